@@ -1,0 +1,21 @@
+# Compiler options shared by every target of ours.
+add_library(checkpoint_options INTERFACE)
+target_compile_options(checkpoint_options INTERFACE -Wall -Wextra)
+if(CHECKPOINT_WERROR)
+  target_compile_options(checkpoint_options INTERFACE -Werror)
+endif()
+if(CHECKPOINT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(CHECKPOINT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Build settings that must reach the code without appearing on a command line.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildKeys.h.in ${CMAKE_BINARY_DIR}/generated/BuildKeys.h @ONLY)
+target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -1,0 +1,82 @@
+#include "core/Num.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<int32_t> Num::tryParseInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Arithmetic is on 32-bit words, so long numbers wrap instead of overflowing.
+  uint32_t value = 0;
+  if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+      hexValue(text[i + 2]) >= 0) {
+    for (i += 2; i < text.size() && hexValue(text[i]) >= 0; ++i) {
+      value = value * 16u + static_cast<uint32_t>(hexValue(text[i]));
+    }
+  } else {
+    if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
+    for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+int32_t Num::parseInt(std::string_view text) { return tryParseInt(text).value_or(0); }
+
+double Num::parseFloat(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::numeric_limits<double>::quiet_NaN();
+  // The exponent counts only when it has digits ("1e" reads as 1).
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    if (j < text.size() && isDigit(text[j])) {
+      while (j < text.size() && isDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  std::string_view number = text.substr(start, i - start);
+  bool negative = false;
+  if (number.front() == '+' || number.front() == '-') {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone on overflow and underflow; strtod
+    // gives the infinity or the (sub)normal that the text rounds to.
+    value = std::strtod(std::string(number).c_str(), nullptr);
+  }
+  return negative ? -value : value;
+}

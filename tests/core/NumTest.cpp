@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Num.h"
+
+TEST(Num, ParseIntReadsTheNumberAtTheStart) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"42abc", 42},   {" -7", -7},     {"0xff", 255},       {"0XFFFFFFFF", -1}, {"abc", 0},
+      {"", 0},         {"\t+12", 12},   {"-0x10", -16},      {"0x", 0},          {"0xg", 0},
+      {"4294967297", 1}, {"- 5", 0},    {"007", 7},          {"12.9", 12},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Num::parseInt(c.text), c.value) << c.text;
+  EXPECT_FALSE(Num::tryParseInt("x1").has_value());
+  EXPECT_EQ(Num::tryParseInt("0").value(), 0);
+}
+
+TEST(Num, ParseFloatReadsTheDecimalNumberAtTheStart) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"3.5kg", 3.5}, {"1e3", 1000}, {" -2.5e-1x", -0.25}, {".5", 0.5}, {"5.", 5}, {"1e", 1}, {"+7", 7},
+      {"1e400", INFINITY}, {"-0", -0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Num::parseFloat(c.text), c.value) << c.text;
+  for (const char* text : {"kg", "", ".", "-", "e5", "inf", "nan"}) {
+    EXPECT_TRUE(std::isnan(Num::parseFloat(text))) << text;
+  }
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "kit/ColorTransform.h"
+#include "kit/Matrix.h"
+#include "kit/Rectangle.h"
+
+using kit::ColorTransform;
+using kit::Matrix;
+using kit::Point;
+using kit::Rectangle;
+
+TEST(Rectangle, EdgesAreExclusiveAndEmptyRectanglesNeverIntersect) {
+  const Rectangle r(10, 20, 30, 40);
+  EXPECT_EQ(r.right(), 40);
+  EXPECT_EQ(r.bottom(), 60);
+  EXPECT_TRUE(r.contains(10, 20));
+  EXPECT_FALSE(r.contains(40, 30));
+  EXPECT_FALSE(r.contains(20, 60));
+  EXPECT_TRUE(r.intersects(Rectangle(39, 59, 5, 5)));
+  EXPECT_FALSE(r.intersects(Rectangle(40, 20, 5, 5)));
+  EXPECT_FALSE(r.intersects(Rectangle(15, 25, 0, 5)));
+  EXPECT_EQ(r.intersection(Rectangle(0, 0, 15, 25)), Rectangle(10, 20, 5, 5));
+  EXPECT_EQ(r.intersection(Rectangle(100, 100, 5, 5)), Rectangle());
+  EXPECT_EQ(r.unionWith(Rectangle(0, 0, 5, 5)), Rectangle(0, 0, 40, 60));
+  EXPECT_EQ(Rectangle().unionWith(r), r);
+  Rectangle g = r;
+  g.inflate(2, -3);
+  EXPECT_EQ(g, Rectangle(8, 23, 34, 34));
+  EXPECT_TRUE(r.containsRect(Rectangle(10, 20, 30, 40)));
+  EXPECT_FALSE(r.containsRect(Rectangle(10, 20, 31, 40)));
+}
+
+TEST(Matrix, OperationsApplyAfterTheCurrentTransform) {
+  Matrix m;
+  m.translate(10, 0);
+  m.scale(2, 3);
+  EXPECT_EQ(m.transformPoint(Point(1, 1)), Point(22, 3));
+
+  Matrix r;
+  r.rotate(std::numbers::pi / 2);
+  const Point p = r.transformPoint(Point(1, 0));
+  EXPECT_NEAR(p.x, 0, 1e-12);
+  EXPECT_NEAR(p.y, 1, 1e-12);
+
+  Matrix a(2, 0, 0, 2, 5, 7);
+  Matrix b(1, 0, 0, 1, -3, 4);
+  Matrix ab = a;
+  ab.concat(b);
+  EXPECT_EQ(ab.transformPoint(Point(1, 1)), b.transformPoint(a.transformPoint(Point(1, 1))));
+
+  Matrix inv(2, 1, -1, 3, 4, 5);
+  inv.invert();
+  const Point back = inv.transformPoint(Matrix(2, 1, -1, 3, 4, 5).transformPoint(Point(7, -2)));
+  EXPECT_NEAR(back.x, 7, 1e-12);
+  EXPECT_NEAR(back.y, -2, 1e-12);
+
+  Matrix singular(1, 2, 2, 4, 5, 6);
+  singular.invert();
+  EXPECT_EQ(singular, Matrix(0, 0, 0, 0, -5, -6));
+}
+
+TEST(ColorTransform, ClampsEachChannelAndConcatsInNestingOrder) {
+  EXPECT_EQ(ColorTransform().apply(0x80123456u), 0x80123456u);
+  const ColorTransform half(0.5, 1, 2, 1, 0, 0, 0, -0x40);
+  EXPECT_EQ(half.apply(0xFF804080u), 0xBF4040FFu);
+  ColorTransform tint;
+  tint.set_color(0x112233);
+  EXPECT_EQ(tint.apply(0x7FFFFFFFu), 0x7F112233u);
+  EXPECT_EQ(tint.get_color(), 0x112233u);
+
+  ColorTransform parent(0.5, 0.5, 0.5, 1, 10, 0, 0, 0);
+  const ColorTransform child(1, 1, 1, 1, 100, 0, 0, 0);
+  const uint32_t expected = parent.apply(child.apply(0xFF000000u));
+  parent.concat(child);
+  EXPECT_EQ(parent.apply(0xFF000000u), expected);
+}
