@@ -1,0 +1,178 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/Files.h"
+#include "support/TempFolder.h"
+
+using kit::Files;
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const Files::Entry& e : Files::list(folder)) names.push_back(e.name);
+  return names;
+}
+
+// Runs `f` and gives the text of the runtime_error it throws ("" when none).
+std::string errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Files::setReplaceHook(nullptr); }
+  TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, WholeFilesRoundTripByteForByteBothWays) {
+  std::vector<uint8_t> large(300000);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  const std::vector<std::vector<uint8_t>> cases = {
+      {}, bytesOf("plain text\n"), {0, 255, 0, 13, 10, 26}, large};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string plain = dir / ("plain" + std::to_string(i));
+    const std::string atomic = dir / ("atomic" + std::to_string(i));
+    Files::writeBytes(plain, bytesOf("longer old content that must be truncated"));
+    Files::writeBytes(plain, cases[i]);
+    Files::replaceBytes(atomic, bytesOf("old"));
+    Files::replaceBytes(atomic, cases[i]);
+    EXPECT_EQ(Files::readBytes(plain), cases[i]);
+    EXPECT_EQ(Files::readBytes(atomic), cases[i]);
+    EXPECT_EQ(Files::size(atomic), static_cast<int64_t>(cases[i].size()));
+  }
+  Files::writeText(dir / "t.txt", "caf\xC3\xA9\n");
+  EXPECT_EQ(Files::readText(dir / "t.txt"), "caf\xC3\xA9\n");
+  Files::replaceText(dir / "t.txt", "new");
+  EXPECT_EQ(Files::readText(dir / "t.txt"), "new");
+  // Replacing leaves no temporary file behind.
+  EXPECT_EQ(namesIn(dir.path()).size(), 2 * cases.size() + 1);
+}
+
+TEST_F(FilesTest, AFailureBetweenWritingAndRenamingLeavesTheOldFileIntact) {
+  const std::string path = dir / "settings.sav";
+  Files::replaceText(path, "the old, good content");
+  chmod(path.c_str(), 0640);
+
+  std::string seenTemp;
+  Files::setReplaceHook([&](const std::string& temp) {
+    seenTemp = temp;
+    // The new data is complete in the temporary file before the rename.
+    EXPECT_EQ(Files::readText(temp), "half of the new");
+    throw std::runtime_error("simulated power cut");
+  });
+  EXPECT_EQ(errorOf([&] { Files::replaceText(path, "half of the new"); }),
+            "Could not write " + path + ": simulated power cut");
+  EXPECT_EQ(Files::readText(path), "the old, good content");
+  EXPECT_FALSE(seenTemp.empty());
+  EXPECT_FALSE(Files::exists(seenTemp));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"settings.sav"});
+
+  // Without the failure the same call replaces the file and keeps its mode.
+  Files::setReplaceHook(nullptr);
+  Files::replaceText(path, "half of the new");
+  EXPECT_EQ(Files::readText(path), "half of the new");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"settings.sav"});
+}
+
+TEST_F(FilesTest, ReplacingWhereTheSystemRefusesLeavesEverythingAsItWas) {
+  Files::makeFolders(dir / "a-folder/inside");
+  const std::string missing = dir / "no-such-folder/file.sav";
+  EXPECT_EQ(errorOf([&] { Files::replaceText(missing, "x"); }),
+            "Could not write " + missing + ": No such file or directory");
+  EXPECT_FALSE(Files::exists(dir / "no-such-folder"));
+  // A folder in the way: the rename fails, the folder and its content stay.
+  EXPECT_EQ(errorOf([&] { Files::replaceText(dir / "a-folder", "x"); }),
+            "Could not write " + (dir / "a-folder") + ": Is a directory");
+  EXPECT_TRUE(Files::isFolder(dir / "a-folder/inside"));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a-folder"});
+}
+
+TEST_F(FilesTest, ListingIsSortedAndTellsFoldersApart) {
+  Files::makeFolders(dir / "zeta/deep/deeper");
+  Files::makeFolders(dir / "alpha/");
+  Files::writeText(dir / "b.sav", "1");
+  Files::writeText(dir / "B.zip", "2");
+  Files::writeText(dir / ".hidden", "3");
+  ASSERT_EQ(symlink((dir / "zeta").c_str(), (dir / "link-to-zeta").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "b.sav").c_str(), (dir / "link-to-file").c_str()), 0);
+  const std::vector<Files::Entry> expected = {
+      {".hidden", false},      {"B.zip", false},       {"alpha", true}, {"b.sav", false},
+      {"link-to-file", false}, {"link-to-zeta", true}, {"zeta", true}};
+  EXPECT_EQ(Files::list(dir.path()), expected);
+  EXPECT_EQ(Files::list(dir / "zeta/deep"), (std::vector<Files::Entry>{{"deeper", true}}));
+  EXPECT_TRUE(Files::list(dir / "alpha").empty());
+  // Creating what exists already is fine, with or without a trailing "/".
+  Files::makeFolders(dir / "zeta/deep");
+  Files::makeFolders(dir / "zeta//deep/");
+  EXPECT_TRUE(Files::isFolder(dir / "zeta/deep/deeper"));
+}
+
+TEST_F(FilesTest, EveryFailureNamesThePathAndTheReason) {
+  Files::writeText(dir / "file", "x");
+  Files::makeFolders(dir / "full/child");
+  const std::string nothing = dir / "nothing";
+  const std::string file = dir / "file";
+  struct Case {
+    std::function<void()> call;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {[&] { Files::readBytes(nothing); }, "Could not read " + nothing + ": No such file or directory"},
+      {[&] { Files::readText(dir.path()); }, "Could not read " + dir.path() + ": Is a directory"},
+      {[&] { Files::writeText(dir / "nothing/x", "a"); },
+       "Could not write " + (dir / "nothing/x") + ": No such file or directory"},
+      {[&] { Files::list(nothing); }, "Could not list folder " + nothing + ": No such file or directory"},
+      {[&] { Files::list(file); }, "Could not list folder " + file + ": Not a directory"},
+      {[&] { Files::makeFolders(file + "/sub"); },
+       "Could not create folder " + file + "/sub: Not a directory"},
+      {[&] { Files::makeFolders(file); }, "Could not create folder " + file + ": Not a directory"},
+      {[&] { Files::remove(nothing); }, "Could not delete " + nothing + ": No such file or directory"},
+      {[&] { Files::remove(dir / "full"); }, "Could not delete " + (dir / "full") + ": Directory not empty"},
+      {[&] { Files::size(nothing); }, "Could not read " + nothing + ": No such file or directory"},
+      {[&] { Files::modificationTime(nothing); },
+       "Could not read " + nothing + ": No such file or directory"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(errorOf(cases[i].call), cases[i].expected);
+  }
+  EXPECT_EQ(Files::readText(file), "x");
+}
+
+TEST_F(FilesTest, DeleteExistsSizeAndModificationTime) {
+  const std::string file = dir / "f.sav";
+  EXPECT_FALSE(Files::exists(file));
+  Files::writeText(file, "12345");
+  EXPECT_TRUE(Files::exists(file));
+  EXPECT_FALSE(Files::isFolder(file));
+  EXPECT_EQ(Files::size(file), 5);
+  const struct timespec times[2] = {{1000000000, 0}, {1234567890, 500000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_EQ(Files::modificationTime(file), 1234567890);
+  Files::remove(file);
+  EXPECT_FALSE(Files::exists(file));
+  Files::makeFolders(dir / "empty");
+  Files::remove(dir / "empty");
+  EXPECT_FALSE(Files::exists(dir / "empty"));
+}
