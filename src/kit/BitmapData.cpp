@@ -1,0 +1,432 @@
+// Pixel operations of BitmapData and its PNG reading and writing.
+#include "kit/BitmapData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "kit/PixelMath.h"
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace kit {
+
+namespace {
+
+// An integer rectangle [x0, x1) x [y0, y1).
+struct Span {
+  int64_t x0 = 0;
+  int64_t y0 = 0;
+  int64_t x1 = 0;
+  int64_t y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Span toSpan(const Rectangle& r) {
+  Span s;
+  s.x0 = pixel::toInt(r.x);
+  s.y0 = pixel::toInt(r.y);
+  s.x1 = s.x0 + std::max<int64_t>(0, pixel::toInt(r.width));
+  s.y1 = s.y0 + std::max<int64_t>(0, pixel::toInt(r.height));
+  return s;
+}
+
+Span clip(Span s, int64_t w, int64_t h) {
+  s.x0 = std::max<int64_t>(s.x0, 0);
+  s.y0 = std::max<int64_t>(s.y0, 0);
+  s.x1 = std::min<int64_t>(s.x1, w);
+  s.y1 = std::min<int64_t>(s.y1, h);
+  return s;
+}
+
+std::string sizeText(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+void checkSize(int64_t w, int64_t h) {
+  if (w < 1 || h < 1 || w > BitmapData::kMaxSide || h > BitmapData::kMaxSide || w * h > BitmapData::kMaxPixels) {
+    throw std::runtime_error("Invalid bitmap size: " + sizeText(w, h) + " (from 1 x 1 up to " +
+                             sizeText(BitmapData::kMaxSide, BitmapData::kMaxSide) + " and " +
+                             std::to_string(BitmapData::kMaxPixels) + " pixels)");
+  }
+}
+
+uint32_t channelShift(uint32_t channel) {
+  switch (channel) {
+    case BitmapDataChannel::RED:
+      return 16;
+    case BitmapDataChannel::GREEN:
+      return 8;
+    case BitmapDataChannel::BLUE:
+      return 0;
+    case BitmapDataChannel::ALPHA:
+      return 24;
+    default:
+      throw std::runtime_error("Invalid bitmap channel: " + std::to_string(channel) +
+                               " (1 red, 2 green, 4 blue, 8 alpha)");
+  }
+}
+
+// The source pixels a copy reads: a private copy when source and target
+// are one picture, so that overlapping copies read the old pixels.
+const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, std::vector<uint32_t>& keep) {
+  if (&source != &target) return source.pixels();
+  keep.assign(source.pixels(), source.pixels() + static_cast<size_t>(source.get_width()) * source.get_height());
+  return keep.data();
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
+  checkSize(width, height);
+  width_ = width;
+  height_ = height;
+  transparent_ = transparent;
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fix(fillColor));
+}
+
+std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
+  return std::make_shared<BitmapData>(width, height, transparent, fillColor);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+  return fromBytes(bytes.data(), bytes.size(), name);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size, const std::string& name) {
+  const std::string label = name.empty() ? std::string("PNG image") : "PNG image " + name;
+  if (data == nullptr || size == 0) throw std::runtime_error("Cannot decode " + label + ": no bytes");
+  if (size > 0x7FFFFFFF) throw std::runtime_error("Cannot decode " + label + ": too many bytes");
+  const int len = static_cast<int>(size);
+  int w = 0;
+  int h = 0;
+  int comp = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
+    throw std::runtime_error("Cannot decode " + label + ": " + stbi_failure_reason());
+  }
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels) {
+    throw std::runtime_error("Cannot decode " + label + ": its size " + sizeText(w, h) + " is not allowed");
+  }
+  std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, len, &w, &h, &comp, 4),
+                                                 stbi_image_free);
+  if (!rgba) throw std::runtime_error("Cannot decode " + label + ": " + stbi_failure_reason());
+  std::shared_ptr<BitmapData> bd(new BitmapData());
+  bd->width_ = w;
+  bd->height_ = h;
+  bd->transparent_ = true;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  bd->pixels_.resize(n);
+  const stbi_uc* p = rgba.get();
+  for (size_t i = 0; i < n; ++i, p += 4) bd->pixels_[i] = pixel::pack(p[3], p[0], p[1], p[2]);
+  return bd;
+}
+
+std::vector<uint8_t> BitmapData::encodePng() const {
+  if (disposed_) throw std::runtime_error("Cannot encode a disposed bitmap as PNG");
+  std::vector<uint8_t> rgba(pixels_.size() * 4);
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const uint32_t p = pixels_[i];
+    rgba[i * 4] = static_cast<uint8_t>(pixel::red(p));
+    rgba[i * 4 + 1] = static_cast<uint8_t>(pixel::green(p));
+    rgba[i * 4 + 2] = static_cast<uint8_t>(pixel::blue(p));
+    rgba[i * 4 + 3] = static_cast<uint8_t>(pixel::alpha(p));
+  }
+  std::vector<uint8_t> out;
+  const auto sink = [](void* ctx, void* bytes, int n) {
+    auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    v->insert(v->end(), b, b + n);
+  };
+  if (!stbi_write_png_to_func(sink, &out, width_, height_, 4, rgba.data(), width_ * 4)) {
+    throw std::runtime_error("Cannot encode a " + sizeText(width_, height_) + " bitmap as PNG");
+  }
+  return out;
+}
+
+uint32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0xFFFFFF; }
+
+uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void BitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint32_t& p = pixels_[static_cast<size_t>(y) * width_ + x];
+  p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
+  ++version_;
+}
+
+void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = fix(argb);
+  ++version_;
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+  const Span s = clip(toSpan(rect), width_, height_);
+  if (s.empty()) return;
+  const uint32_t v = fix(argb);
+  for (int64_t y = s.y0; y < s.y1; ++y) {
+    uint32_t* row = pixels_.data() + y * width_;
+    std::fill(row + s.x0, row + s.x1, v);
+  }
+  ++version_;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+  std::shared_ptr<BitmapData> bd(new BitmapData());
+  bd->width_ = width_;
+  bd->height_ = height_;
+  bd->transparent_ = transparent_;
+  bd->disposed_ = disposed_;
+  bd->pixels_ = pixels_;
+  return bd;
+}
+
+void BitmapData::dispose() {
+  disposed_ = true;
+  width_ = 0;
+  height_ = 0;
+  std::vector<uint32_t>().swap(pixels_);
+  ++version_;
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmapData, const Point* alphaPoint, bool mergeAlpha) {
+  if (disposed_) return;
+  const Span src = toSpan(sourceRect);
+  if (src.empty()) return;
+  const int64_t dx = pixel::toInt(destPoint.x);
+  const int64_t dy = pixel::toInt(destPoint.y);
+  // The destination area, cut to this picture.
+  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  if (dst.empty()) return;
+  std::vector<uint32_t> keep;
+  const uint32_t* sp = sourceWords(source, *this, keep);
+  const int64_t sw = source.get_width();
+  const int64_t sh = source.get_height();
+  int64_t ax = 0;
+  int64_t ay = 0;
+  if (alphaBitmapData != nullptr && alphaPoint != nullptr) {
+    ax = pixel::toInt(alphaPoint->x);
+    ay = pixel::toInt(alphaPoint->y);
+  }
+  for (int64_t y = dst.y0; y < dst.y1; ++y) {
+    const int64_t oy = y - dy;  // offset inside the rectangle
+    const int64_t syy = src.y0 + oy;
+    uint32_t* row = pixels_.data() + y * width_;
+    for (int64_t x = dst.x0; x < dst.x1; ++x) {
+      const int64_t ox = x - dx;
+      const int64_t sx = src.x0 + ox;
+      uint32_t s = 0;
+      if (sx >= 0 && syy >= 0 && sx < sw && syy < sh) s = sp[syy * sw + sx];
+      if (alphaBitmapData != nullptr) {
+        const int64_t px = ax + ox;
+        const int64_t py = ay + oy;
+        uint32_t a = 0;
+        if (px >= 0 && py >= 0 && px < alphaBitmapData->get_width() && py < alphaBitmapData->get_height()) {
+          a = pixel::alpha(alphaBitmapData->getPixel32(static_cast<int32_t>(px), static_cast<int32_t>(py)));
+        }
+        s = (s & 0xFFFFFF) | (pixel::div255(pixel::alpha(s) * a) << 24);
+      }
+      row[x] = fix(mergeAlpha ? pixel::over(s, row[x]) : s);
+    }
+  }
+  ++version_;
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             uint32_t sourceChannel, uint32_t destChannel) {
+  const uint32_t from = channelShift(sourceChannel);
+  const uint32_t to = channelShift(destChannel);
+  if (disposed_) return;
+  const Span src = clip(toSpan(sourceRect), source.get_width(), source.get_height());
+  if (src.empty()) return;
+  // Where the source rectangle, cut to the source, lands in this picture.
+  const int64_t dx = pixel::toInt(destPoint.x) + (src.x0 - pixel::toInt(sourceRect.x));
+  const int64_t dy = pixel::toInt(destPoint.y) + (src.y0 - pixel::toInt(sourceRect.y));
+  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  if (dst.empty()) return;
+  if (to == 24 && !transparent_) return;
+  std::vector<uint32_t> keep;
+  const uint32_t* sp = sourceWords(source, *this, keep);
+  const int64_t sw = source.get_width();
+  const uint32_t clear = ~(0xFFu << to);
+  for (int64_t y = dst.y0; y < dst.y1; ++y) {
+    const int64_t sbase = (src.y0 + y - dy) * sw + src.x0 - dx;
+    uint32_t* row = pixels_.data() + y * width_;
+    for (int64_t x = dst.x0; x < dst.x1; ++x) {
+      const uint32_t v = (sp[sbase + x] >> from) & 0xFF;
+      row[x] = (row[x] & clear) | (v << to);
+    }
+  }
+  ++version_;
+}
+
+uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                               const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
+                               bool copySource) {
+  enum Op { LT, LE, GT, GE, EQ, NE } op = EQ;
+  if (operation == "<") {
+    op = LT;
+  } else if (operation == "<=") {
+    op = LE;
+  } else if (operation == ">") {
+    op = GT;
+  } else if (operation == ">=") {
+    op = GE;
+  } else if (operation == "==") {
+    op = EQ;
+  } else if (operation == "!=") {
+    op = NE;
+  } else {
+    throw std::runtime_error("Invalid threshold operation: \"" + operation + "\"");
+  }
+  if (disposed_) return 0;
+  const Span src = clip(toSpan(sourceRect), source.get_width(), source.get_height());
+  if (src.empty()) return 0;
+  const int64_t dx = pixel::toInt(destPoint.x) + (src.x0 - pixel::toInt(sourceRect.x));
+  const int64_t dy = pixel::toInt(destPoint.y) + (src.y0 - pixel::toInt(sourceRect.y));
+  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  if (dst.empty()) return 0;
+  std::vector<uint32_t> keep;
+  const uint32_t* sp = sourceWords(source, *this, keep);
+  const int64_t sw = source.get_width();
+  const uint32_t t = thresholdValue & mask;
+  const uint32_t fill = fix(color);
+  uint32_t count = 0;
+  for (int64_t y = dst.y0; y < dst.y1; ++y) {
+    const int64_t sbase = (src.y0 + y - dy) * sw + src.x0 - dx;
+    uint32_t* row = pixels_.data() + y * width_;
+    for (int64_t x = dst.x0; x < dst.x1; ++x) {
+      const uint32_t s = sp[sbase + x];
+      const uint32_t v = s & mask;
+      bool pass = false;
+      switch (op) {
+        case LT:
+          pass = v < t;
+          break;
+        case LE:
+          pass = v <= t;
+          break;
+        case GT:
+          pass = v > t;
+          break;
+        case GE:
+          pass = v >= t;
+          break;
+        case EQ:
+          pass = v == t;
+          break;
+        case NE:
+          pass = v != t;
+          break;
+      }
+      if (pass) {
+        row[x] = fill;
+        ++count;
+      } else if (copySource) {
+        row[x] = fix(s);
+      }
+    }
+  }
+  ++version_;
+  return count;
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
+  const Span s = clip(toSpan(rect), width_, height_);
+  if (s.empty() || transform.isIdentity()) return;
+  for (int64_t y = s.y0; y < s.y1; ++y) {
+    uint32_t* row = pixels_.data() + y * width_;
+    for (int64_t x = s.x0; x < s.x1; ++x) row[x] = fix(transform.apply(row[x]));
+  }
+  ++version_;
+}
+
+std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
+  const Span s = clip(toSpan(rect), width_, height_);
+  std::vector<uint32_t> out;
+  if (s.empty()) return out;
+  out.reserve(static_cast<size_t>((s.x1 - s.x0) * (s.y1 - s.y0)));
+  for (int64_t y = s.y0; y < s.y1; ++y) {
+    const uint32_t* row = pixels_.data() + y * width_;
+    out.insert(out.end(), row + s.x0, row + s.x1);
+  }
+  return out;
+}
+
+void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& values) {
+  const Span s = clip(toSpan(rect), width_, height_);
+  if (s.empty()) return;
+  const size_t need = static_cast<size_t>((s.x1 - s.x0) * (s.y1 - s.y0));
+  if (values.size() < need) {
+    throw std::runtime_error("setVector: the vector holds " + std::to_string(values.size()) +
+                             " pixels but the rectangle " + rect.toString() + " needs " + std::to_string(need));
+  }
+  size_t i = 0;
+  for (int64_t y = s.y0; y < s.y1; ++y) {
+    uint32_t* row = pixels_.data() + y * width_;
+    for (int64_t x = s.x0; x < s.x1; ++x) row[x] = fix(values[i++]);
+  }
+  ++version_;
+}
+
+Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
+  int32_t minX = width_;
+  int32_t minY = height_;
+  int32_t maxX = -1;
+  int32_t maxY = -1;
+  const uint32_t want = color & mask;
+  for (int32_t y = 0; y < height_; ++y) {
+    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    for (int32_t x = 0; x < width_; ++x) {
+      if (((row[x] & mask) == want) != findColor) continue;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = y;
+    }
+  }
+  if (maxX < 0) return {};
+  return {static_cast<double>(minX), static_cast<double>(minY), static_cast<double>(maxX - minX + 1),
+          static_cast<double>(maxY - minY + 1)};
+}
+
+void BitmapData::scroll(int32_t dx, int32_t dy) {
+  if (disposed_ || (dx == 0 && dy == 0)) return;
+  if (dx >= width_ || -dx >= width_ || dy >= height_ || -dy >= height_) return;
+  const std::vector<uint32_t> old = pixels_;
+  // Destination area of the moved picture, cut to the bounds.
+  const int32_t x0 = std::max(0, dx);
+  const int32_t x1 = std::min(width_, width_ + dx);
+  const int32_t y0 = std::max(0, dy);
+  const int32_t y1 = std::min(height_, height_ + dy);
+  for (int32_t y = y0; y < y1; ++y) {
+    std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_ + x0,
+                old.data() + static_cast<size_t>(y - dy) * width_ + (x0 - dx),
+                static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+  }
+  ++version_;
+}
+
+}  // namespace kit

@@ -1,0 +1,78 @@
+#pragma once
+
+// Small pixel helpers shared by the bitmap operations and the renderer.
+// Pixels are straight (not premultiplied) 0xAARRGGBB words.
+
+#include <cmath>
+#include <cstdint>
+
+namespace kit::pixel {
+
+inline uint32_t alpha(uint32_t p) { return p >> 24; }
+inline uint32_t red(uint32_t p) { return (p >> 16) & 0xFF; }
+inline uint32_t green(uint32_t p) { return (p >> 8) & 0xFF; }
+inline uint32_t blue(uint32_t p) { return p & 0xFF; }
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// x / 255 rounded to nearest, for x up to 255 * 255 * 255.
+inline uint32_t div255(uint32_t x) { return (x + 127) / 255; }
+
+// Source over an opaque destination; the result is opaque.
+inline uint32_t overOpaque(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  if (sa == 0) return d | 0xFF000000u;
+  const uint32_t ia = 255 - sa;
+  const uint32_t r = div255(red(s) * sa + red(d) * ia);
+  const uint32_t g = div255(green(s) * sa + green(d) * ia);
+  const uint32_t b = div255(blue(s) * sa + blue(d) * ia);
+  return pack(255, r, g, b);
+}
+
+// Source over destination for straight colours: the result's alpha is
+// sa + da (1 - sa) and its colour the alpha-weighted mix, each rounded.
+inline uint32_t over(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  if (sa == 0) return d;
+  const uint32_t da = d >> 24;
+  if (da == 255) return overOpaque(s, d);
+  if (da == 0) return s;
+  const uint32_t dw = da * (255 - sa);  // destination weight, scaled by 255
+  const uint32_t sw = sa * 255;         // source weight, scaled by 255
+  const uint32_t total = sw + dw;       // result alpha, scaled by 255
+  const uint32_t half = total / 2;
+  const uint32_t r = (red(s) * sw + red(d) * dw + half) / total;
+  const uint32_t g = (green(s) * sw + green(d) * dw + half) / total;
+  const uint32_t b = (blue(s) * sw + blue(d) * dw + half) / total;
+  return pack(div255(total), r, g, b);
+}
+
+// Multiply blending: where the destination is opaque each source channel
+// becomes s * d / 255; over transparent destination pixels the source
+// keeps its colour in proportion; the result is then laid source-over.
+inline uint32_t multiply(uint32_t s, uint32_t d) {
+  const uint32_t sa = s >> 24;
+  if (sa == 0) return d;
+  const uint32_t da = d >> 24;
+  const auto mix = [da](uint32_t sc, uint32_t dc) {
+    const uint32_t m = div255(sc * dc);
+    return div255(sc * (255 - da) + m * da);
+  };
+  const uint32_t src = pack(sa, mix(red(s), red(d)), mix(green(s), green(d)), mix(blue(s), blue(d)));
+  return over(src, d);
+}
+
+// A double turned into an integer the way the bitmap operations read
+// rectangle and point coordinates: truncated towards zero, NaN as 0, and
+// held inside a range that cannot overflow later arithmetic.
+inline int64_t toInt(double v) {
+  if (!(v == v)) return 0;
+  if (v > 1e12) return static_cast<int64_t>(1e12);
+  if (v < -1e12) return static_cast<int64_t>(-1e12);
+  return static_cast<int64_t>(v);
+}
+
+}  // namespace kit::pixel

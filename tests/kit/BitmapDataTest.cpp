@@ -1,0 +1,375 @@
+#include "kit/BitmapData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using kit::BitmapData;
+using kit::ColorTransform;
+using kit::Point;
+using kit::Rectangle;
+namespace Channel = kit::BitmapDataChannel;
+
+namespace {
+
+// Rows of a bitmap as hex words, for readable failures.
+std::vector<std::vector<uint32_t>> rows(const BitmapData& bd) {
+  std::vector<std::vector<uint32_t>> out(bd.get_height());
+  for (int y = 0; y < bd.get_height(); ++y)
+    for (int x = 0; x < bd.get_width(); ++x) out[y].push_back(bd.getPixel32(x, y));
+  return out;
+}
+
+std::string errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+TEST(BitmapData, RefusesBadSizesWithAClearError) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{0, 5}, Case{5, 0}, Case{-3, 4}, Case{16385, 1}, Case{8192, 4096}}) {
+    EXPECT_EQ(errorOf([&] { BitmapData bd(c.w, c.h); }),
+              "Invalid bitmap size: " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+                  " (from 1 x 1 up to 16384 x 16384 and 16777216 pixels)")
+        << c.w << "x" << c.h;
+  }
+  EXPECT_NO_THROW(BitmapData(16384, 1));
+}
+
+TEST(BitmapData, StoresStraightWordsExactlyAndForcesAlphaWhenOpaque) {
+  BitmapData t(3, 1, true, 0x00000000);
+  BitmapData o(3, 1, false, 0x00123456);
+  EXPECT_EQ(o.getPixel32(0, 0), 0xFF123456u);
+  for (const uint32_t v : {0x00123456u, 0x01FFFFFFu, 0x7F804020u, 0xFEFFFFFFu, 0xFF000000u}) {
+    t.setPixel32(1, 0, v);
+    EXPECT_EQ(t.getPixel32(1, 0), v);
+    EXPECT_EQ(t.getPixel(1, 0), v & 0xFFFFFF);
+    o.setPixel32(1, 0, v);
+    EXPECT_EQ(o.getPixel32(1, 0), v | 0xFF000000u);
+  }
+  t.setPixel32(2, 0, 0x40AABBCC);
+  t.setPixel(2, 0, 0x112233);  // keeps the alpha
+  EXPECT_EQ(t.getPixel32(2, 0), 0x40112233u);
+  // Points outside read 0 and are not written.
+  const uint64_t v0 = t.get_version();
+  for (const auto& p : {std::pair{-1, 0}, {3, 0}, {0, 1}, {0, -1}}) {
+    EXPECT_EQ(t.getPixel32(p.first, p.second), 0u);
+    t.setPixel32(p.first, p.second, 0xFFFFFFFF);
+    t.setPixel(p.first, p.second, 0xFFFFFF);
+  }
+  EXPECT_EQ(t.get_version(), v0);
+}
+
+TEST(BitmapData, FillRectCutsAnyRectangleToThePicture) {
+  struct Case {
+    Rectangle r;
+    int filled;
+  };
+  const Case cases[] = {
+      {{1, 1, 2, 2}, 4},          {{-5, -5, 7, 7}, 4},  {{3, 3, 100, 100}, 1}, {{4, 0, 1, 1}, 0},
+      {{0, 0, -2, 3}, 0},         {{1.9, 1.9, 1.9, 1.9}, 1},  // truncated: (1, 1, 1, 1)
+      {{kNaN, 0, 2, 1}, 2},       {{0, 0, kInf, kInf}, 16}, {{-kInf, 0, kInf, 1}, 0},
+      {{-1e300, -1e300, 2e300, 2e300}, 0},
+  };
+  for (const Case& c : cases) {
+    BitmapData bd(4, 4, true, 0);
+    bd.fillRect(c.r, 0xFFFF0000);
+    int n = 0;
+    for (const auto& row : rows(bd))
+      for (uint32_t p : row) n += p == 0xFFFF0000u;
+    EXPECT_EQ(n, c.filled) << c.r.toString();
+  }
+}
+
+TEST(BitmapData, CopyPixelsReplacesOrMergesAndReadsTransparentOutsideTheSource) {
+  BitmapData src(2, 2, true, 0);
+  src.setPixel32(0, 0, 0xFFFF0000);  // opaque red
+  src.setPixel32(1, 0, 0x80FF0000);  // half red
+  src.setPixel32(0, 1, 0x00FF0000);  // invisible red
+  src.setPixel32(1, 1, 0x800000FF);  // half blue
+  struct Case {
+    const char* name;
+    uint32_t dest;  // fill of a 2 x 2 destination
+    bool transparentDest;
+    bool merge;
+    std::vector<std::vector<uint32_t>> want;
+  };
+  const Case cases[] = {
+      {"replace", 0xFF0000FF, true, false, {{0xFFFF0000, 0x80FF0000}, {0x00FF0000, 0x800000FF}}},
+      {"merge over opaque blue",
+       0xFF0000FF,
+       true,
+       true,
+       {{0xFFFF0000, 0xFF80007F}, {0xFF0000FF, 0xFF0000FF}}},
+      {"merge over half green",
+       0x8000FF00,
+       true,
+       true,
+       {{0xFFFF0000, 0xC0AA5500}, {0x8000FF00, 0xC00055AA}}},
+      {"merge over transparent", 0x00000000, true, true, {{0xFFFF0000, 0x80FF0000}, {0x00000000, 0x800000FF}}},
+      {"replace into opaque", 0xFF00FF00, false, false, {{0xFFFF0000, 0xFFFF0000}, {0xFFFF0000, 0xFF0000FF}}},
+  };
+  for (const Case& c : cases) {
+    BitmapData dst(2, 2, c.transparentDest, c.dest);
+    dst.copyPixels(src, src.get_rect(), Point(0, 0), nullptr, nullptr, c.merge);
+    EXPECT_EQ(rows(dst), c.want) << c.name;
+  }
+
+  // A source rectangle reaching outside the source: the outside part is
+  // transparent, the destination is written only inside itself.
+  BitmapData dst(4, 3, true, 0xFF00FF00);
+  dst.copyPixels(src, Rectangle(-1, 0, 3, 2), Point(2, 1));
+  EXPECT_EQ(rows(dst), (std::vector<std::vector<uint32_t>>{{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
+                                                          {0xFF00FF00, 0xFF00FF00, 0x00000000, 0xFFFF0000},
+                                                          {0xFF00FF00, 0xFF00FF00, 0x00000000, 0x00FF0000}}));
+  // With merging the outside part leaves the destination as it was.
+  BitmapData merged(4, 3, true, 0xFF00FF00);
+  merged.copyPixels(src, Rectangle(-1, 0, 3, 2), Point(2, 1), nullptr, nullptr, true);
+  EXPECT_EQ(merged.getPixel32(2, 1), 0xFF00FF00u);
+  EXPECT_EQ(merged.getPixel32(3, 1), 0xFFFF0000u);
+
+  // An alpha bitmap scales the source alpha.
+  BitmapData mask(2, 2, true, 0x80000000);
+  BitmapData am(2, 2, true, 0);
+  const Point origin(0, 0);
+  am.copyPixels(src, src.get_rect(), origin, &mask, &origin, false);
+  EXPECT_EQ(am.getPixel32(0, 0), 0x80FF0000u);
+  EXPECT_EQ(am.getPixel32(1, 0), 0x40FF0000u);
+}
+
+TEST(BitmapData, CopyPixelsWithinOnePictureReadsTheOldPixels) {
+  BitmapData bd(4, 1, true, 0);
+  for (int x = 0; x < 4; ++x) bd.setPixel32(x, 0, 0xFF000000u + x);
+  bd.copyPixels(bd, Rectangle(0, 0, 3, 1), Point(1, 0));
+  EXPECT_EQ(rows(bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}));
+}
+
+TEST(BitmapData, CopyChannelMovesOneChannel) {
+  BitmapData src(2, 1, true, 0);
+  src.setPixel32(0, 0, 0x11223344);
+  src.setPixel32(1, 0, 0xAABBCCDD);
+  struct Case {
+    uint32_t from, to;
+    uint32_t want0, want1;
+  };
+  const Case cases[] = {
+      {Channel::RED, Channel::GREEN, 0x80002200, 0x8000BB00},
+      {Channel::RED, Channel::BLUE, 0x80000022, 0x800000BB},
+      {Channel::ALPHA, Channel::RED, 0x80110000, 0x80AA0000},
+      {Channel::BLUE, Channel::ALPHA, 0x44000000, 0xDD000000},
+  };
+  for (const Case& c : cases) {
+    BitmapData dst(2, 1, true, 0x80000000);
+    dst.copyChannel(src, src.get_rect(), Point(0, 0), c.from, c.to);
+    EXPECT_EQ(dst.getPixel32(0, 0), c.want0) << c.from << "->" << c.to;
+    EXPECT_EQ(dst.getPixel32(1, 0), c.want1) << c.from << "->" << c.to;
+  }
+  BitmapData opaque(1, 1, false, 0xFF000000);
+  opaque.copyChannel(src, src.get_rect(), Point(0, 0), Channel::RED, Channel::ALPHA);
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF000000u);
+  // The red channel greys a picture when copied into green and blue.
+  BitmapData grey(2, 1, true, 0);
+  grey.copyPixels(src, src.get_rect(), Point(0, 0));
+  grey.copyChannel(grey, grey.get_rect(), Point(0, 0), Channel::RED, Channel::GREEN);
+  grey.copyChannel(grey, grey.get_rect(), Point(0, 0), Channel::RED, Channel::BLUE);
+  EXPECT_EQ(grey.getPixel32(0, 0), 0x11222222u);
+  EXPECT_EQ(errorOf([&] { grey.copyChannel(src, src.get_rect(), Point(), 3, 1); }),
+            "Invalid bitmap channel: 3 (1 red, 2 green, 4 blue, 8 alpha)");
+}
+
+TEST(BitmapData, ThresholdTestsMaskedPixelsAndCountsThem) {
+  const uint32_t px[4] = {0xFF102030, 0xFF102031, 0x80102030, 0x00000000};
+  struct Case {
+    const char* op;
+    uint32_t threshold, mask;
+    bool copySource;
+    uint32_t count;
+    std::vector<uint32_t> want;
+  };
+  const Case cases[] = {
+      {"==", 0xFF102030, 0xFFFFFFFF, false, 1, {0xFFABCDEF, 0x11111111, 0x11111111, 0x11111111}},
+      {"==", 0x00102030, 0x00FFFFFF, false, 2, {0xFFABCDEF, 0x11111111, 0xFFABCDEF, 0x11111111}},
+      {"!=", 0xFF102030, 0xFFFFFFFF, true, 3, {0xFF102030, 0xFFABCDEF, 0xFFABCDEF, 0xFFABCDEF}},
+      {"<", 0x80000000, 0xFF000000, false, 1, {0x11111111, 0x11111111, 0x11111111, 0xFFABCDEF}},
+      {"<=", 0x80000000, 0xFF000000, false, 2, {0x11111111, 0x11111111, 0xFFABCDEF, 0xFFABCDEF}},
+      {">", 0x80000000, 0xFF000000, false, 2, {0xFFABCDEF, 0xFFABCDEF, 0x11111111, 0x11111111}},
+      {">=", 0xFF102031, 0xFFFFFFFF, false, 1, {0x11111111, 0xFFABCDEF, 0x11111111, 0x11111111}},
+  };
+  BitmapData src(4, 1, true, 0);
+  for (int x = 0; x < 4; ++x) src.setPixel32(x, 0, px[x]);
+  for (const Case& c : cases) {
+    BitmapData dst(4, 1, true, 0x11111111);
+    EXPECT_EQ(dst.threshold(src, src.get_rect(), Point(), c.op, c.threshold, 0xFFABCDEF, c.mask, c.copySource),
+              c.count)
+        << c.op;
+    EXPECT_EQ(rows(dst)[0], c.want) << c.op << " " << std::hex << c.threshold;
+  }
+  EXPECT_EQ(errorOf([&] { src.threshold(src, src.get_rect(), Point(), "=<", 0); }),
+            "Invalid threshold operation: \"=<\"");
+}
+
+TEST(BitmapData, ColorTransformAppliesToTheRectangleOnly) {
+  BitmapData bd(2, 1, true, 0x80402010);
+  ColorTransform ct(2, 0.5, 1, 0.5, 0, 0, 10, 0);
+  bd.colorTransform(Rectangle(1, 0, 5, 5), ct);
+  EXPECT_EQ(bd.getPixel32(0, 0), 0x80402010u);
+  EXPECT_EQ(bd.getPixel32(1, 0), 0x4080101Au);
+  // A silhouette: colour from the offsets, alpha scaled by the colour's.
+  ColorTransform shadow(0, 0, 0, 128.0 / 255, 255, 0, 0, 0);
+  bd.colorTransform(bd.get_rect(), shadow);
+  EXPECT_EQ(bd.getPixel32(0, 0), 0x40FF0000u);
+}
+
+TEST(BitmapData, VectorsRoundTripTheCutRectangle) {
+  BitmapData bd(3, 2, true, 0);
+  const std::vector<uint32_t> v = {0x00000001, 0x10000002, 0x20000003, 0x30000004, 0x40000005, 0x50000006};
+  bd.setVector(bd.get_rect(), v);
+  EXPECT_EQ(bd.getVector(bd.get_rect()), v);
+  EXPECT_EQ(bd.getVector(Rectangle(1, -1, 5, 2)), (std::vector<uint32_t>{0x10000002, 0x20000003}));
+  EXPECT_TRUE(bd.getVector(Rectangle(5, 5, 2, 2)).empty());
+  EXPECT_EQ(errorOf([&] { bd.setVector(bd.get_rect(), {1, 2}); }),
+            "setVector: the vector holds 2 pixels but the rectangle (x=0, y=0, w=3, h=2) needs 6");
+  EXPECT_EQ(bd.getVector(bd.get_rect()), v);  // nothing written
+}
+
+TEST(BitmapData, ColorBoundsFindTheMatchingArea) {
+  BitmapData bd(50, 26, true, 0xFFFFFFFF);
+  bd.fillRect(Rectangle(20, 3, 20, 10), 0x800000FF);
+  struct Case {
+    uint32_t mask, color;
+    bool find;
+    Rectangle want;
+  };
+  const Case cases[] = {
+      {0xFFFFFF, 0x0000FF, true, {20, 3, 20, 10}},
+      {0xFFFFFFFF, 0xFF0000FF, true, {}},
+      {0xFFFFFF, 0xFFFFFF, false, {20, 3, 20, 10}},
+      {0xFFFFFF, 0xFFFFFF, true, {0, 0, 50, 26}},
+      {0xFF0000, 0xFF0000, true, {0, 0, 50, 26}},
+      {0xFF, 0x10, true, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bd.getColorBoundsRect(c.mask, c.color, c.find), c.want) << std::hex << c.mask << " " << c.color;
+}
+
+TEST(BitmapData, ScrollMovesThePictureAndKeepsTheUncoveredPixels) {
+  BitmapData bd(3, 2, true, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) bd.setPixel32(x, y, 0xFF000000u + y * 3 + x);
+  bd.scroll(1, 1);
+  EXPECT_EQ(rows(bd), (std::vector<std::vector<uint32_t>>{{0xFF000000, 0xFF000001, 0xFF000002},
+                                                         {0xFF000003, 0xFF000000, 0xFF000001}}));
+  bd.scroll(-2, 0);
+  EXPECT_EQ(rows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
+  bd.scroll(1000, -1000);  // nothing left to move
+  EXPECT_EQ(rows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
+}
+
+TEST(BitmapData, CloneIsIndependentAndDisposeEmptiesThePicture) {
+  auto a = BitmapData::create(2, 2, false, 0x123456);
+  auto b = a->clone();
+  b->setPixel32(0, 0, 0xFFABCDEF);
+  EXPECT_EQ(a->getPixel32(0, 0), 0xFF123456u);
+  EXPECT_FALSE(b->get_transparent());
+  a->dispose();
+  EXPECT_TRUE(a->isDisposed());
+  EXPECT_EQ(a->get_width(), 0);
+  EXPECT_EQ(a->getPixel32(0, 0), 0u);
+  a->fillRect(Rectangle(0, 0, 2, 2), 0xFFFFFFFF);
+  a->copyPixels(*b, b->get_rect(), Point());
+  a->setVector(Rectangle(0, 0, 2, 2), {});
+  a->scroll(1, 1);
+  EXPECT_TRUE(a->getVector(Rectangle(0, 0, 2, 2)).empty());
+  // Reading a disposed source gives transparent pixels.
+  b->copyPixels(*a, Rectangle(0, 0, 1, 1), Point());
+  EXPECT_EQ(b->getPixel32(0, 0), 0xFF000000u);
+}
+
+TEST(BitmapData, PngRoundTripIsExact) {
+  BitmapData bd(5, 3, true, 0);
+  uint32_t v = 0x00123456;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      bd.setPixel32(x, y, v);
+      v = v * 2654435761u + 0x01020304;
+    }
+  const std::vector<uint8_t> png = bd.encodePng();
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+  auto back = BitmapData::fromBytes(png, "round.png");
+  ASSERT_EQ(back->get_width(), 5);
+  ASSERT_EQ(back->get_height(), 3);
+  EXPECT_TRUE(back->get_transparent());
+  EXPECT_EQ(rows(*back), rows(bd));
+}
+
+TEST(BitmapData, BytesThatAreNoPngGiveAClearError) {
+  BitmapData bd(4, 4, true, 0xFF00FF00);
+  std::vector<uint8_t> png = bd.encodePng();
+  std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+  std::vector<uint8_t> corrupt = png;
+  for (size_t i = 40; i < corrupt.size() - 12; ++i) corrupt[i] ^= 0x5A;
+  const std::string text = "GIF89a not a png";
+  const std::vector<uint8_t> gif(text.begin(), text.end());
+  struct Case {
+    std::vector<uint8_t> bytes;
+    std::string start;
+  };
+  const Case cases[] = {
+      {{}, "Cannot decode PNG image bad.png: no bytes"},
+      {gif, "Cannot decode PNG image bad.png: "},
+      {truncated, "Cannot decode PNG image bad.png: "},
+      {corrupt, "Cannot decode PNG image bad.png: "},
+  };
+  for (const Case& c : cases) {
+    const std::string e = errorOf([&] { BitmapData::fromBytes(c.bytes, "bad.png"); });
+    EXPECT_EQ(e.rfind(c.start, 0), 0u) << e;
+    EXPECT_GT(e.size(), c.start.size() - 1) << e;
+  }
+  // A header that claims a picture beyond the size limit is refused before
+  // anything is allocated.
+  std::vector<uint8_t> huge = png;
+  huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x00, huge[19] = 0x00;  // width 65536
+  EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(huge, "huge.png"); }).rfind("Cannot decode PNG image huge.png", 0),
+            0u);
+}
+
+// Every operation given rectangles and points far outside, inverted or
+// not numbers stays inside the picture (the sanitizer build checks the
+// memory accesses).
+TEST(BitmapData, NoOperationReachesOutsideThePicture) {
+  const Rectangle rects[] = {{-10, -10, 5, 5}, {2, 2, 100, 100}, {-1e18, 0, 3e18, 1}, {kNaN, kNaN, kNaN, kNaN},
+                             {0, 0, -5, -5},   {3, 3, 1, 1},     {-kInf, -kInf, kInf, kInf}};
+  const Point points[] = {{-2, -2}, {2, 2}, {1e15, -1e15}, {kNaN, 0}, {-kInf, kInf}};
+  BitmapData src(3, 3, true, 0x80FF8040);
+  for (const Rectangle& r : rects) {
+    for (const Point& p : points) {
+      BitmapData dst(4, 4, true, 0xFF000000);
+      dst.copyPixels(src, r, p);
+      dst.copyPixels(src, r, p, &src, &p, true);
+      dst.copyPixels(dst, r, p, nullptr, nullptr, true);
+      dst.copyChannel(src, r, p, Channel::RED, Channel::ALPHA);
+      dst.threshold(src, r, p, ">", 0, 0xFFFFFFFF, 0xFFFFFFFF, true);
+      dst.colorTransform(r, ColorTransform(0.5, 0.5, 0.5, 0.5));
+      dst.fillRect(r, 0x11223344);
+      (void)dst.getVector(r);
+      dst.setVector(r, std::vector<uint32_t>(16, 0));
+      EXPECT_EQ(dst.get_width(), 4);
+    }
+  }
+}
