@@ -1,0 +1,143 @@
+#include "kit/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/Mixer.h"
+
+namespace {
+
+void put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+void putTag(std::vector<uint8_t>& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+// A WAV file with the given format and raw sample bytes, optionally with an
+// extra chunk of odd size before the data (which must be skipped, padding
+// included).
+std::vector<uint8_t> makeWav(uint16_t code, uint16_t channels, uint32_t rate, uint16_t bits,
+                             const std::vector<uint8_t>& samples, bool extraChunk = false) {
+  std::vector<uint8_t> b;
+  putTag(b, "RIFF");
+  put32(b, 0);
+  putTag(b, "WAVE");
+  putTag(b, "fmt ");
+  put32(b, 16);
+  put16(b, code);
+  put16(b, channels);
+  put32(b, rate);
+  put32(b, rate * channels * bits / 8);
+  put16(b, static_cast<uint16_t>(channels * bits / 8));
+  put16(b, bits);
+  if (extraChunk) {
+    putTag(b, "LIST");
+    put32(b, 3);
+    putTag(b, "abc");
+  }
+  putTag(b, "data");
+  put32(b, static_cast<uint32_t>(samples.size()));
+  for (uint8_t v : samples) b.push_back(v);
+  const uint32_t riff = static_cast<uint32_t>(b.size() - 8);
+  std::memcpy(&b[4], &riff, 4);
+  return b;
+}
+
+std::vector<uint8_t> le16(std::initializer_list<int16_t> values) {
+  std::vector<uint8_t> b;
+  for (int16_t v : values) put16(b, static_cast<uint16_t>(v));
+  return b;
+}
+
+TEST(SoundTest, WavPcmDecodesToStereoFloatAtTheMixerRate) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> wav;
+    std::vector<float> expected;  // interleaved stereo
+  };
+  const std::vector<Case> cases = {
+      {"16-bit stereo", makeWav(1, 2, 44100, 16, le16({16384, -32768, -16384, 32767})),
+       {0.5f, -1.0f, -0.5f, 32767.0f / 32768.0f}},
+      {"16-bit mono is copied to both sides", makeWav(1, 1, 44100, 16, le16({8192, -8192})),
+       {0.25f, 0.25f, -0.25f, -0.25f}},
+      {"8-bit unsigned mono", makeWav(1, 1, 44100, 8, {128, 192, 0}), {0, 0, 0.5f, 0.5f, -1, -1}},
+      {"8-bit stereo, extra chunk skipped", makeWav(1, 2, 44100, 8, {64, 255}, true),
+       {-0.5f, 127.0f / 128.0f}},
+      {"a trailing partial frame is ignored", makeWav(1, 2, 44100, 16, {0, 64, 0, 192, 7}), {0.5f, -0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto sound = kit::Sound::fromBytes(c.wav);
+    ASSERT_EQ(sound->data()->samples.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(sound->data()->samples[i], c.expected[i]) << i;
+  }
+}
+
+TEST(SoundTest, OtherRatesAreResampledLinearly) {
+  // 22050 Hz: every source frame becomes two, the second halfway to the next.
+  const auto half = kit::Sound::fromWav(makeWav(1, 1, 22050, 16, le16({0, 16384, -16384})));
+  const std::vector<float> expected = {0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0, 0, -0.5f, -0.5f, -0.5f, -0.5f};
+  ASSERT_EQ(half->data()->samples, expected);
+  // One second at 8000 Hz lasts one second at the mixer's rate.
+  const auto second = kit::Sound::fromWav(makeWav(1, 1, 8000, 8, std::vector<uint8_t>(8000, 128)));
+  EXPECT_EQ(second->frames(), kit::Mixer::kSampleRate);
+  EXPECT_DOUBLE_EQ(second->get_length(), 1000.0);
+}
+
+TEST(SoundTest, BadBytesGiveClearErrors) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  std::vector<uint8_t> noData = makeWav(1, 1, 44100, 16, {});
+  noData.resize(36);  // header and fmt chunk only
+  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0};
+  const std::vector<Case> cases = {
+      {"empty", {}, "Unknown sound format: neither WAV nor OGG Vorbis"},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, "Unknown sound format: neither WAV nor OGG Vorbis"},
+      {"RIFF but not WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "Bad WAV file: no RIFF/WAVE header"},
+      {"no fmt", noFmt, "Bad WAV file: no fmt chunk"},
+      {"no data", noData, "Bad WAV file: no data chunk"},
+      {"compressed", makeWav(2, 1, 44100, 4, {1, 2}),
+       "Unsupported WAV encoding: format 2, 4 bits (PCM 8, 16, 24 or 32 bits or 32-bit float expected)"},
+      {"12-bit", makeWav(1, 1, 44100, 12, {1, 2}),
+       "Unsupported WAV encoding: format 1, 12 bits (PCM 8, 16, 24 or 32 bits or 32-bit float expected)"},
+      {"six channels", makeWav(1, 6, 44100, 16, {}), "Unsupported WAV channel count: 6"},
+      {"no channels", makeWav(1, 0, 44100, 16, {}), "Unsupported WAV channel count: 0"},
+      {"rate 0", makeWav(1, 1, 0, 16, {}), "Unsupported WAV sample rate: 0"},
+      {"absurd rate", makeWav(1, 1, 4000000, 16, {}), "Unsupported WAV sample rate: 4000000"},
+      {"OGG header only", {'O', 'g', 'g', 'S', 0, 2, 0, 0}, "Bad OGG Vorbis file: it cannot be decoded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      kit::Sound::fromBytes(c.bytes);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+TEST(SoundTest, ChunkSizesLargerThanTheFileAreCutToWhatIsThere) {
+  std::vector<uint8_t> wav = makeWav(1, 1, 44100, 16, le16({16384, 16384}));
+  wav[wav.size() - 8] = 0xFF;  // data size low byte: claims 255 bytes
+  wav[wav.size() - 6] = 0xFF;
+  const auto sound = kit::Sound::fromWav(wav);
+  EXPECT_EQ(sound->frames(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "kit/sdl/SdlAudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/Mixer.h"
+
+namespace {
+
+// Runs under SDL's dummy audio driver (set by the test's environment).
+TEST(SdlAudioDeviceTest, OpensTheDriverGivenInTheEnvironmentAndClosesCleanly) {
+  auto mixer = kit::Mixer::create();
+  kit::SdlAudioDevice device;
+  ASSERT_TRUE(device.open(mixer)) << device.lastError();
+  EXPECT_EQ(device.driverName(), "dummy");
+  device.close();
+  EXPECT_EQ(device.driverName(), "");
+  // Opening again after a close works, and a missing mixer is refused.
+  EXPECT_TRUE(device.open(mixer)) << device.lastError();
+  EXPECT_FALSE(device.open(nullptr));
+  EXPECT_EQ(device.lastError(), "no mixer to play");
+}
+
+}  // namespace
