@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kit/Mixer.h"
 
 namespace {
 
-// Runs under SDL's dummy audio driver (set by the test's environment).
 TEST(SdlAudioDeviceTest, OpensTheDriverGivenInTheEnvironmentAndClosesCleanly) {
+  // Never the real sound card in a test.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto mixer = kit::Mixer::create();
   kit::SdlAudioDevice device;
   ASSERT_TRUE(device.open(mixer)) << device.lastError();
