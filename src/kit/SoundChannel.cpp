@@ -46,9 +46,8 @@ void SoundChannel::release(int64_t lastFrame) {
 }
 
 void SoundChannel::raiseComplete() {
-  // Copied: a listener may add or remove listeners.
-  const auto listeners = completeListeners_;
-  for (const auto& listener : listeners) listener();
+  Event event(Event::SOUND_COMPLETE);
+  dispatchEvent(event);
 }
 
 }  // namespace kit

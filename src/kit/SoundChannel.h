@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
+#include "kit/EventDispatcher.h"
 #include "kit/SoundTransform.h"
 
 namespace kit {
@@ -15,7 +14,7 @@ class Mixer;
 // not the channel object is kept. When it has played to its end (all loops
 // included) the channel raises "soundComplete" during the mixer's pump on the
 // main thread; a channel that was stopped raises nothing.
-class SoundChannel {
+class SoundChannel : public EventDispatcher {
  public:
   SoundChannel(std::weak_ptr<Mixer> mixer, int32_t slot, uint32_t generation, int64_t frames,
                const SoundTransform& transform);
@@ -29,8 +28,6 @@ class SoundChannel {
   void stop();
   // True until the sound ended or was stopped.
   bool isPlaying() const;
-  // Stand-in for the "soundComplete" listener until the event layer lands.
-  void addCompleteListener(std::function<void()> listener) { completeListeners_.push_back(std::move(listener)); }
 
  private:
   friend class Mixer;
@@ -38,7 +35,6 @@ class SoundChannel {
   void release(int64_t lastFrame);
   // Called by the mixer's pump when the sound has played to its end.
   void raiseComplete();
-  std::vector<std::function<void()>> completeListeners_;
 
   std::weak_ptr<Mixer> mixer_;
   int32_t slot_ = -1;

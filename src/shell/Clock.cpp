@@ -1,7 +1,6 @@
 #include "shell/Clock.h"
 
-#include <chrono>
-#include <utility>
+#include "kit/System.h"
 
 double Clock::globalSpeed = 1.0;
 double Clock::fixedFrameDelta = 0.0;
@@ -11,27 +10,8 @@ Clock::Clock() {
   start();
 }
 
-namespace {
-
-// Whole milliseconds since the first reading, like the platform timer.
-int32_t steadyMilliseconds() {
-  static const auto origin = std::chrono::steady_clock::now();
-  const auto elapsed = std::chrono::steady_clock::now() - origin;
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-std::function<int32_t()>& timerSource() {
-  static std::function<int32_t()> source;
-  return source;
-}
-
-}  // namespace
-
-void Clock::setTimerSource(std::function<int32_t()> source) { timerSource() = std::move(source); }
-
 double Clock::getSystemTime() {
-  const int32_t ms = timerSource() ? timerSource()() : steadyMilliseconds();
-  return static_cast<double>(ms) * globalSpeed / 1000.0;
+  return static_cast<double>(kit::System::getTimer()) * globalSpeed / 1000.0;
 }
 
 void Clock::start() {
@@ -84,5 +64,4 @@ void Clock::pauseForOneFrame() {
 void Clock::resetStatics() {
   globalSpeed = 1.0;
   fixedFrameDelta = 0.0;
-  timerSource() = nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 // Game time in seconds. The game object, every scene that animates on its
 // own and the sound and music players each own a clock and advance it once a
@@ -31,7 +30,8 @@ class Clock {
   // When not 0, every clock advances by exactly this step on each update.
   static double fixedFrameDelta;
 
-  // The platform's millisecond timer x globalSpeed / 1000.
+  // The platform's millisecond timer (kit::System::getTimer, virtual in
+  // headless runs) x globalSpeed / 1000.
   static double getSystemTime();
 
   // Restarts at time 0; the next update re-reads the system time and gives
@@ -53,10 +53,6 @@ class Clock {
   // The length of the last step.
   double get_dt() const { return sysCurTime - sysPreTime; }
 
-  // Replaces the millisecond timer that getSystemTime reads (tests step
-  // it by hand); an empty function restores the steady clock.
-  static void setTimerSource(std::function<int32_t()> source);
-  // Puts globalSpeed, fixedFrameDelta and the timer back to their defaults
-  // (for tests).
+  // Puts globalSpeed and fixedFrameDelta back to 1 and 0 (for tests).
   static void resetStatics();
 };

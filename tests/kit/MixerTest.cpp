@@ -107,7 +107,7 @@ TEST_F(MixerTest, PositionStartTimeAndLoops) {
   ASSERT_TRUE(channel);
   EXPECT_DOUBLE_EQ(channel->get_position(), 176 * 1000.0 / 44100);
   int completions = 0;
-  channel->addCompleteListener([&] { ++completions; });
+  channel->addEventListener(kit::Event::SOUND_COMPLETE, [&](kit::Event&) { ++completions; });
   advanceFrames(100);
   EXPECT_NEAR(channel->get_position(), 276 * 1000.0 / 44100, 1e-9);
   advanceFrames(200);  // 300 frames in: past the first pass, back at 176 + 35
@@ -136,13 +136,14 @@ TEST_F(MixerTest, CompletionEventsComeInTheOrderTheSoundsEnded) {
   auto longer = level(0.1f, 300)->play(*mixer);
   auto shorter = level(0.1f, 100)->play(*mixer);
   auto stopped = level(0.1f, 50)->play(*mixer);
-  longer->addCompleteListener([&] { log.push_back("long"); });
-  shorter->addCompleteListener([&] {
+  longer->addEventListener("soundComplete", [&](kit::Event& e) {
+    EXPECT_EQ(e.get_target(), longer.get()); log.push_back("long"); });
+  shorter->addEventListener("soundComplete", [&](kit::Event&) {
     log.push_back("short");
     // A listener may start another sound at once: the slot is free again.
     EXPECT_TRUE(level(0.1f, 10)->play(*mixer));
   });
-  stopped->addCompleteListener([&] { log.push_back("stopped"); });
+  stopped->addEventListener("soundComplete", [&](kit::Event&) { log.push_back("stopped"); });
   stopped->stop();
   EXPECT_DOUBLE_EQ(stopped->get_position(), 0.0);
   advanceFrames(400);
@@ -190,7 +191,7 @@ TEST_F(MixerTest, EmptySoundsAndOddStartTimes) {
   auto pastEnd = sound->play(*mixer, 50, 999999);
   EXPECT_DOUBLE_EQ(pastEnd->get_position(), 10.0);
   bool ended = false;
-  pastEnd->addCompleteListener([&] { ended = true; });
+  pastEnd->addEventListener("soundComplete", [&](kit::Event&) { ended = true; });
   advanceFrames(1);
   mixer->pump();
   EXPECT_TRUE(ended);

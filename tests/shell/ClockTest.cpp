@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "kit/System.h"
+
 namespace {
 
 // Steps a hand-driven millisecond timer and restores every static after
@@ -12,9 +14,12 @@ class ClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Clock::resetStatics();
-    Clock::setTimerSource([this] { return now; });
+    kit::System::setTimeSource([this] { return now; });
   }
-  void TearDown() override { Clock::resetStatics(); }
+  void TearDown() override {
+    Clock::resetStatics();
+    kit::System::setTimeSource(nullptr);
+  }
   int32_t now = 1000;
 };
 
