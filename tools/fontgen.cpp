@@ -570,7 +570,7 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
         g = merge(wide, g, pad);
         g.w = cell;
       }
-      g.advance = std::max(cell, g.w + 1);
+      g.advance = g.w <= cell ? cell : g.w + 1;
     }
   }
   for (char32_t c = 32; c < 127; ++c)

@@ -1,0 +1,380 @@
+// Glyph tables, the two loaders, measuring and drawing of bitmap fonts.
+#include "media/PxBitmapFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <pugixml.hpp>
+
+#include "core/Num.h"
+
+namespace pxBitmapFont {
+
+namespace {
+
+constexpr int32_t kRecord = 7;
+// Highest code point a glyph may have; the table is indexed by code point.
+constexpr int32_t kMaxCode = 0x10FFFF;
+
+// Truncation toward zero that never overflows: NaN gives 0, values beyond
+// the range of Int stop at its ends.
+int32_t truncInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+int32_t floorInt(double v) { return truncInt(std::floor(v)); }
+
+// A channel result of the blend: scaled to 0 ... 255 and cut to that range.
+uint32_t channel(double v) {
+  double scaled = v * 255.0;
+  if (!(scaled > 0)) return 0;
+  if (scaled >= 255.0) return 255;
+  return static_cast<uint32_t>(scaled);
+}
+
+int32_t attributeInt(const pugi::xml_node& node, const char* name) {
+  pugi::xml_attribute a = node.attribute(name);
+  return a ? Num::parseInt(a.value()) : 0;
+}
+
+}  // namespace
+
+const kit::Point PxBitmapFont::ZERO_POINT{0, 0};
+std::map<std::string, std::shared_ptr<PxBitmapFont>> PxBitmapFont::_storedFonts;
+
+PxBitmapFont::PxBitmapFont() : _glyphData(kRecord, 0), _point(0, 0) {}
+
+int32_t PxBitmapFont::nextCodePoint(std::string_view text, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char c = byte(pos);
+  if (c < 0x80) {
+    ++pos;
+    return c;
+  }
+  int extra = 0;
+  int32_t cp = 0;
+  int32_t least = 0;
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+    least = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+    least = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+    least = 0x10000;
+  } else {
+    ++pos;
+    return 0xFFFD;
+  }
+  if (pos + extra >= text.size()) {
+    ++pos;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char d = byte(pos + k);
+    if ((d & 0xC0) != 0x80) {
+      ++pos;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  pos += extra + 1;
+  if (cp < least || cp > kMaxCode || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+  return cp;
+}
+
+void PxBitmapFont::reset() {
+  _bitmapData.reset();
+  _num_letters = 0;
+  _glyphs.clear();
+  _glyphData.assign(kRecord, 0);
+  _maxHeight = 0;
+  ascent = 0;
+  capHeight = 0;
+  _glyphString.clear();
+}
+
+int32_t PxBitmapFont::pushGlyphData(int32_t x, int32_t y, int32_t width, int32_t height, int32_t offsetX,
+                                    int32_t offsetY, int32_t advanceX) {
+  _glyphData.push_back(x);
+  const int32_t position = static_cast<int32_t>(_glyphData.size());
+  _glyphData.insert(_glyphData.end(), {y, width, height, offsetX, offsetY, advanceX});
+  return position;
+}
+
+void PxBitmapFont::setGlyph(int32_t charCode, const kit::Rectangle& rect, int32_t offsetX, int32_t offsetY,
+                            int32_t advanceX) {
+  const int32_t position = static_cast<int32_t>(_glyphData.size());
+  const int32_t height = truncInt(rect.height);
+  _glyphData.insert(_glyphData.end(), {truncInt(rect.x), truncInt(rect.y), truncInt(rect.width), height, offsetX,
+                                       offsetY, advanceX});
+  // A code no text can hold gets a record but no entry in the table.
+  if (charCode >= 0 && charCode <= kMaxCode) {
+    if (static_cast<size_t>(charCode) >= _glyphs.size()) _glyphs.resize(static_cast<size_t>(charCode) + 1, 0);
+    _glyphs[static_cast<size_t>(charCode)] = position;
+  }
+  ++_num_letters;
+  const int64_t bottom = static_cast<int64_t>(floorInt(rect.height)) + offsetY;
+  if (bottom > _maxHeight) _maxHeight = static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX));
+}
+
+void PxBitmapFont::applyAscentRule(int32_t letterCode, double yOffsetPlusHeight, double height) {
+  if (letterCode == 'A' || (letterCode == '0' && ascent == 0)) {
+    ascent = truncInt(yOffsetPlusHeight);
+    capHeight = truncInt(height);
+  }
+}
+
+void PxBitmapFont::setMetrics(std::string_view letter, const kit::Rectangle& rect, double yOffset) {
+  if (letter.size() != 1) return;
+  applyAscentRule(static_cast<unsigned char>(letter[0]), yOffset + rect.height, rect.height);
+}
+
+int32_t PxBitmapFont::getGlyphIndex(int32_t charCode) const {
+  const auto size = static_cast<int64_t>(_glyphs.size());
+  if (charCode < 0 || charCode >= size) return 0;
+  const int32_t own = _glyphs[static_cast<size_t>(charCode)];
+  if (own != 0) return own;
+  if (charCode == 0) return 0;
+  if ('*' < size) return _glyphs['*'];
+  return 0;
+}
+
+int32_t PxBitmapFont::glyphValue(int32_t position, int32_t field) const {
+  const int64_t index = static_cast<int64_t>(position) + field;
+  if (index < 0 || index >= static_cast<int64_t>(_glyphData.size())) return 0;
+  return _glyphData[static_cast<size_t>(index)];
+}
+
+PxBitmapFont& PxBitmapFont::loadAngelCode(std::shared_ptr<kit::BitmapData> picture,
+                                          const pugi::xml_document& description) {
+  reset();
+  if (!picture) return *this;
+  _glyphString.clear();
+  _bitmapData = std::move(picture);
+
+  pugi::xml_node chars;
+  for (pugi::xml_node font = description.child("font"); font; font = font.next_sibling("font")) {
+    pugi::xml_node c = font.child("chars");
+    if (c) chars = c;
+  }
+  if (!chars) return *this;
+
+  int32_t minYOffset = 10000;
+  for (pugi::xml_node c = chars.child("char"); c; c = c.next_sibling("char"))
+    minYOffset = std::min(minYOffset, attributeInt(c, "yoffset"));
+
+  for (pugi::xml_node c = chars.child("char"); c; c = c.next_sibling("char")) {
+    const kit::Rectangle rect(attributeInt(c, "x"), attributeInt(c, "y"), attributeInt(c, "width"),
+                              attributeInt(c, "height"));
+    int32_t offsetX = attributeInt(c, "xoffset");
+    const int32_t offsetY = static_cast<int32_t>(static_cast<int64_t>(attributeInt(c, "yoffset")) - minYOffset);
+    std::string letter = c.attribute("letter").value();
+    if (letter == "&amp;") {
+      letter = "&";
+    } else if (letter == "&gt;") {
+      letter = ">";
+    } else if (letter == "&lt;") {
+      letter = "<";
+    } else if (letter == "&quot;") {
+      letter = "\"";
+    } else if (letter == "space") {
+      letter = " ";
+    }
+    _glyphString += letter;
+    size_t pos = 0;
+    const int32_t code = letter.empty() ? 0 : nextCodePoint(letter, pos);
+    applyAscentRule(code, static_cast<double>(offsetY) + rect.height, rect.height);
+    int32_t advance = attributeInt(c, "xadvance");
+    if (rect.width > advance) {
+      advance = truncInt(rect.width);
+      offsetX = 0;
+    }
+    if (letter == " ") spaceWidth = advance;
+    const bool blank = letter.empty() || letter == " ";
+    setGlyph(code, rect, offsetX, blank ? 1 : offsetY, advance);
+  }
+  return *this;
+}
+
+PxBitmapFont& PxBitmapFont::loadPixelizer(std::shared_ptr<kit::BitmapData> picture, std::string_view letters) {
+  reset();
+  _glyphString = std::string(letters);
+  if (!picture) return *this;
+  std::vector<kit::Rectangle> boxes;
+  _bitmapData = prepareBitmapData(*picture, boxes);
+  size_t pos = 0;
+  for (const kit::Rectangle& box : boxes) {
+    // More boxes than letters: the extra boxes name no character.
+    if (pos >= letters.size()) break;
+    const int32_t code = nextCodePoint(letters, pos);
+    applyAscentRule(code, box.height, box.height);
+    setGlyph(code, box, 0, 0, floorInt(box.width));
+  }
+  return *this;
+}
+
+std::shared_ptr<kit::BitmapData> PxBitmapFont::prepareBitmapData(const kit::BitmapData& picture,
+                                                                 std::vector<kit::Rectangle>& boxes) {
+  const int32_t width = picture.get_width();
+  const int32_t height = picture.get_height();
+  auto prepared = picture.clone();
+  if (width == 0 || height == 0) return prepared;
+  const uint32_t* px = picture.pixels();
+  const uint32_t backgroundWord = px[0];
+  const uint32_t background = backgroundWord & 0xFFFFFF;
+  const auto isBackground = [&](int32_t x, int32_t y) {
+    return (px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFF) ==
+           background;
+  };
+  int32_t y = 0;
+  while (y < height) {
+    int32_t tallest = 0;
+    int32_t x = 0;
+    while (x < width) {
+      if (isBackground(x, y)) {
+        ++x;
+        continue;
+      }
+      // A box that reaches the picture's edge ends there.
+      int32_t right = x + 1;
+      while (right < width && !isBackground(right, y)) ++right;
+      int32_t bottom = y + 1;
+      while (bottom < height && !isBackground(x, bottom)) ++bottom;
+      const int32_t boxHeight = bottom - y;
+      boxes.emplace_back(x, y, right - x, boxHeight);
+      _maxHeight = std::max(_maxHeight, boxHeight);
+      tallest = std::max(tallest, boxHeight);
+      x = right + 1;
+    }
+    y += tallest + 1;
+  }
+  uint32_t* out = prepared->pixels();
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (size_t i = 0; i < count; ++i)
+    if (out[i] == backgroundWord) out[i] = 0;
+  prepared->markChanged();
+  return prepared;
+}
+
+int32_t PxBitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing, double fontScale) const {
+  int64_t sum = 0;
+  int64_t n = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const int32_t glyph = getGlyphIndex(nextCodePoint(text, pos));
+    sum += getGlyphAdvanceX(glyph);
+    ++n;
+  }
+  const double scaled = std::floor(static_cast<double>(sum) * fontScale + 0.5);
+  if (!std::isfinite(scaled)) return 0;
+  double width = scaled;
+  if (n >= 2) width += static_cast<double>(n - 1) * letterSpacing;
+  if (!(width >= -2147483648.0 && width <= 2147483647.0)) return 0;
+  return static_cast<int32_t>(width);
+}
+
+void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_t color, double alpha, double x,
+                          double y, int32_t letterSpacing, bool useColor) {
+  _point = kit::Point(x, y);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const int32_t glyph = getGlyphIndex(nextCodePoint(text, pos));
+    if (_bitmapData && glyph != 0 && std::isfinite(_point.x) && std::isfinite(_point.y)) {
+      const int64_t rx = getGlyphRectX(glyph);
+      const int64_t ry = getGlyphRectY(glyph);
+      const int64_t destX = static_cast<int64_t>(truncInt(_point.x)) + getGlyphOffsetX(glyph);
+      const int64_t destY = static_cast<int64_t>(truncInt(_point.y)) + getGlyphOffsetY(glyph);
+      const int64_t right = rx + getGlyphRectWidth(glyph);
+      const int64_t bottom = ry + getGlyphRectHeight(glyph);
+      const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+      if (fits(destX) && fits(destY) && fits(right) && fits(bottom))
+        copyPixelsWithColor(target, *_bitmapData, static_cast<int32_t>(rx), static_cast<int32_t>(ry),
+                            static_cast<int32_t>(right), static_cast<int32_t>(bottom), static_cast<int32_t>(destX),
+                            static_cast<int32_t>(destY), useColor ? color : -1, alpha);
+    }
+    _point.x += getGlyphAdvanceX(glyph) + letterSpacing;
+  }
+}
+
+void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::BitmapData& source, int32_t left,
+                                       int32_t top, int32_t right, int32_t bottom, int32_t destX, int32_t destY,
+                                       int32_t color, double alpha) {
+  const int32_t tw = target.get_width();
+  const int32_t th = target.get_height();
+  if (destX >= tw || destY >= th || left < 0 || top < 0 || left >= right || top >= bottom ||
+      right > source.get_width() || bottom > source.get_height())
+    return;
+  int64_t l = left, t = top, r = right, b = bottom, dx = destX, dy = destY;
+  if ((r - l) + dx > tw) r -= (r - l) + dx - tw;
+  if ((b - t) + dy > th) b -= (b - t) + dy - th;
+  // A destination left of or above the target loses the part outside.
+  if (dx < 0) {
+    l -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    t -= dy;
+    dy = 0;
+  }
+  if (l >= r || t >= b) return;
+
+  // An opacity outside 0 ... 1 would push the blend beyond a channel's range.
+  const double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  double tr = a, tg = a, tb = a;
+  if (color != -1) {
+    tr = ((color >> 16) & 0xFF) / 255.0 * a;
+    tg = ((color >> 8) & 0xFF) / 255.0 * a;
+    tb = (color & 0xFF) / 255.0 * a;
+  }
+  const uint32_t* src = source.pixels();
+  uint32_t* dst = target.pixels();
+  const size_t sw = static_cast<size_t>(source.get_width());
+  const size_t dw = static_cast<size_t>(tw);
+  for (int64_t sy = t; sy < b; ++sy) {
+    const uint32_t* srow = src + static_cast<size_t>(sy) * sw;
+    uint32_t* drow = dst + static_cast<size_t>(dy + (sy - t)) * dw + static_cast<size_t>(dx);
+    for (int64_t sx = l; sx < r; ++sx) {
+      const uint32_t s = srow[sx];
+      uint32_t& d = drow[sx - l];
+      const double sa = (s >> 24) / 255.0;
+      const double k = sa * a;
+      const double inv = 1.0 - k;
+      const uint32_t outA = channel(((d >> 24) / 255.0) * inv + k);
+      const uint32_t outR = channel(((s >> 16) & 0xFF) / 255.0 * tr + ((d >> 16) & 0xFF) / 255.0 * inv);
+      const uint32_t outG = channel(((s >> 8) & 0xFF) / 255.0 * tg + ((d >> 8) & 0xFF) / 255.0 * inv);
+      const uint32_t outB = channel((s & 0xFF) / 255.0 * tb + (d & 0xFF) / 255.0 * inv);
+      uint32_t word = (outA << 24) | (outR << 16) | (outG << 8) | outB;
+      if (!target.get_transparent()) word |= 0xFF000000u;
+      d = word;
+    }
+  }
+  target.markChanged();
+}
+
+void PxBitmapFont::dispose() {
+  _bitmapData.reset();
+  _glyphs.clear();
+  _glyphData.clear();
+  _num_letters = 0;
+}
+
+void PxBitmapFont::store(const std::string& name, std::shared_ptr<PxBitmapFont> font) {
+  _storedFonts[name] = std::move(font);
+}
+
+std::shared_ptr<PxBitmapFont> PxBitmapFont::fetch(const std::string& name) {
+  auto it = _storedFonts.find(name);
+  return it == _storedFonts.end() ? nullptr : it->second;
+}
+
+void PxBitmapFont::clearStore() { _storedFonts = {}; }
+
+}  // namespace pxBitmapFont

@@ -1,0 +1,313 @@
+#include "media/PxBitmapFont.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "media/PxDefaultFontGenerator.h"
+
+using pxBitmapFont::PxBitmapFont;
+using pxBitmapFont::PxDefaultFontGenerator;
+
+namespace {
+
+const std::string kFixtures = std::string(CHECKPOINT_FIXTURES_DIR) + "/fonts/";
+
+std::shared_ptr<PxBitmapFont> loadTiny() {
+  auto picture = kit::BitmapData::fromBytes(kit::Files::readBytes(kFixtures + "tiny.png"), "tiny.png");
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(kit::Files::readText(kFixtures + "tiny.fnt").c_str()));
+  auto font = std::make_shared<PxBitmapFont>();
+  font->loadAngelCode(picture, doc);
+  return font;
+}
+
+// The picture as rows of characters: '.' for a pixel equal to `blank`,
+// '#' for any other.
+std::vector<std::string> rows(const kit::BitmapData& b, uint32_t blank = 0) {
+  std::vector<std::string> out;
+  for (int y = 0; y < b.get_height(); ++y) {
+    std::string r;
+    for (int x = 0; x < b.get_width(); ++x) r += b.getPixel32(x, y) == blank ? '.' : '#';
+    out.push_back(r);
+  }
+  return out;
+}
+
+class PxBitmapFontTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PxBitmapFont::clearStore(); }
+};
+
+TEST_F(PxBitmapFontTest, AngelCodeLoaderReadsMetricsOffsetsAndLetters) {
+  auto font = loadTiny();
+  // "A" sets ascent and capHeight although "0" comes first; yoffsets are
+  // taken relative to the smallest (2).
+  EXPECT_EQ(font->ascent, 5);
+  EXPECT_EQ(font->capHeight, 4);
+  EXPECT_EQ(font->getFontHeight(), 8);  // "g": height 5 + offset 3
+  EXPECT_EQ(font->get_descent(), 3);
+  EXPECT_EQ(font->spaceWidth, 2);
+  EXPECT_EQ(font->get_numLetters(), 8);
+  EXPECT_EQ(font->get_glyphString(), "0A*g W&<");
+
+  struct Case {
+    int32_t code;
+    int32_t rx, ry, rw, rh, ox, oy, adv;
+  };
+  const Case cases[] = {
+      {'0', 4, 0, 3, 4, 0, 0, 4}, {'A', 0, 0, 3, 4, 0, 1, 4},
+      {' ', 0, 0, 0, 0, 0, 1, 2},   // the space's offset y is always 1
+      {'W', 0, 5, 5, 2, 0, 1, 5},   // wider than its advance: advance = width, offset x 0
+      {'&', 6, 5, 2, 2, 0, 1, 3}, {'<', 9, 5, 2, 2, 1, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.code)));
+    int32_t g = font->getGlyphIndex(c.code);
+    ASSERT_NE(g, 0);
+    EXPECT_EQ(font->getGlyphRectX(g), c.rx);
+    EXPECT_EQ(font->getGlyphRectY(g), c.ry);
+    EXPECT_EQ(font->getGlyphRectWidth(g), c.rw);
+    EXPECT_EQ(font->getGlyphRectHeight(g), c.rh);
+    EXPECT_EQ(font->getGlyphOffsetX(g), c.ox);
+    EXPECT_EQ(font->getGlyphOffsetY(g), c.oy);
+    EXPECT_EQ(font->getGlyphAdvanceX(g), c.adv);
+  }
+  // Records start at 7, after the empty record.
+  EXPECT_EQ(font->getGlyphIndex('0'), 7);
+  EXPECT_EQ(font->getGlyphAdvanceX(100000), 0);
+  EXPECT_EQ(font->getGlyphRectX(-3), 0);
+}
+
+TEST_F(PxBitmapFontTest, AscentRuleTakesAOverZeroAndZeroAlone) {
+  struct Case {
+    const char* xml;
+    int32_t ascent, capHeight;
+  };
+  const Case cases[] = {
+      {R"(<font><chars><char letter="A" height="6" yoffset="3"/><char letter="0" height="9" yoffset="0"/>
+          </chars></font>)",
+       9, 6},
+      {R"(<font><chars><char letter="0" height="7" yoffset="2"/><char letter="x" height="9" yoffset="0"/>
+          </chars></font>)",
+       9, 7},
+      {R"(<font><chars><char letter="x" height="7"/></chars></font>)", 0, 0},
+      // The last font element with a chars element wins.
+      {R"(<font><chars><char letter="A" height="3"/></chars></font><font><chars><char letter="A" height="5"/>
+          </chars></font><font/>)",
+       5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml));
+    PxBitmapFont font;
+    font.loadAngelCode(kit::BitmapData::create(4, 4), doc);
+    EXPECT_EQ(font.ascent, c.ascent);
+    EXPECT_EQ(font.capHeight, c.capHeight);
+  }
+  PxBitmapFont font;
+  font.setMetrics("0", kit::Rectangle(0, 0, 3, 4), 2);
+  font.setMetrics("0", kit::Rectangle(0, 0, 3, 9), 0);  // only while ascent is still 0
+  EXPECT_EQ(font.ascent, 6);
+  font.setMetrics("A", kit::Rectangle(0, 0, 3, 5), 1);
+  EXPECT_EQ(font.ascent, 6);
+  EXPECT_EQ(font.capHeight, 5);
+}
+
+TEST_F(PxBitmapFontTest, LookupFallsBackToStarInsideTheTableOnly) {
+  auto font = loadTiny();
+  const int32_t star = font->getGlyphIndex('*');
+  EXPECT_EQ(font->getGlyphIndex('B'), star);   // below "g", the highest code
+  EXPECT_EQ(font->getGlyphIndex(0), 0);        // code 0 never falls back
+  EXPECT_EQ(font->getGlyphIndex(104), 0);      // above the table
+  EXPECT_EQ(font->getGlyphIndex(-1), 0);
+  // Without a "*" glyph a missing character is the empty record.
+  PxBitmapFont bare;
+  bare.setGlyph('z', kit::Rectangle(0, 0, 1, 1), 0, 0, 2);
+  EXPECT_EQ(bare.getGlyphIndex('a'), 0);
+  // A later glyph for the same code replaces the earlier one.
+  bare.setGlyph('z', kit::Rectangle(0, 0, 1, 1), 0, 0, 5);
+  EXPECT_EQ(bare.getGlyphAdvanceX(bare.getGlyphIndex('z')), 5);
+  EXPECT_EQ(bare.get_numLetters(), 2);
+}
+
+TEST_F(PxBitmapFontTest, TextWidths) {
+  auto font = loadTiny();
+  struct Case {
+    const char* text;
+    int32_t spacing;
+    double scale;
+    int32_t width;
+  };
+  const Case cases[] = {
+      {"", 2, 1.0, 0},     {"A", 5, 1.0, 4},          {"A0", 2, 1.0, 10},
+      {"AB", 0, 1.0, 6},   // "B" measures as "*"
+      {"A\xC3\xA9", 3, 1.0, 7},  // "é" lies above the table: no advance, only spacing
+      {"Ag", 0, 1.5, 11},  // floor(7 * 1.5 + 0.5)
+      {"A g", 1, 1.0, 11}, {"AAA", -1, 1.0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(font->getTextWidth(c.text, c.spacing, c.scale), c.width);
+  }
+}
+
+TEST_F(PxBitmapFontTest, RendersExactPixelsWithTintAndClipping) {
+  auto font = loadTiny();
+  auto target = kit::BitmapData::create(12, 7, true, 0);
+  font->render(*target, "A0", 0xFF0000, 1.0, 1, 1, 1);
+  const std::vector<std::string> expected = {
+      "............",  //
+      "......###...",  // "0" at pen (6, 1), offset y 0
+      "..#...#.#...",  // "A" at pen (1, 1), offset y 1
+      ".#.#..#.#...",  //
+      ".###..###...",  //
+      ".#.#........",  //
+      "............",
+  };
+  EXPECT_EQ(rows(*target), expected);
+  EXPECT_EQ(target->getPixel32(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(target->getPixel32(6, 1), 0xFFFF0000u);
+
+  // Without tint the glyph's own white shows.
+  auto plain = kit::BitmapData::create(4, 6, true, 0);
+  font->render(*plain, "A", 0xFF0000, 1.0, 0, 0, 0, false);
+  EXPECT_EQ(plain->getPixel32(1, 1), 0xFFFFFFFFu);
+
+  // Pens left of, above and right of the target keep only the part inside.
+  struct Case {
+    double x, y;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {-1, -1, {"#..", ".#.", "##.", ".#."}},
+      {1, 0, {"...", "..#", ".#.", ".##"}},
+      {-5, 0, {"...", "...", "...", "..."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    auto small = kit::BitmapData::create(3, 4, true, 0);
+    font->render(*small, "A", 0xFFFFFF, 1.0, c.x, c.y, 0);
+    EXPECT_EQ(rows(*small), c.rows);
+  }
+}
+
+TEST_F(PxBitmapFontTest, BlendFollowsTheTintAndOpacityFormula) {
+  struct Case {
+    uint32_t source, dest;
+    int32_t color;
+    double alpha;
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000, 0.5, 0xFFFF7F7F},  // half red over white
+      {0xFFFFFFFF, 0x00000000, -1, 1.0, 0xFFFFFFFF},
+      {0xFFFFFFFF, 0x00000000, 0x336699, 1.0, 0xFF336699},
+      {0x00000000, 0xFF123456, 0xFF0000, 1.0, 0xFF123456},   // transparent black leaves the target
+      {0x80FFFFFF, 0xFFFFFFFF, -1, 1.0, 0xFFFFFFFF},         // kept in range, not wrapped
+      {0xFFFFFFFF, 0xFF000000, -1, 3.0, 0xFFFFFFFF},         // opacity above 1 counts as 1
+      {0xFFFFFFFF, 0x80000000, 0x0000FF, 0.25, 0x9F00003F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    auto src = kit::BitmapData::create(1, 1, true, c.source);
+    auto dst = kit::BitmapData::create(1, 1, true, c.dest);
+    PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, 1, 1, 0, 0, c.color, c.alpha);
+    EXPECT_EQ(dst->getPixel32(0, 0), c.result);
+  }
+  // Rejected rectangles draw nothing.
+  auto src = kit::BitmapData::create(2, 2, true, 0xFFFFFFFF);
+  auto dst = kit::BitmapData::create(2, 2, true, 0);
+  PxBitmapFont::copyPixelsWithColor(*dst, *src, -1, 0, 1, 1, 0, 0, -1, 1);
+  PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, 3, 1, 0, 0, -1, 1);
+  PxBitmapFont::copyPixelsWithColor(*dst, *src, 1, 0, 1, 1, 0, 0, -1, 1);
+  PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, 1, 1, 2, 0, -1, 1);
+  EXPECT_EQ(rows(*dst), (std::vector<std::string>{"..", ".."}));
+}
+
+TEST_F(PxBitmapFontTest, PixelizerFindsBoxesSeparatedByTheBackground) {
+  // Grey background; boxes: a 2 x 3 box and a 1 x 2 box in the first row,
+  // a 3 x 1 box touching the right and bottom edges in the second.
+  const char* strip[] = {
+      "..........", ".##.#.....", ".#..#.....", ".##.......", "..........", ".......###",
+  };
+  auto picture = kit::BitmapData::create(10, 6, true, 0xFF888888);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 10; ++x)
+      if (strip[y][x] == '#') picture->setPixel32(x, y, 0xFFFFFFFF);
+  picture->setPixel32(2, 2, 0x00000000);  // transparent pixels belong to the box
+
+  PxBitmapFont font;
+  std::vector<kit::Rectangle> boxes;
+  auto prepared = font.prepareBitmapData(*picture, boxes);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], kit::Rectangle(1, 1, 2, 3));
+  EXPECT_EQ(boxes[1], kit::Rectangle(4, 1, 1, 2));
+  EXPECT_EQ(boxes[2], kit::Rectangle(7, 5, 3, 1));
+  EXPECT_EQ(prepared->getPixel32(0, 0), 0u);
+  EXPECT_EQ(prepared->getPixel32(1, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(picture->getPixel32(0, 0), 0xFF888888u);  // the picture given is unchanged
+
+  font.loadPixelizer(picture, "A0");  // more boxes than letters: the rest name nothing
+  EXPECT_EQ(font.get_numLetters(), 2);
+  EXPECT_EQ(font.ascent, 3);
+  EXPECT_EQ(font.capHeight, 3);
+  EXPECT_EQ(font.getGlyphAdvanceX(font.getGlyphIndex('0')), 1);
+  EXPECT_EQ(font.getFontHeight(), 3);
+}
+
+TEST_F(PxBitmapFontTest, StoreReplacesAndClears) {
+  auto a = std::make_shared<PxBitmapFont>();
+  auto b = std::make_shared<PxBitmapFont>();
+  EXPECT_EQ(PxBitmapFont::fetch("x"), nullptr);
+  PxBitmapFont::store("x", a);
+  PxBitmapFont::store("x", b);
+  EXPECT_EQ(PxBitmapFont::fetch("x"), b);
+  PxBitmapFont::clearStore();
+  EXPECT_EQ(PxBitmapFont::fetch("x"), nullptr);
+  EXPECT_EQ(b.use_count(), 1);  // handed-out fonts stay valid
+}
+
+TEST_F(PxBitmapFontTest, EmptyAndDisposedFontsDrawAndMeasureNothing) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<font><info/></font>"));
+  PxBitmapFont font;
+  font.loadAngelCode(kit::BitmapData::create(2, 2), doc);
+  EXPECT_EQ(font.getTextWidth("abc", 2), 4);
+  auto tiny = loadTiny();
+  tiny->dispose();
+  EXPECT_EQ(tiny->getTextWidth("A0"), 0);
+  auto target = kit::BitmapData::create(4, 4, true, 0);
+  tiny->render(*target, "A0", 0, 1, 0, 0, 0);
+  EXPECT_EQ(rows(*target), (std::vector<std::string>{"....", "....", "....", "...."}));
+}
+
+TEST_F(PxBitmapFontTest, BuiltInFontMatchesItsDescription) {
+  PxDefaultFontGenerator::generateAndStoreDefaultFont();
+  auto font = PxBitmapFont::fetch("default");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->get_numLetters(), 96);
+  EXPECT_EQ(font->getFontHeight(), 7);
+  EXPECT_EQ(font->ascent, 6);
+  EXPECT_EQ(font->capHeight, 6);
+  EXPECT_EQ(font->getTextWidth("!!"), 4);
+  int distinct = 0;
+  for (int c = 32; c < 127; ++c)
+    if (font->getGlyphIndex(c) != 0 && (c == '*' || font->getGlyphIndex(c) != font->getGlyphIndex('*'))) ++distinct;
+  EXPECT_EQ(distinct, 94);
+  EXPECT_EQ(font->getGlyphIndex('`'), font->getGlyphIndex('*'));
+  EXPECT_NE(font->getGlyphIndex('\\'), font->getGlyphIndex('}'));
+  EXPECT_NE(PxDefaultFontGenerator::fontData.find("!26101010001000"), std::string::npos);
+  EXPECT_NE(PxDefaultFontGenerator::fontData.find("A56011001001010010111101001000000"), std::string::npos);
+
+  auto target = kit::BitmapData::create(6, 6, true, 0);
+  font->render(*target, "A", 0xFFFFFF, 1, 0, 0, 0);
+  EXPECT_EQ(rows(*target), (std::vector<std::string>{".##...", "#..#..", "#..#..", "####..", "#..#..", "......"}));
+}
+
+}  // namespace
