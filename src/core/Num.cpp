@@ -1,8 +1,9 @@
 #include "core/Num.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -36,7 +37,8 @@ std::optional<int32_t> Num::tryParseInt(std::string_view text) {
     }
   } else {
     if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
-    for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    for (; i < text.size() && isDigit(text[i]); ++i)
+      value = value * 10u + static_cast<uint32_t>(text[i] - '0');
   }
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value);
@@ -80,3 +82,21 @@ double Num::parseFloat(std::string_view text) {
   }
   return negative ? -value : value;
 }
+
+std::string Num::formatInt(int32_t value) { return std::to_string(value); }
+
+std::string Num::formatFloat(double value) {
+  if (std::isnan(value)) return "nan";
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return buffer;
+}
+
+int32_t Num::truncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+int32_t Num::floorToInt(double value) { return truncToInt(std::floor(value)); }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-// Reading numbers from text: the one integer parser and the one float
-// parser that every reader of the game uses.
+// Numbers and text: the one integer parser and the one float parser that
+// every reader of the game uses, the text forms numbers are written in, and
+// the guarded conversion of floats to integers.
 class Num {
  public:
   // Optional leading white space (codes 9-13 and 32) and sign, then either
@@ -19,4 +21,19 @@ class Num {
   // point, an optional exponent; whatever follows is ignored. NaN when the
   // text does not start with a number.
   static double parseFloat(std::string_view text);
+
+  // Decimal, with a leading "-" when negative.
+  static std::string formatInt(int32_t value);
+  // The printf form "%.15g": up to 15 significant digits, no trailing
+  // zeros, a whole number without a decimal point ("1"), exponent form for
+  // very large or small values; "nan", "inf" and "-inf" for the others.
+  static std::string formatFloat(double value);
+
+  // The whole part of a float (towards zero), as an Int: NaN gives 0 and
+  // values beyond the Int range give its nearest end, so no conversion is
+  // ever undefined.
+  static int32_t truncToInt(double value);
+  // The largest whole number not above the value, as an Int, guarded the
+  // same way.
+  static int32_t floorToInt(double value);
 };

@@ -31,3 +31,33 @@ TEST(Num, ParseFloatReadsTheDecimalNumberAtTheStart) {
     EXPECT_TRUE(std::isnan(Num::parseFloat(text))) << text;
   }
 }
+
+TEST(Num, NumbersWrittenAsText) {
+  const struct {
+    double value;
+    const char* text;
+  } floats[] = {
+      {0.5, "0.5"}, {1.0, "1"}, {-2.0, "-2"}, {0.1 + 0.2, "0.3"}, {1e21, "1e+21"}, {1e-7, "1e-07"},
+      {123456789012345678.0, "1.23456789012346e+17"}, {NAN, "nan"}, {INFINITY, "inf"}, {-0.0, "-0"},
+  };
+  for (const auto& c : floats) EXPECT_EQ(Num::formatFloat(c.value), c.text) << c.text;
+  EXPECT_EQ(Num::formatInt(-2147483647 - 1), "-2147483648");
+  EXPECT_EQ(Num::formatInt(7), "7");
+}
+
+TEST(Num, FloatsBecomeIntegersWithoutUndefinedConversions) {
+  const struct {
+    double value;
+    int32_t trunc;
+    int32_t floor;
+  } cases[] = {
+      {2.7, 2, 2},           {-2.7, -2, -3},         {NAN, 0, 0},
+      {1e10, 2147483647, 2147483647}, {-1e10, -2147483647 - 1, -2147483647 - 1},
+      {INFINITY, 2147483647, 2147483647}, {-INFINITY, -2147483647 - 1, -2147483647 - 1},
+      {-0.5, 0, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Num::truncToInt(c.value), c.trunc) << c.value;
+    EXPECT_EQ(Num::floorToInt(c.value), c.floor) << c.value;
+  }
+}

@@ -1,0 +1,131 @@
+#include "core/CsvTable.h"
+
+#include <algorithm>
+
+#include "core/ParseError.h"
+#include "core/StringUtil.h"
+
+namespace {
+
+int32_t lineAt(std::string_view text, size_t pos) {
+  return 1 + static_cast<int32_t>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+}  // namespace
+
+std::string Col::get(std::string_view rowId) const { return table->getCell(id, rowId); }
+
+CsvTable::CsvTable(std::string_view text) {
+  bool haveHeader = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    PoppedRow row = popRow(text, pos);
+    if (!haveHeader) {
+      haveHeader = true;
+      for (size_t j = 0; j < row.cols.size(); ++j) {
+        colIds[row.cols[j]] = static_cast<int32_t>(j);
+        colIdList.push_back(row.cols[j]);
+      }
+    } else {
+      if (!row.cols.empty()) rowIds[row.cols[0]] = static_cast<int32_t>(rows.size());
+      rows.push_back(std::move(row.cols));
+    }
+    pos = row.end;
+  }
+}
+
+PoppedRow CsvTable::popRow(std::string_view text, size_t start) {
+  PoppedRow row;
+  std::string cell;
+  size_t i = start;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {
+      size_t close = text.find('"', i + 1);
+      while (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '"') {
+        close = text.find('"', close + 2);
+      }
+      if (close == std::string_view::npos) {
+        const std::string excerpt(text.substr(i + 1, 40));
+        throw ParseError("Unclosed quote from " + excerpt, lineAt(text, i), excerpt);
+      }
+      cell = StringUtil::replaceAll(text.substr(i + 1, close - i - 1), "\"\"", "\"");
+      i = close + 1;
+    } else if (c == ',') {
+      row.cols.push_back(StringUtil::trim(cell));
+      cell.clear();
+      ++i;
+    } else if (c == '\n') {
+      ++i;
+      break;
+    } else {
+      cell += c;
+      ++i;
+    }
+  }
+  if (!cell.empty()) row.cols.push_back(StringUtil::trim(cell));
+  row.end = i;
+  return row;
+}
+
+const std::vector<std::string>* CsvTable::findRow(std::string_view rowId) const {
+  const auto found = rowIds.find(std::string(rowId));
+  if (found == rowIds.end()) return nullptr;
+  return &rows[static_cast<size_t>(found->second)];
+}
+
+int32_t CsvTable::findCol(std::string_view colId) const {
+  const auto found = colIds.find(std::string(colId));
+  return found == colIds.end() ? -1 : found->second;
+}
+
+std::string CsvTable::getCell(std::string_view colId, std::string_view rowId) const {
+  const std::vector<std::string>* row = findRow(rowId);
+  const int32_t col = findCol(colId);
+  if (row == nullptr || col < 0 || static_cast<size_t>(col) >= row->size()) return "";
+  return (*row)[static_cast<size_t>(col)];
+}
+
+bool CsvTable::hasCell(std::string_view colId, std::string_view rowId) const {
+  const std::vector<std::string>* row = findRow(rowId);
+  const int32_t col = findCol(colId);
+  return row != nullptr && col >= 0 && static_cast<size_t>(col) < row->size();
+}
+
+void CsvTable::setCell(std::string_view colId, std::string_view rowId, std::string text) {
+  const auto found = rowIds.find(std::string(rowId));
+  const int32_t col = findCol(colId);
+  if (found == rowIds.end() || col < 0) return;
+  std::vector<std::string>& row = rows[static_cast<size_t>(found->second)];
+  if (static_cast<size_t>(col) >= row.size()) row.resize(static_cast<size_t>(col) + 1);
+  row[static_cast<size_t>(col)] = std::move(text);
+}
+
+std::vector<std::string> CsvTable::getAccumulatedRow(std::string_view colId, std::string_view rowId) const {
+  std::vector<std::string> result;
+  for (const std::string& column : colIdList) {
+    const bool last = column == colId;
+    for (const std::string& piece : StringUtil::splitAndTrim(getCell(column, rowId), "\n")) {
+      if (piece[0] == '+') {
+        result.push_back(piece.substr(1));
+      } else if (piece[0] == '-') {
+        const auto found = std::find(result.begin(), result.end(), std::string_view(piece).substr(1));
+        if (found != result.end()) result.erase(found);
+      } else if (last) {
+        result.push_back(piece);
+      }
+    }
+    if (last) break;
+  }
+  return result;
+}
+
+std::string CsvTable::toString() const {
+  std::string out = "[";
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) out += ',';
+    out += '[' + StringUtil::join(rows[r], ",") + ']';
+  }
+  return out + "]";
+}

@@ -1,0 +1,230 @@
+#include "core/Node.h"
+
+#include <algorithm>
+
+#include "core/ParseError.h"
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+
+struct Node::Expansion {
+  // The templates whose copies are being expanded, outermost first.
+  std::vector<std::string> active;
+  size_t nodesMade = 0;
+  size_t bytesMade = 0;
+};
+
+namespace {
+
+std::string joined(const std::vector<std::string>& params) { return StringUtil::join(params, " "); }
+
+// The line without its comment: everything from the first "#" on.
+std::string_view withoutComment(std::string_view line) {
+  const size_t hash = line.find('#');
+  return hash == std::string_view::npos ? line : line.substr(0, hash);
+}
+
+// `^\s*"\s+`: the first non-white character is a double quote followed by
+// white space. Gives the position after that quote, or npos.
+size_t loneQuoteEnd(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && StringUtil::isWhite(line[i])) ++i;
+  if (i + 1 < line.size() && line[i] == '"' && StringUtil::isWhite(line[i + 1])) return i + 1;
+  return std::string_view::npos;
+}
+
+std::string excerptOf(std::string_view line) {
+  constexpr size_t kMax = 80;
+  if (line.size() <= kMax) return std::string(line);
+  return std::string(line.substr(0, kMax)) + "...";
+}
+
+}  // namespace
+
+int32_t Node::getTabIndent(std::string_view line) {
+  int32_t tabs = 0;
+  for (const char c : line) {
+    if (c != '\t') break;
+    ++tabs;
+  }
+  return tabs;
+}
+
+std::shared_ptr<Node> Node::findNode(std::string_view name) const {
+  for (const auto& child : nodes) {
+    if (!child->params.empty() && child->params[0] == name) return child;
+  }
+  return nullptr;
+}
+
+size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth,
+                     const std::vector<int32_t>& lineNumbers) {
+  if (depth < 0) {
+    params.clear();
+    paramsSet = true;
+  }
+  if (start >= lines.size()) return 0;
+  const auto sourceLine = [&](size_t index) {
+    return index < lineNumbers.size() ? lineNumbers[index] : static_cast<int32_t>(index + 1);
+  };
+  size_t used = 0;
+  int32_t tabs = 0;
+  while (true) {
+    const size_t index = start + used;
+    const std::string_view line = withoutComment(lines[index]);
+    if (StringUtil::isBlank(line)) {
+      ++used;
+    } else if (paramsSet) {
+      tabs = getTabIndent(line);
+      if (tabs != depth + 1) break;
+      if (tabs > kMaxDepth) {
+        throw ParseError("Indent deeper than " + std::to_string(kMaxDepth) + " TABs on line " +
+                             std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
+                         sourceLine(index), excerptOf(lines[index]));
+      }
+      auto child = std::make_shared<Node>();
+      child->parent_ = weak_from_this();
+      used += child->consume(lines, index, tabs, lineNumbers);
+      nodes.push_back(std::move(child));
+    } else {
+      const size_t quoteEnd = loneQuoteEnd(line);
+      if (quoteEnd != std::string_view::npos) {
+        params.assign(1, "\"");
+        for (std::string& token : StringUtil::splitQuoted(line.substr(quoteEnd))) {
+          params.push_back(std::move(token));
+        }
+      } else {
+        params = StringUtil::splitQuoted(line);
+      }
+      paramsSet = true;
+      this->line = sourceLine(index);
+      ++used;
+    }
+    if (start + used >= lines.size()) return used;
+  }
+  if (tabs > depth + 1) {
+    const size_t index = start + used;
+    throw ParseError(
+        "Invalid indent on line " + std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
+        sourceLine(index), excerptOf(lines[index]));
+  }
+  return used;
+}
+
+void Node::expandParams(const Node* source) {
+  Expansion state;
+  expand(source != nullptr ? *source : *this, state, 0);
+}
+
+void Node::expand(const Node& source, Expansion& state, int32_t depth) {
+  if (depth > kMaxDepth + 1) {
+    throw std::runtime_error("Template expansion nests deeper than " + std::to_string(kMaxDepth) +
+                             " levels at " + describe(false) + " (templates " +
+                             StringUtil::join(state.active, " > ") + ")");
+  }
+  size_t newChildren = 0;
+  bool pushed = false;
+  for (size_t k = 0; k < params.size(); ++k) {
+    const std::string& token = params[k];
+    if (token.size() < 3 || token[0] != '$') continue;
+    const std::string name = "*" + token.substr(1);
+    const std::shared_ptr<Node> found = source.findNode(name);
+    if (!found) throw ParseError("Node not found: " + name, line, excerptOf(joined(params)));
+    if (std::find(state.active.begin(), state.active.end(), name) != state.active.end()) {
+      std::string chain = StringUtil::join(state.active, " > ") + " > " + name;
+      throw ParseError("Template " + name + " expands into itself (" + chain + ") at " + describe(false),
+                       line, excerptOf(joined(params)));
+    }
+    const std::vector<std::string> args(params.begin() + static_cast<std::ptrdiff_t>(k) + 1, params.end());
+    const std::shared_ptr<Node> expansion = found->copyExpanded(args, &state);
+    params.resize(k);
+    for (std::string& t : expansion->params) params.push_back(std::move(t));
+    newChildren = expansion->nodes.size();
+    for (auto& child : expansion->nodes) child->parent_ = weak_from_this();
+    expansion->nodes.insert(expansion->nodes.end(), nodes.begin(), nodes.end());
+    nodes = std::move(expansion->nodes);
+    state.active.push_back(name);
+    pushed = true;
+    break;
+  }
+  // The children brought in by the expansion are inside its template, the
+  // node's own children are not.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (pushed && i == newChildren) {
+      state.active.pop_back();
+      pushed = false;
+    }
+    nodes[i]->expand(source, state, depth + 1);
+  }
+  if (pushed) state.active.pop_back();
+}
+
+std::shared_ptr<Node> Node::getExpanded(const std::vector<std::string>& args) const {
+  return copyExpanded(args, nullptr);
+}
+
+std::shared_ptr<Node> Node::copyExpanded(const std::vector<std::string>& args, Expansion* state) const {
+  auto copy = std::make_shared<Node>();
+  copy->paramsSet = paramsSet;
+  copy->line = line;
+  copy->params.reserve(params.size());
+  for (const std::string& token : params) {
+    std::string text = token;
+    for (size_t i = 0; i < args.size(); ++i) {
+      text = StringUtil::replaceAll(text, "$" + std::to_string(i + 1), args[i]);
+      if (state != nullptr && text.size() > kMaxExpandedBytes) break;
+    }
+    const size_t star = text.find('*');
+    if (star != std::string::npos) {
+      const size_t colon = text.find(':', star + 1);
+      text = text.substr(star + 1, colon == std::string::npos ? std::string::npos : colon - star - 1);
+    }
+    if (state != nullptr) {
+      state->bytesMade += text.size();
+      if (state->bytesMade > kMaxExpandedBytes) {
+        throw ParseError("Template expansion makes more than " + std::to_string(kMaxExpandedBytes) +
+                             " bytes of tokens, at " + describe(false),
+                         line, excerptOf(joined(params)));
+      }
+    }
+    copy->params.push_back(std::move(text));
+  }
+  if (state != nullptr && ++state->nodesMade > kMaxExpandedNodes) {
+    throw ParseError("Template expansion makes more than " + std::to_string(kMaxExpandedNodes) +
+                         " lines, at " + describe(false),
+                     line, excerptOf(joined(params)));
+  }
+  copy->nodes.reserve(nodes.size());
+  for (const auto& child : nodes) {
+    auto childCopy = child->copyExpanded(args, state);
+    childCopy->parent_ = copy;
+    copy->nodes.push_back(std::move(childCopy));
+  }
+  return copy;
+}
+
+std::string Node::toString(const std::string& indent) const {
+  std::string out;
+  if (!paramsSet && params.empty()) {
+    out += '\n';
+  } else {
+    out += indent;
+    out += joined(params);
+    out += '\n';
+  }
+  const std::string inner = indent + "\t";
+  for (const auto& child : nodes) out += child->toString(inner);
+  return out;
+}
+
+void Node::dumpToTrace(const std::string& indent) const {
+  if (Trace::showVerbose) Trace::verbose(toString(indent));
+}
+
+std::string Node::describe(bool withParents) const {
+  std::string out = "line " + std::to_string(line) + ": " + excerptOf(joined(params));
+  if (!withParents) return out;
+  for (auto up = getParent(); up && up->line > 0; up = up->getParent()) {
+    out += "; under line " + std::to_string(up->line) + ": " + excerptOf(joined(up->params));
+  }
+  return out;
+}

@@ -1,0 +1,289 @@
+#include "core/StringUtil.h"
+
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "core/Num.h"
+
+namespace {
+
+constexpr int32_t kReplacement = 0xFFFD;
+
+struct CaseMapState {
+  std::optional<std::unordered_map<int32_t, std::string>> map;
+  StringUtil::TextSource source;
+};
+
+CaseMapState& caseMapState() {
+  static CaseMapState state;
+  return state;
+}
+
+// Decodes the sequence that starts at `pos`. Returns its length in bytes
+// (at least 1) and sets `code`; `valid` is false for a byte that cannot
+// start a sequence, and for a sequence cut short by a byte that does not
+// continue it or by the end of the text (the length then covers the lead
+// and the continuation bytes seen). Overlong forms and surrogates are not
+// rejected.
+size_t decodeAt(std::string_view text, size_t pos, int32_t& code, bool& valid) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  size_t extra = 0;
+  if (lead < 0x80) {
+    code = lead;
+    valid = true;
+    return 1;
+  } else if (lead >= 0xC0 && lead <= 0xDF) {
+    extra = 1;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF7) {
+    extra = 3;
+    code = lead & 0x07;
+  } else {
+    code = kReplacement;
+    valid = false;
+    return 1;
+  }
+  for (size_t k = 1; k <= extra; ++k) {
+    if (pos + k >= text.size() || (static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) {
+      code = kReplacement;
+      valid = false;
+      return k;
+    }
+    code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+  }
+  valid = true;
+  return extra + 1;
+}
+
+}  // namespace
+
+std::string StringUtil::quote(std::string_view text) {
+  if (!text.empty() && text.find(' ') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
+std::string StringUtil::joinQuoted(const std::vector<std::string>& items, std::string_view separator,
+                                   int32_t start) {
+  std::string out;
+  const size_t first = start < 0 ? 0 : static_cast<size_t>(start);
+  for (size_t i = first; i < items.size(); ++i) {
+    if (i > first) out += separator;
+    out += quote(items[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::string_view delimiter) {
+  std::vector<std::string> out;
+  for (const std::string& piece : split(text, delimiter)) {
+    std::string_view trimmed = trimView(piece);
+    if (!trimmed.empty()) out.emplace_back(trimmed);
+  }
+  return out;
+}
+
+std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
+  // A scanner equal to taking, again and again, the leftmost match of
+  // (?:"((?:[^"\\]|\\.)*)")|(?:([^\s]+)) in the rest of the text: a match
+  // always starts at the first non-white character, and the quoted form
+  // has only one way to match, so no backtracking is needed.
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    while (i < n && isWhite(text[i])) ++i;
+    if (i >= n) break;
+    if (text[i] == '"') {
+      size_t j = i + 1;
+      bool closed = false;
+      while (j < n) {
+        const char c = text[j];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\') {
+          // "." does not match a line feed, so a backslash before one (or
+          // at the end) cannot be part of a quoted token.
+          if (j + 1 >= n || text[j + 1] == '\n') break;
+          j += 2;
+        } else {
+          ++j;
+        }
+      }
+      if (closed) {
+        tokens.emplace_back(text.substr(i + 1, j - i - 1));
+        i = j + 1;
+        continue;
+      }
+    }
+    size_t j = i;
+    while (j < n && !isWhite(text[j])) ++j;
+    tokens.emplace_back(text.substr(i, j - i));
+    i = j;
+  }
+  return tokens;
+}
+
+void StringUtil::loadCaseMap() {
+  CaseMapState& state = caseMapState();
+  if (!state.source) {
+    throw std::runtime_error(std::string("No text source for ") + kCaseMapPath);
+  }
+  const std::string text = state.source(kCaseMapPath);
+  std::unordered_map<int32_t, std::string> map;
+  for (const std::string& line : split(text, "\n")) {
+    const std::vector<std::string> fields = split(line, " ");
+    if (fields.size() != 2) continue;
+    map[Num::parseInt(fields[0])] = fields[1];
+  }
+  state.map = std::move(map);
+}
+
+std::string StringUtil::toUpperCaseU(std::string_view text) {
+  CaseMapState& state = caseMapState();
+  if (!state.map) loadCaseMap();
+  const auto& map = *state.map;
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    int32_t code = 0;
+    bool valid = false;
+    const size_t len = decodeAt(text, pos, code, valid);
+    const auto found = valid ? map.find(code) : map.end();
+    if (found != map.end()) {
+      out += found->second;
+    } else {
+      out.append(text.substr(pos, len));
+    }
+    pos += len;
+  }
+  return out;
+}
+
+void StringUtil::setTextSource(TextSource source) { caseMapState().source = std::move(source); }
+
+void StringUtil::resetCaseMap() {
+  caseMapState().map.reset();
+  caseMapState().source = nullptr;
+}
+
+std::vector<int32_t> StringUtil::utf8ToUtf32(std::string_view text) {
+  std::vector<int32_t> codes;
+  codes.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    int32_t code = 0;
+    bool valid = false;
+    pos += decodeAt(text, pos, code, valid);
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+void StringUtil::appendUtf8(std::string& out, int32_t code) {
+  if (code < 0 || code > 0x10FFFF) code = kReplacement;
+  const auto c = static_cast<uint32_t>(code);
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string StringUtil::utf32ToUtf8(const std::vector<int32_t>& codes) {
+  std::string out;
+  out.reserve(codes.size());
+  for (int32_t code : codes) appendUtf8(out, code);
+  return out;
+}
+
+std::string_view StringUtil::trimView(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isWhite(text[begin])) ++begin;
+  while (end > begin && isWhite(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string StringUtil::trim(std::string_view text) { return std::string(trimView(text)); }
+
+std::string StringUtil::toLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string StringUtil::toUpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::vector<std::string> StringUtil::split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  if (separator.empty()) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  size_t start = 0;
+  while (true) {
+    const size_t found = text.find(separator, start);
+    if (found == std::string_view::npos) {
+      pieces.emplace_back(text.substr(start));
+      return pieces;
+    }
+    pieces.emplace_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+}
+
+std::string StringUtil::join(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+std::string StringUtil::replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  while (true) {
+    const size_t found = text.find(from, start);
+    if (found == std::string_view::npos) break;
+    out.append(text.substr(start, found - start));
+    out += to;
+    start = found + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}

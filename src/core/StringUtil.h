@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers shared by the data readers: white space and ASCII case,
+// splitting and quoting of tokens, UTF-8 code points, and the upper-casing
+// of entrants' names through the case map of the data.
+//
+// White space is the characters with codes 9 to 13 and 32 everywhere.
+class StringUtil {
+ public:
+  // Where the case map's text comes from: called with the asset path
+  // "assets/data/UpperCase.txt", returns that item's text or throws.
+  using TextSource = std::function<std::string(const std::string& path)>;
+
+  static constexpr const char* kCaseMapPath = "assets/data/UpperCase.txt";
+
+  // The text itself when it is not empty and holds no space (code 32),
+  // otherwise the text between two double quotes. Nothing is escaped.
+  static std::string quote(std::string_view text);
+  // The items from `start` on, each quoted, joined by the separator.
+  static std::string joinQuoted(const std::vector<std::string>& items, std::string_view separator,
+                                int32_t start = 0);
+  // Split at every occurrence of the delimiter, trim each piece, drop empty
+  // pieces. An empty delimiter leaves the text as one piece.
+  static std::vector<std::string> splitAndTrim(std::string_view text, std::string_view delimiter);
+  // The tokens of a line: white space separates; a double-quoted run is one
+  // token without its quotes, in which a backslash takes the next character
+  // along (both stay in the token); a quote without a closing partner is an
+  // ordinary character of a bare token.
+  static std::vector<std::string> splitQuoted(std::string_view text);
+
+  // Fills the case map from the text source (read once; see toUpperCaseU).
+  // Throws what the source throws, or when no source was set.
+  static void loadCaseMap();
+  // Every code point replaced through the case map; code points the map
+  // lacks, and bytes that are not UTF-8, stay as they are.
+  static std::string toUpperCaseU(std::string_view text);
+  // Sets where loadCaseMap reads from; the asset pack sets this at start-up.
+  static void setTextSource(TextSource source);
+  // Forgets the case map and the text source (for tests).
+  static void resetCaseMap();
+
+  // The code points of a UTF-8 text. A byte that cannot start a sequence, a
+  // sequence cut short by a byte that does not continue it, or by the end
+  // of the text, gives U+FFFD; decoding never reads past the end.
+  static std::vector<int32_t> utf8ToUtf32(std::string_view text);
+  // The UTF-8 encoding of the code points; a value that is no code point
+  // (negative or above 0x10FFFF) is written as U+FFFD.
+  static std::string utf32ToUtf8(const std::vector<int32_t>& codes);
+  // Appends one code point in UTF-8 (U+FFFD for a value that is no code point).
+  static void appendUtf8(std::string& out, int32_t code);
+
+  // General helpers with the conventions of the game's text formats.
+  static bool isWhite(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+  static std::string trim(std::string_view text);
+  static std::string_view trimView(std::string_view text);
+  static bool isBlank(std::string_view text) { return trimView(text).empty(); }
+  // ASCII letters only; every other byte stays.
+  static std::string toLowerAscii(std::string_view text);
+  static std::string toUpperAscii(std::string_view text);
+  // Split at every occurrence of the separator; pieces are kept as they
+  // are, empty ones included ("" gives one empty piece). An empty separator
+  // leaves the text as one piece.
+  static std::vector<std::string> split(std::string_view text, std::string_view separator);
+  static std::string join(const std::vector<std::string>& items, std::string_view separator);
+  // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
+  static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+};

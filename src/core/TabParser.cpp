@@ -1,0 +1,69 @@
+#include "core/TabParser.h"
+
+#include <string>
+#include <vector>
+
+#include "core/ParseError.h"
+
+namespace {
+
+int32_t countLines(std::string_view text, size_t end) {
+  int32_t count = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+TabParser::TabParser(std::string_view text) {
+  // Remove the block comments, remembering for each remaining line which
+  // line of the text it started on.
+  std::string kept;
+  kept.reserve(text.size());
+  std::vector<int32_t> lineNumbers{1};
+  int32_t sourceLine = 1;
+  size_t pos = 0;
+  const auto keep = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      kept += text[i];
+      if (text[i] == '\n') {
+        ++sourceLine;
+        lineNumbers.push_back(sourceLine);
+      }
+    }
+  };
+  while (true) {
+    const size_t open = text.find("#*", pos);
+    if (open == std::string_view::npos) break;
+    // The closer is searched from the opener itself, so "#*#" is complete.
+    const size_t close = text.find("*#", open);
+    if (close == std::string_view::npos) {
+      throw ParseError("Unclosed block comment: " + std::string(text.substr(open, 30)) + "...",
+                       sourceLine + countLines(text.substr(pos), open - pos),
+                       std::string(text.substr(open, 30)));
+    }
+    keep(pos, open);
+    sourceLine += countLines(text.substr(open), close + 2 - open);
+    pos = close + 2;
+  }
+  keep(pos, text.size());
+
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  const std::string_view all(kept);
+  while (true) {
+    const size_t feed = all.find('\n', start);
+    if (feed == std::string_view::npos) {
+      lines.push_back(all.substr(start));
+      break;
+    }
+    lines.push_back(all.substr(start, feed - start));
+    start = feed + 1;
+  }
+  root = std::make_shared<Node>();
+  root->consume(lines, 0, -1, lineNumbers);
+}
+
+void TabParser::expandParams() { root->expandParams(nullptr); }

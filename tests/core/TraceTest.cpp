@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/Trace.h"
+
+namespace {
+
+struct TraceTest : ::testing::Test {
+  void TearDown() override { Trace::reset(); }
+};
+
+// A value without any text form: the silent levels take it because they
+// never format what they are given.
+struct NoTextForm {
+  int payload = 0;
+};
+
+}  // namespace
+
+TEST_F(TraceTest, SilentLevelsPrintNothingAndFormatNothing) {
+  const NoTextForm costly;
+  testing::internal::CaptureStdout();
+  for (bool enabled : {true, false}) {
+    Trace::enabled = enabled;
+    Trace::log("a", 1, costly);
+    Trace::info(std::string("b"));
+    Trace::warn(2.5);
+    Trace::error(nullptr);
+    Trace::verbose("read ", 3, " rows", costly);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(TraceTest, PrintingLevels) {
+  Trace::setCallStackProvider([] {
+    return std::vector<std::string>{"Game.update (Game.cpp line 10)", "main"};
+  });
+  testing::internal::CaptureStdout();
+  Trace::userError("bad save");
+  Trace::customPrint(std::optional<std::string>());
+  Trace::customPrint(42);
+  Trace::customPrint(0.5);
+  Trace::customPrint(static_cast<const char*>(nullptr));
+  Trace::callstack("here");
+  Trace::enabled = false;
+  Trace::userError("hidden");
+  Trace::callstack("hidden");
+  Trace::customPrint(true);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "bad save\nnull\n42\n0.5\nnull\nhere\n\nCalled from Game.update (Game.cpp line 10)\nCalled from main\n"
+      "true\n");
+}
+
+TEST_F(TraceTest, TheStandInCallStackPrintsFrames) {
+  testing::internal::CaptureStdout();
+  Trace::callstack("stack");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("stack\n\nCalled from ", 0), 0u) << out;
+  EXPECT_EQ(out.back(), '\n');
+}
