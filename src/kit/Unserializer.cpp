@@ -1,0 +1,311 @@
+#include "kit/Unserializer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "kit/SerialRecord.h"
+#include "kit/SerialRegistry.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+// "u" packs a run of nulls into a few bytes; a damaged count must not make
+// the reader build millions of values.
+constexpr size_t kMaxNulls = 1 << 20;
+// Likewise for string references, each of which copies its string.
+constexpr size_t kMinCopyBudget = 16 << 20;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+Unserializer::Unserializer(std::string_view text, const SerialRegistry& registry)
+    : text_(text), registry_(registry) {}
+
+SerialValue Unserializer::run(std::string_view text, const SerialRegistry& registry) {
+  Unserializer reader(text, registry);
+  return reader.unserialize();
+}
+
+SerialValue Unserializer::unserialize() { return read(0); }
+
+void Unserializer::fail(const std::string& reason) const {
+  throw std::runtime_error("Invalid serialised text at byte " + std::to_string(pos_) + ": " + reason);
+}
+
+char Unserializer::peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+char Unserializer::next() {
+  if (pos_ >= text_.size()) fail("the text ends too early");
+  return text_[pos_++];
+}
+
+void Unserializer::expect(char c) {
+  if (pos_ >= text_.size()) fail("the text ends too early");
+  if (text_[pos_] != c) fail(std::string("expected \"") + c + "\"");
+  ++pos_;
+}
+
+int32_t Unserializer::readInt() {
+  const size_t start = pos_;
+  if (peek() == '-') ++pos_;
+  if (!isDigit(peek())) fail("expected a number");
+  while (isDigit(peek())) ++pos_;
+  int64_t value = 0;
+  const auto result = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+  if (result.ec != std::errc() || value < std::numeric_limits<int32_t>::min() ||
+      value > std::numeric_limits<int32_t>::max()) {
+    pos_ = start;
+    fail("integer out of range");
+  }
+  return static_cast<int32_t>(value);
+}
+
+size_t Unserializer::readCount() {
+  const size_t start = pos_;
+  const int32_t n = readInt();
+  if (n < 0) {
+    pos_ = start;
+    fail("a count cannot be negative");
+  }
+  return static_cast<size_t>(n);
+}
+
+double Unserializer::readFloat() {
+  const size_t start = pos_;
+  auto isFloatChar = [](char c) {
+    return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+  };
+  while (isFloatChar(peek())) ++pos_;
+  double value = 0;
+  const char* first = text_.data() + start;
+  const char* last = text_.data() + pos_;
+  const auto result = std::from_chars(first, last, value);
+  if (start == pos_ || result.ptr != last || result.ec == std::errc::invalid_argument) {
+    pos_ = start;
+    fail("invalid float");
+  }
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond the double range: the infinity or zero that the text stands for.
+    value = std::strtod(std::string(first, last).c_str(), nullptr);
+  }
+  return value;
+}
+
+std::string Unserializer::readStringBody() {
+  const size_t length = readCount();
+  expect(':');
+  if (length > text_.size() - pos_) fail("a string runs past the end of the text");
+  const std::string_view raw = text_.substr(pos_, length);
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%') {
+      if (i + 2 >= raw.size()) {
+        pos_ += i;
+        fail("an escape is cut short");
+      }
+      const int hi = hexValue(raw[i + 1]);
+      const int lo = hexValue(raw[i + 2]);
+      if (hi < 0 || lo < 0) {
+        pos_ += i;
+        fail("invalid escape");
+      }
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  pos_ += length;
+  strings_.push_back(out);
+  return out;
+}
+
+std::string Unserializer::readString() {
+  const char c = next();
+  if (c == 'y') return readStringBody();
+  if (c == 'R') {
+    const size_t start = pos_;
+    const size_t index = readCount();
+    if (index >= strings_.size()) {
+      pos_ = start;
+      fail("string reference " + std::to_string(index) + " out of range");
+    }
+    copied_ += strings_[index].size();
+    if (copied_ > std::max<size_t>(kMinCopyBudget, text_.size() * 16)) {
+      pos_ = start;
+      fail("string references expand the text too much");
+    }
+    return strings_[index];
+  }
+  --pos_;
+  fail("expected a string");
+}
+
+SerialValue Unserializer::read(int depth) {
+  if (depth > kMaxDepth) fail("values are nested too deeply");
+  const size_t start = pos_;
+  const char token = next();
+  switch (token) {
+    case 'n':
+      return SerialValue::null();
+    case 't':
+      return SerialValue::boolean(true);
+    case 'f':
+      return SerialValue::boolean(false);
+    case 'z':
+      return SerialValue::integer(0);
+    case 'i':
+      return SerialValue::integer(readInt());
+    case 'd':
+      return SerialValue::number(readFloat());
+    case 'k':
+      return SerialValue::number(std::numeric_limits<double>::quiet_NaN());
+    case 'm':
+      return SerialValue::number(-std::numeric_limits<double>::infinity());
+    case 'p':
+      return SerialValue::number(std::numeric_limits<double>::infinity());
+    case 'y':
+      return SerialValue::text(readStringBody());
+    case 'R':
+      --pos_;
+      return SerialValue::text(readString());
+    case 'a': {
+      std::vector<SerialValue> items;
+      while (peek() != 'h') {
+        if (peek() == 'u') {
+          ++pos_;
+          const size_t at = pos_;
+          const size_t n = readCount();
+          if (n > kMaxNulls - nulls_) {
+            pos_ = at;
+            fail("too many nulls");
+          }
+          nulls_ += n;
+          items.resize(items.size() + n);
+        } else {
+          items.push_back(read(depth + 1));
+        }
+      }
+      ++pos_;
+      return SerialValue::array(std::move(items));
+    }
+    case 'o':
+    case 'b': {
+      const char end = token == 'o' ? 'g' : 'h';
+      SerialValue::Fields fields;
+      while (peek() != end) {
+        if (peek() != 'y' && peek() != 'R') {
+          if (pos_ >= text_.size()) fail("the text ends too early");
+          fail("a key must be a string");
+        }
+        std::string key = readString();
+        fields.emplace_back(std::move(key), read(depth + 1));
+      }
+      ++pos_;
+      return token == 'o' ? SerialValue::object(std::move(fields))
+                          : SerialValue::stringMap(std::move(fields));
+    }
+    case 'q': {
+      SerialValue::IntFields entries;
+      while (peek() != 'h') {
+        expect(':');
+        const int32_t key = readInt();
+        entries.emplace_back(key, read(depth + 1));
+      }
+      ++pos_;
+      return SerialValue::intMap(std::move(entries));
+    }
+    case 'c': {
+      const size_t at = pos_;
+      const std::string name = readString();
+      const SerialRegistry::Factory* make = registry_.findClass(name);
+      if (!make) {
+        pos_ = at;
+        fail("unknown class " + quoted(name));
+      }
+      SerialValue::Fields fields;
+      while (peek() != 'g') {
+        if (peek() != 'y' && peek() != 'R') {
+          if (pos_ >= text_.size()) fail("the text ends too early");
+          fail("a field name must be a string");
+        }
+        std::string key = readString();
+        fields.emplace_back(std::move(key), read(depth + 1));
+      }
+      ++pos_;
+      std::shared_ptr<SerialRecord> record = (*make)();
+      try {
+        record->setSerialFields(fields);
+      } catch (const std::runtime_error& e) {
+        pos_ = start;
+        fail("class " + name + ": " + e.what());
+      }
+      return SerialValue::instance(std::move(record));
+    }
+    case 'w':
+    case 'j': {
+      const size_t at = pos_;
+      const std::string name = readString();
+      const std::vector<SerialRegistry::Constructor>* constructors = registry_.findEnum(name);
+      if (!constructors) {
+        pos_ = at;
+        fail("unknown enumeration " + quoted(name));
+      }
+      size_t index = 0;
+      if (token == 'w') {
+        const size_t ctorAt = pos_;
+        const std::string ctor = readString();
+        while (index < constructors->size() && (*constructors)[index].name != ctor) ++index;
+        if (index == constructors->size()) {
+          pos_ = ctorAt;
+          fail("enumeration " + name + " has no constructor " + quoted(ctor));
+        }
+      } else {
+        expect(':');
+        const size_t indexAt = pos_;
+        index = readCount();
+        if (index >= constructors->size()) {
+          pos_ = indexAt;
+          fail("enumeration " + name + " has no constructor " + std::to_string(index));
+        }
+      }
+      const SerialRegistry::Constructor& ctor = (*constructors)[index];
+      expect(':');
+      const size_t countAt = pos_;
+      const size_t count = readCount();
+      if (count != static_cast<size_t>(ctor.argCount)) {
+        pos_ = countAt;
+        fail(name + "." + ctor.name + " takes " + std::to_string(ctor.argCount) + " arguments, not " +
+             std::to_string(count));
+      }
+      std::vector<SerialValue> args;
+      for (size_t i = 0; i < count; ++i) args.push_back(read(depth + 1));
+      return SerialValue::enumValue(name, ctor.name, std::move(args), static_cast<int32_t>(index));
+    }
+    default:
+      pos_ = start;
+      fail(std::string("unexpected ") + (token >= 0x21 && token < 0x7f
+                                             ? quoted(std::string(1, token))
+                                             : "byte " + std::to_string(static_cast<unsigned char>(token))));
+  }
+}
+
+}  // namespace kit
