@@ -74,17 +74,12 @@ void Stater::go(const std::string& name, bool instant) {
     return;
   }
   goNow(name, instant);
-  while (pending_ && exiting_ == 0) {
-    const Pending next = *pending_;
-    pending_.reset();
-    goNow(next.name, next.instant);
-  }
 }
 
 void Stater::goNow(const std::string& name, bool instant) {
   const auto it = states.find(name);
   if (it == states.end()) return;
-  const std::shared_ptr<State> next = it->second;
+  std::shared_ptr<State> next = it->second;
   ++switches_;
   const uint64_t disposals = disposals_;
   interpCountdown = 0;
@@ -94,6 +89,15 @@ void Stater::goNow(const std::string& name, bool instant) {
   }
   // A machine disposed by the state it was leaving stays disposed.
   if (disposals != disposals_) return;
+  // The state being left asked for another destination.
+  if (pending_) {
+    const auto redirected = states.find(pending_->name);
+    if (redirected != states.end()) {
+      next = redirected->second;
+      instant = pending_->instant;
+    }
+    pending_.reset();
+  }
 
   const std::shared_ptr<State> old = curState;
   if (!old || instant) {

@@ -38,8 +38,10 @@ class Stater : public IDisposable {
   State* getState(const std::string& name) const;
   // Switches to the named state; an unknown name changes nothing. A switch
   // asked for while the machine is leaving a state (from an EXIT or INTERP
-  // function of the state being left) waits until the switch in progress is
-  // complete and then runs; of several such requests the last one wins.
+  // function of the state being left) changes the destination of the switch
+  // in progress instead of leaving that state again: the machine enters the
+  // state asked for, with that request's instant flag; of several such
+  // requests the last one wins.
   void go(const std::string& name, bool instant = false);
   bool isInState(const std::string& name) const;
   double get_stateTime() const;
