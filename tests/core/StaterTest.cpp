@@ -8,6 +8,7 @@
 
 #include "core/Interp.h"
 #include "core/Stater.h"
+#include "kit/System.h"
 #include "shell/Clock.h"
 
 namespace {
@@ -59,13 +60,14 @@ class StaterTest : public ::testing::Test {
   void SetUp() override {
     Stater::resetRegistry();
     // Time 0 at the start, so that sums of the steps are exact.
-    Clock::setTimerSource([] { return 0; });
+    kit::System::setTimeSource([] { return 0; });
     clock.start();
     clock.update();
   }
   void TearDown() override {
     Stater::resetRegistry();
     Clock::resetStatics();
+    kit::System::reset();
   }
 
   void frame(double dt) {
