@@ -1,0 +1,107 @@
+#include "calendar/tz/Zone.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "calendar/Gregorian.h"
+#include "calendar/JulianDay.h"
+#include "calendar/tz/zones/etc/UTC.h"
+
+namespace tz {
+
+namespace {
+
+const char* const kNoRecord = "Could not find a record to convert this date";
+
+int64_t secondsOfDay(const altdate::Gregorian& date) {
+  if (!date.is_date_time) return 0;
+  return int64_t{date.hours} * 3600 + int64_t{date.minutes} * 60 + date.seconds;
+}
+
+double offsetDays(const ChangeRecord& r) { return (double(r.utco) + double(r.s)) / 86400.0; }
+
+}  // namespace
+
+Zone::Zone(std::string zoneName) : name(std::move(zoneName)) {}
+
+const std::vector<std::string>& Zone::getAbbrev() const {
+  throw std::runtime_error("getAbbrev() not implemented for " + name);
+}
+
+const std::vector<ChangeRecord>& Zone::getChanges() const {
+  throw std::runtime_error("getChanges() not implemented for " + name);
+}
+
+const ChangeRecord& Zone::recordAt(double x) const {
+  const std::vector<ChangeRecord>& changes = getChanges();
+  const ChangeRecord* found = nullptr;
+  for (const ChangeRecord& record : changes) {
+    if (record.jdn <= x) {
+      found = &record;
+    } else {
+      break;
+    }
+  }
+  if (found == nullptr) throw std::runtime_error(kNoRecord);
+  return *found;
+}
+
+const std::string* Zone::abbrevOf(const ChangeRecord& record) const {
+  const std::vector<std::string>& abbrev = getAbbrev();
+  if (record.i < 0 || static_cast<size_t>(record.i) >= abbrev.size()) return nullptr;
+  return &abbrev[static_cast<size_t>(record.i)];
+}
+
+void Zone::localToUtc(altdate::Gregorian& date) const {
+  const double local = altdate::JulianDay::calculate(date.year, date.month, date.day, secondsOfDay(date));
+  const ChangeRecord& r = recordAt(local);
+  const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(local);
+  const std::string* abbrev = abbrevOf(r);
+  // Everything that can fail has run; now the date changes.
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.hours = date.is_date_time ? t.hours : 0;
+  date.minutes = date.is_date_time ? t.minutes : 0;
+  date.seconds = date.is_date_time ? t.seconds : 0;
+  date.value = local - offsetDays(r);
+  date.offset = r.utco;
+  date.save = r.s;
+  date.tzabbrev = abbrev ? std::optional<std::string>(*abbrev) : std::nullopt;
+}
+
+void Zone::applyJdn(altdate::Gregorian& date, double jdn) const {
+  const ChangeRecord& r = recordAt(jdn);
+  const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(jdn + offsetDays(r));
+  const double rounded = altdate::JulianDay::convertToFloat(altdate::JulianDay::convertToTimeStruct(jdn));
+  const std::string* abbrev = abbrevOf(r);
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.hours = date.is_date_time ? t.hours : 0;
+  date.minutes = date.is_date_time ? t.minutes : 0;
+  date.seconds = date.is_date_time ? t.seconds : 0;
+  date.offset = r.utco;
+  date.save = r.s;
+  date.tzabbrev = abbrev ? std::optional<std::string>(*abbrev) : std::nullopt;
+  date.value = rounded;
+}
+
+void Zone::remove(altdate::Gregorian& date) const {
+  const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(date.get_value());
+  auto utc = std::make_shared<zones::etc::UTC>();
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.hours = date.is_date_time ? t.hours : 0;
+  date.minutes = date.is_date_time ? t.minutes : 0;
+  date.seconds = date.is_date_time ? t.seconds : 0;
+  date.offset = 0;
+  date.save = 0;
+  date.tzabbrev = "UTC";
+  // This zone may be the date's only owner of itself: touch nothing of it
+  // after the date lets go.
+  date.timezone = std::move(utc);
+}
+
+}  // namespace tz
