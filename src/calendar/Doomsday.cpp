@@ -52,7 +52,9 @@ int32_t Doomsday::dayOfWeek(int32_t year, int32_t month, int32_t day) {
   return Doomsday(static_cast<int32_t>(y)).weekday(m, day);
 }
 
-int32_t Doomsday::daysInMonth(int32_t year, int32_t month) { return entry(Doomsday(year).daysPerMonth, month); }
+int32_t Doomsday::daysInMonth(int32_t year, int32_t month) {
+  return entry(Doomsday(year).daysPerMonth, month);
+}
 
 std::vector<int32_t> Doomsday::weekdates(int32_t year, int32_t month, int32_t weekday) {
   const Doomsday d(year);

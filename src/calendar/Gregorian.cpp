@@ -1,6 +1,7 @@
 #include "calendar/Gregorian.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -21,8 +22,6 @@ std::shared_ptr<tz::Zone>& defaultZoneSlot() {
   return zone;
 }
 
-std::string twoDigits(int64_t n) { return Tools::zeroPadDateNum(n); }
-
 }  // namespace
 
 Gregorian::Gregorian() : timezone(getDefaultTimezone()) {
@@ -35,8 +34,8 @@ const tz::Zone& Gregorian::zone() const {
   return *timezone;
 }
 
-void Gregorian::set(bool isDateTime, std::shared_ptr<tz::Zone> zone, int32_t y, int32_t m, int32_t d, int32_t h,
-                    int32_t min, int32_t s) {
+void Gregorian::set(bool isDateTime, std::shared_ptr<tz::Zone> zoneOrNone, int32_t y, int32_t m, int32_t d,
+                    int32_t h, int32_t min, int32_t s) {
   // Built aside and swapped in, so that a date that cannot be converted
   // leaves this one as it was.
   Gregorian next = *this;
@@ -49,7 +48,7 @@ void Gregorian::set(bool isDateTime, std::shared_ptr<tz::Zone> zone, int32_t y, 
   next.seconds = s;
   next.value = kNaN;
   next.normalize();
-  next.timezone = zone ? std::move(zone) : getDefaultTimezone();
+  next.timezone = zoneOrNone ? std::move(zoneOrNone) : getDefaultTimezone();
   const std::shared_ptr<tz::Zone> holder = next.timezone;
   holder->localToUtc(next);
   *this = std::move(next);
@@ -132,9 +131,16 @@ Gregorian Gregorian::toDateTime() const {
 }
 
 std::string Gregorian::toString() const {
-  std::string text = std::to_string(year) + "-" + twoDigits(int64_t{month} + 1) + "-" + twoDigits(day);
-  if (is_date_time) text += " " + twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
-  return text;
+  // Dates are printed often: one buffer, no temporary strings.
+  char buffer[64] = {};
+  const int n = std::snprintf(buffer, sizeof buffer, "%d-%s%lld-%s%d", year, month < 9 ? "0" : "",
+                              static_cast<long long>(month) + 1, day < 10 ? "0" : "", day);
+  if (is_date_time && n > 0) {
+    std::snprintf(buffer + n, sizeof buffer - static_cast<size_t>(n), " %s%d:%s%d:%s%d",
+                  hours < 10 ? "0" : "", hours, minutes < 10 ? "0" : "", minutes, seconds < 10 ? "0" : "",
+                  seconds);
+  }
+  return buffer;
 }
 
 double Gregorian::getTime() const {

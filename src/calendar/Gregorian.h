@@ -41,8 +41,8 @@ class Gregorian : public AltDate {
   // Replaces the whole date: the fields are normalised, then converted from
   // the zone's local time (the default zone when none is given). On failure
   // the date is left as it was.
-  void set(bool isDateTime, std::shared_ptr<tz::Zone> zone, int32_t y, int32_t m, int32_t d, int32_t h = 0,
-           int32_t min = 0, int32_t s = 0);
+  void set(bool isDateTime, std::shared_ptr<tz::Zone> zoneOrNone, int32_t y, int32_t m, int32_t d,
+           int32_t h = 0, int32_t min = 0, int32_t s = 0);
 
   int32_t getYear() const { return year; }
   int32_t getFullYear() const { return year; }

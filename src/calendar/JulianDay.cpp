@@ -94,14 +94,16 @@ Gregorian JulianDay::convertToGregorianDate(const JulianDay& jd) {
   Gregorian date;
   // The time goes in too, so that a time rounded up to 24:00:00 gives the
   // next day; a plain date then drops it.
-  date.set(false, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes, t.seconds);
+  date.set(false, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes,
+           t.seconds);
   return date;
 }
 
 Gregorian JulianDay::convertToGregorianDateTime(const JulianDay& jd) {
   const TimeStruct t = convertToTimeStruct(jd.value);
   Gregorian date;
-  date.set(true, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes, t.seconds);
+  date.set(true, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes,
+           t.seconds);
   return date;
 }
 
@@ -134,7 +136,8 @@ TimeStruct JulianDay::convertToTimeStruct(double v) {
 }
 
 double JulianDay::convertToFloat(const TimeStruct& t) {
-  return calculate(t.year, t.month, t.day, int64_t{t.seconds} + 60 * int64_t{t.minutes} + 3600 * int64_t{t.hours});
+  return calculate(t.year, t.month, t.day,
+                   int64_t{t.seconds} + 60 * int64_t{t.minutes} + 3600 * int64_t{t.hours});
 }
 
 TimeStruct JulianDay::convertToWholeSecondFields(double v) {

@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::array<const char*, 7> kDays{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                            "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 
 std::string lowerPrefix(std::string_view text, size_t n) {
   std::string prefix(text.substr(0, n));
@@ -43,7 +44,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 // the same; no exponent form, so the fraction of a Julian day stays readable.
 std::string fixedText(double v) {
   std::array<char, 1200> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed);
   return std::string(buffer.data(), result.ptr);
 }
 
@@ -149,8 +151,8 @@ double Tools::secondsToDecimalDay(int32_t s) { return s / 86400.0; }
 
 std::string Tools::secondsToTime(int32_t s) {
   const int64_t t = std::llabs(int64_t{s});
-  return std::string(s < 0 ? "-" : "") + zeroPadDateNum(t / 3600) + ":" + zeroPadDateNum(t % 3600 / 60) + ":" +
-         zeroPadDateNum(t % 60);
+  return std::string(s < 0 ? "-" : "") + zeroPadDateNum(t / 3600) + ":" + zeroPadDateNum(t % 3600 / 60) +
+         ":" + zeroPadDateNum(t % 60);
 }
 
 std::string Tools::format(const Gregorian& date, std::string_view pattern) {
@@ -220,7 +222,8 @@ std::string Tools::format(const Gregorian& date, std::string_view pattern) {
         out += zeroPadDateNum(date.seconds);
         break;
       case 'T':
-        out += zeroPadDateNum(hours) + ":" + zeroPadDateNum(date.minutes) + ":" + zeroPadDateNum(date.seconds);
+        out +=
+            zeroPadDateNum(hours) + ":" + zeroPadDateNum(date.minutes) + ":" + zeroPadDateNum(date.seconds);
         break;
       case 'Y':
         out += std::to_string(year);
@@ -257,8 +260,8 @@ std::string Tools::format(const Gregorian& date, std::string_view pattern) {
         out += hours < 12 ? "AM" : "PM";
         break;
       case 'r':
-        out += zeroPadDateNum(hour12) + ":" + zeroPadDateNum(date.minutes) + ":" + zeroPadDateNum(date.seconds) +
-               (hours < 12 ? " AM" : " PM");
+        out += zeroPadDateNum(hour12) + ":" + zeroPadDateNum(date.minutes) + ":" +
+               zeroPadDateNum(date.seconds) + (hours < 12 ? " AM" : " PM");
         break;
       case 's':
         out += fixedText(std::floor(date.getTime()));

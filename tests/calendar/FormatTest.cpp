@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <clocale>
 #include <ctime>
-#include <locale.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +76,8 @@ TEST(Format, DirectivesAgreeWithStrftime) {
   const struct {
     int32_t utco, save;
     const char* abbrev;
-  } zones[] = {{0, 0, "UTC"}, {-18000, 0, "EST"}, {19800, 0, "IST"}, {3600, 3600, "CEST"}, {-12600, 0, "NST"},
-               {2700, 0, "ACWST"}};
+  } zones[] = {{0, 0, "UTC"},        {-18000, 0, "EST"}, {19800, 0, "IST"},
+               {3600, 3600, "CEST"}, {-12600, 0, "NST"}, {2700, 0, "ACWST"}};
   int compared = 0;
   for (int i = 0; i < 96; ++i) {
     const int32_t year = 1600 + (i * 97) % 801;
@@ -91,14 +91,16 @@ TEST(Format, DirectivesAgreeWithStrftime) {
     ASSERT_EQ(date.year, year);
     ASSERT_EQ(date.hours, h);
     std::vector<const char*> directives(std::begin(kSharedDirectives), std::end(kSharedDirectives));
-    if (h != 0) directives.insert(directives.end(), std::begin(kTwelveHourDirectives), std::end(kTwelveHourDirectives));
+    if (h != 0)
+      directives.insert(directives.end(), std::begin(kTwelveHourDirectives), std::end(kTwelveHourDirectives));
     for (const char* directive : directives) {
-      EXPECT_EQ(Tools::format(date, directive), c.format(directive, year, month, day, h, m, s, z.utco + z.save, z.abbrev))
+      EXPECT_EQ(Tools::format(date, directive),
+                c.format(directive, year, month, day, h, m, s, z.utco + z.save, z.abbrev))
           << directive << " on " << date.toString() << " in " << z.abbrev;
       ++compared;
     }
-    for (std::string_view named : {Tools::FMT_COOKIE, Tools::FMT_RFC_822, Tools::FMT_RFC_850, Tools::FMT_USENET,
-                                   Tools::FMT_RFC_1123}) {
+    for (std::string_view named : {Tools::FMT_COOKIE, Tools::FMT_RFC_822, Tools::FMT_RFC_850,
+                                   Tools::FMT_USENET, Tools::FMT_RFC_1123}) {
       const std::string pattern(named);
       EXPECT_EQ(Tools::format(date, pattern),
                 c.format(pattern.c_str(), year, month, day, h, m, s, z.utco + z.save, z.abbrev))
@@ -196,7 +198,7 @@ TEST(Format, HoursOfTheTwelveHourClock) {
     int32_t h, m;
     const char* expected;
   } cases[] = {
-      {0, 0, "00| 0|AM|am|00:00:00 AM| 0"},  {1, 5, "01| 1|AM|am|01:05:00 AM| 1"},
+      {0, 0, "00| 0|AM|am|00:00:00 AM| 0"},   {1, 5, "01| 1|AM|am|01:05:00 AM| 1"},
       {11, 59, "11|11|AM|am|11:59:00 AM|11"}, {12, 0, "12|12|PM|pm|12:00:00 PM|12"},
       {13, 5, "01| 1|PM|pm|01:05:00 PM|13"},  {23, 59, "11|11|PM|pm|11:59:00 PM|23"},
   };
@@ -229,9 +231,11 @@ TEST(Format, ZoneOffsetsAndUnusualFields) {
   const struct {
     int32_t utco, save;
     const char* expected;
-  } offsets[] = {{-18000, 0, "-0500"}, {19800, 0, "+0530"}, {3600, 3600, "+0200"}, {0, 0, "+0000"}, {-1800, 0, "-0030"}};
+  } offsets[] = {
+      {-18000, 0, "-0500"}, {19800, 0, "+0530"}, {3600, 3600, "+0200"}, {0, 0, "+0000"}, {-1800, 0, "-0030"}};
   for (const auto& c : offsets) {
-    EXPECT_EQ(Tools::format(makeDateTime(1982, 10, 23, 12, 0, 0, fixedZone(c.utco, c.save, "X")), "%z"), c.expected);
+    EXPECT_EQ(Tools::format(makeDateTime(1982, 10, 23, 12, 0, 0, fixedZone(c.utco, c.save, "X")), "%z"),
+              c.expected);
   }
   // Out-of-range fields print as they are; a negative year keeps its sign
   // after the padding zero, and a missing abbreviation reads "null".

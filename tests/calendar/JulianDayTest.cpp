@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
+#include "calendar/ChronoDates.h"
 #include "calendar/Gregorian.h"
 #include "calendar/JulianDay.h"
-#include "calendar/ChronoDates.h"
 
 using altdate::Gregorian;
 using altdate::JulianDay;
@@ -32,8 +32,15 @@ struct Mismatches {
   }
 };
 
-constexpr int kSecondsOfDay[] = {0, 1, 6 * 3600 + 30 * 60, 11 * 3600 + 59 * 60 + 59, 12 * 3600, 12 * 3600 + 1,
-                                 13 * 3600 + 5 * 60, 18 * 3600 + 45 * 60 + 30, 23 * 3600 + 59 * 60 + 59};
+constexpr int kSecondsOfDay[] = {0,
+                                 1,
+                                 6 * 3600 + 30 * 60,
+                                 11 * 3600 + 59 * 60 + 59,
+                                 12 * 3600,
+                                 12 * 3600 + 1,
+                                 13 * 3600 + 5 * 60,
+                                 18 * 3600 + 45 * 60 + 30,
+                                 23 * 3600 + 59 * 60 + 59};
 
 }  // namespace
 
@@ -77,30 +84,38 @@ TEST(JulianDay, DateTimesFrom1600To2400AgreeWithChrono) {
   using namespace std::chrono;
   Mismatches bad;
   size_t turn = 0;
+  Gregorian back;
+  back.set(true, nullptr, 2000, 0, 1);
   for (sys_days d = chrono_dates::toSysDays(1600, 0, 1); d <= chrono_dates::toSysDays(2400, 11, 31);
        d += std::chrono::days{1}) {
     const int secs = kSecondsOfDay[turn++ % std::size(kSecondsOfDay)];
     const Fields f = chrono_dates::fieldsOf(d);
-    const int h = secs / 3600, m = secs / 60 % 60, s = secs % 60;
-    const std::string text = chrono_dates::dateText(f) + " " + chrono_dates::two(h) + ":" + chrono_dates::two(m) +
-                             ":" + chrono_dates::two(s);
+    const TimeStruct expected{f.year, f.month, f.day, secs / 3600, secs / 60 % 60, secs % 60};
+    const auto fieldsOfDate = [](const Gregorian& g) {
+      return TimeStruct{g.year, g.month, g.day, g.hours, g.minutes, g.seconds};
+    };
+    const auto same = [&](const TimeStruct& t) {
+      return t.year == expected.year && t.month == expected.month && t.day == expected.day &&
+             t.hours == expected.hours && t.minutes == expected.minutes && t.seconds == expected.seconds;
+    };
 
     Gregorian date;
-    date.set(true, nullptr, f.year, f.month, f.day, h, m, s);
+    date.set(true, nullptr, f.year, f.month, f.day, expected.hours, expected.minutes, expected.seconds);
     const double value = date.get_value();
-    if (date.toString() != text) bad.add("set " + text + " gave " + date.toString());
-    if (date.getTime() != static_cast<double>(chrono_dates::epochSecondsOf(d, secs))) bad.add("getTime " + text);
-    if (std::fabs(value - (chrono_dates::julianDayOf(d) + secs / 86400.0)) > 1e-9) bad.add("value " + text);
-    const TimeStruct t = JulianDay::convertToTimeStruct(value);
-    if (t.year != f.year || t.month != f.month || t.day != f.day || t.hours != h || t.minutes != m ||
-        t.seconds != s) {
-      bad.add("convertToTimeStruct " + text + " gave " + fieldsText(t));
+    if (!same(fieldsOfDate(date))) bad.add("set " + fieldsText(expected));
+    if (date.getTime() != static_cast<double>(chrono_dates::epochSecondsOf(d, secs))) {
+      bad.add("getTime " + fieldsText(expected));
     }
-    Gregorian back;
-    back.set(true, nullptr, 2000, 0, 1);
+    if (std::fabs(value - (chrono_dates::julianDayOf(d) + secs / 86400.0)) > 1e-9) {
+      bad.add("value " + fieldsText(expected));
+    }
+    const TimeStruct t = JulianDay::convertToTimeStruct(value);
+    if (!same(t)) bad.add("convertToTimeStruct " + fieldsText(expected) + " gave " + fieldsText(t));
     back.set_value(value);
-    if (back.toString() != text || back.get_value() != value) bad.add("set_value " + text);
-    if (JulianDay(true, value).toGregorianDateTime().toString() != text) bad.add("toGregorianDateTime " + text);
+    if (!same(fieldsOfDate(back)) || back.get_value() != value) bad.add("set_value " + fieldsText(expected));
+    if (!same(fieldsOfDate(JulianDay(true, value).toGregorianDateTime()))) {
+      bad.add("toGregorianDateTime " + fieldsText(expected));
+    }
   }
   EXPECT_EQ(bad.count, 0) << bad.first;
 }
@@ -114,12 +129,14 @@ TEST(JulianDay, SparseDaysOfFourteenThousandYearsAgreeWithChrono) {
        d += std::chrono::days{11}) {
     const Fields f = chrono_dates::fieldsOf(d);
     const double jd = chrono_dates::julianDayOf(d);
-    if (JulianDay::calculate(f.year, f.month, f.day, 0) != jd) bad.add("calculate " + chrono_dates::dateText(f));
+    if (JulianDay::calculate(f.year, f.month, f.day, 0) != jd)
+      bad.add("calculate " + chrono_dates::dateText(f));
     const TimeStruct t = JulianDay::convertToTimeStruct(jd + 0.75);
     if (t.year != f.year || t.month != f.month || t.day != f.day || t.hours != 18 || t.minutes || t.seconds) {
       bad.add("convertToTimeStruct " + chrono_dates::dateText(f) + " gave " + fieldsText(t));
     }
-    if (JulianDay(false, jd).getDay() != chrono_dates::weekdayOf(d)) bad.add("getDay " + chrono_dates::dateText(f));
+    if (JulianDay(false, jd).getDay() != chrono_dates::weekdayOf(d))
+      bad.add("getDay " + chrono_dates::dateText(f));
   }
   EXPECT_EQ(bad.count, 0) << bad.first;
 }
@@ -134,9 +151,9 @@ TEST(JulianDay, CalculateKnownDaysAndCarriedFields) {
       {2000, 0, 1, 0, 2451544.5},
       {1970, 0, 1, 0, 2440587.5},
       {1983, 0, 5, 50829, 2445339.5 + 50829 / 86400.0},
-      {1982, 10, 53, 0, 2445326.5},          // day 53 of November is 23 December
-      {1982, 0, 0, 0, 2444969.5},            // day 0 is the last day of the month before
-      {1982, 10, 23, 86400, 2445297.5},      // a whole day of seconds is the next day
+      {1982, 10, 53, 0, 2445326.5},      // day 53 of November is 23 December
+      {1982, 0, 0, 0, 2444969.5},        // day 0 is the last day of the month before
+      {1982, 10, 23, 86400, 2445297.5},  // a whole day of seconds is the next day
       {1982, 10, 23, -3600, 2445296.5 - 1.0 / 24},
   };
   for (const auto& c : cases) {
@@ -163,8 +180,8 @@ TEST(JulianDay, ConvertToTimeStructRoundsToTheSecondAndMayReadTwentyFourHours) {
   } cases[] = {
       {2445296.5, {1982, 10, 23, 0, 0, 0}},
       {2445340.0882986111, {1983, 0, 5, 14, 7, 9}},
-      {2445296.5 + 0.4 / 86400, {1982, 10, 23, 0, 0, 0}},  // 0.4 s rounds down
-      {2445296.5 + 0.5 / 86400, {1982, 10, 23, 0, 0, 1}},  // half a second rounds up
+      {2445296.5 + 0.4 / 86400, {1982, 10, 23, 0, 0, 0}},   // 0.4 s rounds down
+      {2445296.5 + 0.5 / 86400, {1982, 10, 23, 0, 0, 1}},   // half a second rounds up
       {2445297.5 - 0.4 / 86400, {1982, 10, 23, 24, 0, 0}},  // the raw conversion does not carry
       {2445297.5 - 1e-9, {1982, 10, 23, 24, 0, 0}},
       {-100000.0, {-4986, 1, 9, 12, 0, 0}},

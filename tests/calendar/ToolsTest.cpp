@@ -26,7 +26,7 @@ TEST(Tools, NamesAndTheirNumbers) {
     const char* text;
     std::optional<int32_t> day, month;
   } cases[] = {
-      {"Tuesday", 2, std::nullopt}, {"TUE", 2, std::nullopt}, {"Sept", std::nullopt, 8},
+      {"Tuesday", 2, std::nullopt},       {"TUE", 2, std::nullopt},         {"Sept", std::nullopt, 8},
       {"Ju", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"MAYBE", std::nullopt, 4},
       {"satellite", 6, std::nullopt},
   };
@@ -44,10 +44,13 @@ TEST(Tools, TimesOfDayAsSecondsAndText) {
     const char* text;
     std::optional<int32_t> seconds;
   } cases[] = {
-      {"1:02:03", 3723},   {"1:30 pm", 48600},   {"12:15 pm", 44100},     {"13:00 pm", std::nullopt},
-      {"x:10", std::nullopt}, {"10:x", std::nullopt}, {"10:00:x", std::nullopt}, {"7", 25200},
-      {"7 PM", 68400},     {"12:15 am", 900},     {"11:59:59 am", 43199},  {"1:30 xm", 5400},
-      {"", std::nullopt},  {"99999999:00", std::nullopt},
+      {"1:02:03", 3723},         {"1:30 pm", 48600},
+      {"12:15 pm", 44100},       {"13:00 pm", std::nullopt},
+      {"x:10", std::nullopt},    {"10:x", std::nullopt},
+      {"10:00:x", std::nullopt}, {"7", 25200},
+      {"7 PM", 68400},           {"12:15 am", 900},
+      {"11:59:59 am", 43199},    {"1:30 xm", 5400},
+      {"", std::nullopt},        {"99999999:00", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(Tools::timeToSeconds(c.text), c.seconds) << c.text;
 
@@ -69,9 +72,14 @@ TEST(Tools, NumberHelpers) {
     double x;
     int32_t whole, seconds;
   } cases[] = {
-      {2.5, 2, 43200},  {-2.5, -2, 43200},          {0.75, 0, 64800}, {1.0 / 86400 * 0.49, 0, 0},
-      {1.0 / 86400 * 0.5, 0, 1}, {3e9, std::numeric_limits<int32_t>::max(), 0},
-      {-3e9, std::numeric_limits<int32_t>::min(), 0}, {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+      {2.5, 2, 43200},
+      {-2.5, -2, 43200},
+      {0.75, 0, 64800},
+      {1.0 / 86400 * 0.49, 0, 0},
+      {1.0 / 86400 * 0.5, 0, 1},
+      {3e9, std::numeric_limits<int32_t>::max(), 0},
+      {-3e9, std::numeric_limits<int32_t>::min(), 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::int_(c.x), c.whole) << c.x;
@@ -82,9 +90,16 @@ TEST(Tools, NumberHelpers) {
     double f;
     const char* text;
   } texts[] = {
-      {2445296.5, "2445296.5"}, {2445296, "2445296.0"}, {-1.5, "-1.5"}, {-0.5, "-0.5"}, {0.25, "0.25"},
-      {0, "0.0"}, {1e-7, "0.0000001"}, {3e10, "30000000000.0"},
-      {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {-std::numeric_limits<double>::infinity(), "-Infinity"},
+      {2445296.5, "2445296.5"},
+      {2445296, "2445296.0"},
+      {-1.5, "-1.5"},
+      {-0.5, "-0.5"},
+      {0.25, "0.25"},
+      {0, "0.0"},
+      {1e-7, "0.0000001"},
+      {3e10, "30000000000.0"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {-std::numeric_limits<double>::infinity(), "-Infinity"},
   };
   for (const auto& c : texts) EXPECT_EQ(Tools::floatToString(c.f), c.text) << c.f;
 }

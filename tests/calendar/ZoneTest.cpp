@@ -20,8 +20,9 @@ std::shared_ptr<RecordZone> oneHourAhead() {
 
 // Summer time from 28 November 1982 on, to see a change of record.
 std::shared_ptr<RecordZone> summerZone() {
-  return std::make_shared<RecordZone>("Test/Summer", std::vector<std::string>{"TST", "TSST"},
-                                      std::vector<tz::ChangeRecord>{{0, -1e6, 3600, 0}, {1, 2445301.5, 3600, 3600}});
+  return std::make_shared<RecordZone>(
+      "Test/Summer", std::vector<std::string>{"TST", "TSST"},
+      std::vector<tz::ChangeRecord>{{0, -1e6, 3600, 0}, {1, 2445301.5, 3600, 3600}});
 }
 
 template <typename F>
@@ -150,7 +151,8 @@ TEST(Zone, RecordsAndTheirLimits) {
 TEST(Zone, ZoneWithoutTablesSaysSo) {
   auto plain = std::make_shared<tz::Zone>("Test/Plain");
   Gregorian date;
-  EXPECT_EQ(errorOf([&] { date.set(false, plain, 1982, 10, 23); }), "getChanges() not implemented for Test/Plain");
+  EXPECT_EQ(errorOf([&] { date.set(false, plain, 1982, 10, 23); }),
+            "getChanges() not implemented for Test/Plain");
   EXPECT_EQ(errorOf([&] { date.set_timezone(plain); }), "getChanges() not implemented for Test/Plain");
   EXPECT_EQ(date.toString(), "0-01-01");
   Gregorian::setDefaultTimezone(plain);
