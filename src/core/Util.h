@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+
+// Static helpers used all over the game: interpolation and clamping,
+// integer helpers, the shuffled index list, text ordering and casing, the
+// clock text of durations, and points and rectangles written as text.
+class Util {
+ public:
+  // (b - a) * t + a; t is not limited to [0, 1].
+  static double lerp(double a, double b, double t) { return (b - a) * t + a; }
+  // x limited to inMax, then to inMin (a NaN x stays NaN), mapped linearly
+  // from [inMin, inMax] onto [outMin, outMax] (which may decrease).
+  static double lerpScale(double x, double inMin, double inMax, double outMin, double outMax);
+  // min when min > value, else the smaller of max and value; NaN stays NaN.
+  static double clamp(double value, double min, double max);
+  // t = (x - edge0) / (edge1 - edge0) limited to [0, 1], then t²(3 - 2t).
+  static double smoothstep(double edge0, double edge1, double x);
+  // The same t, then t³(t(6t - 15) + 10).
+  static double smootherstep(double edge0, double edge1, double x);
+  static int32_t mini(int32_t a, int32_t b) { return a < b ? a : b; }
+  static int32_t maxi(int32_t a, int32_t b) { return a > b ? a : b; }
+  // The greatest common divisor of |a| and |b| (getGCD(0, 7) = 7,
+  // getGCD(0, 0) = 0). Defined for every argument: the one result that does
+  // not fit an Int, 2^31 (from INT_MIN with 0 or with itself), comes out as
+  // its 32-bit pattern, INT_MIN.
+  static int32_t getGCD(int32_t a, int32_t b);
+  // The document marks' half-size scale.
+  static double getHalfPointScale() { return 0.5; }
+
+  // 0 ... n-1 in random order (Fisher-Yates from the end, drawing from the
+  // general random source); empty for n <= 0.
+  static std::vector<int32_t> makeShuffledArray(int32_t n);
+
+  // -1, 0 or 1 by unsigned byte order; a prefix sorts first.
+  static int32_t compareStrings(std::string_view a, std::string_view b);
+  // The same, with a missing text sorting before every text.
+  static int32_t compareNullableStrings(const std::optional<std::string>& a,
+                                        const std::optional<std::string>& b);
+  // The first byte and every byte after a space upper-cased (ASCII only);
+  // nothing is lower-cased.
+  static std::string toPronounCase(std::string_view text);
+  // "mm:ss", or "h:mm:ss" once there are hours, each field at least two
+  // digits: 59.9 gives "00:59", 3725.5 "01:02:05", 360000 "100:00:00".
+  static std::string formatTime(double seconds);
+
+  // Two numbers separated by one space; anything else gives the fallback,
+  // or (0, 0) without one. Each part is trimmed and read as a float (NaN
+  // when it holds no number).
+  static kit::Point parsePoint(std::string_view text,
+                               const std::optional<kit::Point>& fallback = std::nullopt);
+  // Four numbers x y width height; the fallback, else (0, 0, 100, 100).
+  static kit::Rectangle parseRectangle(std::string_view text,
+                                       const std::optional<kit::Rectangle>& fallback = std::nullopt);
+
+  // Two colours 0xRRGGBB blended channel by channel: weight 0 gives a,
+  // 256 gives b (the weight is limited to 0 ... 256).
+  static int32_t mixColors(int32_t a, int32_t b, int32_t weight);
+};
