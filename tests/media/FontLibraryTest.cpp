@@ -1,0 +1,81 @@
+#include "media/FontLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/Files.h"
+
+using pxBitmapFont::FontLibrary;
+using pxBitmapFont::PxBitmapFont;
+
+namespace {
+
+const std::string kFixtures = std::string(CHECKPOINT_FIXTURES_DIR) + "/fonts/";
+
+// Readers that serve the fixture font "tiny" and remember what was asked.
+struct FakeAssets {
+  std::vector<std::string> reads;
+  std::string fntText = kit::Files::readText(kFixtures + "tiny.fnt");
+
+  FontLibrary::PictureReader pictures() {
+    return [this](const std::string& path) {
+      reads.push_back(path);
+      if (path != "assets/fonts/tiny.png") throw std::runtime_error("Art item not found: " + path);
+      return kit::BitmapData::fromBytes(kit::Files::readBytes(kFixtures + "tiny.png"), path);
+    };
+  }
+  FontLibrary::TextReader texts() {
+    return [this](const std::string& path) {
+      reads.push_back(path);
+      return fntText;
+    };
+  }
+};
+
+class FontLibraryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PxBitmapFont::clearStore(); }
+};
+
+TEST_F(FontLibraryTest, LoadsOnceAndSharesByName) {
+  FakeAssets assets;
+  auto first = FontLibrary::getFont("tiny", assets.pictures(), assets.texts());
+  EXPECT_EQ(assets.reads, (std::vector<std::string>{"assets/fonts/tiny.png", "assets/fonts/tiny.fnt"}));
+  EXPECT_EQ(first->ascent, 5);
+  EXPECT_EQ(PxBitmapFont::fetch("tiny"), first);
+  auto second = FontLibrary::getFont("tiny", assets.pictures(), assets.texts());
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(assets.reads.size(), 2u);  // nothing read again
+  PxBitmapFont::clearStore();          // a new language pack's fonts come in
+  auto third = FontLibrary::getFont("tiny", assets.pictures(), assets.texts());
+  EXPECT_NE(third, first);
+  EXPECT_EQ(assets.reads.size(), 4u);
+}
+
+TEST_F(FontLibraryTest, ReportsMissingAndBrokenFiles) {
+  FakeAssets assets;
+  struct Case {
+    std::string name, fnt, error;
+  };
+  const std::vector<Case> cases = {
+      {"nothere", assets.fntText, "Art item not found: assets/fonts/nothere.png"},
+      {"tiny", "<font><chars><char letter='A'/></font>",
+       "assets/fonts/tiny.fnt: not a font description (Start-end tags mismatch at byte 33)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets.fntText = c.fnt;
+    try {
+      FontLibrary::getFont(c.name, assets.pictures(), assets.texts());
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(PxBitmapFont::fetch(c.name), nullptr);  // nothing half-loaded is stored
+  }
+}
+
+}  // namespace
