@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/IDisposable.h"
 #include "kit/BitmapData.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
@@ -22,12 +23,12 @@ namespace pxBitmapFont {
 // it is drawn and how far the pen moves after it. All text of the game is
 // measured and drawn with these fonts; loaded fonts are shared by name
 // through the static store.
-class PxBitmapFont {
+class PxBitmapFont : public IDisposable {
  public:
   PxBitmapFont();
   PxBitmapFont(const PxBitmapFont&) = delete;
   PxBitmapFont& operator=(const PxBitmapFont&) = delete;
-  ~PxBitmapFont() = default;
+  ~PxBitmapFont() override = default;
 
   // Loads the glyphs of an AngelCode ".fnt" XML description whose
   // rectangles lie in `picture`. A null picture leaves the font empty.
@@ -75,7 +76,7 @@ class PxBitmapFont {
 
   // Drops the picture reference (the picture itself is left alone) and the
   // glyph tables. A font in the store is shared and is not disposed.
-  void dispose();
+  void dispose() override;
 
   // The font store, shared by every text field.
   static void store(const std::string& name, std::shared_ptr<PxBitmapFont> font);

@@ -1,0 +1,566 @@
+// Layout and drawing of the bitmap-font text field.
+#include "media/PxTextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "media/PxDefaultFontGenerator.h"
+
+namespace pxBitmapFont {
+
+namespace {
+
+// Byte offsets at which the characters of UTF-8 text start, plus its length.
+std::vector<size_t> characterStarts(const std::string& text) {
+  std::vector<size_t> starts;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    starts.push_back(pos);
+    PxBitmapFont::nextCodePoint(text, pos);
+  }
+  starts.push_back(text.size());
+  return starts;
+}
+
+// The first n characters of text (all of it when it holds fewer).
+std::string firstCharacters(const std::string& text, size_t n) {
+  const auto starts = characterStarts(text);
+  return text.substr(0, starts[std::min(n, starts.size() - 1)]);
+}
+
+std::string withoutLastCharacter(const std::string& text) {
+  const auto starts = characterStarts(text);
+  if (starts.size() < 2) return text;
+  return text.substr(0, starts[starts.size() - 2]);
+}
+
+// Strips trailing spaces and characters of codes 9 to 13.
+std::string rtrim(const std::string& s) {
+  size_t end = s.size();
+  while (end > 0 && (s[end - 1] == ' ' || (s[end - 1] >= 9 && s[end - 1] <= 13))) --end;
+  return s.substr(0, end);
+}
+
+std::string replaceAll(const std::string& s, char from, const std::string& to) {
+  std::string out;
+  for (char c : s) {
+    if (c == from) {
+      out += to;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> split(const std::string& s, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t at = s.find(separator, start);
+    if (at == std::string::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
+    }
+    parts.push_back(s.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+int32_t floorToInt(double v) {
+  if (!(v == v)) return 0;
+  const double f = std::floor(v);
+  if (f >= 2147483647.0) return 2147483647;
+  if (f <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int32_t>(f);
+}
+
+}  // namespace
+
+std::function<std::string()> PxTextField::hyphenSource_;
+
+void PxTextField::setHyphenSource(std::function<std::string()> source) { hyphenSource_ = std::move(source); }
+
+void PxTextField::resetHyphenSource() { hyphenSource_ = nullptr; }
+
+PxTextField::PxTextField(std::shared_ptr<PxBitmapFont> font) : _font(std::move(font)) {
+  if (!_font) {
+    if (!PxBitmapFont::fetch("default")) PxDefaultFontGenerator::generateAndStoreDefaultFont();
+    _font = PxBitmapFont::fetch("default");
+  }
+  _bitmapData = kit::BitmapData::create(1, 1, true, 0);
+  _bitmap = std::make_shared<kit::Bitmap>(_bitmapData);
+  addChild(_bitmap);
+  _mtx = std::make_unique<kit::Matrix>();
+  _pendingTextChange = true;
+  updateBitmapData();
+  _bitmap->set_bitmapData(_bitmapData);
+}
+
+std::shared_ptr<PxTextField> PxTextField::create(std::shared_ptr<PxBitmapFont> font) {
+  return std::make_shared<PxTextField>(std::move(font));
+}
+
+void PxTextField::changed() {
+  _pendingTextChange = true;
+  update();
+}
+
+const std::string& PxTextField::set_text(const std::string& text) {
+  if (text != _text) {
+    _text = text;
+    changed();
+  }
+  return _text;
+}
+
+const std::shared_ptr<PxBitmapFont>& PxTextField::set_font(std::shared_ptr<PxBitmapFont> font) {
+  if (font != _font) {
+    _font = std::move(font);
+    changed();
+  }
+  return _font;
+}
+
+int32_t PxTextField::set_color(int32_t color) {
+  set_useColor(true);
+  if (color != _color) {
+    _color = color;
+    changed();
+  }
+  return color;
+}
+
+#define PX_PLAIN_SETTER(type, name, field) \
+  type PxTextField::set_##name(type value) { \
+    if (value != field) {                    \
+      field = value;                         \
+      changed();                             \
+    }                                        \
+    return value;                            \
+  }
+
+PX_PLAIN_SETTER(bool, useColor, _useColor)
+PX_PLAIN_SETTER(int32_t, outlineColor, _outlineColor)
+PX_PLAIN_SETTER(int32_t, shadowColor, _shadowColor)
+PX_PLAIN_SETTER(bool, background, _background)
+PX_PLAIN_SETTER(int32_t, alignment, _alignment)
+PX_PLAIN_SETTER(int32_t, paddingX, _paddingX)
+PX_PLAIN_SETTER(int32_t, paddingY, _paddingY)
+PX_PLAIN_SETTER(int32_t, lineSpacing, _lineSpacing)
+PX_PLAIN_SETTER(bool, autoUpperCase, _autoUpperCase)
+PX_PLAIN_SETTER(bool, wordWrap, _wordWrap)
+PX_PLAIN_SETTER(bool, fixedWidth, _fixedWidth)
+PX_PLAIN_SETTER(bool, multiLine, _multiLine)
+
+#undef PX_PLAIN_SETTER
+
+bool PxTextField::set_outline(bool value) {
+  if (value != _outline) {
+    _outline = value;
+    _shadow = false;
+    changed();
+  }
+  return value;
+}
+
+bool PxTextField::set_shadow(bool value) {
+  if (value != _shadow) {
+    _shadow = value;
+    _outline = false;
+    changed();
+  }
+  return value;
+}
+
+int32_t PxTextField::set_backgroundColor(int32_t color) {
+  if (color != _backgroundColor) {
+    _backgroundColor = color;
+    _background = color != 0;
+    changed();
+  }
+  return color;
+}
+
+int32_t PxTextField::set_letterSpacing(int32_t spacing) {
+  // The absolute value of the smallest Int does not exist; it stays the
+  // largest.
+  const int32_t value = spacing == INT32_MIN ? INT32_MAX : std::abs(spacing);
+  if (value != _letterSpacing) {
+    _letterSpacing = value;
+    changed();
+  }
+  return _letterSpacing;
+}
+
+double PxTextField::set_fontScale(double scale) {
+  const double value = std::abs(scale);
+  if (value != _fontScale) {
+    _fontScale = value;
+    changed();
+  }
+  return scale;
+}
+
+int32_t PxTextField::set_numSpacesInTab(int32_t spaces) {
+  if (spaces <= 0 || spaces == _numSpacesInTab) return spaces;
+  _numSpacesInTab = spaces;
+  _tabSpaces = std::string(static_cast<size_t>(std::min(spaces, 1024)), ' ');
+  changed();
+  return spaces;
+}
+
+double PxTextField::get_capY() const {
+  return get_y() + (_font ? _font->ascent - _font->capHeight : 0);
+}
+
+double PxTextField::set_capY(double value) {
+  set_y(value - (_font ? _font->ascent - _font->capHeight : 0));
+  return value;
+}
+
+double PxTextField::get_baselineY() const { return get_y() + (_font ? _font->ascent : 0); }
+
+double PxTextField::set_baselineY(double value) {
+  set_y(value - (_font ? _font->ascent : 0));
+  return value;
+}
+
+double PxTextField::get_bottomY() const { return get_y() + finalHeight; }
+
+double PxTextField::set_bottomY(double value) {
+  set_y(value - finalHeight);
+  return value;
+}
+
+int32_t PxTextField::setWidth(int32_t width) {
+  if (width != _fieldWidth) {
+    _fieldWidth = width == 0 ? 1 : width;
+    _fixedWidth = width != 0;
+    changed();
+  }
+  return width;
+}
+
+double PxTextField::setAlpha(double alpha) {
+  _alpha = alpha;
+  changed();
+  return alpha;
+}
+
+void PxTextField::update() {
+  if (!_pendingTextChange) return;
+  updateBitmapData();
+  if (_bitmap) _bitmap->set_bitmapData(_bitmapData);
+}
+
+int32_t PxTextField::measure(const std::string& text) const {
+  return _font->getTextWidth(text, _letterSpacing, _fontScale);
+}
+
+void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
+                             const std::string& hyphen) {
+  if (!_fixedWidth) {
+    const std::string row = replaceAll(line, '\t', _tabSpaces);
+    calcWidth = std::max(calcWidth, measure(row));
+    rows.push_back(row);
+    return;
+  }
+  std::vector<std::string> words = split(replaceAll(line, '\t', _wordWrap ? " \t " : _tabSpaces), ' ');
+  std::string txt;
+  size_t k = 0;
+  bool rowsChanged = false;
+  while (k < words.size()) {
+    const std::string w = words[k];
+    rowsChanged = false;
+    const std::string candidate = txt + w;
+    if (_wordWrap) {
+      if (measure(candidate) > _fieldWidth) {
+        if (txt.empty()) {
+          const size_t characters = characterStarts(w).size() - 1;
+          if (characters <= 1 || measure(firstCharacters(w, 1) + hyphen) > _fieldWidth) {
+            // The field is narrower than one character and the hyphen: the
+            // word goes one character to a row, without hyphens, so that
+            // the layout always moves on.
+            hyphenated = true;
+            if (characters == 0) {
+              words.erase(words.begin());
+            } else if (characters == 1) {
+              rows.push_back(w);
+              words.erase(words.begin());
+            } else {
+              words[0] = w.substr(firstCharacters(w, 1).size());
+              words.insert(words.begin(), firstCharacters(w, 1));
+            }
+            if (!_multiLine) words.clear();
+            k = 0;
+            rowsChanged = true;
+            continue;
+          }
+          hyphenated = true;
+          size_t n = 1;
+          while (n < characters && measure(firstCharacters(w, n + 1) + hyphen) < _fieldWidth) ++n;
+          const std::string head = firstCharacters(w, n);
+          words[0] = w.substr(head.size());
+          words.insert(words.begin(), head + hyphen);
+        } else {
+          rows.push_back(rtrim(txt));
+        }
+        txt.clear();
+        if (_multiLine) {
+          const size_t drop = (w == "\t" && k < words.size()) ? k + 1 : k;
+          words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(drop, words.size())));
+        } else {
+          words.clear();
+        }
+        k = 0;
+        rowsChanged = true;
+      } else {
+        if (w == "\t") txt += _tabSpaces;
+        txt += w;
+        const bool tabBefore = k > 0 && words[k - 1] == "\t";
+        const bool tabAfter = k + 1 < words.size() && words[k + 1] == "\t";
+        if (!tabBefore && !tabAfter) txt += " ";
+        ++k;
+      }
+    } else {
+      if (measure(candidate) > _fieldWidth) {
+        if (w.empty()) break;
+        const auto starts = characterStarts(w);
+        bool cut = false;
+        for (size_t i = 0; i + 1 < starts.size(); ++i) {
+          const std::string c = w.substr(starts[i], starts[i + 1] - starts[i]);
+          if (measure(txt + c) <= _fieldWidth) {
+            txt += c;
+          } else {
+            rows.push_back(withoutLastCharacter(txt));
+            txt.clear();
+            words.clear();
+            rowsChanged = true;
+            cut = true;
+            break;
+          }
+        }
+        // Every character fitting after all cannot happen with widths that
+        // add up; should it, the text so far ends the line.
+        if (!cut) break;
+      } else {
+        txt += w + " ";
+        ++k;
+      }
+    }
+  }
+  if (!rowsChanged) {
+    calcWidth = std::max(calcWidth, measure(txt));
+    rows.push_back(rtrim(txt));
+  }
+}
+
+void PxTextField::updateBitmapData(double offsetX, double offsetY) {
+  if (!_font) return;
+  std::string prepared = _text;
+  if (_autoUpperCase)
+    for (char& c : prepared)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  hyphenated = false;
+  const int32_t fontHeight = _font->getFontHeight();
+  int32_t calcWidth = _fieldWidth;
+
+  std::vector<std::string> lines = split(prepared, '\n');
+  if (!_multiLine) lines.resize(1);
+  std::string hyphen = hyphenSource_ ? hyphenSource_() : std::string("-");
+  if (hyphen == "NONE") hyphen.clear();
+
+  std::vector<std::string> rows;
+  for (const auto& line : lines) layoutLine(line, rows, calcWidth, hyphen);
+
+  const int64_t count = static_cast<int64_t>(rows.size());
+  const int64_t width = static_cast<int64_t>(calcWidth) + 2LL * _paddingX + (_outline ? 2 : 0);
+  const double body = static_cast<double>(count) * fontHeight * _fontScale + (_shadow ? 1 : 0) + (_outline ? 2 : 0);
+  const int64_t height = static_cast<int64_t>(floorToInt(2.0 * _paddingY + std::max(1.0, body))) +
+                         (count > 0 ? (count - 1) * static_cast<int64_t>(_lineSpacing) : 0);
+  // Negative padding, line spacing or width could ask for an empty or
+  // negative picture; the picture keeps at least one pixel each way.
+  finalWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 1, INT32_MAX));
+  finalHeight = static_cast<int32_t>(std::clamp<int64_t>(height, 1, INT32_MAX));
+
+  if (_bitmapData && !_bitmapData->isDisposed() && _bitmapData->get_width() == finalWidth &&
+      _bitmapData->get_height() == finalHeight) {
+    _bitmapData->fillRect(_bitmapData->get_rect(), static_cast<uint32_t>(_backgroundColor));
+  } else {
+    if (_bitmapData) _bitmapData->dispose();
+    _bitmapData = kit::BitmapData::create(finalWidth, finalHeight, !_background,
+                                          static_cast<uint32_t>(_backgroundColor));
+  }
+
+  const int32_t pitch = _lineSpacing + floorToInt(fontHeight * _fontScale);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string& row = rows[r];
+    int32_t ox = 0;
+    int32_t oy = 0;
+    if (_alignment == PxTextAlign::CENTER) {
+      const int32_t w = _fixedWidth ? _fieldWidth : finalWidth;
+      ox = floorToInt(0.5 * (static_cast<double>(w) - measure(row)));
+    } else if (_alignment == PxTextAlign::RIGHT) {
+      ox = _fixedWidth ? _fieldWidth - measure(row) : finalWidth - measure(row) - 2 * _paddingX;
+    }
+    const double rowY = static_cast<double>(pitch) * static_cast<double>(r);
+    if (_outline) {
+      for (int dy = 0; dy <= 2; ++dy)
+        for (int dx = 0; dx <= 2; ++dx)
+          _font->render(*_bitmapData, row, _outlineColor, _alpha, offsetX + dx + ox + _paddingX,
+                        offsetY + dy + rowY + _paddingY, _letterSpacing, true);
+      ox += 1;
+      oy += 1;
+    }
+    if (_shadow)
+      _font->render(*_bitmapData, row, _shadowColor, _alpha, offsetX + 1 + ox + _paddingX,
+                    offsetY + 1 + oy + rowY + _paddingY, _letterSpacing, true);
+    _font->render(*_bitmapData, row, _color, _alpha, offsetX + ox + _paddingX, offsetY + oy + rowY + _paddingY,
+                  _letterSpacing, _useColor);
+  }
+  _rows = std::move(rows);
+  _pendingTextChange = false;
+}
+
+void PxTextField::drawText(kit::Graphics& graphics, double x, double y) {
+  updateBitmapData();
+  if (!_bitmapData) return;
+  _mtx = std::make_unique<kit::Matrix>();
+  _mtx->translate(x, y);
+  graphics.beginBitmapFill(_bitmapData, _mtx.get());
+  graphics.drawRect(x, y, _bitmapData->get_width(), _bitmapData->get_height());
+  graphics.endFill();
+}
+
+void PxTextField::destroy() {
+  _font.reset();
+  if (_bitmap) {
+    if (_bitmap->get_parent() == this) removeChild(*_bitmap);
+    _bitmap.reset();
+  }
+  if (_bitmapData) {
+    _bitmapData->dispose();
+    _bitmapData.reset();
+  }
+  _mtx.reset();
+}
+
+const std::vector<std::string>& PxTextField::propNames() {
+  static const std::vector<std::string> names = {
+      "text",         "color",         "useColor",      "outline",     "outlineColor", "shadow",
+      "shadowColor",  "background",    "backgroundColor", "alignment", "paddingX",     "paddingY",
+      "lineSpacing",  "letterSpacing", "fontScale",     "autoUpperCase", "wordWrap",   "fixedWidth",
+      "multiLine",    "numSpacesInTab", "capY",         "baselineY",   "bottomY",      "hyphenated",
+      "finalWidth",   "finalHeight",   "x",             "y",           "scaleX",       "scaleY",
+      "rotation",     "alpha",         "visible"};
+  return names;
+}
+
+PropValue PxTextField::getProp(const std::string& name) const {
+  if (name == "text") return _text;
+  if (name == "color") return _color;
+  if (name == "useColor") return _useColor;
+  if (name == "outline") return _outline;
+  if (name == "outlineColor") return _outlineColor;
+  if (name == "shadow") return _shadow;
+  if (name == "shadowColor") return _shadowColor;
+  if (name == "background") return _background;
+  if (name == "backgroundColor") return _backgroundColor;
+  if (name == "alignment") return _alignment;
+  if (name == "paddingX") return _paddingX;
+  if (name == "paddingY") return _paddingY;
+  if (name == "lineSpacing") return _lineSpacing;
+  if (name == "letterSpacing") return _letterSpacing;
+  if (name == "fontScale") return _fontScale;
+  if (name == "autoUpperCase") return _autoUpperCase;
+  if (name == "wordWrap") return _wordWrap;
+  if (name == "fixedWidth") return _fixedWidth;
+  if (name == "multiLine") return _multiLine;
+  if (name == "numSpacesInTab") return _numSpacesInTab;
+  if (name == "capY") return get_capY();
+  if (name == "baselineY") return get_baselineY();
+  if (name == "bottomY") return get_bottomY();
+  if (name == "hyphenated") return hyphenated;
+  if (name == "finalWidth") return finalWidth;
+  if (name == "finalHeight") return finalHeight;
+  if (name == "x") return get_x();
+  if (name == "y") return get_y();
+  if (name == "scaleX") return get_scaleX();
+  if (name == "scaleY") return get_scaleY();
+  if (name == "rotation") return get_rotation();
+  if (name == "alpha") return get_alpha();
+  if (name == "visible") return get_visible();
+  throw std::runtime_error("PxTextField has no property " + name);
+}
+
+void PxTextField::setProp(const std::string& name, const PropValue& value) {
+  const auto integer = [&] { return static_cast<int32_t>(floorToInt(value.asNumber())); };
+  if (name == "text") {
+    set_text(value.asText());
+  } else if (name == "color") {
+    set_color(integer());
+  } else if (name == "useColor") {
+    set_useColor(value.asBool());
+  } else if (name == "outline") {
+    set_outline(value.asBool());
+  } else if (name == "outlineColor") {
+    set_outlineColor(integer());
+  } else if (name == "shadow") {
+    set_shadow(value.asBool());
+  } else if (name == "shadowColor") {
+    set_shadowColor(integer());
+  } else if (name == "background") {
+    set_background(value.asBool());
+  } else if (name == "backgroundColor") {
+    set_backgroundColor(integer());
+  } else if (name == "alignment") {
+    set_alignment(integer());
+  } else if (name == "paddingX") {
+    set_paddingX(integer());
+  } else if (name == "paddingY") {
+    set_paddingY(integer());
+  } else if (name == "lineSpacing") {
+    set_lineSpacing(integer());
+  } else if (name == "letterSpacing") {
+    set_letterSpacing(integer());
+  } else if (name == "fontScale") {
+    set_fontScale(value.asNumber());
+  } else if (name == "autoUpperCase") {
+    set_autoUpperCase(value.asBool());
+  } else if (name == "wordWrap") {
+    set_wordWrap(value.asBool());
+  } else if (name == "fixedWidth") {
+    set_fixedWidth(value.asBool());
+  } else if (name == "multiLine") {
+    set_multiLine(value.asBool());
+  } else if (name == "numSpacesInTab") {
+    set_numSpacesInTab(integer());
+  } else if (name == "capY") {
+    set_capY(value.asNumber());
+  } else if (name == "baselineY") {
+    set_baselineY(value.asNumber());
+  } else if (name == "bottomY") {
+    set_bottomY(value.asNumber());
+  } else if (name == "x") {
+    set_x(value.asNumber());
+  } else if (name == "y") {
+    set_y(value.asNumber());
+  } else if (name == "scaleX") {
+    set_scaleX(value.asNumber());
+  } else if (name == "scaleY") {
+    set_scaleY(value.asNumber());
+  } else if (name == "rotation") {
+    set_rotation(value.asNumber());
+  } else if (name == "alpha") {
+    set_alpha(value.asNumber());
+  } else if (name == "visible") {
+    set_visible(value.asBool());
+  } else {
+    throw std::runtime_error("PxTextField has no property " + name);
+  }
+}
+
+}  // namespace pxBitmapFont
