@@ -231,6 +231,7 @@ struct Design {
   int markGap = 1;
   std::map<char32_t, Glyph> glyphs;
   std::map<std::string, Mark> marks;
+  std::set<char32_t> composedCodes;  // built by compose.txt, not drawn
   bool composed = false;
 
   int advanceOf(const Glyph& g) const { return g.advance ? *g.advance : g.w + spacing; }
@@ -529,8 +530,11 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
       if (g.h != src.height)
         fail(d.file, dv.line, "glyph " + describe(cp) + " must have the " + std::to_string(src.height) +
                                   " rows of design \"" + src.name + "\"");
+    // Accented letters are built again on this design's own bases.
     std::map<char32_t, Glyph> own = std::move(d.glyphs);
-    d.glyphs = src.glyphs;
+    d.glyphs.clear();
+    for (const auto& [cp, g] : src.glyphs)
+      if (!src.composedCodes.count(cp)) d.glyphs[cp] = g;
     for (auto& [cp, g] : own) d.glyphs[cp] = g;
     for (const auto& [mn, m] : src.marks)
       if (!d.marks.count(mn)) d.marks[mn] = m;
@@ -555,7 +559,10 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
     }
   }
   for (const auto& r : sources.recipes)
-    if (!d.glyphs.count(r.target)) d.glyphs[r.target] = compose(d, r, sources.recipeFile);
+    if (!d.glyphs.count(r.target)) {
+      d.glyphs[r.target] = compose(d, r, sources.recipeFile);
+      d.composedCodes.insert(r.target);
+    }
   if (dit != sources.derivations.end() && dit->second.monospace > 0) {
     int cell = dit->second.monospace;
     for (auto& [cp, g] : d.glyphs) {
