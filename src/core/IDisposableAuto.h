@@ -1,8 +1,13 @@
 #pragma once
 
-// Marks a screen, scene or large widget whose members are released with it:
-// its dispose releases each disposable member by name (see Helper).
+class MemberDisposal;
+
+// A screen, scene or large widget whose members are released with it by
+// Helper::disposeMembers. Having no reflection, each such class lists its
+// members itself, in declaration order, with the rules MemberDisposal
+// applies to each.
 class IDisposableAuto {
  public:
   virtual ~IDisposableAuto() = default;
+  virtual void listMembers(MemberDisposal& members) = 0;
 };

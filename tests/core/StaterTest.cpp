@@ -8,6 +8,7 @@
 
 #include "core/Interp.h"
 #include "core/Stater.h"
+#include "kit/Sprite.h"
 #include "kit/System.h"
 #include "shell/Clock.h"
 
@@ -470,6 +471,39 @@ TEST_F(StaterTest, UnknownNamesAndDisposedMachinesChangeNothing) {
   }
   EXPECT_EQ(Stater::registryLength(), 0u);
   frame(0.25);
+}
+
+TEST_F(StaterTest, DisplayObjectsAreDrivenThroughTheirStandardProperties) {
+  auto sprite = std::make_shared<kit::Sprite>();
+  auto doomed = std::make_shared<kit::Sprite>();
+  Stater m;
+  m.addState("hidden").addTarget(sprite, {{"alpha", 0.0}, {"visible", false}, {"x", -20.0}}).addTarget(doomed, {{"y", 0.0}});
+  m.addState("shown")
+      .setInterpDuration(0.5)
+      .addTarget(sprite, {{"alpha", 1.0}, {"visible", Interp::STEP(true, 0.01)}, {"x", 20.0}})
+      .addTarget(doomed, {{"y", 10.0}});
+  m.go("hidden", true);
+  EXPECT_EQ(sprite->get_alpha(), 0);
+  EXPECT_FALSE(sprite->get_visible());
+  doomed.reset();  // a target that goes away is skipped, not reached
+  m.go("shown");
+  frame(0.25);
+  frame(0.25);
+  EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0.5);
+  EXPECT_TRUE(sprite->get_visible());
+  EXPECT_DOUBLE_EQ(sprite->get_x(), 0);
+  frame(0.25);
+  EXPECT_DOUBLE_EQ(sprite->get_x(), 20);
+  // The same object reached through a plain reference is the same target.
+  EXPECT_TRUE(PropTarget(*sprite).sameAs(PropTarget(sprite)));
+
+  m.addState("odd").addTarget(sprite, {{"colour", 3.0}});
+  try {
+    m.go("odd", true);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Unknown display property: colour");
+  }
 }
 
 TEST_F(StaterTest, DebugNameIsTheCreatingFileAndLine) {
