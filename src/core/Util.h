@@ -1,13 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/Matrix.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
+
+namespace kit {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class Stage;
+}  // namespace kit
 
 // Static helpers used all over the game: interpolation and clamping,
 // integer helpers, the shuffled index list, text ordering and casing, the
@@ -63,4 +73,40 @@ class Util {
   // Two colours 0xRRGGBB blended channel by channel: weight 0 gives a,
   // 256 gives b (the weight is limited to 0 ... 256).
   static int32_t mixColors(int32_t a, int32_t b, int32_t weight);
+
+  // Display helpers (UtilDisplay.cpp).
+
+  // The stage of the running program; null until the game sets it.
+  static std::shared_ptr<kit::Stage> get_stage();
+  static void set_stage(const std::shared_ptr<kit::Stage>& stage);
+  static std::string getPlatform() { return "win"; }
+  // Leaves the non-interactive full-screen state first, then opens the
+  // address in the user's browser (kit::System::openUrl, which refuses
+  // anything but web and mail addresses).
+  static void openExternalLink(const std::string& url);
+  // A 10 x 10 opaque picture of the colour 0xRRGGBB, scaled to cover
+  // width x height.
+  static std::shared_ptr<kit::Bitmap> makeFillBitmap(int32_t width, int32_t height, uint32_t colour);
+  static kit::Matrix createTranslationMatrix(double tx, double ty);
+  // The picture unscaled with its top-left corner at the offset, as a
+  // bitmap-filled rectangle of the shape.
+  static void drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics, const std::shared_ptr<kit::BitmapData>& bitmap,
+                                               const std::optional<kit::Point>& offset = std::nullopt);
+  // The object's bounds in stage coordinates: its scroll rectangle's
+  // corners when it has one, else its bounds on the stage, else (0, 0, 1, 1);
+  // shifted back by a parent's scroll offset times Game::kResMult, and with
+  // `large` grown by 6 x Game::kResMult a side while the layout wants larger
+  // touch targets.
+  static kit::Rectangle getBoundsInStage(const kit::DisplayObject& object, bool large = false);
+  // The same rectangle's corners in the coordinates of `space`.
+  static kit::Rectangle getBoundsInSpace(const kit::DisplayObject& object, const kit::DisplayObject& space,
+                                         bool large = false);
+  // Shared edges count as inside.
+  static bool getRectContainsRect(const kit::Rectangle& outer, const kit::Rectangle& inner);
+  static kit::Rectangle getScaledRect(const kit::Rectangle& rect, double scale);
+  // The smallest rectangle holding every pixel of the area (the whole
+  // picture by default) whose alpha is not 0; with none, x and y are the
+  // area's right and bottom and the sizes zero or negative.
+  static kit::Rectangle getSolidBoundsRect(const kit::BitmapData& bitmap,
+                                           const std::optional<kit::Rectangle>& area = std::nullopt);
 };

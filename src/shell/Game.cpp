@@ -1,0 +1,5 @@
+#include "shell/Game.h"
+
+int32_t Game::kResMult = 2;
+
+void Game::resetStatics() { kResMult = 2; }
