@@ -9,6 +9,8 @@
 #include "core/StringUtil.h"
 
 double Util::lerpScale(double x, double inMin, double inMax, double outMin, double outMax) {
+  // Equal bounds are a jump at the bound, not a division by zero.
+  if (inMin == inMax) return x != x ? x : (x >= inMax ? outMax : outMin);
   if (x >= inMax) x = inMax;
   if (x <= inMin) x = inMin;
   return (x - inMin) / (inMax - inMin) * (outMax - outMin) + outMin;
@@ -23,6 +25,8 @@ double Util::clamp(double value, double min, double max) {
 namespace {
 
 double stepT(double edge0, double edge1, double x) {
+  // Equal edges are a jump at the edge, not a division by zero.
+  if (edge0 == edge1) return x != x ? x : (x < edge0 ? 0 : 1);
   const double t = (x - edge0) / (edge1 - edge0);
   if (t > 1) return 1;
   if (t < 0) return 0;

@@ -43,7 +43,7 @@ TEST_F(UtilTest, InterpolationAndClamping) {
     EXPECT_EQ(Util::smoothstep(0, 1, c.x), c.smooth) << c.x;
     EXPECT_EQ(Util::smootherstep(0, 1, c.x), c.smoother) << c.x;
   }
-  EXPECT_TRUE(std::isnan(Util::smoothstep(1, 1, 1)));
+  EXPECT_EQ(Util::smoothstep(1, 1, 1), 1);
   EXPECT_EQ(Util::smoothstep(1, 1, 2), 1);
   EXPECT_EQ(Util::smoothstep(1, 1, 0), 0);
 }
