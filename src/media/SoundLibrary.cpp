@@ -1,0 +1,73 @@
+#include "media/SoundLibrary.h"
+
+#include <iostream>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "kit/Files.h"
+#include "kit/Sound.h"
+#include "kit/System.h"
+
+namespace {
+
+struct State {
+  std::map<std::string, std::shared_ptr<kit::Sound>> cache;
+  std::optional<std::string> root;
+  std::function<void(const std::string&)> sink;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void warn(const std::string& message) {
+  if (state().sink) {
+    state().sink(message);
+  } else {
+    std::cerr << "checkpoint: warning: " << message << "\n";
+  }
+}
+
+// A relative path whose every part is a plain name.
+bool isSafeAssetPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return path.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
+  State& s = state();
+  if (const auto it = s.cache.find(path); it != s.cache.end()) return it->second;
+  std::shared_ptr<kit::Sound> sound;
+  if (!isSafeAssetPath(path)) {
+    warn("refused sound path \"" + path + "\": not a plain path below the program folder");
+  } else {
+    const std::string root = s.root ? *s.root : kit::System::getProgramFolder();
+    const std::string file = root.empty() || root.back() == '/' ? root + path : root + "/" + path;
+    try {
+      sound = kit::Sound::fromBytes(kit::Files::readBytes(file));
+    } catch (const std::exception& e) {
+      warn("no sound from " + file + ": " + e.what());
+    }
+  }
+  // A failure is remembered too: the file is not read again on every play.
+  s.cache[path] = sound;
+  return sound;
+}
+
+void SoundLibrary::setRootFolder(const std::string& folder) { state().root = folder; }
+
+void SoundLibrary::setWarningSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
+
+void SoundLibrary::reset() { state() = State{}; }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+class Sound;
+}
+
+// The platform's asset library for sound files: the WAV effects under
+// "assets/sound/" and the OGG songs under "assets/music/" of the program
+// folder. Each file is read and decoded once and kept for the rest of the
+// process. A file that cannot be read or decoded gives no sound and one
+// logged warning, never an error.
+class SoundLibrary {
+ public:
+  // The sound at an asset path such as "assets/sound/stamp-down.wav", or null.
+  // Paths that could leave the program folder (absolute, "..", "\") are
+  // refused.
+  static std::shared_ptr<kit::Sound> getSound(const std::string& path);
+
+  // The folder asset paths are relative to; by default the program folder.
+  static void setRootFolder(const std::string& folder);
+  // Where warnings go; by default standard error.
+  static void setWarningSink(std::function<void(const std::string&)> sink);
+  // Forgets every loaded sound and restores the defaults (for tests).
+  static void reset();
+};

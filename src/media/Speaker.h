@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/Clock.h"
+
+class PlayingSound;
+class SoundDef;
+
+// Plays the game's sound effects by id. The ids, their files and how they
+// play are defined in "assets/sound/Sounds.xml"; each successful play gives
+// a play id (1, 2, 3 ..., never reused) with which the caller can change the
+// sound's volume or stop it; 0 means nothing plays.
+class Speaker {
+ public:
+  static int32_t curPlayId;
+  static std::map<std::string, std::shared_ptr<SoundDef>> soundDefs;
+  static std::map<int32_t, std::shared_ptr<PlayingSound>> playingSounds;
+  // The sound effects' own clock, in steps of at most 0.1 s.
+  static std::unique_ptr<Clock> clock;
+  static bool ignoringNonLoopingPlaysThisFrame;
+  // The current room: sounds of another room do not play; null lets all play.
+  static std::optional<std::string> room;
+  // The settings' sound volume.
+  static double globalVolume;
+  static bool globalMute;
+
+  // Builds the tables and the clock and reads the definitions. Throws on a
+  // definition without id ("sound is missing attribute id") and on a
+  // repeated id ("Sound already exists: " + id).
+  static void init();
+  static int32_t play(const std::string& id);
+  // At once, without a fade; unknown play ids are ignored.
+  static void stop(int32_t playId);
+  static void stopAll(bool fadeOut = false);
+  static void setVolume(int32_t playId, double volume, bool fade = true);
+  static std::shared_ptr<PlayingSound> getPlayingSound(int32_t playId);
+  // True while the play id is playing, fading out or paused.
+  static bool isPlaying(int32_t playId);
+  static void pauseAll();
+  static void resumeAll();
+  static void setRoom(const std::optional<std::string>& newRoom);
+  static double set_globalVolume(double v);
+  static bool set_globalMute(bool b);
+  // Refuses sounds that do not loop until the next onEnterFrame.
+  static void ignoreNonLoopingPlaysThisFrame();
+  // The per-frame step: fades, and sounds that are over leave the table.
+  static void onEnterFrame();
+
+  // Where init reads "assets/sound/Sounds.xml" from: a function from asset
+  // path to text. By default the asset pack.
+  static void setTextSource(std::function<std::string(const std::string&)> source);
+  // Back to the state before init, with every sound stopped (for tests).
+  static void reset();
+};
