@@ -62,7 +62,9 @@ void Music::letGoOfChannel() {
 }
 
 void Music::onEnterFrame() {
-  if (songId) clock.update();
+  // The clock also runs while a song fades out towards none: standing
+  // still, it could keep a step of 0 and the fade would never end.
+  if (songId || (soundChannel && wantFadeOut)) clock.update();
   if (soundChannel && wantFadeOut) {
     double v = std::max(0.0, soundChannel->get_soundTransform().volume - 0.25 * clock.get_dt());
     v *= mute ? 0.0 : 1.0;
