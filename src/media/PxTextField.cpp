@@ -390,9 +390,12 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
       _bitmapData->get_height() == finalHeight) {
     _bitmapData->fillRect(_bitmapData->get_rect(), static_cast<uint32_t>(_backgroundColor));
   } else {
+    // Made before the old one goes, so that a size the kit refuses leaves
+    // the last picture showing.
+    auto picture = kit::BitmapData::create(finalWidth, finalHeight, !_background,
+                                           static_cast<uint32_t>(_backgroundColor));
     if (_bitmapData) _bitmapData->dispose();
-    _bitmapData = kit::BitmapData::create(finalWidth, finalHeight, !_background,
-                                          static_cast<uint32_t>(_backgroundColor));
+    _bitmapData = std::move(picture);
   }
 
   const int32_t pitch = _lineSpacing + floorToInt(fontHeight * _fontScale);

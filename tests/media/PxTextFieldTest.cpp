@@ -348,3 +348,19 @@ TEST(PxTextFieldPropsTest, PropertiesByNameGoThroughGettersAndSetters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PxTextFieldLimitsTest, ATextTooWideForAPictureFailsAndKeepsTheLastPicture) {
+  auto f = PxTextField::create();
+  f->set_text("Fits");
+  auto before = f->get_bitmapData();
+  EXPECT_THROW(f->set_text(std::string(4000, 'W')), std::runtime_error);
+  EXPECT_EQ(f->get_bitmapData(), before);
+  EXPECT_FALSE(before->isDisposed());
+  f->set_text("Fits again");
+  EXPECT_EQ(f->debugRows(), std::vector<std::string>{"Fits again"});
+  pxBitmapFont::PxBitmapFont::clearStore();
+}
+
+}  // namespace
