@@ -775,7 +775,9 @@ void writeSheet(const Sources& s, const fs::path& path, int scale) {
       "ĀăĄćĉċČďĐēĕėĘěĝğġĢĥĦĩīĭįİıĲĵķĸĹļĽŀŁń",
       "ņňŉŊōŏŐŒŕŗŘśŝşŠţťŦũūŭůŰųŵŷŸźżŽſ",
       "¡¢£¤¥¦§¨©ª«¬­®¯°±²³´µ¶·¸¹º»¼½¾¿×÷",
-      "“quotes” ‘single’ „low“ – — … • € ‹›"};
+      "“quotes” ‘single’ „low“ – — … • € ‹›",
+      "АБВГҐДЕЁЄЖЗИІЇЙКЛМНОПРСТУЎФХЦЧШЩЪЫЬЭЮЯ",
+      "абвгґдеёєжзиіїйклмнопрстуўфхцчшщъыьэюя"};
   struct Row {
     const Design* d;
     std::string text;

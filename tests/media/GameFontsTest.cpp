@@ -50,10 +50,15 @@ std::vector<int32_t> requiredCodes() {
   for (int32_t c = 0xA0; c <= 0x17F; ++c) codes.push_back(c);
   for (int32_t c : {0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2013, 0x2014, 0x2026, 0x2022, 0x20AC})
     codes.push_back(c);
+  // Cyrillic: Russian, Ukrainian, Belarusian and the Serbian Ј and Ѕ.
+  for (int32_t c = 0x410; c <= 0x44F; ++c) codes.push_back(c);
+  for (int32_t c : {0x401, 0x451, 0x404, 0x454, 0x405, 0x455, 0x406, 0x456, 0x407, 0x457, 0x408, 0x458, 0x40E,
+                    0x45E, 0x490, 0x491})
+    codes.push_back(c);
   return codes;
 }
 
-TEST(GameFontsTest, EveryGameFontCoversAsciiAndTheAccentedLetters) {
+TEST(GameFontsTest, EveryGameFontCoversAsciiAccentedLettersAndCyrillic) {
   const std::vector<std::string> needed = {"ui_large", "ui_regular", "small_tight", "regular", "regular_short",
                                            "title_tall", "large", "digits", "fixed", "title_news"};
   const auto ids = fontIds();
@@ -92,6 +97,7 @@ TEST(GameFontsTest, WritesTheFontSheet) {
   const std::vector<std::string> samples = {
       "The inspector checks every paper: 0123456789",
       "Grüße aus Äpfelstraße; ça va, señor? Żółć, Čeština, Łódź",
+      "Пограничный пункт: документы, пожалуйста. Їжак, ґанок.",
   };
   const auto ids = fontIds();
   std::vector<std::shared_ptr<PxBitmapFont>> fonts;
