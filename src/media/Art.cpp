@@ -54,8 +54,11 @@ void Art::load(const std::string& assetsDir) {
   std::string path = assetsDir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += "Art.dat";
-  const std::vector<uint8_t> bytes = kit::Files::readBytes(path);
-  loadBytes(bytes, path);
+  // The file's own buffer is deciphered where it is: a pack of megabytes is
+  // not copied once more.
+  std::vector<uint8_t> bytes = kit::Files::readBytes(path);
+  TEA::decryptInPlace(bytes, buildkeys::kArtKey);
+  loadPlain(bytes, path);
 }
 
 void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& source) {
@@ -63,7 +66,10 @@ void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& sourc
 }
 
 void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& source, std::string_view keyText) {
-  const std::vector<uint8_t> plain = TEA::decryptData(fileBytes, keyText);
+  loadPlain(TEA::decryptData(fileBytes, keyText), source);
+}
+
+void Art::loadPlain(const std::vector<uint8_t>& plain, const std::string& source) {
   if (plain.size() < 2) throw damaged(source, "the pack is too short to hold an index");
   const auto length = static_cast<int16_t>(static_cast<uint16_t>(plain[0] | plain[1] << 8));
   // A wrong key or a damaged file shows here first, as a length that does
@@ -71,7 +77,8 @@ void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& sourc
   if (length < 0 || static_cast<size_t>(length) > plain.size() - 2) {
     throw damaged(source, "the index length " + std::to_string(length) + " does not fit the data");
   }
-  const std::string_view indexText(reinterpret_cast<const char*>(plain.data()) + 2, static_cast<size_t>(length));
+  const std::string_view indexText(reinterpret_cast<const char*>(plain.data()) + 2,
+                                   static_cast<size_t>(length));
   SerialValue index;
   try {
     // The index holds plain values only: no class or enumeration is known.
@@ -100,7 +107,8 @@ void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& sourc
     const int32_t n = size->asInt();
     // An item cut short by the end of the data is damage, not zero bytes.
     if (n < 0 || static_cast<size_t>(n) > plain.size() - pos) {
-      throw damaged(source, "Art item " + itemName + " (" + std::to_string(n) + " bytes) runs past the end of the data");
+      throw damaged(source, "Art item " + itemName + " (" + std::to_string(n) +
+                                " bytes) runs past the end of the data");
     }
     const auto first = plain.begin() + static_cast<std::ptrdiff_t>(pos);
     const auto last = first + n;
@@ -156,8 +164,9 @@ std::vector<uint8_t> Art::pack(const std::vector<std::pair<std::string, std::vec
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
       throw std::runtime_error("Asset " + name + " is too large for the asset pack");
     }
-    entries.push_back(SerialValue::object(
-        {{"name", SerialValue::text(name)}, {"size", SerialValue::integer(static_cast<int32_t>(bytes.size()))}}));
+    entries.push_back(
+        SerialValue::object({{"name", SerialValue::text(name)},
+                             {"size", SerialValue::integer(static_cast<int32_t>(bytes.size()))}}));
     total += bytes.size();
   }
   const std::string index = kit::Serializer::run(SerialValue::array(std::move(entries)));

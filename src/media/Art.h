@@ -39,7 +39,8 @@ class Art {
   static void load(const std::string& assetsDir);
   // The same from a pack's bytes; `source` names it in errors.
   static void loadBytes(std::span<const uint8_t> fileBytes, const std::string& source);
-  static void loadBytes(std::span<const uint8_t> fileBytes, const std::string& source, std::string_view keyText);
+  static void loadBytes(std::span<const uint8_t> fileBytes, const std::string& source,
+                        std::string_view keyText);
 
   // A new bitmap decoded from the item's bytes, every call. With allowPack,
   // the language-pack hook is asked first and its bitmap wins when it gives
@@ -71,4 +72,7 @@ class Art {
 
   // Whether a name is stored as bytes (".png" or ".zip", case-sensitive).
   static bool isByteItem(std::string_view name);
+
+ private:
+  static void loadPlain(const std::vector<uint8_t>& plain, const std::string& source);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -48,6 +49,8 @@ void writeWord(uint8_t* out, uint32_t w) {
 // side by side, lane by lane, in loops the compiler turns into vector
 // instructions; the clones pick the widest vectors the processor has.
 constexpr size_t kLanes = 64;
+// Below this many blocks per thread (256 KiB) a thread costs more than it saves.
+constexpr size_t kBlocksPerThread = 32768;
 
 template <bool kEncipher>
 inline __attribute__((always_inline)) void runLanes(const uint8_t* in, uint8_t* out,
@@ -96,15 +99,36 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) size_t decipherGrou
   return groups * kLanes;
 }
 
-// Runs the cipher over `blocks` blocks of data (bytes past its end read as 0).
-std::vector<uint8_t> runBlocks(std::span<const uint8_t> data, size_t blocks, std::string_view keyText,
-                               bool enciphering) {
+// Runs the cipher over `blocks` blocks of data into out (which may be the
+// data itself: every block is read before it is written); bytes past the end
+// of data read as 0.
+void runBlocks(std::span<const uint8_t> data, uint8_t* out, size_t blocks, std::string_view keyText,
+               bool enciphering) {
   const std::array<uint32_t, 4> k = keyWords(TEA::toKey(keyText));
-  std::vector<uint8_t> out(blocks * 8);
   // Only blocks that lie wholly inside the input take the fast path.
   const size_t whole = std::min(blocks, data.size() / 8);
-  const size_t done = enciphering ? encipherGroups(data.data(), out.data(), whole, k)
-                                  : decipherGroups(data.data(), out.data(), whole, k);
+  auto groups = [&](size_t first, size_t count) {
+    const uint8_t* in = data.data() + first * 8;
+    uint8_t* to = out + first * 8;
+    return enciphering ? encipherGroups(in, to, count, k) : decipherGroups(in, to, count, k);
+  };
+  // A pack of megabytes is shared among the processor's cores: the blocks
+  // are independent, every thread has its own part of the output, and all
+  // are joined before the result is used.
+  const size_t threads =
+      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, whole / kBlocksPerThread});
+  size_t done = 0;
+  if (threads > 1) {
+    const size_t share = whole / threads / kLanes * kLanes;
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(groups, t * share, share);
+    groups(0, share);
+    for (std::thread& w : workers) w.join();
+    done = threads * share;
+    done += groups(done, whole - done);
+  } else {
+    done = groups(0, whole);
+  }
   for (size_t b = done; b < blocks; ++b) {
     uint32_t y = readWord(data, b * 8);
     uint32_t z = readWord(data, b * 8 + 4);
@@ -113,10 +137,9 @@ std::vector<uint8_t> runBlocks(std::span<const uint8_t> data, size_t blocks, std
     } else {
       decipher(y, z, k);
     }
-    writeWord(out.data() + b * 8, y);
-    writeWord(out.data() + b * 8 + 4, z);
+    writeWord(out + b * 8, y);
+    writeWord(out + b * 8 + 4, z);
   }
-  return out;
 }
 
 }  // namespace
@@ -134,11 +157,20 @@ std::vector<uint32_t>& TEA::decrypt(std::vector<uint32_t>& v, const std::vector<
 }
 
 std::vector<uint8_t> TEA::encryptData(std::span<const uint8_t> data, std::string_view keyText) {
-  return runBlocks(data, (data.size() + 7) / 8, keyText, true);
+  std::vector<uint8_t> out((data.size() + 7) / 8 * 8);
+  runBlocks(data, out.data(), out.size() / 8, keyText, true);
+  return out;
 }
 
 std::vector<uint8_t> TEA::decryptData(std::span<const uint8_t> data, std::string_view keyText) {
-  return runBlocks(data, data.size() / 8, keyText, false);
+  std::vector<uint8_t> out(data.size() / 8 * 8);
+  runBlocks(data, out.data(), out.size() / 8, keyText, false);
+  return out;
+}
+
+void TEA::decryptInPlace(std::vector<uint8_t>& data, std::string_view keyText) {
+  data.resize(data.size() / 8 * 8);
+  runBlocks(data, data.data(), data.size() / 8, keyText, false);
 }
 
 std::vector<uint32_t> TEA::toKey(std::string_view keyText) {

@@ -23,6 +23,10 @@ class TEA {
   static std::vector<uint8_t> encryptData(std::span<const uint8_t> data, std::string_view keyText);
   static std::vector<uint8_t> decryptData(std::span<const uint8_t> data, std::string_view keyText);
 
+  // decryptData over a buffer the caller owns: drops a trailing partial
+  // block and deciphers the rest where it is (no second buffer).
+  static void decryptInPlace(std::vector<uint8_t>& data, std::string_view keyText);
+
   // The key words of a key text: filled up with "-" to 16 characters, cut
   // to 16 characters, its UTF-8 bytes read as little-endian 32-bit words.
   static std::vector<uint32_t> toKey(std::string_view keyText);

@@ -1,9 +1,9 @@
-#include "media/TEA.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "media/TEA.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST(TEA, PublishedTestVectorsOfTheReferenceCipher) {
 
 TEST(TEA, BuffersOfEveryLengthRoundTripWithZeroFill) {
   const std::string key = "Pq7d!Lx2Mv9Ra3Te";
-  // Lengths around the block size and around the groups the bulk path
-  // takes at once.
-  for (size_t n : {0, 1, 7, 8, 9, 15, 16, 511, 512, 513, 1023, 4099, 70001}) {
+  // Lengths around the block size, around the groups the bulk path takes at
+  // once, and one large enough to be shared among threads.
+  for (size_t n : {0, 1, 7, 8, 9, 15, 16, 511, 512, 513, 1023, 4099, 70001, (1 << 20) + 77}) {
     SCOPED_TRACE(n);
     const std::vector<uint8_t> input = pattern(n);
     const std::vector<uint8_t> sealed = TEA::encryptData(input, key);
@@ -55,14 +55,15 @@ TEST(TEA, BuffersOfEveryLengthRoundTripWithZeroFill) {
     expected.resize(sealed.size(), 0);
     EXPECT_EQ(TEA::decryptData(sealed, key), expected);
     // Every block is the reference cipher on its two little-endian words.
-    for (size_t b = 0; b < sealed.size() / 8; b += 61) {
+    for (size_t b = 0; b < sealed.size() / 8; b += 61 + b / 16) {
       std::vector<uint32_t> words(2);
       for (int w = 0; w < 2; ++w) {
         for (int i = 3; i >= 0; --i) words[w] = words[w] << 8 | expected[b * 8 + w * 4 + i];
       }
       TEA::encrypt(words, TEA::toKey(key));
       for (int w = 0; w < 2; ++w) {
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(sealed[b * 8 + w * 4 + i], static_cast<uint8_t>(words[w] >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+          EXPECT_EQ(sealed[b * 8 + w * 4 + i], static_cast<uint8_t>(words[w] >> (8 * i)));
       }
     }
     // A trailing partial block of the ciphertext is dropped, not deciphered.
@@ -73,7 +74,8 @@ TEST(TEA, BuffersOfEveryLengthRoundTripWithZeroFill) {
 }
 
 TEST(TEA, KeyTextsAreFilledWithDashesOrCutToSixteenCharacters) {
-  EXPECT_EQ(TEA::toKey("Pq7d!Lx2Mv9Ra3Te"), (std::vector<uint32_t>{0x64377150u, 0x32784C21u, 0x5239764Du, 0x65543361u}));
+  EXPECT_EQ(TEA::toKey("Pq7d!Lx2Mv9Ra3Te"),
+            (std::vector<uint32_t>{0x64377150u, 0x32784C21u, 0x5239764Du, 0x65543361u}));
   EXPECT_EQ(TEA::toKey(""), (std::vector<uint32_t>{0x2D2D2D2Du, 0x2D2D2D2Du, 0x2D2D2D2Du, 0x2D2D2D2Du}));
   EXPECT_EQ(TEA::toKey("abc"), TEA::toKey("abc-------------"));
   EXPECT_EQ(TEA::toKey("abc")[0], 0x2D636261u);
