@@ -1,17 +1,6 @@
 #include "media/MusicBeat.h"
 
-#include <algorithm>
-
-namespace {
-
-// x limited to [inMin, inMax] and mapped linearly onto [outMin, outMax].
-double lerpScale(double x, double inMin, double inMax, double outMin, double outMax) {
-  if (x >= inMax) x = inMax;
-  if (x <= inMin) x = inMin;
-  return (x - inMin) / (inMax - inMin) * (outMax - outMin) + outMin;
-}
-
-}  // namespace
+#include "core/Util.h"
 
 MusicBeat::MusicBeat(std::optional<double> bpm) {
   if (!bpm || *bpm == 0) {
@@ -31,7 +20,7 @@ double MusicBeat::getBeat(double time) const {
     if (measures[i].bpm == 0) break;
     const double beats = (measures[i + 1].bar - measures[i].bar) * kBeatsPerBar;
     const double e = s + beats * 60 / measures[i].bpm;
-    result += lerpScale(time, s, e, 0, beats);
+    result += Util::lerpScale(time, s, e, 0, beats);
     if (time < e) break;
     s = e;
   }
@@ -45,7 +34,7 @@ double MusicBeat::getTime(double beat) const {
     if (measures[i].bpm == 0) break;
     const double beats = (measures[i + 1].bar - measures[i].bar) * kBeatsPerBar;
     const double e = s + beats;
-    result += lerpScale(beat, s, e, 0, beats * 60 / measures[i].bpm);
+    result += Util::lerpScale(beat, s, e, 0, beats * 60 / measures[i].bpm);
     if (beat < e) break;
     s = e;
   }

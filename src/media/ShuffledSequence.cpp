@@ -4,23 +4,9 @@
 #include <cmath>
 
 #include "core/Random.h"
+#include "core/Util.h"
 
-namespace {
-
-// The integers 0 ... n-1 in random order: Fisher-Yates run from the end.
-std::vector<int32_t> makeShuffledArray(int32_t n) {
-  std::vector<int32_t> a;
-  for (int32_t i = 0; i < n; ++i) a.push_back(i);
-  for (int32_t i = n - 1; i >= 0; --i) {
-    const auto j = static_cast<int32_t>(std::floor((i + 1) * Random::next()));
-    std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(std::min(j, i))]);
-  }
-  return a;
-}
-
-}  // namespace
-
-ShuffledSequence::ShuffledSequence(int32_t n) : array(makeShuffledArray(n)) {}
+ShuffledSequence::ShuffledSequence(int32_t n) : array(Util::makeShuffledArray(n)) {}
 
 int32_t ShuffledSequence::getNext() {
   const auto n = static_cast<int32_t>(array.size());
