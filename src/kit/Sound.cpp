@@ -1,7 +1,8 @@
 #include "kit/Sound.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -10,8 +11,7 @@
 #include "kit/Mixer.h"
 #include "kit/SoundChannel.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace kit {
 
@@ -33,6 +33,9 @@ bool startsWith(std::span<const uint8_t> bytes, const char* magic) {
 // only make the resampled copy absurdly large or empty.
 constexpr uint32_t kMinRate = 1000;
 constexpr uint32_t kMaxRate = 384000;
+// No sound of the game is this long; a longer one is refused before it
+// fills the memory (a small file can hold hours of silence).
+constexpr uint32_t kMaxSeconds = 600;
 
 // Converts stereo frames at `rate` to the mixer's rate by linear
 // interpolation between neighbouring frames.
@@ -85,6 +88,32 @@ float wavSample(const uint8_t* p, const WavFormat& f) {
       return static_cast<float>(static_cast<int32_t>(readU32(p))) / 2147483648.0f;
   }
 }
+
+// Feeds the Vorbis decoder from bytes in memory.
+struct MemoryReader {
+  std::span<const uint8_t> bytes;
+  size_t position = 0;
+
+  static size_t read(void* out, size_t size, size_t count, void* self) {
+    auto* r = static_cast<MemoryReader*>(self);
+    if (size == 0) return 0;
+    const size_t n = std::min(count, (r->bytes.size() - r->position) / size);
+    std::memcpy(out, r->bytes.data() + r->position, n * size);
+    r->position += n * size;
+    return n;
+  }
+  static int seek(void* self, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(self);
+    const auto size = static_cast<ogg_int64_t>(r->bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(r->position);
+    if (whence == SEEK_END) base = size;
+    if (offset > size - base || base + offset < 0) return -1;
+    r->position = static_cast<size_t>(base + offset);
+    return 0;
+  }
+  static long tell(void* self) { return static_cast<long>(static_cast<MemoryReader*>(self)->position); }
+};
 
 }  // namespace
 
@@ -140,6 +169,8 @@ std::shared_ptr<Sound> Sound::fromWav(std::span<const uint8_t> bytes) {
   const size_t bytesPerSample = f.bits / 8u;
   const size_t frameBytes = bytesPerSample * f.channels;
   const size_t frames = payload.size() / frameBytes;
+  if (frames / f.rate > kMaxSeconds)
+    throw std::runtime_error("Unsupported WAV file: longer than " + std::to_string(kMaxSeconds) + " seconds");
   std::vector<float> stereo(frames * 2);
   for (size_t i = 0; i < frames; ++i) {
     const uint8_t* p = payload.data() + i * frameBytes;
@@ -154,26 +185,43 @@ std::shared_ptr<Sound> Sound::fromWav(std::span<const uint8_t> bytes) {
 }
 
 std::shared_ptr<Sound> Sound::fromOgg(std::span<const uint8_t> bytes) {
-  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-    throw std::runtime_error("Bad OGG Vorbis file: too large");
-  int channels = 0;
-  int rate = 0;
-  short* decoded = nullptr;
-  const int frames =
-      stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-  // The decoder's buffer is malloc()ed; hand it to free() on every path.
-  const std::unique_ptr<short, decltype(&std::free)> owner(decoded, &std::free);
-  if (frames < 0 || decoded == nullptr || channels < 1)
+  MemoryReader reader{bytes, 0};
+  const ov_callbacks callbacks = {&MemoryReader::read, &MemoryReader::seek, nullptr, &MemoryReader::tell};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
     throw std::runtime_error("Bad OGG Vorbis file: it cannot be decoded");
-  if (rate < static_cast<int>(kMinRate) || rate > static_cast<int>(kMaxRate))
+  // Closes the decoder on every way out.
+  const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&file, &ov_clear);
+  const vorbis_info* info = ov_info(&file, -1);
+  if (info == nullptr || info->channels < 1) throw std::runtime_error("Bad OGG Vorbis file: no channels");
+  const long rate = info->rate;
+  if (rate < static_cast<long>(kMinRate) || rate > static_cast<long>(kMaxRate))
     throw std::runtime_error("Unsupported OGG Vorbis sample rate: " + std::to_string(rate));
-  // Vorbis orders three channels and five or more as left, centre, right.
-  const int rightIndex = channels == 1 ? 0 : (channels == 2 || channels == 4) ? 1 : 2;
-  std::vector<float> stereo(static_cast<size_t>(frames) * 2);
-  for (size_t i = 0; i < static_cast<size_t>(frames); ++i) {
-    const short* p = decoded + i * static_cast<size_t>(channels);
-    stereo[i * 2] = static_cast<float>(p[0]) / 32768.0f;
-    stereo[i * 2 + 1] = static_cast<float>(p[rightIndex]) / 32768.0f;
+  const uint64_t maxFrames = static_cast<uint64_t>(rate) * kMaxSeconds;
+  std::vector<float> stereo;
+  int link = 0;
+  while (true) {
+    float** pcm = nullptr;
+    const long frames = ov_read_float(&file, &pcm, 4096, &link);
+    if (frames == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
+    if (frames < 0) {
+      if (stereo.empty()) throw std::runtime_error("Bad OGG Vorbis file: it cannot be decoded");
+      break;  // damaged further on: keep what was decoded
+    }
+    if (frames == 0) break;
+    const vorbis_info* part = ov_info(&file, link);
+    if (part == nullptr || part->rate != rate)
+      throw std::runtime_error("Unsupported OGG Vorbis file: its parts have different sample rates");
+    // Vorbis orders three channels and five or more as left, centre, right.
+    const int channels = part->channels;
+    const int right = channels == 1 ? 0 : (channels == 2 || channels == 4) ? 1 : 2;
+    for (long i = 0; i < frames; ++i) {
+      stereo.push_back(std::clamp(pcm[0][i], -1.0f, 1.0f));
+      stereo.push_back(std::clamp(pcm[right][i], -1.0f, 1.0f));
+    }
+    if (stereo.size() / 2 > maxFrames)
+      throw std::runtime_error("Unsupported OGG Vorbis file: longer than " + std::to_string(kMaxSeconds) +
+                               " seconds");
   }
   auto data = std::make_shared<SoundData>();
   data->samples = resample(std::move(stereo), static_cast<uint32_t>(rate));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -138,6 +140,47 @@ TEST(SoundTest, ChunkSizesLargerThanTheFileAreCutToWhatIsThere) {
   wav[wav.size() - 6] = 0xFF;
   const auto sound = kit::Sound::fromWav(wav);
   EXPECT_EQ(sound->frames(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundTest, OggVorbisDecodes) {
+  // A 0.6 s tone made by our synthesiser, stereo at 44100 Hz, peak 0.8.
+  std::ifstream in(CHECKPOINT_FIXTURES_DIR "/sound/tiny.ogg", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  const auto sound = kit::Sound::fromBytes(bytes);
+  EXPECT_NEAR(sound->get_length(), 600.0, 1.0);
+  float peak = 0;
+  for (float v : sound->data()->samples) peak = std::max(peak, std::abs(v));
+  EXPECT_NEAR(peak, 0.8f, 0.05f);
+  // Cut short, it decodes what is there or is refused; either way no crash.
+  for (size_t cut : {size_t{100}, bytes.size() / 2, bytes.size() - 10}) {
+    try {
+      const auto part = kit::Sound::fromBytes(std::span<const uint8_t>(bytes.data(), cut));
+      EXPECT_LE(part->get_length(), 600.0);
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Bad OGG Vorbis file: it cannot be decoded");
+    }
+  }
+}
+
+TEST(SoundTest, SoundsLongerThanTenMinutesAreRefused) {
+  // 601 s at 1000 Hz would be 26 million frames at the mixer's rate.
+  EXPECT_THROW(
+      {
+        try {
+          kit::Sound::fromWav(makeWav(1, 1, 1000, 8, std::vector<uint8_t>(601000, 128)));
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "Unsupported WAV file: longer than 600 seconds");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_EQ(kit::Sound::fromWav(makeWav(1, 1, 1000, 8, std::vector<uint8_t>(600000, 128)))->frames(),
+            600 * kit::Mixer::kSampleRate);
 }
 
 }  // namespace
