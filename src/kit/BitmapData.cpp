@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "kit/PixelMath.h"
+#include "kit/Renderer.h"
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -363,6 +364,16 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
   ++version_;
 }
 
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool /*smoothing*/) {
+  Renderer::drawBitmap(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode, clipRect);
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool /*smoothing*/) {
+  Renderer::drawObject(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode, clipRect);
+}
+
 std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
   const Span s = clip(toSpan(rect), width_, height_);
   std::vector<uint32_t> out;
@@ -410,6 +421,42 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
   if (maxX < 0) return {};
   return {static_cast<double>(minX), static_cast<double>(minY), static_cast<double>(maxX - minX + 1),
           static_cast<double>(maxY - minY + 1)};
+}
+
+void BitmapData::opacityRuns(int32_t row, const OpacityRun*& begin, const OpacityRun*& end) const {
+  if (runsVersion_ != version_ || runRows_.size() != static_cast<size_t>(height_) + 1) {
+    runs_.clear();
+    runRows_.assign(static_cast<size_t>(height_) + 1, 0);
+    for (int32_t y = 0; y < height_; ++y) {
+      runRows_[y] = static_cast<uint32_t>(runs_.size());
+      const uint32_t* p = pixels_.data() + static_cast<size_t>(y) * width_;
+      int32_t x = 0;
+      while (x < width_) {
+        const uint32_t a = p[x] >> 24;
+        if (a == 0) {
+          ++x;
+          continue;
+        }
+        const bool opaque = a == 255;
+        int32_t e = x + 1;
+        while (e < width_) {
+          const uint32_t b = p[e] >> 24;
+          if (b == 0 || (b == 255) != opaque) break;
+          ++e;
+        }
+        runs_.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e - x), opaque});
+        x = e;
+      }
+    }
+    runRows_[height_] = static_cast<uint32_t>(runs_.size());
+    runsVersion_ = version_;
+  }
+  if (row < 0 || row >= height_) {
+    begin = end = nullptr;
+    return;
+  }
+  begin = runs_.data() + runRows_[row];
+  end = runs_.data() + runRows_[row + 1];
 }
 
 void BitmapData::scroll(int32_t dx, int32_t dy) {

@@ -87,6 +87,16 @@ class BitmapData {
                      uint32_t mask = 0xFFFFFFFF, bool copySource = false);
   void colorTransform(const Rectangle& rect, const ColorTransform& transform);
 
+  // Draws a picture or a display subtree (as it looks in its own
+  // coordinates: the source's own position, scale, rotation, alpha,
+  // colour transform, visibility and scroll rectangle are not applied)
+  // through `matrix`, with nearest-neighbour sampling whatever `smoothing`.
+  void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+            BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+            const Rectangle* clipRect = nullptr, bool smoothing = false);
+
   // The pixels of rect (cut to the picture) row by row, and the reverse;
   // setVector throws when the vector holds fewer pixels than that area.
   std::vector<uint32_t> getVector(const Rectangle& rect) const;
@@ -106,6 +116,16 @@ class BitmapData {
   // Grows by one with every change; views compare it to their copy.
   uint64_t get_version() const { return version_; }
 
+  // The renderer's summary of a row: its spans of opaque pixels and of
+  // partly transparent ones, in order (fully transparent pixels are in
+  // none). Rebuilt on first use after a change.
+  struct OpacityRun {
+    uint16_t x = 0;
+    uint16_t n = 0;
+    bool opaque = false;
+  };
+  void opacityRuns(int32_t row, const OpacityRun*& begin, const OpacityRun*& end) const;
+
  private:
   BitmapData() = default;
   uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
@@ -116,6 +136,9 @@ class BitmapData {
   bool disposed_ = false;
   uint64_t version_ = 0;
   std::vector<uint32_t> pixels_;
+  mutable uint64_t runsVersion_ = ~uint64_t{0};
+  mutable std::vector<OpacityRun> runs_;
+  mutable std::vector<uint32_t> runRows_;  // first run of each row, and the end
 };
 
 }  // namespace kit

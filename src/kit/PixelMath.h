@@ -19,16 +19,22 @@ inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 // x / 255 rounded to nearest, for x up to 255 * 255 * 255.
 inline uint32_t div255(uint32_t x) { return (x + 127) / 255; }
 
-// Source over an opaque destination; the result is opaque.
+// Source over an opaque destination; the result is opaque. Each channel
+// is div255(s * sa + d * (255 - sa)); red and blue are worked out
+// together in one 64-bit word (t + 128 + ((t + 128) >> 8)) >> 8 being
+// div255(t) for every t up to 255 * 255.
 inline uint32_t overOpaque(uint32_t s, uint32_t d) {
   const uint32_t sa = s >> 24;
   if (sa == 255) return s;
   if (sa == 0) return d | 0xFF000000u;
   const uint32_t ia = 255 - sa;
-  const uint32_t r = div255(red(s) * sa + red(d) * ia);
-  const uint32_t g = div255(green(s) * sa + green(d) * ia);
-  const uint32_t b = div255(blue(s) * sa + blue(d) * ia);
-  return pack(255, r, g, b);
+  const uint64_t srb = (static_cast<uint64_t>(red(s)) << 32) | blue(s);
+  const uint64_t drb = (static_cast<uint64_t>(red(d)) << 32) | blue(d);
+  const uint64_t t = srb * sa + drb * ia + 0x0000008000000080ull;
+  const uint64_t u = t + ((t >> 8) & 0x000000FF000000FFull);
+  const uint32_t tg = green(s) * sa + green(d) * ia + 128;
+  const uint32_t g = (tg + (tg >> 8)) >> 8;
+  return 0xFF000000u | (static_cast<uint32_t>(u >> 40) & 0xFF) << 16 | g << 8 | (static_cast<uint32_t>(u >> 8) & 0xFF);
 }
 
 // Source over destination for straight colours: the result's alpha is

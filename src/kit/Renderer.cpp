@@ -1,0 +1,760 @@
+#include "kit/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/DisplayObjectContainer.h"
+#include "kit/Graphics.h"
+#include "kit/PixelMath.h"
+#include "kit/Tilemap.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kit {
+
+namespace {
+
+// Target pixels [x0, x1) x [y0, y1).
+struct Clip {
+  int32_t x0 = 0;
+  int32_t y0 = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+int32_t toPixel(double v) {
+  if (!(v == v)) return 0;
+  if (v < -1e9) return -1000000000;
+  if (v > 1e9) return 1000000000;
+  return static_cast<int32_t>(v);
+}
+
+// The pixels whose centres lie in [l, r) x [t, b).
+Clip pixelsOf(double l, double t, double r, double b) {
+  return {toPixel(std::ceil(l - 0.5)), toPixel(std::ceil(t - 0.5)), toPixel(std::ceil(r - 0.5)),
+          toPixel(std::ceil(b - 0.5))};
+}
+
+Clip intersect(Clip a, const Clip& b) {
+  a.x0 = std::max(a.x0, b.x0);
+  a.y0 = std::max(a.y0, b.y0);
+  a.x1 = std::min(a.x1, b.x1);
+  a.y1 = std::min(a.y1, b.y1);
+  return a;
+}
+
+// The target pixels covered by the bounding box of a rectangle mapped by m.
+Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
+  const Point p[4] = {m.transformPoint({x, y}), m.transformPoint({x + w, y}), m.transformPoint({x + w, y + h}),
+                      m.transformPoint({x, y + h})};
+  double l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (const Point& q : p) {
+    l = std::min(l, q.x), r = std::max(r, q.x), t = std::min(t, q.y), b = std::max(b, q.y);
+  }
+  return pixelsOf(l, t, r, b);
+}
+
+bool inverse(const Matrix& m, Matrix& out) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  out = m;
+  out.invert();
+  return true;
+}
+
+// floor(v) as an integer, without a library call; -1 (outside any
+// picture) for values beyond the integer range and NaN.
+inline int32_t floorToInt(double v) {
+  if (!(v >= -2e9 && v <= 2e9)) return -1;
+  const auto t = static_cast<int32_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+// A colour transform as four channel tables, exactly as
+// ColorTransform::apply computes them.
+struct Lut {
+  bool identity = true;
+  bool same[4] = {true, true, true, true};  // alpha, red, green, blue
+  uint8_t table[4][256] = {};
+
+  explicit Lut(const ColorTransform& ct) {
+    identity = ct.isIdentity();
+    if (identity) return;
+    const double m[4] = {ct.alphaMultiplier, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier};
+    const double o[4] = {ct.alphaOffset, ct.redOffset, ct.greenOffset, ct.blueOffset};
+    for (int c = 0; c < 4; ++c) {
+      same[c] = m[c] == 1 && o[c] == 0;
+      if (same[c]) continue;
+      for (int v = 0; v < 256; ++v) {
+        const double r = static_cast<double>(v) * m[c] + o[c];
+        table[c][v] = !(r > 0) ? 0 : r >= 255 ? 255 : static_cast<uint8_t>(static_cast<uint32_t>(r));
+      }
+    }
+  }
+  // Only the alpha changes (an object's alpha).
+  bool alphaOnly() const { return !identity && same[1] && same[2] && same[3]; }
+  uint32_t apply(uint32_t p) const {
+    const uint32_t a = same[0] ? (p >> 24) : table[0][p >> 24];
+    const uint32_t r = same[1] ? ((p >> 16) & 0xFF) : table[1][(p >> 16) & 0xFF];
+    const uint32_t g = same[2] ? ((p >> 8) & 0xFF) : table[2][(p >> 8) & 0xFF];
+    const uint32_t b = same[3] ? (p & 0xFF) : table[3][p & 0xFF];
+    return (a << 24) | (r << 16) | (g << 8) | b;
+  }
+};
+
+// True when the transform turns every alpha into 0.
+bool hidesAll(const ColorTransform& ct) {
+  return !(ct.alphaMultiplier * 255 + ct.alphaOffset > 0) && !(ct.alphaOffset > 0);
+}
+
+enum Mode { OVER_OPAQUE, OVER, MULTIPLY };
+
+template <int M>
+inline void put(uint32_t& d, uint32_t s) {
+  if constexpr (M == OVER_OPAQUE) {
+    const uint32_t a = s >> 24;
+    if (a == 255) {
+      d = s;
+    } else if (a != 0) {
+      d = pixel::overOpaque(s, d);
+    }
+  } else if constexpr (M == OVER) {
+    d = pixel::over(s, d);
+  } else {
+    d = pixel::multiply(s, d);
+  }
+}
+
+// Source-over runs into an opaque target: n pixels read from s with
+// `step` (1 or -1). mixedRun takes each pixel's own alpha, constRun the
+// alpha `a` for every pixel. The arithmetic is overOpaque's, done four
+// pixels at a time where the processor has SSE2: alpha 0 and 255 come out
+// exactly as the destination and the source, so no pixel needs a branch.
+#if defined(__SSE2__)
+inline __m128i load4(const uint32_t* s, int32_t step) {
+  if (step == 1) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
+  return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+}
+
+// Two pixels as 16-bit lanes, blended with the alpha lanes a.
+inline __m128i blend2(__m128i s, __m128i d, __m128i a) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i c128 = _mm_set1_epi16(128);
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a)));
+  t = _mm_add_epi16(t, c128);
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i alphaLanes(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+void mixedRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i sv = load4(s + k * step, step);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    const __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
+    const __m128i out = _mm_packus_epi16(blend2(sl, dl, alphaLanes(sl)), blend2(sh, dh, alphaLanes(sh)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(out, opaque));
+  }
+#endif
+  for (; k < n; ++k) d[k] = pixel::overOpaque(s[k * step], d[k]);
+}
+
+void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i av = _mm_set1_epi16(static_cast<int16_t>(a));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i sv = load4(s + k * step, step);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    const __m128i out = _mm_packus_epi16(blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), av),
+                                         blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), av));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(out, opaque));
+  }
+#endif
+  for (; k < n; ++k) d[k] = pixel::overOpaque((s[k * step] & 0xFFFFFF) | (a << 24), d[k]);
+}
+
+// A rectangle of a picture, already cut to the picture.
+struct Image {
+  const BitmapData* bd = nullptr;
+  const uint32_t* px = nullptr;
+  int32_t stride = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t w = 0;
+  int32_t h = 0;
+};
+
+struct Ctx {
+  uint32_t* px = nullptr;
+  int32_t w = 0;
+  int32_t h = 0;
+  bool opaque = false;
+  std::vector<int32_t> cols;  // scratch: source column of each target column
+  std::vector<double> xs;     // scratch: crossings of a scanline
+  std::vector<Point> pts;     // scratch: outline points in target pixels
+  std::vector<size_t> ends;   // scratch: end index of each outline
+};
+
+Mode modeOf(const Ctx& ctx, BlendMode b) {
+  if (b == BlendMode::MULTIPLY) return MULTIPLY;
+  return ctx.opaque ? OVER_OPAQUE : OVER;
+}
+
+// ---- pictures ---------------------------------------------------------
+
+template <int M, bool L>
+void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
+  const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
+  if (area.empty()) return;
+  Matrix inv;
+  if (!inverse(m, inv)) return;
+  const auto pixelAt = [&](uint32_t& d, uint32_t s) {
+    if constexpr (L) s = lut.apply(s);
+    if ((s >> 24) == 0) return;
+    put<M>(d, s);
+  };
+  if (m.b == 0 && m.c == 0) {
+    // Axis-aligned: one source column per target column, one source row
+    // per target row.
+    const int32_t n = area.x1 - area.x0;
+    ctx.cols.resize(static_cast<size_t>(n));
+    int32_t first = -1, last = -1;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx);
+      const bool ok = u >= 0 && u < img.w;
+      ctx.cols[i] = ok ? u : -1;
+      if (ok) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    if (first < 0) return;
+    const bool forward = m.a == 1;
+    const bool backward = m.a == -1;
+    for (int32_t j = area.y0; j < area.y1; ++j) {
+      const int32_t v = floorToInt(inv.d * (j + 0.5) + inv.ty);
+      if (v < 0 || v >= img.h) continue;
+      const uint32_t* srow = img.px + static_cast<size_t>(img.y + v) * img.stride + img.x;
+      uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w + area.x0;
+      if (forward || backward) {
+        // Unscaled: walk the row's opaque and partly transparent spans.
+        const int32_t u0 = ctx.cols[first];
+        const int32_t uLo = forward ? u0 : ctx.cols[last];
+        const int32_t uHi = forward ? ctx.cols[last] : u0;
+        const BitmapData::OpacityRun* rb = nullptr;
+        const BitmapData::OpacityRun* re = nullptr;
+        img.bd->opacityRuns(img.y + v, rb, re);
+        for (const BitmapData::OpacityRun* r = rb; r != re; ++r) {
+          const int32_t a = std::max<int32_t>(r->x - img.x, uLo);
+          const int32_t b = std::min<int32_t>(r->x - img.x + r->n, uHi + 1);
+          if (a >= b) continue;
+          const int32_t n = b - a;
+          const int32_t step = forward ? 1 : -1;
+          uint32_t* d = drow + first + (forward ? a - u0 : u0 - (b - 1));
+          const uint32_t* sp = srow + (forward ? a : b - 1);
+          if constexpr (M == OVER_OPAQUE) {
+            if (!L || lut.alphaOnly()) {
+              const uint32_t alpha = L ? lut.table[0][255] : 255;
+              if (r->opaque && alpha == 255) {
+                if (forward) {
+                  std::copy(sp, sp + n, d);
+                } else {
+                  for (int32_t k = 0; k < n; ++k) d[k] = *(sp - k);
+                }
+                continue;
+              }
+              if (r->opaque) {
+                if (alpha != 0) constRun(d, sp, n, step, alpha);
+                continue;
+              }
+              if (!L) {
+                mixedRun(d, sp, n, step);
+                continue;
+              }
+            }
+          } else if constexpr (!L && M == OVER) {
+            if (r->opaque) {
+              for (int32_t k = 0; k < n; ++k) d[k] = sp[k * step];
+              continue;
+            }
+          }
+          for (int32_t k = 0; k < n; ++k) pixelAt(d[k], sp[k * step]);
+        }
+        continue;
+      }
+      if (forward) {
+        const uint32_t* s = srow + ctx.cols[first];
+        for (int32_t i = first; i <= last; ++i, ++s) pixelAt(drow[i], *s);
+      } else {
+        for (int32_t i = first; i <= last; ++i) {
+          const int32_t u = ctx.cols[i];
+          if (u >= 0) pixelAt(drow[i], srow[u]);
+        }
+      }
+    }
+    return;
+  }
+  // Any other transform: per row, the span of target pixels whose centres
+  // map inside the picture, then each pixel's nearest source pixel.
+  for (int32_t j = area.y0; j < area.y1; ++j) {
+    const double yc = j + 0.5;
+    const double ur = inv.c * yc + inv.tx;
+    const double vr = inv.d * yc + inv.ty;
+    double lo = area.x0 + 0.5;
+    double hi = area.x1 - 0.5;
+    bool none = false;
+    const auto limit = [&](double k, double base, double size) {
+      if (k == 0) {
+        if (!(base >= 0 && base < size)) none = true;
+        return;
+      }
+      double a = (0 - base) / k;
+      double b = (size - base) / k;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    };
+    limit(inv.a, ur, img.w);
+    limit(inv.b, vr, img.h);
+    if (none || hi < lo - 1) continue;
+    const int32_t i0 = std::max(area.x0, toPixel(std::floor(lo - 0.5)) - 1);
+    const int32_t i1 = std::min(area.x1, toPixel(std::ceil(hi - 0.5)) + 2);
+    if (i1 <= i0) continue;
+    uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w;
+    // Source coordinates in 32.32 fixed point, stepped along the row; the
+    // span keeps them far inside the integer range.
+    constexpr double kOne = 4294967296.0;
+    int64_t fu = static_cast<int64_t>(std::floor((inv.a * (i0 + 0.5) + ur) * kOne));
+    int64_t fv = static_cast<int64_t>(std::floor((inv.b * (i0 + 0.5) + vr) * kOne));
+    const auto du = static_cast<int64_t>(std::floor(inv.a * kOne));
+    const auto dv = static_cast<int64_t>(std::floor(inv.b * kOne));
+    const uint32_t w = static_cast<uint32_t>(img.w), h = static_cast<uint32_t>(img.h);
+    const uint32_t* base = img.px + static_cast<size_t>(img.y) * img.stride + img.x;
+    for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
+      const auto u = static_cast<uint32_t>(static_cast<int32_t>(fu >> 32));
+      const auto v = static_cast<uint32_t>(static_cast<int32_t>(fv >> 32));
+      if (u >= w || v >= h) continue;
+      pixelAt(drow[i], base[static_cast<size_t>(v) * img.stride + u]);
+    }
+  }
+}
+
+void blit(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip, BlendMode blend) {
+  if (img.w <= 0 || img.h <= 0) return;
+  const bool l = !lut.identity;
+  switch (modeOf(ctx, blend)) {
+    case OVER_OPAQUE:
+      return l ? blitT<OVER_OPAQUE, true>(ctx, img, m, lut, clip) : blitT<OVER_OPAQUE, false>(ctx, img, m, lut, clip);
+    case OVER:
+      return l ? blitT<OVER, true>(ctx, img, m, lut, clip) : blitT<OVER, false>(ctx, img, m, lut, clip);
+    case MULTIPLY:
+      return l ? blitT<MULTIPLY, true>(ctx, img, m, lut, clip) : blitT<MULTIPLY, false>(ctx, img, m, lut, clip);
+  }
+}
+
+// The part of rectangle (x, y, w, h) of a picture that lies inside it,
+// with the offset of that part from the rectangle's corner.
+bool imageOf(const BitmapData& bd, int32_t x, int32_t y, int32_t w, int32_t h, Image& img, int32_t& ox,
+             int32_t& oy) {
+  if (bd.get_width() <= 0) return false;
+  const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int32_t x1 = std::min(x + w, bd.get_width()), y1 = std::min(y + h, bd.get_height());
+  if (x1 <= x0 || y1 <= y0) return false;
+  img.bd = &bd;
+  img.px = bd.pixels();
+  img.stride = bd.get_width();
+  img.x = x0;
+  img.y = y0;
+  img.w = x1 - x0;
+  img.h = y1 - y0;
+  ox = x0 - x;
+  oy = y0 - y;
+  return true;
+}
+
+// ---- vector drawing ---------------------------------------------------
+
+// Paints spans of one fill or line style.
+struct Painter {
+  Ctx& ctx;
+  Mode mode;
+  const Lut& lut;
+  uint32_t color = 0;  // solid colour after the transform
+  const BitmapData* tex = nullptr;
+  Matrix texInv;  // target pixel to picture coordinates
+  bool repeat = true;
+
+  Painter(Ctx& c, Mode md, const Lut& l, const Graphics::FillStyle& style, const Matrix& contentToTarget)
+      : ctx(c), mode(md), lut(l) {
+    if (style.bitmap) {
+      if (style.bitmap->get_width() <= 0) return;
+      Matrix t = style.matrix;
+      t.concat(contentToTarget);
+      if (!inverse(t, texInv)) return;
+      tex = style.bitmap.get();
+      repeat = style.repeat;
+    } else {
+      color = lut.identity ? style.argb : lut.apply(style.argb);
+    }
+  }
+  bool visible() const { return tex != nullptr || (color >> 24) != 0; }
+
+  uint32_t sample(int32_t i, int32_t j) const {
+    const double x = i + 0.5, y = j + 0.5;
+    int32_t u = floorToInt(texInv.a * x + texInv.c * y + texInv.tx);
+    int32_t v = floorToInt(texInv.b * x + texInv.d * y + texInv.ty);
+    const int32_t w = tex->get_width(), h = tex->get_height();
+    if (repeat) {
+      u %= w;
+      v %= h;
+      if (u < 0) u += w;
+      if (v < 0) v += h;
+    } else {
+      // Outside the picture its edge pixels continue.
+      u = std::clamp(u, 0, w - 1);
+      v = std::clamp(v, 0, h - 1);
+    }
+    const uint32_t s = tex->pixels()[static_cast<size_t>(v) * w + u];
+    return lut.identity ? s : lut.apply(s);
+  }
+
+  template <int M>
+  void spanT(int32_t j, int32_t i0, int32_t i1) {
+    uint32_t* row = ctx.px + static_cast<size_t>(j) * ctx.w;
+    if (tex == nullptr) {
+      if constexpr (M == OVER_OPAQUE) {
+        if ((color >> 24) == 255) {
+          std::fill(row + i0, row + i1, color);
+          return;
+        }
+      }
+      for (int32_t i = i0; i < i1; ++i) put<M>(row[i], color);
+      return;
+    }
+    // Picture coordinates in 32.32 fixed point, stepped along the span
+    // (and wrapped for a repeated picture) when they stay in range.
+    const double x = i0 + 0.5, y = j + 0.5;
+    double u = texInv.a * x + texInv.c * y + texInv.tx;
+    double v = texInv.b * x + texInv.d * y + texInv.ty;
+    const int32_t w = tex->get_width(), h = tex->get_height();
+    const bool steppable = std::abs(u) < 1e9 && std::abs(v) < 1e9 && std::abs(texInv.a) < w &&
+                           std::abs(texInv.b) < h;
+    if (!steppable) {
+      for (int32_t i = i0; i < i1; ++i) {
+        const uint32_t s = sample(i, j);
+        if ((s >> 24) != 0) put<M>(row[i], s);
+      }
+      return;
+    }
+    if (repeat) {
+      u -= std::floor(u / w) * w;
+      v -= std::floor(v / h) * h;
+    }
+    constexpr double kOne = 4294967296.0;
+    int64_t fu = static_cast<int64_t>(std::floor(u * kOne));
+    int64_t fv = static_cast<int64_t>(std::floor(v * kOne));
+    const auto du = static_cast<int64_t>(std::floor(texInv.a * kOne));
+    const auto dv = static_cast<int64_t>(std::floor(texInv.b * kOne));
+    const int64_t fw = static_cast<int64_t>(w) << 32, fh = static_cast<int64_t>(h) << 32;
+    const uint32_t* px = tex->pixels();
+    for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
+      int32_t tu, tv;
+      if (repeat) {
+        if (fu >= fw) fu -= fw;
+        if (fu < 0) fu += fw;
+        if (fv >= fh) fv -= fh;
+        if (fv < 0) fv += fh;
+        tu = static_cast<int32_t>(fu >> 32);
+        tv = static_cast<int32_t>(fv >> 32);
+      } else {
+        tu = std::clamp(static_cast<int32_t>(fu >> 32), 0, w - 1);
+        tv = std::clamp(static_cast<int32_t>(fv >> 32), 0, h - 1);
+      }
+      uint32_t s = px[static_cast<size_t>(tv) * w + tu];
+      if (!lut.identity) s = lut.apply(s);
+      if ((s >> 24) != 0) put<M>(row[i], s);
+    }
+  }
+  void span(int32_t j, int32_t i0, int32_t i1) {
+    if (i1 <= i0) return;
+    switch (mode) {
+      case OVER_OPAQUE:
+        return spanT<OVER_OPAQUE>(j, i0, i1);
+      case OVER:
+        return spanT<OVER>(j, i0, i1);
+      case MULTIPLY:
+        return spanT<MULTIPLY>(j, i0, i1);
+    }
+  }
+  void dot(int32_t i, int32_t j, const Clip& clip) {
+    if (i < clip.x0 || i >= clip.x1 || j < clip.y0 || j >= clip.y1) return;
+    span(j, i, i + 1);
+  }
+};
+
+// Fills the outlines in ctx.pts / ctx.ends (target pixels) by the
+// even-odd rule, pixel centres deciding.
+void fillOutlines(Ctx& ctx, Painter& paint, const Clip& clip) {
+  if (ctx.pts.empty()) return;
+  double t = ctx.pts[0].y, b = t, l = ctx.pts[0].x, r = l;
+  for (const Point& p : ctx.pts) {
+    t = std::min(t, p.y), b = std::max(b, p.y), l = std::min(l, p.x), r = std::max(r, p.x);
+  }
+  const Clip area = intersect(pixelsOf(l, t, r, b), clip);
+  if (area.empty()) return;
+  for (int32_t j = area.y0; j < area.y1; ++j) {
+    const double yc = j + 0.5;
+    ctx.xs.clear();
+    size_t start = 0;
+    for (const size_t end : ctx.ends) {
+      for (size_t k = start; k < end; ++k) {
+        const Point& p0 = ctx.pts[k];
+        const Point& p1 = ctx.pts[k + 1 < end ? k + 1 : start];
+        if ((p0.y <= yc) == (p1.y <= yc)) continue;
+        ctx.xs.push_back(p0.x + (yc - p0.y) * (p1.x - p0.x) / (p1.y - p0.y));
+      }
+      start = end;
+    }
+    std::sort(ctx.xs.begin(), ctx.xs.end());
+    for (size_t k = 0; k + 1 < ctx.xs.size(); k += 2) {
+      const int32_t i0 = std::max(area.x0, toPixel(std::ceil(ctx.xs[k] - 0.5)));
+      const int32_t i1 = std::min(area.x1, toPixel(std::ceil(ctx.xs[k + 1] - 0.5)));
+      paint.span(j, i0, i1);
+    }
+  }
+}
+
+// A one-pixel line from a to b (target pixels): the pixels under the
+// points along it, the end pixel only when `withEnd`.
+void thinLine(Painter& paint, const Point& a, const Point& b, bool withEnd, const Clip& clip) {
+  const auto sane = [](double v) { return v > -1e6 && v < 1e6; };
+  if (!sane(a.x) || !sane(a.y) || !sane(b.x) || !sane(b.y)) return;  // also NaN
+  const int32_t x0 = floorToInt(a.x), y0 = floorToInt(a.y);
+  const int32_t x1 = floorToInt(b.x), y1 = floorToInt(b.y);
+  const int64_t dx = std::abs(static_cast<int64_t>(x1) - x0), dy = -std::abs(static_cast<int64_t>(y1) - y0);
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int64_t err = dx + dy;
+  int32_t x = x0, y = y0;
+  while (true) {
+    const bool atEnd = x == x1 && y == y1;
+    if (atEnd && !withEnd) break;
+    paint.dot(x, y, clip);
+    if (atEnd) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, const Clip& clip,
+                  BlendMode blend) {
+  const Mode mode = modeOf(ctx, blend);
+  const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+  for (const Graphics::Item& item : g.items()) {
+    if (item.isFill) {
+      const Graphics::Fill& f = g.fills()[item.index];
+      if (f.contours.empty()) continue;
+      Painter paint(ctx, mode, lut, f.style, m);
+      if (!paint.visible()) continue;
+      if (f.isRect && m.b == 0 && m.c == 0) {
+        const Clip area = intersect(mappedPixels(m, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height), clip);
+        if (area.empty()) continue;
+        for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
+        continue;
+      }
+      ctx.pts.clear();
+      ctx.ends.clear();
+      for (const auto& c : f.contours) {
+        for (const Point& p : c) ctx.pts.push_back(m.transformPoint(p));
+        ctx.ends.push_back(ctx.pts.size());
+      }
+      fillOutlines(ctx, paint, clip);
+      continue;
+    }
+    const Graphics::Stroke& s = g.strokes()[item.index];
+    if (s.points.size() < 2) continue;
+    Painter paint(ctx, mode, lut, s.style, m);
+    if (!paint.visible()) continue;
+    const double width = std::max(s.thickness, 1.0) * scale;
+    for (size_t k = 1; k < s.points.size(); ++k) {
+      const Point a = m.transformPoint(s.points[k - 1]);
+      const Point b = m.transformPoint(s.points[k]);
+      if (width < 1.5) {
+        thinLine(paint, a, b, k + 1 == s.points.size(), clip);
+        continue;
+      }
+      // A wide line is the rectangle around its segment.
+      const double len = std::hypot(b.x - a.x, b.y - a.y);
+      if (len == 0) continue;
+      const double nx = -(b.y - a.y) / len * width / 2, ny = (b.x - a.x) / len * width / 2;
+      ctx.pts = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+      ctx.ends = {4};
+      fillOutlines(ctx, paint, clip);
+    }
+  }
+}
+
+// ---- tiles ------------------------------------------------------------
+
+void drawTiles(Ctx& ctx, const TileContainer& c, const Tileset* mapSet, const Matrix& m, double alpha,
+               bool useAlpha, const ColorTransform& ct, const Lut& baseLut, const Clip& clip, BlendMode blend) {
+  for (const auto& tp : c.tiles()) {
+    const Tile& t = *tp;
+    if (!t.get_visible()) continue;
+    const double a = useAlpha ? alpha * t.get_alpha() : alpha;
+    if (a <= 0) continue;
+    Matrix tm = t.getFullMatrix();
+    tm.concat(m);
+    if (t.isContainer()) {
+      drawTiles(ctx, static_cast<const TileContainer&>(t), mapSet, tm, a, useAlpha, ct, baseLut, clip, blend);
+      continue;
+    }
+    const Tileset* set = t.get_tileset() ? t.get_tileset().get() : mapSet;
+    if (set == nullptr || !set->hasRect(t.get_id()) || !set->get_bitmapData()) continue;
+    const Rectangle r = set->getRect(t.get_id());
+    Image img;
+    int32_t ox = 0, oy = 0;
+    if (!imageOf(*set->get_bitmapData(), static_cast<int32_t>(pixel::toInt(r.x)),
+                 static_cast<int32_t>(pixel::toInt(r.y)), static_cast<int32_t>(pixel::toInt(r.width)),
+                 static_cast<int32_t>(pixel::toInt(r.height)), img, ox, oy))
+      continue;
+    Matrix im(1, 0, 0, 1, ox, oy);
+    im.concat(tm);
+    if (a == 1) {
+      blit(ctx, img, im, baseLut, clip, blend);
+    } else {
+      ColorTransform tc = ct;
+      tc.alphaMultiplier *= a;
+      blit(ctx, img, im, Lut(tc), clip, blend);
+    }
+  }
+}
+
+// ---- the display tree -------------------------------------------------
+
+void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, const Clip& clip,
+              BlendMode blend) {
+  switch (o.kind()) {
+    case DisplayKind::BITMAP: {
+      const auto& bd = static_cast<const Bitmap&>(o).get_bitmapData();
+      if (!bd || bd->get_width() <= 0) break;
+      Image img;
+      int32_t ox = 0, oy = 0;
+      if (imageOf(*bd, 0, 0, bd->get_width(), bd->get_height(), img, ox, oy)) blit(ctx, img, m, Lut(ct), clip, blend);
+      break;
+    }
+    case DisplayKind::TILEMAP: {
+      const auto& map = static_cast<const Tilemap&>(o);
+      const Clip area = intersect(mappedPixels(m, 0, 0, map.mapWidth(), map.mapHeight()), clip);
+      if (area.empty()) break;
+      drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, Lut(ct), area,
+                blend);
+      break;
+    }
+    default:
+      if (const Graphics* g = o.graphicsOrNull(); g != nullptr && !g->empty())
+        drawGraphics(ctx, *g, m, Lut(ct), clip, blend);
+      break;
+  }
+  if (!o.isContainer()) return;
+  for (const auto& cp : static_cast<const DisplayObjectContainer&>(o).children()) {
+    const DisplayObject& child = *cp;
+    if (!child.get_visible() || child.get_alpha() <= 0) continue;
+    ColorTransform cc = ct;
+    const ColorTransform& own = child.get_colorTransform();
+    if (!own.isIdentity() || child.get_alpha() != 1) {
+      ColorTransform k = own;
+      k.alphaMultiplier *= child.get_alpha();
+      cc.concat(k);
+      if (hidesAll(cc)) continue;
+    }
+    Matrix cm = child.getFullMatrix();
+    cm.concat(m);
+    Clip cclip = clip;
+    if (const auto& sr = child.get_scrollRect()) {
+      cclip = intersect(cclip, mappedPixels(cm, sr->x, sr->y, sr->width, sr->height));
+      if (cclip.empty()) continue;
+    }
+    const BlendMode cb = child.get_blendMode() != BlendMode::NORMAL ? child.get_blendMode() : blend;
+    if (const auto& bg = child.get_opaqueBackground()) {
+      const Rectangle r = child.getRect(&child);
+      Graphics::FillStyle fs;
+      fs.argb = 0xFF000000u | (*bg & 0xFFFFFF);
+      Painter paint(ctx, modeOf(ctx, BlendMode::NORMAL), Lut(ColorTransform()), fs, cm);
+      const Clip area = intersect(mappedPixels(cm, r.x, r.y, r.width, r.height), cclip);
+      for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
+    }
+    drawNode(ctx, child, cm, cc, cclip, cb);
+  }
+}
+
+bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, Clip& clip) {
+  if (target.get_width() <= 0) return false;
+  ctx.px = target.pixels();
+  ctx.w = target.get_width();
+  ctx.h = target.get_height();
+  ctx.opaque = !target.get_transparent();
+  clip = {0, 0, ctx.w, ctx.h};
+  if (clipRect != nullptr) {
+    clip = intersect(clip, pixelsOf(clipRect->x, clipRect->y, clipRect->right(), clipRect->bottom()));
+  }
+  return !clip.empty();
+}
+
+}  // namespace
+
+void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                          const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect) {
+  Ctx ctx;
+  Clip clip;
+  if (!targetOf(target, clipRect, ctx, clip)) return;
+  const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();
+  if (hidesAll(ct)) return;
+  const BlendMode b = source.get_blendMode() != BlendMode::NORMAL ? source.get_blendMode() : blendMode;
+  drawNode(ctx, source, matrix, ct, clip, b);
+  target.markChanged();
+}
+
+void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
+                          const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect) {
+  Ctx ctx;
+  Clip clip;
+  if (!targetOf(target, clipRect, ctx, clip) || source.get_width() <= 0) return;
+  const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();
+  if (hidesAll(ct)) return;
+  // Drawing a picture into itself reads a copy of it.
+  std::shared_ptr<BitmapData> copy;
+  const BitmapData& src = &source == &target ? *(copy = source.clone()) : source;
+  Image img;
+  int32_t ox = 0, oy = 0;
+  if (imageOf(src, 0, 0, src.get_width(), src.get_height(), img, ox, oy)) {
+    blit(ctx, img, matrix, Lut(ct), clip, blendMode);
+  }
+  target.markChanged();
+}
+
+}  // namespace kit

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/BlendMode.h"
+#include "kit/ColorTransform.h"
+#include "kit/Matrix.h"
+#include "kit/Rectangle.h"
+
+namespace kit {
+
+class BitmapData;
+class DisplayObject;
+
+// The software renderer: draws a display subtree, or a picture, into a
+// bitmap through a matrix. Pixels are laid source-over (or multiplied)
+// with alpha and colour transforms multiplied down the tree; every
+// transform samples the nearest source pixel (the one under each target
+// pixel's centre), mirrored and turned ones included; scroll rectangles
+// and tile maps cut what is below them (a turned one by its bounding
+// box); hidden objects and objects whose alpha is 0 are skipped with
+// their subtrees. An object's own blend mode applies to it and its
+// subtree in place of the one inherited.
+class Renderer {
+ public:
+  // The source is drawn as in its own coordinates: its own position,
+  // scale, rotation, alpha, colour transform, visibility and scroll
+  // rectangle are not applied, those of everything below it are. The clip
+  // rectangle is in the target's pixels.
+  static void drawObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                         const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect);
+  static void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
+                         const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect);
+};
+
+}  // namespace kit
