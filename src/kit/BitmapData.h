@@ -108,8 +108,9 @@ class BitmapData {
   void scroll(int32_t dx, int32_t dy);
 
   // Direct access to the pixel words (width * height, row by row). Call
-  // markChanged after writing through it so that views of the picture
-  // notice.
+  // markChanged after writing through it: the renderer keeps a summary of
+  // each picture's transparency and views of the picture keep copies, and
+  // both are renewed only when the version changes.
   uint32_t* pixels() { return pixels_.data(); }
   const uint32_t* pixels() const { return pixels_.data(); }
   void markChanged() { ++version_; }

@@ -83,8 +83,12 @@ struct Lut {
   bool same[4] = {true, true, true, true};  // alpha, red, green, blue
   uint8_t table[4][256] = {};
 
-  explicit Lut(const ColorTransform& ct) {
+  Lut() = default;
+  explicit Lut(const ColorTransform& ct) { build(ct); }
+  // Only the tables of the channels that change are written (and read).
+  void build(const ColorTransform& ct) {
     identity = ct.isIdentity();
+    same[0] = same[1] = same[2] = same[3] = true;
     if (identity) return;
     const double m[4] = {ct.alphaMultiplier, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier};
     const double o[4] = {ct.alphaOffset, ct.redOffset, ct.greenOffset, ct.blueOffset};
@@ -211,6 +215,14 @@ struct Ctx {
   std::vector<double> xs;     // scratch: crossings of a scanline
   std::vector<Point> pts;     // scratch: outline points in target pixels
   std::vector<size_t> ends;   // scratch: end index of each outline
+  Lut identityLut;            // for the common untransformed case
+  Lut luts[2];                // scratch tables, reused so none is cleared per object
+
+  const Lut& lut(const ColorTransform& ct, int slot = 0) {
+    if (ct.isIdentity()) return identityLut;
+    luts[slot].build(ct);
+    return luts[slot];
+  }
 };
 
 Mode modeOf(const Ctx& ctx, BlendMode b) {
@@ -341,9 +353,20 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w;
     // Source coordinates in 32.32 fixed point, stepped along the row; the
     // span keeps them far inside the integer range.
+    const double u0 = inv.a * (i0 + 0.5) + ur, v0 = inv.b * (i0 + 0.5) + vr;
+    if (!(std::abs(u0) < 1e9 && std::abs(v0) < 1e9 && std::abs(inv.a) < 1e6 && std::abs(inv.b) < 1e6)) {
+      for (int32_t i = i0; i < i1; ++i) {  // coordinates too large to step
+        const double x = i + 0.5;
+        const int32_t u = floorToInt(inv.a * x + ur);
+        const int32_t v = floorToInt(inv.b * x + vr);
+        if (u < 0 || v < 0 || u >= img.w || v >= img.h) continue;
+        pixelAt(drow[i], img.px[static_cast<size_t>(img.y + v) * img.stride + img.x + u]);
+      }
+      continue;
+    }
     constexpr double kOne = 4294967296.0;
-    int64_t fu = static_cast<int64_t>(std::floor((inv.a * (i0 + 0.5) + ur) * kOne));
-    int64_t fv = static_cast<int64_t>(std::floor((inv.b * (i0 + 0.5) + vr) * kOne));
+    int64_t fu = static_cast<int64_t>(std::floor(u0 * kOne));
+    int64_t fv = static_cast<int64_t>(std::floor(v0 * kOne));
     const auto du = static_cast<int64_t>(std::floor(inv.a * kOne));
     const auto dv = static_cast<int64_t>(std::floor(inv.b * kOne));
     const uint32_t w = static_cast<uint32_t>(img.w), h = static_cast<uint32_t>(img.h);
@@ -649,7 +672,7 @@ void drawTiles(Ctx& ctx, const TileContainer& c, const Tileset* mapSet, const Ma
     } else {
       ColorTransform tc = ct;
       tc.alphaMultiplier *= a;
-      blit(ctx, img, im, Lut(tc), clip, blend);
+      blit(ctx, img, im, ctx.lut(tc, 1), clip, blend);
     }
   }
 }
@@ -664,20 +687,22 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
       if (!bd || bd->get_width() <= 0) break;
       Image img;
       int32_t ox = 0, oy = 0;
-      if (imageOf(*bd, 0, 0, bd->get_width(), bd->get_height(), img, ox, oy)) blit(ctx, img, m, Lut(ct), clip, blend);
+      if (imageOf(*bd, 0, 0, bd->get_width(), bd->get_height(), img, ox, oy)) {
+        blit(ctx, img, m, ctx.lut(ct), clip, blend);
+      }
       break;
     }
     case DisplayKind::TILEMAP: {
       const auto& map = static_cast<const Tilemap&>(o);
       const Clip area = intersect(mappedPixels(m, 0, 0, map.mapWidth(), map.mapHeight()), clip);
       if (area.empty()) break;
-      drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, Lut(ct), area,
+      drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, ctx.lut(ct), area,
                 blend);
       break;
     }
     default:
       if (const Graphics* g = o.graphicsOrNull(); g != nullptr && !g->empty())
-        drawGraphics(ctx, *g, m, Lut(ct), clip, blend);
+        drawGraphics(ctx, *g, m, ctx.lut(ct), clip, blend);
       break;
   }
   if (!o.isContainer()) return;
@@ -704,7 +729,7 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
       const Rectangle r = child.getRect(&child);
       Graphics::FillStyle fs;
       fs.argb = 0xFF000000u | (*bg & 0xFFFFFF);
-      Painter paint(ctx, modeOf(ctx, BlendMode::NORMAL), Lut(ColorTransform()), fs, cm);
+      Painter paint(ctx, modeOf(ctx, BlendMode::NORMAL), ctx.identityLut, fs, cm);
       const Clip area = intersect(mappedPixels(cm, r.x, r.y, r.width, r.height), cclip);
       for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
     }
@@ -752,7 +777,7 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Ma
   Image img;
   int32_t ox = 0, oy = 0;
   if (imageOf(src, 0, 0, src.get_width(), src.get_height(), img, ox, oy)) {
-    blit(ctx, img, matrix, Lut(ct), clip, blendMode);
+    blit(ctx, img, matrix, ctx.lut(ct), clip, blendMode);
   }
   target.markChanged();
 }
