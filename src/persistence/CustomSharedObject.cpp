@@ -1,0 +1,86 @@
+#include "persistence/CustomSharedObject.h"
+
+#include <stdexcept>
+
+#include "kit/Files.h"
+#include "shell/Boot.h"
+
+namespace save {
+
+namespace {
+
+bool isPlainName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool isPlainFolder(const std::string& path) {
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    const std::string piece = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!isPlainName(piece)) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string CustomSharedObject::getFilePath(const std::string& name, const std::string& localPath) {
+  if (!isPlainName(name)) throw std::runtime_error("Invalid save entry name: \"" + name + "\"");
+  if (!localPath.empty() && !isPlainFolder(localPath)) {
+    throw std::runtime_error("Invalid save entry name: \"" + localPath + "/" + name + "\"");
+  }
+  if (Boot::saveDir.empty()) throw std::runtime_error("The save folder is not set");
+  std::string path = Boot::saveDir;
+  if (!localPath.empty()) path += localPath + "/";
+  return path + name + ".sav";
+}
+
+CustomSharedObject CustomSharedObject::getLocal(const std::string& name,
+                                                const std::optional<std::string>& localPath) {
+  CustomSharedObject object;
+  object.name = name;
+  object.localPath = localPath.value_or(std::string());
+  const std::string path = getFilePath(object.name, object.localPath);
+  if (kit::Files::exists(path)) object.data = kit::Files::readText(path);
+  return object;
+}
+
+void CustomSharedObject::flush() const {
+  const std::string path = getFilePath(name, localPath);
+  const std::string folder = folderOf(path);
+  if (!folder.empty() && !kit::Files::isFolder(folder)) mkdir(folder);
+  kit::Files::replaceText(path, data);
+}
+
+void CustomSharedObject::clear() const {
+  const std::string path = getFilePath(name, localPath);
+  if (kit::Files::exists(path)) customDeleteFile(path);
+}
+
+void CustomSharedObject::mkdir(const std::string& path) {
+  std::string folder = path;
+  for (char& c : folder) {
+    if (c == '\\') c = '/';
+  }
+  kit::Files::makeFolders(folder);
+}
+
+void CustomSharedObject::customDeleteFile(const std::string& path) {
+  // The kit's error reads "Could not delete <path>: <reason>".
+  kit::Files::remove(path);
+}
+
+}  // namespace save

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace save {
+
+// One entry's file of the save store: <save folder>[<localPath>/]<name>.sav,
+// holding the enciphered entry as hexadecimal text.
+class CustomSharedObject {
+ public:
+  // The file's content; empty when there is no file.
+  std::string data;
+  // A sub-folder below the save folder; empty for every entry of the game.
+  std::string localPath;
+  // The entry's name.
+  std::string name;
+
+  // The object for an entry, with `data` read from its file when one
+  // exists. Throws when the name or sub-folder is not a plain one (see
+  // getFilePath) or an existing file cannot be read.
+  static CustomSharedObject getLocal(const std::string& name,
+                                     const std::optional<std::string>& localPath = std::nullopt);
+
+  // The entry's file. Entry names are letters, digits, "_" and "-"; a
+  // sub-folder is such names joined by "/". Anything else (a separator in
+  // the name, "..", an absolute path) could reach outside the save folder
+  // and throws "Invalid save entry name: " + the name (or sub-folder).
+  static std::string getFilePath(const std::string& name, const std::string& localPath);
+
+  // Writes `data` as the whole file, creating missing folders first. The
+  // file is replaced atomically: after a failure or a crash it holds the
+  // old content or the new, whole. Throws "Could not write <path>: <reason>"
+  // (the old file kept) or the folder error.
+  void flush() const;
+
+  // Deletes the entry's file when it exists; `data` stays as it is. Throws
+  // "Could not delete <path>" when the system refuses.
+  void clear() const;
+
+  // Creates a folder and every missing folder above it ("\" counts as "/").
+  static void mkdir(const std::string& path);
+
+  // Deletes one file; throws "Could not delete " + path (and the system's
+  // reason) when that fails.
+  static void customDeleteFile(const std::string& path);
+};
+
+}  // namespace save

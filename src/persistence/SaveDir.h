@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace save {
+
+// The save store: named text entries, each enciphered in a file of its own
+// in the save folder. Entries of the game: "headers", "save_" + id, "stash",
+// "settings", "stats" and "names".
+class SaveDir {
+ public:
+  // The key text of the store (the build setting CHECKPOINT_SAVE_KEY). The
+  // cipher key is derived from it on every use. Never print it.
+  static const char* const kKey;
+  // The marker every deciphered entry starts with.
+  static constexpr std::string_view kPrefix = "CHKSAV1";
+
+  // What reading an entry found.
+  enum class Status {
+    Missing,  // no file, or an empty one
+    Ok,       // `text` holds the entry
+    Damaged,  // a file that cannot be read or does not decipher; `error` says why
+  };
+  struct Entry {
+    Status status = Status::Missing;
+    std::string text;
+    std::string error;
+  };
+
+  // The deciphered text of the entry without the marker (the 0 to 3 NUL
+  // fill bytes stay at its end), or nothing when the entry is missing,
+  // empty, unreadable or does not decipher to a text starting with the
+  // marker.
+  static std::optional<std::string> get(const std::string& name);
+
+  // As get, but tells a missing entry from a damaged one, for readers that
+  // must not write over an entry they could not read.
+  static Entry read(const std::string& name);
+
+  // Stores `text` under `name`; nothing deletes the entry. The file is
+  // replaced atomically, so at every instant the entry is the old one or
+  // the new one, whole. Returns whether it worked; on failure the old entry
+  // stays as it was, the reason is logged and, when `error` is given,
+  // stored there.
+  static bool set(const std::string& name, const std::optional<std::string>& text,
+                  std::string* error = nullptr);
+
+  // kPrefix + text, enciphered: the content of an entry's file.
+  static std::string encrypt(std::string_view text);
+  // The reading half of get without the file.
+  static std::optional<std::string> decrypt(std::string_view hex);
+};
+
+}  // namespace save

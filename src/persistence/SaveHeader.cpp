@@ -1,0 +1,78 @@
+#include "persistence/SaveHeader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/Num.h"
+#include "core/Random.h"
+#include "entrants/FactSet.h"
+#include "kit/System.h"
+
+namespace save {
+
+SaveHeader::SaveHeader() : date(sanitizeDate(kit::System::getWallTime())) {}
+
+std::string SaveHeader::makeGuid() {
+  std::string id(32, 'A');
+  for (char& c : id) {
+    // Random::next() is in [0, 1), so the index stays inside the alphabet.
+    const auto index = static_cast<size_t>(Random::next() * static_cast<double>(kGuidAlphabet.size()));
+    c = kGuidAlphabet[index < kGuidAlphabet.size() ? index : kGuidAlphabet.size() - 1];
+  }
+  return id;
+}
+
+SaveHeader SaveHeader::fromFacts(const booth::FactSet& facts) {
+  SaveHeader header;
+  header.id = makeGuid();
+  header.parentId = facts.getValueText("Save/ParentId", std::string(kNewId)).value_or(std::string(kNewId));
+  header.day = facts.getValueInt("Game/Day", 0);
+  header.money = facts.getValueInt("Night/Savings", 0);
+  header.family = facts.getValueInt("Night/FamilyAlive", 0);
+  return header;
+}
+
+double SaveHeader::sanitizeDate(double milliseconds) {
+  if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > kMaxDate) return 0;
+  return milliseconds;
+}
+
+std::string SaveHeader::formatDate(double milliseconds) {
+  char buffer[40] = {};
+  if (std::isfinite(milliseconds) && std::fabs(milliseconds) < 1e15 && milliseconds == std::trunc(milliseconds)) {
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(milliseconds));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.15g", milliseconds);
+  }
+  return buffer;
+}
+
+SaveHeader SaveHeader::fromString(std::string_view line) {
+  SaveHeader header;
+  if (line == kNewId) return header;
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t semicolon = line.find(';', start);
+    pieces.push_back(line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos
+                                                                             : semicolon - start));
+    if (semicolon == std::string_view::npos) break;
+    start = semicolon + 1;
+  }
+  auto piece = [&](size_t i) { return i < pieces.size() ? pieces[i] : std::string_view(); };
+  header.id = std::string(piece(0));
+  header.parentId = std::string(piece(1));
+  header.date = sanitizeDate(Num::parseFloat(piece(2)));
+  header.day = Num::parseInt(piece(3));
+  header.money = Num::parseInt(piece(4));
+  header.family = Num::parseInt(piece(5));
+  return header;
+}
+
+std::string SaveHeader::toString() const {
+  return id + ";" + parentId + ";" + formatDate(date) + ";" + std::to_string(day) + ";" + std::to_string(money) +
+         ";" + std::to_string(family);
+}
+
+}  // namespace save

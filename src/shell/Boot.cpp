@@ -1,0 +1,150 @@
+#include "shell/Boot.h"
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "kit/Files.h"
+#include "kit/System.h"
+#include "shell/CommandLine.h"
+
+namespace {
+
+// All the text inside an element, nested elements included.
+std::string textContent(const pugi::xml_node& element) {
+  std::string text;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      text += child.value();
+    } else if (child.type() == pugi::node_element) {
+      text += textContent(child);
+    }
+  }
+  return text;
+}
+
+bool isOn(const std::string& trimmed) { return StringUtil::toLowerAscii(trimmed) == "true"; }
+
+}  // namespace
+
+void Boot::reset() {
+  exeDir.clear();
+  resourceDir.clear();
+  logDir.clear();
+  locDir.clear();
+  assetsDir.clear();
+  saveDir.clear();
+  backupSaveDir.clear();
+  saveBackups = true;
+  resizeFullscreen = false;
+  softwareRendering = false;
+}
+
+std::string Boot::addTrailingSeparator(std::string path) {
+  if (path.empty()) return "/";
+  const char last = path.back();
+  if (last == '/' || last == '\\') return path;
+  const size_t separator = path.find_last_of("/\\");
+  path += separator != std::string::npos && path[separator] == '\\' ? '\\' : '/';
+  return path;
+}
+
+std::string Boot::getDefaultSaveDir() {
+  return addTrailingSeparator(kit::System::getStorageFolder(kCompany, kFileName));
+}
+
+Boot::BootFile Boot::parseBootFile(std::string_view text, const std::string& path) {
+  BootFile file;
+  pugi::xml_document document;
+  const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+  if (!result) {
+    file.error = path + ": not well-formed XML (" + result.description() + " at byte " +
+                 std::to_string(result.offset) + "); the defaults are used";
+    return file;
+  }
+  const pugi::xml_node root = document.document_element();
+  if (!root) {
+    file.error = path + ": no root element; the defaults are used";
+    return file;
+  }
+  for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
+    if (element.type() != pugi::node_element) continue;
+    const std::string name = element.name();
+    const std::string value = StringUtil::trim(textContent(element));
+    if (name == "savedir") {
+      // An empty folder name would mean the file-system root; like
+      // "[default]" it keeps the per-user folder.
+      if (value.empty() || StringUtil::toLowerAscii(value) == "[default]") {
+        file.saveDir.reset();
+      } else {
+        file.saveDir = value;
+      }
+    } else if (name == "savebackups") {
+      file.saveBackups = isOn(value);
+    } else if (name == "softwarerendering") {
+      file.softwareRendering = isOn(value);
+    } else if (name == "resizefullscreen") {
+      file.resizeFullscreen = isOn(value);
+    }
+  }
+  return file;
+}
+
+void Boot::setUpFolders(const std::string& programDir, const std::string& defaultSaveDir) {
+  exeDir = addTrailingSeparator(programDir);
+  resourceDir = exeDir;
+  logDir = exeDir;
+  locDir = resourceDir + "loc/";
+  assetsDir = resourceDir + "assets/";
+  saveDir = addTrailingSeparator(defaultSaveDir);
+  saveBackups = true;
+  resizeFullscreen = false;
+  bool softwareFlag = false;
+
+  const std::string bootPath = resourceDir + "boot.xml";
+  bool saveDirFromBootFile = false;
+  if (kit::Files::exists(bootPath)) {
+    BootFile file;
+    try {
+      file = parseBootFile(kit::Files::readText(bootPath), bootPath);
+    } catch (const std::exception& e) {
+      file.error = std::string(e.what()) + "; the defaults are used";
+    }
+    if (file.error) Trace::userError(*file.error);
+    if (file.saveDir) {
+      std::string folder = StringUtil::replaceAll(*file.saveDir, "\\", "/");
+      if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      // A relative folder is below the program folder, which is the current
+      // folder while the game runs.
+      if (folder.front() != '/') folder = resourceDir + folder;
+      saveDir = addTrailingSeparator(folder);
+      saveDirFromBootFile = true;
+    }
+    if (file.saveBackups) saveBackups = *file.saveBackups;
+    if (file.softwareRendering) softwareFlag = *file.softwareRendering;
+    if (file.resizeFullscreen) resizeFullscreen = *file.resizeFullscreen;
+  }
+  softwareRendering = softwareFlag || CommandLine::forceSoftwareRendering;
+  backupSaveDir = saveDir + "backups/";
+
+  // Saves must have a home before anything is played: a folder that cannot
+  // be made is reported now rather than at the end of the first day.
+  try {
+    kit::Files::makeFolders(saveDir);
+    if (!kit::Files::isFolder(saveDir)) throw std::runtime_error(saveDir + " is not a folder");
+  } catch (const std::exception& e) {
+    if (saveDirFromBootFile) {
+      throw std::runtime_error("The save folder named in " + bootPath + " cannot be used: " + e.what());
+    }
+    throw std::runtime_error(std::string("The save folder cannot be used: ") + e.what());
+  }
+}
+
+void Boot::boot(const std::vector<std::string>& args) {
+  CommandLine::parse(args);
+  const std::string programDir = addTrailingSeparator(kit::System::getProgramFolder());
+  kit::System::setCurrentFolder(programDir);
+  setUpFolders(programDir, getDefaultSaveDir());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Start-up: reads the command line, works out the folders that everything
+// else reads (program, assets, language packs, saves and their backups),
+// makes the program folder current and applies the optional "boot.xml"
+// beside the program. Every folder ends with a separator.
+class Boot {
+ public:
+  static inline std::string exeDir;
+  static inline std::string resourceDir;
+  static inline std::string logDir;
+  // resourceDir + "loc/": the language packs.
+  static inline std::string locDir;
+  // resourceDir + "assets/": the asset pack.
+  static inline std::string assetsDir;
+  // The save folder: the per-user storage folder unless "boot.xml" names
+  // another.
+  static inline std::string saveDir;
+  // saveDir + "backups/".
+  static inline std::string backupSaveDir;
+  // "savebackups" of "boot.xml": whether saving keeps zip backups.
+  static inline bool saveBackups = true;
+  // "resizefullscreen" of "boot.xml": kept; nothing acts on it.
+  static inline bool resizeFullscreen = false;
+  // The window is to be made for software rendering ("softwarerendering"
+  // of "boot.xml" or the "softren" switch).
+  static inline bool softwareRendering = false;
+
+  // The names the per-user storage folder is made from.
+  static constexpr const char* kCompany = "checkpoint-team";
+  static constexpr const char* kFileName = "checkpoint";
+
+  // What "boot.xml" asks for; a missing element leaves its member empty.
+  struct BootFile {
+    std::optional<std::string> saveDir;  // trimmed text, "[default]" left out
+    std::optional<bool> saveBackups;
+    std::optional<bool> softwareRendering;
+    std::optional<bool> resizeFullscreen;
+    // Why the file was not used, when it was not (it names the file).
+    std::optional<std::string> error;
+  };
+
+  // The whole start-up: arguments (without the program's name), folders,
+  // current folder, "boot.xml", save folder. Throws a clear error when the
+  // save folder cannot be created.
+  static void boot(const std::vector<std::string>& args);
+
+  // The per-user storage folder of the game, ending with a separator.
+  static std::string getDefaultSaveDir();
+
+  // The folder part of boot(): everything below the given program folder and
+  // default save folder, without touching the command line or the current
+  // folder. Creates the save folder; throws a clear error naming it when that
+  // is impossible. A missing or unreadable "boot.xml" keeps the defaults and
+  // logs why.
+  static void setUpFolders(const std::string& programDir, const std::string& defaultSaveDir);
+
+  // Reads the text of "boot.xml" (`path` names it in the error). Text that is
+  // not well-formed XML, or has no root element, gives no settings and an
+  // error text.
+  static BootFile parseBootFile(std::string_view text, const std::string& path);
+
+  // Adds the trailing separator: nothing when the path ends in one, a
+  // backslash when its last separator is one, a slash otherwise; an empty
+  // path becomes "/".
+  static std::string addTrailingSeparator(std::string path);
+
+  // Every static back to its start value (for tests).
+  static void reset();
+};

@@ -1,0 +1,29 @@
+#include "shell/CommandLine.h"
+
+void CommandLine::reset() {
+  forceWindow = false;
+  soak.reset();
+  forceSoftwareRendering = false;
+  exportLoc = false;
+  regenerateSaveDir.reset();
+  modArgs.clear();
+}
+
+void CommandLine::parse(const std::vector<std::string>& args) {
+  reset();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "win") {
+      forceWindow = true;
+    } else if (arg == "soak") {
+      if (hasValue) soak = args[++i];
+    } else if (arg == "exportloc") {
+      exportLoc = true;
+    } else if (arg == "softren") {
+      forceSoftwareRendering = true;
+    } else if (arg == "regensaves") {
+      if (hasValue) regenerateSaveDir = args[++i];
+    }
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The switches given on the program's command line, read once at start-up
+// and kept in statics for the parts that ask for them.
+class CommandLine {
+ public:
+  // "win": stay in a window whatever the stored setting says.
+  static inline bool forceWindow = false;
+  // "soak" and the soak id after it: start the soak tester.
+  static inline std::optional<std::string> soak;
+  // "softren": ask for software rendering.
+  static inline bool forceSoftwareRendering = false;
+  // "exportloc": kept; nothing acts on it.
+  static inline bool exportLoc = false;
+  // "regensaves" and the folder after it: kept; nothing acts on it.
+  static inline std::optional<std::string> regenerateSaveDir;
+  // Always empty.
+  static inline std::vector<std::string> modArgs;
+
+  // Reads the arguments (without the program's own name), each compared
+  // exactly with the switches; unknown arguments are ignored. A switch's
+  // value is taken as a value, never as a further switch. Starts from the
+  // defaults, so a second call does not mix with the first.
+  static void parse(const std::vector<std::string>& args);
+
+  // Every static back to its default.
+  static void reset();
+};
