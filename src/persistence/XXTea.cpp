@@ -1,10 +1,10 @@
 #include "persistence/XXTea.h"
 
-#include <openssl/evp.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "kit/Digest.h"
 
 namespace save {
 
@@ -15,22 +15,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string md5Hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE] = {};
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
-    throw std::runtime_error("MD5 digest failed");
-  }
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(32);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
-  }
-  return hex;
 }
 
 inline uint32_t mx(uint32_t y, uint32_t z, uint32_t sum, uint32_t p, uint32_t e, const XXTea::Key& k) {
@@ -78,7 +62,7 @@ void XXTea::btea(std::vector<uint32_t>& v, int32_t n, const Key& key) {
 }
 
 XXTea::Key XXTea::deriveKey(std::string_view keyText) {
-  const std::string hex = md5Hex(keyText);
+  const std::string hex = kit::Digest::md5Hex(keyText);
   Key key = {};
   for (size_t i = 0; i < 4; ++i) {
     uint32_t word = 0;

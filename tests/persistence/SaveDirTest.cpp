@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "kit/Files.h"
+#include "persistence/CustomSharedObject.h"
+#include "persistence/SaveDir.h"
+#include "persistence/XXTea.h"
+#include "persistence/SaveFolder.h"
+#include "shell/Boot.h"
+
+using kit::Files;
+using save::CustomSharedObject;
+using save::SaveDir;
+using save::XXTea;
+
+TEST(SaveDir, WritesEachEntryAsUpperCaseHexInItsOwnFile) {
+  SaveFolder folder;
+  const struct {
+    std::string text;
+    std::string readBack;
+    size_t hexDigits;
+  } cases[] = {
+      // The marker and one NUL of fill make two words.
+      {"", std::string("\0", 1), 16},
+      // 7 + 1 bytes: no fill.
+      {"a", "a", 16},
+      {"<facts/>", std::string("<facts/>\0", 9), 32},
+      // 7 + 5 bytes: no fill either.
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", 24},
+      {"\xc3\xa9t\xc3\xa9!", std::string("\xc3\xa9t\xc3\xa9!\0\0\0", 9), 32},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SaveDir::set("stats", c.text));
+    const std::string content = Files::readText(folder.file("stats"));
+    EXPECT_EQ(content.size(), c.hexDigits) << c.text;
+    EXPECT_EQ(content.find_first_not_of("0123456789ABCDEF"), std::string::npos) << content;
+    EXPECT_EQ(SaveDir::get("stats"), c.readBack) << c.text;
+    EXPECT_EQ(SaveDir::read("stats").status, SaveDir::Status::Ok);
+  }
+}
+
+TEST(SaveDir, TellsMissingEntriesFromDamagedOnes) {
+  SaveFolder folder;
+  const std::string plain = std::string(SaveDir::kPrefix) + "x";
+  const struct {
+    const char* what;
+    std::string content;
+    SaveDir::Status status;
+  } cases[] = {
+      {"empty file", "", SaveDir::Status::Missing},
+      {"another key", XXTea::encrypt(plain, "Another key text"), SaveDir::Status::Damaged},
+      {"not hex", "this is not a save entry", SaveDir::Status::Damaged},
+      {"lower case", [&] {
+         std::string hex = XXTea::encrypt(plain, SaveDir::kKey);
+         for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return hex;
+       }(),
+       SaveDir::Status::Ok},
+  };
+  for (const auto& c : cases) {
+    Files::writeText(folder.file("names"), c.content);
+    const SaveDir::Entry entry = SaveDir::read("names");
+    EXPECT_EQ(entry.status, c.status) << c.what;
+    EXPECT_EQ(SaveDir::get("names").has_value(), c.status == SaveDir::Status::Ok) << c.what;
+    if (c.status == SaveDir::Status::Damaged) {
+      EXPECT_EQ(entry.error, folder.file("names") + " does not decipher to a save entry") << c.what;
+    }
+  }
+  EXPECT_EQ(SaveDir::get("names"), "x");
+  EXPECT_EQ(SaveDir::read("absent").status, SaveDir::Status::Missing);
+  // A folder where the file should be cannot be read: damaged, not missing.
+  Files::makeFolders(folder.file("stash"));
+  EXPECT_EQ(SaveDir::read("stash").status, SaveDir::Status::Damaged);
+  EXPECT_EQ(SaveDir::get("stash"), std::nullopt);
+}
+
+TEST(SaveDir, NullDeletesAndDeletingNothingCreatesNothing) {
+  SaveFolder folder;
+  EXPECT_TRUE(SaveDir::set("stash", std::nullopt));
+  EXPECT_FALSE(Files::exists(folder.file("stash")));
+  ASSERT_TRUE(SaveDir::set("stash", "snapshot"));
+  EXPECT_TRUE(Files::exists(folder.file("stash")));
+  EXPECT_TRUE(SaveDir::set("stash", std::nullopt));
+  EXPECT_FALSE(Files::exists(folder.file("stash")));
+  EXPECT_EQ(SaveDir::get("stash"), std::nullopt);
+}
+
+TEST(SaveDir, FirstWriteCreatesTheMissingFolders) {
+  SaveFolder folder;
+  Boot::saveDir = folder.root() + "/a/b/c/";
+  ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
+  EXPECT_TRUE(Files::exists(folder.root() + "/a/b/c/settings.sav"));
+  EXPECT_EQ(SaveDir::get("settings"), std::string("<members/>\0\0\0", 13));
+}
+
+TEST(SaveDir, AFailedWriteKeepsTheOldEntryAndSaysWhy) {
+  SaveFolder folder;
+  ASSERT_TRUE(SaveDir::set("headers", "old"));
+  const std::string before = Files::readText(folder.file("headers"));
+  Files::setReplaceHook([](const std::string&) { throw std::runtime_error("disk full"); });
+  std::string error;
+  EXPECT_FALSE(SaveDir::set("headers", "new", &error));
+  EXPECT_EQ(error, "Save entry \"headers\" not stored: Could not write " + folder.file("headers") + ": disk full");
+  Files::setReplaceHook(nullptr);
+  EXPECT_EQ(Files::readText(folder.file("headers")), before);
+  EXPECT_EQ(SaveDir::get("headers"), std::string("old\0\0", 5));
+  // No temporary file is left behind.
+  for (const Files::Entry& e : Files::list(folder.saves())) EXPECT_EQ(e.name, "headers.sav");
+}
+
+TEST(SaveDir, EntryNamesCannotReachOutsideTheSaveFolder) {
+  SaveFolder folder;
+  ASSERT_TRUE(SaveDir::set("stats", "kept"));
+  for (const char* name : {"", "../stats", "a/b", "..", "stats.sav", "x y", "/etc/passwd", "a\\b"}) {
+    std::string error;
+    EXPECT_FALSE(SaveDir::set(name, "text", &error)) << name;
+    EXPECT_EQ(error, std::string("Save entry \"") + name + "\" not stored: Invalid save entry name: \"" + name + "\"");
+    EXPECT_FALSE(SaveDir::set(name, std::nullopt)) << name;
+    EXPECT_EQ(SaveDir::get(name), std::nullopt) << name;
+  }
+  EXPECT_EQ(SaveDir::get("stats"), std::string("kept\0", 5));
+  EXPECT_EQ(CustomSharedObject::getFilePath("save_AB12", ""), folder.saves() + "save_AB12.sav");
+  EXPECT_EQ(CustomSharedObject::getFilePath("x", "mods/one"), folder.saves() + "mods/one/x.sav");
+  EXPECT_THROW(CustomSharedObject::getFilePath("x", "../up"), std::runtime_error);
+  EXPECT_THROW(CustomSharedObject::getFilePath("x", "a//b"), std::runtime_error);
+  Boot::saveDir.clear();
+  EXPECT_THROW(CustomSharedObject::getFilePath("x", ""), std::runtime_error);
+}
+
+TEST(SaveDir, SharedObjectReadsWritesAndClearsItsFile) {
+  SaveFolder folder;
+  CustomSharedObject object = CustomSharedObject::getLocal("names", std::nullopt);
+  EXPECT_EQ(object.data, "");
+  object.data = "0011AABB";
+  object.flush();
+  EXPECT_EQ(CustomSharedObject::getLocal("names").data, "0011AABB");
+  object.clear();
+  EXPECT_FALSE(Files::exists(folder.file("names")));
+  EXPECT_EQ(object.data, "0011AABB");
+  object.clear();  // nothing to delete is fine
+  // Backslashes count as separators.
+  CustomSharedObject::mkdir(folder.root() + "\\x\\y");
+  EXPECT_TRUE(Files::isFolder(folder.root() + "/x/y"));
+  try {
+    CustomSharedObject::customDeleteFile(folder.root() + "/none");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Could not delete " + folder.root() + "/none", 0), 0u) << e.what();
+  }
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "kit/Files.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "support/TempFolder.h"
+
+using kit::Files;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class BootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Boot::reset();
+    CommandLine::reset();
+    program_ = temp_.path() + "/game/";
+    defaultSaves_ = temp_.path() + "/home/.local/share/checkpoint-team/checkpoint/";
+    Files::makeFolders(program_);
+  }
+  void TearDown() override {
+    Boot::reset();
+    CommandLine::reset();
+  }
+  void writeBootFile(const std::string& text) { Files::writeText(program_ + "boot.xml", text); }
+
+  TempFolder temp_;
+  std::string program_;
+  std::string defaultSaves_;
+};
+
+}  // namespace
+
+TEST_F(BootTest, WithoutABootFileEveryDefaultHolds) {
+  Boot::setUpFolders(temp_.path() + "/game", defaultSaves_);
+  EXPECT_EQ(Boot::exeDir, program_);
+  EXPECT_EQ(Boot::resourceDir, program_);
+  EXPECT_EQ(Boot::logDir, program_);
+  EXPECT_EQ(Boot::assetsDir, program_ + "assets/");
+  EXPECT_EQ(Boot::locDir, program_ + "loc/");
+  EXPECT_EQ(Boot::saveDir, defaultSaves_);
+  EXPECT_EQ(Boot::backupSaveDir, defaultSaves_ + "backups/");
+  EXPECT_TRUE(Boot::saveBackups);
+  EXPECT_FALSE(Boot::resizeFullscreen);
+  EXPECT_FALSE(Boot::softwareRendering);
+  // The save folder exists before anything is played.
+  EXPECT_TRUE(Files::isFolder(defaultSaves_));
+}
+
+TEST_F(BootTest, ReadsTheBootFileElements) {
+  const struct {
+    const char* xml;
+    std::optional<std::string> saveDir;
+    std::optional<bool> saveBackups, softwareRendering, resizeFullscreen;
+  } cases[] = {
+      {"<boot/>", {}, {}, {}, {}},
+      {"<boot><savedir> [Default] </savedir></boot>", {}, {}, {}, {}},
+      {"<boot><savedir>[DEFAULT]</savedir></boot>", {}, {}, {}, {}},
+      {"<boot><savedir>  </savedir></boot>", {}, {}, {}, {}},
+      {"<boot><savedir>D:\\Saves\\Game\\</savedir></boot>", "D:\\Saves\\Game\\", {}, {}, {}},
+      {"<boot><savebackups>TRUE </savebackups></boot>", {}, true, {}, {}},
+      {"<boot><savebackups>false</savebackups></boot>", {}, false, {}, {}},
+      {"<boot><savebackups>no</savebackups></boot>", {}, false, {}, {}},
+      {"<boot><savebackups>1</savebackups></boot>", {}, false, {}, {}},
+      {"<boot><savebackups/></boot>", {}, false, {}, {}},
+      {"<boot><softwarerendering>\n\ttrue\n</softwarerendering><resizefullscreen>True</resizefullscreen></boot>",
+       {}, {}, true, true},
+      {"<boot><softwarerendering><![CDATA[ true ]]></softwarerendering></boot>", {}, {}, true, {}},
+      {"<?xml version=\"1.0\"?><!-- settings --><anything><other>x</other><SAVEBACKUPS>false</SAVEBACKUPS>"
+       "</anything>",
+       {}, {}, {}, {}},
+      {"<boot><savebackups>false</savebackups><savebackups>true</savebackups></boot>", {}, true, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const Boot::BootFile file = Boot::parseBootFile(c.xml, "boot.xml");
+    EXPECT_FALSE(file.error.has_value()) << c.xml;
+    EXPECT_EQ(file.saveDir, c.saveDir) << c.xml;
+    EXPECT_EQ(file.saveBackups, c.saveBackups) << c.xml;
+    EXPECT_EQ(file.softwareRendering, c.softwareRendering) << c.xml;
+    EXPECT_EQ(file.resizeFullscreen, c.resizeFullscreen) << c.xml;
+  }
+}
+
+TEST_F(BootTest, AMalformedBootFileGivesTheDefaultsAndSaysWhy) {
+  const struct {
+    const char* xml;
+    const char* error;
+  } cases[] = {
+      {"<boot><savebackups>false</boot>",
+       "/x/boot.xml: not well-formed XML (Start-end tags mismatch at byte 26); the defaults are used"},
+      {"", "/x/boot.xml: not well-formed XML (No document element found at byte 0); the defaults are used"},
+      {"just text", "/x/boot.xml: not well-formed XML (No document element found at byte 9); the defaults are used"},
+  };
+  for (const auto& c : cases) {
+    const Boot::BootFile file = Boot::parseBootFile(c.xml, "/x/boot.xml");
+    EXPECT_EQ(file.error, std::optional<std::string>(c.error)) << c.xml;
+    EXPECT_FALSE(file.saveBackups.has_value());
+  }
+  writeBootFile("<boot><savebackups>false</savebackups><savedir>/nowhere");
+  Boot::setUpFolders(program_, defaultSaves_);
+  EXPECT_TRUE(Boot::saveBackups);
+  EXPECT_EQ(Boot::saveDir, defaultSaves_);
+}
+
+TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
+  const struct {
+    std::string text;
+    std::string saveDir;
+  } cases[] = {
+      {temp_.path() + "/elsewhere/saves", temp_.path() + "/elsewhere/saves/"},
+      {temp_.path() + "/trailing/", temp_.path() + "/trailing/"},
+      // Backslashes become slashes; a relative folder is below the program.
+      {"D:\\Saves\\Game\\", program_ + "D:/Saves/Game/"},
+      {" [default] ", defaultSaves_},
+  };
+  for (const auto& c : cases) {
+    writeBootFile("<boot><savedir>" + c.text + "</savedir><savebackups>off</savebackups></boot>");
+    Boot::setUpFolders(program_, defaultSaves_);
+    EXPECT_EQ(Boot::saveDir, c.saveDir) << c.text;
+    EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/") << c.text;
+    EXPECT_TRUE(Files::isFolder(c.saveDir)) << c.text;
+    EXPECT_FALSE(Boot::saveBackups) << c.text;
+  }
+  // Software rendering from the file or from the switch.
+  writeBootFile("<boot><softwarerendering>true</softwarerendering></boot>");
+  Boot::setUpFolders(program_, defaultSaves_);
+  EXPECT_TRUE(Boot::softwareRendering);
+  writeBootFile("<boot/>");
+  Boot::setUpFolders(program_, defaultSaves_);
+  EXPECT_FALSE(Boot::softwareRendering);
+  CommandLine::parse({"softren"});
+  Boot::setUpFolders(program_, defaultSaves_);
+  EXPECT_TRUE(Boot::softwareRendering);
+}
+
+TEST_F(BootTest, ASaveFolderThatCannotBeMadeStopsTheStartWithAClearError) {
+  Files::writeText(temp_.path() + "/file", "in the way");
+  writeBootFile("<boot><savedir>" + temp_.path() + "/file/saves</savedir></boot>");
+  const std::string error = errorOf([&] { Boot::setUpFolders(program_, defaultSaves_); });
+  EXPECT_EQ(error.rfind("The save folder named in " + program_ + "boot.xml cannot be used: Could not create folder " +
+                            temp_.path() + "/file/saves",
+                        0),
+            0u)
+      << error;
+  Files::remove(program_ + "boot.xml");
+  const std::string blocked = temp_.path() + "/file/default/";
+  const std::string defaultError = errorOf([&] { Boot::setUpFolders(program_, blocked); });
+  EXPECT_EQ(defaultError.rfind("The save folder cannot be used: Could not create folder " + blocked, 0), 0u)
+      << defaultError;
+}
+
+TEST_F(BootTest, TrailingSeparatorsFollowThePath) {
+  const struct {
+    const char* path;
+    const char* result;
+  } cases[] = {
+      {"", "/"},           {"/a/b", "/a/b/"},   {"/a/b/", "/a/b/"}, {"C:\\x\\y", "C:\\x\\y\\"},
+      {"C:\\x\\", "C:\\x\\"}, {"C:\\x/y", "C:\\x/y/"}, {"name", "name/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Boot::addTrailingSeparator(c.path), c.result) << c.path;
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/CommandLine.h"
+
+namespace {
+
+// The statics after parsing, as one line: the switches that are on, in a
+// fixed order, with their values.
+std::string parse(const std::vector<std::string>& args) {
+  CommandLine::parse(args);
+  std::string text;
+  if (CommandLine::forceWindow) text += " win";
+  if (CommandLine::soak) text += " soak=" + *CommandLine::soak;
+  if (CommandLine::forceSoftwareRendering) text += " softren";
+  if (CommandLine::exportLoc) text += " exportloc";
+  if (CommandLine::regenerateSaveDir) text += " regensaves=" + *CommandLine::regenerateSaveDir;
+  if (!CommandLine::modArgs.empty()) text += " mods";
+  return text.empty() ? text : text.substr(1);
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsTheSwitchesExactly) {
+  const struct {
+    std::vector<std::string> args;
+    const char* parsed;
+  } cases[] = {
+      {{}, ""},
+      {{"win"}, "win"},
+      {{"WIN", "Win", "-win", "win "}, ""},
+      {{"soak", "day-5-3"}, "soak=day-5-3"},
+      // A switch's value is not read as a switch.
+      {{"soak", "win"}, "soak=win"},
+      {{"win", "soak"}, "win"},
+      {{"softren", "exportloc"}, "softren exportloc"},
+      {{"regensaves", "/tmp/out", "win"}, "win regensaves=/tmp/out"},
+      {{"regensaves", "softren"}, "regensaves=softren"},
+      {{"regensaves"}, ""},
+      {{"soak", "a", "soak", "b"}, "soak=b"},
+      {{"--help", "anything", "win"}, "win"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const auto& a : c.args) text += "[" + a + "]";
+    EXPECT_EQ(parse(c.args), c.parsed) << text;
+  }
+  CommandLine::reset();
+}
+
+TEST(CommandLine, ASecondParseStartsFromTheDefaults) {
+  EXPECT_EQ(parse({"win", "soak", "x", "softren", "regensaves", "y"}), "win soak=x softren regensaves=y");
+  EXPECT_EQ(parse({"exportloc"}), "exportloc");
+  CommandLine::reset();
+  EXPECT_EQ(parse({}), "");
+}
