@@ -14,6 +14,7 @@
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"
+#include "persistence/CompactXml.h"
 #include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
 #include "shell/Boot.h"
@@ -38,48 +39,6 @@ std::string stripFill(std::string text) {
   return text;
 }
 
-void escapeInto(std::string& out, std::string_view text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      case '\'': out += attribute ? "&#039;" : "'"; break;
-      default: out += c;
-    }
-  }
-}
-
-void printNode(std::string& out, const pugi::xml_node& node) {
-  switch (node.type()) {
-    case pugi::node_element: {
-      out += '<';
-      out += node.name();
-      for (const pugi::xml_attribute& attribute : node.attributes()) {
-        out += ' ';
-        out += attribute.name();
-        out += "=\"";
-        escapeInto(out, attribute.value(), true);
-        out += '"';
-      }
-      if (!node.first_child()) {
-        out += "/>";
-        return;
-      }
-      out += '>';
-      for (const pugi::xml_node& child : node.children()) printNode(out, child);
-      out += "</";
-      out += node.name();
-      out += '>';
-      return;
-    }
-    case pugi::node_pcdata:
-    case pugi::node_cdata: escapeInto(out, node.value(), false); return;
-    default: return;
-  }
-}
-
 // The stamp and counter of one of our backup names; the name must pass
 // isBackupName.
 std::pair<std::string_view, uint64_t> backupKey(std::string_view name) {
@@ -100,10 +59,7 @@ void logBackupFailure(const std::exception& e) {
 }  // namespace
 
 std::string SaveManager::printFacts(const booth::FactSet& facts) {
-  const std::unique_ptr<pugi::xml_document> document = facts.toXmlDoc();
-  std::string out;
-  for (const pugi::xml_node& node : document->children()) printNode(out, node);
-  return out;
+  return CompactXml::print(*facts.toXmlDoc());
 }
 
 std::string SaveManager::save(booth::FactSet& facts) {

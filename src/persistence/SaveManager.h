@@ -67,9 +67,7 @@ class SaveManager {
   static bool isBackupName(std::string_view name);
   static bool backupNameLess(std::string_view a, std::string_view b);
 
-  // The facts document printed compactly: no declaration, no white space
-  // between elements, attributes after one blank, empty elements closed by
-  // "/>", attribute values escaped.
+  // The facts' save form as the entry keeps it (CompactXml).
   static std::string printFacts(const booth::FactSet& facts);
 };
 
