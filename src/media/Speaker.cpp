@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "media/Art.h"
 #include "media/PlayingSound.h"
 #include "media/SoundDef.h"
 #include "shell/Debug.h"
@@ -27,8 +28,7 @@ std::function<std::string(const std::string&)>& textSource() {
 }
 
 std::string readText(const std::string& path) {
-  if (!textSource()) throw std::runtime_error("No asset source for " + path);
-  return textSource()(path);
+  return textSource() ? textSource()(path) : Art::getText(path);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class Speaker {
   static void onEnterFrame();
 
   // Where init reads "assets/sound/Sounds.xml" from: a function from asset
-  // path to text. By default the asset pack.
+  // path to text. Empty (the default): the asset pack, Art::getText.
   static void setTextSource(std::function<std::string(const std::string&)> source);
   // Back to the state before init, with every sound stopped (for tests).
   static void reset();

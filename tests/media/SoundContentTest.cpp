@@ -1,25 +1,17 @@
 // The game's own sound content, as built into the program folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/Sound.h"
+#include "media/Art.h"
 #include "media/MusicBeat.h"
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SoundContentTest : public ::testing::Test {
  protected:
@@ -28,10 +20,12 @@ class SoundContentTest : public ::testing::Test {
     SoundLibrary::reset();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     SoundLibrary::setWarningSink([this](const std::string& w) { warnings.push_back(w); });
-    Speaker::setTextSource([](const std::string& path) { return readFile(CHECKPOINT_SOURCE_DIR "/content/" + path); });
+    // The definitions come from the built asset pack, as in the game.
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Speaker::init();
   }
   void TearDown() override {
+    Art::reset();
     Speaker::reset();
     SoundLibrary::reset();
   }
