@@ -1,9 +1,12 @@
 #include "core/BitmapDataUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,4 +80,45 @@ const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::dither(const std::shared
     for (int32_t x = (y & 1); x < w; x += 2) picture->setPixel32(x, y, 0x00000000);
   }
   return picture;
+}
+
+BitmapDataUtil::Transformed BitmapDataUtil::getPixelatedTransformed(const std::shared_ptr<kit::BitmapData>& picture,
+                                                                    double angle, double scale) {
+  if (!picture || (angle == 0 && std::abs(scale - 1) < 0.00001)) return {kit::Matrix(), picture};
+  const double w = picture->get_width();
+  const double h = picture->get_height();
+  kit::Matrix m;
+  m.translate(-w * 0.5, -h * 0.5);
+  m.rotate(angle * std::numbers::pi / 180);
+  m.scale(scale, scale);
+  const kit::Point corners[] = {m.transformPoint({0, 0}), m.transformPoint({w, 0}), m.transformPoint({w, h}),
+                                m.transformPoint({0, h})};
+  double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const kit::Point& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  const double halfW = std::trunc((1 + maxX - minX) * 0.5);
+  const double halfH = std::trunc((1 + maxY - minY) * 0.5);
+  // Checked before they become integers: a turn or scale that is not a
+  // number, or one that leaves no pixel or too many, cannot make a picture.
+  if (!(halfW >= 1 && halfH >= 1 && 2 * halfW <= kit::BitmapData::kMaxSide &&
+        2 * halfH <= kit::BitmapData::kMaxSide && 4 * halfW * halfH <= kit::BitmapData::kMaxPixels)) {
+    throw std::runtime_error("Cannot turn a picture by " + formatNumber(angle) + " degrees and scale it by " +
+                             formatNumber(scale) + ": the result would be " + formatNumber(2 * halfW) + " x " +
+                             formatNumber(2 * halfH) + " pixels");
+  }
+  m.translate(halfW, halfH);
+  auto out = kit::BitmapData::create(static_cast<int32_t>(2 * halfW), static_cast<int32_t>(2 * halfH), true, 0);
+  out->draw(*picture, &m, nullptr, kit::BlendMode::NORMAL, nullptr, false);
+  // No half-transparent edge pixels remain.
+  const kit::Rectangle all = out->get_rect();
+  std::vector<uint32_t> pixels = out->getVector(all);
+  for (uint32_t& p : pixels) {
+    if ((p >> 24) < 0xF0 || p == 0xFEFFFFFF) p = 0;
+  }
+  out->setVector(all, pixels);
+  return {m, out};
 }
