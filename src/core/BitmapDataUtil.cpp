@@ -11,6 +11,8 @@
 namespace {
 
 std::string formatNumber(double v) {
+  // A NaN's sign depends on how it was made; it always reads "nan".
+  if (std::isnan(v)) return "nan";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15g", v);
   return buf;
