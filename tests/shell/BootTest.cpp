@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "kit/Files.h"
+#include "kit/System.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
 #include "support/TempFolder.h"
@@ -172,4 +174,22 @@ TEST_F(BootTest, TrailingSeparatorsFollowThePath) {
       {"C:\\x\\", "C:\\x\\"}, {"C:\\x/y", "C:\\x/y/"}, {"name", "name/"},
   };
   for (const auto& c : cases) EXPECT_EQ(Boot::addTrailingSeparator(c.path), c.result) << c.path;
+}
+
+// The whole start-up runs in a child process: it changes the current folder
+// and reads the environment.
+TEST_F(BootTest, BootReadsTheArgumentsAndSetsUpTheProcess) {
+  const std::string data = temp_.path() + "/data";
+  EXPECT_EXIT(
+      {
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        Boot::boot({"softren", "soak", "day-2-1"});
+        const std::string program = kit::System::getProgramFolder();
+        const bool ok = Boot::exeDir == program && Boot::assetsDir == program + "assets/" &&
+                        Boot::saveDir == data + "/checkpoint-team/checkpoint/" &&
+                        Files::isFolder(Boot::saveDir) && Boot::softwareRendering &&
+                        CommandLine::soak == "day-2-1" && kit::System::getCurrentFolder() + "/" == program;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
