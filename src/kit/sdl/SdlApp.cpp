@@ -1,0 +1,408 @@
+#include "kit/sdl/SdlApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/BitmapData.h"
+#include "kit/System.h"
+#include "kit/sdl/SdlAudioDevice.h"
+#include "kit/sdl/SdlKeys.h"
+
+namespace kit {
+
+namespace {
+
+std::string sdlError() {
+  const char* e = SDL_GetError();
+  return e != nullptr && *e != 0 ? e : "unknown reason";
+}
+
+KeyModifiers modifiersOf(uint16_t mod) {
+  KeyModifiers m;
+  m.alt = (mod & KMOD_ALT) != 0;
+  m.ctrl = (mod & KMOD_CTRL) != 0;
+  m.shift = (mod & KMOD_SHIFT) != 0;
+  return m;
+}
+
+bool buttonOf(uint8_t sdlButton, MouseButton& out) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      out = MouseButton::LEFT;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      out = MouseButton::RIGHT;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      out = MouseButton::MIDDLE;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+SdlApp::SdlApp(const Config& config) : App(config) {}
+
+std::unique_ptr<SdlApp> SdlApp::create(const Config& config) {
+  std::unique_ptr<SdlApp> app(new SdlApp(config));
+  app->open();
+  return app;
+}
+
+void SdlApp::open() {
+  // Pixel art: textures are scaled without smoothing.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A click that gives the window the focus is also a click in the game.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Full screen stays when the player switches to another program.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(sdlError());
+  sdlStarted_ = true;
+
+  const Config& c = config();
+  uint32_t flags = SDL_WINDOW_SHOWN;
+  if (c.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (c.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.windowWidth,
+                             c.windowHeight, flags);
+  if (window_ == nullptr) throw std::runtime_error("Could not open the window: " + sdlError());
+  SDL_SetWindowMinimumSize(window_, 1, 1);
+
+  if (!c.softwareRendering) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) throw std::runtime_error("Could not make the window's renderer: " + sdlError());
+  readRendererInfo();
+
+  windowedWidth_ = c.windowWidth;
+  windowedHeight_ = c.windowHeight;
+  windowFullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (windowFullScreen_) stage().set_displayState(StageDisplayState::FULL_SCREEN);
+  handleSizeChange();
+  installMessageBoxHook(window_);
+
+  if (c.audio) {
+    audio_ = std::make_unique<SdlAudioDevice>();
+    if (!audio_->open(mixer())) {
+      audioError_ = audio_->lastError();
+      std::fprintf(stderr, "checkpoint: no sound (%s)\n", audioError_.c_str());
+      audio_.reset();
+    }
+  }
+}
+
+SdlApp::~SdlApp() {
+  audio_.reset();
+  System::setMessageBoxHook({});
+  dropTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+void SdlApp::readRendererInfo() {
+  SDL_RendererInfo info;
+  std::memset(&info, 0, sizeof info);
+  rendererInfo_ = RendererInfo();
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    rendererInfo_.driver = info.name != nullptr ? info.name : "";
+    rendererInfo_.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererInfo_.driver == "software";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  if (rendererInfo_.driver.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString != nullptr) {
+      const auto text = [&](unsigned int name) {
+        const unsigned char* s = getString(name);
+        return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+      };
+      rendererInfo_.vendor = text(0x1F00);
+      rendererInfo_.renderer = text(0x1F01);
+      rendererInfo_.version = text(0x1F02);
+    }
+  }
+}
+
+bool SdlApp::showNativeMessageBox(const std::string& title, const std::string& message, SDL_Window* window) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window) == 0;
+}
+
+void SdlApp::installMessageBoxHook(SDL_Window* window) {
+  System::setMessageBoxHook([window](const std::string& title, const std::string& message) {
+    // Also in the log, for when nobody sees the box.
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    showNativeMessageBox(title, message, window);
+  });
+}
+
+int32_t SdlApp::drawableWidth() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int32_t SdlApp::drawableHeight() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlApp::setWindowSize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1)
+    throw std::runtime_error("Window size must be at least 1 x 1: " + std::to_string(width) + " x " +
+                             std::to_string(height));
+  SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlApp::mouseToStage(int32_t x, int32_t y, double& sx, double& sy) const {
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const int32_t dw = drawableWidth();
+  const int32_t dh = drawableHeight();
+  sx = ww > 0 ? static_cast<double>(x) * dw / ww : x;
+  sy = wh > 0 ? static_cast<double>(y) * dh / wh : y;
+}
+
+void SdlApp::handleSizeChange() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (full != windowFullScreen_) {
+    // The window changed its state by itself (the window manager's key).
+    windowFullScreen_ = full;
+    if (full != stage().isFullScreen())
+      stage().injectDisplayState(full ? StageDisplayState::FULL_SCREEN : StageDisplayState::NORMAL);
+  }
+  changeWindowSize(drawableWidth(), drawableHeight());
+}
+
+void SdlApp::handleEvent(const SDL_Event& e) {
+  Stage& s = stage();
+  double x = 0;
+  double y = 0;
+  MouseButton button = MouseButton::LEFT;
+  switch (e.type) {
+    case SDL_QUIT:
+      s.injectExiting();
+      quit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(window_)) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          handleSizeChange();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          s.injectActivate();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.injectDeactivate();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          s.injectMouseLeave();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      s.setKeyModifiers(modifiersOf(static_cast<uint16_t>(SDL_GetModState())));
+      mouseToStage(e.motion.x, e.motion.y, x, y);
+      s.injectMouseMove(x, y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!buttonOf(e.button.button, button)) break;
+      s.setKeyModifiers(modifiersOf(static_cast<uint16_t>(SDL_GetModState())));
+      mouseToStage(e.button.x, e.button.y, x, y);
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        s.injectMouseDown(x, y, button);
+      } else {
+        s.injectMouseUp(x, y, button);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int32_t delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (delta == 0) break;
+      s.setKeyModifiers(modifiersOf(static_cast<uint16_t>(SDL_GetModState())));
+      s.injectMouseWheel(s.get_mouseX(), s.get_mouseY(), delta);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const uint32_t code = SdlKeys::keyCode(e.key.keysym.sym, e.key.keysym.scancode);
+      if (code == 0) break;
+      const KeyModifiers m = modifiersOf(e.key.keysym.mod);
+      const uint32_t ch = SdlKeys::charCode(e.key.keysym.sym, m.shift);
+      if (e.type == SDL_KEYDOWN) {
+        s.injectKeyDown(code, ch, m, e.key.repeat != 0);
+      } else {
+        s.injectKeyUp(code, ch, m);
+      }
+      break;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture is gone; they are made again when next drawn.
+      dropTextures();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlApp::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) handleEvent(e);
+}
+
+void SdlApp::followDisplayState() {
+  const bool want = stage().isFullScreen();
+  if (want != windowFullScreen_) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (want) {
+      windowedWidth_ = w;
+      windowedHeight_ = h;
+    }
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+      windowFullScreen_ = want;
+      // Not every video driver gives the window its old size back.
+      SDL_GetWindowSize(window_, &w, &h);
+      if (!want && windowedWidth_ > 0 && (w != windowedWidth_ || h != windowedHeight_))
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    } else {
+      std::fprintf(stderr, "checkpoint: could not change the window mode (%s)\n", sdlError().c_str());
+      stage().injectDisplayState(windowFullScreen_ ? StageDisplayState::FULL_SCREEN : StageDisplayState::NORMAL);
+    }
+  }
+  const bool cursor = stage().get_systemCursorVisible();
+  if (cursor != cursorShown_) {
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    cursorShown_ = cursor;
+  }
+}
+
+void SdlApp::dropTextures() {
+  if (canvasTexture_ != nullptr) SDL_DestroyTexture(canvasTexture_);
+  canvasTexture_ = nullptr;
+  canvasTexWidth_ = 0;
+  canvasTexHeight_ = 0;
+  for (Overlay& o : overlays_)
+    if (o.texture != nullptr) SDL_DestroyTexture(o.texture);
+  overlays_.clear();
+}
+
+void SdlApp::upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight, const BitmapData& pixels,
+                    bool blend) {
+  const int32_t w = pixels.get_width();
+  const int32_t h = pixels.get_height();
+  if (texture == nullptr || texWidth != w || texHeight != h) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr) {
+      texWidth = 0;
+      texHeight = 0;
+      throw std::runtime_error("Could not make a texture of " + std::to_string(w) + " x " + std::to_string(h) +
+                               ": " + sdlError());
+    }
+    texWidth = w;
+    texHeight = h;
+    // Pixels are straight (not premultiplied) ARGB, which is what SDL's
+    // blending expects.
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.pixels(), w * 4);
+}
+
+void SdlApp::drawFrame() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Config& c = config();
+  size_t used = 0;
+  for (const Layer& layer : layers()) {
+    const SDL_Rect dst{layer.x, layer.y, layer.width, layer.height};
+    if (layer.canvas) {
+      if (!canvas_) canvas_ = BitmapData::create(c.canvasWidth, c.canvasHeight, false, 0xFF000000u);
+      drawCanvas(*canvas_);
+      upload(canvasTexture_, canvasTexWidth_, canvasTexHeight_, *canvas_, false);
+      SDL_RenderCopy(renderer_, canvasTexture_, nullptr, &dst);
+      continue;
+    }
+    if (used == overlays_.size()) overlays_.emplace_back();
+    Overlay& o = overlays_[used++];
+    // Kept between frames and grown only, so that a moving cursor does not
+    // allocate every frame.
+    if (!o.pixels || o.pixels->get_width() < layer.width || o.pixels->get_height() < layer.height) {
+      const int32_t w = std::max(layer.width, o.pixels ? o.pixels->get_width() : 0);
+      const int32_t h = std::max(layer.height, o.pixels ? o.pixels->get_height() : 0);
+      o.pixels = BitmapData::create(w, h, true, 0);
+    }
+    drawOverlay(layer, *o.pixels);
+    upload(o.texture, o.width, o.height, *o.pixels, true);
+    const SDL_Rect src{0, 0, layer.width, layer.height};
+    SDL_RenderCopy(renderer_, o.texture, &src, &dst);
+  }
+  while (overlays_.size() > used) {
+    if (overlays_.back().texture != nullptr) SDL_DestroyTexture(overlays_.back().texture);
+    overlays_.pop_back();
+  }
+}
+
+void SdlApp::step() {
+  pollEvents();
+  runFrameLogic();
+  followDisplayState();
+  drawFrame();
+  SDL_RenderPresent(renderer_);
+}
+
+int32_t SdlApp::run() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double period = frequency / config().frameRate;
+  double deadline = static_cast<double>(SDL_GetPerformanceCounter());
+  while (!quitRequested()) {
+    const double start = static_cast<double>(SDL_GetPerformanceCounter());
+    step();
+    const double now = static_cast<double>(SDL_GetPerformanceCounter());
+    deadline += period;
+    // With vsync the display paces the loop; sleeping as well would miss a
+    // refresh now and then. Only a display clearly faster than the frame
+    // rate needs the cap.
+    const bool paced = vsync_ && now - start >= period * 0.9;
+    if (paced || now >= deadline) {
+      // Late (or paced by the display): the next frame counts from now, so
+      // a stall is not followed by a burst of catch-up frames.
+      if (paced || now - deadline > period) deadline = now;
+      continue;
+    }
+    const auto ms = static_cast<uint32_t>((deadline - now) * 1000.0 / frequency);
+    if (ms > 0) SDL_Delay(ms);
+  }
+  return exitCode();
+}
+
+std::shared_ptr<BitmapData> SdlApp::readWindowPixels() {
+  drawFrame();
+  const int32_t w = std::max(1, drawableWidth());
+  const int32_t h = std::max(1, drawableHeight());
+  auto out = BitmapData::create(w, h, false, 0xFF000000u);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels(), w * 4) != 0)
+    throw std::runtime_error("Could not read the window's pixels: " + sdlError());
+  uint32_t* p = out->pixels();
+  for (int64_t i = 0, n = static_cast<int64_t>(w) * h; i < n; ++i) p[i] |= 0xFF000000u;
+  out->markChanged();
+  return out;
+}
+
+}  // namespace kit

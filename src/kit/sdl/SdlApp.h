@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kit/App.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace kit {
+
+class SdlAudioDevice;
+
+// The app in a window, through SDL: the only code besides the audio device
+// that talks to SDL. See App for the frame and the picture.
+//
+// The window is made at the configured size, resizable, allowed to use a
+// high-DPI drawable; the stage's size is the drawable's size in pixels and
+// pointer positions are scaled to it. Frames are paced at the configured
+// rate: with vsync the display paces them and the loop only sleeps when the
+// display is faster than the rate; without it the loop sleeps to each
+// frame's deadline (never spins). A renderer on the graphics card is used
+// unless software rendering is asked for or none can be made.
+//
+// Input becomes the stage's events in the order it arrived: mouse buttons
+// (left, right, middle), motion, the wheel, the pointer leaving the window,
+// keys (kit::Keyboard codes with Alt, Ctrl and Shift and the auto-repeat
+// flag), focus ("activate" / "deactivate"), size ("resize"), a display
+// state the window took by itself ("fullScreen", before its "resize") and
+// the close request ("exiting", then the loop ends with code 0). After each
+// "enterFrame" the window follows the stage's display state (full screen
+// on the desktop's mode, or windowed) and its system-cursor flag.
+//
+// While the app lives, System::showMessageBox shows SDL's error box over the
+// window.
+class SdlApp : public App {
+ public:
+  // Video could not start: no display to open a window on. The text is the
+  // reason SDL gives.
+  class NoDisplay : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  // Starts SDL's video and opens the window. Throws NoDisplay when video
+  // cannot start, std::runtime_error when the window or its renderer
+  // cannot be made. One SdlApp at a time.
+  static std::unique_ptr<SdlApp> create(const Config& config = {});
+  ~SdlApp() override;
+
+  void step() override;
+  int32_t run() override;
+  RendererInfo rendererInfo() const override { return rendererInfo_; }
+
+  // The window's pixels as the next frame shown would look, read back from
+  // the renderer (drawable size).
+  std::shared_ptr<BitmapData> readWindowPixels();
+  // Asks the window for a new size in window units; the "resize" follows
+  // with the next frame's events.
+  void setWindowSize(int32_t width, int32_t height);
+  // The drawable's size in pixels.
+  int32_t drawableWidth() const;
+  int32_t drawableHeight() const;
+  SDL_Window* window() const { return window_; }
+  // Why the game is silent, when the sound card could not be opened.
+  const std::string& audioError() const { return audioError_; }
+
+  // SDL's error box, over `window` when given; false when it cannot be
+  // shown (no display), in which case the caller reports otherwise.
+  static bool showNativeMessageBox(const std::string& title, const std::string& message, SDL_Window* window = nullptr);
+  // Installs a System message-box hook that shows SDL's box and writes to
+  // standard error when the box cannot be shown.
+  static void installMessageBoxHook(SDL_Window* window = nullptr);
+
+ private:
+  explicit SdlApp(const Config& config);
+  void open();
+  void pollEvents();
+  void handleEvent(const SDL_Event& e);
+  void handleSizeChange();
+  void followDisplayState();
+  void drawFrame();
+  void upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight, const BitmapData& pixels, bool blend);
+  void dropTextures();
+  void mouseToStage(int32_t x, int32_t y, double& sx, double& sy) const;
+  void readRendererInfo();
+
+  struct Overlay {
+    SDL_Texture* texture = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::shared_ptr<BitmapData> pixels;
+  };
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* canvasTexture_ = nullptr;
+  int32_t canvasTexWidth_ = 0;
+  int32_t canvasTexHeight_ = 0;
+  std::shared_ptr<BitmapData> canvas_;
+  std::vector<Overlay> overlays_;
+  std::unique_ptr<SdlAudioDevice> audio_;
+  std::string audioError_;
+  RendererInfo rendererInfo_;
+  bool vsync_ = false;
+  bool windowFullScreen_ = false;
+  // The window's size before it went full screen.
+  int32_t windowedWidth_ = 0;
+  int32_t windowedHeight_ = 0;
+  bool cursorShown_ = true;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace kit
