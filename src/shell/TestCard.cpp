@@ -207,8 +207,11 @@ void TestCard::drawPointer() {
     g.endFill();
     return;
   }
+  // Two fills: within one, the crossing would be a hole (even-odd rule).
   g.beginFill(0xFFFFFF);
   g.drawRect(-12, -1, 24, 2);
+  g.endFill();
+  g.beginFill(0xFFFFFF);
   g.drawRect(-1, -12, 2, 24);
   g.endFill();
 }

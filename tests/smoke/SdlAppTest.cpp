@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -256,29 +257,43 @@ TEST(SdlAppTest, TheWindowFollowsTheStagesDisplayState) {
                                            "resize 1140x640"}));
 }
 
+// The output and exit status of the program run with `environment` before it.
+std::pair<std::string, int> runProgram(const std::string& environment) {
+  const std::string command = "env " + environment + " " + CHECKPOINT_GAME_DIR + "/checkpoint 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {"(could not start)", -1};
+  std::string text;
+  char buf[256];
+  while (fgets(buf, sizeof buf, out) != nullptr) text += buf;
+  const int status = pclose(out);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 TEST(SdlAppTest, WithoutADisplayTheProgramSaysSoAndEnds) {
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   try {
     SdlApp::create();
     ADD_FAILURE() << "a window opened without a display";
   } catch (const SdlApp::NoDisplay& e) {
     EXPECT_NE(std::string(e.what()), "");
   }
-  // The program itself, with the same environment: a clear line and an
-  // error exit instead of a hang.
-  const std::string command = std::string(CHECKPOINT_GAME_DIR) + "/checkpoint 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buf[256];
-  while (fgets(buf, sizeof buf, out) != nullptr) text += buf;
-  const int status = pclose(out);
   useDummyDrivers();
-  EXPECT_EQ(text.rfind("checkpoint: no display available (", 0), 0u) << text;
-  EXPECT_EQ(text.back(), '\n');
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+
+  // The program itself: a clear last line and an error exit, not a hang on
+  // one of SDL's drivers that draw nowhere.
+  std::vector<std::string> environments = {"SDL_VIDEODRIVER=no-such-display SDL_AUDIODRIVER=dummy"};
+  // Without display variables, a machine with a graphics device might
+  // offer a console display.
+  if (access("/dev/dri", F_OK) != 0)
+    environments.push_back("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+  for (const std::string& environment : environments) {
+    const auto [text, status] = runProgram(environment);
+    const size_t line = text.find("checkpoint: no display available (");
+    ASSERT_NE(line, std::string::npos) << environment << ": " << text;
+    EXPECT_TRUE(line == 0 || text[line - 1] == '\n') << text;
+    EXPECT_EQ(text.find('\n', line), text.size() - 1) << "the message ends the output: " << text;
+    EXPECT_EQ(status, 1) << environment;
+  }
 }
 
 }  // namespace

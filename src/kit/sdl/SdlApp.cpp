@@ -61,8 +61,7 @@ void SdlApp::open() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Full screen stays when the player switches to another program.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(sdlError());
-  sdlStarted_ = true;
+  startVideo();
 
   const Config& c = config();
   uint32_t flags = SDL_WINDOW_SHOWN;
@@ -96,6 +95,29 @@ void SdlApp::open() {
       audio_.reset();
     }
   }
+}
+
+void SdlApp::startVideo() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != 0) {
+    // Asked for by name (the tests' dummy driver, for one): used as it is.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(sdlError());
+    sdlStarted_ = true;
+    return;
+  }
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) throw NoDisplay(sdlError());
+  sdlStarted_ = true;
+  // SDL falls back on drivers that draw nowhere when no display is found; a
+  // window there would run unseen for ever, so only real displays count.
+  std::string reasons;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    reasons += (reasons.empty() ? "" : "; ") + name + ": " + sdlError();
+  }
+  throw NoDisplay(reasons.empty() ? std::string("no video driver") : reasons);
 }
 
 SdlApp::~SdlApp() {

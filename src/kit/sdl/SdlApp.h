@@ -50,7 +50,9 @@ class SdlApp : public App {
 
   // Starts SDL's video and opens the window. Throws NoDisplay when video
   // cannot start, std::runtime_error when the window or its renderer
-  // cannot be made. One SdlApp at a time.
+  // cannot be made. Without SDL_VIDEODRIVER only drivers that show a
+  // window count: SDL's offscreen and dummy drivers are taken only when
+  // asked for by name. One SdlApp at a time.
   static std::unique_ptr<SdlApp> create(const Config& config = {});
   ~SdlApp() override;
 
@@ -81,6 +83,7 @@ class SdlApp : public App {
  private:
   explicit SdlApp(const Config& config);
   void open();
+  void startVideo();
   void pollEvents();
   void handleEvent(const SDL_Event& e);
   void handleSizeChange();

@@ -175,7 +175,7 @@ TEST(HeadlessAppTest, NamedObjectsThatCannotBePressedAreReportedByPath) {
       {"game/hidden", "Display object game/hidden is not visible"},
       {"game/empty", "Display object game/empty has no area on the stage"},
   };
-  for (const auto& [path, error] : cases) EXPECT_EQ(errorOf([&] { app.clickOn(path); }), error) << path;
+  for (const auto& c : cases) EXPECT_EQ(errorOf([&] { app.clickOn(c.first); }), c.second) << c.first;
 }
 
 TEST(HeadlessAppTest, SavedFramesDecodeToTheCanvasAndTheWindowPixels) {
