@@ -391,9 +391,10 @@ void SdlApp::step() {
 
 int32_t SdlApp::run() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double period = frequency / config().frameRate;
   double deadline = static_cast<double>(SDL_GetPerformanceCounter());
   while (!quitRequested()) {
+    // The game may change the stage's frame rate while it runs.
+    const double period = frequency / stage().get_frameRate();
     const double start = static_cast<double>(SDL_GetPerformanceCounter());
     step();
     const double now = static_cast<double>(SDL_GetPerformanceCounter());

@@ -22,10 +22,10 @@ class SdlAudioDevice;
 //
 // The window is made at the configured size, resizable, allowed to use a
 // high-DPI drawable; the stage's size is the drawable's size in pixels and
-// pointer positions are scaled to it. Frames are paced at the configured
-// rate: with vsync the display paces them and the loop only sleeps when the
-// display is faster than the rate; without it the loop sleeps to each
-// frame's deadline (never spins). A renderer on the graphics card is used
+// pointer positions are scaled to it. Frames are paced at the stage's frame
+// rate (the configured one at start): with vsync the display paces them and
+// the loop only sleeps when the display is faster than the rate; without it
+// the loop sleeps to each frame's deadline (never spins). A renderer on the graphics card is used
 // unless software rendering is asked for or none can be made.
 //
 // Input becomes the stage's events in the order it arrived: mouse buttons
