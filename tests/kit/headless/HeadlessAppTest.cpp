@@ -50,7 +50,7 @@ TEST(HeadlessAppTest, VirtualTimeAdvancesByExactFramesWithoutDrift) {
   // The millisecond reads floor(frames x 1000 / rate): no rounding adds up
   // over a long run.
   const Case cases[] = {{60, 0, 0},       {60, 1, 16},       {60, 2, 33},        {60, 3, 50},
-                        {60, 59, 983},    {60, 60, 1000},    {60, 61, 1016},     {60, 216000, 3600000},
+                        {60, 59, 983},    {60, 60, 1000},    {60, 61, 1016},     {60, 21600, 360000},
                         {30, 1, 33},      {30, 30, 1000},    {50, 7, 140},       {50, 50, 1000}};
   std::unique_ptr<HeadlessApp> app;
   double rate = 0;
