@@ -1,20 +1,22 @@
 // The entry of checkpoint: opens the window and runs what it shows. Until
 // the game object exists, that is the test card.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "kit/Sprite.h"
 #include "kit/System.h"
 #include "kit/sdl/SdlApp.h"
+#include "shell/CommandLine.h"
 #include "shell/TestCard.h"
 
 int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  CommandLine::parse(args);
   kit::App::Config config;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "softren") == 0) config.softwareRendering = true;
-  }
+  config.softwareRendering = CommandLine::forceSoftwareRendering;
   // Errors that escape are shown in SDL's box, also when no window is open.
   kit::SdlApp::installMessageBoxHook();
   try {
