@@ -17,5 +17,10 @@ if(CHECKPOINT_FUZZ)
 endif()
 
 # Build settings that must reach the code without appearing on a command line.
+# The key texts become C string literals: escape backslashes and quotes.
+foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY)
+  string(REPLACE "\\" "\\\\" ${key}_LITERAL "${${key}}")
+  string(REPLACE "\"" "\\\"" ${key}_LITERAL "${${key}_LITERAL}")
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildKeys.h.in ${CMAKE_BINARY_DIR}/generated/BuildKeys.h @ONLY)
 target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -49,8 +48,6 @@ void writeWord(uint8_t* out, uint32_t w) {
 // side by side, lane by lane, in loops the compiler turns into vector
 // instructions; the clones pick the widest vectors the processor has.
 constexpr size_t kLanes = 64;
-// Below this many blocks per thread (256 KiB) a thread costs more than it saves.
-constexpr size_t kBlocksPerThread = 32768;
 
 template <bool kEncipher>
 inline __attribute__((always_inline)) void runLanes(const uint8_t* in, uint8_t* out,
@@ -112,23 +109,9 @@ void runBlocks(std::span<const uint8_t> data, uint8_t* out, size_t blocks, std::
     uint8_t* to = out + first * 8;
     return enciphering ? encipherGroups(in, to, count, k) : decipherGroups(in, to, count, k);
   };
-  // A pack of megabytes is shared among the processor's cores: the blocks
-  // are independent, every thread has its own part of the output, and all
-  // are joined before the result is used.
-  const size_t threads =
-      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, whole / kBlocksPerThread});
-  size_t done = 0;
-  if (threads > 1) {
-    const size_t share = whole / threads / kLanes * kLanes;
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(groups, t * share, share);
-    groups(0, share);
-    for (std::thread& w : workers) w.join();
-    done = threads * share;
-    done += groups(done, whole - done);
-  } else {
-    done = groups(0, whole);
-  }
+  // One thread: the game's own code starts none, and the vectorised path
+  // already deciphers a 10 MB pack in well under the start-up budget.
+  const size_t done = groups(0, whole);
   for (size_t b = done; b < blocks; ++b) {
     uint32_t y = readWord(data, b * 8);
     uint32_t z = readWord(data, b * 8 + 4);

@@ -252,9 +252,9 @@ TEST(Serializer, DamagedTextsAndUnknownNamesAreErrors) {
       {std::string(300, 'a'), "byte 257: values are nested too deeply"},
   };
   factoryCalls = 0;
-  for (const auto& [text, message] : cases) {
-    EXPECT_EQ(errorOf([&] { Unserializer::run(text, registry); }), "Invalid serialised text at " + message)
-        << text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf([&] { Unserializer::run(c.first, registry); }), "Invalid serialised text at " + c.second)
+        << c.first;
   }
   // Only registered names are ever made; a registry without the classes
   // refuses the same texts.
