@@ -19,6 +19,10 @@ class Graphics;
 class Stage;
 }  // namespace kit
 
+namespace altdate {
+class Gregorian;
+}
+
 // Static helpers used all over the game: interpolation and clamping,
 // integer helpers, the shuffled index list, text ordering and casing, the
 // clock text of durations, and points and rectangles written as text.
@@ -60,6 +64,10 @@ class Util {
   // "mm:ss", or "h:mm:ss" once there are hours, each field at least two
   // digits: 59.9 gives "00:59", 3725.5 "01:02:05", 360000 "100:00:00".
   static std::string formatTime(double seconds);
+  // The long date of the current language: the text "date_verbose" with
+  // "$month" (the text "month_" + month from 1), "$day" (the text "day_" +
+  // day of the month) and "$year" filled in.
+  static std::string formatVerboseDate(const altdate::Gregorian& date);
 
   // Two numbers separated by one space; anything else gives the fallback,
   // or (0, 0) without one. Each part is trimmed and read as a float (NaN

@@ -1,0 +1,380 @@
+#include "media/loc/Importer.h"
+
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Num.h"
+#include "core/StringUtil.h"
+#include "kit/BitmapData.h"
+#include "kit/Digest.h"
+#include "kit/Files.h"
+#include "kit/System.h"
+#include "kit/Zip.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PxBitmapFont.h"
+#include "media/loc/Extractors.h"
+#include "shell/Boot.h"
+
+namespace loc {
+
+namespace {
+
+// Everything one language pack brings; a load builds a new one aside and
+// swaps it in only when it is complete.
+struct Pack {
+  Importer::Files files;
+  Importer::Strings strings;
+  std::optional<std::string> code;
+  int32_t version = 0;
+  // The pack file, for messages; empty for the built-in English.
+  std::string source;
+};
+
+struct State {
+  Pack pack;
+  std::vector<ReloadFunc> loadFuncs;
+  std::function<std::string()> systemLanguage;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// A pack file listed in the loc folder: its code and its real name.
+struct PackFile {
+  std::string code;
+  std::string fileName;
+};
+
+bool endsWithZip(const std::string& name) {
+  return name.size() > 4 && StringUtil::toLowerAscii(std::string_view(name).substr(name.size() - 4)) == ".zip";
+}
+
+// The pack files in listing order; a later file of the same code replaces
+// an earlier one. Only names ending in ".zip" (any case) count, so that
+// "de.zip.old" is no language; the code is the name without that ending.
+std::vector<PackFile> listPacks() {
+  std::vector<PackFile> packs;
+  std::vector<kit::Files::Entry> entries;
+  try {
+    entries = kit::Files::list(Importer::getLocDir());
+  } catch (const std::exception&) {
+    return packs;
+  }
+  for (const kit::Files::Entry& entry : entries) {
+    if (entry.isFolder || !endsWithZip(entry.name)) continue;
+    PackFile pack{entry.name.substr(0, entry.name.size() - 4), entry.name};
+    bool replaced = false;
+    for (PackFile& known : packs) {
+      if (known.code == pack.code) {
+        known = pack;
+        replaced = true;
+      }
+    }
+    if (!replaced) packs.push_back(std::move(pack));
+  }
+  return packs;
+}
+
+// The listed pack of a code: the exact code first, else the first whose
+// code differs only in letter case.
+const PackFile* findPack(const std::vector<PackFile>& packs, const std::string& code) {
+  for (const PackFile& pack : packs)
+    if (pack.code == code) return &pack;
+  const std::string lower = StringUtil::toLowerAscii(code);
+  for (const PackFile& pack : packs)
+    if (StringUtil::toLowerAscii(pack.code) == lower) return &pack;
+  return nullptr;
+}
+
+// "data/x", "/data/x" and "./data/x" are all "assets/data/x".
+std::string toAssetPath(std::string_view name) {
+  if (name.starts_with("/")) name.remove_prefix(1);
+  if (name.starts_with("./")) name.remove_prefix(2);
+  return "assets/" + std::string(name);
+}
+
+std::string bytesToText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+bool packHasFonts(const Pack& pack) {
+  for (const auto& [path, bytes] : pack.files)
+    if (path.ends_with(".fnt")) return true;
+  return false;
+}
+
+Pack readPack(std::span<const uint8_t> bytes, const std::string& path, const std::string& code) {
+  Pack pack;
+  pack.code = code;
+  pack.source = path;
+  for (kit::ZipEntry& entry : kit::Zip::read(bytes, path)) {
+    if (entry.compressed)
+      throw std::runtime_error("This language pack has compressed entries, which are not supported.");
+    if (entry.name.ends_with("/")) continue;  // a folder
+    pack.files[toAssetPath(entry.name)] = std::move(entry.data);
+  }
+  const auto csv = pack.files.find(Importer::kLocCsvPath);
+  if (csv == pack.files.end()) throw std::runtime_error("Loc.csv not found.");
+  const auto version = pack.files.find(Importer::kLocVersionPath);
+  if (version == pack.files.end()) throw std::runtime_error("Unknown language pack version.");
+  pack.version = Num::parseInt(bytesToText(version->second));
+
+  const std::string where = path + ": data/Loc.csv";
+  std::optional<CsvTable> table;
+  try {
+    table.emplace(bytesToText(csv->second));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(where + ": " + e.what());
+  }
+  for (size_t i = 0; i < table->rows.size(); ++i) {
+    const std::vector<std::string>& row = table->rows[i];
+    if (row.empty()) continue;  // a blank line
+    // Row numbers as a spreadsheet shows them: the header is row 1.
+    if (row.size() < 2)
+      throw std::runtime_error(where + ": row " + std::to_string(i + 2) + " (" + row[0] +
+                               ") has no English text");
+    // An empty last cell is dropped by the reader: two cells are an empty
+    // translation.
+    const std::string translation = row.size() > 2 ? Lang::cleanHtml(row[2]) : std::string();
+    pack.strings[row[0]][Importer::makeEnKey(row[1])] = translation;
+  }
+  pack.files.erase(csv);
+  return pack;
+}
+
+}  // namespace
+
+size_t Importer::checkPack(std::span<const uint8_t> bytes, const std::string& source) {
+  const Pack pack = readPack(bytes, source, "");
+  size_t count = 0;
+  for (const auto& [context, translations] : pack.strings) count += translations.size();
+  return count;
+}
+
+void Importer::init() {
+  State& s = state();
+  s.pack = Pack();
+  s.loadFuncs.clear();
+  Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); });
+}
+
+Importer::LanguageCodes Importer::getLanguageCodes() {
+  LanguageCodes codes{{"en", LanguagePackSource::BUILTIN}};
+  for (const PackFile& pack : listPacks()) codes[pack.code] = LanguagePackSource::USERADDED;
+  return codes;
+}
+
+std::string Importer::getDefaultLanguageCode() {
+  const State& s = state();
+  const std::string system =
+      StringUtil::toLowerAscii(s.systemLanguage ? s.systemLanguage() : kit::System::getLanguage());
+  for (const auto& [code, source] : getLanguageCodes()) {
+    if (StringUtil::toLowerAscii(code.substr(0, 2)) == system) return code;
+  }
+  return "en";
+}
+
+std::string Importer::getNextLanguageCode(const std::string& code, int32_t step) {
+  std::vector<std::string> codes;
+  for (const auto& [known, source] : getLanguageCodes()) codes.push_back(known);
+  const int64_t count = static_cast<int64_t>(codes.size());
+  int64_t position = -1;
+  for (int64_t i = 0; i < count && position < 0; ++i)
+    if (codes[static_cast<size_t>(i)] == code) position = i;
+  if (position < 0) {
+    const std::string lower = StringUtil::toLowerAscii(code);
+    for (int64_t i = 0; i < count && position < 0; ++i)
+      if (StringUtil::toLowerAscii(codes[static_cast<size_t>(i)]) == lower) position = i;
+  }
+  // The remainder is taken so that it is never negative, whatever the step.
+  const int64_t next = ((position + step) % count + count) % count;
+  return codes[static_cast<size_t>(next)];
+}
+
+void Importer::load(const std::string& code) {
+  State& s = state();
+  const bool hadFonts = hasFontFiles();
+  Pack next;
+  try {
+    const std::vector<PackFile> packs = listPacks();
+    const PackFile* pack = findPack(packs, code);
+    if (pack != nullptr) {
+      const std::string path = getLocDir() + pack->fileName;
+      next = readPack(kit::Files::readBytes(path), path, pack->code);
+    } else if (StringUtil::toLowerAscii(code) == "en") {
+      // English is built in: without a pack file it needs no translation.
+      next.code = "en";
+    } else {
+      throw std::runtime_error("Pack not found");
+    }
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Load failed: ") + e.what());
+  }
+
+  Pack previous = std::move(s.pack);
+  s.pack = std::move(next);
+  const bool hasFonts = hasFontFiles();
+  // Fonts are read again from the new files.
+  if (hadFonts || hasFonts) pxBitmapFont::PxBitmapFont::clearStore();
+  try {
+    runReloads();
+  } catch (const std::exception& e) {
+    // Some tables may already be in the new language: put the previous pack
+    // back and read everything again from it.
+    std::string message = std::string("Load failed: ") + e.what();
+    s.pack = std::move(previous);
+    if (hadFonts || hasFonts) pxBitmapFont::PxBitmapFont::clearStore();
+    try {
+      runReloads();
+    } catch (const std::exception& again) {
+      message += std::string(" (reading the previous language again failed too: ") + again.what() + ")";
+    }
+    throw std::runtime_error(message);
+  }
+}
+
+std::string Importer::getText(const std::string& path, const ReloadFunc& reload) {
+  registerReload(reload);
+  const Files& files = state().pack.files;
+  const auto found = files.find(path);
+  if (found != files.end()) return bytesToText(found->second);
+  return Art::getText(path);
+}
+
+std::unique_ptr<pugi::xml_document> Importer::getXml(const std::string& path, const ReloadFunc& reload) {
+  const std::string text = getText(path, reload);
+  auto doc = std::make_unique<pugi::xml_document>();
+  const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size());
+  if (!parsed)
+    throw std::runtime_error(describePath(path) + ": not well-formed XML (" + parsed.description() +
+                             " at byte " + std::to_string(parsed.offset) + ")");
+  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
+    localize(context, *entry);
+  };
+  for (const XmlExtractor& extractor : Extractors::get_xml())
+    if (extractor.filename == path) extractor.run(*doc, func);
+  return doc;
+}
+
+TabParser Importer::getTabParser(const std::string& path, const ReloadFunc& reload) {
+  TabParser parser(getText(path, reload));
+  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
+    localize(context, *entry);
+  };
+  for (const TabExtractor& extractor : Extractors::get_tab())
+    if (extractor.filename == path) extractor.run(parser.root, func);
+  return parser;
+}
+
+CsvTable Importer::getCsvTable(const std::string& path, const ReloadFunc& reload) {
+  CsvTable table(getText(path, reload));
+  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
+    localize(context, *entry);
+  };
+  for (const CsvExtractor& extractor : Extractors::get_csv())
+    if (extractor.filename == path) extractor.run(table, func);
+  return table;
+}
+
+std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path) {
+  const Files& files = state().pack.files;
+  const auto found = files.find(path);
+  if (found != files.end()) return kit::BitmapData::fromBytes(found->second, describePath(path));
+  return Art::getBitmapData(path, false);
+}
+
+void Importer::localize(const std::string& context, Entry& entry) {
+  const std::string text = entry.get_text();
+  if (text.empty()) return;
+  const Strings& strings = state().pack.strings;
+  const auto byContext = strings.find(context);
+  if (byContext == strings.end()) return;
+  const auto found = byContext->second.find(makeEnKey(text));
+  if (found != byContext->second.end()) entry.set_text(found->second);
+}
+
+std::string Importer::localizeFromAnyContext(const std::string& text) {
+  const int32_t key = makeEnKey(text);
+  for (const auto& [context, translations] : state().pack.strings) {
+    const auto found = translations.find(key);
+    if (found != translations.end()) return found->second;
+  }
+  return text;
+}
+
+// The same as removing every match of (?:\\n)|(?:<[^>]*>)|(?:&[^;]*;) and
+// then every character outside [A-Za-z0-9@], without a pattern engine:
+// the three alternatives begin with different characters, and a "<" or "&"
+// without its closing ">" or ";" matches nothing and is dropped with the
+// other punctuation.
+int32_t Importer::makeEnKey(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      i += 2;
+      continue;
+    }
+    if (c == '<' || c == '&') {
+      const size_t close = text.find(c == '<' ? '>' : ';', i + 1);
+      if (close != std::string_view::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '@') kept += c;
+    ++i;
+  }
+  if (kept.empty()) return 0;
+  return static_cast<int32_t>(kit::Digest::crc32(std::string_view(kept)));
+}
+
+bool Importer::hasFontFiles() { return packHasFonts(state().pack); }
+
+bool Importer::hasFile(std::string_view path) { return state().pack.files.count(path) != 0; }
+
+std::string Importer::describePath(const std::string& path) {
+  const Pack& pack = state().pack;
+  if (pack.files.count(path) != 0) return path + " in " + pack.source;
+  return path;
+}
+
+const std::optional<std::string>& Importer::get_curLanguageCode() { return state().pack.code; }
+
+int32_t Importer::get_curLocVersion() { return state().pack.version; }
+
+const Importer::Files& Importer::get_files() { return state().pack.files; }
+
+const Importer::Strings& Importer::get_strings() { return state().pack.strings; }
+
+size_t Importer::countLoadFuncs() { return state().loadFuncs.size(); }
+
+const std::string& Importer::getLocDir() { return Boot::locDir; }
+
+void Importer::setSystemLanguageSource(std::function<std::string()> source) {
+  state().systemLanguage = std::move(source);
+}
+
+void Importer::reset() { state() = State(); }
+
+void Importer::registerReload(const ReloadFunc& reload) {
+  if (reload.empty()) return;
+  State& s = state();
+  for (const ReloadFunc& known : s.loadFuncs)
+    if (known.sameAs(reload)) return;
+  s.loadFuncs.push_back(reload);
+}
+
+void Importer::runReloads() {
+  // Functions registered while this runs are called too, at the end.
+  for (size_t i = 0; i < state().loadFuncs.size(); ++i) {
+    const ReloadFunc reload = state().loadFuncs[i];
+    reload();
+  }
+}
+
+}  // namespace loc
