@@ -23,6 +23,10 @@ namespace altdate {
 class Gregorian;
 }
 
+namespace pxBitmapFont {
+class PxBitmapFont;
+}
+
 // Static helpers used all over the game: interpolation and clamping,
 // integer helpers, the shuffled index list, text ordering and casing, the
 // clock text of durations, and points and rectangles written as text.
@@ -68,6 +72,11 @@ class Util {
   // "$month" (the text "month_" + month from 1), "$day" (the text "day_" +
   // day of the month) and "$year" filled in.
   static std::string formatVerboseDate(const altdate::Gregorian& date);
+
+  // The bitmap font of that name: "assets/fonts/<name>.png" from the asset
+  // pack (a language pack's copy first) and "assets/fonts/<name>.fnt" through
+  // the data-reading path, loaded once and then shared through the font store.
+  static std::shared_ptr<pxBitmapFont::PxBitmapFont> getFont(const std::string& name);
 
   // Two numbers separated by one space; anything else gives the fallback,
   // or (0, 0) without one. Each part is trimmed and read as a float (NaN
