@@ -1,0 +1,192 @@
+#include "data/Errors.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "core/ExpressionTester.h"
+#include "core/Node.h"
+#include "core/ParseError.h"
+#include "core/Regex.h"
+#include "core/StringUtil.h"
+#include "core/TabParser.h"
+#include "core/Trace.h"
+#include "entrants/Error.h"
+#include "entrants/ErrorContext.h"
+#include "media/Art.h"
+#include "rules/Helper.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  bool loaded = false;
+  Errors::ErrorList randomErrors;
+  Errors::ErrorList alwaysErrors;
+  std::vector<std::string> problems;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// "file: message", with the line when the message does not name it yet.
+std::runtime_error fileError(const std::string& fileName, const std::string& message, int32_t line) {
+  const std::string lineText = "line " + std::to_string(line);
+  if (line > 0 && message.find(lineText) == std::string::npos) {
+    return std::runtime_error(fileName + " " + lineText + ": " + message);
+  }
+  return std::runtime_error(fileName + ": " + message);
+}
+
+bool matchesAny(std::vector<Regex>& patterns, const std::string& id) {
+  for (Regex& pattern : patterns) {
+    if (pattern.match(id)) return true;
+  }
+  return false;
+}
+
+// A requirement condition that cannot be read would fail only when some
+// entrant's fault is chosen; it is refused with its line instead.
+void checkRequirements(const booth::Error& error, const Node& node) {
+  if (!error.ops) return;
+  for (size_t i = 0; i < error.ops->size() && i < node.nodes.size(); ++i) {
+    const booth::OpPtr& op = (*error.ops)[i];
+    if (op->kind() != booth::Op::Kind::REQUIREMENT || op->tokens()->size() < 3) continue;
+    try {
+      ExpressionTester::getSolutions(*op->tokens());
+    } catch (const std::runtime_error& e) {
+      const Node& line = *node.nodes[i];
+      throw ParseError(std::string(e.what()) + ", in fault " + error.id + " at " + line.describe(false), line.line,
+                       StringUtil::join(line.params, " "));
+    }
+  }
+}
+
+}  // namespace
+
+void Errors::load() {
+  // The faults file is not translated: it comes from the asset pack.
+  loadText(Art::getText(kPath), kPath);
+}
+
+void Errors::loadText(const std::string& text, const std::string& fileName) {
+  Table next;
+  next.loaded = true;
+  // Each fault with its line, kept for reporting its steps.
+  std::vector<std::pair<ErrorPtr, std::shared_ptr<const Node>>> made;
+  try {
+    TabParser parser(text);
+    parser.expandParams();
+    for (const auto& node : parser.root->nodes) {
+      if (node->params.empty() || startsWith(node->params[0], "*")) continue;
+      const std::string& id = node->params[0];
+      std::optional<std::string> groupId;
+      if (node->params.size() >= 2) groupId = node->params[1];
+      auto error = std::make_shared<const booth::Error>(id, groupId, booth::Helper::makeOp(*node));
+      checkRequirements(*error, *node);
+      (startsWith(id, "ALWAYS") ? next.alwaysErrors : next.randomErrors).push_back(error);
+      made.emplace_back(error, node);
+    }
+  } catch (const ParseError& e) {
+    throw fileError(fileName, e.what(), e.line());
+  } catch (const std::runtime_error& e) {
+    throw fileError(fileName, e.what(), 0);
+  }
+
+  // Random faults first, then the ALWAYS faults, each in file order.
+  for (const bool always : {false, true}) {
+    for (const auto& [error, node] : made) {
+      if (startsWith(error->id, "ALWAYS") != always) continue;
+      for (const booth::Error::Problem& problem : error->validate()) {
+        // The fault's steps are its child lines, one for one.
+        const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
+        for (const std::string& each : StringUtil::split(problem.message, "\n")) {
+          if (each.empty()) continue;
+          next.problems.push_back(fileName + " line " + std::to_string(line) + ": fault " + error->id + ": " + each);
+          Trace::warn(next.problems.back());
+        }
+      }
+    }
+  }
+  table() = std::move(next);
+}
+
+void Errors::loadIfNeeded() {
+  if (!table().loaded) load();
+}
+
+std::vector<Regex> Errors::makeSetPatterns(const std::string& setId) {
+  std::vector<Regex> patterns;
+  for (const std::string& word : StringUtil::split(setId, " ")) {
+    if (word.empty()) continue;
+    try {
+      patterns.emplace_back(word, "i");
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("Invalid fault set \"" + setId + "\": " + e.what());
+    }
+  }
+  return patterns;
+}
+
+Errors::ErrorList Errors::getErrorsForContext(const std::string& setId, const booth::ErrorContext& context) {
+  loadIfNeeded();
+  std::vector<Regex> patterns = makeSetPatterns(setId);
+  ErrorList out;
+  for (const ErrorPtr& error : table().randomErrors) {
+    const auto& ignored = context.ignoreGroupIds;
+    if (std::find(ignored.begin(), ignored.end(), error->groupId) != ignored.end()) continue;
+    if (matchesAny(patterns, error->id) && error->getMatchesContext(context)) out.push_back(error);
+  }
+  return out;
+}
+
+Errors::ErrorList Errors::getAlwaysErrorsForContext(const booth::ErrorContext& context) {
+  loadIfNeeded();
+  ErrorList out;
+  for (const ErrorPtr& error : table().alwaysErrors) {
+    if (error->getMatchesContext(context)) out.push_back(error);
+  }
+  return out;
+}
+
+Errors::ErrorPtr Errors::findError(const std::string& id) {
+  loadIfNeeded();
+  for (const ErrorPtr& error : table().randomErrors) {
+    if (error->id == id) return error;
+  }
+  return nullptr;
+}
+
+Errors::ErrorList Errors::getMatchingErrors(const std::string& setId) {
+  loadIfNeeded();
+  std::vector<Regex> patterns = makeSetPatterns(setId);
+  ErrorList out;
+  for (const ErrorPtr& error : table().randomErrors) {
+    for (Regex& pattern : patterns) {
+      if (pattern.match(error->id)) out.insert(out.begin(), error);
+    }
+  }
+  return out;
+}
+
+const Errors::ErrorList& Errors::debugGetErrrors() {
+  loadIfNeeded();
+  return table().randomErrors;
+}
+
+const Errors::ErrorList& Errors::getAlwaysErrors() {
+  loadIfNeeded();
+  return table().alwaysErrors;
+}
+
+const std::vector<std::string>& Errors::getProblems() { return table().problems; }
+
+void Errors::reset() { table() = Table(); }
+
+}  // namespace data

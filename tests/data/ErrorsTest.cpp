@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Regex.h"
+#include "data/Errors.h"
+#include "media/Art.h"
+#include "entrants/Error.h"
+#include "entrants/ErrorContext.h"
+#include "rules/Helper.h"
+#include "rules/ValidateLookup.h"
+
+namespace data {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string readFixture(const std::string& name) {
+  std::ifstream in(std::string(CHECKPOINT_FIXTURES_DIR) + "/rules/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Strings idsOf(const Errors::ErrorList& errors) {
+  Strings ids;
+  for (const auto& error : errors) ids.push_back(error->id);
+  return ids;
+}
+
+booth::ErrorContext contextWith(Strings papers, booth::ErrorContext::Data data) {
+  return booth::ErrorContext(std::make_shared<Strings>(std::move(papers)), std::move(data));
+}
+
+class ErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Errors::reset();
+    booth::Helper::reset();
+    Errors::loadText(readFixture("Errors.txt"), "Errors.txt");
+  }
+  void TearDown() override {
+    Errors::reset();
+    booth::Helper::reset();
+  }
+};
+
+TEST_F(ErrorsTest, TheFileGivesRandomAndAlwaysFaultsWithTheirGroupsAndSteps) {
+  EXPECT_EQ(idsOf(Errors::debugGetErrrors()),
+            (Strings{"Passport-Name", "Passport-Expiry", "Permit-Name", "EntryPermit-Hidden", "<speech>Lie-Purpose",
+                     "<speech>Lie-Duration", "Nation-Kerst", "Additional-Issuer"}));
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrors()), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
+  const auto name = Errors::findError("Passport-Name");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->groupId, "Name");
+  // The template's lines come first, with its argument filled in.
+  ASSERT_TRUE(name->ops);
+  EXPECT_EQ(booth::Helper::toString(booth::Op::RUNSTEPS(name->id, name->ops)),
+            "RUNSTEPS Passport-Name (INVALIDATEFACT Passport/Name (RUNSTEPS Interrogate (SAY ask-Passport/Name)), "
+            "REQUIREMENT Passport)");
+  EXPECT_TRUE(name->requiredPaperIds.empty());
+  EXPECT_EQ(Errors::findError("EntryPermit-Hidden")->groupId, "EntryPermit-Hidden");
+  EXPECT_EQ(Errors::findError("EntryPermit-Hidden")->getHiddenPaperId(), "EntryPermit");
+  EXPECT_TRUE(Errors::findError("<speech>Lie-Duration")->isSpeechError());
+  // ALWAYS faults and templates are not found by id; ids match exactly.
+  EXPECT_FALSE(Errors::findError("ALWAYS-Everyone"));
+  EXPECT_FALSE(Errors::findError("*wrongfact"));
+  EXPECT_FALSE(Errors::findError("wrongfact"));
+  EXPECT_FALSE(Errors::findError("passport-name"));
+  EXPECT_TRUE(Errors::getProblems().empty());
+}
+
+TEST_F(ErrorsTest, FaultsOfASetForAnEntrant) {
+  struct Case {
+    const char* setId;
+    Strings papers;
+    booth::ErrorContext::Data data;
+    Strings ignore;
+    Strings expected;
+  };
+  const Strings both = {"Passport", "EntryPermit"};
+  const std::vector<Case> cases = {
+      {"Passport", both, {}, {}, {"Passport-Name", "Passport-Expiry"}},
+      {"passport", both, {}, {}, {"Passport-Name", "Passport-Expiry"}},
+      // A fault needs the documents it names.
+      {"Name", {"Passport"}, {}, {}, {"Passport-Name"}},
+      // Each fault once, in file order, whichever word found it.
+      {"Name Passport", both, {}, {}, {"Passport-Name", "Passport-Expiry", "Permit-Name"}},
+      // Blanks in a row or at the ends make no word that matches everything.
+      {"Name  Passport ", both, {}, {}, {"Passport-Name", "Passport-Expiry", "Permit-Name"}},
+      {" ", both, {}, {}, {}},
+      {"", both, {}, {}, {}},
+      {"^Permit-Name$", both, {}, {}, {"Permit-Name"}},
+      {"^Name$", both, {}, {}, {}},
+      {"Permit", both, {}, {}, {"Permit-Name", "EntryPermit-Hidden"}},
+      // A left out group has no candidate.
+      {"Name Passport", both, {}, {"Name"}, {"Passport-Expiry"}},
+      {"ALWAYS", both, {{"NATION", "Vostrava"}}, {}, {}},
+      // Conditions on the context's data.
+      {"<speech>", both, {{"PURPOSE", "work"}}, {}, {"<speech>Lie-Purpose", "<speech>Lie-Duration"}},
+      {"<speech>", both, {{"PURPOSE", "visit"}}, {}, {"<speech>Lie-Duration"}},
+      {"Nation", both, {{"NATION", "Old Kerst"}}, {}, {"Nation-Kerst"}},
+      {"Nation", both, {{"NATION", "Vostrava"}}, {}, {"Nation-Kerst"}},
+      {"Nation", both, {{"NATION", "Arnesk"}}, {}, {}},
+      // A left side that is not a key is compared as its own text.
+      {"Nation", both, {}, {}, {}},
+      {"Additional", both, {{"FILTER", ";ADDITIONAL"}}, {}, {"Additional-Issuer"}},
+      {"Additional", both, {{"FILTER", ""}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.setId + "\"");
+    booth::ErrorContext context = contextWith(c.papers, c.data);
+    context.ignoreGroupIds = c.ignore;
+    EXPECT_EQ(idsOf(Errors::getErrorsForContext(c.setId, context)), c.expected);
+  }
+}
+
+TEST_F(ErrorsTest, AlwaysFaultsIgnoreNoGroup) {
+  booth::ErrorContext context = contextWith({}, {{"NATION", "vostrava"}});
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
+  context.ignoreGroupIds = {"Name", "Greeting"};
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
+  context.data["NATION"] = "Arnesk";
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), Strings{"ALWAYS-Everyone"});
+}
+
+TEST_F(ErrorsTest, MatchingErrorsComeLastFirstAndTwiceForTwoWords) {
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("Name Passport")),
+            (Strings{"Permit-Name", "Passport-Expiry", "Passport-Name", "Passport-Name"}));
+  // No context is tested: the documents and conditions do not matter.
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("<speech>")), (Strings{"<speech>Lie-Duration", "<speech>Lie-Purpose"}));
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("ALWAYS")), Strings{});
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("  ")), Strings{});
+}
+
+std::string loadError(const std::string& text) {
+  try {
+    Errors::loadText(text, "Broken.txt");
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "(loaded)";
+}
+
+TEST_F(ErrorsTest, AnErrorInTheFileFailsTheLoadAndKeepsTheTable) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A\n\t\t\\ Passport\n", "Broken.txt: Invalid indent on line 2 (2)"},
+      {"A\n\t+ Passport\nB $missing\n", "Broken.txt line 3: Node not found: *missing"},
+      {"A\n\t+ Passport\nB\n\t> Give-(*\n",
+       "Broken.txt: Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at offset 6 "
+       "in the block at line 4: > Give-(*; under line 3: B"},
+      {"A\n\t+ Passport\nB\n\t\\ NATION == Vostrava ||\n",
+       "Broken.txt: Invalid conditional: NATION == Vostrava ||, in fault B at line 4: \\ NATION == Vostrava ||"},
+      {"A\n#* never closed\n", "Broken.txt line 2: Unclosed block comment: #* never closed\n..."},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(loadError(text), expected);
+    // Nothing of the broken file is in the table.
+    EXPECT_EQ(Errors::debugGetErrrors().size(), 8u);
+    EXPECT_FALSE(Errors::findError("A"));
+    EXPECT_TRUE(Errors::findError("Passport-Name"));
+  }
+}
+
+TEST_F(ErrorsTest, ABadWordOfASetIsNamed) {
+  try {
+    Errors::makeSetPatterns("Passport (Name");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Invalid fault set \"Passport (Name\": Invalid regular expression \"(Name\": missing closing "
+                 "parenthesis at offset 5");
+  }
+  EXPECT_EQ(Errors::makeSetPatterns("  a  b ").size(), 2u);
+}
+
+class KnownData : public booth::ValidateLookup {
+ public:
+  bool hasSpeech(const std::string& key) const override { return key.rfind("ask-", 0) == 0; }
+  bool hasPaper(const std::string& id) const override { return id == "Passport" || id == "EntryPermit"; }
+  bool hasFact(const std::string& path) const override {
+    static const std::set<std::string> known = {"Passport/Name",      "Passport/Expiry",   "EntryPermit/Name",
+                                                "EntryPermit/Visible", "Traveler/Duration", "Passport/Nation",
+                                                "Traveler/Seen"};
+    return known.count(path) > 0;
+  }
+};
+
+TEST_F(ErrorsTest, StepsTheDataDoesNotKnowAreReportedAndTheFaultsStay) {
+  booth::Helper::setValidateLookup(std::make_shared<KnownData>());
+  Errors::loadText(readFixture("Errors.txt"), "Errors.txt");
+  EXPECT_EQ(Errors::getProblems(),
+            (Strings{"Errors.txt line 20: fault <speech>Lie-Purpose: Fact not found: Traveler/Purpose",
+                     "Errors.txt line 28: fault Additional-Issuer: Fact not found: Passport/Issuer",
+                     "Errors.txt line 32: fault ALWAYS-Vostrava: Fact not found: Traveler/Greeting"}));
+  EXPECT_TRUE(Errors::findError("<speech>Lie-Purpose"));
+  EXPECT_EQ(Errors::getAlwaysErrors().size(), 2u);
+}
+
+TEST_F(ErrorsTest, TheFirstQueryReadsTheFileAndResetForgetsIt) {
+  Errors::reset();
+  EXPECT_TRUE(Errors::getProblems().empty());
+  // Without an asset pack the first query fails with the pack's error.
+  Art::reset();
+  try {
+    Errors::findError("Passport-Name");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Art item not found: assets/data/Errors.txt");
+  }
+}
+
+}  // namespace
+}  // namespace data
