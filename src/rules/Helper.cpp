@@ -38,10 +38,26 @@ bool isPattern(const std::optional<std::string>& text) {
 // block is the same wherever it is pulled in, so it is made once and
 // shared) and the targets being made (to stop an inclusion of itself).
 struct Parse {
+  struct Included {
+    OpListPtr ops;
+    // How many steps the target made, counting its inclusions.
+    size_t steps = 0;
+  };
   const Node* root = nullptr;
-  std::map<const Node*, OpListPtr> included;
+  std::map<const Node*, Included> included;
   std::set<const Node*> including;
+  // The steps of the whole tree as it runs, every inclusion counted.
+  size_t steps = 0;
 };
+
+void countSteps(const Node& node, Parse& parse, size_t steps) {
+  parse.steps += steps;
+  if (parse.steps > Helper::kMaxSteps) {
+    throw ParseError("INCLUDE lines make more than " + std::to_string(Helper::kMaxSteps) + " steps, at " +
+                         node.describe(),
+                     node.line, StringUtil::join(node.params, " "));
+  }
+}
 
 OpPtr parseNode(const Node& node, Parse& parse);
 
@@ -81,14 +97,20 @@ OpPtr include(const Node& node, const Node& target, Parse& parse) {
                        StringUtil::join(node.params, " "));
     }
     parse.including.insert(&target);
+    const size_t before = parse.steps;
     const OpPtr block = parseNode(target, parse);
     parse.including.erase(&target);
-    made = parse.included.emplace(&target, Helper::getRunOps(block, std::nullopt)).first;
+    made = parse.included.emplace(&target, Parse::Included{Helper::getRunOps(block, std::nullopt), parse.steps - before})
+               .first;
+  } else {
+    // Shared, but run (and searched) once more wherever it is included.
+    countSteps(node, parse, made->second.steps);
   }
-  return Op::RUNSTEPS(std::string(Helper::kAlwaysCondition), made->second);
+  return Op::RUNSTEPS(std::string(Helper::kAlwaysCondition), made->second.ops);
 }
 
 OpPtr parseNode(const Node& node, Parse& parse) {
+  countSteps(node, parse, 1);
   const std::vector<std::string>& p = node.params;
   if (p.empty()) return Op::RUNSTEPS(std::string(), parseChildren(node, parse));
   const std::string& first = p[0];

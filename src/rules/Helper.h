@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,9 @@ class Helper {
   // whole file's tree when INCLUDE lines should be resolved against it.
   //
   // Throws a ParseError (with the line of the offending node) for a named
-  // block whose pattern (a name with "*") does not compile, and for an
-  // INCLUDE that reaches itself again; a reader names its file around it.
+  // block whose pattern (a name with "*") does not compile, for an INCLUDE
+  // that reaches itself again, and when inclusions would make the step
+  // tree larger than kMaxSteps; a reader names its file around it.
   static OpPtr makeOp(const Node& node, const Node* root = nullptr);
 
   // The child steps of the first block, depth first from `op`, that answers
@@ -77,6 +79,11 @@ class Helper {
 
   // Removes the installed lookup (for tests).
   static void reset();
+
+  // How many steps one line may make, every inclusion counted: a few
+  // blocks that include each other twice over would otherwise make a tree
+  // too large to run or search.
+  static constexpr size_t kMaxSteps = 100000;
 
   // The marker of a line that pulls in a top-level block of the same file.
   static constexpr const char* kInclude = "INCLUDE";

@@ -219,3 +219,77 @@ TEST_F(ErrorsTest, TheFirstQueryReadsTheFileAndResetForgetsIt) {
 
 }  // namespace
 }  // namespace data
+
+namespace data {
+namespace {
+
+// The game's own faults file, read from the built asset pack as the game
+// reads it.
+class ErrorsContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Errors::reset();
+    booth::Helper::reset();
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Errors::load();
+  }
+  void TearDown() override {
+    Errors::reset();
+    Art::reset();
+  }
+};
+
+TEST_F(ErrorsContentTest, EveryKindOfFaultIsThereAndEveryStepReads) {
+  const Errors::ErrorList& random = Errors::debugGetErrrors();
+  const Errors::ErrorList& always = Errors::getAlwaysErrors();
+  EXPECT_GE(random.size(), 15u);
+  EXPECT_GE(always.size(), 1u);
+  int32_t speech = 0;
+  int32_t hidden = 0;
+  std::set<std::string> groups;
+  for (const auto& error : random) {
+    ASSERT_TRUE(error->ops) << error->id;
+    EXPECT_FALSE(error->ops->empty()) << error->id;
+    if (error->isSpeechError()) ++speech;
+    if (error->getHiddenPaperId()) ++hidden;
+    groups.insert(error->groupId);
+  }
+  EXPECT_GE(speech, 2);
+  EXPECT_GE(hidden, 1);
+  EXPECT_LT(groups.size(), random.size());  // some faults share a group
+  EXPECT_EQ(Errors::findError("Passport-Hidden")->getHiddenPaperId(), "Passport");
+  // The faults other code asks for by name.
+  for (const char* id : {"Traveler-Criminal", "Traveler-ConfusingGender", "Bulletin-Criminal0", "Bulletin-Criminal1",
+                         "Bulletin-Criminal2"}) {
+    EXPECT_TRUE(Errors::findError(id)) << id;
+  }
+  EXPECT_EQ(booth::Helper::getInvalidateFactPaths(booth::Op::RUNSTEPS(
+                "", Errors::findError("Traveler-ConfusingGender")->ops)),
+            Strings{"Passport/Gender"});
+  // The set drawn from for a fault on top of another one.
+  EXPECT_GE(Errors::getMatchingErrors("<generic>").size(), 3u);
+}
+
+TEST_F(ErrorsContentTest, ConditionsAskOnlyForWhatTheContextHas) {
+  const std::set<std::string> keys = {"FEATURES", "RULES",  "NATION", "PURPOSE", "DISTRICT",
+                                      "CONFISCATION", "FILTER", "PASSTHROUGH"};
+  Errors::ErrorList all = Errors::debugGetErrrors();
+  all.insert(all.end(), Errors::getAlwaysErrors().begin(), Errors::getAlwaysErrors().end());
+  for (const auto& error : all) {
+    for (const auto& op : *error->ops) {
+      if (op->kind() != booth::Op::Kind::REQUIREMENT || op->tokens()->size() < 3) continue;
+      const Strings& tokens = *op->tokens();
+      for (size_t i = 0; i < tokens.size(); i += 4) {
+        EXPECT_TRUE(keys.count(tokens[i])) << error->id << ": " << tokens[i];
+      }
+    }
+  }
+  // A bulletin criminal's fault is never drawn, whatever the entrant.
+  booth::ErrorContext anyone = contextWith({"Passport"}, {{"FEATURES", "DETAIN;SEARCH"}, {"FILTER", ""}});
+  EXPECT_EQ(idsOf(Errors::getErrorsForContext("Criminal", anyone)), Strings{"Traveler-Criminal"});
+  anyone.addToFilter("ADDITIONAL");
+  EXPECT_EQ(idsOf(Errors::getErrorsForContext("Criminal", anyone)), Strings{});
+}
+
+}  // namespace
+}  // namespace data

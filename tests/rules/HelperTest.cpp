@@ -184,6 +184,22 @@ TEST(HelperTest, BadPatternsAndSelfInclusionAreErrorsWithTheirLine) {
   EXPECT_EQ(line, 2);
 }
 
+TEST(HelperTest, InclusionsThatDoubleAreBounded) {
+  const auto doubling = [](int32_t levels) {
+    std::string text = "> Top\n\tINCLUDE B0\n";
+    for (int32_t i = 0; i < levels; ++i) {
+      const std::string next = "B" + std::to_string(i + 1);
+      text += "B" + std::to_string(i) + "\n\tINCLUDE " + next + "\n\tINCLUDE " + next + "\n";
+    }
+    return text + "B" + std::to_string(levels) + "\n\t\" x\n";
+  };
+  // Ten levels: 1024 speeches, each level made once and shared.
+  const OpPtr op = firstOp(doubling(10), true);
+  EXPECT_EQ(Helper::getEnableButtonIds(op->ops()).size(), 0u);
+  EXPECT_FALSE(Helper::getRunOps(op, "missing"));
+  EXPECT_EQ(makeError(doubling(20), true).substr(0, 54), "INCLUDE lines make more than 100000 steps, at line 20:");
+}
+
 // A tree of blocks in the shapes the entrant scripts use.
 const char* const kScript =
     "> Traveler\n"
