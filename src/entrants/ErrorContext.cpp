@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <utility>
 
+#include "entrants/FactSet.h"
 
 namespace booth {
 
 ErrorContext::ErrorContext(std::shared_ptr<std::vector<std::string>> paperIds_, Data data_)
     : paperIds(std::move(paperIds_)), data(std::move(data_)) {}
+
+ErrorContext ErrorContext::make(const FactSet& dayFacts, const std::optional<std::string>& confiscationId,
+                                const VariableLookup& variable,
+                                std::shared_ptr<std::vector<std::string>> paperIds) {
+  const auto var = [&variable](const std::string& name) -> std::optional<std::string> {
+    return variable ? variable(name) : std::nullopt;
+  };
+  Data data;
+  data["FEATURES"] = dayFacts.getValueText("Day/Features", std::nullopt);
+  data["RULES"] = dayFacts.getValueText("Day/Rules", std::nullopt);
+  data["NATION"] = var("nation");
+  data["PURPOSE"] = var("purpose");
+  data["DISTRICT"] = var("district");
+  data["CONFISCATION"] = confiscationId;
+  data["FILTER"] = std::string();
+  return ErrorContext(std::move(paperIds), std::move(data));
+}
 
 void ErrorContext::addToFilter(const std::string& word) {
   std::optional<std::string>& filter = data["FILTER"];

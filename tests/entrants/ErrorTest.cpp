@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/TabParser.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
+#include "entrants/FactSet.h"
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
 #include "rules/Helper.h"
@@ -126,6 +128,32 @@ TEST(ErrorTest, ContextFilterAndLeftSides) {
   ErrorContext empty(nullptr, {});
   empty.addToFilter("ADDITIONAL");
   EXPECT_EQ(empty.data.at("FILTER"), ";ADDITIONAL");
+}
+
+TEST(ErrorTest, TheContextOfAnEntrantFromTheDayAndItsDefinition) {
+  FactSet dayFacts;
+  dayFacts.setValueText("Day/Rules", "passport;permit");
+  const std::map<std::string, std::string> variables = {{"nation", "Vostrava"}, {"purpose", "work"}};
+  const auto variable = [&variables](const std::string& name) -> std::optional<std::string> {
+    const auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  };
+  auto papers = std::make_shared<Strings>(Strings{"Passport"});
+  ErrorContext context = ErrorContext::make(dayFacts, std::string("Yelvaria"), variable, papers);
+  const ErrorContext::Data expected = {{"FEATURES", std::nullopt}, {"RULES", "passport;permit"},
+                                       {"NATION", "Vostrava"},     {"PURPOSE", "work"},
+                                       {"DISTRICT", std::nullopt}, {"CONFISCATION", "Yelvaria"},
+                                       {"FILTER", ""}};
+  EXPECT_EQ(context.data, expected);
+  EXPECT_EQ(context.paperIds, papers);
+  EXPECT_TRUE(context.ignoreGroupIds.empty());
+  context.addToFilter("ADDITIONAL");
+  EXPECT_EQ(context.data.at("FILTER"), ";ADDITIONAL");
+  // Keys with absent values are still keys: they read empty, not as their names.
+  const Error fault = faultOf("Fault\n\t\\ DISTRICT == DISTRICT\n");
+  EXPECT_FALSE(fault.getMatchesContext(context));
+  EXPECT_TRUE(faultOf("Fault\n\t\\ RULES has permit\n").getMatchesContext(context));
 }
 
 TEST(ErrorTest, PaperAndInvalidFactRecords) {
