@@ -1,5 +1,7 @@
 #include "data/Errors.h"
 
+#include "data/Loader.h"
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +16,6 @@
 #include "core/Trace.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
-#include "media/Art.h"
 #include "rules/Helper.h"
 
 namespace data {
@@ -71,8 +72,9 @@ void checkRequirements(const booth::Error& error, const Node& node) {
 }  // namespace
 
 void Errors::load() {
-  // The faults file is not translated: it comes from the asset pack.
-  loadText(Art::getText(kPath), kPath);
+  // The faults file is not translated: it comes from the asset pack, or
+  // from a development reload, which runs this again.
+  loadText(Loader::getText(kPath, &Errors::load), kPath);
 }
 
 void Errors::loadText(const std::string& text, const std::string& fileName) {

@@ -33,9 +33,10 @@ class Errors {
 
   static constexpr const char* kPath = "assets/data/Errors.txt";
 
-  // Reads the file (again) and replaces both lists. Any error in the file
-  // fails the whole load with the file, the line and the reason, and leaves
-  // the lists as they were.
+  // Reads the file (again) through data::Loader, which calls this again
+  // after a development reload, and replaces both lists. Any error in the
+  // file fails the whole load with the file, the line and the reason, and
+  // leaves the lists as they were.
   static void load();
   // The same from a text; `fileName` names it in errors and problems.
   static void loadText(const std::string& text, const std::string& fileName = kPath);

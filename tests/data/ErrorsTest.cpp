@@ -10,6 +10,8 @@
 
 #include "core/Regex.h"
 #include "data/Errors.h"
+#include "data/Loader.h"
+#include "data/Reloader.h"
 #include "media/Art.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
@@ -209,6 +211,7 @@ TEST_F(ErrorsTest, TheFirstQueryReadsTheFileAndResetForgetsIt) {
   EXPECT_TRUE(Errors::getProblems().empty());
   // Without an asset pack the first query fails with the pack's error.
   Art::reset();
+  Loader::reset();
   try {
     Errors::findError("Passport-Name");
     ADD_FAILURE() << "no error";
@@ -229,12 +232,14 @@ class ErrorsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Errors::reset();
+    Loader::reset();
     booth::Helper::reset();
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Errors::load();
   }
   void TearDown() override {
     Errors::reset();
+    Loader::reset();
     Art::reset();
   }
 };
@@ -268,6 +273,19 @@ TEST_F(ErrorsContentTest, EveryKindOfFaultIsThereAndEveryStepReads) {
             Strings{"Passport/Gender"});
   // The set drawn from for a fault on top of another one.
   EXPECT_GE(Errors::getMatchingErrors("<generic>").size(), 3u);
+}
+
+TEST_F(ErrorsContentTest, ADevelopmentReloadReadsTheFileAgain) {
+  Reloader& reloader = *Loader::getReloaders().at(Errors::kPath);
+  reloader.loader_onComplete("Fetched-Fault\n\t+ Photo\n");
+  EXPECT_EQ(idsOf(Errors::debugGetErrrors()), Strings{"Fetched-Fault"});
+  EXPECT_TRUE(Loader::getErrors().empty());
+  // A broken copy is reported and the faults stay as they were.
+  reloader.loader_onComplete("Broken\n\t\t+ Photo\n");
+  ASSERT_EQ(Loader::getErrors().size(), 1u);
+  EXPECT_NE(Loader::getErrors()[0].find("assets/data/Errors.txt: Invalid indent on line 2 (2)"), std::string::npos)
+      << Loader::getErrors()[0];
+  EXPECT_EQ(idsOf(Errors::debugGetErrrors()), Strings{"Fetched-Fault"});
 }
 
 TEST_F(ErrorsContentTest, ConditionsAskOnlyForWhatTheContextHas) {
