@@ -109,13 +109,8 @@ std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
     if (entry.status == SaveDir::Status::Missing) return std::make_shared<booth::FactSet>();
     if (entry.status == SaveDir::Status::Damaged) throw std::runtime_error(entry.error);
     const std::string text = stripFill(entry.text);
-    pugi::xml_document document;
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
-    if (!result) {
-      throw std::runtime_error(std::string("not well-formed XML (") + result.description() + " at byte " +
-                               std::to_string(result.offset) + ")");
-    }
-    std::shared_ptr<booth::FactSet> facts = booth::FactSet::fromXmlDoc(document);
+    // Read as printed, so that tabs and line breaks inside values survive.
+    std::shared_ptr<booth::FactSet> facts = booth::FactSet::fromXmlString(text, kSavePrefix + id);
     facts->setValueText("Save/ParentId", id);
     facts->setValueInt("Save/ParentDay", facts->getValueInt("Game/Day", 1));
     return facts;

@@ -125,6 +125,15 @@ TEST_F(SaveManagerTest, SavesContinueTheLineTheyWereLoadedFrom) {
   EXPECT_EQ(SaveManager::getRoot()->find(fresh)->header.parentId, "NEW");
 }
 
+// A value with tabs, line breaks, quotes and markup comes back exactly.
+TEST_F(SaveManagerTest, ValuesComeBackExactlyWithWhiteSpaceAndMarkup) {
+  FactSet game = gameAt(4);
+  const std::string tricky = "a\tb\nc\r\n  d <&> \"e\" 'f' \xC3\xA9";
+  game.setValueText("Game/Note", tricky);
+  const std::string id = saveAt(game, 4);
+  EXPECT_EQ(SaveManager::load(id)->getValueText("Game/Note"), tricky);
+}
+
 TEST_F(SaveManagerTest, ASaveWhoseParentIsGoneStartsANewLineAndStaysListed) {
   FactSet game = gameAt(4);
   game.setValueText("Save/ParentId", "NOSUCHSAVE");
