@@ -29,19 +29,6 @@ struct DisplayObject::Extent {
   }
 };
 
-namespace {
-
-// The inverse of m; false (and no inverse) when m collapses the plane.
-bool inverse(const Matrix& m, Matrix& out) {
-  const double det = m.a * m.d - m.b * m.c;
-  if (det == 0 || !std::isfinite(det)) return false;
-  out = m;
-  out.invert();
-  return true;
-}
-
-}  // namespace
-
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::updateMatrix() {
@@ -134,7 +121,7 @@ Point DisplayObject::localToGlobal(const Point& p) const { return getConcatenate
 
 Point DisplayObject::globalToLocal(const Point& p) const {
   Matrix inv;
-  if (!inverse(getConcatenatedMatrix(), inv)) return {};
+  if (!getConcatenatedMatrix().invertInto(inv)) return {};
   return inv.transformPoint(p);
 }
 
@@ -173,7 +160,7 @@ Matrix toTargetSpace(const DisplayObject& o, const DisplayObject* target) {
   Matrix m = o.getConcatenatedMatrix();
   if (target != nullptr) {
     Matrix inv;
-    if (inverse(target->getConcatenatedMatrix(), inv)) m.concat(inv);
+    if (target->getConcatenatedMatrix().invertInto(inv)) m.concat(inv);
   }
   return m;
 }
@@ -210,7 +197,7 @@ bool DisplayObject::hitTestLocal(const Point& local, HitMode mode) const {
       const DisplayObject& child = **it;
       if (!child.visible_) continue;
       Matrix inv;
-      if (!inverse(child.getFullMatrix(), inv)) continue;
+      if (!child.getFullMatrix().invertInto(inv)) continue;
       if (child.hitTestLocal(inv.transformPoint(local), mode)) return true;
     }
   }
@@ -220,7 +207,7 @@ bool DisplayObject::hitTestLocal(const Point& local, HitMode mode) const {
 bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
   if (!shapeFlag) return getBounds(nullptr).contains(x, y);
   Matrix inv;
-  if (!inverse(getConcatenatedMatrix(), inv)) return false;
+  if (!getConcatenatedMatrix().invertInto(inv)) return false;
   return hitTestLocal(inv.transformPoint({x, y}), HitMode::SHAPE);
 }
 

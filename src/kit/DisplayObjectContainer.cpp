@@ -1,7 +1,6 @@
 #include "kit/DisplayObjectContainer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace kit {
@@ -28,14 +27,6 @@ void broadcast(const std::shared_ptr<DisplayObject>& root, const char* type) {
     Event e(type);
     o->dispatchEvent(e);
   }
-}
-
-bool inverse(const Matrix& m, Matrix& out) {
-  const double det = m.a * m.d - m.b * m.c;
-  if (det == 0 || !std::isfinite(det)) return false;
-  out = m;
-  out.invert();
-  return true;
 }
 
 }  // namespace
@@ -162,7 +153,7 @@ void gatherUnder(const DisplayObjectContainer& c, const Point& p,
   for (const auto& child : c.children()) {
     if (!child->get_visible()) continue;
     Matrix inv;
-    if (!inverse(child->getFullMatrix(), inv)) continue;
+    if (!child->getFullMatrix().invertInto(inv)) continue;
     const Point local = inv.transformPoint(p);
     const auto& sr = child->get_scrollRect();
     if (sr && !sr->contains(local.x, local.y)) continue;

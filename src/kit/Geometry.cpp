@@ -97,6 +97,14 @@ void Matrix::invert() {
   ty = nty;
 }
 
+bool Matrix::invertInto(Matrix& out) const {
+  const double det = a * d - b * c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  out = *this;
+  out.invert();
+  return true;
+}
+
 void Matrix::createBox(double sx, double sy, double rotation, double ptx, double pty) {
   const double cs = std::cos(rotation);
   const double sn = std::sin(rotation);

@@ -39,6 +39,10 @@ struct Matrix {
   // all-zero transform with a translation that moves everything to the
   // negated offset, as the platform does.
   void invert();
+  // Writes the inverse into `out` and returns true; returns false and
+  // leaves `out` alone when the transform collapses the plane (its
+  // determinant is zero) or its determinant is not finite.
+  bool invertInto(Matrix& out) const;
   // scale, then rotate, then translate.
   void createBox(double sx, double sy, double rotation = 0, double ptx = 0, double pty = 0);
 

@@ -60,14 +60,6 @@ Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
   return pixelsOf(l, t, r, b);
 }
 
-bool inverse(const Matrix& m, Matrix& out) {
-  const double det = m.a * m.d - m.b * m.c;
-  if (det == 0 || !std::isfinite(det)) return false;
-  out = m;
-  out.invert();
-  return true;
-}
-
 // floor(v) as an integer, without a library call; -1 (outside any
 // picture) for values beyond the integer range and NaN.
 inline int32_t floorToInt(double v) {
@@ -237,7 +229,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
   const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
   if (area.empty()) return;
   Matrix inv;
-  if (!inverse(m, inv)) return;
+  if (!m.invertInto(inv)) return;
   const auto pixelAt = [&](uint32_t& d, uint32_t s) {
     if constexpr (L) s = lut.apply(s);
     if ((s >> 24) == 0) return;
@@ -431,7 +423,7 @@ struct Painter {
       if (style.bitmap->get_width() <= 0) return;
       Matrix t = style.matrix;
       t.concat(contentToTarget);
-      if (!inverse(t, texInv)) return;
+      if (!t.invertInto(texInv)) return;
       tex = style.bitmap.get();
       repeat = style.repeat;
     } else {

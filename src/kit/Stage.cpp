@@ -1,6 +1,5 @@
 #include "kit/Stage.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "kit/KeyboardEvent.h"
@@ -10,14 +9,6 @@
 namespace kit {
 
 namespace {
-
-bool inverse(const Matrix& m, Matrix& out) {
-  const double det = m.a * m.d - m.b * m.c;
-  if (det == 0 || !std::isfinite(det)) return false;
-  out = m;
-  out.invert();
-  return true;
-}
 
 bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* of) {
   for (const DisplayObject* o = of; o != nullptr; o = o->get_parent())
@@ -33,7 +24,7 @@ DisplayObject* findIn(DisplayObjectContainer& c, const Point& local) {
     DisplayObject& child = **it;
     if (!child.get_visible()) continue;
     Matrix inv;
-    if (!inverse(child.getFullMatrix(), inv)) continue;
+    if (!child.getFullMatrix().invertInto(inv)) continue;
     const Point p = inv.transformPoint(local);
     const auto& sr = child.get_scrollRect();
     if (sr && !sr->contains(p.x, p.y)) continue;

@@ -62,6 +62,25 @@ TEST(Matrix, OperationsApplyAfterTheCurrentTransform) {
   EXPECT_EQ(singular, Matrix(0, 0, 0, 0, -5, -6));
 }
 
+// The checked inverse used for hit tests and drawing: a usable inverse is
+// written out, a collapsed or overflowing transform leaves the target alone.
+TEST(Matrix, InvertIntoRefusesCollapsedAndNonFiniteTransforms) {
+  const Matrix m(2, 1, -1, 3, 4, 5);
+  Matrix expected = m;
+  expected.invert();
+  Matrix out(9, 9, 9, 9, 9, 9);
+  EXPECT_TRUE(m.invertInto(out));
+  EXPECT_EQ(out, expected);
+
+  const Matrix untouched(9, 9, 9, 9, 9, 9);
+  for (const Matrix& bad : {Matrix(1, 2, 2, 4, 5, 6), Matrix(0, 0, 0, 0, 1, 1), Matrix(NAN, 0, 0, 1, 0, 0),
+                            Matrix(1e300, 0, 0, 1e300, 0, 0), Matrix(INFINITY, 0, 0, 1, 0, 0)}) {
+    out = untouched;
+    EXPECT_FALSE(bad.invertInto(out)) << bad.a << " " << bad.d;
+    EXPECT_EQ(out, untouched);
+  }
+}
+
 TEST(ColorTransform, ClampsEachChannelAndConcatsInNestingOrder) {
   EXPECT_EQ(ColorTransform().apply(0x80123456u), 0x80123456u);
   const ColorTransform half(0.5, 1, 2, 1, 0, 0, 0, -0x40);
