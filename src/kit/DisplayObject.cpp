@@ -31,64 +31,25 @@ struct DisplayObject::Extent {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::updateMatrix() {
-  matrix_.a = cos_ * scaleX_;
-  matrix_.b = sin_ * scaleX_;
-  matrix_.c = -sin_ * scaleY_;
-  matrix_.d = cos_ * scaleY_;
-}
-
 void DisplayObject::set_scaleX(double v) {
-  scaleX_ = v;
-  updateMatrix();
+  orientation_.scaleX = v;
+  orientation_.writeTo(matrix_);
 }
 
 void DisplayObject::set_scaleY(double v) {
-  scaleY_ = v;
-  updateMatrix();
+  orientation_.scaleY = v;
+  orientation_.writeTo(matrix_);
 }
 
 void DisplayObject::set_rotation(double degrees) {
-  double r = std::fmod(degrees, 360.0);
-  if (!std::isfinite(r)) return;
-  if (r > 180) r -= 360;
-  if (r < -180) r += 360;
-  rotation_ = r;
-  // Quarter turns are exact, so that turned pictures land on whole pixels.
-  if (r == 0) {
-    cos_ = 1, sin_ = 0;
-  } else if (r == 90) {
-    cos_ = 0, sin_ = 1;
-  } else if (r == -90) {
-    cos_ = 0, sin_ = -1;
-  } else if (r == 180 || r == -180) {
-    cos_ = -1, sin_ = 0;
-  } else {
-    const double rad = r * 3.14159265358979323846 / 180;
-    cos_ = std::cos(rad);
-    sin_ = std::sin(rad);
-  }
-  updateMatrix();
+  if (orientation_.setRotation(degrees)) orientation_.writeTo(matrix_);
 }
 
-void DisplayObject::set_alpha(double v) {
-  if (!(v > 0)) v = 0;  // NaN too
-  alpha_ = std::min(v, 1.0);
-}
+void DisplayObject::set_alpha(double v) { alpha_ = clampAlpha(v); }
 
 void DisplayObject::set_matrix(const Matrix& m) {
   matrix_ = m;
-  scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
-  scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
-  if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
-  rotation_ = std::atan2(m.b, m.a) * 180 / 3.14159265358979323846;
-  const double len = scaleX_;
-  if (len != 0) {
-    cos_ = m.a / len;
-    sin_ = m.b / len;
-  } else {
-    cos_ = 1, sin_ = 0;
-  }
+  orientation_.readFrom(m);
 }
 
 Stage* DisplayObject::get_stage() const {
@@ -180,13 +141,13 @@ double DisplayObject::get_height() const { return boundsWith(getFullMatrix(), tr
 void DisplayObject::set_width(double w) {
   const double own = boundsWith(Matrix(), true).width;
   if (own == 0 || !std::isfinite(w)) return;
-  set_scaleX((scaleX_ < 0 ? -w : w) / own);
+  set_scaleX((orientation_.scaleX < 0 ? -w : w) / own);
 }
 
 void DisplayObject::set_height(double h) {
   const double own = boundsWith(Matrix(), true).height;
   if (own == 0 || !std::isfinite(h)) return;
-  set_scaleY((scaleY_ < 0 ? -h : h) / own);
+  set_scaleY((orientation_.scaleY < 0 ? -h : h) / own);
 }
 
 bool DisplayObject::hitTestLocal(const Point& local, HitMode mode) const {

@@ -9,6 +9,7 @@
 #include "kit/ColorTransform.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Matrix.h"
+#include "kit/Orientation.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 
@@ -45,12 +46,12 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void set_x(double v) { matrix_.tx = v; }
   double get_y() const { return matrix_.ty; }
   void set_y(double v) { matrix_.ty = v; }
-  double get_scaleX() const { return scaleX_; }
+  double get_scaleX() const { return orientation_.scaleX; }
   void set_scaleX(double v);
-  double get_scaleY() const { return scaleY_; }
+  double get_scaleY() const { return orientation_.scaleY; }
   void set_scaleY(double v);
   // Degrees, kept in -180 ... 180.
-  double get_rotation() const { return rotation_; }
+  double get_rotation() const { return orientation_.rotation; }
   void set_rotation(double degrees);
   // Kept in 0 ... 1.
   double get_alpha() const { return alpha_; }
@@ -149,16 +150,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   struct Extent;
   void addBounds(const Matrix& toSpace, Extent& e, bool withStrokes) const;
   Rectangle boundsWith(const Matrix& toSpace, bool withStrokes) const;
-  void updateMatrix();
 
   DisplayKind kind_;
   std::string name_;
   Matrix matrix_;
-  double scaleX_ = 1;
-  double scaleY_ = 1;
-  double rotation_ = 0;
-  double cos_ = 1;
-  double sin_ = 0;
+  Orientation orientation_;
   double alpha_ = 1;
   bool visible_ = true;
   bool mouseEnabled_ = true;

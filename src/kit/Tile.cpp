@@ -2,7 +2,6 @@
 #include "kit/Tile.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "kit/TileContainer.h"
 
@@ -10,7 +9,9 @@ namespace kit {
 
 Tile::Tile(int32_t id, double x, double y, double scaleX, double scaleY, double rotation, double originX,
            double originY)
-    : id_(id), scaleX_(scaleX), scaleY_(scaleY), originX_(originX), originY_(originY) {
+    : id_(id), originX_(originX), originY_(originY) {
+  orientation_.scaleX = scaleX;
+  orientation_.scaleY = scaleY;
   matrix_.tx = x;
   matrix_.ty = y;
   set_rotation(rotation);
@@ -20,62 +21,25 @@ Tile::Tile(bool container) : container_(container) {}
 
 Tile::~Tile() = default;
 
-void Tile::updateMatrix() {
-  matrix_.a = cos_ * scaleX_;
-  matrix_.b = sin_ * scaleX_;
-  matrix_.c = -sin_ * scaleY_;
-  matrix_.d = cos_ * scaleY_;
-}
-
 void Tile::set_scaleX(double v) {
-  scaleX_ = v;
-  updateMatrix();
+  orientation_.scaleX = v;
+  orientation_.writeTo(matrix_);
 }
 
 void Tile::set_scaleY(double v) {
-  scaleY_ = v;
-  updateMatrix();
+  orientation_.scaleY = v;
+  orientation_.writeTo(matrix_);
 }
 
 void Tile::set_rotation(double degrees) {
-  double r = std::fmod(degrees, 360.0);
-  if (!std::isfinite(r)) return;
-  if (r > 180) r -= 360;
-  if (r < -180) r += 360;
-  rotation_ = r;
-  if (r == 0) {
-    cos_ = 1, sin_ = 0;
-  } else if (r == 90) {
-    cos_ = 0, sin_ = 1;
-  } else if (r == -90) {
-    cos_ = 0, sin_ = -1;
-  } else if (r == 180 || r == -180) {
-    cos_ = -1, sin_ = 0;
-  } else {
-    const double rad = r * 3.14159265358979323846 / 180;
-    cos_ = std::cos(rad);
-    sin_ = std::sin(rad);
-  }
-  updateMatrix();
+  if (orientation_.setRotation(degrees)) orientation_.writeTo(matrix_);
 }
 
-void Tile::set_alpha(double v) {
-  if (!(v > 0)) v = 0;
-  alpha_ = std::min(v, 1.0);
-}
+void Tile::set_alpha(double v) { alpha_ = clampAlpha(v); }
 
 void Tile::set_matrix(const Matrix& m) {
   matrix_ = m;
-  scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
-  scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
-  if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
-  rotation_ = std::atan2(m.b, m.a) * 180 / 3.14159265358979323846;
-  if (scaleX_ != 0) {
-    cos_ = m.a / scaleX_;
-    sin_ = m.b / scaleX_;
-  } else {
-    cos_ = 1, sin_ = 0;
-  }
+  orientation_.readFrom(m);
 }
 
 Matrix Tile::getFullMatrix() const {

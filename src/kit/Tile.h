@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/Matrix.h"
+#include "kit/Orientation.h"
 
 namespace kit {
 
@@ -30,11 +31,11 @@ class Tile {
   void set_x(double v) { matrix_.tx = v; }
   double get_y() const { return matrix_.ty; }
   void set_y(double v) { matrix_.ty = v; }
-  double get_scaleX() const { return scaleX_; }
+  double get_scaleX() const { return orientation_.scaleX; }
   void set_scaleX(double v);
-  double get_scaleY() const { return scaleY_; }
+  double get_scaleY() const { return orientation_.scaleY; }
   void set_scaleY(double v);
-  double get_rotation() const { return rotation_; }
+  double get_rotation() const { return orientation_.rotation; }
   void set_rotation(double degrees);
   double get_alpha() const { return alpha_; }
   void set_alpha(double v);
@@ -59,16 +60,11 @@ class Tile {
 
  private:
   friend class TileContainer;
-  void updateMatrix();
 
   bool container_ = false;
   int32_t id_ = 0;
   Matrix matrix_;
-  double scaleX_ = 1;
-  double scaleY_ = 1;
-  double rotation_ = 0;
-  double cos_ = 1;
-  double sin_ = 0;
+  Orientation orientation_;
   double alpha_ = 1;
   bool visible_ = true;
   double originX_ = 0;

@@ -332,3 +332,42 @@ TEST(Tiles, ContainersKeepOrderAndParents) {
   t2->set_originX(2);
   EXPECT_EQ(t2->getFullMatrix().transformPoint(Point(0, 0)), Point(4, 2));
 }
+
+// Tiles keep scale, rotation and alpha exactly as display objects do: the
+// same steps on both read back the same values and the same matrix.
+TEST(Tiles, TransformPropertiesMatchDisplayObjects) {
+  auto s = sprite("s", 5, 6);
+  Tile t(0, 5, 6);
+  const auto both = [&](const std::string& what, const auto& step) {
+    step(*s);
+    step(t);
+    EXPECT_EQ(t.get_matrix(), s->get_matrix()) << what;
+    EXPECT_EQ(t.get_scaleX(), s->get_scaleX()) << what;
+    EXPECT_EQ(t.get_scaleY(), s->get_scaleY()) << what;
+    EXPECT_EQ(t.get_rotation(), s->get_rotation()) << what;
+    EXPECT_EQ(t.get_alpha(), s->get_alpha()) << what;
+  };
+  both("270", [](auto& o) { o.set_rotation(270); });
+  EXPECT_EQ(t.get_matrix(), Matrix(0, -1, 1, 0, 5, 6));
+  both("-190", [](auto& o) { o.set_rotation(-190); });
+  both("mirror", [](auto& o) {
+    o.set_rotation(0);
+    o.set_scaleX(-1);
+  });
+  both("quarter", [](auto& o) {
+    o.set_rotation(90);
+    o.set_scaleY(2);
+  });
+  EXPECT_EQ(t.get_matrix(), Matrix(0, -1, -2, 0, 5, 6));
+  both("33", [](auto& o) { o.set_rotation(33); });
+  both("matrix", [](auto& o) { o.set_matrix(Matrix(-1, 0, 0, 1, 1, 2)); });
+  EXPECT_EQ(t.get_rotation(), 180);
+  EXPECT_EQ(t.get_scaleY(), -1);
+  both("collapsed", [](auto& o) { o.set_matrix(Matrix(0, 0, 0, 3, 1, 2)); });
+  both("NaN", [](auto& o) { o.set_rotation(std::nan("")); });
+  both("alpha", [](auto& o) { o.set_alpha(1.5); });
+  EXPECT_EQ(t.get_alpha(), 1);
+  both("alpha NaN", [](auto& o) { o.set_alpha(std::nan("")); });
+  EXPECT_EQ(t.get_alpha(), 0);
+  both("alpha half", [](auto& o) { o.set_alpha(0.25); });
+}
