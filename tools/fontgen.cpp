@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/Ascii.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,11 +111,7 @@ std::optional<char32_t> parseChar(const std::string& token) {
   if (token.size() > 2 && (token[0] == 'U' || token[0] == 'u') && token[1] == '+') {
     char32_t cp = 0;
     for (size_t i = 2; i < token.size(); ++i) {
-      char c = token[i];
-      int v = (c >= '0' && c <= '9') ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                       : -1;
+      const int v = kit::ascii::hexValue(token[i]);
       if (v < 0 || i > 8) return std::nullopt;
       cp = cp * 16 + static_cast<char32_t>(v);
     }

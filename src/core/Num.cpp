@@ -7,16 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "kit/Ascii.h"
+
 namespace {
 
-bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using kit::ascii::hexValue;
+using kit::ascii::isDigit;
+using kit::ascii::isSpace;
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/Ascii.h"
+
 // Text helpers shared by the data readers: white space and ASCII case,
 // splitting and quoting of tokens, UTF-8 code points, and the upper-casing
 // of entrants' names through the case map of the data.
@@ -56,7 +58,7 @@ class StringUtil {
   static void appendUtf8(std::string& out, int32_t code);
 
   // General helpers with the conventions of the game's text formats.
-  static bool isWhite(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+  static bool isWhite(char c) { return kit::ascii::isSpace(c); }
   static std::string trim(std::string_view text);
   static std::string_view trimView(std::string_view text);
   static bool isBlank(std::string_view text) { return trimView(text).empty(); }

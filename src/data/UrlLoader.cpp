@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "kit/Ascii.h"
 
 namespace data {
 
@@ -97,17 +98,13 @@ UrlLoader::Address UrlLoader::parseBaseUrl(std::string_view url) {
 }
 
 std::string UrlLoader::percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
     if (isUnreserved(c) || c == '/') {
       out += c;
     } else {
-      const auto byte = static_cast<unsigned char>(c);
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
+      kit::ascii::appendPercentEscape(out, static_cast<unsigned char>(c));
     }
   }
   return out;

@@ -7,19 +7,11 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "kit/Ascii.h"
 
 namespace booth {
 
 namespace {
-
-bool isWhite(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool startsHex(std::string_view text) {
   return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
@@ -75,13 +67,14 @@ int32_t FactValue::parseInt(std::string_view text) {
   // still read as the nearest integer, never wrap round.
   if (startsHex(text)) {
     uint64_t value = 0;
-    for (size_t i = 2; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
-      value = std::min<uint64_t>(value * 16 + static_cast<uint64_t>(hexDigit(text[i])), 0xFFFFFFFFull);
+    for (size_t i = 2; i < text.size() && kit::ascii::hexValue(text[i]) >= 0; ++i) {
+      value = std::min<uint64_t>(value * 16 + static_cast<uint64_t>(kit::ascii::hexValue(text[i])),
+                                 0xFFFFFFFFull);
     }
     return static_cast<int32_t>(static_cast<uint32_t>(value));
   }
   size_t i = 0;
-  while (i < text.size() && isWhite(text[i])) ++i;
+  while (i < text.size() && kit::ascii::isSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   const int64_t limit = negative ? int64_t{2147483648} : int64_t{2147483647};
@@ -100,7 +93,7 @@ std::string FactValue::formatFloat(double value) {
 double FactValue::parseFloat(std::string_view text) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   size_t i = 0;
-  while (i < text.size() && isWhite(text[i])) ++i;
+  while (i < text.size() && kit::ascii::isSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   const std::string_view rest = text.substr(i);

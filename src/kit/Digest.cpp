@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "kit/Ascii.h"
+
 namespace kit {
 
 uint32_t Digest::crc32(std::span<const uint8_t> data) {
@@ -36,12 +38,11 @@ std::string Digest::md5Hex(std::span<const uint8_t> data) {
       EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
     throw std::runtime_error("MD5 is not available from the crypto library");
   }
-  static const char* const hex = "0123456789abcdef";
   std::string out;
   out.reserve(length * 2);
   for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
+    out += ascii::kLowerHexDigits[digest[i] >> 4];
+    out += ascii::kLowerHexDigits[digest[i] & 15];
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kit/Ascii.h"
 #include "kit/SerialRecord.h"
 
 namespace kit {
@@ -22,16 +23,13 @@ bool isPlain(unsigned char c) {
 }  // namespace
 
 std::string Serializer::escape(std::string_view text) {
-  static const char* const hex = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
     if (isPlain(c)) {
       out += static_cast<char>(c);
     } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
+      ascii::appendPercentEscape(out, c);
     }
   }
   return out;

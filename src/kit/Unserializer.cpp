@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kit/Ascii.h"
 #include "kit/SerialRecord.h"
 #include "kit/SerialRegistry.h"
 
@@ -19,14 +20,8 @@ constexpr size_t kMaxNulls = 1 << 20;
 // Likewise for string references, each of which copies its string.
 constexpr size_t kMinCopyBudget = 16 << 20;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using ascii::hexValue;
+using ascii::isDigit;
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 

@@ -4,18 +4,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "kit/Ascii.h"
 #include "kit/Digest.h"
 
 namespace save {
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using kit::ascii::hexValue;
 
 inline uint32_t mx(uint32_t y, uint32_t z, uint32_t sum, uint32_t p, uint32_t e, const XXTea::Key& k) {
   return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
@@ -94,11 +90,10 @@ std::string XXTea::fromWords(const std::vector<uint32_t>& words) {
 }
 
 std::string XXTea::toHex(const std::vector<uint32_t>& words) {
-  static const char kDigits[] = "0123456789ABCDEF";
   std::string hex;
   hex.reserve(words.size() * 8);
   for (uint32_t w : words) {
-    for (int shift = 28; shift >= 0; shift -= 4) hex += kDigits[(w >> shift) & 15];
+    for (int shift = 28; shift >= 0; shift -= 4) hex += kit::ascii::kUpperHexDigits[(w >> shift) & 15];
   }
   return hex;
 }
