@@ -1,7 +1,5 @@
 #include "media/SoundRig.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 
@@ -20,11 +18,6 @@ SoundRig::SoundRig() {
   Random::seed(7);
   kit::Mixer::shared()->stopAll();
   kit::System::setTimeSource([this] { return now; });
-  root = std::filesystem::temp_directory_path() /
-         ("checkpoint-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
   SoundLibrary::setRootFolder(root.string() + "/");
   device.open(kit::Mixer::shared());
   device.setCapture(true);
@@ -38,8 +31,6 @@ SoundRig::~SoundRig() {
   kit::System::setTimeSource(nullptr);
   Random::reset();
   Debug::mute = false;
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
 }
 
 void SoundRig::writeBytes(const std::string& assetPath, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 
 #include "kit/Mixer.h"
 #include "kit/NullAudioDevice.h"
+#include "support/TempFolder.h"
 
 // The sound side of a headless run for tests: a hand-stepped virtual timer,
 // the null audio device on the process mixer, a temporary program folder for
@@ -29,6 +30,7 @@ class SoundRig {
   float lastLeft() const;
 
   int32_t now = 5000;
-  std::filesystem::path root;
+  TempFolder folder;
+  std::filesystem::path root{folder.path()};
   kit::NullAudioDevice device;
 };

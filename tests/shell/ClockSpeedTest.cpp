@@ -2,25 +2,14 @@
 
 #include <vector>
 
-#include "kit/System.h"
 #include "shell/Clock.h"
+#include "shell/ClockFixture.h"
 
 namespace {
 
 // The soak tester's speed factor of 3 and the screen capture's fixed step,
 // as the tween and state-machine tests step their clocks.
-class ClockSpeedTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Clock::resetStatics();
-    kit::System::setTimeSource([this] { return now; });
-  }
-  void TearDown() override {
-    Clock::resetStatics();
-    kit::System::setTimeSource(nullptr);
-  }
-  int32_t now = 1000;
-};
+class ClockSpeedTest : public ClockFixture {};
 
 TEST_F(ClockSpeedTest, SpeedThreeTriplesRealTimeAndTheCapStillHolds) {
   Clock::globalSpeed = 3;

@@ -4,24 +4,11 @@
 
 #include <vector>
 
-#include "kit/System.h"
+#include "shell/ClockFixture.h"
 
 namespace {
 
-// Steps a hand-driven millisecond timer and restores every static after
-// each test.
-class ClockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Clock::resetStatics();
-    kit::System::setTimeSource([this] { return now; });
-  }
-  void TearDown() override {
-    Clock::resetStatics();
-    kit::System::setTimeSource(nullptr);
-  }
-  int32_t now = 1000;
-};
+class ClockTest : public ClockFixture {};
 
 TEST_F(ClockTest, FirstUpdateAfterStartGivesZeroWhateverHasPassed) {
   Clock clock;
