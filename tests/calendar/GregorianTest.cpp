@@ -10,6 +10,7 @@
 #include "calendar/JulianDay.h"
 #include "calendar/tz/zones/UTC.h"
 #include "calendar/tz/zones/etc/UTC.h"
+#include "support/ErrorOf.h"
 
 using altdate::Gregorian;
 using altdate::JulianDay;
@@ -33,16 +34,6 @@ std::string addDays(const Gregorian& start, double n) {
   Gregorian next;
   next.set_value(start.get_value() + n);
   return next.toString();
-}
-
-template <typename F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 }  // namespace

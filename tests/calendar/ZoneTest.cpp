@@ -8,6 +8,7 @@
 #include "calendar/RecordZone.h"
 #include "calendar/tz/zones/UTC.h"
 #include "calendar/tz/zones/etc/UTC.h"
+#include "support/ErrorOf.h"
 
 using altdate::Gregorian;
 
@@ -23,16 +24,6 @@ std::shared_ptr<RecordZone> summerZone() {
   return std::make_shared<RecordZone>(
       "Test/Summer", std::vector<std::string>{"TST", "TSST"},
       std::vector<tz::ChangeRecord>{{0, -1e6, 3600, 0}, {1, 2445301.5, 3600, 3600}});
-}
-
-template <typename F>
-std::string errorOf(F&& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 }  // namespace

@@ -4,18 +4,14 @@
 
 #include "core/CsvTable.h"
 #include "core/ParseError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
 std::string errorOf(const std::string& text) {
-  try {
-    CsvTable table(text);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return ::errorOf([&] { CsvTable table(text); });
 }
 
 }  // namespace

@@ -3,16 +3,12 @@
 #include <stdexcept>
 
 #include "core/Regex.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 std::string errorOf(const std::string& pattern, const std::string& options) {
-  try {
-    Regex re(pattern, options);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
+  return ::errorOf([&] { Regex re(pattern, options); });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ std::string dumpTree(const std::string& text, bool expand = false) {
 }
 
 std::string errorOf(const std::string& text, bool expand = false) {
-  try {
-    dumpTree(text, expand);
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return ::errorOf([&] { dumpTree(text, expand); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "media/Art.h"
 #include "media/PxBitmapFont.h"
 #include "media/loc/Importer.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ class UtilFontTest : public ::testing::Test {
     pxBitmapFont::PxBitmapFont::clearStore();
   }
 };
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,18 +15,12 @@
 #include "entrants/ErrorContext.h"
 #include "rules/Helper.h"
 #include "rules/ValidateLookup.h"
+#include "support/Fixtures.h"
 
 namespace data {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string readFixture(const std::string& name) {
-  std::ifstream in(std::string(CHECKPOINT_FIXTURES_DIR) + "/rules/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 Strings idsOf(const Errors::ErrorList& errors) {
   Strings ids;
@@ -45,7 +37,7 @@ class ErrorsTest : public ::testing::Test {
   void SetUp() override {
     Errors::reset();
     booth::Helper::reset();
-    Errors::loadText(readFixture("Errors.txt"), "Errors.txt");
+    Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt");
   }
   void TearDown() override {
     Errors::reset();
@@ -197,7 +189,7 @@ class KnownData : public booth::ValidateLookup {
 
 TEST_F(ErrorsTest, StepsTheDataDoesNotKnowAreReportedAndTheFaultsStay) {
   booth::Helper::setValidateLookup(std::make_shared<KnownData>());
-  Errors::loadText(readFixture("Errors.txt"), "Errors.txt");
+  Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt");
   EXPECT_EQ(Errors::getProblems(),
             (Strings{"Errors.txt line 20: fault <speech>Lie-Purpose: Fact not found: Traveler/Purpose",
                      "Errors.txt line 28: fault Additional-Issuer: Fact not found: Passport/Issuer",

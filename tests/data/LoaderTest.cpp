@@ -14,23 +14,14 @@
 #include "data/UrlLoader.h"
 #include "media/Art.h"
 #include "media/loc/ReloadFunc.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
 
 using data::Loader;
 using data::Reloader;
 using data::UrlLoader;
 
 namespace {
-
-std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 // An HTTP answer with the given status line and body.
 std::string answer(const std::string& status, const std::string& body) {
@@ -71,9 +62,9 @@ class LoaderTest : public ::testing::Test {
   void SetUp() override {
     Loader::reset();
     Trace::enabled = false;
-    Art::loadBytes(Art::pack({{"assets/data/Paths.xml", bytes("asset paths")},
-                              {"assets/data/Errors.txt", bytes("asset errors")},
-                              {"assets/data/NamesM.txt", bytes("asset names")}}),
+    Art::loadBytes(Art::pack({{"assets/data/Paths.xml", bytesOf("asset paths")},
+                              {"assets/data/Errors.txt", bytesOf("asset errors")},
+                              {"assets/data/NamesM.txt", bytesOf("asset names")}}),
                    "test pack");
   }
   void TearDown() override {
@@ -154,7 +145,7 @@ TEST_F(LoaderTest, ReloadIsOffUntilAServerOnThisMachineIsSet) {
   Loader::setDevelopmentServer("http://127.0.0.1:8000", "/dev");
   EXPECT_TRUE(Loader::isDevelopmentServerSet());
   // A refused address leaves the working one in place.
-  EXPECT_NE(errorOf([] { Loader::setDevelopmentServer("http://10.0.0.1:8000", "/dev"); }), "no error");
+  EXPECT_NE(errorOf([] { Loader::setDevelopmentServer("http://10.0.0.1:8000", "/dev"); }), "");
   EXPECT_TRUE(Loader::isDevelopmentServerSet());
   Loader::disableDevelopmentServer();
   EXPECT_FALSE(Loader::isDevelopmentServerSet());

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "entrants/ErrorMaker.h"
+#include "support/Fixtures.h"
 
 namespace booth {
 namespace {
@@ -103,15 +102,8 @@ TEST(ErrorMakerTest, TheRecentListKeepsTheLastFourChoices) {
   EXPECT_EQ(maker.recentErrorGroupIds, (Strings{"G4", "G1", "G2", "G3"}));
 }
 
-std::string readFixture(const std::string& name) {
-  std::ifstream in(std::string(CHECKPOINT_FIXTURES_DIR) + "/rules/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(ErrorMakerTest, FaultsOfTheFileForEntrantsOfADay) {
-  data::Errors::loadText(readFixture("Errors.txt"), "Errors.txt");
+  data::Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt");
   ErrorMaker maker;
   ErrorContext context(std::make_shared<Strings>(Strings{"Passport", "EntryPermit"}),
                        {{"PURPOSE", "work"}, {"FILTER", ""}});

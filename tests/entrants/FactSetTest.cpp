@@ -13,6 +13,7 @@
 #include "entrants/Fact.h"
 #include "entrants/FactSet.h"
 #include "entrants/FactValue.h"
+#include "support/ErrorOf.h"
 
 using booth::Fact;
 using booth::FactSet;
@@ -25,15 +26,6 @@ std::string dump(const FactSet& facts) {
   std::string out;
   for (const auto& fact : facts.iterator()) out += fact->path() + "=" + fact->value()->text() + ";";
   return out;
-}
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 }  // namespace

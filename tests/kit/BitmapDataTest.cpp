@@ -1,4 +1,6 @@
 #include "kit/BitmapData.h"
+#include "support/ErrorOf.h"
+#include "support/PixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +17,6 @@ using kit::Rectangle;
 namespace Channel = kit::BitmapDataChannel;
 
 namespace {
-
-// Rows of a bitmap as hex words, for readable failures.
-std::vector<std::vector<uint32_t>> rows(const BitmapData& bd) {
-  std::vector<std::vector<uint32_t>> out(bd.get_height());
-  for (int y = 0; y < bd.get_height(); ++y)
-    for (int x = 0; x < bd.get_width(); ++x) out[y].push_back(bd.getPixel32(x, y));
-  return out;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -90,7 +75,7 @@ TEST(BitmapData, FillRectCutsAnyRectangleToThePicture) {
     BitmapData bd(4, 4, true, 0);
     bd.fillRect(c.r, 0xFFFF0000);
     int n = 0;
-    for (const auto& row : rows(bd))
+    for (const auto& row : pixelRows(bd))
       for (uint32_t p : row) n += p == 0xFFFF0000u;
     EXPECT_EQ(n, c.filled) << c.r.toString();
   }
@@ -127,14 +112,14 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndReadsTransparentOutsideTheSource) 
   for (const Case& c : cases) {
     BitmapData dst(2, 2, c.transparentDest, c.dest);
     dst.copyPixels(src, src.get_rect(), Point(0, 0), nullptr, nullptr, c.merge);
-    EXPECT_EQ(rows(dst), c.want) << c.name;
+    EXPECT_EQ(pixelRows(dst), c.want) << c.name;
   }
 
   // A source rectangle reaching outside the source: the outside part is
   // transparent, the destination is written only inside itself.
   BitmapData dst(4, 3, true, 0xFF00FF00);
   dst.copyPixels(src, Rectangle(-1, 0, 3, 2), Point(2, 1));
-  EXPECT_EQ(rows(dst), (std::vector<std::vector<uint32_t>>{{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
+  EXPECT_EQ(pixelRows(dst), (std::vector<std::vector<uint32_t>>{{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
                                                           {0xFF00FF00, 0xFF00FF00, 0x00000000, 0xFFFF0000},
                                                           {0xFF00FF00, 0xFF00FF00, 0x00000000, 0x00FF0000}}));
   // With merging the outside part leaves the destination as it was.
@@ -156,7 +141,7 @@ TEST(BitmapData, CopyPixelsWithinOnePictureReadsTheOldPixels) {
   BitmapData bd(4, 1, true, 0);
   for (int x = 0; x < 4; ++x) bd.setPixel32(x, 0, 0xFF000000u + x);
   bd.copyPixels(bd, Rectangle(0, 0, 3, 1), Point(1, 0));
-  EXPECT_EQ(rows(bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}));
+  EXPECT_EQ(pixelRows(bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}));
 }
 
 TEST(BitmapData, CopyChannelMovesOneChannel) {
@@ -217,7 +202,7 @@ TEST(BitmapData, ThresholdTestsMaskedPixelsAndCountsThem) {
     EXPECT_EQ(dst.threshold(src, src.get_rect(), Point(), c.op, c.threshold, 0xFFABCDEF, c.mask, c.copySource),
               c.count)
         << c.op;
-    EXPECT_EQ(rows(dst)[0], c.want) << c.op << " " << std::hex << c.threshold;
+    EXPECT_EQ(pixelRows(dst)[0], c.want) << c.op << " " << std::hex << c.threshold;
   }
   EXPECT_EQ(errorOf([&] { src.threshold(src, src.get_rect(), Point(), "=<", 0); }),
             "Invalid threshold operation: \"=<\"");
@@ -272,12 +257,12 @@ TEST(BitmapData, ScrollMovesThePictureAndKeepsTheUncoveredPixels) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) bd.setPixel32(x, y, 0xFF000000u + y * 3 + x);
   bd.scroll(1, 1);
-  EXPECT_EQ(rows(bd), (std::vector<std::vector<uint32_t>>{{0xFF000000, 0xFF000001, 0xFF000002},
+  EXPECT_EQ(pixelRows(bd), (std::vector<std::vector<uint32_t>>{{0xFF000000, 0xFF000001, 0xFF000002},
                                                          {0xFF000003, 0xFF000000, 0xFF000001}}));
   bd.scroll(-2, 0);
-  EXPECT_EQ(rows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
+  EXPECT_EQ(pixelRows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
   bd.scroll(1000, -1000);  // nothing left to move
-  EXPECT_EQ(rows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
+  EXPECT_EQ(pixelRows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
 }
 
 TEST(BitmapData, CloneIsIndependentAndDisposeEmptiesThePicture) {
@@ -315,7 +300,7 @@ TEST(BitmapData, PngRoundTripIsExact) {
   ASSERT_EQ(back->get_width(), 5);
   ASSERT_EQ(back->get_height(), 3);
   EXPECT_TRUE(back->get_transparent());
-  EXPECT_EQ(rows(*back), rows(bd));
+  EXPECT_EQ(pixelRows(*back), pixelRows(bd));
 }
 
 TEST(BitmapData, BytesThatAreNoPngGiveAClearError) {

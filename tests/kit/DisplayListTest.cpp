@@ -14,19 +14,11 @@
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/Tilemap.h"
+#include "support/ErrorOf.h"
 
 using namespace kit;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::shared_ptr<Sprite> sprite(const std::string& name, double x = 0, double y = 0) {
   auto s = std::make_shared<Sprite>();

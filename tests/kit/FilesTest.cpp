@@ -9,29 +9,14 @@
 #include <vector>
 
 #include "kit/Files.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
+#include "support/NamesIn.h"
 #include "support/TempFolder.h"
 
 using kit::Files;
 
 namespace {
-
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const Files::Entry& e : Files::list(folder)) names.push_back(e.name);
-  return names;
-}
-
-// Runs `f` and gives the text of the runtime_error it throws ("" when none).
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class FilesTest : public ::testing::Test {
  protected:

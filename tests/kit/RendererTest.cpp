@@ -11,18 +11,12 @@
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
 #include "kit/Tilemap.h"
+#include "support/PixelRows.h"
 
 using namespace kit;
-using Rows = std::vector<std::vector<uint32_t>>;
+using Rows = PixelRows;
 
 namespace {
-
-Rows rows(const BitmapData& bd) {
-  Rows out(bd.get_height());
-  for (int y = 0; y < bd.get_height(); ++y)
-    for (int x = 0; x < bd.get_width(); ++x) out[y].push_back(bd.getPixel32(x, y));
-  return out;
-}
 
 // A picture whose pixels are 0xFF0000yx (x and y its coordinates), so
 // each target pixel tells which source pixel it shows.
@@ -83,7 +77,7 @@ TEST(Renderer, DrawsPicturesThroughEveryKindOfMatrix) {
   for (const Case& c : cases) {
     BitmapData target(5, 4, true, 0);
     target.draw(*src, &c.m);
-    EXPECT_EQ(rows(target), c.want) << c.name;
+    EXPECT_EQ(pixelRows(target), c.want) << c.name;
   }
 }
 
@@ -178,7 +172,7 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     BitmapData target(4, 4, true, 0);
     const Rectangle clip(1, 1, 2, 2);
     target.draw(*src, nullptr, nullptr, BlendMode::NORMAL, &clip);
-    EXPECT_EQ(rows(target), (Rows{{_, _, _, _}, {_, A | 0x11, A | 0x12, _}, {_, A | 0x21, A | 0x22, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(target), (Rows{{_, _, _, _}, {_, A | 0x11, A | 0x12, _}, {_, A | 0x21, A | 0x22, _}, {_, _, _, _}}));
   }
   {
     // A scroll rectangle (1, 2, 2, 2) of a sprite at (1, 0): the window's
@@ -191,7 +185,7 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     root->addChild(view);
     BitmapData target(4, 4, true, 0);
     target.draw(*root);
-    EXPECT_EQ(rows(target), (Rows{{_, A | 0x21, A | 0x22, _}, {_, A | 0x31, A | 0x32, _}, {_, _, _, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(target), (Rows{{_, A | 0x21, A | 0x22, _}, {_, A | 0x31, A | 0x32, _}, {_, _, _, _}, {_, _, _, _}}));
     // Nested: an inner window at the top-left of the outer one, showing
     // its own content from (0, 1), cut by both windows.
     auto inner = std::make_shared<Sprite>();
@@ -202,7 +196,7 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     view->addChild(inner);
     BitmapData nested(4, 4, true, 0);
     nested.draw(*root);
-    EXPECT_EQ(rows(nested), (Rows{{_, A | 0x10, _, _}, {_, A | 0x20, _, _}, {_, _, _, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(nested), (Rows{{_, A | 0x10, _, _}, {_, A | 0x20, _, _}, {_, _, _, _}, {_, _, _, _}}));
   }
 }
 
@@ -221,7 +215,7 @@ TEST(Renderer, TheSourceOwnTransformIsNotAppliedButItsChildrenAre) {
   root->addChild(hidden);
   BitmapData target(3, 1, true, 0);
   target.draw(*root);
-  EXPECT_EQ(rows(target), (Rows{{_, 0xFF00FF00, _}}));
+  EXPECT_EQ(pixelRows(target), (Rows{{_, 0xFF00FF00, _}}));
 }
 
 TEST(Renderer, VectorFillsAndLines) {
@@ -337,7 +331,7 @@ TEST(Renderer, VectorFillsAndLines) {
     c.draw(shape->get_graphics());
     BitmapData target(5, 3, true, 0);
     target.draw(*shape);
-    EXPECT_EQ(rows(target), c.want) << c.name;
+    EXPECT_EQ(pixelRows(target), c.want) << c.name;
   }
 }
 
@@ -378,7 +372,7 @@ TEST(Renderer, TilesMirroredTurnedAndFaded) {
     c.setup(*tile);
     BitmapData target(6, 1, true, 0);
     target.draw(map);
-    EXPECT_EQ(rows(target)[0], c.want) << c.name;
+    EXPECT_EQ(pixelRows(target)[0], c.want) << c.name;
   }
 }
 
@@ -386,7 +380,7 @@ TEST(Renderer, DrawingIntoItselfReadsTheOldPicture) {
   auto bd = numbered(3, 1);
   const Matrix m(1, 0, 0, 1, 1, 0);
   bd->draw(*bd, &m);
-  EXPECT_EQ(rows(*bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001}));
+  EXPECT_EQ(pixelRows(*bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001}));
 }
 
 TEST(Renderer, NothingIsWrittenOutsideTheTarget) {

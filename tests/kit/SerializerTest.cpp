@@ -11,6 +11,7 @@
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
+#include "support/ErrorOf.h"
 
 using kit::Serializer;
 using kit::SerialRecord;
@@ -82,15 +83,6 @@ SerialRegistry testRegistry() {
   r.addEnum("test.State", {{"REVEALING", 0}, {"NORMAL", 0}, {"RETURNINGTODOCK", 0}});
   r.addEnum("test.Result", {{"NONE", 0}, {"HIT", 2}});
   return r;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
 }
 
 V paper() {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kit/Mixer.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -148,8 +148,7 @@ namespace {
 
 TEST(SoundTest, OggVorbisDecodes) {
   // A 0.6 s tone made by our synthesiser, stereo at 44100 Hz, peak 0.8.
-  std::ifstream in(CHECKPOINT_FIXTURES_DIR "/sound/tiny.ogg", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = fixtureBytes("sound/tiny.ogg");
   ASSERT_GT(bytes.size(), 1000u);
   const auto sound = kit::Sound::fromBytes(bytes);
   EXPECT_NEAR(sound->get_length(), 600.0, 1.0);

@@ -12,6 +12,7 @@
 
 #include "kit/Files.h"
 #include "kit/System.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 using kit::System;
@@ -45,15 +46,6 @@ class EnvGuard {
  private:
   std::map<std::string, std::optional<std::string>> saved_;
 };
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class SystemTest : public ::testing::Test {
  protected:

@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "kit/Digest.h"
-#include "kit/Files.h"
 #include "kit/Zip.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
+#include "support/Fixtures.h"
 
 using kit::Digest;
 using kit::Zip;
 using kit::ZipEntry;
 
 namespace {
-
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // Zip times are local calendar times.
 int64_t localTime(int year, int month, int day, int hour, int minute, int second) {
@@ -38,10 +29,6 @@ int64_t localTime(int year, int month, int day, int hour, int minute, int second
   tm.tm_sec = second;
   tm.tm_isdst = -1;
   return static_cast<int64_t>(std::mktime(&tm));
-}
-
-std::vector<uint8_t> fixture(const std::string& name) {
-  return kit::Files::readBytes(std::string(CHECKPOINT_FIXTURES_DIR) + "/kit/" + name);
 }
 
 }  // namespace
@@ -100,7 +87,7 @@ TEST(Zip, WrittenArchivesReadBackEntryForEntry) {
 }
 
 TEST(Zip, CompressedEntriesOfAnotherWriterAreFlaggedWithoutBytes) {
-  const std::vector<ZipEntry> entries = Zip::read(fixture("mixed.zip"), "mixed.zip");
+  const std::vector<ZipEntry> entries = Zip::read(fixtureBytes("kit/mixed.zip"), "mixed.zip");
   ASSERT_EQ(entries.size(), 4u);
   const std::vector<std::string> names = {"data/", "data/Loc.csv", "data/Text.xml", "data/LocVersion.txt"};
   const std::vector<bool> compressed = {false, false, true, false};

@@ -13,6 +13,8 @@
 #include "kit/Zip.h"
 #include "media/Art.h"
 #include "media/TEA.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,17 +22,6 @@ namespace {
 using Items = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
 const char* const kKey = "Test-key-of-art!";
-
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::vector<uint8_t> smallPng() {
   auto bitmap = kit::BitmapData::create(3, 2, true, 0x00000000);

@@ -6,25 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "kit/Files.h"
+#include "support/Fixtures.h"
 
 using pxBitmapFont::FontLibrary;
 using pxBitmapFont::PxBitmapFont;
 
 namespace {
 
-const std::string kFixtures = std::string(CHECKPOINT_FIXTURES_DIR) + "/fonts/";
-
 // Readers that serve the fixture font "tiny" and remember what was asked.
 struct FakeAssets {
   std::vector<std::string> reads;
-  std::string fntText = kit::Files::readText(kFixtures + "tiny.fnt");
+  std::string fntText = fixtureText("fonts/tiny.fnt");
 
   FontLibrary::PictureReader pictures() {
     return [this](const std::string& path) {
       reads.push_back(path);
       if (path != "assets/fonts/tiny.png") throw std::runtime_error("Art item not found: " + path);
-      return kit::BitmapData::fromBytes(kit::Files::readBytes(kFixtures + "tiny.png"), path);
+      return kit::BitmapData::fromBytes(fixtureBytes("fonts/tiny.png"), path);
     };
   }
   FontLibrary::TextReader texts() {

@@ -105,12 +105,12 @@ class ImporterTest : public ::testing::Test {
     Importer::init();
     Boot::locDir = folder.path() + "/loc/";
     kit::Files::makeFolders(folder.path() + "/loc");
-    Art::loadBytes(Art::pack({{"assets/data/Text.xml", loctest::bytesOf(kEnglishText)},
-                              {"assets/data/Facts.xml", loctest::bytesOf(kFacts)},
-                              {"assets/data/Other.xml", loctest::bytesOf(kFacts)},
-                              {"assets/data/Speeches.txt", loctest::bytesOf(kSpeeches)},
-                              {"assets/data/Days.csv", loctest::bytesOf(kDays)},
-                              {"assets/images/stamp.png", loctest::bytesOf(loctest::pngOf(kRed))}}),
+    Art::loadBytes(Art::pack({{"assets/data/Text.xml", bytesOf(kEnglishText)},
+                              {"assets/data/Facts.xml", bytesOf(kFacts)},
+                              {"assets/data/Other.xml", bytesOf(kFacts)},
+                              {"assets/data/Speeches.txt", bytesOf(kSpeeches)},
+                              {"assets/data/Days.csv", bytesOf(kDays)},
+                              {"assets/images/stamp.png", bytesOf(loctest::pngOf(kRed))}}),
                    "test Art.dat");
   }
   void TearDown() override { resetAll(); }

@@ -10,13 +10,12 @@
 
 #include "kit/BitmapData.h"
 #include "kit/Zip.h"
+#include "support/Bytes.h"
 
 // Language packs and pictures made inside the tests.
 namespace loctest {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-inline std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 // A stored zip archive of the entries, in order.
 inline std::vector<uint8_t> makeZip(const Entries& entries) {

@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "kit/BitmapData.h"
-#include "kit/Files.h"
 #include "media/PxDefaultFontGenerator.h"
+#include "support/Fixtures.h"
 
 using pxBitmapFont::PxBitmapFont;
 using pxBitmapFont::PxDefaultFontGenerator;
 
 namespace {
 
-const std::string kFixtures = std::string(CHECKPOINT_FIXTURES_DIR) + "/fonts/";
-
 std::shared_ptr<PxBitmapFont> loadTiny() {
-  auto picture = kit::BitmapData::fromBytes(kit::Files::readBytes(kFixtures + "tiny.png"), "tiny.png");
+  auto picture = kit::BitmapData::fromBytes(fixtureBytes("fonts/tiny.png"), "tiny.png");
   pugi::xml_document doc;
-  EXPECT_TRUE(doc.load_string(kit::Files::readText(kFixtures + "tiny.fnt").c_str()));
+  EXPECT_TRUE(doc.load_string(fixtureText("fonts/tiny.fnt").c_str()));
   auto font = std::make_shared<PxBitmapFont>();
   font->loadAngelCode(picture, doc);
   return font;

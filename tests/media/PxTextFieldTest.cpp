@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/BitmapData.h"
-#include "kit/Files.h"
 #include "media/PxTextAlign.h"
+#include "support/Fixtures.h"
 
 using pxBitmapFont::PxBitmapFont;
 using pxBitmapFont::PxTextAlign;
@@ -287,11 +287,10 @@ TEST_F(PxTextFieldTest, BackgroundOpacityIsDecidedWhenThePictureIsMade) {
 }
 
 TEST_F(PxTextFieldTest, RendersTheFixtureFontExactly) {
-  const std::string dir = std::string(CHECKPOINT_FIXTURES_DIR) + "/fonts/";
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(kit::Files::readText(dir + "tiny.fnt").c_str()));
+  ASSERT_TRUE(doc.load_string(fixtureText("fonts/tiny.fnt").c_str()));
   auto font = std::make_shared<PxBitmapFont>();
-  font->loadAngelCode(kit::BitmapData::fromBytes(kit::Files::readBytes(dir + "tiny.png")), doc);
+  font->loadAngelCode(kit::BitmapData::fromBytes(fixtureBytes("fonts/tiny.png")), doc);
   auto f = PxTextField::create(font);
   f->set_color(0xFF0000);
   f->set_text("A0g");

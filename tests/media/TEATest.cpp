@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "media/TEA.h"
+#include "support/Bytes.h"
 
 namespace {
-
-std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::vector<uint8_t> pattern(size_t n) {
   std::vector<uint8_t> v(n);

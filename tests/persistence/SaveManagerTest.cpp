@@ -16,6 +16,8 @@
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
 #include "shell/Boot.h"
+#include "support/ErrorOf.h"
+#include "support/NamesIn.h"
 
 using booth::FactSet;
 using kit::Files;
@@ -24,21 +26,6 @@ using save::SaveManager;
 using save::SaveNode;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const Files::Entry& e : Files::list(folder)) names.push_back(e.name);
-  return names;
-}
 
 FactSet gameAt(int32_t day) {
   FactSet facts;

@@ -10,20 +10,12 @@
 #include "kit/System.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 using kit::Files;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "";
-}
 
 class BootTest : public ::testing::Test {
  protected:

@@ -13,21 +13,13 @@
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using kit::App;
 using kit::HeadlessApp;
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::shared_ptr<kit::Sprite> box(const std::string& name, double x, double y, double w, double h,
                                  uint32_t rgb = 0x808080, double alpha = 1) {
