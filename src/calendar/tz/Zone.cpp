@@ -1,7 +1,10 @@
 #include "calendar/tz/Zone.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "calendar/Gregorian.h"
 #include "calendar/JulianDay.h"
@@ -19,6 +22,26 @@ int64_t secondsOfDay(const altdate::Gregorian& date) {
 }
 
 double offsetDays(const ChangeRecord& r) { return (double(r.utco) + double(r.s)) / 86400.0; }
+
+// Writes a conversion's fields into the date (a plain date keeps a time of
+// 00:00:00). Nothing here can fail, so callers run every step that can
+// first and a date changes whole or not at all.
+void setFields(altdate::Gregorian& date, const altdate::TimeStruct& t, int32_t offset, int32_t save,
+               std::optional<std::string> abbrev) {
+  date.year = t.year;
+  date.month = t.month;
+  date.day = t.day;
+  date.hours = date.is_date_time ? t.hours : 0;
+  date.minutes = date.is_date_time ? t.minutes : 0;
+  date.seconds = date.is_date_time ? t.seconds : 0;
+  date.offset = offset;
+  date.save = save;
+  date.tzabbrev = std::move(abbrev);
+}
+
+std::optional<std::string> abbrevText(const std::string* abbrev) {
+  return abbrev ? std::optional<std::string>(*abbrev) : std::nullopt;
+}
 
 }  // namespace
 
@@ -56,49 +79,24 @@ void Zone::localToUtc(altdate::Gregorian& date) const {
   const double local = altdate::JulianDay::calculate(date.year, date.month, date.day, secondsOfDay(date));
   const ChangeRecord& r = recordAt(local);
   const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(local);
-  const std::string* abbrev = abbrevOf(r);
-  // Everything that can fail has run; now the date changes.
-  date.year = t.year;
-  date.month = t.month;
-  date.day = t.day;
-  date.hours = date.is_date_time ? t.hours : 0;
-  date.minutes = date.is_date_time ? t.minutes : 0;
-  date.seconds = date.is_date_time ? t.seconds : 0;
+  // Everything that can fail has run (the abbreviation is copied before
+  // the call); now the date changes.
+  setFields(date, t, r.utco, r.s, abbrevText(abbrevOf(r)));
   date.value = local - offsetDays(r);
-  date.offset = r.utco;
-  date.save = r.s;
-  date.tzabbrev = abbrev ? std::optional<std::string>(*abbrev) : std::nullopt;
 }
 
 void Zone::applyJdn(altdate::Gregorian& date, double jdn) const {
   const ChangeRecord& r = recordAt(jdn);
   const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(jdn + offsetDays(r));
   const double rounded = altdate::JulianDay::convertToFloat(altdate::JulianDay::convertToTimeStruct(jdn));
-  const std::string* abbrev = abbrevOf(r);
-  date.year = t.year;
-  date.month = t.month;
-  date.day = t.day;
-  date.hours = date.is_date_time ? t.hours : 0;
-  date.minutes = date.is_date_time ? t.minutes : 0;
-  date.seconds = date.is_date_time ? t.seconds : 0;
-  date.offset = r.utco;
-  date.save = r.s;
-  date.tzabbrev = abbrev ? std::optional<std::string>(*abbrev) : std::nullopt;
+  setFields(date, t, r.utco, r.s, abbrevText(abbrevOf(r)));
   date.value = rounded;
 }
 
 void Zone::remove(altdate::Gregorian& date) const {
   const altdate::TimeStruct t = altdate::JulianDay::convertToWholeSecondFields(date.get_value());
   auto utc = std::make_shared<zones::etc::UTC>();
-  date.year = t.year;
-  date.month = t.month;
-  date.day = t.day;
-  date.hours = date.is_date_time ? t.hours : 0;
-  date.minutes = date.is_date_time ? t.minutes : 0;
-  date.seconds = date.is_date_time ? t.seconds : 0;
-  date.offset = 0;
-  date.save = 0;
-  date.tzabbrev = "UTC";
+  setFields(date, t, 0, 0, std::string("UTC"));
   // This zone may be the date's only owner of itself: touch nothing of it
   // after the date lets go.
   date.timezone = std::move(utc);
