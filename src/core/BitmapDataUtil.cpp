@@ -2,29 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace {
+#include "core/Num.h"
 
-std::string formatNumber(double v) {
-  // A NaN's sign depends on how it was made; it always reads "nan".
-  if (std::isnan(v)) return "nan";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
+namespace {
 
 // The whole part of a picture side, refused before it is turned into an
 // integer when it could not make a picture.
 int32_t side(double v, const kit::Rectangle& rect) {
   const double whole = std::trunc(v);
   if (!(whole >= 1 && whole <= kit::BitmapData::kMaxSide)) {
-    throw std::runtime_error("Cannot copy a rectangle of size " + formatNumber(rect.width) + " x " +
-                             formatNumber(rect.height) + ": " + rect.toString());
+    throw std::runtime_error("Cannot copy a rectangle of size " + Num::formatFloat(rect.width) + " x " +
+                             Num::formatFloat(rect.height) + ": " + rect.toString());
   }
   return static_cast<int32_t>(whole);
 }
@@ -108,9 +101,9 @@ BitmapDataUtil::Transformed BitmapDataUtil::getPixelatedTransformed(const std::s
   // number, or one that leaves no pixel or too many, cannot make a picture.
   if (!(halfW >= 1 && halfH >= 1 && 2 * halfW <= kit::BitmapData::kMaxSide &&
         2 * halfH <= kit::BitmapData::kMaxSide && 4 * halfW * halfH <= kit::BitmapData::kMaxPixels)) {
-    throw std::runtime_error("Cannot turn a picture by " + formatNumber(angle) + " degrees and scale it by " +
-                             formatNumber(scale) + ": the result would be " + formatNumber(2 * halfW) + " x " +
-                             formatNumber(2 * halfH) + " pixels");
+    throw std::runtime_error("Cannot turn a picture by " + Num::formatFloat(angle) + " degrees and scale it by " +
+                             Num::formatFloat(scale) + ": the result would be " + Num::formatFloat(2 * halfW) + " x " +
+                             Num::formatFloat(2 * halfH) + " pixels");
   }
   m.translate(halfW, halfH);
   auto out = kit::BitmapData::create(static_cast<int32_t>(2 * halfW), static_cast<int32_t>(2 * halfH), true, 0);

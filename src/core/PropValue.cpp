@@ -1,22 +1,9 @@
 #include "core/PropValue.h"
 
-#include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/Interp.h"
-
-namespace {
-
-std::string formatNumber(double v) {
-  // A NaN's sign depends on how it was made; it always reads "nan".
-  if (std::isnan(v)) return "nan";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
-
-}  // namespace
+#include "core/Num.h"
 
 PropValue::PropValue(const Interp& v) : v_(std::make_shared<const Interp>(v)) {}
 
@@ -94,9 +81,9 @@ std::string PropValue::toString() const {
     case Kind::Bool:
       return asBool() ? "true" : "false";
     case Kind::Number:
-      return formatNumber(asNumber());
+      return Num::formatFloat(asNumber());
     case Kind::Point:
-      return "(" + formatNumber(asPoint().x) + ", " + formatNumber(asPoint().y) + ")";
+      return "(" + Num::formatFloat(asPoint().x) + ", " + Num::formatFloat(asPoint().y) + ")";
     case Kind::Text:
       return asText();
     case Kind::Object:
