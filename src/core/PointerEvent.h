@@ -9,12 +9,12 @@
 // pointer event types that the game listens to.
 class PointerEvent {
  public:
-  static constexpr const char* MOUSE_DOWN = "mouseDown";
-  static constexpr const char* MOUSE_MOVE = "mouseMove";
-  static constexpr const char* MOUSE_UP = "mouseUp";
-  static constexpr const char* MOUSE_OVER = "mouseOver";
-  static constexpr const char* MOUSE_OUT = "mouseOut";
-  static constexpr const char* RIGHT_MOUSE_DOWN = "rightMouseDown";
+  static constexpr const char* MOUSE_DOWN = kit::MouseEvent::MOUSE_DOWN;
+  static constexpr const char* MOUSE_MOVE = kit::MouseEvent::MOUSE_MOVE;
+  static constexpr const char* MOUSE_UP = kit::MouseEvent::MOUSE_UP;
+  static constexpr const char* MOUSE_OVER = kit::MouseEvent::MOUSE_OVER;
+  static constexpr const char* MOUSE_OUT = kit::MouseEvent::MOUSE_OUT;
+  static constexpr const char* RIGHT_MOUSE_DOWN = kit::MouseEvent::RIGHT_MOUSE_DOWN;
 
   explicit PointerEvent(kit::MouseEvent& event) : event_(&event) {}
 
