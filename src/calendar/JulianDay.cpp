@@ -34,6 +34,17 @@ bool fitsInt32(double v) {
   return v >= double(std::numeric_limits<int32_t>::min()) && v <= double(std::numeric_limits<int32_t>::max());
 }
 
+// The Universal Time date of a Julian day. The time goes in for a plain
+// date too, so that a time rounded up to 24:00:00 gives the next day; a
+// plain date then drops it.
+Gregorian utcDate(bool isDateTime, double jdn) {
+  const TimeStruct t = JulianDay::convertToTimeStruct(jdn);
+  Gregorian date;
+  date.set(isDateTime, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes,
+           t.seconds);
+  return date;
+}
+
 }  // namespace
 
 JulianDay::JulianDay(bool isDateTime, double v) : value(v) { is_date_time = isDateTime; }
@@ -89,23 +100,9 @@ JulianDay JulianDay::fromGregorian(const Gregorian& date) {
   return JulianDay(date.isDateTime(), local - (double(r.utco) + double(r.s)) / 86400.0);
 }
 
-Gregorian JulianDay::convertToGregorianDate(const JulianDay& jd) {
-  const TimeStruct t = convertToTimeStruct(jd.value);
-  Gregorian date;
-  // The time goes in too, so that a time rounded up to 24:00:00 gives the
-  // next day; a plain date then drops it.
-  date.set(false, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes,
-           t.seconds);
-  return date;
-}
+Gregorian JulianDay::convertToGregorianDate(const JulianDay& jd) { return utcDate(false, jd.value); }
 
-Gregorian JulianDay::convertToGregorianDateTime(const JulianDay& jd) {
-  const TimeStruct t = convertToTimeStruct(jd.value);
-  Gregorian date;
-  date.set(true, std::make_shared<tz::zones::etc::UTC>(), t.year, t.month, t.day, t.hours, t.minutes,
-           t.seconds);
-  return date;
-}
+Gregorian JulianDay::convertToGregorianDateTime(const JulianDay& jd) { return utcDate(true, jd.value); }
 
 TimeStruct JulianDay::convertToTimeStruct(double v) {
   if (!std::isfinite(v)) throw std::runtime_error("Julian day out of range: " + numberText(v));
