@@ -9,6 +9,7 @@
 
 #include "calendar/Gregorian.h"
 #include "core/Num.h"
+#include "core/StringUtil.h"
 
 namespace altdate {
 
@@ -21,23 +22,7 @@ constexpr std::array<const char*, 12> kMonths{"January",   "February", "March", 
                                               "September", "October",  "November", "December"};
 
 std::string lowerPrefix(std::string_view text, size_t n) {
-  std::string prefix(text.substr(0, n));
-  for (char& c : prefix) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return prefix;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == separator) {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
+  return StringUtil::toLowerAscii(text.substr(0, n));
 }
 
 // A double written in fixed notation with the fewest digits that read back
@@ -111,12 +96,12 @@ std::string Tools::monthToString(int32_t month, bool shortName) {
 }
 
 std::optional<int32_t> Tools::timeToSeconds(std::string_view text) {
-  std::vector<std::string_view> parts = split(text, ':');
+  std::vector<std::string> parts = StringUtil::split(text, ":");
   std::optional<std::string> marker;
-  const std::vector<std::string_view> pieces = split(parts.back(), ' ');
+  const std::vector<std::string> pieces = StringUtil::split(parts.back(), " ");
   parts.back() = pieces[0];
   if (pieces.size() > 1) {
-    const std::string piece = lowerPrefix(pieces[1], pieces[1].size());
+    const std::string piece = StringUtil::toLowerAscii(pieces[1]);
     if (piece == "am" || piece == "pm") marker = piece;
   }
   const std::optional<int32_t> h = Num::tryParseInt(parts[0]);

@@ -229,21 +229,9 @@ std::string_view StringUtil::trimView(std::string_view text) {
 
 std::string StringUtil::trim(std::string_view text) { return std::string(trimView(text)); }
 
-std::string StringUtil::toLowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+std::string StringUtil::toLowerAscii(std::string_view text) { return kit::ascii::toLower(text); }
 
-std::string StringUtil::toUpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string StringUtil::toUpperAscii(std::string_view text) { return kit::ascii::toUpper(text); }
 
 std::vector<std::string> StringUtil::split(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "core/StringUtil.h"
 #include "kit/Ascii.h"
 
 namespace data {
@@ -22,14 +23,6 @@ namespace {
 bool isUnreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 std::string systemError(int error) { return std::strerror(error); }
@@ -44,7 +37,7 @@ std::optional<std::string> headerValue(std::string_view head, std::string_view n
                                                                                   : end - start - 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t colon = line.find(':');
-    if (colon != std::string_view::npos && lower(line.substr(0, colon)) == name) {
+    if (colon != std::string_view::npos && StringUtil::toLowerAscii(line.substr(0, colon)) == name) {
       std::string_view value = line.substr(colon + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
@@ -63,7 +56,8 @@ UrlLoader::Address UrlLoader::parseBaseUrl(std::string_view url) {
                               std::string(url));
   };
   constexpr std::string_view kScheme = "http://";
-  if (url.size() < kScheme.size() || lower(url.substr(0, kScheme.size())) != kScheme) throw refuse();
+  if (url.size() < kScheme.size() || StringUtil::toLowerAscii(url.substr(0, kScheme.size())) != kScheme)
+    throw refuse();
   std::string_view rest = url.substr(kScheme.size());
   Address address;
   if (!rest.empty() && rest.front() == '[') {
@@ -246,7 +240,8 @@ void UrlLoader::finish() {
     fail("HTTP status " + std::string(status));
     return;
   }
-  if (const auto encoding = headerValue(head, "transfer-encoding"); encoding && lower(*encoding) != "identity") {
+  if (const auto encoding = headerValue(head, "transfer-encoding");
+      encoding && StringUtil::toLowerAscii(*encoding) != "identity") {
     fail("the answer's transfer encoding \"" + *encoding + "\" is not supported");
     return;
   }

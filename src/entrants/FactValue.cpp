@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "core/StringUtil.h"
 #include "kit/Ascii.h"
 
 namespace booth {
@@ -120,31 +121,13 @@ double FactValue::parseFloat(std::string_view text) {
 }
 
 std::string FactValue::formatStringArray(const std::vector<std::string>& items, std::string_view separator) {
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += separator;
-    text += items[i];
-  }
-  return text;
+  return StringUtil::join(items, separator);
 }
 
 std::vector<std::string> FactValue::parseStringArray(std::string_view text, std::string_view separator) {
-  std::vector<std::string> items;
-  if (text.empty()) return items;
-  if (separator.empty()) {
-    items.emplace_back(text);
-    return items;
-  }
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      items.emplace_back(text.substr(start));
-      return items;
-    }
-    items.emplace_back(text.substr(start, at - start));
-    start = at + separator.size();
-  }
+  // An empty text is no items, where a split would give one empty piece.
+  if (text.empty()) return {};
+  return StringUtil::split(text, separator);
 }
 
 }  // namespace booth

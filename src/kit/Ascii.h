@@ -5,6 +5,7 @@
 // escapes agrees on what a space or a digit is.
 
 #include <string>
+#include <string_view>
 
 namespace kit::ascii {
 
@@ -17,6 +18,21 @@ inline int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+inline char toLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// A copy with the ASCII letters in lower (upper) case; every other byte
+// stays, so UTF-8 sequences pass unchanged.
+inline std::string toLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = toLower(c);
+  return out;
+}
+inline std::string toUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = toUpper(c);
+  return out;
 }
 
 inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";

@@ -16,6 +16,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "kit/Ascii.h"
+
 extern char** environ;
 
 namespace kit {
@@ -42,16 +44,8 @@ Hooks& hooks() {
 std::string osError(int err) { return std::strerror(err); }
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = lower(c);
-  return out;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && lowerAscii(text.substr(0, prefix.size())) == prefix;
+  return text.size() >= prefix.size() && ascii::toLower(text.substr(0, prefix.size())) == prefix;
 }
 
 // The executable that PATH names for `program` (or `program` itself when it
@@ -258,7 +252,7 @@ std::string System::languageFromLocale(std::string_view locale) {
   const bool ends =
       n == locale.size() || locale[n] == '_' || locale[n] == '-' || locale[n] == '.' || locale[n] == '@';
   if (n != 2 || !ends) return "en";
-  const std::string code = lowerAscii(locale.substr(0, 2));
+  const std::string code = ascii::toLower(locale.substr(0, 2));
   if (code != "zh") return code;
   // Chinese: the traditional script is used in Taiwan, Hong Kong and Macao.
   std::string_view rest = locale.substr(2);
@@ -266,7 +260,7 @@ std::string System::languageFromLocale(std::string_view locale) {
     rest.remove_prefix(1);
     size_t m = 0;
     while (m < rest.size() && isAsciiLetter(rest[m])) ++m;
-    const std::string region = lowerAscii(rest.substr(0, m));
+    const std::string region = ascii::toLower(rest.substr(0, m));
     if (region == "tw" || region == "hk" || region == "mo" || region == "hant") return "zh-tw";
   }
   return "zh-cn";

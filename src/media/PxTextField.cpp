@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/Num.h"
+#include "core/StringUtil.h"
 #include "media/PxDefaultFontGenerator.h"
 
 namespace pxBitmapFont {
@@ -39,42 +41,8 @@ std::string withoutLastCharacter(const std::string& text) {
 // Strips trailing spaces and characters of codes 9 to 13.
 std::string rtrim(const std::string& s) {
   size_t end = s.size();
-  while (end > 0 && (s[end - 1] == ' ' || (s[end - 1] >= 9 && s[end - 1] <= 13))) --end;
+  while (end > 0 && StringUtil::isWhite(s[end - 1])) --end;
   return s.substr(0, end);
-}
-
-std::string replaceAll(const std::string& s, char from, const std::string& to) {
-  std::string out;
-  for (char c : s) {
-    if (c == from) {
-      out += to;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& s, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t at = s.find(separator, start);
-    if (at == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
-int32_t floorToInt(double v) {
-  if (!(v == v)) return 0;
-  const double f = std::floor(v);
-  if (f >= 2147483647.0) return 2147483647;
-  if (f <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int32_t>(f);
 }
 
 }  // namespace
@@ -263,12 +231,13 @@ int32_t PxTextField::measure(const std::string& text) const {
 void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
                              const std::string& hyphen) {
   if (!_fixedWidth) {
-    const std::string row = replaceAll(line, '\t', _tabSpaces);
+    const std::string row = StringUtil::replaceAll(line, "\t", _tabSpaces);
     calcWidth = std::max(calcWidth, measure(row));
     rows.push_back(row);
     return;
   }
-  std::vector<std::string> words = split(replaceAll(line, '\t', _wordWrap ? " \t " : _tabSpaces), ' ');
+  std::vector<std::string> words =
+      StringUtil::split(StringUtil::replaceAll(line, "\t", _wordWrap ? " \t " : _tabSpaces), " ");
   std::string txt;
   size_t k = 0;
   bool rowsChanged = false;
@@ -360,15 +329,12 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
 
 void PxTextField::updateBitmapData(double offsetX, double offsetY) {
   if (!_font) return;
-  std::string prepared = _text;
-  if (_autoUpperCase)
-    for (char& c : prepared)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string prepared = _autoUpperCase ? StringUtil::toUpperAscii(_text) : _text;
   hyphenated = false;
   const int32_t fontHeight = _font->getFontHeight();
   int32_t calcWidth = _fieldWidth;
 
-  std::vector<std::string> lines = split(prepared, '\n');
+  std::vector<std::string> lines = StringUtil::split(prepared, "\n");
   if (!_multiLine) lines.resize(1);
   std::string hyphen = hyphenSource_ ? hyphenSource_() : std::string("-");
   if (hyphen == "NONE") hyphen.clear();
@@ -379,7 +345,7 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
   const int64_t count = static_cast<int64_t>(rows.size());
   const int64_t width = static_cast<int64_t>(calcWidth) + 2LL * _paddingX + (_outline ? 2 : 0);
   const double body = static_cast<double>(count) * fontHeight * _fontScale + (_shadow ? 1 : 0) + (_outline ? 2 : 0);
-  const int64_t height = static_cast<int64_t>(floorToInt(2.0 * _paddingY + std::max(1.0, body))) +
+  const int64_t height = static_cast<int64_t>(Num::floorToInt(2.0 * _paddingY + std::max(1.0, body))) +
                          (count > 0 ? (count - 1) * static_cast<int64_t>(_lineSpacing) : 0);
   // Negative padding, line spacing or width could ask for an empty or
   // negative picture; the picture keeps at least one pixel each way.
@@ -398,14 +364,14 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
     _bitmapData = std::move(picture);
   }
 
-  const int32_t pitch = _lineSpacing + floorToInt(fontHeight * _fontScale);
+  const int32_t pitch = _lineSpacing + Num::floorToInt(fontHeight * _fontScale);
   for (size_t r = 0; r < rows.size(); ++r) {
     const std::string& row = rows[r];
     int32_t ox = 0;
     int32_t oy = 0;
     if (_alignment == PxTextAlign::CENTER) {
       const int32_t w = _fixedWidth ? _fieldWidth : finalWidth;
-      ox = floorToInt(0.5 * (static_cast<double>(w) - measure(row)));
+      ox = Num::floorToInt(0.5 * (static_cast<double>(w) - measure(row)));
     } else if (_alignment == PxTextAlign::RIGHT) {
       ox = _fixedWidth ? _fieldWidth - measure(row) : finalWidth - measure(row) - 2 * _paddingX;
     }
@@ -500,7 +466,7 @@ PropValue PxTextField::getProp(const std::string& name) const {
 }
 
 void PxTextField::setProp(const std::string& name, const PropValue& value) {
-  const auto integer = [&] { return static_cast<int32_t>(floorToInt(value.asNumber())); };
+  const auto integer = [&] { return static_cast<int32_t>(Num::floorToInt(value.asNumber())); };
   if (name == "text") {
     set_text(value.asText());
   } else if (name == "color") {
