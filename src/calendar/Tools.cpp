@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "calendar/Gregorian.h"
@@ -25,6 +26,24 @@ std::string lowerPrefix(std::string_view text, size_t n) {
   return StringUtil::toLowerAscii(text.substr(0, n));
 }
 
+// The index of the day or month name whose first three letters the text
+// starts with, in any case.
+std::optional<int32_t> indexOfName(std::span<const char* const> names, std::string_view text) {
+  const std::string key = lowerPrefix(text, 3);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (key == lowerPrefix(names[i], 3)) return static_cast<int32_t>(i);
+  }
+  return std::nullopt;
+}
+
+// A day or month name, or its first three letters; "" for an index out of
+// range.
+std::string nameAt(std::span<const char* const> names, int32_t index, bool shortName) {
+  if (index < 0 || index >= static_cast<int32_t>(names.size())) return "";
+  const std::string name = names[static_cast<size_t>(index)];
+  return shortName ? name.substr(0, 3) : name;
+}
+
 // A double written in fixed notation with the fewest digits that read back
 // the same; no exponent form, so the fraction of a Julian day stays readable.
 std::string fixedText(double v) {
@@ -41,19 +60,9 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-std::optional<int32_t> Tools::dayToInt(std::string_view text) {
-  const std::string key = lowerPrefix(text, 3);
-  for (size_t i = 0; i < kDays.size(); ++i) {
-    if (key == lowerPrefix(kDays[i], 3)) return static_cast<int32_t>(i);
-  }
-  return std::nullopt;
-}
+std::optional<int32_t> Tools::dayToInt(std::string_view text) { return indexOfName(kDays, text); }
 
-std::string Tools::dayToString(int32_t day, bool shortName) {
-  if (day < 0 || day >= static_cast<int32_t>(kDays.size())) return "";
-  const std::string name = kDays[static_cast<size_t>(day)];
-  return shortName ? name.substr(0, 3) : name;
-}
+std::string Tools::dayToString(int32_t day, bool shortName) { return nameAt(kDays, day, shortName); }
 
 int32_t Tools::decimalDayTimeToSeconds(double x) {
   if (!std::isfinite(x)) return 0;
@@ -73,27 +82,11 @@ std::string Tools::floatToString(double f) {
   return text;
 }
 
-int32_t Tools::int_(double x) {
-  if (std::isnan(x)) return 0;
-  const double t = std::trunc(x);
-  if (t <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (t >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(t);
-}
+int32_t Tools::int_(double x) { return Num::truncToInt(x); }
 
-std::optional<int32_t> Tools::monthToInt(std::string_view text) {
-  const std::string key = lowerPrefix(text, 3);
-  for (size_t i = 0; i < kMonths.size(); ++i) {
-    if (key == lowerPrefix(kMonths[i], 3)) return static_cast<int32_t>(i);
-  }
-  return std::nullopt;
-}
+std::optional<int32_t> Tools::monthToInt(std::string_view text) { return indexOfName(kMonths, text); }
 
-std::string Tools::monthToString(int32_t month, bool shortName) {
-  if (month < 0 || month >= static_cast<int32_t>(kMonths.size())) return "";
-  const std::string name = kMonths[static_cast<size_t>(month)];
-  return shortName ? name.substr(0, 3) : name;
-}
+std::string Tools::monthToString(int32_t month, bool shortName) { return nameAt(kMonths, month, shortName); }
 
 std::optional<int32_t> Tools::timeToSeconds(std::string_view text) {
   std::vector<std::string> parts = StringUtil::split(text, ":");
