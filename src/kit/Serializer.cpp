@@ -59,6 +59,13 @@ void Serializer::writeString(const std::string& s) {
   out_ += escaped;
 }
 
+void Serializer::writeFields(const SerialValue::Fields& fields, int depth) {
+  for (const auto& [name, v] : fields) {
+    writeString(name);
+    write(v, depth + 1);
+  }
+}
+
 void Serializer::write(const SerialValue& value, int depth) {
   if (depth > kMaxDepth) throw std::runtime_error("Cannot serialise: values are nested too deeply");
   switch (value.kind()) {
@@ -114,18 +121,12 @@ void Serializer::write(const SerialValue& value, int depth) {
     }
     case SerialValue::Kind::Object:
       out_ += 'o';
-      for (const auto& [key, v] : value.asObject()) {
-        writeString(key);
-        write(v, depth + 1);
-      }
+      writeFields(value.asObject(), depth);
       out_ += 'g';
       return;
     case SerialValue::Kind::StringMap:
       out_ += 'b';
-      for (const auto& [key, v] : value.asStringMap()) {
-        writeString(key);
-        write(v, depth + 1);
-      }
+      writeFields(value.asStringMap(), depth);
       out_ += 'h';
       return;
     case SerialValue::Kind::IntMap:
@@ -141,10 +142,7 @@ void Serializer::write(const SerialValue& value, int depth) {
       const SerialRecord& record = *value.asInstance();
       out_ += 'c';
       writeString(record.serialClassName());
-      for (const auto& [name, v] : record.serialFields()) {
-        writeString(name);
-        write(v, depth + 1);
-      }
+      writeFields(record.serialFields(), depth);
       out_ += 'g';
       return;
     }

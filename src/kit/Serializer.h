@@ -37,6 +37,8 @@ class Serializer {
  private:
   void write(const SerialValue& value, int depth);
   void writeString(const std::string& s);
+  // Each field's name, then its value.
+  void writeFields(const SerialValue::Fields& fields, int depth);
 
   std::string out_;
   std::unordered_map<std::string, int> strings_;

@@ -154,6 +154,20 @@ std::string Unserializer::readString() {
   fail("expected a string");
 }
 
+SerialValue::Fields Unserializer::readFields(char end, int depth, const char* notAString) {
+  SerialValue::Fields fields;
+  while (peek() != end) {
+    if (peek() != 'y' && peek() != 'R') {
+      if (pos_ >= text_.size()) fail("the text ends too early");
+      fail(notAString);
+    }
+    std::string key = readString();
+    fields.emplace_back(std::move(key), read(depth + 1));
+  }
+  ++pos_;
+  return fields;
+}
+
 SerialValue Unserializer::read(int depth) {
   if (depth > kMaxDepth) fail("values are nested too deeply");
   const size_t start = pos_;
@@ -204,17 +218,7 @@ SerialValue Unserializer::read(int depth) {
     }
     case 'o':
     case 'b': {
-      const char end = token == 'o' ? 'g' : 'h';
-      SerialValue::Fields fields;
-      while (peek() != end) {
-        if (peek() != 'y' && peek() != 'R') {
-          if (pos_ >= text_.size()) fail("the text ends too early");
-          fail("a key must be a string");
-        }
-        std::string key = readString();
-        fields.emplace_back(std::move(key), read(depth + 1));
-      }
-      ++pos_;
+      SerialValue::Fields fields = readFields(token == 'o' ? 'g' : 'h', depth, "a key must be a string");
       return token == 'o' ? SerialValue::object(std::move(fields))
                           : SerialValue::stringMap(std::move(fields));
     }
@@ -236,16 +240,7 @@ SerialValue Unserializer::read(int depth) {
         pos_ = at;
         fail("unknown class " + quoted(name));
       }
-      SerialValue::Fields fields;
-      while (peek() != 'g') {
-        if (peek() != 'y' && peek() != 'R') {
-          if (pos_ >= text_.size()) fail("the text ends too early");
-          fail("a field name must be a string");
-        }
-        std::string key = readString();
-        fields.emplace_back(std::move(key), read(depth + 1));
-      }
-      ++pos_;
+      SerialValue::Fields fields = readFields('g', depth, "a field name must be a string");
       std::shared_ptr<SerialRecord> record = (*make)();
       try {
         record->setSerialFields(fields);

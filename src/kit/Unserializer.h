@@ -33,6 +33,9 @@ class Unserializer {
 
  private:
   SerialValue read(int depth);
+  // Named fields up to the closing `end` character, which is consumed; a
+  // name that is not a string fails with `notAString`.
+  SerialValue::Fields readFields(char end, int depth, const char* notAString);
   std::string readString();
   std::string readStringBody();
   int32_t readInt();
