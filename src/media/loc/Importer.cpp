@@ -144,6 +144,11 @@ Pack readPack(std::span<const uint8_t> bytes, const std::string& path, const std
   return pack;
 }
 
+// The extractors' entry callback of every reader below.
+void localizeEntry(const std::string& context, const std::shared_ptr<Entry>& entry) {
+  Importer::localize(context, *entry);
+}
+
 }  // namespace
 
 size_t Importer::checkPack(std::span<const uint8_t> bytes, const std::string& source) {
@@ -250,9 +255,7 @@ std::unique_ptr<pugi::xml_document> Importer::getXml(const std::string& path, co
   if (!parsed)
     throw std::runtime_error(describePath(path) + ": not well-formed XML (" + parsed.description() +
                              " at byte " + std::to_string(parsed.offset) + ")");
-  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
-    localize(context, *entry);
-  };
+  const EntryFunc func = localizeEntry;
   for (const XmlExtractor& extractor : Extractors::get_xml())
     if (extractor.filename == path) extractor.run(*doc, func);
   return doc;
@@ -260,9 +263,7 @@ std::unique_ptr<pugi::xml_document> Importer::getXml(const std::string& path, co
 
 TabParser Importer::getTabParser(const std::string& path, const ReloadFunc& reload) {
   TabParser parser(getText(path, reload));
-  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
-    localize(context, *entry);
-  };
+  const EntryFunc func = localizeEntry;
   for (const TabExtractor& extractor : Extractors::get_tab())
     if (extractor.filename == path) extractor.run(parser.root, func);
   return parser;
@@ -270,9 +271,7 @@ TabParser Importer::getTabParser(const std::string& path, const ReloadFunc& relo
 
 CsvTable Importer::getCsvTable(const std::string& path, const ReloadFunc& reload) {
   CsvTable table(getText(path, reload));
-  const EntryFunc func = [](const std::string& context, const std::shared_ptr<Entry>& entry) {
-    localize(context, *entry);
-  };
+  const EntryFunc func = localizeEntry;
   for (const CsvExtractor& extractor : Extractors::get_csv())
     if (extractor.filename == path) extractor.run(table, func);
   return table;
