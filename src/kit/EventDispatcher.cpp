@@ -9,6 +9,19 @@
 
 namespace kit {
 
+namespace {
+
+// A listener for every event that calls `fn` with the events of kind E and
+// passes the others by.
+template <typename E>
+EventDispatcher::Listener onlyFor(std::function<void(E&)> fn) {
+  return [fn = std::move(fn)](Event& e) {
+    if (auto* typed = dynamic_cast<E*>(&e)) fn(*typed);
+  };
+}
+
+}  // namespace
+
 struct ListenerEntry {
   uint64_t id = 0;
   std::string type;
@@ -74,23 +87,13 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listen
 ListenerHandle EventDispatcher::addMouseListener(const std::string& type, std::function<void(MouseEvent&)> listener,
                                                  int32_t priority) {
   if (!listener) return {};
-  return addEventListener(
-      type,
-      [fn = std::move(listener)](Event& e) {
-        if (auto* m = dynamic_cast<MouseEvent*>(&e)) fn(*m);
-      },
-      priority);
+  return addEventListener(type, onlyFor(std::move(listener)), priority);
 }
 
 ListenerHandle EventDispatcher::addKeyboardListener(const std::string& type,
                                                     std::function<void(KeyboardEvent&)> listener, int32_t priority) {
   if (!listener) return {};
-  return addEventListener(
-      type,
-      [fn = std::move(listener)](Event& e) {
-        if (auto* k = dynamic_cast<KeyboardEvent*>(&e)) fn(*k);
-      },
-      priority);
+  return addEventListener(type, onlyFor(std::move(listener)), priority);
 }
 
 bool EventDispatcher::removeEventListener(const ListenerHandle& handle) {
