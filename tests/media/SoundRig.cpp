@@ -9,6 +9,7 @@
 #include "media/Speaker.h"
 #include "shell/Clock.h"
 #include "shell/Debug.h"
+#include "support/Wav.h"
 
 SoundRig::SoundRig() {
   Speaker::reset();
@@ -42,29 +43,10 @@ void SoundRig::writeBytes(const std::string& assetPath, const std::vector<uint8_
 
 void SoundRig::writeLevelWav(const std::string& assetPath, double level, int32_t ms) {
   const auto frames = static_cast<uint32_t>(static_cast<int64_t>(ms) * kit::Mixer::kSampleRate / 1000);
-  std::vector<uint8_t> b;
-  auto put = [&](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-  };
-  tag("RIFF");
-  put(36 + frames * 2, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);
-  put(1, 2);
-  put(kit::Mixer::kSampleRate, 4);
-  put(kit::Mixer::kSampleRate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("data");
-  put(frames * 2, 4);
   const auto sample = static_cast<uint16_t>(static_cast<int16_t>(std::lround(level * 32768)));
-  for (uint32_t i = 0; i < frames; ++i) put(sample, 2);
-  writeBytes(assetPath, b);
+  std::vector<uint8_t> samples;
+  for (uint32_t i = 0; i < frames; ++i) put16(samples, sample);
+  writeBytes(assetPath, makeWav(1, 1, kit::Mixer::kSampleRate, 16, samples));
 }
 
 void SoundRig::frame(int32_t ms, bool speaker) {
