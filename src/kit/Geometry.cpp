@@ -67,12 +67,7 @@ void Matrix::concat(const Matrix& m) {
   const double nd = c * m.b + d * m.d;
   const double ntx = tx * m.a + ty * m.c + m.tx;
   const double nty = tx * m.b + ty * m.d + m.ty;
-  a = na;
-  b = nb;
-  c = nc;
-  d = nd;
-  tx = ntx;
-  ty = nty;
+  *this = Matrix(na, nb, nc, nd, ntx, nty);
 }
 
 void Matrix::invert() {
@@ -89,12 +84,7 @@ void Matrix::invert() {
   const double nd = a / det;
   const double ntx = -(na * tx + nc * ty);
   const double nty = -(nb * tx + nd * ty);
-  a = na;
-  b = nb;
-  c = nc;
-  d = nd;
-  tx = ntx;
-  ty = nty;
+  *this = Matrix(na, nb, nc, nd, ntx, nty);
 }
 
 bool Matrix::invertInto(Matrix& out) const {
