@@ -22,12 +22,10 @@ static void BM_AnimationFrame(benchmark::State& state) {
     auto sprite = std::make_shared<kit::Sprite>();
     auto m = std::make_unique<Stater>();
     m->addState("off").addTarget(sprite, {{"x", 0.0}, {"y", 0.0}, {"alpha", 0.0}, {"visible", false}});
-    m->addState("on")
-        .setInterpDuration(1e9)
-        .addTarget(sprite, {{"x", Interp::BOUNCEBACK(100.0, 0.5, 2)},
-                            {"y", 50.0},
-                            {"alpha", 1.0},
-                            {"visible", Interp::STEP(true, 0.01)}});
+    m->addState("on").setInterpDuration(1e9).addTarget(sprite, {{"x", Interp::BOUNCEBACK(100.0, 0.5, 2)},
+                                                                {"y", 50.0},
+                                                                {"alpha", 1.0},
+                                                                {"visible", Interp::STEP(true, 0.01)}});
     m->go("off", true);
     m->go("on");
     sprites.push_back(sprite);
@@ -35,7 +33,8 @@ static void BM_AnimationFrame(benchmark::State& state) {
   }
   double sink = 0;
   for (int i = 0; i < 50; ++i) {
-    Tweener::tween(HandlerKey(&sink, std::to_string(i)), [&sink](double t) { sink += t; }, 1e9);
+    Tweener::tween(
+        HandlerKey(&sink, std::to_string(i)), [&sink](double t) { sink += t; }, 1e9);
   }
   Clock clock;
   clock.update();

@@ -12,7 +12,8 @@ namespace {
 const std::string kLine = "Entry permit valid until 1982.12.31 - purpose: work";
 
 std::shared_ptr<pxBitmapFont::PxBitmapFont> defaultFont() {
-  if (!pxBitmapFont::PxBitmapFont::fetch("default")) pxBitmapFont::PxDefaultFontGenerator::generateAndStoreDefaultFont();
+  if (!pxBitmapFont::PxBitmapFont::fetch("default"))
+    pxBitmapFont::PxDefaultFontGenerator::generateAndStoreDefaultFont();
   return pxBitmapFont::PxBitmapFont::fetch("default");
 }
 

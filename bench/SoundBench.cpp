@@ -18,7 +18,8 @@ void BM_MixBuffer(benchmark::State& state) {
   const auto channels = static_cast<int>(state.range(0));
   auto mixer = kit::Mixer::create();
   std::vector<float> samples(static_cast<size_t>(kit::Mixer::kSampleRate) * 2);
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.01));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.01));
   const auto sound = kit::Sound::fromSamples(samples);
   for (int i = 0; i < channels; ++i) sound->play(*mixer, 0, 999999, kit::SoundTransform(0.5, 0.1));
   std::vector<float> out(1024 * 2);

@@ -124,6 +124,7 @@ BENCHMARK(BM_RenderBusyScene)
     ->Iterations(1)
     ->Repetitions(1000)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace

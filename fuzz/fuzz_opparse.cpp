@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     booth::OpQue que(1.5);
     for (const auto& node : parser.root->nodes) {
-      for (const Node* root : {static_cast<const Node*>(nullptr), static_cast<const Node*>(parser.root.get())}) {
+      for (const Node* root :
+           {static_cast<const Node*>(nullptr), static_cast<const Node*>(parser.root.get())}) {
         try {
           exercise(booth::Helper::makeOp(*node, root), *node, que);
         } catch (const std::runtime_error&) {

@@ -154,9 +154,7 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-bool isGridRow(const std::string& s) {
-  return !s.empty() && s.find_first_not_of(".#") == std::string::npos;
-}
+bool isGridRow(const std::string& s) { return !s.empty() && s.find_first_not_of(".#") == std::string::npos; }
 
 // ---------------------------------------------------------------- pixels
 
@@ -285,8 +283,8 @@ void readDesign(const fs::path& path, Sources& sources) {
   auto number = [&](int lineNo, const std::string& token, int lo, int hi) {
     auto v = parseNumber(token);
     if (!v || *v < lo || *v > hi)
-      fail(file, lineNo, "\"" + token + "\" is not a number from " + std::to_string(lo) + " to " +
-                             std::to_string(hi));
+      fail(file, lineNo,
+           "\"" + token + "\" is not a number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return *v;
   };
   while (i < lines.size()) {
@@ -353,7 +351,8 @@ void readDesign(const fs::path& path, Sources& sources) {
         auto cp = parseChar(w[1]);
         if (!cp) fail(file, lineNo, "\"" + w[1] + "\" is not one character or U+XXXX");
         int height = d.height;
-        if (height == 0 && !derivation) fail(file, lineNo, "\"height\" (or \"from\") must come before the glyphs");
+        if (height == 0 && !derivation)
+          fail(file, lineNo, "\"height\" (or \"from\") must come before the glyphs");
         if (!derivation && g.h != height)
           fail(file, lineNo,
                "glyph " + describe(*cp) + " has " + std::to_string(g.h) + " rows, the design " +
@@ -474,7 +473,8 @@ Glyph compose(const Design& d, const Recipe& r, const std::string& recipeFile) {
     if (kind != "above" && kind != "below" && kind != "below-right")
       fail(recipeFile, r.line, "unknown step \"" + op + "\" (above:, below:, below-right:, join:)");
     auto mit = d.marks.find(arg);
-    if (mit == d.marks.end()) fail(recipeFile, r.line, "design \"" + d.name + "\" has no mark \"" + arg + "\"");
+    if (mit == d.marks.end())
+      fail(recipeFile, r.line, "design \"" + d.name + "\" has no mark \"" + arg + "\"");
     const Mark& m = mit->second;
     Glyph mark = m.grid;
     int l = 0, t = 0, rt = 0, b = 0;
@@ -526,8 +526,9 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
     // Own glyphs are drawn in the source's cell, before any scaling.
     for (auto& [cp, g] : d.glyphs)
       if (g.h != src.height)
-        fail(d.file, dv.line, "glyph " + describe(cp) + " must have the " + std::to_string(src.height) +
-                                  " rows of design \"" + src.name + "\"");
+        fail(d.file, dv.line,
+             "glyph " + describe(cp) + " must have the " + std::to_string(src.height) + " rows of design \"" +
+                 src.name + "\"");
     // Accented letters are built again on this design's own bases.
     std::map<char32_t, Glyph> own = std::move(d.glyphs);
     d.glyphs.clear();
@@ -666,7 +667,8 @@ Atlas pack(const Design& d) {
     int rowShift = (p.yoffset + lineTop) - g.top;
     for (int yy = 0; yy < p.h; ++yy)
       for (int xx = 0; xx < p.w; ++xx)
-        if (g.at(xx, yy + rowShift)) a.rgba[static_cast<size_t>((p.y + yy) * a.width + p.x + xx)] = 0xFFFFFFFFu;
+        if (g.at(xx, yy + rowShift))
+          a.rgba[static_cast<size_t>((p.y + yy) * a.width + p.x + xx)] = 0xFFFFFFFFu;
   }
   a.lineHeight = lineBottom - lineTop;
   a.base = d.base - lineTop;
@@ -752,7 +754,8 @@ std::string defaultData(const Design& d) {
       throw SourceError(d.file + ": glyph " + describe(c) + " leaves the 7 rows of the built-in font");
     int w = g.w + 1;
     int h = (ink && b == 6) ? 7 : 6;
-    if (w < 2 || w > 6) throw SourceError(d.file + ": glyph " + describe(c) + " is too wide for the built-in font");
+    if (w < 2 || w > 6)
+      throw SourceError(d.file + ": glyph " + describe(c) + " is too wide for the built-in font");
     out += static_cast<char>(c);
     out += static_cast<char>('0' + w);
     out += static_cast<char>('0' + h);
@@ -765,16 +768,11 @@ std::string defaultData(const Design& d) {
 // A preview of every font id: its name, the alphabet and accented letters.
 void writeSheet(const Sources& s, const fs::path& path, int scale) {
   const std::vector<std::string> lines = {
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
-      "abcdefghijklmnopqrstuvwxyz !?.,:;'\"",
-      "#$%&()*+-/<=>@[\\]^_`{|}~ Stamp it.",
-      "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß",
-      "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ",
-      "ĀăĄćĉċČďĐēĕėĘěĝğġĢĥĦĩīĭįİıĲĵķĸĹļĽŀŁń",
-      "ņňŉŊōŏŐŒŕŗŘśŝşŠţťŦũūŭůŰųŵŷŸźżŽſ",
-      "¡¢£¤¥¦§¨©ª«¬­®¯°±²³´µ¶·¸¹º»¼½¾¿×÷",
-      "“quotes” ‘single’ „low“ – — … • € ‹›",
-      "АБВГҐДЕЁЄЖЗИІЇЙКЛМНОПРСТУЎФХЦЧШЩЪЫЬЭЮЯ",
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "abcdefghijklmnopqrstuvwxyz !?.,:;'\"",
+      "#$%&()*+-/<=>@[\\]^_`{|}~ Stamp it.",   "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß",
+      "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ",       "ĀăĄćĉċČďĐēĕėĘěĝğġĢĥĦĩīĭįİıĲĵķĸĹļĽŀŁń",
+      "ņňŉŊōŏŐŒŕŗŘśŝşŠţťŦũūŭůŰųŵŷŸźżŽſ",       "¡¢£¤¥¦§¨©ª«¬­®¯°±²³´µ¶·¸¹º»¼½¾¿×÷",
+      "“quotes” ‘single’ „low“ – — … • € ‹›",  "АБВГҐДЕЁЄЖЗИІЇЙКЛМНОПРСТУЎФХЦЧШЩЪЫЬЭЮЯ",
       "абвгґдеёєжзиіїйклмнопрстуўфхцчшщъыьэюя"};
   struct Row {
     const Design* d;
@@ -825,7 +823,8 @@ void writeSheet(const Sources& s, const fs::path& path, int scale) {
   std::vector<uint32_t> big(static_cast<size_t>(width * scale * height * scale));
   for (int yy = 0; yy < height * scale; ++yy)
     for (int xx = 0; xx < width * scale; ++xx)
-      big[static_cast<size_t>(yy * width * scale + xx)] = img[static_cast<size_t>((yy / scale) * width + xx / scale)];
+      big[static_cast<size_t>(yy * width * scale + xx)] =
+          img[static_cast<size_t>((yy / scale) * width + xx / scale)];
   writePng(path, width * scale, height * scale, big);
 }
 
@@ -834,8 +833,9 @@ void writeSheet(const Sources& s, const fs::path& path, int scale) {
 int main(int argc, char** argv) {
   try {
     if (argc < 3) {
-      std::cerr << "usage: fontgen <sources> <out> | <sources> --sheet <png> [scale] | <sources> --default-data "
-                   "<design>\n";
+      std::cerr
+          << "usage: fontgen <sources> <out> | <sources> --sheet <png> [scale] | <sources> --default-data "
+             "<design>\n";
       return 2;
     }
     Sources sources = readSources(argv[1]);
@@ -847,7 +847,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "--default-data") {
-      if (argc < 4 || !sources.designs.count(argv[3])) throw std::runtime_error("--default-data needs a design");
+      if (argc < 4 || !sources.designs.count(argv[3]))
+        throw std::runtime_error("--default-data needs a design");
       std::cout << defaultData(sources.designs.at(argv[3])) << "\n";
       return 0;
     }

@@ -27,7 +27,8 @@ namespace {
 // 2024-01-01 00:00:00 UTC, the time of every entry.
 constexpr int64_t kEntryTime = 1704067200;
 
-void collect(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& files) {
+void collect(const std::string& folder, const std::string& prefix,
+             std::map<std::string, std::string>& files) {
   for (const kit::Files::Entry& entry : kit::Files::list(folder)) {
     if (entry.name.starts_with(".")) continue;
     const std::string path = folder + "/" + entry.name;

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -105,7 +105,8 @@ double number(const std::map<std::string, std::string>& params, const std::strin
 void checkKeys(const std::map<std::string, std::string>& params, const std::vector<std::string>& known,
                int line) {
   for (const auto& [key, value] : params)
-    if (std::find(known.begin(), known.end(), key) == known.end()) fail(line, "unknown setting \"" + key + "\"");
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      fail(line, "unknown setting \"" + key + "\"");
 }
 
 // ---------------------------------------------------------------- sound
@@ -154,23 +155,24 @@ struct Timbre {
   std::string wave = "sine";
   double amp = 0.5;
   double attack = 0.002;
-  double decay = 0;    // exponential time constant in s; 0 = none
+  double decay = 0;  // exponential time constant in s; 0 = none
   double release = 0.01;
-  double lp = 0;       // low-pass cut-off in Hz; 0 = none
-  double hp = 0;       // high-pass cut-off in Hz; 0 = none
+  double lp = 0;  // low-pass cut-off in Hz; 0 = none
+  double hp = 0;  // high-pass cut-off in Hz; 0 = none
   double duty = 0.5;
   double vib = 0, vibdepth = 0;
   double trem = 0, tremdepth = 0;
   double mod = 2, index = 0;  // FM ratio and index
   double pan = 0;
-  bool wide = false;   // independent noise on each side
+  bool wide = false;  // independent noise on each side
 };
 
-const std::vector<std::string> kWaves = {"sine", "square", "saw", "triangle", "noise", "brown", "fm",
-                                         "kick", "snare", "hat", "tom"};
+const std::vector<std::string> kWaves = {"sine", "square", "saw",   "triangle", "noise", "brown",
+                                         "fm",   "kick",   "snare", "hat",      "tom"};
 
 Timbre readTimbre(const std::map<std::string, std::string>& p, const std::string& wave, int line) {
-  if (std::find(kWaves.begin(), kWaves.end(), wave) == kWaves.end()) fail(line, "unknown wave \"" + wave + "\"");
+  if (std::find(kWaves.begin(), kWaves.end(), wave) == kWaves.end())
+    fail(line, "unknown wave \"" + wave + "\"");
   Timbre t;
   t.wave = wave;
   t.amp = number(p, "amp", t.amp, line);
@@ -371,10 +373,10 @@ std::vector<Effect> readEffects(const std::string& path) {
   return effects;
 }
 
-const std::vector<std::string> kLayerKeys = {"start", "dur", "amp", "freq", "to", "attack", "decay", "release",
-                                             "lp", "hp", "duty", "vib", "vibdepth", "trem", "tremdepth", "mod",
-                                             "index", "pan", "wide", "repeat", "every", "jitter", "ampjitter",
-                                             "pitchjitter"};
+const std::vector<std::string> kLayerKeys = {
+    "start", "dur", "amp",  "freq",   "to",       "attack", "decay",     "release",
+    "lp",    "hp",  "duty", "vib",    "vibdepth", "trem",   "tremdepth", "mod",
+    "index", "pan", "wide", "repeat", "every",    "jitter", "ampjitter", "pitchjitter"};
 
 void renderEffect(const Effect& e, const std::string& folder) {
   const auto head = readParams(e.header, 2);
@@ -468,7 +470,8 @@ std::vector<Song> readSongs(const std::string& path) {
       s.bars = static_cast<int>(number(p, "bars", 0, line.number));
       s.steps = static_cast<int>(number(p, "steps", 8, line.number));
       s.peak = number(p, "peak", 0.8, line.number);
-      if (s.bars < 1 || s.bars > 200 || s.steps < 1 || s.steps > 64) fail(line.number, "bars 1-200, steps 1-64");
+      if (s.bars < 1 || s.bars > 200 || s.steps < 1 || s.steps > 64)
+        fail(line.number, "bars 1-200, steps 1-64");
       s.tempo[1] = 100;
       s.line = line.number;
       songs.push_back(s);
@@ -485,8 +488,9 @@ std::vector<Song> readSongs(const std::string& path) {
     } else if (w == "voice") {
       if (line.words.size() < 3) fail(line.number, "voice <name> <wave> ...");
       auto p = readParams(line, 3);
-      checkKeys(p, {"amp", "attack", "decay", "release", "lp", "hp", "duty", "vib", "vibdepth", "trem",
-                    "tremdepth", "mod", "index", "pan", "wide", "gate"},
+      checkKeys(p,
+                {"amp", "attack", "decay", "release", "lp", "hp", "duty", "vib", "vibdepth", "trem",
+                 "tremdepth", "mod", "index", "pan", "wide", "gate"},
                 line.number);
       Voice v;
       v.timbre = readTimbre(p, line.words[2], line.number);
@@ -497,7 +501,8 @@ std::vector<Song> readSongs(const std::string& path) {
       if (s.voices.empty()) fail(line.number, "a pattern before the first voice");
       if (line.words.size() != static_cast<size_t>(s.steps) + 2)
         fail(line.number, "a pattern has a name and " + std::to_string(s.steps) + " steps");
-      s.voices.back().patterns[line.words[1]] = std::vector<std::string>(line.words.begin() + 2, line.words.end());
+      s.voices.back().patterns[line.words[1]] =
+          std::vector<std::string>(line.words.begin() + 2, line.words.end());
     } else if (w == "play") {
       if (s.voices.empty()) fail(line.number, "play before the first voice");
       Voice& v = s.voices.back();
@@ -532,8 +537,10 @@ double noteHz(const std::string& token) {
   if (token.size() < 2 || !semis.count(token[0])) return 0;
   int s = semis.at(token[0]);
   size_t i = 1;
-  if (token[i] == '#') s += 1, ++i;
-  else if (token[i] == 'b') s -= 1, ++i;
+  if (token[i] == '#')
+    s += 1, ++i;
+  else if (token[i] == 'b')
+    s -= 1, ++i;
   if (i + 1 != token.size() || !std::isdigit(static_cast<unsigned char>(token[i]))) return 0;
   const int octave = token[i] - '0';
   return 440.0 * std::pow(2.0, (s + 12 * (octave - 4)) / 12.0);

@@ -24,7 +24,8 @@ int32_t side(double v, const kit::Rectangle& rect) {
 
 }  // namespace
 
-std::shared_ptr<kit::BitmapData> BitmapDataUtil::copy(const kit::BitmapData& source, const kit::Rectangle& rect) {
+std::shared_ptr<kit::BitmapData> BitmapDataUtil::copy(const kit::BitmapData& source,
+                                                      const kit::Rectangle& rect) {
   const int32_t w = side(rect.width, rect);
   const int32_t h = side(rect.height, rect);
   auto out = kit::BitmapData::create(w, h, true, 0x00000000);
@@ -44,11 +45,12 @@ const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::applyColorTransform(
 }
 
 kit::ColorTransform BitmapDataUtil::createForceColorTransform(uint32_t color) {
-  return kit::ColorTransform(0, 0, 0, ((color >> 24) & 0xFF) / 255.0, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
-                             color & 0xFF, 0);
+  return kit::ColorTransform(0, 0, 0, ((color >> 24) & 0xFF) / 255.0, (color >> 16) & 0xFF,
+                             (color >> 8) & 0xFF, color & 0xFF, 0);
 }
 
-std::shared_ptr<kit::BitmapData> BitmapDataUtil::createShadow(const kit::BitmapData& picture, uint32_t color) {
+std::shared_ptr<kit::BitmapData> BitmapDataUtil::createShadow(const kit::BitmapData& picture,
+                                                              uint32_t color) {
   std::shared_ptr<kit::BitmapData> shadow = picture.clone();
   applyColorTransform(shadow, createForceColorTransform(color));
   return shadow;
@@ -62,12 +64,15 @@ const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::makeGreyscaleFromRed(
     const std::shared_ptr<kit::BitmapData>& picture) {
   if (!picture) return picture;
   const kit::Rectangle all = picture->get_rect();
-  picture->copyChannel(*picture, all, kit::Point(0, 0), kit::BitmapDataChannel::RED, kit::BitmapDataChannel::GREEN);
-  picture->copyChannel(*picture, all, kit::Point(0, 0), kit::BitmapDataChannel::RED, kit::BitmapDataChannel::BLUE);
+  picture->copyChannel(*picture, all, kit::Point(0, 0), kit::BitmapDataChannel::RED,
+                       kit::BitmapDataChannel::GREEN);
+  picture->copyChannel(*picture, all, kit::Point(0, 0), kit::BitmapDataChannel::RED,
+                       kit::BitmapDataChannel::BLUE);
   return picture;
 }
 
-const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::dither(const std::shared_ptr<kit::BitmapData>& picture) {
+const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::dither(
+    const std::shared_ptr<kit::BitmapData>& picture) {
   if (!picture) return picture;
   const int32_t w = picture->get_width();
   const int32_t h = picture->get_height();
@@ -77,8 +82,8 @@ const std::shared_ptr<kit::BitmapData>& BitmapDataUtil::dither(const std::shared
   return picture;
 }
 
-BitmapDataUtil::Transformed BitmapDataUtil::getPixelatedTransformed(const std::shared_ptr<kit::BitmapData>& picture,
-                                                                    double angle, double scale) {
+BitmapDataUtil::Transformed BitmapDataUtil::getPixelatedTransformed(
+    const std::shared_ptr<kit::BitmapData>& picture, double angle, double scale) {
   if (!picture || (angle == 0 && std::abs(scale - 1) < 0.00001)) return {kit::Matrix(), picture};
   const double w = picture->get_width();
   const double h = picture->get_height();
@@ -101,12 +106,14 @@ BitmapDataUtil::Transformed BitmapDataUtil::getPixelatedTransformed(const std::s
   // number, or one that leaves no pixel or too many, cannot make a picture.
   if (!(halfW >= 1 && halfH >= 1 && 2 * halfW <= kit::BitmapData::kMaxSide &&
         2 * halfH <= kit::BitmapData::kMaxSide && 4 * halfW * halfH <= kit::BitmapData::kMaxPixels)) {
-    throw std::runtime_error("Cannot turn a picture by " + Num::formatFloat(angle) + " degrees and scale it by " +
-                             Num::formatFloat(scale) + ": the result would be " + Num::formatFloat(2 * halfW) + " x " +
+    throw std::runtime_error("Cannot turn a picture by " + Num::formatFloat(angle) +
+                             " degrees and scale it by " + Num::formatFloat(scale) +
+                             ": the result would be " + Num::formatFloat(2 * halfW) + " x " +
                              Num::formatFloat(2 * halfH) + " pixels");
   }
   m.translate(halfW, halfH);
-  auto out = kit::BitmapData::create(static_cast<int32_t>(2 * halfW), static_cast<int32_t>(2 * halfH), true, 0);
+  auto out =
+      kit::BitmapData::create(static_cast<int32_t>(2 * halfW), static_cast<int32_t>(2 * halfH), true, 0);
   out->draw(*picture, &m, nullptr, kit::BlendMode::NORMAL, nullptr, false);
   // No half-transparent edge pixels remain.
   const kit::Rectangle all = out->get_rect();

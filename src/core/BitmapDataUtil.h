@@ -26,20 +26,22 @@ class BitmapDataUtil {
   // the source stay transparent black. Throws naming the rectangle when its
   // size is not a valid picture size.
   static std::shared_ptr<kit::BitmapData> copy(const kit::BitmapData& source, const kit::Rectangle& rect);
-  static std::shared_ptr<kit::BitmapData> copy2(const kit::BitmapData& source, int32_t x, int32_t y, int32_t width,
-                                                int32_t height);
-  static const std::shared_ptr<kit::BitmapData>& applyColorTransform(const std::shared_ptr<kit::BitmapData>& picture,
-                                                                     const kit::ColorTransform& transform);
+  static std::shared_ptr<kit::BitmapData> copy2(const kit::BitmapData& source, int32_t x, int32_t y,
+                                                int32_t width, int32_t height);
+  static const std::shared_ptr<kit::BitmapData>& applyColorTransform(
+      const std::shared_ptr<kit::BitmapData>& picture, const kit::ColorTransform& transform);
   // Paints every pixel in the colour's RGB and scales its alpha by the
   // colour's alpha.
   static kit::ColorTransform createForceColorTransform(uint32_t color);
   // A silhouette of the picture in that colour, with the picture's own
   // transparency scaled by the colour's alpha.
-  static std::shared_ptr<kit::BitmapData> createShadow(const kit::BitmapData& picture, uint32_t color = 0xFF000000);
+  static std::shared_ptr<kit::BitmapData> createShadow(const kit::BitmapData& picture,
+                                                       uint32_t color = 0xFF000000);
   // Every pixel equal to `from` in all 32 bits becomes `to`.
   static void replaceColor(kit::BitmapData& picture, uint32_t from, uint32_t to);
   // Red copied into green and blue.
-  static const std::shared_ptr<kit::BitmapData>& makeGreyscaleFromRed(const std::shared_ptr<kit::BitmapData>& picture);
+  static const std::shared_ptr<kit::BitmapData>& makeGreyscaleFromRed(
+      const std::shared_ptr<kit::BitmapData>& picture);
   // Clears every pixel whose x and y are both even or both odd.
   static const std::shared_ptr<kit::BitmapData>& dither(const std::shared_ptr<kit::BitmapData>& picture);
   // A copy rotated by `angle` degrees about the picture's centre and scaled,

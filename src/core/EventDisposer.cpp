@@ -19,7 +19,8 @@ kit::ListenerHandle EventDisposer::add(kit::EventDispatcher& dispatcher, const s
 }
 
 kit::ListenerHandle EventDisposer::addMouse(kit::EventDispatcher& dispatcher, const std::string& type,
-                                            const HandlerKey& key, std::function<void(kit::MouseEvent&)> listener) {
+                                            const HandlerKey& key,
+                                            std::function<void(kit::MouseEvent&)> listener) {
   return record(dispatcher, type, key, dispatcher.addMouseListener(type, std::move(listener)));
 }
 
@@ -29,7 +30,8 @@ kit::ListenerHandle EventDisposer::addKeyboard(kit::EventDispatcher& dispatcher,
   return record(dispatcher, type, key, dispatcher.addKeyboardListener(type, std::move(listener)));
 }
 
-void EventDisposer::remove(const kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key) {
+void EventDisposer::remove(const kit::EventDispatcher& dispatcher, const std::string& type,
+                           const HandlerKey& key) {
   for (size_t i = 0; i < eventInfos.size();) {
     const EventInfo& info = eventInfos[i];
     if (info.dispatcher == &dispatcher && info.event == type && key.matches(info.target)) {

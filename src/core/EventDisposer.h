@@ -42,10 +42,10 @@ class EventDisposer : public IDisposable {
   // Attaches the listener with the kit's default options and records it.
   kit::ListenerHandle add(kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key,
                           kit::EventDispatcher::Listener listener);
-  kit::ListenerHandle addMouse(kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key,
-                               std::function<void(kit::MouseEvent&)> listener);
-  kit::ListenerHandle addKeyboard(kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key,
-                                  std::function<void(kit::KeyboardEvent&)> listener);
+  kit::ListenerHandle addMouse(kit::EventDispatcher& dispatcher, const std::string& type,
+                               const HandlerKey& key, std::function<void(kit::MouseEvent&)> listener);
+  kit::ListenerHandle addKeyboard(kit::EventDispatcher& dispatcher, const std::string& type,
+                                  const HandlerKey& key, std::function<void(kit::KeyboardEvent&)> listener);
   // Detaches and forgets every listener recorded for this dispatcher, type
   // and key (all of them, when one was added more than once).
   void remove(const kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key);
@@ -55,8 +55,8 @@ class EventDisposer : public IDisposable {
   void dispose() override;
 
  private:
-  kit::ListenerHandle record(const kit::EventDispatcher& dispatcher, const std::string& type, const HandlerKey& key,
-                             kit::ListenerHandle handle);
+  kit::ListenerHandle record(const kit::EventDispatcher& dispatcher, const std::string& type,
+                             const HandlerKey& key, kit::ListenerHandle handle);
 
   bool disposing_ = false;
 };

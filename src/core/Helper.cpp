@@ -13,7 +13,9 @@ std::weak_ptr<kit::DisplayObject>& documentObject() {
 
 }  // namespace
 
-void Helper::setDocumentObject(const std::shared_ptr<kit::DisplayObject>& object) { documentObject() = object; }
+void Helper::setDocumentObject(const std::shared_ptr<kit::DisplayObject>& object) {
+  documentObject() = object;
+}
 
 void Helper::resetStatics() { documentObject().reset(); }
 

@@ -92,8 +92,8 @@ PropValue Interp::lerp(const PropValue& a, const PropValue& b, double t) {
   }
   if (a.isPoint()) {
     if (!b.isPoint()) {
-      throw std::runtime_error(std::string("Cannot blend a point with ") + PropValue::kindName(b.kind()) + ": " +
-                               b.toString());
+      throw std::runtime_error(std::string("Cannot blend a point with ") + PropValue::kindName(b.kind()) +
+                               ": " + b.toString());
     }
     const kit::Point& p = a.asPoint();
     const kit::Point& q = b.asPoint();

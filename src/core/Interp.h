@@ -57,5 +57,7 @@ class Interp {
   static Interp FLASH(PropValue goal, int32_t frequency) {
     return {std::move(goal), InterpType::_FLASH(frequency)};
   }
-  static Interp RISEFALL(PropValue goal, double peak) { return {std::move(goal), InterpType::_RISEFALL(peak)}; }
+  static Interp RISEFALL(PropValue goal, double peak) {
+    return {std::move(goal), InterpType::_RISEFALL(peak)};
+  }
 };

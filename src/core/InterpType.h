@@ -38,7 +38,9 @@ class InterpType {
   static InterpType _INVPOW(double p) { return {Kind::INVPOW, p, 0, 0}; }
   static InterpType _SMOOTHSTEP(double e0, double e1) { return {Kind::SMOOTHSTEP, e0, e1, 0}; }
   static InterpType _SMOOTHERSTEP(double e0, double e1) { return {Kind::SMOOTHERSTEP, e0, e1, 0}; }
-  static InterpType _BOUNCEBACK(double damping, int32_t bounces) { return {Kind::BOUNCEBACK, damping, 0, bounces}; }
+  static InterpType _BOUNCEBACK(double damping, int32_t bounces) {
+    return {Kind::BOUNCEBACK, damping, 0, bounces};
+  }
   static InterpType _FLASH(double frequency) { return {Kind::FLASH, frequency, 0, 0}; }
   static InterpType _RISEFALL(double peak) { return {Kind::RISEFALL, peak, 0, 0}; }
 };

@@ -51,11 +51,9 @@ class MemberDisposal {
     if (value != nullptr && visit(name, pointers(value), nullptr)) value = nullptr;
   }
   template <class T>
-    requires std::is_base_of_v<IDisposable, T> || std::is_base_of_v<IDisposableAuto, T> ||
-             std::is_base_of_v<kit::DisplayObject, T>
-  void member(std::string_view name, T& value) {
-    visit(name, pointers(&value), nullptr);
-  }
+  requires std::is_base_of_v<IDisposable, T> || std::is_base_of_v<IDisposableAuto, T> ||
+      std::is_base_of_v<kit::DisplayObject, T>
+  void member(std::string_view name, T& value) { visit(name, pointers(&value), nullptr); }
   void member(std::string_view name, std::string& value);
   void member(std::string_view name, std::optional<std::string>& value);
 

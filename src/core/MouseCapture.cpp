@@ -61,15 +61,15 @@ void MouseCapture::startDrag(int32_t touchPointId) {
       removeStageListeners();
       stageListeners_.push_back(
           stage->addEventListener(kit::Event::MOUSE_LEAVE, [this](kit::Event& e) { stage_onMouseLeave(e); }));
-      stageListeners_.push_back(
-          stage->addMouseListener(PointerEvent::MOUSE_OUT, [this](kit::MouseEvent& e) { stage_onMouseOut(e); }));
-      stageListeners_.push_back(
-          stage->addMouseListener(PointerEvent::MOUSE_OVER, [this](kit::MouseEvent& e) { stage_onMouseOver(e); }));
-      stageListeners_.push_back(
-          stage->addMouseListener(PointerEvent::MOUSE_UP, [this](kit::MouseEvent& e) { stage_onMouseUp(e); }));
+      stageListeners_.push_back(stage->addMouseListener(PointerEvent::MOUSE_OUT,
+                                                        [this](kit::MouseEvent& e) { stage_onMouseOut(e); }));
+      stageListeners_.push_back(stage->addMouseListener(
+          PointerEvent::MOUSE_OVER, [this](kit::MouseEvent& e) { stage_onMouseOver(e); }));
+      stageListeners_.push_back(stage->addMouseListener(PointerEvent::MOUSE_UP,
+                                                        [this](kit::MouseEvent& e) { stage_onMouseUp(e); }));
       if (whenMouseDrag) {
-        stageListeners_.push_back(
-            stage->addMouseListener(PointerEvent::MOUSE_MOVE, [this](kit::MouseEvent& e) { stage_onMouseMove(e); }));
+        stageListeners_.push_back(stage->addMouseListener(
+            PointerEvent::MOUSE_MOVE, [this](kit::MouseEvent& e) { stage_onMouseMove(e); }));
       }
     }
   }
@@ -109,7 +109,8 @@ void MouseCapture::stage_onMouseUp(kit::MouseEvent& event) {
 
 void MouseCapture::stage_onMouseOut(kit::MouseEvent& event) {
   const int32_t p = PointerEvent::touchPointID(event);
-  if (std::find(mouseOffStage.begin(), mouseOffStage.end(), p) == mouseOffStage.end()) mouseOffStage.push_back(p);
+  if (std::find(mouseOffStage.begin(), mouseOffStage.end(), p) == mouseOffStage.end())
+    mouseOffStage.push_back(p);
 }
 
 void MouseCapture::stage_onMouseOver(kit::MouseEvent& event) {

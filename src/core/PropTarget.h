@@ -26,8 +26,8 @@ class PropTarget {
   PropTarget() = default;
 
   template <class T>
-    requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T>
-  PropTarget(T* object) {
+  requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T> PropTarget(
+      T* object) {
     if constexpr (std::is_base_of_v<IPropTarget, T>) {
       initObject(object);
     } else {
@@ -35,11 +35,12 @@ class PropTarget {
     }
   }
   template <class T>
-    requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T>
-  PropTarget(T& object) : PropTarget(&object) {}
+  requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T> PropTarget(T& object)
+      : PropTarget(&object) {}
   template <class T>
-    requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T>
-  PropTarget(const std::shared_ptr<T>& object) : PropTarget(object.get()) {
+  requires std::is_base_of_v<IPropTarget, T> || std::is_base_of_v<kit::DisplayObject, T> PropTarget(
+      const std::shared_ptr<T>& object)
+      : PropTarget(object.get()) {
     life_ = object;
     tracked_ = object != nullptr;
   }

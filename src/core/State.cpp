@@ -119,8 +119,8 @@ void State::setProp(const PropTarget& object, const std::string& name, const Pro
   object.set(name, value);
 }
 
-PropValue State::findSnapshotValue(const SnapshotPtr& snapshot, const PropTarget& target, const std::string& name,
-                                   const PropValue& fallback) {
+PropValue State::findSnapshotValue(const SnapshotPtr& snapshot, const PropTarget& target,
+                                   const std::string& name, const PropValue& fallback) {
   if (!snapshot) return fallback;
   for (const TargetEntry& entry : *snapshot) {
     if (entry.target.sameAs(target) && entry.props.has(name)) return entry.props.get(name);

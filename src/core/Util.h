@@ -107,7 +107,8 @@ class Util {
   static kit::Matrix createTranslationMatrix(double tx, double ty);
   // The picture unscaled with its top-left corner at the offset, as a
   // bitmap-filled rectangle of the shape.
-  static void drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics, const std::shared_ptr<kit::BitmapData>& bitmap,
+  static void drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics,
+                                               const std::shared_ptr<kit::BitmapData>& bitmap,
                                                const std::optional<kit::Point>& offset = std::nullopt);
   // The object's bounds in stage coordinates: its scroll rectangle's
   // corners when it has one, else its bounds on the stage, else (0, 0, 1, 1);

@@ -60,7 +60,8 @@ kit::Matrix Util::createTranslationMatrix(double tx, double ty) {
   return m;
 }
 
-void Util::drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics, const std::shared_ptr<kit::BitmapData>& bitmap,
+void Util::drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics,
+                                            const std::shared_ptr<kit::BitmapData>& bitmap,
                                             const std::optional<kit::Point>& offset) {
   if (!bitmap) return;
   const kit::Point at = offset.value_or(kit::Point(0, 0));
@@ -94,7 +95,8 @@ kit::Rectangle Util::getBoundsInStage(const kit::DisplayObject& object, bool lar
   return r;
 }
 
-kit::Rectangle Util::getBoundsInSpace(const kit::DisplayObject& object, const kit::DisplayObject& space, bool large) {
+kit::Rectangle Util::getBoundsInSpace(const kit::DisplayObject& object, const kit::DisplayObject& space,
+                                      bool large) {
   const kit::Rectangle r = getBoundsInStage(object, large);
   return spanning(space.globalToLocal(r.topLeft()), space.globalToLocal(r.bottomRight()));
 }
@@ -108,7 +110,8 @@ kit::Rectangle Util::getScaledRect(const kit::Rectangle& rect, double scale) {
   return {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
 }
 
-kit::Rectangle Util::getSolidBoundsRect(const kit::BitmapData& bitmap, const std::optional<kit::Rectangle>& area) {
+kit::Rectangle Util::getSolidBoundsRect(const kit::BitmapData& bitmap,
+                                        const std::optional<kit::Rectangle>& area) {
   const kit::Rectangle a = area.value_or(kit::Rectangle(0, 0, bitmap.get_width(), bitmap.get_height()));
   double minX = a.right();
   double minY = a.bottom();

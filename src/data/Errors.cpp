@@ -1,7 +1,5 @@
 #include "data/Errors.h"
 
-#include "data/Loader.h"
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +12,7 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/Loader.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "rules/Helper.h"
@@ -63,8 +62,8 @@ void checkRequirements(const booth::Error& error, const Node& node) {
       ExpressionTester::getSolutions(*op->tokens());
     } catch (const std::runtime_error& e) {
       const Node& line = *node.nodes[i];
-      throw ParseError(std::string(e.what()) + ", in fault " + error.id + " at " + line.describe(false), line.line,
-                       StringUtil::join(line.params, " "));
+      throw ParseError(std::string(e.what()) + ", in fault " + error.id + " at " + line.describe(false),
+                       line.line, StringUtil::join(line.params, " "));
     }
   }
 }
@@ -110,7 +109,8 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
         const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
         for (const std::string& each : StringUtil::split(problem.message, "\n")) {
           if (each.empty()) continue;
-          next.problems.push_back(fileName + " line " + std::to_string(line) + ": fault " + error->id + ": " + each);
+          next.problems.push_back(fileName + " line " + std::to_string(line) + ": fault " + error->id + ": " +
+                                  each);
           Trace::warn(next.problems.back());
         }
       }

@@ -27,7 +27,8 @@ std::string Loader::getText(const std::string& assetPath, const loc::ReloadFunc&
   return slot->getText(reloadCallback);
 }
 
-void Loader::setDevelopmentServer(const std::string& baseUrl, const std::string& projectFolder, int32_t timeoutMs) {
+void Loader::setDevelopmentServer(const std::string& baseUrl, const std::string& projectFolder,
+                                  int32_t timeoutMs) {
   Reloader::Source source;
   source.server = UrlLoader::parseBaseUrl(baseUrl);
   source.projectFolder = projectFolder;

@@ -39,15 +39,21 @@ std::string Reloader::makeRequestTarget(const Source& source, const std::string&
 void Reloader::startReload(const Source& source) {
   // Replacing the loader closes its socket: that answer is never taken.
   lastError.reset();
-  urlLoader = std::make_unique<UrlLoader>(source.server, makeRequestTarget(source, assetFilename), source.timeoutMs);
+  urlLoader =
+      std::make_unique<UrlLoader>(source.server, makeRequestTarget(source, assetFilename), source.timeoutMs);
 }
 
 void Reloader::poll(int32_t waitMs) {
   if (!urlLoader) return;
   switch (urlLoader->poll(waitMs)) {
-    case UrlLoader::State::Running: return;
-    case UrlLoader::State::Complete: loader_onComplete(urlLoader->data()); return;
-    case UrlLoader::State::Failed: loader_onError(urlLoader->error()); return;
+    case UrlLoader::State::Running:
+      return;
+    case UrlLoader::State::Complete:
+      loader_onComplete(urlLoader->data());
+      return;
+    case UrlLoader::State::Failed:
+      loader_onError(urlLoader->error());
+      return;
   }
 }
 

@@ -33,8 +33,8 @@ std::optional<std::string> headerValue(std::string_view head, std::string_view n
   size_t start = head.find('\n');
   while (start != std::string_view::npos && start + 1 < head.size()) {
     const size_t end = head.find('\n', start + 1);
-    std::string_view line = head.substr(start + 1, end == std::string_view::npos ? std::string_view::npos
-                                                                                  : end - start - 1);
+    std::string_view line =
+        head.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t colon = line.find(':');
     if (colon != std::string_view::npos && StringUtil::toLowerAscii(line.substr(0, colon)) == name) {
@@ -52,8 +52,9 @@ std::optional<std::string> headerValue(std::string_view head, std::string_view n
 
 UrlLoader::Address UrlLoader::parseBaseUrl(std::string_view url) {
   const auto refuse = [&]() -> std::runtime_error {
-    return std::runtime_error("Development server must be an http address on this machine (127.0.0.1 or [::1]): " +
-                              std::string(url));
+    return std::runtime_error(
+        "Development server must be an http address on this machine (127.0.0.1 or [::1]): " +
+        std::string(url));
   };
   constexpr std::string_view kScheme = "http://";
   if (url.size() < kScheme.size() || StringUtil::toLowerAscii(url.substr(0, kScheme.size())) != kScheme)
@@ -85,7 +86,8 @@ UrlLoader::Address UrlLoader::parseBaseUrl(std::string_view url) {
     rest.remove_prefix(end);
   }
   if (!rest.empty() && rest.front() != '/') throw refuse();
-  if (!std::all_of(rest.begin(), rest.end(), [](char c) { return isUnreserved(c) || c == '/'; })) throw refuse();
+  if (!std::all_of(rest.begin(), rest.end(), [](char c) { return isUnreserved(c) || c == '/'; }))
+    throw refuse();
   while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
   address.basePath = std::string(rest);
   return address;

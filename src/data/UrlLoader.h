@@ -18,7 +18,7 @@ class UrlLoader {
  public:
   // Where the development web server listens.
   struct Address {
-    std::string host;      // "127.0.0.1" or "::1"
+    std::string host;  // "127.0.0.1" or "::1"
     uint16_t port = 80;
     std::string basePath;  // "" or a path starting with "/", without a trailing "/"
   };

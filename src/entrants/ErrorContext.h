@@ -34,7 +34,8 @@ class ErrorContext {
   // the definition's variables, "CONFISCATION" from the day's confiscation
   // rule and an empty "FILTER".
   static ErrorContext make(const FactSet& dayFacts, const std::optional<std::string>& confiscationId,
-                           const VariableLookup& variable, std::shared_ptr<std::vector<std::string>> paperIds);
+                           const VariableLookup& variable,
+                           std::shared_ptr<std::vector<std::string>> paperIds);
 
   // "FILTER" becomes its old text, ";" and the word.
   void addToFilter(const std::string& word);

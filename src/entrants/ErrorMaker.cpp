@@ -32,7 +32,8 @@ ErrorMaker::ErrorPtr ErrorMaker::chooseError(const std::vector<ErrorPtr>& candid
   std::vector<Group> groups;
   for (const ErrorPtr& error : candidates) {
     if (!error) continue;
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.id == error->groupId; });
+    auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.id == error->groupId; });
     if (group == groups.end()) {
       groups.push_back(Group{error->groupId, {}});
       group = groups.end() - 1;
@@ -43,7 +44,8 @@ ErrorMaker::ErrorPtr ErrorMaker::chooseError(const std::vector<ErrorPtr>& candid
 
   for (const std::string& recent : recentErrorGroupIds) {
     if (groups.size() < 2) break;
-    const auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.id == recent; });
+    const auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.id == recent; });
     if (group != groups.end()) groups.erase(group);
   }
 

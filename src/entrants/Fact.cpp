@@ -2,7 +2,9 @@
 
 namespace booth {
 
-Fact::Fact(std::string path, std::shared_ptr<FactValue> value) : path_(std::move(path)) { setValue(std::move(value)); }
+Fact::Fact(std::string path, std::shared_ptr<FactValue> value) : path_(std::move(path)) {
+  setValue(std::move(value));
+}
 
 void Fact::setValue(std::shared_ptr<FactValue> value) {
   value_ = value ? std::move(value) : std::make_shared<FactValue>();

@@ -6,9 +6,12 @@ namespace booth {
 
 std::string FactRelationship::toString() const {
   switch (kind_) {
-    case Kind::NONE: return "NONE";
-    case Kind::AGREE: return cleared_ ? "AGREE(true)" : "AGREE(false)";
-    case Kind::DISAGREE: return "DISAGREE";
+    case Kind::NONE:
+      return "NONE";
+    case Kind::AGREE:
+      return cleared_ ? "AGREE(true)" : "AGREE(false)";
+    case Kind::DISAGREE:
+      return "DISAGREE";
   }
   return "NONE";
 }
@@ -19,7 +22,8 @@ FactRelationship FactRelationship::judge(const std::vector<FactGroup>& groups, c
                                          const std::vector<std::string>& clearedPaths) {
   for (const FactGroup& group : groups) {
     if (!group.hasPath(a) || !group.hasPath(b)) continue;
-    if (isInvalid && (isInvalid(group.getProxiedPath(a)) || isInvalid(group.getProxiedPath(b)))) return DISAGREE();
+    if (isInvalid && (isInvalid(group.getProxiedPath(a)) || isInvalid(group.getProxiedPath(b))))
+      return DISAGREE();
     const auto cleared = [&](const std::string& path) {
       return std::find(clearedPaths.begin(), clearedPaths.end(), path) != clearedPaths.end();
     };

@@ -33,7 +33,8 @@ class FactRelationship {
   // their proxied paths; DISAGREE when the fact behind either is invalid,
   // else AGREE, cleared when a or b is among the cleared paths. NONE when
   // no group holds both.
-  static FactRelationship judge(const std::vector<FactGroup>& groups, const std::string& a, const std::string& b,
+  static FactRelationship judge(const std::vector<FactGroup>& groups, const std::string& a,
+                                const std::string& b,
                                 const std::function<bool(const std::string& path)>& isInvalid,
                                 const std::vector<std::string>& clearedPaths);
 

@@ -13,12 +13,23 @@ namespace {
 void appendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#039;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#039;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -77,8 +88,8 @@ std::optional<std::string> FactSet::getValueText(const std::string& path,
   return it->second->value()->text();
 }
 
-std::optional<std::string> FactSet::getValueLocalizedText(const std::string& path,
-                                                          const std::optional<std::string>& defaultValue) const {
+std::optional<std::string> FactSet::getValueLocalizedText(
+    const std::string& path, const std::optional<std::string>& defaultValue) const {
   const auto it = facts_.find(path);
   if (it == facts_.end()) return defaultValue;
   return it->second->value()->localizedText();
@@ -96,7 +107,8 @@ double FactSet::getValueFloat(const std::string& path, double defaultValue) cons
   return FactValue::parseFloat(it->second->value()->text());
 }
 
-std::vector<std::string> FactSet::getValueStringArray(const std::string& path, std::string_view separator) const {
+std::vector<std::string> FactSet::getValueStringArray(const std::string& path,
+                                                      std::string_view separator) const {
   const auto it = facts_.find(path);
   if (it == facts_.end()) return {};
   return FactValue::parseStringArray(it->second->value()->text(), separator);
@@ -114,7 +126,8 @@ std::shared_ptr<Fact> FactSet::setValueFloat(const std::string& path, double val
   return set(path, FactValue::makeFloat(value));
 }
 
-std::shared_ptr<Fact> FactSet::setValueStringArray(const std::string& path, const std::vector<std::string>& items,
+std::shared_ptr<Fact> FactSet::setValueStringArray(const std::string& path,
+                                                   const std::vector<std::string>& items,
                                                    std::string_view separator) {
   return set(path, FactValue::makeStringArray(items, separator));
 }
@@ -122,7 +135,8 @@ std::shared_ptr<Fact> FactSet::setValueStringArray(const std::string& path, cons
 void FactSet::incInt(const std::string& path, int32_t amount) {
   const auto it = facts_.find(path);
   const int32_t old = it == facts_.end() ? 0 : FactValue::parseInt(it->second->value()->text());
-  set(path, FactValue::makeInt(static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(amount))));
+  set(path,
+      FactValue::makeInt(static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(amount))));
 }
 
 void FactSet::add(std::shared_ptr<Fact> fact) {
@@ -199,10 +213,11 @@ std::shared_ptr<FactSet> FactSet::fromXmlString(std::string_view text, const std
   // the parser must not turn them into blanks or normalise line ends.
   const unsigned options = pugi::parse_default & ~(pugi::parse_wconv_attribute | pugi::parse_eol);
   pugi::xml_document document;
-  const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  const pugi::xml_parse_result result =
+      document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!result) {
-    throw std::runtime_error("Could not read the facts in " + source + ": " + result.description() + " at offset " +
-                             std::to_string(result.offset));
+    throw std::runtime_error("Could not read the facts in " + source + ": " + result.description() +
+                             " at offset " + std::to_string(result.offset));
   }
   try {
     return fromXmlDoc(document);

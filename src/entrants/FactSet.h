@@ -4,11 +4,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "entrants/Fact.h"
 #include "entrants/FactValue.h"
@@ -41,14 +40,15 @@ class FactSet {
   bool has(const std::string& path) const;
   std::shared_ptr<FactValue> getValue(const std::string& path) const;
 
-  std::optional<std::string> getValueText(const std::string& path,
-                                          const std::optional<std::string>& defaultValue = std::nullopt) const;
-  std::optional<std::string> getValueLocalizedText(const std::string& path,
-                                                   const std::optional<std::string>& defaultValue = std::nullopt) const;
+  std::optional<std::string> getValueText(
+      const std::string& path, const std::optional<std::string>& defaultValue = std::nullopt) const;
+  std::optional<std::string> getValueLocalizedText(
+      const std::string& path, const std::optional<std::string>& defaultValue = std::nullopt) const;
   int32_t getValueInt(const std::string& path, int32_t defaultValue = 0) const;
   double getValueFloat(const std::string& path, double defaultValue = 0) const;
   // Empty when the path is absent.
-  std::vector<std::string> getValueStringArray(const std::string& path, std::string_view separator = ";") const;
+  std::vector<std::string> getValueStringArray(const std::string& path,
+                                               std::string_view separator = ";") const;
 
   std::shared_ptr<Fact> setValueText(const std::string& path, const std::string& text);
   std::shared_ptr<Fact> setValueInt(const std::string& path, int32_t value);

@@ -20,7 +20,8 @@ bool startsHex(std::string_view text) {
 
 }  // namespace
 
-FactValue::FactValue(std::string text, std::shared_ptr<TravelerName> name, std::shared_ptr<altdate::Gregorian> date)
+FactValue::FactValue(std::string text, std::shared_ptr<TravelerName> name,
+                     std::shared_ptr<altdate::Gregorian> date)
     : text_(std::move(text)), name_(std::move(name)), date_(std::move(date)), localizedText_(text_) {}
 
 std::shared_ptr<FactValue> FactValue::makeText(const std::optional<std::string>& text,
@@ -31,7 +32,9 @@ std::shared_ptr<FactValue> FactValue::makeText(const std::optional<std::string>&
   return value;
 }
 
-std::shared_ptr<FactValue> FactValue::makeInt(int32_t value) { return std::make_shared<FactValue>(formatInt(value)); }
+std::shared_ptr<FactValue> FactValue::makeInt(int32_t value) {
+  return std::make_shared<FactValue>(formatInt(value));
+}
 
 std::shared_ptr<FactValue> FactValue::makeFloat(double value) {
   return std::make_shared<FactValue>(formatFloat(value));
@@ -41,7 +44,8 @@ std::shared_ptr<FactValue> FactValue::makeName(const std::string& text, std::sha
   return std::make_shared<FactValue>(text, std::move(name));
 }
 
-std::shared_ptr<FactValue> FactValue::makeDate(const std::string& text, std::shared_ptr<altdate::Gregorian> date) {
+std::shared_ptr<FactValue> FactValue::makeDate(const std::string& text,
+                                               std::shared_ptr<altdate::Gregorian> date) {
   return std::make_shared<FactValue>(text, nullptr, std::move(date));
 }
 
@@ -102,11 +106,13 @@ double FactValue::parseFloat(std::string_view text) {
   double value = nan;
   if (startsHex(rest)) {
     // "0x" followed by no hexadecimal number is the number 0.
-    const auto result = std::from_chars(rest.data() + 2, rest.data() + rest.size(), value, std::chars_format::hex);
+    const auto result =
+        std::from_chars(rest.data() + 2, rest.data() + rest.size(), value, std::chars_format::hex);
     if (result.ec == std::errc::invalid_argument || rest.size() == 2 || rest[2] == '-' || rest[2] == '+') {
       value = 0;
     } else if (result.ec == std::errc::result_out_of_range) {
-      const bool tiny = rest.find("p-") != std::string_view::npos || rest.find("P-") != std::string_view::npos;
+      const bool tiny =
+          rest.find("p-") != std::string_view::npos || rest.find("P-") != std::string_view::npos;
       value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
   } else if ((rest[0] >= '0' && rest[0] <= '9') || rest[0] == '.') {
@@ -114,7 +120,8 @@ double FactValue::parseFloat(std::string_view text) {
     if (std::isnan(value)) return nan;
   } else {
     // The infinity and NaN words, in any letter case.
-    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || !(std::isinf(value) || std::isnan(value))) return nan;
   }
   return negative ? -value : value;

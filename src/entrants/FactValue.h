@@ -35,7 +35,8 @@ class FactValue {
   static std::shared_ptr<FactValue> makeInt(int32_t value);
   static std::shared_ptr<FactValue> makeFloat(double value);
   static std::shared_ptr<FactValue> makeName(const std::string& text, std::shared_ptr<TravelerName> name);
-  static std::shared_ptr<FactValue> makeDate(const std::string& text, std::shared_ptr<altdate::Gregorian> date);
+  static std::shared_ptr<FactValue> makeDate(const std::string& text,
+                                             std::shared_ptr<altdate::Gregorian> date);
   static std::shared_ptr<FactValue> makeStringArray(const std::vector<std::string>& items,
                                                     std::string_view separator = ";");
 
@@ -70,7 +71,8 @@ class FactValue {
   // words. NaN when the text does not start with a number.
   static double parseFloat(std::string_view text);
   // The items joined by the separator, unescaped.
-  static std::string formatStringArray(const std::vector<std::string>& items, std::string_view separator = ";");
+  static std::string formatStringArray(const std::vector<std::string>& items,
+                                       std::string_view separator = ";");
   // Split at every occurrence of the separator, empty pieces kept; the empty
   // text is the empty list; an empty separator leaves the text whole.
   static std::vector<std::string> parseStringArray(std::string_view text, std::string_view separator = ";");

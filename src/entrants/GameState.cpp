@@ -65,7 +65,8 @@ void GameState::incPlaytime(double seconds) {
   if (playtimeAccumulator < 1.0) return;
   const double whole = std::floor(playtimeAccumulator);
   playtimeAccumulator -= whole;
-  const auto counted = static_cast<int32_t>(std::min(whole, static_cast<double>(std::numeric_limits<int32_t>::max())));
+  const auto counted =
+      static_cast<int32_t>(std::min(whole, static_cast<double>(std::numeric_limits<int32_t>::max())));
   facts->incInt(std::string(kStatPrefix) + kPlayTime, counted);
   AlltimeStats::inc(kPlayTime, counted);
 }
@@ -74,7 +75,8 @@ bool GameState::hasUpgrade(Upgrade upgrade) const {
   const std::string_view name = upgradeName(upgrade);
   if (name.empty()) return false;
   // A search in the joined text: no upgrade's name is part of another's.
-  return facts->getValueText(kUpgradesPath, std::string()).value_or(std::string()).find(name) != std::string::npos;
+  return facts->getValueText(kUpgradesPath, std::string()).value_or(std::string()).find(name) !=
+         std::string::npos;
 }
 
 void GameState::giveUpgrade(Upgrade upgrade) {

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr std::string_view kNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", "RULEBOOK_TABS", "STAMPBAR_HOTKEY",
-                                       "BOOTH_MULTITOUCH"};
+constexpr std::string_view kNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", "RULEBOOK_TABS",
+                                       "STAMPBAR_HOTKEY", "BOOTH_MULTITOUCH"};
 
 }  // namespace
 

@@ -25,13 +25,16 @@ std::string numberText(double v) {
 
 void checkConfig(const App::Config& c) {
   if (c.windowWidth < 1 || c.windowHeight < 1)
-    throw std::runtime_error("Window size must be at least 1 x 1: " + sizeText(c.windowWidth, c.windowHeight));
+    throw std::runtime_error("Window size must be at least 1 x 1: " +
+                             sizeText(c.windowWidth, c.windowHeight));
   if (c.canvasWidth < 1 || c.canvasHeight < 1 || c.canvasWidth > BitmapData::kMaxSide ||
       c.canvasHeight > BitmapData::kMaxSide)
-    throw std::runtime_error("Canvas size must be from 1 x 1 to " + sizeText(BitmapData::kMaxSide, BitmapData::kMaxSide) +
-                             ": " + sizeText(c.canvasWidth, c.canvasHeight));
+    throw std::runtime_error("Canvas size must be from 1 x 1 to " +
+                             sizeText(BitmapData::kMaxSide, BitmapData::kMaxSide) + ": " +
+                             sizeText(c.canvasWidth, c.canvasHeight));
   if (!(c.frameRate > 0) || !std::isfinite(c.frameRate) || c.frameRate > 1000)
-    throw std::runtime_error("Frame rate must be a number above 0 and up to 1000: " + numberText(c.frameRate));
+    throw std::runtime_error("Frame rate must be a number above 0 and up to 1000: " +
+                             numberText(c.frameRate));
 }
 
 // The object's own look as the renderer leaves it to the caller: its alpha
@@ -63,12 +66,15 @@ void App::setAutoPlacement(bool on) {
   if (autoPlacement_) place();
 }
 
-App::Placement App::fitCanvas(int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth, int32_t canvasHeight) {
+App::Placement App::fitCanvas(int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth,
+                              int32_t canvasHeight) {
   Placement p;
   if (canvasWidth < 1 || canvasHeight < 1) return p;
   p.scale = std::max(1, std::min(windowWidth / canvasWidth, windowHeight / canvasHeight));
   // Floor division, also when the canvas is wider than the window.
-  const auto centre = [](int64_t space) { return static_cast<int32_t>(space >= 0 ? space / 2 : -((1 - space) / 2)); };
+  const auto centre = [](int64_t space) {
+    return static_cast<int32_t>(space >= 0 ? space / 2 : -((1 - space) / 2));
+  };
   p.x = centre(static_cast<int64_t>(windowWidth) - static_cast<int64_t>(p.scale) * canvasWidth);
   p.y = centre(static_cast<int64_t>(windowHeight) - static_cast<int64_t>(p.scale) * canvasHeight);
   return p;

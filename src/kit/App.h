@@ -100,7 +100,8 @@ class App {
   bool autoPlacement() const { return autoPlacement_; }
   // The largest whole-number scale (at least 1) at which the canvas fits
   // the window, and the centred position (rounded down).
-  static Placement fitCanvas(int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth, int32_t canvasHeight);
+  static Placement fitCanvas(int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth,
+                             int32_t canvasHeight);
 
   // One frame (the window backend also shows it). Runs even after quit.
   virtual void step() = 0;

@@ -6,7 +6,8 @@ namespace kit {
 
 bool Bitmap::hitTestContent(const Point& local, HitMode mode) const {
   if (!bitmapData_ || bitmapData_->get_width() == 0) return false;
-  if (!(local.x >= 0 && local.y >= 0 && local.x < bitmapData_->get_width() && local.y < bitmapData_->get_height()))
+  if (!(local.x >= 0 && local.y >= 0 && local.x < bitmapData_->get_width() &&
+        local.y < bitmapData_->get_height()))
     return false;
   if (mode == HitMode::MOUSE) return true;
   const auto x = static_cast<int32_t>(std::floor(local.x));

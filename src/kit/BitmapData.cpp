@@ -63,7 +63,8 @@ Span clip(Span s, int64_t w, int64_t h) {
 std::string sizeText(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
 void checkSize(int64_t w, int64_t h) {
-  if (w < 1 || h < 1 || w > BitmapData::kMaxSide || h > BitmapData::kMaxSide || w * h > BitmapData::kMaxPixels) {
+  if (w < 1 || h < 1 || w > BitmapData::kMaxSide || h > BitmapData::kMaxSide ||
+      w * h > BitmapData::kMaxPixels) {
     throw std::runtime_error("Invalid bitmap size: " + sizeText(w, h) + " (from 1 x 1 up to " +
                              sizeText(BitmapData::kMaxSide, BitmapData::kMaxSide) + " and " +
                              std::to_string(BitmapData::kMaxPixels) + " pixels)");
@@ -90,7 +91,8 @@ uint32_t channelShift(uint32_t channel) {
 // are one picture, so that overlapping copies read the old pixels.
 const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, std::vector<uint32_t>& keep) {
   if (&source != &target) return source.pixels();
-  keep.assign(source.pixels(), source.pixels() + static_cast<size_t>(source.get_width()) * source.get_height());
+  keep.assign(source.pixels(),
+              source.pixels() + static_cast<size_t>(source.get_width()) * source.get_height());
   return keep.data();
 }
 
@@ -104,11 +106,13 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fix(fillColor));
 }
 
-std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
+std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent,
+                                               uint32_t fillColor) {
   return std::make_shared<BitmapData>(width, height, transparent, fillColor);
 }
 
-std::shared_ptr<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::shared_ptr<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes,
+                                                  const std::string& name) {
   return fromBytes(bytes.data(), bytes.size(), name);
 }
 
@@ -284,8 +288,8 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 }
 
 uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
-                               const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
-                               bool copySource) {
+                               const std::string& operation, uint32_t thresholdValue, uint32_t color,
+                               uint32_t mask, bool copySource) {
   enum Op { LT, LE, GT, GE, EQ, NE } op = EQ;
   if (operation == "<") {
     op = LT;
@@ -366,12 +370,14 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool /*smoothing*/) {
-  Renderer::drawBitmap(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode, clipRect);
+  Renderer::drawBitmap(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode,
+                       clipRect);
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool /*smoothing*/) {
-  Renderer::drawObject(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode, clipRect);
+  Renderer::drawObject(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode,
+                       clipRect);
 }
 
 std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
@@ -392,7 +398,8 @@ void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& v
   const size_t need = static_cast<size_t>((s.x1 - s.x0) * (s.y1 - s.y0));
   if (values.size() < need) {
     throw std::runtime_error("setVector: the vector holds " + std::to_string(values.size()) +
-                             " pixels but the rectangle " + rect.toString() + " needs " + std::to_string(need));
+                             " pixels but the rectangle " + rect.toString() + " needs " +
+                             std::to_string(need));
   }
   size_t i = 0;
   for (int64_t y = s.y0; y < s.y1; ++y) {

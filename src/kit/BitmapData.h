@@ -43,8 +43,10 @@ class BitmapData {
                                             uint32_t fillColor = 0xFFFFFFFF);
   // Decodes a PNG file's bytes; `name` only labels the error, which is
   // thrown when the bytes do not hold a PNG picture of an allowed size.
-  static std::shared_ptr<BitmapData> fromBytes(const uint8_t* data, size_t size, const std::string& name = "");
-  static std::shared_ptr<BitmapData> fromBytes(const std::vector<uint8_t>& bytes, const std::string& name = "");
+  static std::shared_ptr<BitmapData> fromBytes(const uint8_t* data, size_t size,
+                                               const std::string& name = "");
+  static std::shared_ptr<BitmapData> fromBytes(const std::vector<uint8_t>& bytes,
+                                               const std::string& name = "");
   // The picture as PNG file bytes (RGBA, 8 bits a channel).
   std::vector<uint8_t> encodePng() const;
 
@@ -91,8 +93,9 @@ class BitmapData {
   // coordinates: the source's own position, scale, rotation, alpha,
   // colour transform, visibility and scroll rectangle are not applied)
   // through `matrix`, with nearest-neighbour sampling whatever `smoothing`.
-  void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-            BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+            const Rectangle* clipRect = nullptr, bool smoothing = false);
   void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
             const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
             const Rectangle* clipRect = nullptr, bool smoothing = false);

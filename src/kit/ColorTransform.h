@@ -19,8 +19,14 @@ struct ColorTransform {
   ColorTransform() = default;
   ColorTransform(double rm, double gm, double bm, double am, double ro = 0, double go = 0, double bo = 0,
                  double ao = 0)
-      : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am),
-        redOffset(ro), greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+      : redMultiplier(rm),
+        greenMultiplier(gm),
+        blueMultiplier(bm),
+        alphaMultiplier(am),
+        redOffset(ro),
+        greenOffset(go),
+        blueOffset(bo),
+        alphaOffset(ao) {}
 
   bool isIdentity() const {
     return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&

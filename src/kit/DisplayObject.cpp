@@ -186,6 +186,8 @@ double DisplayObject::get_mouseY() const {
   return s != nullptr ? globalToLocal({s->get_mouseX(), s->get_mouseY()}).y : 0;
 }
 
-DisplayObject* DisplayObject::fromTarget(EventDispatcher* target) { return dynamic_cast<DisplayObject*>(target); }
+DisplayObject* DisplayObject::fromTarget(EventDispatcher* target) {
+  return dynamic_cast<DisplayObject*>(target);
+}
 
 }  // namespace kit

@@ -103,7 +103,8 @@ void DisplayObjectContainer::removeChildren(int32_t beginIndex, int32_t endIndex
   if (children_.empty() && beginIndex == 0) return;
   const int32_t last = std::min<int32_t>(endIndex, get_numChildren() - 1);
   if (beginIndex < 0 || beginIndex > last) throw rangeError("removeChildren", beginIndex, children_.size());
-  std::vector<std::shared_ptr<DisplayObject>> gone(children_.begin() + beginIndex, children_.begin() + last + 1);
+  std::vector<std::shared_ptr<DisplayObject>> gone(children_.begin() + beginIndex,
+                                                   children_.begin() + last + 1);
   for (const auto& c : gone)
     if (c->parent_ == this) detach(indexOf(*c, "removeChildren"));
 }
@@ -163,7 +164,8 @@ void gatherUnder(const DisplayObjectContainer& c, const Point& p,
 }
 }  // namespace
 
-std::vector<std::shared_ptr<DisplayObject>> DisplayObjectContainer::getObjectsUnderPoint(const Point& global) const {
+std::vector<std::shared_ptr<DisplayObject>> DisplayObjectContainer::getObjectsUnderPoint(
+    const Point& global) const {
   std::vector<std::shared_ptr<DisplayObject>> out;
   const Point local = globalToLocal(global);
   const auto& sr = get_scrollRect();

@@ -67,7 +67,8 @@ EventDispatcher::~EventDispatcher() {
   for (auto& e : table_->entries) e->removed = true;
 }
 
-ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listener listener, int32_t priority) {
+ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listener listener,
+                                                 int32_t priority) {
   ListenerHandle h;
   if (!listener) return h;
   auto e = std::make_shared<ListenerEntry>();
@@ -84,14 +85,16 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listen
   return h;
 }
 
-ListenerHandle EventDispatcher::addMouseListener(const std::string& type, std::function<void(MouseEvent&)> listener,
+ListenerHandle EventDispatcher::addMouseListener(const std::string& type,
+                                                 std::function<void(MouseEvent&)> listener,
                                                  int32_t priority) {
   if (!listener) return {};
   return addEventListener(type, onlyFor(std::move(listener)), priority);
 }
 
 ListenerHandle EventDispatcher::addKeyboardListener(const std::string& type,
-                                                    std::function<void(KeyboardEvent&)> listener, int32_t priority) {
+                                                    std::function<void(KeyboardEvent&)> listener,
+                                                    int32_t priority) {
   if (!listener) return {};
   return addEventListener(type, onlyFor(std::move(listener)), priority);
 }

@@ -127,7 +127,8 @@ void Mixer::pump() {
 
 int32_t Mixer::activeChannels() const {
   std::lock_guard lock(mutex_);
-  return static_cast<int32_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
+  return static_cast<int32_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
 }
 
 int64_t Mixer::framesMixed() const {

@@ -36,8 +36,8 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   ~Mixer();
 
   // Starts a sound; null when it has no samples or all channels are busy.
-  std::shared_ptr<SoundChannel> play(std::shared_ptr<const SoundData> data, double startTime,
-                                     int32_t loops, const SoundTransform& transform);
+  std::shared_ptr<SoundChannel> play(std::shared_ptr<const SoundData> data, double startTime, int32_t loops,
+                                     const SoundTransform& transform);
 
   // Adds every playing channel into out (frames x 2 floats, overwritten),
   // clamped to [-1, 1]. Called by the audio device.

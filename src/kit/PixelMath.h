@@ -34,7 +34,8 @@ inline uint32_t overOpaque(uint32_t s, uint32_t d) {
   const uint64_t u = t + ((t >> 8) & 0x000000FF000000FFull);
   const uint32_t tg = green(s) * sa + green(d) * ia + 128;
   const uint32_t g = (tg + (tg >> 8)) >> 8;
-  return 0xFF000000u | (static_cast<uint32_t>(u >> 40) & 0xFF) << 16 | g << 8 | (static_cast<uint32_t>(u >> 8) & 0xFF);
+  return 0xFF000000u | (static_cast<uint32_t>(u >> 40) & 0xFF) << 16 | g << 8 |
+         (static_cast<uint32_t>(u >> 8) & 0xFF);
 }
 
 // Source over destination for straight colours: the result's alpha is

@@ -51,8 +51,8 @@ Clip intersect(Clip a, const Clip& b) {
 
 // The target pixels covered by the bounding box of a rectangle mapped by m.
 Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
-  const Point p[4] = {m.transformPoint({x, y}), m.transformPoint({x + w, y}), m.transformPoint({x + w, y + h}),
-                      m.transformPoint({x, y + h})};
+  const Point p[4] = {m.transformPoint({x, y}), m.transformPoint({x + w, y}),
+                      m.transformPoint({x + w, y + h}), m.transformPoint({x, y + h})};
   double l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
   for (const Point& q : p) {
     l = std::min(l, q.x), r = std::max(r, q.x), t = std::min(t, q.y), b = std::max(b, q.y);
@@ -179,8 +179,9 @@ void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t 
   for (; k + 4 <= n; k += 4) {
     const __m128i sv = load4(s + k * step, step);
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-    const __m128i out = _mm_packus_epi16(blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), av),
-                                         blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), av));
+    const __m128i out =
+        _mm_packus_epi16(blend2(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), av),
+                         blend2(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), av));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(out, opaque));
   }
 #endif
@@ -377,11 +378,13 @@ void blit(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip
   const bool l = !lut.identity;
   switch (modeOf(ctx, blend)) {
     case OVER_OPAQUE:
-      return l ? blitT<OVER_OPAQUE, true>(ctx, img, m, lut, clip) : blitT<OVER_OPAQUE, false>(ctx, img, m, lut, clip);
+      return l ? blitT<OVER_OPAQUE, true>(ctx, img, m, lut, clip)
+               : blitT<OVER_OPAQUE, false>(ctx, img, m, lut, clip);
     case OVER:
       return l ? blitT<OVER, true>(ctx, img, m, lut, clip) : blitT<OVER, false>(ctx, img, m, lut, clip);
     case MULTIPLY:
-      return l ? blitT<MULTIPLY, true>(ctx, img, m, lut, clip) : blitT<MULTIPLY, false>(ctx, img, m, lut, clip);
+      return l ? blitT<MULTIPLY, true>(ctx, img, m, lut, clip)
+               : blitT<MULTIPLY, false>(ctx, img, m, lut, clip);
   }
 }
 
@@ -470,8 +473,8 @@ struct Painter {
     double u = texInv.a * x + texInv.c * y + texInv.tx;
     double v = texInv.b * x + texInv.d * y + texInv.ty;
     const int32_t w = tex->get_width(), h = tex->get_height();
-    const bool steppable = std::abs(u) < 1e9 && std::abs(v) < 1e9 && std::abs(texInv.a) < w &&
-                           std::abs(texInv.b) < h;
+    const bool steppable =
+        std::abs(u) < 1e9 && std::abs(v) < 1e9 && std::abs(texInv.a) < w && std::abs(texInv.b) < h;
     if (!steppable) {
       for (int32_t i = i0; i < i1; ++i) {
         const uint32_t s = sample(i, j);
@@ -596,7 +599,8 @@ void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, 
       Painter paint(ctx, mode, lut, f.style, m);
       if (!paint.visible()) continue;
       if (f.isRect && m.b == 0 && m.c == 0) {
-        const Clip area = intersect(mappedPixels(m, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height), clip);
+        const Clip area =
+            intersect(mappedPixels(m, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height), clip);
         if (area.empty()) continue;
         for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
         continue;
@@ -636,7 +640,8 @@ void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, 
 // ---- tiles ------------------------------------------------------------
 
 void drawTiles(Ctx& ctx, const TileContainer& c, const Tileset* mapSet, const Matrix& m, double alpha,
-               bool useAlpha, const ColorTransform& ct, const Lut& baseLut, const Clip& clip, BlendMode blend) {
+               bool useAlpha, const ColorTransform& ct, const Lut& baseLut, const Clip& clip,
+               BlendMode blend) {
   for (const auto& tp : c.tiles()) {
     const Tile& t = *tp;
     if (!t.get_visible()) continue;
@@ -688,8 +693,8 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
       const auto& map = static_cast<const Tilemap&>(o);
       const Clip area = intersect(mappedPixels(m, 0, 0, map.mapWidth(), map.mapHeight()), clip);
       if (area.empty()) break;
-      drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, ctx.lut(ct), area,
-                blend);
+      drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, ctx.lut(ct),
+                area, blend);
       break;
     }
     default:
@@ -745,7 +750,8 @@ bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, Clip& cli
 }  // namespace
 
 void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
-                          const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect) {
+                          const ColorTransform* colorTransform, BlendMode blendMode,
+                          const Rectangle* clipRect) {
   Ctx ctx;
   Clip clip;
   if (!targetOf(target, clipRect, ctx, clip)) return;
@@ -757,7 +763,8 @@ void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const
 }
 
 void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
-                          const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect) {
+                          const ColorTransform* colorTransform, BlendMode blendMode,
+                          const Rectangle* clipRect) {
   Ctx ctx;
   Clip clip;
   if (!targetOf(target, clipRect, ctx, clip) || source.get_width() <= 0) return;

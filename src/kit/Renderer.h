@@ -26,9 +26,11 @@ class Renderer {
   // rectangle are not applied, those of everything below it are. The clip
   // rectangle is in the target's pixels.
   static void drawObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
-                         const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect);
+                         const ColorTransform* colorTransform, BlendMode blendMode,
+                         const Rectangle* clipRect);
   static void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
-                         const ColorTransform* colorTransform, BlendMode blendMode, const Rectangle* clipRect);
+                         const ColorTransform* colorTransform, BlendMode blendMode,
+                         const Rectangle* clipRect);
 };
 
 }  // namespace kit

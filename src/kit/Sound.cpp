@@ -1,5 +1,7 @@
 #include "kit/Sound.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +12,6 @@
 
 #include "kit/Mixer.h"
 #include "kit/SoundChannel.h"
-
-#include <vorbis/vorbisfile.h>
 
 namespace kit {
 
@@ -79,9 +79,10 @@ float wavSample(const uint8_t* p, const WavFormat& f) {
     case 16:
       return static_cast<float>(static_cast<int16_t>(readU16(p))) / 32768.0f;
     case 24: {
-      const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
-                                             static_cast<uint32_t>(p[1]) << 16 |
-                                             static_cast<uint32_t>(p[2]) << 24) >> 8;
+      const int32_t v =
+          static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                               static_cast<uint32_t>(p[2]) << 24) >>
+          8;
       return static_cast<float>(v) / 8388608.0f;
     }
     default:
@@ -161,7 +162,8 @@ std::shared_ptr<Sound> Sound::fromWav(std::span<const uint8_t> bytes) {
   const bool floats = f.code == 3 && f.bits == 32;
   if (!pcm && !floats)
     throw std::runtime_error("Unsupported WAV encoding: format " + std::to_string(f.code) + ", " +
-                             std::to_string(f.bits) + " bits (PCM 8, 16, 24 or 32 bits or 32-bit float expected)");
+                             std::to_string(f.bits) +
+                             " bits (PCM 8, 16, 24 or 32 bits or 32-bit float expected)");
   if (f.channels != 1 && f.channels != 2)
     throw std::runtime_error("Unsupported WAV channel count: " + std::to_string(f.channels));
   if (f.rate < kMinRate || f.rate > kMaxRate)

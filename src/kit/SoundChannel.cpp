@@ -8,7 +8,11 @@ namespace kit {
 
 SoundChannel::SoundChannel(std::weak_ptr<Mixer> mixer, int32_t slot, uint32_t generation, int64_t frames,
                            const SoundTransform& transform)
-    : mixer_(std::move(mixer)), slot_(slot), generation_(generation), frames_(frames), transform_(transform) {}
+    : mixer_(std::move(mixer)),
+      slot_(slot),
+      generation_(generation),
+      frames_(frames),
+      transform_(transform) {}
 
 double SoundChannel::get_position() const {
   int64_t frame = lastFrame_;

@@ -132,13 +132,15 @@ void Stage::updateOver(DisplayObject* target) {
   if (old) {
     dispatchMouse(old.get(), MouseEvent::MOUSE_OUT, now);
     std::vector<std::shared_ptr<DisplayObject>> left;
-    for (DisplayObject* o = old.get(); o != nullptr && o != this && !isAncestorOrSelf(o, now); o = o->get_parent())
+    for (DisplayObject* o = old.get(); o != nullptr && o != this && !isAncestorOrSelf(o, now);
+         o = o->get_parent())
       left.push_back(o->sharedFromThis());
     for (const auto& o : left) dispatchMouse(o.get(), MouseEvent::ROLL_OUT, now);
   }
   if (now != nullptr) {
     std::vector<std::shared_ptr<DisplayObject>> entered;
-    for (DisplayObject* o = now; o != nullptr && o != this && !isAncestorOrSelf(o, old.get()); o = o->get_parent())
+    for (DisplayObject* o = now; o != nullptr && o != this && !isAncestorOrSelf(o, old.get());
+         o = o->get_parent())
       entered.push_back(o->sharedFromThis());
     for (auto it = entered.rbegin(); it != entered.rend(); ++it)
       if (*it) dispatchMouse(it->get(), MouseEvent::ROLL_OVER, old.get());

@@ -82,7 +82,8 @@ class Stage : public DisplayObjectContainer {
   void injectMouseLeave();
   // The modifier keys held, for the pointer events that follow.
   void setKeyModifiers(const KeyModifiers& m) { modifiers_ = m; }
-  void injectKeyDown(uint32_t keyCode, uint32_t charCode = 0, const KeyModifiers& m = {}, bool repeat = false);
+  void injectKeyDown(uint32_t keyCode, uint32_t charCode = 0, const KeyModifiers& m = {},
+                     bool repeat = false);
   void injectKeyUp(uint32_t keyCode, uint32_t charCode = 0, const KeyModifiers& m = {});
   // The window's new size in pixels; "resize" on the stage.
   void injectResize(int32_t width, int32_t height);
@@ -100,7 +101,8 @@ class Stage : public DisplayObjectContainer {
   DisplayObject* findMouseTarget(double x, double y);
 
  private:
-  void dispatchMouse(DisplayObject* target, const char* type, DisplayObject* related = nullptr, int32_t delta = 0);
+  void dispatchMouse(DisplayObject* target, const char* type, DisplayObject* related = nullptr,
+                     int32_t delta = 0);
   void updateOver(DisplayObject* target);
   void dispatchPlain(const char* type);
 

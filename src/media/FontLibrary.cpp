@@ -7,8 +7,8 @@
 namespace pxBitmapFont {
 
 std::shared_ptr<PxBitmapFont> FontLibrary::loadAngelCodeFont(std::shared_ptr<kit::BitmapData> picture,
-                                                              const std::string& description,
-                                                              const std::string& path) {
+                                                             const std::string& description,
+                                                             const std::string& path) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(description.data(), description.size());
   if (!parsed)

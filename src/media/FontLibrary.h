@@ -26,7 +26,8 @@ class FontLibrary {
   // A font from its picture and the text of its ".fnt" description; `path`
   // names the description in the error thrown for text that is not XML.
   static std::shared_ptr<PxBitmapFont> loadAngelCodeFont(std::shared_ptr<kit::BitmapData> picture,
-                                                         const std::string& description, const std::string& path);
+                                                         const std::string& description,
+                                                         const std::string& path);
 };
 
 }  // namespace pxBitmapFont

@@ -62,7 +62,8 @@ void addItems(const pugi::xml_document& xml, const std::string& source, TextTabl
 // Replaces every "$" + token in one pass, taking the longest token that
 // fits at each "$". Inserted values are not read again, so a value that
 // holds "$1" stays as it is, and "$10" is never taken for "$1" + "0".
-std::string fillTokens(std::string_view s, const std::vector<std::pair<std::string, const std::string*>>& tokens) {
+std::string fillTokens(std::string_view s,
+                       const std::vector<std::pair<std::string, const std::string*>>& tokens) {
   if (tokens.empty() || s.find('$') == std::string_view::npos) return std::string(s);
   std::string out;
   out.reserve(s.size());

@@ -113,8 +113,8 @@ void PxBitmapFont::setGlyph(int32_t charCode, const kit::Rectangle& rect, int32_
                             int32_t advanceX) {
   const int32_t position = static_cast<int32_t>(_glyphData.size());
   const int32_t height = truncInt(rect.height);
-  _glyphData.insert(_glyphData.end(), {truncInt(rect.x), truncInt(rect.y), truncInt(rect.width), height, offsetX,
-                                       offsetY, advanceX});
+  _glyphData.insert(_glyphData.end(), {truncInt(rect.x), truncInt(rect.y), truncInt(rect.width), height,
+                                       offsetX, offsetY, advanceX});
   // A code no text can hold gets a record but no entry in the table.
   if (charCode >= 0 && charCode <= kMaxCode) {
     if (static_cast<size_t>(charCode) >= _glyphs.size()) _glyphs.resize(static_cast<size_t>(charCode) + 1, 0);
@@ -175,7 +175,8 @@ PxBitmapFont& PxBitmapFont::loadAngelCode(std::shared_ptr<kit::BitmapData> pictu
     const kit::Rectangle rect(attributeInt(c, "x"), attributeInt(c, "y"), attributeInt(c, "width"),
                               attributeInt(c, "height"));
     int32_t offsetX = attributeInt(c, "xoffset");
-    const int32_t offsetY = static_cast<int32_t>(static_cast<int64_t>(attributeInt(c, "yoffset")) - minYOffset);
+    const int32_t offsetY =
+        static_cast<int32_t>(static_cast<int64_t>(attributeInt(c, "yoffset")) - minYOffset);
     std::string letter = c.attribute("letter").value();
     if (letter == "&amp;") {
       letter = "&";
@@ -204,7 +205,8 @@ PxBitmapFont& PxBitmapFont::loadAngelCode(std::shared_ptr<kit::BitmapData> pictu
   return *this;
 }
 
-PxBitmapFont& PxBitmapFont::loadPixelizer(std::shared_ptr<kit::BitmapData> picture, std::string_view letters) {
+PxBitmapFont& PxBitmapFont::loadPixelizer(std::shared_ptr<kit::BitmapData> picture,
+                                          std::string_view letters) {
   reset();
   _glyphString = std::string(letters);
   if (!picture) return *this;
@@ -281,8 +283,8 @@ int32_t PxBitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing,
   return static_cast<int32_t>(width);
 }
 
-void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_t color, double alpha, double x,
-                          double y, int32_t letterSpacing, bool useColor) {
+void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_t color, double alpha,
+                          double x, double y, int32_t letterSpacing, bool useColor) {
   _point = kit::Point(x, y);
   size_t pos = 0;
   while (pos < text.size()) {
@@ -297,16 +299,17 @@ void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_
       const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
       if (fits(destX) && fits(destY) && fits(right) && fits(bottom))
         copyPixelsWithColor(target, *_bitmapData, static_cast<int32_t>(rx), static_cast<int32_t>(ry),
-                            static_cast<int32_t>(right), static_cast<int32_t>(bottom), static_cast<int32_t>(destX),
-                            static_cast<int32_t>(destY), useColor ? color : -1, alpha);
+                            static_cast<int32_t>(right), static_cast<int32_t>(bottom),
+                            static_cast<int32_t>(destX), static_cast<int32_t>(destY), useColor ? color : -1,
+                            alpha);
     }
     _point.x += getGlyphAdvanceX(glyph) + letterSpacing;
   }
 }
 
 void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::BitmapData& source, int32_t left,
-                                       int32_t top, int32_t right, int32_t bottom, int32_t destX, int32_t destY,
-                                       int32_t color, double alpha) {
+                                       int32_t top, int32_t right, int32_t bottom, int32_t destX,
+                                       int32_t destY, int32_t color, double alpha) {
   const int32_t tw = target.get_width();
   const int32_t th = target.get_height();
   if (destX >= tw || destY >= th || left < 0 || top < 0 || left >= right || top >= bottom ||

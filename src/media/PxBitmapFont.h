@@ -32,7 +32,8 @@ class PxBitmapFont : public IDisposable {
 
   // Loads the glyphs of an AngelCode ".fnt" XML description whose
   // rectangles lie in `picture`. A null picture leaves the font empty.
-  PxBitmapFont& loadAngelCode(std::shared_ptr<kit::BitmapData> picture, const pugi::xml_document& description);
+  PxBitmapFont& loadAngelCode(std::shared_ptr<kit::BitmapData> picture,
+                              const pugi::xml_document& description);
   // Loads a letter strip: glyph boxes separated by the colour of the top-left
   // pixel, holding the characters of `letters` in order.
   PxBitmapFont& loadPixelizer(std::shared_ptr<kit::BitmapData> picture, std::string_view letters);
@@ -86,9 +87,9 @@ class PxBitmapFont : public IDisposable {
   // Blends source's rectangle [left, right) x [top, bottom) into target at
   // (destX, destY), tinted with color (0xRRGGBB, -1 for none) and faded by
   // alpha. Parts outside the target are cut away on every side.
-  static void copyPixelsWithColor(kit::BitmapData& target, const kit::BitmapData& source, int32_t left, int32_t top,
-                                  int32_t right, int32_t bottom, int32_t destX, int32_t destY, int32_t color,
-                                  double alpha);
+  static void copyPixelsWithColor(kit::BitmapData& target, const kit::BitmapData& source, int32_t left,
+                                  int32_t top, int32_t right, int32_t bottom, int32_t destX, int32_t destY,
+                                  int32_t color, double alpha);
 
   // Reads the next code point of UTF-8 text at `pos` and moves past it; a
   // byte that does not start a well-formed sequence reads as U+FFFD.

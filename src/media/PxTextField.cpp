@@ -101,7 +101,7 @@ int32_t PxTextField::set_color(int32_t color) {
   return color;
 }
 
-#define PX_PLAIN_SETTER(type, name, field) \
+#define PX_PLAIN_SETTER(type, name, field)   \
   type PxTextField::set_##name(type value) { \
     if (value != field) {                    \
       field = value;                         \
@@ -180,9 +180,7 @@ int32_t PxTextField::set_numSpacesInTab(int32_t spaces) {
   return spaces;
 }
 
-double PxTextField::get_capY() const {
-  return get_y() + (_font ? _font->ascent - _font->capHeight : 0);
-}
+double PxTextField::get_capY() const { return get_y() + (_font ? _font->ascent - _font->capHeight : 0); }
 
 double PxTextField::set_capY(double value) {
   set_y(value - (_font ? _font->ascent - _font->capHeight : 0));
@@ -280,7 +278,8 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
         txt.clear();
         if (_multiLine) {
           const size_t drop = (w == "\t" && k < words.size()) ? k + 1 : k;
-          words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(drop, words.size())));
+          words.erase(words.begin(),
+                      words.begin() + static_cast<std::ptrdiff_t>(std::min(drop, words.size())));
         } else {
           words.clear();
         }
@@ -344,7 +343,8 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
 
   const int64_t count = static_cast<int64_t>(rows.size());
   const int64_t width = static_cast<int64_t>(calcWidth) + 2LL * _paddingX + (_outline ? 2 : 0);
-  const double body = static_cast<double>(count) * fontHeight * _fontScale + (_shadow ? 1 : 0) + (_outline ? 2 : 0);
+  const double body =
+      static_cast<double>(count) * fontHeight * _fontScale + (_shadow ? 1 : 0) + (_outline ? 2 : 0);
   const int64_t height = static_cast<int64_t>(Num::floorToInt(2.0 * _paddingY + std::max(1.0, body))) +
                          (count > 0 ? (count - 1) * static_cast<int64_t>(_lineSpacing) : 0);
   // Negative padding, line spacing or width could ask for an empty or
@@ -387,8 +387,8 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
     if (_shadow)
       _font->render(*_bitmapData, row, _shadowColor, _alpha, offsetX + 1 + ox + _paddingX,
                     offsetY + 1 + oy + rowY + _paddingY, _letterSpacing, true);
-    _font->render(*_bitmapData, row, _color, _alpha, offsetX + ox + _paddingX, offsetY + oy + rowY + _paddingY,
-                  _letterSpacing, _useColor);
+    _font->render(*_bitmapData, row, _color, _alpha, offsetX + ox + _paddingX,
+                  offsetY + oy + rowY + _paddingY, _letterSpacing, _useColor);
   }
   _rows = std::move(rows);
   _pendingTextChange = false;
@@ -419,12 +419,13 @@ void PxTextField::destroy() {
 
 const std::vector<std::string>& PxTextField::propNames() {
   static const std::vector<std::string> names = {
-      "text",         "color",         "useColor",      "outline",     "outlineColor", "shadow",
-      "shadowColor",  "background",    "backgroundColor", "alignment", "paddingX",     "paddingY",
-      "lineSpacing",  "letterSpacing", "fontScale",     "autoUpperCase", "wordWrap",   "fixedWidth",
-      "multiLine",    "numSpacesInTab", "capY",         "baselineY",   "bottomY",      "hyphenated",
-      "finalWidth",   "finalHeight",   "x",             "y",           "scaleX",       "scaleY",
-      "rotation",     "alpha",         "visible"};
+      "text",          "color",       "useColor",    "outline",         "outlineColor",
+      "shadow",        "shadowColor", "background",  "backgroundColor", "alignment",
+      "paddingX",      "paddingY",    "lineSpacing", "letterSpacing",   "fontScale",
+      "autoUpperCase", "wordWrap",    "fixedWidth",  "multiLine",       "numSpacesInTab",
+      "capY",          "baselineY",   "bottomY",     "hyphenated",      "finalWidth",
+      "finalHeight",   "x",           "y",           "scaleX",          "scaleY",
+      "rotation",      "alpha",       "visible"};
   return names;
 }
 

@@ -42,7 +42,8 @@ SoundDef::SoundDef(const pugi::xml_node& element) {
   fade = readNumber(element.attribute("fade"), 3.0);
   if (const pugi::xml_attribute r = element.attribute("room")) room = r.value();
   // Every file takes part in the shuffle, however many there are.
-  if (filenames.size() >= 3) shuffledSequence = std::make_unique<ShuffledSequence>(static_cast<int32_t>(filenames.size()));
+  if (filenames.size() >= 3)
+    shuffledSequence = std::make_unique<ShuffledSequence>(static_cast<int32_t>(filenames.size()));
 }
 
 std::string SoundDef::get_filename() {

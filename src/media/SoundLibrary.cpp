@@ -36,7 +36,8 @@ bool isSafeAssetPath(const std::string& path) {
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -68,6 +69,8 @@ std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
 
 void SoundLibrary::setRootFolder(const std::string& folder) { state().root = folder; }
 
-void SoundLibrary::setWarningSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
+void SoundLibrary::setWarningSink(std::function<void(const std::string&)> sink) {
+  state().sink = std::move(sink);
+}
 
 void SoundLibrary::reset() { state() = State{}; }

@@ -1,10 +1,9 @@
 #include "media/Speaker.h"
 
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "media/Art.h"
 #include "media/PlayingSound.h"

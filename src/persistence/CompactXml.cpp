@@ -7,12 +7,23 @@ namespace {
 void escapeInto(std::string& out, const char* text, bool attribute) {
   for (const char* p = text; *p != '\0'; ++p) {
     switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      case '\'': out += attribute ? "&#039;" : "'"; break;
-      default: out += *p;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += attribute ? "&#039;" : "'";
+        break;
+      default:
+        out += *p;
     }
   }
 }
@@ -43,8 +54,11 @@ void printInto(std::string& out, const pugi::xml_node& node) {
       out += '>';
       return;
     case pugi::node_pcdata:
-    case pugi::node_cdata: escapeInto(out, node.value(), false); return;
-    default: return;
+    case pugi::node_cdata:
+      escapeInto(out, node.value(), false);
+      return;
+    default:
+      return;
   }
 }
 

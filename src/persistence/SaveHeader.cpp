@@ -40,7 +40,8 @@ double SaveHeader::sanitizeDate(double milliseconds) {
 
 std::string SaveHeader::formatDate(double milliseconds) {
   char buffer[40] = {};
-  if (std::isfinite(milliseconds) && std::fabs(milliseconds) < 1e15 && milliseconds == std::trunc(milliseconds)) {
+  if (std::isfinite(milliseconds) && std::fabs(milliseconds) < 1e15 &&
+      milliseconds == std::trunc(milliseconds)) {
     std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(milliseconds));
   } else {
     std::snprintf(buffer, sizeof buffer, "%.15g", milliseconds);
@@ -55,8 +56,8 @@ SaveHeader SaveHeader::fromString(std::string_view line) {
   size_t start = 0;
   while (true) {
     const size_t semicolon = line.find(';', start);
-    pieces.push_back(line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos
-                                                                             : semicolon - start));
+    pieces.push_back(
+        line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
     if (semicolon == std::string_view::npos) break;
     start = semicolon + 1;
   }
@@ -71,8 +72,8 @@ SaveHeader SaveHeader::fromString(std::string_view line) {
 }
 
 std::string SaveHeader::toString() const {
-  return id + ";" + parentId + ";" + formatDate(date) + ";" + std::to_string(day) + ";" + std::to_string(money) +
-         ";" + std::to_string(family);
+  return id + ";" + parentId + ";" + formatDate(date) + ";" + std::to_string(day) + ";" +
+         std::to_string(money) + ";" + std::to_string(family);
 }
 
 }  // namespace save

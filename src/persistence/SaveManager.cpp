@@ -1,9 +1,8 @@
 #include "persistence/SaveManager.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -76,7 +75,8 @@ std::string SaveManager::save(booth::FactSet& facts) {
   if (root->find(header.parentId) == nullptr) {
     // The save it continues is gone (deleted meanwhile, or its header was
     // lost): keep this one reachable as the start of a new line of play.
-    Trace::userError("Save " + header.parentId + " is not in the list of saves; the new save starts a new line");
+    Trace::userError("Save " + header.parentId +
+                     " is not in the list of saves; the new save starts a new line");
     header.parentId = std::string(SaveHeader::kNewId);
   }
   // A new id must not name a save that exists, in the tree or on the disk.
@@ -206,7 +206,9 @@ bool SaveManager::isBackupName(std::string_view name) {
   return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool SaveManager::backupNameLess(std::string_view a, std::string_view b) { return backupKey(a) < backupKey(b); }
+bool SaveManager::backupNameLess(std::string_view a, std::string_view b) {
+  return backupKey(a) < backupKey(b);
+}
 
 std::optional<std::string> SaveManager::makeBackup() {
   if (!Boot::saveBackups) return std::nullopt;

@@ -68,8 +68,9 @@ std::shared_ptr<SaveNode> SaveNode::remove(std::string_view id) {
   if (found == nullptr) return nullptr;
   if (found->parent == nullptr) return found->weak_from_this().lock();
   auto& siblings = found->parent->children;
-  const auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [found](const std::shared_ptr<SaveNode>& node) { return node.get() == found; });
+  const auto it =
+      std::find_if(siblings.begin(), siblings.end(),
+                   [found](const std::shared_ptr<SaveNode>& node) { return node.get() == found; });
   if (it == siblings.end()) return nullptr;
   std::shared_ptr<SaveNode> removed = *it;
   siblings.erase(it);

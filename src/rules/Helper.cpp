@@ -53,9 +53,9 @@ struct Parse {
 void countSteps(const Node& node, Parse& parse, size_t steps) {
   parse.steps += steps;
   if (parse.steps > Helper::kMaxSteps) {
-    throw ParseError("INCLUDE lines make more than " + std::to_string(Helper::kMaxSteps) + " steps, at " +
-                         node.describe(),
-                     node.line, StringUtil::join(node.params, " "));
+    throw ParseError(
+        "INCLUDE lines make more than " + std::to_string(Helper::kMaxSteps) + " steps, at " + node.describe(),
+        node.line, StringUtil::join(node.params, " "));
   }
 }
 
@@ -100,8 +100,10 @@ OpPtr include(const Node& node, const Node& target, Parse& parse) {
     const size_t before = parse.steps;
     const OpPtr block = parseNode(target, parse);
     parse.including.erase(&target);
-    made = parse.included.emplace(&target, Parse::Included{Helper::getRunOps(block, std::nullopt), parse.steps - before})
-               .first;
+    made =
+        parse.included
+            .emplace(&target, Parse::Included{Helper::getRunOps(block, std::nullopt), parse.steps - before})
+            .first;
   } else {
     // Shared, but run (and searched) once more wherever it is included.
     countSteps(node, parse, made->second.steps);

@@ -1,7 +1,6 @@
 #include "shell/Boot.h"
 
 #include <pugixml.hpp>
-
 #include <stdexcept>
 
 #include "core/StringUtil.h"

@@ -10,9 +10,7 @@ Clock::Clock() {
   start();
 }
 
-double Clock::getSystemTime() {
-  return static_cast<double>(kit::System::getTimer()) * globalSpeed / 1000.0;
-}
+double Clock::getSystemTime() { return static_cast<double>(kit::System::getTimer()) * globalSpeed / 1000.0; }
 
 void Clock::start() {
   frameCount = 0;

@@ -154,9 +154,8 @@ TestCard::TestCard(kit::Stage& stage, std::function<void()> quit) : stage_(&stag
   listeners_.push_back(stage.addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event&) {
     spinner_->set_rotation(spinner_->get_rotation() + 2);
   }));
-  listeners_.push_back(stage.addMouseListener(kit::MouseEvent::MOUSE_MOVE, [this](kit::MouseEvent&) {
-    followPointer();
-  }));
+  listeners_.push_back(
+      stage.addMouseListener(kit::MouseEvent::MOUSE_MOVE, [this](kit::MouseEvent&) { followPointer(); }));
   listeners_.push_back(stage.addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent&) {
     pressed_ = true;
     followPointer();
@@ -167,9 +166,8 @@ TestCard::TestCard(kit::Stage& stage, std::function<void()> quit) : stage_(&stag
     followPointer();
     drawPointer();
   }));
-  listeners_.push_back(stage.addEventListener(kit::Event::MOUSE_LEAVE, [this](kit::Event&) {
-    pointer_->set_visible(false);
-  }));
+  listeners_.push_back(
+      stage.addEventListener(kit::Event::MOUSE_LEAVE, [this](kit::Event&) { pointer_->set_visible(false); }));
   listeners_.push_back(stage.addKeyboardListener(kit::KeyboardEvent::KEY_DOWN, [this](kit::KeyboardEvent& e) {
     if (e.keyCode == kit::Keyboard::ESCAPE) {
       if (quit_) quit_();

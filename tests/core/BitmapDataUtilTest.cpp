@@ -43,8 +43,8 @@ TEST(BitmapDataUtil, CopiesCutRectanglesWithTheirAlphaAndTransparentOutside) {
     Pixels want;
   } cases[] = {
       {{1, 0, 2, 2}, 2, 2, {0x80000002, 0x00FFFFFF, 0xFF000006, 0x7F000007}},
-      {{2.5, 0.9, 2.7, 1.2}, 2, 1, {0x00FFFFFF, 0xFF000004}},       // sizes cut: 2.7 x 1.2 gives 2 x 1
-      {{3, 1, 3, 2}, 3, 2, {0xFF000008, 0, 0, 0, 0, 0}},             // partly outside
+      {{2.5, 0.9, 2.7, 1.2}, 2, 1, {0x00FFFFFF, 0xFF000004}},  // sizes cut: 2.7 x 1.2 gives 2 x 1
+      {{3, 1, 3, 2}, 3, 2, {0xFF000008, 0, 0, 0, 0, 0}},       // partly outside
       {{-1, -1, 2, 2}, 2, 2, {0, 0, 0, 0xFF000001}},
   };
   for (const auto& c : cases) {
@@ -111,7 +111,8 @@ TEST(BitmapDataUtil, ColourReplacementGreyAndDitherChangeThePictureInPlace) {
   auto bd = picture(3, 2, art);
   BitmapDataUtil::replaceColor(*bd, 0xFFFF0000, 0xFF0000FF);
   // Only exact 32-bit matches change: the same red at another alpha stays.
-  EXPECT_EQ(hex(pixelsOf(*bd)), hex({0xFF0000FF, 0x80FF0000, 0xFF0000FF, 0xFFFE0000, 0xFF00FF00, 0xFF0000FF}));
+  EXPECT_EQ(hex(pixelsOf(*bd)),
+            hex({0xFF0000FF, 0x80FF0000, 0xFF0000FF, 0xFFFE0000, 0xFF00FF00, 0xFF0000FF}));
 
   auto grey = picture(2, 2, {0xFF804020, 0x40FF00FF, 0x00123456, 0xFF00FFFF});
   EXPECT_EQ(BitmapDataUtil::makeGreyscaleFromRed(grey).get(), grey.get());
@@ -152,7 +153,8 @@ Pixels sampled(const BitmapData& src, const kit::Matrix& m, int32_t w, int32_t h
 std::shared_ptr<BitmapData> pattern() {
   auto bd = BitmapData::create(12, 8, true, 0);
   for (int32_t y = 0; y < 8; ++y) {
-    for (int32_t x = 0; x < 12; ++x) bd->setPixel32(x, y, 0xFF000000u | (x * 20u) << 16 | (y * 30u) << 8 | 0x40);
+    for (int32_t x = 0; x < 12; ++x)
+      bd->setPixel32(x, y, 0xFF000000u | (x * 20u) << 16 | (y * 30u) << 8 | 0x40);
   }
   for (int32_t y = 0; y < 8; ++y) bd->setPixel32(0, y, 0);
   for (int32_t x = 0; x < 12; ++x) bd->setPixel32(x, 7, 0x80FF0000);
@@ -184,8 +186,8 @@ TEST(BitmapDataUtil, PixelatedTransformsWithoutSoftEdges) {
       {90, 1, 8, 12, kit::Matrix(0, 1, -1, 0, 8, 0)},
       // 30 degrees at 0.5001: bounds 7.1976 x 6.4654, halves 4 and 3.
       {30, 0.5001, 8, 6,
-       kit::Matrix(0.5001 * c30, 0.5001 * s30, -0.5001 * s30, 0.5001 * c30,
-                   0.5001 * (-6 * c30 + 4 * s30) + 4, 0.5001 * (-6 * s30 - 4 * c30) + 3)},
+       kit::Matrix(0.5001 * c30, 0.5001 * s30, -0.5001 * s30, 0.5001 * c30, 0.5001 * (-6 * c30 + 4 * s30) + 4,
+                   0.5001 * (-6 * s30 - 4 * c30) + 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -213,7 +215,7 @@ TEST(BitmapDataUtil, PixelatedTransformsWithoutSoftEdges) {
   EXPECT_EQ(doubled->getPixel32(2, 0), src->getPixel32(1, 0));
   EXPECT_EQ(doubled->getPixel32(23, 13), src->getPixel32(11, 6));
   EXPECT_EQ(doubled->getPixel32(23, 14), 0u);
-  EXPECT_EQ(doubled->getPixel32(11, 7), 0u);          // alpha 239
+  EXPECT_EQ(doubled->getPixel32(11, 7), 0u);           // alpha 239
   EXPECT_EQ(doubled->getPixel32(13, 7), 0xF0112233u);  // alpha 240
   EXPECT_EQ(doubled->getPixel32(12, 8), 0u);           // 0xFEFFFFFF
   // A quarter turn: target (x, y) holds source (y, 7 - x).
@@ -223,18 +225,23 @@ TEST(BitmapDataUtil, PixelatedTransformsWithoutSoftEdges) {
   EXPECT_EQ(src->getPixel32(5, 3), 0xEF112233u);  // the picture given is unchanged
 
   // The Part's own sizes: 10 x 4 turned gives 4 x 10; 3 x 3 doubled 6 x 6.
-  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(10, 4), 90).bitmapData->get_width(), 4);
-  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(10, 4), 90).bitmapData->get_height(), 10);
-  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(3, 3), 0, 2).bitmapData->get_width(), 6);
+  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(10, 4), 90).bitmapData->get_width(),
+            4);
+  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(10, 4), 90).bitmapData->get_height(),
+            10);
+  EXPECT_EQ(BitmapDataUtil::getPixelatedTransformed(BitmapData::create(3, 3), 0, 2).bitmapData->get_width(),
+            6);
 
   const struct {
     double angle, scale;
     const char* message;
   } bad[] = {
-      {NAN, 1, "Cannot turn a picture by nan degrees and scale it by 1: the result would be nan x nan pixels"},
+      {NAN, 1,
+       "Cannot turn a picture by nan degrees and scale it by 1: the result would be nan x nan pixels"},
       {0, 0, "Cannot turn a picture by 0 degrees and scale it by 0: the result would be 0 x 0 pixels"},
-      {10, 1e9, "Cannot turn a picture by 10 degrees and scale it by 1000000000: the result would be "
-                "13206878458 x 9962240156 pixels"},
+      {10, 1e9,
+       "Cannot turn a picture by 10 degrees and scale it by 1000000000: the result would be "
+       "13206878458 x 9962240156 pixels"},
   };
   for (const auto& b : bad) {
     try {

@@ -26,7 +26,8 @@ TEST(EventDisposer, RemoveTakesOffEveryRegistrationOfTheSameDispatcherTypeAndLis
   events.add(button, "click", onClick, listener);
   events.add(button, "mouseDown", onClick, listener);
   events.add(other, "click", onClick, listener);
-  events.addMouse(button, "click", HandlerKey(&log, "onOther"), [&log](kit::MouseEvent&) { log.push_back("other"); });
+  events.addMouse(button, "click", HandlerKey(&log, "onOther"),
+                  [&log](kit::MouseEvent&) { log.push_back("other"); });
   EXPECT_EQ(events.eventInfos.size(), 5u);
   send(button, "click");
   EXPECT_EQ(log, (Log{"click", "click", "other"}));

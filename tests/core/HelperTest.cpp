@@ -65,7 +65,9 @@ void Panel::listMembers(MemberDisposal& m) {
   m.member("screen", screen);
 }
 
-std::shared_ptr<kit::Bitmap> picture() { return std::make_shared<kit::Bitmap>(kit::BitmapData::create(2, 2)); }
+std::shared_ptr<kit::Bitmap> picture() {
+  return std::make_shared<kit::Bitmap>(kit::BitmapData::create(2, 2));
+}
 
 TEST(Helper, DisposeMembersReleasesEachMemberByItsRules) {
   Screen s;

@@ -19,7 +19,7 @@ struct CurveCase {
 
 TEST(Interp, LerpBlendsNumbersAndPointsAndSwitchesEverythingElseAtTheHalf) {
   EXPECT_EQ(Interp::lerp(2.0, 4.0, 0.25), PropValue(2.5));
-  EXPECT_EQ(Interp::lerp(0, 3, 0.5), PropValue(1.5));  // whole numbers are not rounded
+  EXPECT_EQ(Interp::lerp(0, 3, 0.5), PropValue(1.5));           // whole numbers are not rounded
   EXPECT_EQ(Interp::lerp(8.0, nullptr, 0.25), PropValue(6.0));  // a missing goal counts as 0
   const kit::Point a(0, 0);
   const kit::Point b(10, 20);
@@ -99,14 +99,16 @@ TEST(Interp, StepAndFlashPickValuesWithoutBlending) {
   const struct {
     double u;
     bool shown;
-  } flashes[] = {{0, false}, {0.1, false}, {0.125, true}, {0.2, true}, {0.25, false}, {0.4, true}, {0.999, true}};
+  } flashes[] = {{0, false},    {0.1, false}, {0.125, true}, {0.2, true},
+                 {0.25, false}, {0.4, true},  {0.999, true}};
   for (const auto& f : flashes) {
     EXPECT_EQ(Interp::FLASH(true, 4).get(nullptr, f.u), PropValue(f.shown)) << f.u;
   }
   const struct {
     PropValue goal;
     PropValue opposite;
-  } opposites[] = {{true, false}, {false, true}, {nullptr, true}, {0.0, true}, {0.7, true}, {2.0, false}, {"x", false}};
+  } opposites[] = {{true, false}, {false, true}, {nullptr, true}, {0.0, true},
+                   {0.7, true},   {2.0, false},  {"x", false}};
   for (const auto& o : opposites) {
     EXPECT_EQ(Interp::FLASH(o.goal, 4).get(nullptr, 0), o.opposite) << o.goal.toString();
     EXPECT_EQ(Interp::FLASH(o.goal, 4).get(nullptr, 1), o.goal) << o.goal.toString();
@@ -117,14 +119,23 @@ TEST(Interp, SegmentsStaggerTheMovement) {
   const struct {
     double t0, t1, t, expected;
   } cases[] = {
-      {0.5, 1, 0, 0},     {0.5, 1, 0.5, 0},  {0.5, 1, 0.75, 50}, {0.5, 1, 1, 100},
-      {0, 0.5, 0.25, 50}, {0, 0.5, 0.5, 100}, {0, 0.5, 0.9, 100},
+      {0.5, 1, 0, 0},
+      {0.5, 1, 0.5, 0},
+      {0.5, 1, 0.75, 50},
+      {0.5, 1, 1, 100},
+      {0, 0.5, 0.25, 50},
+      {0, 0.5, 0.5, 100},
+      {0, 0.5, 0.9, 100},
       // A segment of no length is a jump at its point, never a division by zero.
-      {0.5, 0.5, 0.49, 0}, {0.5, 0.5, 0.5, 100}, {0.5, 0.5, 1, 100}, {0, 0, 0, 100},
+      {0.5, 0.5, 0.49, 0},
+      {0.5, 0.5, 0.5, 100},
+      {0.5, 0.5, 1, 100},
+      {0, 0, 0, 100},
   };
   for (const auto& c : cases) {
     Interp curve = Interp::LINEAR(100.0);
-    EXPECT_EQ(curve.seg(c.t0, c.t1).get(0.0, c.t), PropValue(c.expected)) << c.t0 << ".." << c.t1 << " at " << c.t;
+    EXPECT_EQ(curve.seg(c.t0, c.t1).get(0.0, c.t), PropValue(c.expected))
+        << c.t0 << ".." << c.t1 << " at " << c.t;
   }
   // Points move too, and the chained segment keeps the curve.
   Interp p = Interp::POW(kit::Point(10, 20), 2);
@@ -150,9 +161,10 @@ TEST(Interp, EqualEdgesAndPeaksGiveNumbersNotNaN) {
 }
 
 TEST(Interp, KindsKeepTheirDeclarationOrder) {
-  const InterpType kinds[] = {InterpType::_STEP(0),       InterpType::_LINEAR(),         InterpType::_POW(1),
-                              InterpType::_INVPOW(1),     InterpType::_SMOOTHSTEP(0, 1), InterpType::_SMOOTHERSTEP(0, 1),
-                              InterpType::_BOUNCEBACK(0, 1), InterpType::_FLASH(1),      InterpType::_RISEFALL(1)};
+  const InterpType kinds[] = {
+      InterpType::_STEP(0),          InterpType::_LINEAR(),         InterpType::_POW(1),
+      InterpType::_INVPOW(1),        InterpType::_SMOOTHSTEP(0, 1), InterpType::_SMOOTHERSTEP(0, 1),
+      InterpType::_BOUNCEBACK(0, 1), InterpType::_FLASH(1),         InterpType::_RISEFALL(1)};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(kinds[i].index(), i);
   EXPECT_EQ(PropValue(Interp::LINEAR(3.0)).asInterp().b, PropValue(3.0));
 }

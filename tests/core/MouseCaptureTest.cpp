@@ -111,16 +111,13 @@ TEST_F(MouseCaptureTest, PressesLessThan200MsApartAreDoublePresses) {
     std::vector<int32_t> times;
     int doubles;
   } cases[] = {
-      {"the very first press", {5000}, 0},
-      {"199 ms apart", {5000, 5199}, 1},
-      {"200 ms apart", {5000, 5200}, 0},
-      {"three presses 150 ms apart", {5000, 5150, 5300}, 2},
+      {"the very first press", {5000}, 0},       {"199 ms apart", {5000, 5199}, 1},
+      {"200 ms apart", {5000, 5200}, 0},         {"three presses 150 ms apart", {5000, 5150, 5300}, 2},
       {"a press at time 0 counts", {0, 100}, 1},
   };
   for (const auto& c : cases) {
-    capture = std::make_unique<MouseCapture>(*item, nullptr, nullptr, [this](kit::MouseEvent&) {
-      log.push_back("double");
-    });
+    capture = std::make_unique<MouseCapture>(*item, nullptr, nullptr,
+                                             [this](kit::MouseEvent&) { log.push_back("double"); });
     log.clear();
     for (int32_t t : c.times) {
       now = t;
@@ -201,9 +198,9 @@ TEST_F(MouseCaptureTest, LeavingTheWindowEndsTheDragOnlyAfterTheObjectsWereLeft)
   kit::Event leave(kit::Event::MOUSE_LEAVE);
   stage->dispatchEvent(leave);
   EXPECT_EQ(capture->activeTouchPointIds, std::vector<int32_t>{0});
-  stage->injectMouseMove(120, 15);                      // out of item, over other
+  stage->injectMouseMove(120, 15);  // out of item, over other
   EXPECT_TRUE(capture->mouseOffStage.empty());
-  stage->injectMouseMove(190, 90);                      // out of other: off the objects
+  stage->injectMouseMove(190, 90);  // out of other: off the objects
   EXPECT_EQ(capture->mouseOffStage, std::vector<int32_t>{0});
   stage->dispatchEvent(leave);
   EXPECT_TRUE(capture->activeTouchPointIds.empty());

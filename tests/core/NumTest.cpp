@@ -9,9 +9,8 @@ TEST(Num, ParseIntReadsTheNumberAtTheStart) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"42abc", 42},   {" -7", -7},     {"0xff", 255},       {"0XFFFFFFFF", -1}, {"abc", 0},
-      {"", 0},         {"\t+12", 12},   {"-0x10", -16},      {"0x", 0},          {"0xg", 0},
-      {"4294967297", 1}, {"- 5", 0},    {"007", 7},          {"12.9", 12},
+      {"42abc", 42},  {" -7", -7}, {"0xff", 255}, {"0XFFFFFFFF", -1}, {"abc", 0}, {"", 0},    {"\t+12", 12},
+      {"-0x10", -16}, {"0x", 0},   {"0xg", 0},    {"4294967297", 1},  {"- 5", 0}, {"007", 7}, {"12.9", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(Num::parseInt(c.text), c.value) << c.text;
   EXPECT_FALSE(Num::tryParseInt("x1").has_value());
@@ -23,8 +22,8 @@ TEST(Num, ParseFloatReadsTheDecimalNumberAtTheStart) {
     const char* text;
     double value;
   } cases[] = {
-      {"3.5kg", 3.5}, {"1e3", 1000}, {" -2.5e-1x", -0.25}, {".5", 0.5}, {"5.", 5}, {"1e", 1}, {"+7", 7},
-      {"1e400", INFINITY}, {"-0", -0.0},
+      {"3.5kg", 3.5}, {"1e3", 1000}, {" -2.5e-1x", -0.25}, {".5", 0.5},  {"5.", 5},
+      {"1e", 1},      {"+7", 7},     {"1e400", INFINITY},  {"-0", -0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(Num::parseFloat(c.text), c.value) << c.text;
   for (const char* text : {"kg", "", ".", "-", "e5", "inf", "nan"}) {
@@ -37,8 +36,16 @@ TEST(Num, NumbersWrittenAsText) {
     double value;
     const char* text;
   } floats[] = {
-      {0.5, "0.5"}, {1.0, "1"}, {-2.0, "-2"}, {0.1 + 0.2, "0.3"}, {1e21, "1e+21"}, {1e-7, "1e-07"},
-      {123456789012345678.0, "1.23456789012346e+17"}, {NAN, "nan"}, {INFINITY, "inf"}, {-0.0, "-0"},
+      {0.5, "0.5"},
+      {1.0, "1"},
+      {-2.0, "-2"},
+      {0.1 + 0.2, "0.3"},
+      {1e21, "1e+21"},
+      {1e-7, "1e-07"},
+      {123456789012345678.0, "1.23456789012346e+17"},
+      {NAN, "nan"},
+      {INFINITY, "inf"},
+      {-0.0, "-0"},
   };
   for (const auto& c : floats) EXPECT_EQ(Num::formatFloat(c.value), c.text) << c.text;
   EXPECT_EQ(Num::formatInt(-2147483647 - 1), "-2147483648");
@@ -51,9 +58,13 @@ TEST(Num, FloatsBecomeIntegersWithoutUndefinedConversions) {
     int32_t trunc;
     int32_t floor;
   } cases[] = {
-      {2.7, 2, 2},           {-2.7, -2, -3},         {NAN, 0, 0},
-      {1e10, 2147483647, 2147483647}, {-1e10, -2147483647 - 1, -2147483647 - 1},
-      {INFINITY, 2147483647, 2147483647}, {-INFINITY, -2147483647 - 1, -2147483647 - 1},
+      {2.7, 2, 2},
+      {-2.7, -2, -3},
+      {NAN, 0, 0},
+      {1e10, 2147483647, 2147483647},
+      {-1e10, -2147483647 - 1, -2147483647 - 1},
+      {INFINITY, 2147483647, 2147483647},
+      {-INFINITY, -2147483647 - 1, -2147483647 - 1},
       {-0.5, 0, -1},
   };
   for (const auto& c : cases) {

@@ -50,7 +50,8 @@ TEST(PropValue, ReadingTheWrongKindIsAClearError) {
       {[] { (void)PropValue().asPoint(); }, "Property value is null, not a point"},
       {[] { (void)PropValue(true).asText(); }, "Property value is a boolean, not a text"},
       {[] { (void)PropValue(kit::Point()).asInterp(); }, "Property value is a point, not a curve"},
-      {[] { (void)PropValue(Interp::STEP(1.0, 0.5)).asObject(); }, "Property value is a curve, not an object"},
+      {[] { (void)PropValue(Interp::STEP(1.0, 0.5)).asObject(); },
+       "Property value is a curve, not an object"},
   };
   for (const auto& c : cases) {
     try {

@@ -131,8 +131,9 @@ TEST_F(StaterTest, TransitionsApplyEachFramesProgressAndEndOnTheFrameAfterTheCou
   Stater m;
   m.addState("off").addTarget(&box, {{"x", 0.0}});
   State& on = m.addState("on").setInterpDuration(0.5).addTarget(&box, {{"x", 100.0}});
-  on.addFunc(TimedFunc::INTERP, [this](double t) { log.push_back("interp " + num(t)); })
-      .addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("half"); });
+  on.addFunc(TimedFunc::INTERP, [this](double t) {
+      log.push_back("interp " + num(t));
+    }).addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("half"); });
   m.go("off", true);
   box.x = 40;  // not the goal of "off": the snapshot reads the real value
   m.go("on");
@@ -148,7 +149,8 @@ TEST_F(StaterTest, TransitionsApplyEachFramesProgressAndEndOnTheFrameAfterTheCou
     EXPECT_DOUBLE_EQ(box.x, x);
     EXPECT_DOUBLE_EQ(m.get_stateTime(), 0);  // settled time waits for the transition
   }
-  EXPECT_EQ(log, (Log{"interp 0", "interp 0", "interp 0.25", "interp 0.5", "half", "interp 0.75", "interp 1"}));
+  EXPECT_EQ(log,
+            (Log{"interp 0", "interp 0", "interp 0.25", "interp 0.5", "half", "interp 0.75", "interp 1"}));
   EXPECT_EQ(m.interpCountdown, 0);
   EXPECT_FALSE(Stater::isOnRegistry(m));
   ASSERT_TRUE(m.transitionSnapshot);
@@ -158,8 +160,9 @@ TEST_F(StaterTest, TransitionsApplyEachFramesProgressAndEndOnTheFrameAfterTheCou
 TEST_F(StaterTest, DurationsHandOverToTheFollowingState) {
   Stater m;
   State& a = m.addState("a").setDuration(1, "b");
-  a.addFunc(TimedFunc::STEP, [this, &m] { log.push_back("a.step " + num(m.get_stateTime())); })
-      .addFunc(TimedFunc::AT_STEP(1), [this] { log.push_back("a.at1"); });
+  a.addFunc(TimedFunc::STEP, [this, &m] {
+     log.push_back("a.step " + num(m.get_stateTime()));
+   }).addFunc(TimedFunc::AT_STEP(1), [this] { log.push_back("a.at1"); });
   m.addState("b").addFunc(TimedFunc::ENTER, [this] { log.push_back("b.enter"); });
   m.go("a", true);
   for (int i = 0; i < 5; ++i) frame(0.25);
@@ -172,8 +175,9 @@ TEST_F(StaterTest, DurationsHandOverToTheFollowingState) {
   // switches in the frame the transition ends.
   Stater n;
   n.addState("start");
-  n.addState("slide").setInterpDuration(0.5).setDuration(0.5, "zero").addFunc(
-      TimedFunc::ENTER, [this] { log.push_back("slide " + num(clock.get_time())); });
+  n.addState("slide").setInterpDuration(0.5).setDuration(0.5, "zero").addFunc(TimedFunc::ENTER, [this] {
+    log.push_back("slide " + num(clock.get_time()));
+  });
   n.addState("zero").setInterpDuration(0.25).setDuration(0, "end").addFunc(
       TimedFunc::ENTER, [this] { log.push_back("zero " + num(clock.get_time())); });
   n.addState("end").addFunc(TimedFunc::ENTER, [this] { log.push_back("end " + num(clock.get_time())); });
@@ -191,11 +195,13 @@ TEST_F(StaterTest, MarkedFunctionsFireOncePerVisit) {
   Stater m;
   State& a = m.addState("a");
   logged(a, "a");
-  a.addFunc(TimedFunc::AT_STEP(2), [this] { log.push_back("a.at2"); })
-      .addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("a.half"); });
+  a.addFunc(TimedFunc::AT_STEP(2), [this] {
+     log.push_back("a.at2");
+   }).addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("a.half"); });
   State& b = m.addState("b").setInterpDuration(1);
-  b.addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("b.half"); })
-      .addFunc(TimedFunc::EXIT, [this] { log.push_back("b.exit"); });
+  b.addFunc(TimedFunc::AT_INTERP(0.5), [this] { log.push_back("b.half"); }).addFunc(TimedFunc::EXIT, [this] {
+    log.push_back("b.exit");
+  });
 
   m.go("a", true);  // without a transition AT_INTERP fires at entry already
   EXPECT_EQ(log, (Log{"a.interp 1", "a.half", "a.exit", "a.enter", "a.interp 1", "a.half", "a.interp 1"}));
@@ -377,10 +383,11 @@ TEST_F(StaterTest, SwitchesFromInsideStateFunctions) {
   m.go("home", true);
   log.clear();
   m.go("x", true);
-  EXPECT_EQ(log, (Log{"home.interp 1", "home.exit",                                       // leaving home
-                      "x.interp 1", "x.exit", "y.enter", "y.interp 0", "y.interp 1", "y.interp 1",  // inner go
-                      "x.enter", "x.interp 1",  // the rest of x's entry
-                      "y.interp 1", "y.interp 1"}));
+  EXPECT_EQ(log,
+            (Log{"home.interp 1", "home.exit",                                                 // leaving home
+                 "x.interp 1", "x.exit", "y.enter", "y.interp 0", "y.interp 1", "y.interp 1",  // inner go
+                 "x.enter", "x.interp 1",  // the rest of x's entry
+                 "y.interp 1", "y.interp 1"}));
   EXPECT_TRUE(m.isInState("y"));
 
   // From EXIT: the request becomes the destination of the switch in
@@ -420,9 +427,10 @@ TEST_F(StaterTest, ASwitchFromTheLastFrameOfATransitionKeepsItsOwnTransition) {
   Box box;
   Stater m;
   m.addState("rest").addTarget(&box, {{"x", 0.0}});
-  m.addState("rise").setInterpDuration(0.5).addTarget(&box, {{"x", 100.0}}).addFunc(TimedFunc::AT_INTERP(1), [&m] {
-    m.go("higher");
-  });
+  m.addState("rise")
+      .setInterpDuration(0.5)
+      .addTarget(&box, {{"x", 100.0}})
+      .addFunc(TimedFunc::AT_INTERP(1), [&m] { m.go("higher"); });
   m.addState("higher").setInterpDuration(0.5).addTarget(&box, {{"x", 200.0}});
   m.go("rest", true);
   m.go("rise");
@@ -477,7 +485,9 @@ TEST_F(StaterTest, DisplayObjectsAreDrivenThroughTheirStandardProperties) {
   auto sprite = std::make_shared<kit::Sprite>();
   auto doomed = std::make_shared<kit::Sprite>();
   Stater m;
-  m.addState("hidden").addTarget(sprite, {{"alpha", 0.0}, {"visible", false}, {"x", -20.0}}).addTarget(doomed, {{"y", 0.0}});
+  m.addState("hidden")
+      .addTarget(sprite, {{"alpha", 0.0}, {"visible", false}, {"x", -20.0}})
+      .addTarget(doomed, {{"y", 0.0}});
   m.addState("shown")
       .setInterpDuration(0.5)
       .addTarget(sprite, {{"alpha", 1.0}, {"visible", Interp::STEP(true, 0.01)}, {"x", 20.0}})

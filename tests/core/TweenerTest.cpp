@@ -54,8 +54,11 @@ TEST_F(TweenerTest, TimersCompleteInTheFirstStepWhoseTimeBeforeItReachesTheDurat
     double duration, dt;
     int completesInFrame;
   } cases[] = {
-      {1, 0.25, 5},  {1, 0.5, 3},  {0.75, 0.25, 4}, {0, 0.25, 2},
-      {-3, 0.25, 2},  // a negative duration is 0
+      {1, 0.25, 5},
+      {1, 0.5, 3},
+      {0.75, 0.25, 4},
+      {0, 0.25, 2},
+      {-3, 0.25, 2},                                        // a negative duration is 0
       {std::numeric_limits<double>::quiet_NaN(), 0.25, 2},  // and so is not-a-number
   };
   for (const auto& c : cases) {
@@ -73,10 +76,12 @@ TEST_F(TweenerTest, TimersCompleteInTheFirstStepWhoseTimeBeforeItReachesTheDurat
 
 TEST_F(TweenerTest, TweensSeeTheProgressLimitedToOneAndStepsRunEveryFrame) {
   std::vector<double> seen;
-  auto t = Tweener::tween(key("g"), [&](double p) { seen.push_back(p); }, 0.5);
+  auto t = Tweener::tween(
+      key("g"), [&](double p) { seen.push_back(p); }, 0.5);
   t->onComplete(key("done"), logs("done"));
   int steps = 0;
-  Tweener::step(key("s"), [&] { ++steps; }, 0.5);
+  Tweener::step(
+      key("s"), [&] { ++steps; }, 0.5);
   frames_(6, 0.2);
   ASSERT_EQ(seen.size(), 4u);
   const double want[] = {0, 0.4, 0.8, 1};
@@ -102,7 +107,8 @@ TEST_F(TweenerTest, StartingOneForAHandlerStopsTheRunningOne) {
   Tweener::timer(key("f"), logs("timer"), 0.25);
   Tweener::timer(other, logs("other"), 0.25);
   Tweener::timer(key("h"), logs("h"), 0.25);
-  auto tw = Tweener::tween(key("f"), [this](double p) { log.push_back("tween " + std::to_string(p)); }, 0);
+  auto tw = Tweener::tween(
+      key("f"), [this](double p) { log.push_back("tween " + std::to_string(p)); }, 0);
   EXPECT_EQ(Tweener::count(), 4u);
   frames_(3, 0.25);
   EXPECT_EQ(log, (Log{"tween 0.000000", "other@2", "h@2", "tween 1.000000"}));
@@ -135,10 +141,13 @@ TEST_F(TweenerTest, StopEndsEveryRunningTweenOfTheHandlerWithoutCompletingIt) {
 TEST_F(TweenerTest, HandlersMayStopAndReArmDuringTheWalk) {
   // Stopped from its own tween handler, a tween still completes in that step.
   std::shared_ptr<Tween> self;
-  self = Tweener::tween(key("self"), [&](double p) {
-    log.push_back("self " + std::to_string(p));
-    if (p >= 0.5) self->stop();
-  }, 1);
+  self = Tweener::tween(
+      key("self"),
+      [&](double p) {
+        log.push_back("self " + std::to_string(p));
+        if (p >= 0.5) self->stop();
+      },
+      1);
   self->onComplete(key("selfdone"), logs("selfdone"));
   // A completion handler that re-arms its own timer: the new timer is kept,
   // the old tween goes in the same pass.
@@ -157,7 +166,8 @@ TEST_F(TweenerTest, HandlersMayStopAndReArmDuringTheWalk) {
 
 TEST_F(TweenerTest, StopAllEmptiesTheListEvenFromInsideAHandler) {
   Tweener::timer(key("a"), logs("a"), 0.5);
-  Tweener::tween(key("b"), [this](double) { log.push_back("b"); }, 1);
+  Tweener::tween(
+      key("b"), [this](double) { log.push_back("b"); }, 1);
   Tweener::stopAll();
   EXPECT_EQ(Tweener::count(), 0u);
   frames_(5, 0.25);
@@ -165,10 +175,13 @@ TEST_F(TweenerTest, StopAllEmptiesTheListEvenFromInsideAHandler) {
 
   // A screen change from inside the walk: the tweens after the handler are
   // stopped and never run.
-  Tweener::step(key("first"), [this] {
-    log.push_back("first");
-    Tweener::stopAll();
-  }, 1);
+  Tweener::step(
+      key("first"),
+      [this] {
+        log.push_back("first");
+        Tweener::stopAll();
+      },
+      1);
   Tweener::step(key("second"), logs("second"), 1);
   frames_(3, 0.25);
   EXPECT_EQ(log, Log{"first"});

@@ -122,10 +122,11 @@ TEST_F(UtilDisplayTest, RectangleHelpers) {
     kit::Rectangle inner;
     bool inside;
   } cases[] = {
-      {{10, 10, 20, 20}, true},  {{15, 15, 5, 5}, true},     {{9.9, 10, 5, 5}, false},
-      {{10, 9.5, 5, 5}, false},  {{26, 10, 4.01, 5}, false}, {{10, 26, 5, 4.5}, false},
+      {{10, 10, 20, 20}, true}, {{15, 15, 5, 5}, true},     {{9.9, 10, 5, 5}, false},
+      {{10, 9.5, 5, 5}, false}, {{26, 10, 4.01, 5}, false}, {{10, 26, 5, 4.5}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(Util::getRectContainsRect(outer, c.inner), c.inside) << c.inner.toString();
+  for (const auto& c : cases)
+    EXPECT_EQ(Util::getRectContainsRect(outer, c.inner), c.inside) << c.inner.toString();
   EXPECT_EQ(Util::getScaledRect({1, 2, 3, 4}, 2.5), kit::Rectangle(2.5, 5, 7.5, 10));
 
   auto bd = kit::BitmapData::create(10, 10, true, 0);
@@ -161,7 +162,7 @@ TEST_F(UtilDisplayTest, RectangleHelpers) {
 TEST_F(UtilDisplayTest, ExternalLinksLeaveFullScreenFirst) {
   EXPECT_EQ(Util::getPlatform(), "win");
   EXPECT_EQ(Util::get_stage(), nullptr);
-  kit::System::setUrlOpener("true");  // a program that opens nothing
+  kit::System::setUrlOpener("true");               // a program that opens nothing
   Util::openExternalLink("https://example.com/");  // no stage yet: only the link
   auto stage = std::make_shared<kit::Stage>(570, 320);
   Util::set_stage(stage);

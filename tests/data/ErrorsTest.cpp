@@ -10,9 +10,9 @@
 #include "data/Errors.h"
 #include "data/Loader.h"
 #include "data/Reloader.h"
-#include "media/Art.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
+#include "media/Art.h"
 #include "rules/Helper.h"
 #include "rules/ValidateLookup.h"
 #include "support/Fixtures.h"
@@ -47,17 +47,18 @@ class ErrorsTest : public ::testing::Test {
 
 TEST_F(ErrorsTest, TheFileGivesRandomAndAlwaysFaultsWithTheirGroupsAndSteps) {
   EXPECT_EQ(idsOf(Errors::debugGetErrrors()),
-            (Strings{"Passport-Name", "Passport-Expiry", "Permit-Name", "EntryPermit-Hidden", "<speech>Lie-Purpose",
-                     "<speech>Lie-Duration", "Nation-Kerst", "Additional-Issuer"}));
+            (Strings{"Passport-Name", "Passport-Expiry", "Permit-Name", "EntryPermit-Hidden",
+                     "<speech>Lie-Purpose", "<speech>Lie-Duration", "Nation-Kerst", "Additional-Issuer"}));
   EXPECT_EQ(idsOf(Errors::getAlwaysErrors()), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
   const auto name = Errors::findError("Passport-Name");
   ASSERT_TRUE(name);
   EXPECT_EQ(name->groupId, "Name");
   // The template's lines come first, with its argument filled in.
   ASSERT_TRUE(name->ops);
-  EXPECT_EQ(booth::Helper::toString(booth::Op::RUNSTEPS(name->id, name->ops)),
-            "RUNSTEPS Passport-Name (INVALIDATEFACT Passport/Name (RUNSTEPS Interrogate (SAY ask-Passport/Name)), "
-            "REQUIREMENT Passport)");
+  EXPECT_EQ(
+      booth::Helper::toString(booth::Op::RUNSTEPS(name->id, name->ops)),
+      "RUNSTEPS Passport-Name (INVALIDATEFACT Passport/Name (RUNSTEPS Interrogate (SAY ask-Passport/Name)), "
+      "REQUIREMENT Passport)");
   EXPECT_TRUE(name->requiredPaperIds.empty());
   EXPECT_EQ(Errors::findError("EntryPermit-Hidden")->groupId, "EntryPermit-Hidden");
   EXPECT_EQ(Errors::findError("EntryPermit-Hidden")->getHiddenPaperId(), "EntryPermit");
@@ -117,9 +118,11 @@ TEST_F(ErrorsTest, FaultsOfASetForAnEntrant) {
 
 TEST_F(ErrorsTest, AlwaysFaultsIgnoreNoGroup) {
   booth::ErrorContext context = contextWith({}, {{"NATION", "vostrava"}});
-  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)),
+            (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
   context.ignoreGroupIds = {"Name", "Greeting"};
-  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
+  EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)),
+            (Strings{"ALWAYS-Vostrava", "ALWAYS-Everyone"}));
   context.data["NATION"] = "Arnesk";
   EXPECT_EQ(idsOf(Errors::getAlwaysErrorsForContext(context)), Strings{"ALWAYS-Everyone"});
 }
@@ -128,7 +131,8 @@ TEST_F(ErrorsTest, MatchingErrorsComeLastFirstAndTwiceForTwoWords) {
   EXPECT_EQ(idsOf(Errors::getMatchingErrors("Name Passport")),
             (Strings{"Permit-Name", "Passport-Expiry", "Passport-Name", "Passport-Name"}));
   // No context is tested: the documents and conditions do not matter.
-  EXPECT_EQ(idsOf(Errors::getMatchingErrors("<speech>")), (Strings{"<speech>Lie-Duration", "<speech>Lie-Purpose"}));
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("<speech>")),
+            (Strings{"<speech>Lie-Duration", "<speech>Lie-Purpose"}));
   EXPECT_EQ(idsOf(Errors::getMatchingErrors("ALWAYS")), Strings{});
   EXPECT_EQ(idsOf(Errors::getMatchingErrors("  ")), Strings{});
 }
@@ -147,10 +151,12 @@ TEST_F(ErrorsTest, AnErrorInTheFileFailsTheLoadAndKeepsTheTable) {
       {"A\n\t\t\\ Passport\n", "Broken.txt: Invalid indent on line 2 (2)"},
       {"A\n\t+ Passport\nB $missing\n", "Broken.txt line 3: Node not found: *missing"},
       {"A\n\t+ Passport\nB\n\t> Give-(*\n",
-       "Broken.txt: Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at offset 6 "
+       "Broken.txt: Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at "
+       "offset 6 "
        "in the block at line 4: > Give-(*; under line 3: B"},
       {"A\n\t+ Passport\nB\n\t\\ NATION == Vostrava ||\n",
-       "Broken.txt: Invalid conditional: NATION == Vostrava ||, in fault B at line 4: \\ NATION == Vostrava ||"},
+       "Broken.txt: Invalid conditional: NATION == Vostrava ||, in fault B at line 4: \\ NATION == Vostrava "
+       "||"},
       {"A\n#* never closed\n", "Broken.txt line 2: Unclosed block comment: #* never closed\n..."},
   };
   for (const auto& [text, expected] : cases) {
@@ -168,9 +174,10 @@ TEST_F(ErrorsTest, ABadWordOfASetIsNamed) {
     Errors::makeSetPatterns("Passport (Name");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "Invalid fault set \"Passport (Name\": Invalid regular expression \"(Name\": missing closing "
-                 "parenthesis at offset 5");
+    EXPECT_STREQ(
+        e.what(),
+        "Invalid fault set \"Passport (Name\": Invalid regular expression \"(Name\": missing closing "
+        "parenthesis at offset 5");
   }
   EXPECT_EQ(Errors::makeSetPatterns("  a  b ").size(), 2u);
 }
@@ -180,9 +187,9 @@ class KnownData : public booth::ValidateLookup {
   bool hasSpeech(const std::string& key) const override { return key.rfind("ask-", 0) == 0; }
   bool hasPaper(const std::string& id) const override { return id == "Passport" || id == "EntryPermit"; }
   bool hasFact(const std::string& path) const override {
-    static const std::set<std::string> known = {"Passport/Name",      "Passport/Expiry",   "EntryPermit/Name",
-                                                "EntryPermit/Visible", "Traveler/Duration", "Passport/Nation",
-                                                "Traveler/Seen"};
+    static const std::set<std::string> known = {
+        "Passport/Name",     "Passport/Expiry", "EntryPermit/Name", "EntryPermit/Visible",
+        "Traveler/Duration", "Passport/Nation", "Traveler/Seen"};
     return known.count(path) > 0;
   }
 };
@@ -256,12 +263,12 @@ TEST_F(ErrorsContentTest, EveryKindOfFaultIsThereAndEveryStepReads) {
   EXPECT_LT(groups.size(), random.size());  // some faults share a group
   EXPECT_EQ(Errors::findError("Passport-Hidden")->getHiddenPaperId(), "Passport");
   // The faults other code asks for by name.
-  for (const char* id : {"Traveler-Criminal", "Traveler-ConfusingGender", "Bulletin-Criminal0", "Bulletin-Criminal1",
-                         "Bulletin-Criminal2"}) {
+  for (const char* id : {"Traveler-Criminal", "Traveler-ConfusingGender", "Bulletin-Criminal0",
+                         "Bulletin-Criminal1", "Bulletin-Criminal2"}) {
     EXPECT_TRUE(Errors::findError(id)) << id;
   }
-  EXPECT_EQ(booth::Helper::getInvalidateFactPaths(booth::Op::RUNSTEPS(
-                "", Errors::findError("Traveler-ConfusingGender")->ops)),
+  EXPECT_EQ(booth::Helper::getInvalidateFactPaths(
+                booth::Op::RUNSTEPS("", Errors::findError("Traveler-ConfusingGender")->ops)),
             Strings{"Passport/Gender"});
   // The set drawn from for a fault on top of another one.
   EXPECT_GE(Errors::getMatchingErrors("<generic>").size(), 3u);
@@ -275,14 +282,15 @@ TEST_F(ErrorsContentTest, ADevelopmentReloadReadsTheFileAgain) {
   // A broken copy is reported and the faults stay as they were.
   reloader.loader_onComplete("Broken\n\t\t+ Photo\n");
   ASSERT_EQ(Loader::getErrors().size(), 1u);
-  EXPECT_NE(Loader::getErrors()[0].find("assets/data/Errors.txt: Invalid indent on line 2 (2)"), std::string::npos)
+  EXPECT_NE(Loader::getErrors()[0].find("assets/data/Errors.txt: Invalid indent on line 2 (2)"),
+            std::string::npos)
       << Loader::getErrors()[0];
   EXPECT_EQ(idsOf(Errors::debugGetErrrors()), Strings{"Fetched-Fault"});
 }
 
 TEST_F(ErrorsContentTest, ConditionsAskOnlyForWhatTheContextHas) {
-  const std::set<std::string> keys = {"FEATURES", "RULES",  "NATION", "PURPOSE", "DISTRICT",
-                                      "CONFISCATION", "FILTER", "PASSTHROUGH"};
+  const std::set<std::string> keys = {"FEATURES", "RULES",        "NATION", "PURPOSE",
+                                      "DISTRICT", "CONFISCATION", "FILTER", "PASSTHROUGH"};
   Errors::ErrorList all = Errors::debugGetErrrors();
   all.insert(all.end(), Errors::getAlwaysErrors().begin(), Errors::getAlwaysErrors().end());
   for (const auto& error : all) {

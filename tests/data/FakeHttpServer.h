@@ -48,7 +48,8 @@ class FakeHttpServer {
     sockaddr_storage at{};
     socklen_t size = sizeof at;
     ::getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &size);
-    port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&at)->sin6_port : reinterpret_cast<sockaddr_in*>(&at)->sin_port);
+    port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&at)->sin6_port
+                     : reinterpret_cast<sockaddr_in*>(&at)->sin_port);
     thread_ = std::thread([this, connections] { serve(connections); });
   }
   FakeHttpServer(const FakeHttpServer&) = delete;

@@ -25,8 +25,8 @@ namespace {
 
 // An HTTP answer with the given status line and body.
 std::string answer(const std::string& status, const std::string& body) {
-  return "HTTP/1.0 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\n\r\n" + body;
+  return "HTTP/1.0 " + status +
+         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // The file path a request asks for, as sent (still encoded).
@@ -109,20 +109,34 @@ TEST_F(LoaderTest, ReloadIsOffUntilAServerOnThisMachineIsSet) {
   Loader::whenReloadComplete = [&] { ++completions; };
   EXPECT_FALSE(Loader::isDevelopmentServerSet());
   EXPECT_EQ(Loader::reloadAll(), 0u);
-  EXPECT_EQ(Loader::getErrors(), std::vector<std::string>{"Development reload is off: no development server is set"});
+  EXPECT_EQ(Loader::getErrors(),
+            std::vector<std::string>{"Development reload is off: no development server is set"});
   EXPECT_FALSE(Loader::isLoading());
 
   const char* refused[] = {
-      "http://192.168.1.5:8000",  "http://localhost:8000",        "https://127.0.0.1:8000",
-      "http://127.0.0.1.example.com/", "http://user@127.0.0.1/", "http://127.0.0.1:0",
-      "http://127.0.0.1:99999",   "http://127.0.0.1:80x",         "http://127.0.0.1:",
-      "http://[::2]:80",          "http://[::1",                  "http://127.0.0.1:8000/a b",
-      "http://127.0.0.1/?x=1",    "http://127.0.0.1/#top",        "ftp://127.0.0.1",
-      "",                          "127.0.0.1:8000",
+      "http://192.168.1.5:8000",
+      "http://localhost:8000",
+      "https://127.0.0.1:8000",
+      "http://127.0.0.1.example.com/",
+      "http://user@127.0.0.1/",
+      "http://127.0.0.1:0",
+      "http://127.0.0.1:99999",
+      "http://127.0.0.1:80x",
+      "http://127.0.0.1:",
+      "http://[::2]:80",
+      "http://[::1",
+      "http://127.0.0.1:8000/a b",
+      "http://127.0.0.1/?x=1",
+      "http://127.0.0.1/#top",
+      "ftp://127.0.0.1",
+      "",
+      "127.0.0.1:8000",
   };
   for (const char* url : refused) {
-    EXPECT_EQ(errorOf([&] { Loader::setDevelopmentServer(url, "/dev"); }),
-              std::string("Development server must be an http address on this machine (127.0.0.1 or [::1]): ") + url);
+    EXPECT_EQ(
+        errorOf([&] { Loader::setDevelopmentServer(url, "/dev"); }),
+        std::string("Development server must be an http address on this machine (127.0.0.1 or [::1]): ") +
+            url);
     EXPECT_FALSE(Loader::isDevelopmentServerSet()) << url;
   }
   const struct {
@@ -168,8 +182,10 @@ TEST_F(LoaderTest, FilePathsAreTheProjectsWithAssetsCapitalisedAndEncoded) {
        "/savefile/loadfile.php?filename=C%3A/work/my%20game%26co%2B%231%3F/Assets/data/NamesM.txt"},
       {"/x\r\nHost: evil", "assets/a.txt", "/x\r\nHost: evil/Assets/a.txt",
        "/savefile/loadfile.php?filename=/x%0D%0AHost%3A%20evil/Assets/a.txt"},
-      {"/d\xC3\xA9v", "assets/x", "/d\xC3\xA9v/Assets/x", "/savefile/loadfile.php?filename=/d%C3%A9v/Assets/x"},
-      {"", "assets/data/Errors.txt", "assets/data/Errors.txt", "/savefile/loadfile.php?filename=assets/data/Errors.txt"},
+      {"/d\xC3\xA9v", "assets/x", "/d\xC3\xA9v/Assets/x",
+       "/savefile/loadfile.php?filename=/d%C3%A9v/Assets/x"},
+      {"", "assets/data/Errors.txt", "assets/data/Errors.txt",
+       "/savefile/loadfile.php?filename=assets/data/Errors.txt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Reloader::makeFilePath(c.project, c.asset), c.path) << c.project;
@@ -180,7 +196,8 @@ TEST_F(LoaderTest, FilePathsAreTheProjectsWithAssetsCapitalisedAndEncoded) {
   Reloader::Source prefixed;
   prefixed.server.basePath = "/tools";
   prefixed.projectFolder = "/p";
-  EXPECT_EQ(Reloader::makeRequestTarget(prefixed, "assets/a"), "/tools/savefile/loadfile.php?filename=/p/Assets/a");
+  EXPECT_EQ(Reloader::makeRequestTarget(prefixed, "assets/a"),
+            "/tools/savefile/loadfile.php?filename=/p/Assets/a");
   EXPECT_EQ(UrlLoader::percentEncode("AZaz09-._~/ %"), "AZaz09-._~/%20%25");
 }
 
@@ -225,11 +242,14 @@ TEST_F(LoaderTest, ReloadReplacesTheTextsAndRunsTheReadersAfterTheLastAnswer) {
   std::sort(requests.begin(), requests.end());
   EXPECT_EQ(requests, (std::vector<std::string>{
                           "GET /savefile/loadfile.php?filename=/home/dev/my%20game/Assets/data/Errors.txt "
-                          "HTTP/1.0\r\nHost: 127.0.0.1:" + port + "\r\nConnection: close\r\n\r\n",
+                          "HTTP/1.0\r\nHost: 127.0.0.1:" +
+                              port + "\r\nConnection: close\r\n\r\n",
                           "GET /savefile/loadfile.php?filename=/home/dev/my%20game/Assets/data/NamesM.txt "
-                          "HTTP/1.0\r\nHost: 127.0.0.1:" + port + "\r\nConnection: close\r\n\r\n",
+                          "HTTP/1.0\r\nHost: 127.0.0.1:" +
+                              port + "\r\nConnection: close\r\n\r\n",
                           "GET /savefile/loadfile.php?filename=/home/dev/my%20game/Assets/data/Paths.xml "
-                          "HTTP/1.0\r\nHost: 127.0.0.1:" + port + "\r\nConnection: close\r\n\r\n",
+                          "HTTP/1.0\r\nHost: 127.0.0.1:" +
+                              port + "\r\nConnection: close\r\n\r\n",
                       }));
   EXPECT_EQ(Loader::getErrors(), std::vector<std::string>{});
   EXPECT_EQ(paths.text, "fetched /home/dev/my%20game/Assets/data/Paths.xml \xE2\x9C\x93");
@@ -266,13 +286,14 @@ TEST_F(LoaderTest, AFailedRequestIsReportedAndTheNextReloadWorks) {
     finish();
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port()) +
                              "/savefile/loadfile.php?filename=/dev/Assets/data/";
-    EXPECT_EQ(Loader::getErrors(), (std::vector<std::string>{
-                                       "Development reload of assets/data/Errors.txt failed: Request to " + base +
-                                           "Errors.txt failed: HTTP status 404 Not Found",
-                                       "Development reload of assets/data/NamesM.txt failed: Request to " + base +
-                                           "NamesM.txt failed: the answer is not an HTTP response",
-                                       "Reloading assets/data/Paths.xml failed: Bad line 1 of assets/data/Paths.xml",
-                                   }));
+    EXPECT_EQ(Loader::getErrors(),
+              (std::vector<std::string>{
+                  "Development reload of assets/data/Errors.txt failed: Request to " + base +
+                      "Errors.txt failed: HTTP status 404 Not Found",
+                  "Development reload of assets/data/NamesM.txt failed: Request to " + base +
+                      "NamesM.txt failed: the answer is not an HTTP response",
+                  "Reloading assets/data/Paths.xml failed: Bad line 1 of assets/data/Paths.xml",
+              }));
   }
   // The failed files keep their texts; every reader still ran, and the
   // reload completed.
@@ -284,21 +305,24 @@ TEST_F(LoaderTest, AFailedRequestIsReportedAndTheNextReloadWorks) {
   EXPECT_FALSE(Loader::isLoading());
 
   // No server at all.
-  Loader::setDevelopmentServer("http://127.0.0.1:" + std::to_string(FakeHttpServer::closedPort()), "/dev", 10000);
+  Loader::setDevelopmentServer("http://127.0.0.1:" + std::to_string(FakeHttpServer::closedPort()), "/dev",
+                               10000);
   EXPECT_EQ(Loader::reloadAll(), 3u);
   finish();
   // Every request fails; the readers still run on the texts they had, so
   // the one that cannot read its text says so again.
   ASSERT_EQ(Loader::getErrors().size(), 4u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NE(Loader::getErrors()[i].find("failed: Connection refused"), std::string::npos) << Loader::getErrors()[i];
+    EXPECT_NE(Loader::getErrors()[i].find("failed: Connection refused"), std::string::npos)
+        << Loader::getErrors()[i];
   }
-  EXPECT_EQ(Loader::getErrors()[3], "Reloading assets/data/Paths.xml failed: Bad line 1 of assets/data/Paths.xml");
+  EXPECT_EQ(Loader::getErrors()[3],
+            "Reloading assets/data/Paths.xml failed: Bad line 1 of assets/data/Paths.xml");
   EXPECT_EQ(completions, 2);
 
   // The next try fetches everything.
-  FakeHttpServer server([](const std::string& request) { return answer("200 OK", "ok " + requestedFile(request)); },
-                        3);
+  FakeHttpServer server(
+      [](const std::string& request) { return answer("200 OK", "ok " + requestedFile(request)); }, 3);
   Loader::setDevelopmentServer("http://127.0.0.1:" + std::to_string(server.port()), "/dev", 10000);
   EXPECT_EQ(Loader::reloadAll(), 3u);
   finish();
@@ -334,8 +358,8 @@ TEST_F(LoaderTest, AnswersAreCheckedBeforeTheyReplaceAText) {
     Loader::reloadAll();
     finish();
     const std::string result = Loader::getErrors().empty() ? reader.text : Loader::getErrors().front();
-    EXPECT_TRUE(result.size() >= c.result.size() && result.compare(result.size() - c.result.size(),
-                                                                   c.result.size(), c.result) == 0)
+    EXPECT_TRUE(result.size() >= c.result.size() &&
+                result.compare(result.size() - c.result.size(), c.result.size(), c.result) == 0)
         << result << " | expected the end " << c.result;
   }
 }
@@ -346,11 +370,12 @@ TEST_F(LoaderTest, ASecondReloadAbandonsTheFirst) {
   int completions = 0;
   Loader::whenReloadComplete = [&] { ++completions; };
   int served = 0;
-  FakeHttpServer server([&](const std::string& request) {
-    ++served;
-    return request.empty() ? std::string() : answer("200 OK", "answer " + std::to_string(served));
-  },
-                        2);
+  FakeHttpServer server(
+      [&](const std::string& request) {
+        ++served;
+        return request.empty() ? std::string() : answer("200 OK", "answer " + std::to_string(served));
+      },
+      2);
   Loader::setDevelopmentServer("http://127.0.0.1:" + std::to_string(server.port()), "/dev", 10000);
   EXPECT_EQ(Loader::reloadAll(), 1u);
   EXPECT_EQ(Loader::reloadAll(), 1u);
@@ -365,7 +390,8 @@ TEST_F(LoaderTest, ASecondReloadAbandonsTheFirst) {
 TEST_F(LoaderTest, TheIpv6LoopbackWorksToo) {
   std::unique_ptr<FakeHttpServer> server;
   try {
-    server = std::make_unique<FakeHttpServer>([](const std::string&) { return answer("200 OK", "over v6"); }, 1, true);
+    server = std::make_unique<FakeHttpServer>([](const std::string&) { return answer("200 OK", "over v6"); },
+                                              1, true);
   } catch (const std::runtime_error&) {
     GTEST_SKIP() << "no IPv6 loopback here";
   }

@@ -20,7 +20,8 @@ using Strings = std::vector<std::string>;
 // The general random source, answering from a list (then 0).
 class Draws {
  public:
-  explicit Draws(std::deque<double> values) : values_(std::make_shared<std::deque<double>>(std::move(values))) {
+  explicit Draws(std::deque<double> values)
+      : values_(std::make_shared<std::deque<double>>(std::move(values))) {
     auto values_ptr = values_;
     Random::setSource([values_ptr] {
       if (values_ptr->empty()) return 0.0;
@@ -55,9 +56,18 @@ TEST(ErrorMakerTest, RecentGroupsAreAvoidedWhileAnotherGroupFits) {
   const std::vector<Case> cases = {
       {"two recent groups left out", {a1, b1, c1}, {"G1", "G2"}, {0.99, 0.5}, "C1", {"G3", "G1", "G2"}},
       {"the last group always stays", {a1}, {"G1"}, {0.7, 0.7}, "A1", {"G1", "G1"}},
-      {"the newest goes first, the older stays", {a1, b1}, {"G1", "G2"}, {0.0, 0.0}, "B1", {"G2", "G1", "G2"}},
+      {"the newest goes first, the older stays",
+       {a1, b1},
+       {"G1", "G2"},
+       {0.0, 0.0},
+       "B1",
+       {"G2", "G1", "G2"}},
       {"a group not in the list is drawn", {a1, b1, c1}, {"G9"}, {0.4, 0.0}, "B1", {"G2", "G9"}},
-      {"the fourth recent group is still avoided", {a1, b1}, {"G5", "G6", "G7", "G1"}, {0.0}, "B1",
+      {"the fourth recent group is still avoided",
+       {a1, b1},
+       {"G5", "G6", "G7", "G1"},
+       {0.0},
+       "B1",
        {"G2", "G5", "G6", "G7"}},
   };
   for (const Case& c : cases) {
@@ -73,11 +83,14 @@ TEST(ErrorMakerTest, RecentGroupsAreAvoidedWhileAnotherGroupFits) {
 }
 
 TEST(ErrorMakerTest, EachGroupIsEquallyLikelyThenEachOfItsFaults) {
-  const std::vector<ErrorMaker::ErrorPtr> candidates = {fault("A1", "G1"), fault("B1", "G2"), fault("A2", "G1"),
-                                                        fault("A3", "G1")};
+  const std::vector<ErrorMaker::ErrorPtr> candidates = {fault("A1", "G1"), fault("B1", "G2"),
+                                                        fault("A2", "G1"), fault("A3", "G1")};
   // First draw: the group (G1, G2 by first appearance); second: its fault.
-  const std::vector<std::pair<std::vector<double>, std::string>> cases = {
-      {{0.49, 0.0}, "A1"}, {{0.49, 0.34}, "A2"}, {{0.0, 0.99}, "A3"}, {{0.5, 0.99}, "B1"}, {{0.99, 0.0}, "B1"}};
+  const std::vector<std::pair<std::vector<double>, std::string>> cases = {{{0.49, 0.0}, "A1"},
+                                                                          {{0.49, 0.34}, "A2"},
+                                                                          {{0.0, 0.99}, "A3"},
+                                                                          {{0.5, 0.99}, "B1"},
+                                                                          {{0.99, 0.0}, "B1"}};
   for (const auto& [values, expected] : cases) {
     const Draws draws({values.begin(), values.end()});
     ErrorMaker maker;

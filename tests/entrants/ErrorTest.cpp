@@ -64,15 +64,25 @@ TEST(ErrorTest, RequirementsDecideWhetherAFaultFits) {
       {"two tokens and none hold", "\t\\ a b\n\t\\\n", {}, {}, true},
       {"nation", "\t\\ NATION == Vostrava\n", {}, {{"NATION", "Vostrava"}}, true},
       {"other nation", "\t\\ NATION == Vostrava\n", {}, {{"NATION", "Arnesk"}}, false},
-      {"a quoted value, compared without case", "\t\\ NATION == \"Old Kerst\"\n", {}, {{"NATION", "old kerst"}},
+      {"a quoted value, compared without case",
+       "\t\\ NATION == \"Old Kerst\"\n",
+       {},
+       {{"NATION", "old kerst"}},
        true},
       {"not a key: its own text", "\t\\ Blue == blue\n", {}, {}, true},
       {"not a key: no value of its own", "\t\\ NATION == Vostrava\n", {}, {}, false},
-      {"an absent value reads empty", "\t\\ FEATURES !has FINGERPRINT\n", {}, {{"FEATURES", std::nullopt}}, true},
+      {"an absent value reads empty",
+       "\t\\ FEATURES !has FINGERPRINT\n",
+       {},
+       {{"FEATURES", std::nullopt}},
+       true},
       {"features", "\t\\ FEATURES has FINGERPRINT\n", {}, {{"FEATURES", "SEARCH;FINGERPRINT"}}, true},
       {"chained with or", "\t\\ NATION == Arnesk || PURPOSE == work\n", {}, {{"PURPOSE", "work"}}, true},
-      {"every requirement must hold", "\t\\ Passport\n\t\\ PURPOSE == work\n", {"Passport"},
-       {{"PURPOSE", "visit"}}, false},
+      {"every requirement must hold",
+       "\t\\ Passport\n\t\\ PURPOSE == work\n",
+       {"Passport"},
+       {{"PURPOSE", "visit"}},
+       false},
       {"nested requirements are not looked at", "\t> Block\n\t\t\\ Passport\n", {}, {}, true},
   };
   for (const Case& c : cases) {
@@ -141,10 +151,9 @@ TEST(ErrorTest, TheContextOfAnEntrantFromTheDayAndItsDefinition) {
   };
   auto papers = std::make_shared<Strings>(Strings{"Passport"});
   ErrorContext context = ErrorContext::make(dayFacts, std::string("Yelvaria"), variable, papers);
-  const ErrorContext::Data expected = {{"FEATURES", std::nullopt}, {"RULES", "passport;permit"},
-                                       {"NATION", "Vostrava"},     {"PURPOSE", "work"},
-                                       {"DISTRICT", std::nullopt}, {"CONFISCATION", "Yelvaria"},
-                                       {"FILTER", ""}};
+  const ErrorContext::Data expected = {
+      {"FEATURES", std::nullopt}, {"RULES", "passport;permit"}, {"NATION", "Vostrava"}, {"PURPOSE", "work"},
+      {"DISTRICT", std::nullopt}, {"CONFISCATION", "Yelvaria"}, {"FILTER", ""}};
   EXPECT_EQ(context.data, expected);
   EXPECT_EQ(context.paperIds, papers);
   EXPECT_TRUE(context.ignoreGroupIds.empty());

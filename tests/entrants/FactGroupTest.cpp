@@ -25,10 +25,10 @@ TEST(FactGroup, PathQueriesCompareExactTextAndFollowTheFirstMember) {
     bool has;
     const char* proxied;
   } cases[] = {
-      {"Passport/Name", true, "Passport/Name"},  // own path, no proxy
-      {"Permit/Name", true, "Passport/Name"},    // own path and another's proxy: its own proxy wins
-      {"Ticket/Name", true, "Permit/Name"},      // the first of two members with that path
-      {"Other/Name", true, "Other/Name"},        // only a proxy: held, but not mapped
+      {"Passport/Name", true, "Passport/Name"},   // own path, no proxy
+      {"Permit/Name", true, "Passport/Name"},     // own path and another's proxy: its own proxy wins
+      {"Ticket/Name", true, "Permit/Name"},       // the first of two members with that path
+      {"Other/Name", true, "Other/Name"},         // only a proxy: held, but not mapped
       {"passport/name", false, "passport/name"},  // letter case counts
       {"Passport/Face", false, "Passport/Face"},  // a pattern is plain text here
       {".*/Face", true, ".*/Face"},

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,11 +99,11 @@ TEST(FactValue, FloatTextsWriteAsPrintfGAndReadAsStrtod) {
     const char* text;
     double value;  // NaN: must read as NaN
   } read[] = {
-      {"2.5", 2.5},       {"  -1.5e3xyz", -1500},    {"+.5", 0.5},     {"5.", 5},           {"1e", 1},
-      {"1e+", 1},         {"0x1A", 26},              {"0x1.8p1", 3},   {"-0x10", -16},      {"0x", 0},
-      {"0xz", 0},         {"inf", inf},              {"-Infinity", -inf}, {"1e999", inf},   {"1e-999", 0},
-      {"", NAN},          {"abc", NAN},              {"-", NAN},       {".", NAN},          {"- 5", NAN},
-      {"e5", NAN},        {"nan", NAN},              {"NaN(1)", NAN},
+      {"2.5", 2.5}, {"  -1.5e3xyz", -1500}, {"+.5", 0.5},        {"5.", 5},      {"1e", 1},
+      {"1e+", 1},   {"0x1A", 26},           {"0x1.8p1", 3},      {"-0x10", -16}, {"0x", 0},
+      {"0xz", 0},   {"inf", inf},           {"-Infinity", -inf}, {"1e999", inf}, {"1e-999", 0},
+      {"", NAN},    {"abc", NAN},           {"-", NAN},          {".", NAN},     {"- 5", NAN},
+      {"e5", NAN},  {"nan", NAN},           {"NaN(1)", NAN},
   };
   for (const auto& c : read) {
     const double value = FactValue::parseFloat(c.text);
@@ -273,8 +272,12 @@ TEST(FactSet, SettersFileNewValuesAndIncIntCounts) {
     int32_t amount;
     const char* result;
   } cases[] = {
-      {nullptr, 3, "3"},         {"41", 1, "42"},           {"abc", 1, "1"},
-      {"10", -15, "-5"},         {"0x10", 1, "17"},         {"2147483647", 1, "-2147483648"},
+      {nullptr, 3, "3"},
+      {"41", 1, "42"},
+      {"abc", 1, "1"},
+      {"10", -15, "-5"},
+      {"0x10", 1, "17"},
+      {"2147483647", 1, "-2147483648"},
       {"-2147483648", -1, "2147483647"},
   };
   for (const auto& c : cases) {
@@ -282,7 +285,8 @@ TEST(FactSet, SettersFileNewValuesAndIncIntCounts) {
     if (c.start != nullptr) counted.setValueText("Game/Stat/N", c.start);
     const auto old = counted.getValue("Game/Stat/N");
     counted.incInt("Game/Stat/N", c.amount);
-    EXPECT_EQ(counted.getValueText("Game/Stat/N"), c.result) << (c.start ? c.start : "absent") << " + " << c.amount;
+    EXPECT_EQ(counted.getValueText("Game/Stat/N"), c.result)
+        << (c.start ? c.start : "absent") << " + " << c.amount;
     if (old) {
       EXPECT_EQ(old->text(), c.start);
     }
@@ -361,7 +365,8 @@ TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
   facts.set("Game/Name", FactValue::makeText("a&b<c>\"d\"'e'", std::string("not saved")));
   facts.setValueInt("Game/Day", 3);
   const std::string expected =
-      "<facts><f p=\"Game/Day\" v=\"3\"/><f p=\"Game/Name\" v=\"a&amp;b&lt;c&gt;&quot;d&quot;&#039;e&#039;\"/>"
+      "<facts><f p=\"Game/Day\" v=\"3\"/><f p=\"Game/Name\" "
+      "v=\"a&amp;b&lt;c&gt;&quot;d&quot;&#039;e&#039;\"/>"
       "<f p=\"Passport/Face\" v=\"M-1-2-3-4-5-6\"/></facts>";
   EXPECT_EQ(facts.toXmlString(), expected);
   // md5sum of the text above.
@@ -384,7 +389,8 @@ TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
 TEST(FactSet, SaveFormReadsBackEveryText) {
   FactSet facts;
   const std::vector<std::string> texts = {
-      "a&b<c>\"d\"'e'", "", "two\nlines\r\nand\ttab", "  padded  ", "Ünïcødé ✓", "&amp; already escaped", "]]>",
+      "a&b<c>\"d\"'e'",        "",    "two\nlines\r\nand\ttab", "  padded  ", "Ünïcødé ✓",
+      "&amp; already escaped", "]]>",
   };
   for (size_t i = 0; i < texts.size(); ++i) facts.setValueText("T/" + std::to_string(i), texts[i]);
   facts.setValueText("Odd path/with \"quotes\" & <marks>", "x");
@@ -408,7 +414,8 @@ TEST(FactSet, SaveFormReadingTakesFactsAndNamesWhatIsMissing) {
       {"<facts/>", ""},
       {"<?xml version=\"1.0\"?><facts><f p=\"A\" v=\"1\"/></facts>", "A=1;"},
       {"<facts><f p=\"A\" v=\"1\"/><f p=\"A\" v=\"2\"/></facts>", "A=2;"},
-      {"<facts><x p=\"B\" v=\"3\"/>text<f p=\"C\" v=\"4\" extra=\"y\"><f p=\"D\" v=\"5\"/></f></facts>", "C=4;"},
+      {"<facts><x p=\"B\" v=\"3\"/>text<f p=\"C\" v=\"4\" extra=\"y\"><f p=\"D\" v=\"5\"/></f></facts>",
+       "C=4;"},
       {"<facts><f p=\"A\" v=\"1\"/></facts><facts><f p=\"B\" v=\"2\"/></facts>", "A=1;"},
       {"<other><facts><f p=\"A\" v=\"1\"/></facts></other>", "Facts document has no \"facts\" element"},
       {"<other/>", "Facts document has no \"facts\" element"},

@@ -50,7 +50,8 @@ TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
   } cases[] = {
       {false,
        "Game/Device=desktop;",
-       {Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS, Upgrade::INSPECT_DOUBLECLICK}},
+       {Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
+        Upgrade::INSPECT_DOUBLECLICK}},
       {true, "Game/Device=mobile;", {Upgrade::BOOTH_MULTITOUCH, Upgrade::RULEBOOK_TABS}},
   };
   for (const auto& c : cases) {
@@ -129,12 +130,8 @@ TEST_F(GameStateTest, PlayTimeCountsWholeSeconds) {
     const char* counted;  // nullptr: no fact
     double left;
   } cases[] = {
-      {{0.4, 0.4, 0.4}, "1", 0.2},
-      {{2.5}, "2", 0.5},
-      {{0.5, 0.5}, "1", 0},
-      {{0.99}, nullptr, 0.99},
-      {{0.5, nan, 0.6}, "1", 0.1},
-      {{0.5, inf, -3, 0.4}, nullptr, 0.9},
+      {{0.4, 0.4, 0.4}, "1", 0.2}, {{2.5}, "2", 0.5},           {{0.5, 0.5}, "1", 0},
+      {{0.99}, nullptr, 0.99},     {{0.5, nan, 0.6}, "1", 0.1}, {{0.5, inf, -3, 0.4}, nullptr, 0.9},
       {{1e12}, "2147483647", 0},
   };
   for (const auto& c : cases) {

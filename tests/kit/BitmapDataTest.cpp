@@ -1,7 +1,3 @@
-#include "kit/BitmapData.h"
-#include "support/ErrorOf.h"
-#include "support/PixelRows.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "kit/BitmapData.h"
+#include "support/ErrorOf.h"
+#include "support/PixelRows.h"
 
 using kit::BitmapData;
 using kit::ColorTransform;
@@ -66,10 +66,11 @@ TEST(BitmapData, FillRectCutsAnyRectangleToThePicture) {
     int filled;
   };
   const Case cases[] = {
-      {{1, 1, 2, 2}, 4},          {{-5, -5, 7, 7}, 4},  {{3, 3, 100, 100}, 1}, {{4, 0, 1, 1}, 0},
-      {{0, 0, -2, 3}, 0},         {{1.9, 1.9, 1.9, 1.9}, 1},  // truncated: (1, 1, 1, 1)
-      {{kNaN, 0, 2, 1}, 2},       {{0, 0, kInf, kInf}, 16}, {{-kInf, 0, kInf, 1}, 0},
-      {{-1e300, -1e300, 2e300, 2e300}, 0},
+      {{1, 1, 2, 2}, 4},        {{-5, -5, 7, 7}, 4},
+      {{3, 3, 100, 100}, 1},    {{4, 0, 1, 1}, 0},
+      {{0, 0, -2, 3}, 0},       {{1.9, 1.9, 1.9, 1.9}, 1},  // truncated: (1, 1, 1, 1)
+      {{kNaN, 0, 2, 1}, 2},     {{0, 0, kInf, kInf}, 16},
+      {{-kInf, 0, kInf, 1}, 0}, {{-1e300, -1e300, 2e300, 2e300}, 0},
   };
   for (const Case& c : cases) {
     BitmapData bd(4, 4, true, 0);
@@ -101,12 +102,12 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndReadsTransparentOutsideTheSource) 
        true,
        true,
        {{0xFFFF0000, 0xFF80007F}, {0xFF0000FF, 0xFF0000FF}}},
-      {"merge over half green",
-       0x8000FF00,
+      {"merge over half green", 0x8000FF00, true, true, {{0xFFFF0000, 0xC0AA5500}, {0x8000FF00, 0xC00055AA}}},
+      {"merge over transparent",
+       0x00000000,
        true,
        true,
-       {{0xFFFF0000, 0xC0AA5500}, {0x8000FF00, 0xC00055AA}}},
-      {"merge over transparent", 0x00000000, true, true, {{0xFFFF0000, 0x80FF0000}, {0x00000000, 0x800000FF}}},
+       {{0xFFFF0000, 0x80FF0000}, {0x00000000, 0x800000FF}}},
       {"replace into opaque", 0xFF00FF00, false, false, {{0xFFFF0000, 0xFFFF0000}, {0xFFFF0000, 0xFF0000FF}}},
   };
   for (const Case& c : cases) {
@@ -119,9 +120,10 @@ TEST(BitmapData, CopyPixelsReplacesOrMergesAndReadsTransparentOutsideTheSource) 
   // transparent, the destination is written only inside itself.
   BitmapData dst(4, 3, true, 0xFF00FF00);
   dst.copyPixels(src, Rectangle(-1, 0, 3, 2), Point(2, 1));
-  EXPECT_EQ(pixelRows(dst), (std::vector<std::vector<uint32_t>>{{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
-                                                          {0xFF00FF00, 0xFF00FF00, 0x00000000, 0xFFFF0000},
-                                                          {0xFF00FF00, 0xFF00FF00, 0x00000000, 0x00FF0000}}));
+  EXPECT_EQ(pixelRows(dst),
+            (std::vector<std::vector<uint32_t>>{{0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
+                                                {0xFF00FF00, 0xFF00FF00, 0x00000000, 0xFFFF0000},
+                                                {0xFF00FF00, 0xFF00FF00, 0x00000000, 0x00FF0000}}));
   // With merging the outside part leaves the destination as it was.
   BitmapData merged(4, 3, true, 0xFF00FF00);
   merged.copyPixels(src, Rectangle(-1, 0, 3, 2), Point(2, 1), nullptr, nullptr, true);
@@ -199,8 +201,9 @@ TEST(BitmapData, ThresholdTestsMaskedPixelsAndCountsThem) {
   for (int x = 0; x < 4; ++x) src.setPixel32(x, 0, px[x]);
   for (const Case& c : cases) {
     BitmapData dst(4, 1, true, 0x11111111);
-    EXPECT_EQ(dst.threshold(src, src.get_rect(), Point(), c.op, c.threshold, 0xFFABCDEF, c.mask, c.copySource),
-              c.count)
+    EXPECT_EQ(
+        dst.threshold(src, src.get_rect(), Point(), c.op, c.threshold, 0xFFABCDEF, c.mask, c.copySource),
+        c.count)
         << c.op;
     EXPECT_EQ(pixelRows(dst)[0], c.want) << c.op << " " << std::hex << c.threshold;
   }
@@ -227,7 +230,9 @@ TEST(BitmapData, VectorsRoundTripTheCutRectangle) {
   EXPECT_EQ(bd.getVector(bd.get_rect()), v);
   EXPECT_EQ(bd.getVector(Rectangle(1, -1, 5, 2)), (std::vector<uint32_t>{0x10000002, 0x20000003}));
   EXPECT_TRUE(bd.getVector(Rectangle(5, 5, 2, 2)).empty());
-  EXPECT_EQ(errorOf([&] { bd.setVector(bd.get_rect(), {1, 2}); }),
+  EXPECT_EQ(errorOf([&] {
+              bd.setVector(bd.get_rect(), {1, 2});
+            }),
             "setVector: the vector holds 2 pixels but the rectangle (x=0, y=0, w=3, h=2) needs 6");
   EXPECT_EQ(bd.getVector(bd.get_rect()), v);  // nothing written
 }
@@ -241,12 +246,9 @@ TEST(BitmapData, ColorBoundsFindTheMatchingArea) {
     Rectangle want;
   };
   const Case cases[] = {
-      {0xFFFFFF, 0x0000FF, true, {20, 3, 20, 10}},
-      {0xFFFFFFFF, 0xFF0000FF, true, {}},
-      {0xFFFFFF, 0xFFFFFF, false, {20, 3, 20, 10}},
-      {0xFFFFFF, 0xFFFFFF, true, {0, 0, 50, 26}},
-      {0xFF0000, 0xFF0000, true, {0, 0, 50, 26}},
-      {0xFF, 0x10, true, {}},
+      {0xFFFFFF, 0x0000FF, true, {20, 3, 20, 10}},  {0xFFFFFFFF, 0xFF0000FF, true, {}},
+      {0xFFFFFF, 0xFFFFFF, false, {20, 3, 20, 10}}, {0xFFFFFF, 0xFFFFFF, true, {0, 0, 50, 26}},
+      {0xFF0000, 0xFF0000, true, {0, 0, 50, 26}},   {0xFF, 0x10, true, {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(bd.getColorBoundsRect(c.mask, c.color, c.find), c.want) << std::hex << c.mask << " " << c.color;
@@ -258,7 +260,7 @@ TEST(BitmapData, ScrollMovesThePictureAndKeepsTheUncoveredPixels) {
     for (int x = 0; x < 3; ++x) bd.setPixel32(x, y, 0xFF000000u + y * 3 + x);
   bd.scroll(1, 1);
   EXPECT_EQ(pixelRows(bd), (std::vector<std::vector<uint32_t>>{{0xFF000000, 0xFF000001, 0xFF000002},
-                                                         {0xFF000003, 0xFF000000, 0xFF000001}}));
+                                                               {0xFF000003, 0xFF000000, 0xFF000001}}));
   bd.scroll(-2, 0);
   EXPECT_EQ(pixelRows(bd)[1], (std::vector<uint32_t>{0xFF000001, 0xFF000000, 0xFF000001}));
   bd.scroll(1000, -1000);  // nothing left to move
@@ -330,16 +332,18 @@ TEST(BitmapData, BytesThatAreNoPngGiveAClearError) {
   // anything is allocated.
   std::vector<uint8_t> huge = png;
   huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x00, huge[19] = 0x00;  // width 65536
-  EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(huge, "huge.png"); }).rfind("Cannot decode PNG image huge.png", 0),
-            0u);
+  EXPECT_EQ(
+      errorOf([&] { BitmapData::fromBytes(huge, "huge.png"); }).rfind("Cannot decode PNG image huge.png", 0),
+      0u);
 }
 
 // Every operation given rectangles and points far outside, inverted or
 // not numbers stays inside the picture (the sanitizer build checks the
 // memory accesses).
 TEST(BitmapData, NoOperationReachesOutsideThePicture) {
-  const Rectangle rects[] = {{-10, -10, 5, 5}, {2, 2, 100, 100}, {-1e18, 0, 3e18, 1}, {kNaN, kNaN, kNaN, kNaN},
-                             {0, 0, -5, -5},   {3, 3, 1, 1},     {-kInf, -kInf, kInf, kInf}};
+  const Rectangle rects[] = {{-10, -10, 5, 5},          {2, 2, 100, 100}, {-1e18, 0, 3e18, 1},
+                             {kNaN, kNaN, kNaN, kNaN},  {0, 0, -5, -5},   {3, 3, 1, 1},
+                             {-kInf, -kInf, kInf, kInf}};
   const Point points[] = {{-2, -2}, {2, 2}, {1e15, -1e15}, {kNaN, 0}, {-kInf, kInf}};
   BitmapData src(3, 3, true, 0x80FF8040);
   for (const Rectangle& r : rects) {

@@ -92,7 +92,7 @@ TEST(DisplayObject, BoundsAndCoordinatesThroughNestedTransformsAndScrollRects) {
   const Case cases[] = {
       {pic.get(), pic.get(), {0, 0, 20, 10}},
       {pic.get(), inner.get(), {0, 0, 20, 10}},
-      {pic.get(), clip.get(), {3, 1, 20, 10}},  // content coordinates of the clip
+      {pic.get(), clip.get(), {3, 1, 20, 10}},      // content coordinates of the clip
       {inner.get(), outer.get(), {9, -1, 20, 10}},  // shifted by the scroll offset
       {clip.get(), clip.get(), {4, 2, 8, 6}},       // the scroll rectangle itself
       {clip.get(), outer.get(), {10, 0, 8, 6}},
@@ -101,7 +101,8 @@ TEST(DisplayObject, BoundsAndCoordinatesThroughNestedTransformsAndScrollRects) {
       {pic.get(), nullptr, {118, 47, 40, 30}},  // not cut by the clip
   };
   for (const Case& c : cases)
-    expectRect(c.object->getBounds(c.space), c.want, c.object->get_name() + " in " + (c.space ? "space" : "global"));
+    expectRect(c.object->getBounds(c.space), c.want,
+               c.object->get_name() + " in " + (c.space ? "space" : "global"));
 
   EXPECT_EQ(outer->get_width(), 16);
   EXPECT_EQ(outer->get_height(), 18);
@@ -218,9 +219,11 @@ TEST(DisplayObjectContainer, ChildOperationsAndTheirErrors) {
   const Case cases[] = {
       {[&] { root->addChild(nullptr); }, "addChild: the child is null"},
       {[&] { b->addChild(root); }, "addChild: an object cannot be added to itself or to an object below it"},
-      {[&] { root->addChild(root); }, "addChild: an object cannot be added to itself or to an object below it"},
+      {[&] { root->addChild(root); },
+       "addChild: an object cannot be added to itself or to an object below it"},
       {[&] { root->addChildAt(lone, 3); }, "addChildAt: index 3 is outside the children 0 to 2"},
-      {[&] { root->removeChild(*lone); }, "removeChild: the object \"lone\" is not a child of this container"},
+      {[&] { root->removeChild(*lone); },
+       "removeChild: the object \"lone\" is not a child of this container"},
       {[&] { root->removeChildAt(-1); }, "removeChildAt: index -1 is outside the children 0 to 1"},
       {[&] { lone->getChildAt(0); }, "getChildAt: index 0 is outside the children (there are none)"},
       {[&] { root->setChildIndex(*a, 2); }, "setChildIndex: index 2 is outside the children 0 to 1"},
@@ -245,7 +248,8 @@ TEST(DisplayObjectContainer, StageEventsReachEveryObjectOfAMovedSubtree) {
   leaf->addChild(pic);
   std::vector<std::string> log;
   for (DisplayObject* o : std::vector<DisplayObject*>{branch.get(), leaf.get(), pic.get()}) {
-    for (const char* type : {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE}) {
+    for (const char* type :
+         {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE}) {
       o->addEventListener(type, [&log, o](Event& e) {
         log.push_back(o->get_name() + ":" + e.get_type() + ":" +
                       DisplayObject::fromTarget(e.get_target())->get_name());
@@ -258,9 +262,9 @@ TEST(DisplayObjectContainer, StageEventsReachEveryObjectOfAMovedSubtree) {
   log.clear();
   auto other = sprite("other");
   other->addChild(leaf);  // off the stage now
-  EXPECT_EQ(log, (std::vector<std::string>{"leaf:removed:leaf", "branch:removed:leaf",
-                                           "leaf:removedFromStage:leaf", "pic:removedFromStage:pic",
-                                           "leaf:added:leaf"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"leaf:removed:leaf", "branch:removed:leaf", "leaf:removedFromStage:leaf",
+                                     "pic:removedFromStage:pic", "leaf:added:leaf"}));
   EXPECT_EQ(pic->get_stage(), nullptr);
   EXPECT_EQ(branch->get_stage(), stage.get());
 }

@@ -1,13 +1,12 @@
-#include "kit/EventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "kit/KeyboardEvent.h"
+#include "kit/EventDispatcher.h"
 #include "kit/Keyboard.h"
+#include "kit/KeyboardEvent.h"
 #include "kit/MouseEvent.h"
 
 using kit::Event;
@@ -36,10 +35,13 @@ TEST(EventDispatcher, CallsListenersByPriorityThenRegistrationOrder) {
   EventDispatcher d;
   std::string log;
   d.addEventListener("x", [&](Event&) { log += "a"; });
-  d.addEventListener("x", [&](Event&) { log += "b"; }, 5);
+  d.addEventListener(
+      "x", [&](Event&) { log += "b"; }, 5);
   d.addEventListener("x", [&](Event&) { log += "c"; });
-  d.addEventListener("x", [&](Event&) { log += "d"; }, -1);
-  d.addEventListener("x", [&](Event&) { log += "e"; }, 5);
+  d.addEventListener(
+      "x", [&](Event&) { log += "d"; }, -1);
+  d.addEventListener(
+      "x", [&](Event&) { log += "e"; }, 5);
   d.addEventListener("y", [&](Event&) { log += "y"; });
   Event e("x");
   d.dispatchEvent(e);
@@ -128,7 +130,8 @@ TEST(EventDispatcher, BubblingReachesParentsUntilStopped) {
   stop.remove();
 
   log.clear();
-  mid.addEventListener("b", [](Event& e) { e.stopImmediatePropagation(); }, 10);
+  mid.addEventListener(
+      "b", [](Event& e) { e.stopImmediatePropagation(); }, 10);
   leaf.dispatchEvent(bubbling);
   EXPECT_EQ(log, (std::vector<std::string>{"leaf@leaf"}));
 }
@@ -137,7 +140,8 @@ TEST(EventDispatcher, TypedListenersOnlyReceiveTheirClass) {
   EventDispatcher d;
   std::vector<std::string> log;
   d.addMouseListener("mouseDown", [&](MouseEvent& m) { log.push_back("mouse " + std::to_string(m.stageX)); });
-  d.addKeyboardListener("keyDown", [&](KeyboardEvent& k) { log.push_back("key " + std::to_string(k.keyCode)); });
+  d.addKeyboardListener("keyDown",
+                        [&](KeyboardEvent& k) { log.push_back("key " + std::to_string(k.keyCode)); });
   Event plain("mouseDown");
   d.dispatchEvent(plain);
   MouseEvent m(MouseEvent::MOUSE_DOWN);

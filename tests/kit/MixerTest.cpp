@@ -1,11 +1,10 @@
-#include "kit/Mixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "kit/Mixer.h"
 #include "kit/NullAudioDevice.h"
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
@@ -137,7 +136,9 @@ TEST_F(MixerTest, CompletionEventsComeInTheOrderTheSoundsEnded) {
   auto shorter = level(0.1f, 100)->play(*mixer);
   auto stopped = level(0.1f, 50)->play(*mixer);
   longer->addEventListener("soundComplete", [&](kit::Event& e) {
-    EXPECT_EQ(e.get_target(), longer.get()); log.push_back("long"); });
+    EXPECT_EQ(e.get_target(), longer.get());
+    log.push_back("long");
+  });
   shorter->addEventListener("soundComplete", [&](kit::Event&) {
     log.push_back("short");
     // A listener may start another sound at once: the slot is free again.

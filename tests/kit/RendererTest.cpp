@@ -42,25 +42,46 @@ TEST(Renderer, DrawsPicturesThroughEveryKindOfMatrix) {
   const Case cases[] = {
       {"moved",
        Matrix(1, 0, 0, 1, 1, 1),
-       {{_, _, _, _, _}, {_, A | 0x00, A | 0x01, A | 0x02, _}, {_, A | 0x10, A | 0x11, A | 0x12, _}, {_, _, _, _, _}}},
+       {{_, _, _, _, _},
+        {_, A | 0x00, A | 0x01, A | 0x02, _},
+        {_, A | 0x10, A | 0x11, A | 0x12, _},
+        {_, _, _, _, _}}},
       {"half a pixel keeps the place",
        Matrix(1, 0, 0, 1, 0.5, 0.5),
-       {{A | 0x00, A | 0x01, A | 0x02, _, _}, {A | 0x10, A | 0x11, A | 0x12, _, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
+       {{A | 0x00, A | 0x01, A | 0x02, _, _},
+        {A | 0x10, A | 0x11, A | 0x12, _, _},
+        {_, _, _, _, _},
+        {_, _, _, _, _}}},
       {"just over half moves on",
        Matrix(1, 0, 0, 1, 0.51, 0),
-       {{_, A | 0x00, A | 0x01, A | 0x02, _}, {_, A | 0x10, A | 0x11, A | 0x12, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
+       {{_, A | 0x00, A | 0x01, A | 0x02, _},
+        {_, A | 0x10, A | 0x11, A | 0x12, _},
+        {_, _, _, _, _},
+        {_, _, _, _, _}}},
       {"mirrored",
        Matrix(-1, 0, 0, 1, 3, 0),
-       {{A | 0x02, A | 0x01, A | 0x00, _, _}, {A | 0x12, A | 0x11, A | 0x10, _, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
+       {{A | 0x02, A | 0x01, A | 0x00, _, _},
+        {A | 0x12, A | 0x11, A | 0x10, _, _},
+        {_, _, _, _, _},
+        {_, _, _, _, _}}},
       {"flipped",
        Matrix(1, 0, 0, -1, 0, 2),
-       {{A | 0x10, A | 0x11, A | 0x12, _, _}, {A | 0x00, A | 0x01, A | 0x02, _, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
+       {{A | 0x10, A | 0x11, A | 0x12, _, _},
+        {A | 0x00, A | 0x01, A | 0x02, _, _},
+        {_, _, _, _, _},
+        {_, _, _, _, _}}},
       {"quarter turn",
        Matrix(0, 1, -1, 0, 2, 0),
-       {{A | 0x10, A | 0x00, _, _, _}, {A | 0x11, A | 0x01, _, _, _}, {A | 0x12, A | 0x02, _, _, _}, {_, _, _, _, _}}},
+       {{A | 0x10, A | 0x00, _, _, _},
+        {A | 0x11, A | 0x01, _, _, _},
+        {A | 0x12, A | 0x02, _, _, _},
+        {_, _, _, _, _}}},
       {"half turn",
        Matrix(-1, 0, 0, -1, 4, 3),
-       {{_, _, _, _, _}, {_, A | 0x12, A | 0x11, A | 0x10, _}, {_, A | 0x02, A | 0x01, A | 0x00, _}, {_, _, _, _, _}}},
+       {{_, _, _, _, _},
+        {_, A | 0x12, A | 0x11, A | 0x10, _},
+        {_, A | 0x02, A | 0x01, A | 0x00, _},
+        {_, _, _, _, _}}},
       {"scaled up",
        Matrix(2, 0, 0, 1.5, 0, 0),
        {{A | 0x00, A | 0x00, A | 0x01, A | 0x01, A | 0x02},
@@ -72,7 +93,10 @@ TEST(Renderer, DrawsPicturesThroughEveryKindOfMatrix) {
        {{A | 0x11, _, _, _, _}, {_, _, _, _, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
       {"sheared",
        Matrix(1, 0, 1, 1, 0, 0),
-       {{A | 0x00, A | 0x01, A | 0x02, _, _}, {_, A | 0x10, A | 0x11, A | 0x12, _}, {_, _, _, _, _}, {_, _, _, _, _}}},
+       {{A | 0x00, A | 0x01, A | 0x02, _, _},
+        {_, A | 0x10, A | 0x11, A | 0x12, _},
+        {_, _, _, _, _},
+        {_, _, _, _, _}}},
   };
   for (const Case& c : cases) {
     BitmapData target(5, 4, true, 0);
@@ -92,7 +116,8 @@ TEST(Renderer, PixelatedQuarterTurnCoversEveryPixel) {
   BitmapData target(4, 10, true, 0);
   target.draw(*src, &m);
   for (int u = 0; u < 10; ++u)
-    for (int v = 0; v < 4; ++v) EXPECT_EQ(target.getPixel32(3 - v, u), src->getPixel32(u, v)) << u << "," << v;
+    for (int v = 0; v < 4; ++v)
+      EXPECT_EQ(target.getPixel32(3 - v, u), src->getPixel32(u, v)) << u << "," << v;
 }
 
 TEST(Renderer, BlendsWithAlphaThroughNestedObjects) {
@@ -105,7 +130,7 @@ TEST(Renderer, BlendsWithAlphaThroughNestedObjects) {
   };
   const Case cases[] = {
       {"opaque over white", 1, 1, 0xFFFF0000, 0xFFFFFFFF, false, 0xFFFF0000},
-      {"half and half: a quarter", 0.5, 0.5, 0xFFFF0000, 0xFFFFFFFF, false, 0xFFFFC0C0},  // alpha 63
+      {"half and half: a quarter", 0.5, 0.5, 0xFFFF0000, 0xFFFFFFFF, false, 0xFFFFC0C0},        // alpha 63
       {"picture alpha times object alpha", 0.5, 1, 0x80FF0000, 0xFF0000FF, false, 0xFF4000BF},  // alpha 64
       {"over a transparent target", 1, 0.5, 0xFF00FF00, 0x00000000, true, 0x7F00FF00},
       {"over half blue", 1, 1, 0x80FF0000, 0x800000FF, true, 0xC0AA0055},
@@ -142,7 +167,8 @@ TEST(Renderer, ColorTransformsMultiplyAndBlendModes) {
       {"multiply over black", ColorTransform(), BlendMode::MULTIPLY, 0xFF000000, 0xFF000000},
       {"channels scaled and offset", ColorTransform(0.5, 1, 1, 1, 0, 0, 64, 0), BlendMode::NORMAL, 0xFF000000,
        0xFF7F8040},
-      {"silhouette colour", [] {
+      {"silhouette colour",
+       [] {
          ColorTransform t;
          t.set_color(0x123456);
          return t;
@@ -172,7 +198,8 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     BitmapData target(4, 4, true, 0);
     const Rectangle clip(1, 1, 2, 2);
     target.draw(*src, nullptr, nullptr, BlendMode::NORMAL, &clip);
-    EXPECT_EQ(pixelRows(target), (Rows{{_, _, _, _}, {_, A | 0x11, A | 0x12, _}, {_, A | 0x21, A | 0x22, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(target),
+              (Rows{{_, _, _, _}, {_, A | 0x11, A | 0x12, _}, {_, A | 0x21, A | 0x22, _}, {_, _, _, _}}));
   }
   {
     // A scroll rectangle (1, 2, 2, 2) of a sprite at (1, 0): the window's
@@ -185,7 +212,8 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     root->addChild(view);
     BitmapData target(4, 4, true, 0);
     target.draw(*root);
-    EXPECT_EQ(pixelRows(target), (Rows{{_, A | 0x21, A | 0x22, _}, {_, A | 0x31, A | 0x32, _}, {_, _, _, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(target),
+              (Rows{{_, A | 0x21, A | 0x22, _}, {_, A | 0x31, A | 0x32, _}, {_, _, _, _}, {_, _, _, _}}));
     // Nested: an inner window at the top-left of the outer one, showing
     // its own content from (0, 1), cut by both windows.
     auto inner = std::make_shared<Sprite>();
@@ -196,7 +224,8 @@ TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
     view->addChild(inner);
     BitmapData nested(4, 4, true, 0);
     nested.draw(*root);
-    EXPECT_EQ(pixelRows(nested), (Rows{{_, A | 0x10, _, _}, {_, A | 0x20, _, _}, {_, _, _, _}, {_, _, _, _}}));
+    EXPECT_EQ(pixelRows(nested),
+              (Rows{{_, A | 0x10, _, _}, {_, A | 0x20, _, _}, {_, _, _, _}, {_, _, _, _}}));
   }
 }
 
@@ -386,7 +415,7 @@ TEST(Renderer, DrawingIntoItselfReadsTheOldPicture) {
 TEST(Renderer, NothingIsWrittenOutsideTheTarget) {
   const auto src = numbered(8, 8);
   const double inf = std::numeric_limits<double>::infinity();
-  const Matrix matrices[] = {Matrix(1, 0, 0, 1, -1e12, 5),   Matrix(1e9, 0, 0, 1e9, 0, 0),
+  const Matrix matrices[] = {Matrix(1, 0, 0, 1, -1e12, 5),  Matrix(1e9, 0, 0, 1e9, 0, 0),
                              Matrix(0, 0, 0, 0, 1, 1),      Matrix(std::nan(""), 0, 0, 1, 0, 0),
                              Matrix(1, 0, 0, 1, inf, -inf), Matrix(0.7, 0.7, -0.7, 0.7, 3, -4),
                              Matrix(-3, 0, 0, -3, 2, 2)};

@@ -245,7 +245,8 @@ TEST(Serializer, DamagedTextsAndUnknownNamesAreErrors) {
   };
   factoryCalls = 0;
   for (const auto& c : cases) {
-    EXPECT_EQ(errorOf([&] { Unserializer::run(c.first, registry); }), "Invalid serialised text at " + c.second)
+    EXPECT_EQ(errorOf([&] { Unserializer::run(c.first, registry); }),
+              "Invalid serialised text at " + c.second)
         << c.first;
   }
   // Only registered names are ever made; a registry without the classes

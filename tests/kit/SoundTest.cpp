@@ -1,5 +1,3 @@
-#include "kit/Sound.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "kit/Mixer.h"
+#include "kit/Sound.h"
 #include "support/Fixtures.h"
 #include "support/Wav.h"
 
@@ -29,12 +28,15 @@ TEST(SoundTest, WavPcmDecodesToStereoFloatAtTheMixerRate) {
     std::vector<float> expected;  // interleaved stereo
   };
   const std::vector<Case> cases = {
-      {"16-bit stereo", makeWav(1, 2, 44100, 16, le16({16384, -32768, -16384, 32767})),
+      {"16-bit stereo",
+       makeWav(1, 2, 44100, 16, le16({16384, -32768, -16384, 32767})),
        {0.5f, -1.0f, -0.5f, 32767.0f / 32768.0f}},
-      {"16-bit mono is copied to both sides", makeWav(1, 1, 44100, 16, le16({8192, -8192})),
+      {"16-bit mono is copied to both sides",
+       makeWav(1, 1, 44100, 16, le16({8192, -8192})),
        {0.25f, 0.25f, -0.25f, -0.25f}},
       {"8-bit unsigned mono", makeWav(1, 1, 44100, 8, {128, 192, 0}), {0, 0, 0.5f, 0.5f, -1, -1}},
-      {"8-bit stereo, extra chunk skipped", makeWav(1, 2, 44100, 8, {64, 255}, true),
+      {"8-bit stereo, extra chunk skipped",
+       makeWav(1, 2, 44100, 8, {64, 255}, true),
        {-0.5f, 127.0f / 128.0f}},
       {"a trailing partial frame is ignored", makeWav(1, 2, 44100, 16, {0, 64, 0, 192, 7}), {0.5f, -0.5f}},
   };
@@ -42,7 +44,8 @@ TEST(SoundTest, WavPcmDecodesToStereoFloatAtTheMixerRate) {
     SCOPED_TRACE(c.name);
     const auto sound = kit::Sound::fromBytes(c.wav);
     ASSERT_EQ(sound->data()->samples.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(sound->data()->samples[i], c.expected[i]) << i;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_FLOAT_EQ(sound->data()->samples[i], c.expected[i]) << i;
   }
 }
 
@@ -65,11 +68,14 @@ TEST(SoundTest, BadBytesGiveClearErrors) {
   };
   std::vector<uint8_t> noData = makeWav(1, 1, 44100, 16, {});
   noData.resize(36);  // header and fmt chunk only
-  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 12,  0,   0, 0, 'W', 'A',
+                                'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0,   0};
   const std::vector<Case> cases = {
       {"empty", {}, "Unknown sound format: neither WAV nor OGG Vorbis"},
       {"text", {'h', 'e', 'l', 'l', 'o'}, "Unknown sound format: neither WAV nor OGG Vorbis"},
-      {"RIFF but not WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "Bad WAV file: no RIFF/WAVE header"},
+      {"RIFF but not WAVE",
+       {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '},
+       "Bad WAV file: no RIFF/WAVE header"},
       {"no fmt", noFmt, "Bad WAV file: no fmt chunk"},
       {"no data", noData, "Bad WAV file: no data chunk"},
       {"compressed", makeWav(2, 1, 44100, 4, {1, 2}),

@@ -1,5 +1,3 @@
-#include "kit/Stage.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +8,11 @@
 
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
-#include "kit/KeyboardEvent.h"
 #include "kit/Keyboard.h"
+#include "kit/KeyboardEvent.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
+#include "kit/Stage.h"
 #include "kit/System.h"
 
 using namespace kit;
@@ -72,7 +71,8 @@ struct Scene {
                              MouseEvent::DOUBLE_CLICK, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT,
                              MouseEvent::MOUSE_MOVE, MouseEvent::RIGHT_MOUSE_DOWN, MouseEvent::RIGHT_MOUSE_UP,
                              MouseEvent::RIGHT_CLICK, MouseEvent::RELEASE_OUTSIDE, MouseEvent::MOUSE_WHEEL}) {
-      stage->addEventListener(type, [this](Event& e) { log.push_back(e.get_type() + " " + nameOf(e.get_target())); });
+      stage->addEventListener(
+          type, [this](Event& e) { log.push_back(e.get_type() + " " + nameOf(e.get_target())); });
     }
     stage->addEventListener(Event::MOUSE_LEAVE, [this](Event& e) { log.push_back(e.get_type()); });
     for (DisplayObject* o : std::vector<DisplayObject*>{button.get(), panel.get(), knob.get()}) {
@@ -114,13 +114,14 @@ TEST(Stage, PressDragAndReleaseAcrossObjects) {
   // Nothing under the pointer: the stage is the target, and is never "over".
   s.stage->injectMouseDown(10, 80);
   s.stage->injectMouseUp(10, 80);
-  EXPECT_EQ(s.take(), (Log{"mouseOut panel", "rollOut panel", "mouseDown stage", "mouseUp stage", "click stage"}));
+  EXPECT_EQ(s.take(),
+            (Log{"mouseOut panel", "rollOut panel", "mouseDown stage", "mouseUp stage", "click stage"}));
 
   // The right button has its own events.
   s.stage->injectMouseDown(30, 20, MouseButton::RIGHT);
   s.stage->injectMouseUp(30, 20, MouseButton::RIGHT);
-  EXPECT_EQ(s.take(), (Log{"rollOver button", "mouseOver button", "rightMouseDown button", "rightMouseUp button",
-                           "rightClick button"}));
+  EXPECT_EQ(s.take(), (Log{"rollOver button", "mouseOver button", "rightMouseDown button",
+                           "rightMouseUp button", "rightClick button"}));
   EXPECT_FALSE(s.stage->isMouseDown());
 
   s.stage->injectMouseWheel(30, 20, -3);
@@ -155,7 +156,8 @@ TEST(Stage, MouseEnabledAndMouseChildrenChooseTheTarget) {
       {"container off, picture passes through", [](Scene& s) { s.panel->set_mouseEnabled(false); }, 135, 15,
        "back"},
       {"children off: the container", [](Scene& s) { s.panel->set_mouseChildren(false); }, 105, 15, "panel"},
-      {"both off: through", [](Scene& s) {
+      {"both off: through",
+       [](Scene& s) {
          s.panel->set_mouseChildren(false);
          s.panel->set_mouseEnabled(false);
        },
@@ -206,8 +208,9 @@ TEST(Stage, DoubleClickNeedsTheFlagAndTwoClicksWithinTheInterval) {
   click(1300);  // double
   click(1400);  // a plain click starts a new pair
   click(1950);  // too late: plain
-  s.log.erase(std::remove_if(s.log.begin(), s.log.end(),
-                             [](const std::string& l) { return l.rfind("click", 0) != 0 && l.rfind("double", 0) != 0; }),
+  s.log.erase(std::remove_if(
+                  s.log.begin(), s.log.end(),
+                  [](const std::string& l) { return l.rfind("click", 0) != 0 && l.rfind("double", 0) != 0; }),
               s.log.end());
   EXPECT_EQ(s.log, (Log{"click knob", "doubleClick knob", "click knob", "click knob"}));
   System::setTimeSource(nullptr);
@@ -220,8 +223,8 @@ TEST(Stage, KeysGoToTheFocusAndBubble) {
   std::vector<std::string> log;
   const auto rec = [&](const char* who) {
     return [&log, who](KeyboardEvent& e) {
-      log.push_back(std::string(who) + " " + e.get_type() + " " + std::to_string(e.keyCode) + (e.repeat ? " r" : "") +
-                    (e.altKey ? " alt" : "") + (e.shiftKey ? " shift" : ""));
+      log.push_back(std::string(who) + " " + e.get_type() + " " + std::to_string(e.keyCode) +
+                    (e.repeat ? " r" : "") + (e.altKey ? " alt" : "") + (e.shiftKey ? " shift" : ""));
     };
   };
   stage->addKeyboardListener(KeyboardEvent::KEY_DOWN, rec("stage"));
@@ -234,8 +237,9 @@ TEST(Stage, KeysGoToTheFocusAndBubble) {
   stage->injectKeyUp(Keyboard::letter('A'), 'a');
   stage->removeChild(*field);  // a focus off the stage no longer takes keys
   stage->injectKeyDown(Keyboard::ENTER);
-  EXPECT_EQ(log, (std::vector<std::string>{"stage keyDown 27", "stage keyDown 115 alt", "field keyDown 65 r shift",
-                                           "stage keyDown 65 r shift", "stage keyUp 65", "stage keyDown 13"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"stage keyDown 27", "stage keyDown 115 alt", "field keyDown 65 r shift",
+                                      "stage keyDown 65 r shift", "stage keyUp 65", "stage keyDown 13"}));
 }
 
 TEST(Stage, FrameResizeAndFocusEventsReachTheStage) {

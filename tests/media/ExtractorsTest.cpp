@@ -59,8 +59,8 @@ TEST(XmlExtractorTest, ContextsPathsFiltersAndOrder) {
   // The root's id joins the prefix; the fact filter drops "[" and ".png";
   // an empty attribute is offered; everything below the first "locs" comes
   // before the second.
-  const Offered expected = {{"factsF", "Kelmar"},     {"factsF", ""},      {"factsF", "Second group"},
-                            {"factsF", "Cite one"},   {"factsF", "Inner"}, {"factsF", "Paper cite"},
+  const Offered expected = {{"factsF", "Kelmar"},   {"factsF", ""},      {"factsF", "Second group"},
+                            {"factsF", "Cite one"}, {"factsF", "Inner"}, {"factsF", "Paper cite"},
                             {"factsF", "Blue"}};
   EXPECT_EQ(rec.offered, expected);
 }
@@ -196,7 +196,12 @@ TEST(TabExtractorTest, EntryWritesTokensOrOneQuotedParameter) {
     std::vector<std::string> after;
   };
   const std::vector<Case> cases = {
-      {{">", "Buy", "heat", "|", "cost"}, 1, 3, false, "Kauf Wärme jetzt", {">", "Kauf", "Wärme", "jetzt", "|", "cost"}},
+      {{">", "Buy", "heat", "|", "cost"},
+       1,
+       3,
+       false,
+       "Kauf Wärme jetzt",
+       {">", "Kauf", "Wärme", "jetzt", "|", "cost"}},
       {{">", "Buy", "heat", "|", "cost"}, 1, 3, true, "Kauf Wärme", {">", "Kauf Wärme", "|", "cost"}},
       {{"\"", "Hi"}, 1, -1, false, "Say \"two words\" ok", {"\"", "Say", "two words", "ok"}},
       {{"=", "CorvaneNote/Message", "a", "b"}, 2, -1, true, "", {"=", "CorvaneNote/Message", ""}},
@@ -226,16 +231,17 @@ TEST(CsvExtractorTest, BulletinPagesByColumn) {
   loc::Extractors::get_csv().at(0).run(table, rec.func());
   // Column 1 has a blank first page, so neither page is offered; column 3
   // offers its second page although that row has no such cell.
-  const Offered expected = {{"bulletin:2A", "Page A2"}, {"bulletin:2B", "Page B2"},
-                            {"bulletin:3A", "Page A3"}, {"bulletin:3B", ""}};
+  const Offered expected = {{"bulletin:2A", "Page A2"},
+                            {"bulletin:2B", "Page B2"},
+                            {"bulletin:3A", "Page A3"},
+                            {"bulletin:3B", ""}};
   EXPECT_EQ(rec.offered, expected);
   EXPECT_EQ(table.getCell("2", "BULLETIN0"), "Page A2!");
   EXPECT_EQ(table.getCell("3", "BULLETIN1"), "!");
 
   Recorder single;
   loc::Extractors::get_csv().at(1).run(table, single.func());
-  EXPECT_EQ(single.offered,
-            (Offered{{"bullend:2A", "Page A2!"}, {"bullend:3A", "Page A3!"}}));
+  EXPECT_EQ(single.offered, (Offered{{"bullend:2A", "Page A2!"}, {"bullend:3A", "Page A3!"}}));
   loc::CsvEntry cell(table, "2", "BULLETIN1");
   EXPECT_EQ(cell.get_display(), nullptr);
 }
@@ -246,10 +252,11 @@ TEST(ExtractorsTest, TableOfFiles) {
     for (const auto& extractor : list) out.push_back(extractor.filename + " " + extractor.contextPrefix);
     return out;
   };
-  EXPECT_EQ(files(loc::Extractors::get_tab()),
-            (std::vector<std::string>{"assets/data/Speeches.txt speech:", "assets/data/Travelers.txt traveler:",
-                                      "assets/data/Travelers.txt note:", "assets/data/News.txt news:",
-                                      "assets/data/Nights.txt night:"}));
+  EXPECT_EQ(
+      files(loc::Extractors::get_tab()),
+      (std::vector<std::string>{
+          "assets/data/Speeches.txt speech:", "assets/data/Travelers.txt traveler:",
+          "assets/data/Travelers.txt note:", "assets/data/News.txt news:", "assets/data/Nights.txt night:"}));
   const auto& xml = loc::Extractors::get_xml();
   ASSERT_EQ(xml.size(), 20u);
   size_t facts = 0;

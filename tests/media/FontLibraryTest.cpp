@@ -1,11 +1,10 @@
-#include "media/FontLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "media/FontLibrary.h"
 #include "support/Fixtures.h"
 
 using pxBitmapFont::FontLibrary;

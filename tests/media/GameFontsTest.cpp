@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -22,7 +21,8 @@ const std::string kFontDir = std::string(CHECKPOINT_BUILD_DIR) + "/generated-ass
 
 // The ids listed in content/fonts/fonts.txt.
 std::vector<std::string> fontIds() {
-  std::istringstream in(kit::Files::readText(std::string(CHECKPOINT_SOURCE_DIR) + "/content/fonts/fonts.txt"));
+  std::istringstream in(
+      kit::Files::readText(std::string(CHECKPOINT_SOURCE_DIR) + "/content/fonts/fonts.txt"));
   std::vector<std::string> ids;
   std::string line;
   while (std::getline(in, line)) {
@@ -59,8 +59,9 @@ std::vector<int32_t> requiredCodes() {
 }
 
 TEST(GameFontsTest, EveryGameFontCoversAsciiAccentedLettersAndCyrillic) {
-  const std::vector<std::string> needed = {"ui_large", "ui_regular", "small_tight", "regular", "regular_short",
-                                           "title_tall", "large", "digits", "fixed", "title_news"};
+  const std::vector<std::string> needed = {"ui_large",      "ui_regular", "small_tight", "regular",
+                                           "regular_short", "title_tall", "large",       "digits",
+                                           "fixed",         "title_news"};
   const auto ids = fontIds();
   for (const auto& id : needed) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
   for (const auto& id : ids) {
@@ -84,7 +85,8 @@ TEST(GameFontsTest, EveryGameFontCoversAsciiAccentedLettersAndCyrillic) {
     EXPECT_GT(font->get_descent(), 0);
     EXPECT_GT(font->spaceWidth, 1);
     // Letters that share a base differ: the accents really are there.
-    EXPECT_GT(font->getGlyphRectHeight(font->getGlyphIndex(0xC9)), font->getGlyphRectHeight(font->getGlyphIndex('E')));
+    EXPECT_GT(font->getGlyphRectHeight(font->getGlyphIndex(0xC9)),
+              font->getGlyphRectHeight(font->getGlyphIndex('E')));
     EXPECT_NE(font->getGlyphIndex(0xE9), font->getGlyphIndex('e'));
   }
   // Drawn at one pixel per column: every glyph of the fixed face advances

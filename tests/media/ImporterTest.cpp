@@ -12,10 +12,10 @@
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/LocTestPacks.h"
 #include "media/PxBitmapFont.h"
 #include "media/loc/Importer.h"
 #include "shell/Boot.h"
-#include "media/LocTestPacks.h"
 #include "support/TempFolder.h"
 
 using loc::Importer;
@@ -84,7 +84,8 @@ void readDays() {
 std::string refusedLanguage;
 void pickyReader() {
   Importer::getText("assets/data/Facts.xml", &pickyReader);
-  if (Importer::get_curLanguageCode() == refusedLanguage) throw std::runtime_error("picky reader refuses " + refusedLanguage);
+  if (Importer::get_curLanguageCode() == refusedLanguage)
+    throw std::runtime_error("picky reader refuses " + refusedLanguage);
 }
 
 const std::string kLocCsv =
@@ -126,7 +127,9 @@ class ImporterTest : public ::testing::Test {
   void writePack(const std::string& fileName, const std::vector<uint8_t>& zip) {
     kit::Files::writeBytes(folder.path() + "/loc/" + fileName, zip);
   }
-  void writePack(const std::string& fileName, const Entries& entries) { writePack(fileName, loctest::makeZip(entries)); }
+  void writePack(const std::string& fileName, const Entries& entries) {
+    writePack(fileName, loctest::makeZip(entries));
+  }
 
   void writeGerman() {
     writePack("de.zip", Entries{{"data/Loc.csv", kLocCsv},
@@ -136,7 +139,8 @@ class ImporterTest : public ::testing::Test {
                                 {"assets/data/Facts.xml", "never asked for"}});
   }
   void writeEnglish() {
-    writePack("en.zip", Entries{{"data/Loc.csv", "context,english,translation\n"}, {"data/LocVersion.txt", "1"}});
+    writePack("en.zip",
+              Entries{{"data/Loc.csv", "context,english,translation\n"}, {"data/LocVersion.txt", "1"}});
   }
 
   static void readEverything() {
@@ -190,7 +194,8 @@ TEST_F(ImporterTest, LoadingALanguageTranslatesEverythingAndBackToEnglish) {
   // no extractor names is not translated.
   EXPECT_EQ(stampColor(false), kRed);
   const auto other = Importer::getXml("assets/data/Other.xml");
-  EXPECT_STREQ(other->document_element().child("locs").child("loc").attribute("val").value(), "Border, closed!");
+  EXPECT_STREQ(other->document_element().child("locs").child("loc").attribute("val").value(),
+               "Border, closed!");
   // "assets/" names inside the pack get a second "assets/"; Loc.csv is gone.
   EXPECT_TRUE(Importer::hasFile("assets/assets/data/Facts.xml"));
   EXPECT_FALSE(Importer::hasFile(Importer::kLocCsvPath));
@@ -227,7 +232,8 @@ TEST_F(ImporterTest, AFailedLoadChangesNothing) {
   writePack("nocsv.zip", Entries{{"data/LocVersion.txt", "2"}});
   writePack("badcsv.zip", Entries{{"data/Loc.csv", "c,e,t\nfacts,\"open"}, {"data/LocVersion.txt", "2"}});
   writePack("shortrow.zip", Entries{{"data/Loc.csv", "c,e,t\n\nfacts\n"}, {"data/LocVersion.txt", "2"}});
-  writePack("badtext.zip", Entries{{"data/Loc.csv", "c,e,t\n"}, {"data/LocVersion.txt", "2"},
+  writePack("badtext.zip", Entries{{"data/Loc.csv", "c,e,t\n"},
+                                   {"data/LocVersion.txt", "2"},
                                    {"data/Text.xml", "<t><item id='hello'><t>Kaputt"}});
   kit::Files::writeText(folder.path() + "/loc/junk.zip", "not a zip at all");
   kit::Files::writeText(folder.path() + "/outside.zip", "");
@@ -308,8 +314,8 @@ TEST_F(ImporterTest, LanguageCodesComeFromTheLocFolder) {
   kit::Files::writeText(folder.path() + "/loc/de.zip.old", "");
   kit::Files::writeText(folder.path() + "/loc/.zip", "");
   kit::Files::makeFolders(folder.path() + "/loc/folder.zip");
-  EXPECT_EQ(Importer::getLanguageCodes(), (Importer::LanguageCodes{{"FR", S::USERADDED}, {"de", S::USERADDED},
-                                                                   {"en", S::BUILTIN}}));
+  EXPECT_EQ(Importer::getLanguageCodes(),
+            (Importer::LanguageCodes{{"FR", S::USERADDED}, {"de", S::USERADDED}, {"en", S::BUILTIN}}));
   writeEnglish();
   EXPECT_EQ(Importer::getLanguageCodes().at("en"), S::USERADDED);
 
@@ -335,8 +341,8 @@ TEST_F(ImporterTest, LanguageCodesComeFromTheLocFolder) {
 TEST_F(ImporterTest, TheSystemLanguagePicksTheDefault) {
   writeGerman();
   writePack("FR.ZIP", Entries{{"data/Loc.csv", "c,e,t\n"}, {"data/LocVersion.txt", "4"}});
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"de", "de"}, {"fr", "FR"}, {"en", "en"}, {"ja", "en"}, {"zh-cn", "en"}, {"", "en"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"de", "de"}, {"fr", "FR"},    {"en", "en"},
+                                                                  {"ja", "en"}, {"zh-cn", "en"}, {"", "en"}};
   for (const auto& [system, expected] : cases) {
     Importer::setSystemLanguageSource([system = system] { return system; });
     EXPECT_EQ(Importer::getDefaultLanguageCode(), expected) << system;
@@ -380,9 +386,13 @@ TEST_F(ImporterTest, ReloadFunctionsAreRegisteredOnceAndRunInOrder) {
 
 TEST_F(ImporterTest, FontsAreReadAgainWhenAPackBringsOrTakesThem) {
   writeEnglish();
-  writePack("fonts.zip", Entries{{"data/Loc.csv", "c,e,t\n"}, {"data/LocVersion.txt", "1"},
-                                 {"fonts/ui.fnt", "<font/>"}, {"fonts/ui.png", loctest::pngOf(kBlue)}});
-  auto storeOne = [] { pxBitmapFont::PxBitmapFont::store("ui", std::make_shared<pxBitmapFont::PxBitmapFont>()); };
+  writePack("fonts.zip", Entries{{"data/Loc.csv", "c,e,t\n"},
+                                 {"data/LocVersion.txt", "1"},
+                                 {"fonts/ui.fnt", "<font/>"},
+                                 {"fonts/ui.png", loctest::pngOf(kBlue)}});
+  auto storeOne = [] {
+    pxBitmapFont::PxBitmapFont::store("ui", std::make_shared<pxBitmapFont::PxBitmapFont>());
+  };
   auto stored = [] { return pxBitmapFont::PxBitmapFont::fetch("ui") != nullptr; };
   storeOne();
   Importer::load("en");
@@ -396,7 +406,8 @@ TEST_F(ImporterTest, FontsAreReadAgainWhenAPackBringsOrTakesThem) {
 }
 
 TEST_F(ImporterTest, ReadErrorsNameTheFile) {
-  writePack("de.zip", Entries{{"data/Loc.csv", "c,e,t\n"}, {"data/LocVersion.txt", "1"},
+  writePack("de.zip", Entries{{"data/Loc.csv", "c,e,t\n"},
+                              {"data/LocVersion.txt", "1"},
                               {"data/Facts.xml", "<facts><oops></facts>"}});
   Importer::load("de");
   const std::string pack = folder.path() + "/loc/de.zip";
@@ -404,8 +415,8 @@ TEST_F(ImporterTest, ReadErrorsNameTheFile) {
     Importer::getXml("assets/data/Facts.xml");
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "assets/data/Facts.xml in " + pack + ": not well-formed XML (Start-end tags mismatch at byte 15)");
+    EXPECT_EQ(std::string(e.what()), "assets/data/Facts.xml in " + pack +
+                                         ": not well-formed XML (Start-end tags mismatch at byte 15)");
   }
   try {
     Importer::getText("assets/data/Missing.xml");
@@ -416,10 +427,11 @@ TEST_F(ImporterTest, ReadErrorsNameTheFile) {
 }
 
 TEST(MakeEnKeyTest, KeysIgnorePunctuationMarkupAndEscapes) {
-  const std::vector<std::string> same = {"Hello world",        "Hello, world!",   "  Hello   world  ",
-                                         "<b>Hello</b> world", "Hello\\nworld",   "Hello&nbsp;world",
+  const std::vector<std::string> same = {"Hello world",        "Hello, world!",    "  Hello   world  ",
+                                         "<b>Hello</b> world", "Hello\\nworld",    "Hello&nbsp;world",
                                          "Hello<br\n/>world",  "Hel&lo;lo — world"};
-  for (const std::string& text : same) EXPECT_EQ(Importer::makeEnKey(text), Importer::makeEnKey("Helloworld")) << text;
+  for (const std::string& text : same)
+    EXPECT_EQ(Importer::makeEnKey(text), Importer::makeEnKey("Helloworld")) << text;
   EXPECT_NE(Importer::makeEnKey("hello world"), Importer::makeEnKey("Hello world"));
   EXPECT_NE(Importer::makeEnKey("a@b"), Importer::makeEnKey("ab"));
   EXPECT_EQ(Importer::makeEnKey(""), 0);
@@ -431,10 +443,15 @@ TEST(MakeEnKeyTest, KeysIgnorePunctuationMarkupAndEscapes) {
 TEST(MakeEnKeyTest, AgreesWithTheTwoPatterns) {
   Regex markup("(?:\\\\n)|(?:<[^>]*>)|(?:&[^;]*;)", "gi");
   Regex other("[^A-Za-z0-9@]", "gi");
-  const std::vector<std::string> texts = {
-      "plain",         "a < b and c > d", "5 & 6; or 7",   "<<nested>> x>", "un<closed",      "amp&",
-      "\\\\n\\n\\x",   "&;&&;;",          "line\nbreak",   "Ünïcödé text",  "tab\tand@at",   "<a\nb>c&d\ne;f",
-      "$0 of $1",      "\\",              "end\\",         "<>",            "x&y<z;>w",       "mail@host.org"};
+  const std::vector<std::string> texts = {"plain",       "a < b and c > d",
+                                          "5 & 6; or 7", "<<nested>> x>",
+                                          "un<closed",   "amp&",
+                                          "\\\\n\\n\\x", "&;&&;;",
+                                          "line\nbreak", "Ünïcödé text",
+                                          "tab\tand@at", "<a\nb>c&d\ne;f",
+                                          "$0 of $1",    "\\",
+                                          "end\\",       "<>",
+                                          "x&y<z;>w",    "mail@host.org"};
   for (const std::string& text : texts) {
     const std::string kept = other.replace(markup.replace(text, ""), "");
     const int32_t expected = kept.empty() ? 0 : Importer::makeEnKey(kept);

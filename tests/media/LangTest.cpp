@@ -47,7 +47,8 @@ TEST_F(LangTest, GetReplacedPositionalNamedAndListed) {
   EXPECT_EQ(Lang::getReplaced("$0 $1", "$1", "b"), "$1 b");
 
   const Repl::Map named = {{"day", "23rd"}, {"dayname", "Tuesday"}, {"year", 1982}};
-  EXPECT_EQ(Lang::getReplaced("$dayname $day $day, $year $missing", named), "Tuesday 23rd 23rd, 1982 $missing");
+  EXPECT_EQ(Lang::getReplaced("$dayname $day $day, $year $missing", named),
+            "Tuesday 23rd 23rd, 1982 $missing");
 
   EXPECT_EQ(Lang::getReplaced("$0-$1-$2", Repl::List{"a", "b"}), "a-b-$2");
   Repl::List eleven;
@@ -87,7 +88,8 @@ TEST_F(LangTest, LoadFromXmlReadsItemsAndCleansThem) {
   });
   for (const auto& [id, text] : expected) {
     const auto found = Lang::textHash.find(id);
-    EXPECT_EQ(found == Lang::textHash.end() ? std::nullopt : std::optional<std::string>(found->second), text) << id;
+    EXPECT_EQ(found == Lang::textHash.end() ? std::nullopt : std::optional<std::string>(found->second), text)
+        << id;
     if (text) {
       EXPECT_EQ(Lang::replHash.at(id)->text, *text);
     }

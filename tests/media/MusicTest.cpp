@@ -1,5 +1,3 @@
-#include "media/Music.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "kit/SoundChannel.h"
+#include "media/Music.h"
 #include "media/MusicBeat.h"
 #include "media/SoundLibrary.h"
 #include "media/SoundRig.h"
@@ -33,7 +32,9 @@ class MusicTest : public ::testing::Test {
       music.onEnterFrame();
     }
   }
-  double channelVolume() const { return music.soundChannel ? music.soundChannel->get_soundTransform().volume : -1; }
+  double channelVolume() const {
+    return music.soundChannel ? music.soundChannel->get_soundTransform().volume : -1;
+  }
 
   SoundRig rig;
   Music music;
@@ -193,16 +194,29 @@ TEST(MusicBeatTest, TheDefaultMapAndASteadyTempo) {
                        16 * 60 / 112.5 + 16 * 60 / 115.0 + 16 * 60 / 117.5 + 8 * 60 / 120.0 + 8 * 60 / 122.5 +
                        20 * 60 / 125.0 + 4 * 60 / 110.0 + 4 * 60 / 100.0 + 4 * 60 / 90.0;
   EXPECT_NEAR(total, 104.79, 0.01);
-  for (const Case& c : std::vector<Case>{{0, 0}, {-3, 0}, {4.8, 8}, {9.6, 16}, {9.6 + 60 / 102.5, 17},
-                                         {total, 192}, {total + 50, 192}, {1e6, 192}}) {
+  for (const Case& c : std::vector<Case>{{0, 0},
+                                         {-3, 0},
+                                         {4.8, 8},
+                                         {9.6, 16},
+                                         {9.6 + 60 / 102.5, 17},
+                                         {total, 192},
+                                         {total + 50, 192},
+                                         {1e6, 192}}) {
     SCOPED_TRACE(c.time);
     EXPECT_NEAR(map.getBeat(c.time), c.beat, 1e-9);
   }
   EXPECT_NEAR(map.getTime(16), 9.6, 1e-9);
   EXPECT_NEAR(map.getTime(192), total, 1e-9);
   for (double t = 0; t < total; t += 3.7) EXPECT_NEAR(map.getTime(map.getBeat(t)), t, 1e-9) << t;
-  for (const auto& [beat, bpm] : std::vector<std::pair<double, double>>{
-           {0, 100}, {15.9, 100}, {16, 102.5}, {176, 125}, {180, 110}, {188, 90}, {191.9, 90}, {192, 100}, {-1, 100}})
+  for (const auto& [beat, bpm] : std::vector<std::pair<double, double>>{{0, 100},
+                                                                        {15.9, 100},
+                                                                        {16, 102.5},
+                                                                        {176, 125},
+                                                                        {180, 110},
+                                                                        {188, 90},
+                                                                        {191.9, 90},
+                                                                        {192, 100},
+                                                                        {-1, 100}})
     EXPECT_EQ(map.getBpm(beat), bpm) << beat;
 
   const MusicBeat steady(120);

@@ -1,5 +1,3 @@
-#include "media/PxBitmapFont.h"
-
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "kit/BitmapData.h"
+#include "media/PxBitmapFont.h"
 #include "media/PxDefaultFontGenerator.h"
 #include "support/Fixtures.h"
 
@@ -59,8 +58,8 @@ TEST_F(PxBitmapFontTest, AngelCodeLoaderReadsMetricsOffsetsAndLetters) {
   };
   const Case cases[] = {
       {'0', 4, 0, 3, 4, 0, 0, 4}, {'A', 0, 0, 3, 4, 0, 1, 4},
-      {' ', 0, 0, 0, 0, 0, 1, 2},   // the space's offset y is always 1
-      {'W', 0, 5, 5, 2, 0, 1, 5},   // wider than its advance: advance = width, offset x 0
+      {' ', 0, 0, 0, 0, 0, 1, 2},  // the space's offset y is always 1
+      {'W', 0, 5, 5, 2, 0, 1, 5},  // wider than its advance: advance = width, offset x 0
       {'&', 6, 5, 2, 2, 0, 1, 3}, {'<', 9, 5, 2, 2, 1, 1, 3},
   };
   for (const auto& c : cases) {
@@ -120,9 +119,9 @@ TEST_F(PxBitmapFontTest, AscentRuleTakesAOverZeroAndZeroAlone) {
 TEST_F(PxBitmapFontTest, LookupFallsBackToStarInsideTheTableOnly) {
   auto font = loadTiny();
   const int32_t star = font->getGlyphIndex('*');
-  EXPECT_EQ(font->getGlyphIndex('B'), star);   // below "g", the highest code
-  EXPECT_EQ(font->getGlyphIndex(0), 0);        // code 0 never falls back
-  EXPECT_EQ(font->getGlyphIndex(104), 0);      // above the table
+  EXPECT_EQ(font->getGlyphIndex('B'), star);  // below "g", the highest code
+  EXPECT_EQ(font->getGlyphIndex(0), 0);       // code 0 never falls back
+  EXPECT_EQ(font->getGlyphIndex(104), 0);     // above the table
   EXPECT_EQ(font->getGlyphIndex(-1), 0);
   // Without a "*" glyph a missing character is the empty record.
   PxBitmapFont bare;
@@ -143,11 +142,11 @@ TEST_F(PxBitmapFontTest, TextWidths) {
     int32_t width;
   };
   const Case cases[] = {
-      {"", 2, 1.0, 0},     {"A", 5, 1.0, 4},          {"A0", 2, 1.0, 10},
-      {"AB", 0, 1.0, 6},   // "B" measures as "*"
-      {"A\xC3\xA9", 3, 1.0, 7},  // "é" lies above the table: no advance, only spacing
-      {"Ag", 0, 1.5, 11},  // floor(7 * 1.5 + 0.5)
-      {"A g", 1, 1.0, 11}, {"AAA", -1, 1.0, 10},
+      {"", 2, 1.0, 0},          {"A", 5, 1.0, 4},
+      {"A0", 2, 1.0, 10},       {"AB", 0, 1.0, 6},  // "B" measures as "*"
+      {"A\xC3\xA9", 3, 1.0, 7},                     // "é" lies above the table: no advance, only spacing
+      {"Ag", 0, 1.5, 11},                           // floor(7 * 1.5 + 0.5)
+      {"A g", 1, 1.0, 11},      {"AAA", -1, 1.0, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -206,9 +205,9 @@ TEST_F(PxBitmapFontTest, BlendFollowsTheTintAndOpacityFormula) {
       {0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000, 0.5, 0xFFFF7F7F},  // half red over white
       {0xFFFFFFFF, 0x00000000, -1, 1.0, 0xFFFFFFFF},
       {0xFFFFFFFF, 0x00000000, 0x336699, 1.0, 0xFF336699},
-      {0x00000000, 0xFF123456, 0xFF0000, 1.0, 0xFF123456},   // transparent black leaves the target
-      {0x80FFFFFF, 0xFFFFFFFF, -1, 1.0, 0xFFFFFFFF},         // kept in range, not wrapped
-      {0xFFFFFFFF, 0xFF000000, -1, 3.0, 0xFFFFFFFF},         // opacity above 1 counts as 1
+      {0x00000000, 0xFF123456, 0xFF0000, 1.0, 0xFF123456},  // transparent black leaves the target
+      {0x80FFFFFF, 0xFFFFFFFF, -1, 1.0, 0xFFFFFFFF},        // kept in range, not wrapped
+      {0xFFFFFFFF, 0xFF000000, -1, 3.0, 0xFFFFFFFF},        // opacity above 1 counts as 1
       {0xFFFFFFFF, 0x80000000, 0x0000FF, 0.25, 0x9F00003F},
   };
   for (const auto& c : cases) {
@@ -296,7 +295,8 @@ TEST_F(PxBitmapFontTest, BuiltInFontMatchesItsDescription) {
   EXPECT_EQ(font->getTextWidth("!!"), 4);
   int distinct = 0;
   for (int c = 32; c < 127; ++c)
-    if (font->getGlyphIndex(c) != 0 && (c == '*' || font->getGlyphIndex(c) != font->getGlyphIndex('*'))) ++distinct;
+    if (font->getGlyphIndex(c) != 0 && (c == '*' || font->getGlyphIndex(c) != font->getGlyphIndex('*')))
+      ++distinct;
   EXPECT_EQ(distinct, 94);
   EXPECT_EQ(font->getGlyphIndex('`'), font->getGlyphIndex('*'));
   EXPECT_NE(font->getGlyphIndex('\\'), font->getGlyphIndex('}'));
@@ -305,7 +305,8 @@ TEST_F(PxBitmapFontTest, BuiltInFontMatchesItsDescription) {
 
   auto target = kit::BitmapData::create(6, 6, true, 0);
   font->render(*target, "A", 0xFFFFFF, 1, 0, 0, 0);
-  EXPECT_EQ(rows(*target), (std::vector<std::string>{".##...", "#..#..", "#..#..", "####..", "#..#..", "......"}));
+  EXPECT_EQ(rows(*target),
+            (std::vector<std::string>{".##...", "#..#..", "#..#..", "####..", "#..#..", "......"}));
 }
 
 }  // namespace

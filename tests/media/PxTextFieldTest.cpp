@@ -1,5 +1,3 @@
-#include "media/PxTextField.h"
-
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -8,6 +6,7 @@
 
 #include "kit/BitmapData.h"
 #include "media/PxTextAlign.h"
+#include "media/PxTextField.h"
 #include "support/Fixtures.h"
 
 using pxBitmapFont::PxBitmapFont;
@@ -54,7 +53,9 @@ std::vector<std::string> rows(const kit::BitmapData& b) {
 
 class PxTextFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override { PxTextField::setHyphenSource([this] { return hyphen; }); }
+  void SetUp() override {
+    PxTextField::setHyphenSource([this] { return hyphen; });
+  }
   void TearDown() override {
     PxTextField::resetHyphenSource();
     PxBitmapFont::clearStore();
@@ -191,8 +192,8 @@ TEST_F(PxTextFieldTest, PictureSizes) {
       {"empty text", [](PxTextField& f) { f.setWidth(9), f.set_paddingX(1), f.set_paddingY(1); }, 11, 7},
       {"no rows", [](PxTextField& f) { f.setWidth(6), f.set_paddingY(2), f.set_text("ABC"); }, 6, 5},
       // Spacing that pulls rows together beyond the picture keeps one pixel.
-      {"negative spacing", [](PxTextField& f) { f.set_multiLine(true), f.set_lineSpacing(-9), f.set_text("A\nB\nC"); },
-       4, 1},
+      {"negative spacing",
+       [](PxTextField& f) { f.set_multiLine(true), f.set_lineSpacing(-9), f.set_text("A\nB\nC"); }, 4, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,13 +214,17 @@ TEST_F(PxTextFieldTest, DrawsDecorationsToThePixel) {
   };
   const std::vector<Case> cases = {
       {"plain", [](PxTextField&) {}, {"R.", "..", "..", "..", ".."}},
-      {"outline", [](PxTextField& f) { f.set_outline(true); },
+      {"outline",
+       [](PxTextField& f) { f.set_outline(true); },
        {"BBB.", "BRB.", "BBB.", "....", "....", "....", "...."}},
       {"shadow", [](PxTextField& f) { f.set_shadow(true); }, {"R.", ".B", "..", "..", "..", ".."}},
-      {"padding", [](PxTextField& f) { f.set_paddingX(1), f.set_paddingY(1); },
+      {"padding",
+       [](PxTextField& f) { f.set_paddingX(1), f.set_paddingY(1); },
        {"....", ".R..", "....", "....", "....", "....", "...."}},
       {"alignment right, no fixed width",
-       [](PxTextField& f) { f.set_multiLine(true), f.set_alignment(PxTextAlign::RIGHT), f.set_text("-.\n."); },
+       [](PxTextField& f) {
+         f.set_multiLine(true), f.set_alignment(PxTextAlign::RIGHT), f.set_text("-.\n.");
+       },
        {"RRR.", "RR..", "RR..", "RR..", "RR..", "..R.", "....", "....", "....", "...."}},
   };
   for (const auto& c : cases) {
@@ -295,15 +300,15 @@ TEST_F(PxTextFieldTest, RendersTheFixtureFontExactly) {
   f->set_color(0xFF0000);
   f->set_text("A0g");
   EXPECT_EQ(rows(*f->get_bitmapData()), (std::vector<std::string>{
-                                             "....RRR....",
-                                             ".R..R.R....",
-                                             "R.R.R.R....",
-                                             "RRR.RRR.RR.",
-                                             "R.R......R.",
-                                             "........RR.",
-                                             ".........R.",
-                                             "........RR.",
-                                         }));
+                                            "....RRR....",
+                                            ".R..R.R....",
+                                            "R.R.R.R....",
+                                            "RRR.RRR.RR.",
+                                            "R.R......R.",
+                                            "........RR.",
+                                            ".........R.",
+                                            "........RR.",
+                                        }));
 }
 
 TEST_F(PxTextFieldTest, DrawTextAndDestroy) {

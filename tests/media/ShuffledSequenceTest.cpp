@@ -1,16 +1,14 @@
-#include "media/ShuffledSequence.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "core/Random.h"
+#include "media/ShuffledSequence.h"
 #include "media/SoundDef.h"
 
 namespace {
@@ -71,7 +69,8 @@ TEST_F(ShuffledSequenceTest, EveryFileOfADefinitionIsChosen) {
     const char* files;
     size_t count;
   };
-  for (const Case& c : std::vector<Case>{{"a.wav b.wav", 2}, {"a.wav b.wav c.wav", 3}, {"a.wav b.wav c.wav d.wav", 4}}) {
+  for (const Case& c :
+       std::vector<Case>{{"a.wav b.wav", 2}, {"a.wav b.wav c.wav", 3}, {"a.wav b.wav c.wav d.wav", 4}}) {
     SCOPED_TRACE(c.files);
     Random::seed(11);
     pugi::xml_document doc;
@@ -120,7 +119,12 @@ TEST_F(ShuffledSequenceTest, DefinitionAttributes) {
   };
   const std::vector<Case> cases = {
       {"<sound id='a'/>", {"a.wav"}, false, 1.0, 3.0, false, nullptr},
-      {"<sound id='a' file='x.ogg' loop='true' vol='0.25' fade='2' room='booth'/>", {"x.ogg"}, true, 0.25, 2.0, true,
+      {"<sound id='a' file='x.ogg' loop='true' vol='0.25' fade='2' room='booth'/>",
+       {"x.ogg"},
+       true,
+       0.25,
+       2.0,
+       true,
        "booth"},
       {"<sound id='a' loop='True'/>", {"a.wav"}, false, 1.0, 3.0, false, nullptr},
       {"<sound id='a' loop='1'/>", {"a.wav"}, false, 1.0, 3.0, false, nullptr},

@@ -1,5 +1,3 @@
-#include "media/Speaker.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +10,7 @@
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/SoundRig.h"
+#include "media/Speaker.h"
 #include "shell/Debug.h"
 
 namespace {

@@ -103,7 +103,8 @@ std::vector<Use> collectUses(std::vector<std::string>& problems) {
     const std::vector<std::string> lines = splitLines(stripComments(raw));
     const std::string name = fs::relative(file.path(), CHECKPOINT_SOURCE_DIR).string();
     for (size_t n = 0; n < lines.size(); ++n) {
-      for (auto it = std::sregex_iterator(lines[n].begin(), lines[n].end(), call); it != std::sregex_iterator(); ++it) {
+      for (auto it = std::sregex_iterator(lines[n].begin(), lines[n].end(), call);
+           it != std::sregex_iterator(); ++it) {
         const std::string where = name + ":" + std::to_string(n + 1);
         const std::string rest = it->suffix().str();
         std::smatch m;
@@ -121,7 +122,8 @@ std::vector<Use> collectUses(std::vector<std::string>& problems) {
           while (words >> word)
             for (const std::string& id : expandIds(word)) uses.push_back({id, where});
         }
-        if (!declared) problems.push_back(where + ": the id is computed and no \"Text ids:\" comment names it");
+        if (!declared)
+          problems.push_back(where + ": the id is computed and no \"Text ids:\" comment names it");
       }
     }
   }
@@ -155,7 +157,8 @@ TEST(TextIdsTest, EveryIdTheCodeUsesIsInTheBuiltInTexts) {
   }
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
   // The scan itself works: these ids are certainly asked for.
-  for (const char* id : {"wrap_hyphen", "date_verbose", "month_12", "day_31"}) EXPECT_EQ(used.count(id), 1u) << id;
+  for (const char* id : {"wrap_hyphen", "date_verbose", "month_12", "day_31"})
+    EXPECT_EQ(used.count(id), 1u) << id;
 }
 
 TEST(TextIdsTest, ScannerSeesThroughCommentsAndStrings) {

@@ -24,8 +24,9 @@ class VerboseDateTest : public ::testing::Test {
     Boot::reset();
   }
   static void useTexts(const std::string& textXml) {
-    Art::loadBytes(Art::pack({{"assets/data/Text.xml", std::vector<uint8_t>(textXml.begin(), textXml.end())}}),
-                   "test Art.dat");
+    Art::loadBytes(
+        Art::pack({{"assets/data/Text.xml", std::vector<uint8_t>(textXml.begin(), textXml.end())}}),
+        "test Art.dat");
     loc::Importer::init();
     Lang::load();
   }

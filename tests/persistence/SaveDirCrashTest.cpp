@@ -31,7 +31,8 @@ std::string entryName(int k) { return "crash" + std::to_string(k); }
 std::string content(int k, int64_t n) {
   std::string text = std::to_string(k) + ":" + std::to_string(n) + ":";
   const size_t length = 50 + static_cast<size_t>((n * 7919 + k * 104729) % 6000);
-  for (size_t i = 0; i < length; ++i) text += static_cast<char>((n * 31 + static_cast<int64_t>(i) * 7 + k) & 0xFF);
+  for (size_t i = 0; i < length; ++i)
+    text += static_cast<char>((n * 31 + static_cast<int64_t>(i) * 7 + k) & 0xFF);
   return text;
 }
 
@@ -78,8 +79,10 @@ uint32_t timeOfFirstWrites(int writes) {
   Report report;
   bool ok = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; ok && i < writes; ++i) ok = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  for (int i = 0; ok && i < writes; ++i)
+    ok = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+  const auto took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   close(fds[0]);
@@ -193,10 +196,10 @@ TEST(SaveDirCrash, EveryEntryIsWholeAfterSigkillAtRandomMoments) {
   Tally onDisk;
   Boot::saveDir = disk.saves();
   killWriters(20, 7, onDisk);
-  std::printf("[ crash    ] %d kills in memory, %d of them during a write, %d entries checked whole\n", tally.kills,
-              tally.duringWrite, tally.checked);
-  std::printf("[ crash    ] %d kills on disk, %d of them during a write, %d entries checked whole\n", onDisk.kills,
-              onDisk.duringWrite, onDisk.checked);
+  std::printf("[ crash    ] %d kills in memory, %d of them during a write, %d entries checked whole\n",
+              tally.kills, tally.duringWrite, tally.checked);
+  std::printf("[ crash    ] %d kills on disk, %d of them during a write, %d entries checked whole\n",
+              onDisk.kills, onDisk.duringWrite, onDisk.checked);
   EXPECT_GT(tally.duringWrite + onDisk.duringWrite, 0) << "no kill landed inside a write";
   EXPECT_GT(tally.checked, 0) << "no write completed before a kill";
 }

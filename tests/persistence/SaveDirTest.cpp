@@ -6,8 +6,8 @@
 #include "kit/Files.h"
 #include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
-#include "persistence/XXTea.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/XXTea.h"
 #include "shell/Boot.h"
 
 using kit::Files;
@@ -52,7 +52,8 @@ TEST(SaveDir, TellsMissingEntriesFromDamagedOnes) {
       {"empty file", "", SaveDir::Status::Missing},
       {"another key", XXTea::encrypt(plain, "Another key text"), SaveDir::Status::Damaged},
       {"not hex", "this is not a save entry", SaveDir::Status::Damaged},
-      {"lower case", [&] {
+      {"lower case",
+       [&] {
          std::string hex = XXTea::encrypt(plain, SaveDir::kKey);
          for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
          return hex;
@@ -102,7 +103,8 @@ TEST(SaveDir, AFailedWriteKeepsTheOldEntryAndSaysWhy) {
   Files::setReplaceHook([](const std::string&) { throw std::runtime_error("disk full"); });
   std::string error;
   EXPECT_FALSE(SaveDir::set("headers", "new", &error));
-  EXPECT_EQ(error, "Save entry \"headers\" not stored: Could not write " + folder.file("headers") + ": disk full");
+  EXPECT_EQ(error,
+            "Save entry \"headers\" not stored: Could not write " + folder.file("headers") + ": disk full");
   Files::setReplaceHook(nullptr);
   EXPECT_EQ(Files::readText(folder.file("headers")), before);
   EXPECT_EQ(SaveDir::get("headers"), std::string("old\0\0", 5));
@@ -116,7 +118,8 @@ TEST(SaveDir, EntryNamesCannotReachOutsideTheSaveFolder) {
   for (const char* name : {"", "../stats", "a/b", "..", "stats.sav", "x y", "/etc/passwd", "a\\b"}) {
     std::string error;
     EXPECT_FALSE(SaveDir::set(name, "text", &error)) << name;
-    EXPECT_EQ(error, std::string("Save entry \"") + name + "\" not stored: Invalid save entry name: \"" + name + "\"");
+    EXPECT_EQ(error, std::string("Save entry \"") + name + "\" not stored: Invalid save entry name: \"" +
+                         name + "\"");
     EXPECT_FALSE(SaveDir::set(name, std::nullopt)) << name;
     EXPECT_EQ(SaveDir::get(name), std::nullopt) << name;
   }

@@ -64,7 +64,8 @@ TEST_F(SaveHeaderTest, ReadsLinesAndToleratesDamage) {
     int32_t day, money, family;
     const char* written;
   } cases[] = {
-      {"A1;NEW;1712345678901;7;120;3", "A1", "NEW", 1712345678901.0, 7, 120, 3, "A1;NEW;1712345678901;7;120;3"},
+      {"A1;NEW;1712345678901;7;120;3", "A1", "NEW", 1712345678901.0, 7, 120, 3,
+       "A1;NEW;1712345678901;7;120;3"},
       {"A1;P;1712345678901;7;-5;3;extra", "A1", "P", 1712345678901.0, 7, -5, 3, "A1;P;1712345678901;7;-5;3"},
       // Missing pieces: empty texts, integers 0, and a date with no meaning
       // reads as 1970 rather than not-a-number.

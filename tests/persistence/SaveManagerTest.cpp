@@ -59,7 +59,7 @@ class SaveManagerTest : public ::testing::Test {
 
   std::string shape() {
     std::function<std::string(const SaveNode&, const std::string&)> walk = [&](const SaveNode& n,
-                                                                              const std::string& indent) {
+                                                                               const std::string& indent) {
       std::string text = indent + "d" + std::to_string(n.header.day) + (n.latest ? "*" : "") + "\n";
       for (const auto& c : n.children) text += walk(*c, indent + "+");
       return text;
@@ -161,7 +161,8 @@ TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {
   facts.setValueText("A/b", "x&y<z>\"q\"'s'");
   facts.setValueInt("Game/Day", -3);
   EXPECT_EQ(SaveManager::printFacts(facts),
-            "<facts><f p=\"A/b\" v=\"x&amp;y&lt;z&gt;&quot;q&quot;&#039;s&#039;\"/><f p=\"Game/Day\" v=\"-3\"/></facts>");
+            "<facts><f p=\"A/b\" v=\"x&amp;y&lt;z&gt;&quot;q&quot;&#039;s&#039;\"/><f p=\"Game/Day\" "
+            "v=\"-3\"/></facts>");
 }
 
 TEST_F(SaveManagerTest, DeleteRemovesTheSubtreeAndItsEntries) {
@@ -197,7 +198,8 @@ TEST_F(SaveManagerTest, ADamagedSaveListIsReportedAndNeverOverwritten) {
   } cases[] = {
       {"another cipher", "0123456789ABCDEF0123456789ABCDEF",
        "The list of saves is damaged (" + folder_.file("headers") +
-           " does not decipher to a save entry); the saves themselves are kept, and nothing is saved until it "
+           " does not decipher to a save entry); the saves themselves are kept, and nothing is saved until "
+           "it "
            "is repaired or moved away"},
       {"bad indent", SaveDir::encrypt("NEW;;1;1;0;0\n\t\tX;NEW;2;2;0;0\n"),
        "The list of saves in " + folder_.file("headers") + " cannot be read: Invalid indent on line 2 (2)"},
@@ -254,14 +256,16 @@ TEST(SaveBackupNames, OnlyOurNamesCountAndTheyOrderByTime) {
   }
   for (const char* name :
        {"backup-2024-03-09-07-05-01.ZIP", "Backup-2024-03-09-07-05-01.zip", "backup-2024-03-09-07-05.zip",
-        "backup-2024-03-09-07-05-0x.zip", "backup-2024-03-09_07-05-01.zip", "backup-2024-03-09-07-05-01-0.zip",
-        "backup-2024-03-09-07-05-01-.zip", "backup-2024-03-09-07-05-01-01.zip", "backup-2024-03-09-07-05-01x.zip",
-        "mine.zip", "backup-.zip", "backup-2024-03-09-07-05-01.zip.old"}) {
+        "backup-2024-03-09-07-05-0x.zip", "backup-2024-03-09_07-05-01.zip",
+        "backup-2024-03-09-07-05-01-0.zip", "backup-2024-03-09-07-05-01-.zip",
+        "backup-2024-03-09-07-05-01-01.zip", "backup-2024-03-09-07-05-01x.zip", "mine.zip", "backup-.zip",
+        "backup-2024-03-09-07-05-01.zip.old"}) {
     EXPECT_FALSE(SaveManager::isBackupName(name)) << name;
   }
   const std::vector<std::string> ordered = {
-      "backup-2024-03-09-07-05-01.zip", "backup-2024-03-09-07-05-01-1.zip", "backup-2024-03-09-07-05-01-2.zip",
-      "backup-2024-03-09-07-05-01-10.zip", "backup-2024-03-09-07-05-02.zip", "backup-2025-01-01-00-00-00.zip"};
+      "backup-2024-03-09-07-05-01.zip",   "backup-2024-03-09-07-05-01-1.zip",
+      "backup-2024-03-09-07-05-01-2.zip", "backup-2024-03-09-07-05-01-10.zip",
+      "backup-2024-03-09-07-05-02.zip",   "backup-2025-01-01-00-00-00.zip"};
   for (size_t i = 0; i + 1 < ordered.size(); ++i) {
     EXPECT_TRUE(SaveManager::backupNameLess(ordered[i], ordered[i + 1])) << ordered[i];
     EXPECT_FALSE(SaveManager::backupNameLess(ordered[i + 1], ordered[i])) << ordered[i];
@@ -278,9 +282,9 @@ TEST_F(SaveManagerTest, BackupsKeepTheNewestFiveOfOursAndLeaveOtherZipsAlone) {
   const std::vector<std::string> foreign = {"aaa.zip", "Backup-2000-01-01-00-00-00.zip", "backup-old.zip",
                                             "backup-2000-01-01-00-00-00.zip.txt"};
   for (const std::string& name : foreign) Files::writeText(folder_.backups() + name, "not ours");
-  const std::vector<std::string> old = {"backup-2001-01-01-00-00-00.zip", "backup-2001-01-01-00-00-01.zip",
+  const std::vector<std::string> old = {"backup-2001-01-01-00-00-00.zip",   "backup-2001-01-01-00-00-01.zip",
                                         "backup-2001-01-01-00-00-01-1.zip", "backup-2002-05-05-10-00-00.zip",
-                                        "backup-2003-01-01-00-00-00.zip", "backup-2004-01-01-00-00-00.zip",
+                                        "backup-2003-01-01-00-00-00.zip",   "backup-2004-01-01-00-00-00.zip",
                                         "backup-2005-01-01-00-00-00.zip"};
   for (const std::string& name : old) Files::writeText(folder_.backups() + name, "ours");
 

@@ -36,7 +36,9 @@ std::string shape(const SaveNode& node, const std::string& indent = "") {
 
 class SaveNodeTest : public ::testing::Test {
  protected:
-  void SetUp() override { kit::System::setWallTimeSource([] { return 1000.0; }); }
+  void SetUp() override {
+    kit::System::setWallTimeSource([] { return 1000.0; });
+  }
   void TearDown() override { kit::System::reset(); }
 };
 

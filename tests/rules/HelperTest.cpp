@@ -66,8 +66,10 @@ TEST(HelperTest, EveryFirstTokenMakesItsStep) {
        Op::SETFACT("Traveler/Approval", "DENIED"), "SETFACT Traveler/Approval DENIED"},
       {"set fact without a value", "= Day/Count\n", false, Op::SETFACT("Day/Count", std::nullopt),
        "SETFACT Day/Count null"},
-      {"set fact without anything", "=\n", false, Op::SETFACT(std::nullopt, std::nullopt), "SETFACT null null"},
-      {"engine word", "@ Custom Bribe\n", false, Op::ENABLEBUTTON("Custom Bribe"), "ENABLEBUTTON Custom Bribe"},
+      {"set fact without anything", "=\n", false, Op::SETFACT(std::nullopt, std::nullopt),
+       "SETFACT null null"},
+      {"engine word", "@ Custom Bribe\n", false, Op::ENABLEBUTTON("Custom Bribe"),
+       "ENABLEBUTTON Custom Bribe"},
       {"engine word without a word", "@\n", false, Op::ENABLEBUTTON(""), "ENABLEBUTTON "},
       {"conditional block keeps its marker and quotes",
        "? Traveler/Nation == \"Old Kerst\" && Day/Id > 3\n\t+ Photo\n", false,
@@ -75,7 +77,8 @@ TEST(HelperTest, EveryFirstTokenMakesItsStep) {
        "RUNSTEPS ? Traveler/Nation == \"Old Kerst\" && Day/Id > 3 (ADDPAPER Photo)"},
       {"response block", "> Give-Passport\n\t\" thanks\n", false,
        Op::RUNSTEPS("Give-Passport", L({Op::SAY("thanks")})), "RUNSTEPS Give-Passport (SAY thanks)"},
-      {"a lone word is a block without a name", "Fingerprint\n", false, Op::RUNSTEPS("", L({})), "RUNSTEPS  ()"},
+      {"a lone word is a block without a name", "Fingerprint\n", false, Op::RUNSTEPS("", L({})),
+       "RUNSTEPS  ()"},
       {"fault line: the group is the name", "Passport-Expired Expired\n\t! Passport/Expiry\n", false,
        Op::RUNSTEPS("Expired", L({Op::INVALIDATEFACT("Passport/Expiry", L({}))})),
        "RUNSTEPS Expired (INVALIDATEFACT Passport/Expiry ())"},
@@ -83,14 +86,16 @@ TEST(HelperTest, EveryFirstTokenMakesItsStep) {
        Op::RUNSTEPS("Common", L({Op::SAY("mine")})), "RUNSTEPS Common (SAY mine)"},
       {"INCLUDE with a root runs the target's first block in place",
        "> Intro\n\tINCLUDE Common\n\t\t\" ignored\n" + common, true,
-       Op::RUNSTEPS("Intro", L({Op::RUNSTEPS("? PASSTHROUGH == PASSTHROUGH",
-                                             L({Op::SAY("common-hello"), Op::ENABLEBUTTON("Fingerprint")}))})),
+       Op::RUNSTEPS("Intro",
+                    L({Op::RUNSTEPS("? PASSTHROUGH == PASSTHROUGH",
+                                    L({Op::SAY("common-hello"), Op::ENABLEBUTTON("Fingerprint")}))})),
        "RUNSTEPS Intro (RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (SAY common-hello, ENABLEBUTTON Fingerprint))"},
       {"INCLUDE of a missing target is a named block", "INCLUDE Nowhere\n" + common, true,
        Op::RUNSTEPS("Nowhere", L({})), "RUNSTEPS Nowhere ()"},
       {"INCLUDE is matched with its case", "include Common\n" + common, true, Op::RUNSTEPS("Common", L({})),
        "RUNSTEPS Common ()"},
-      {"the first token's case decides", "say hello\n", false, Op::RUNSTEPS("hello", L({})), "RUNSTEPS hello ()"},
+      {"the first token's case decides", "say hello\n", false, Op::RUNSTEPS("hello", L({})),
+       "RUNSTEPS hello ()"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,9 +157,10 @@ TEST(HelperTest, IncludedBlocksAreMadeOnceAndShared) {
   const OpPtr second = (*op->ops())[1];
   EXPECT_EQ(first->ops(), second->ops());
   // The included line is a block itself: its children are what comes in.
-  EXPECT_EQ(Helper::toString(first),
-            "RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (RUNSTEPS Block (RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (SAY "
-            "inner)))");
+  EXPECT_EQ(
+      Helper::toString(first),
+      "RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (RUNSTEPS Block (RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (SAY "
+      "inner)))");
 }
 
 std::string makeError(const std::string& text, bool withRoot, int32_t* line = nullptr) {
@@ -169,15 +175,17 @@ std::string makeError(const std::string& text, bool withRoot, int32_t* line = nu
 
 TEST(HelperTest, BadPatternsAndSelfInclusionAreErrorsWithTheirLine) {
   int32_t line = 0;
-  EXPECT_EQ(makeError("Traveler\n\t> Intro\n\t> Give-(*\n", false, &line),
-            "Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at offset 6 "
-            "in the block at line 3: > Give-(*; under line 1: Traveler");
+  EXPECT_EQ(
+      makeError("Traveler\n\t> Intro\n\t> Give-(*\n", false, &line),
+      "Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at offset 6 "
+      "in the block at line 3: > Give-(*; under line 1: Traveler");
   EXPECT_EQ(line, 3);
   // A condition may hold "*" without being a pattern to compile.
   EXPECT_EQ(makeError("? Day/Rules has *\n", false), "(no error)");
 
-  EXPECT_EQ(makeError("Loop\n\t> Intro\n\t\tINCLUDE Loop\n", true, &line),
-            "INCLUDE Loop includes itself, at line 3: INCLUDE Loop; under line 2: > Intro; under line 1: Loop");
+  EXPECT_EQ(
+      makeError("Loop\n\t> Intro\n\t\tINCLUDE Loop\n", true, &line),
+      "INCLUDE Loop includes itself, at line 3: INCLUDE Loop; under line 2: > Intro; under line 1: Loop");
   EXPECT_EQ(line, 3);
   EXPECT_EQ(makeError("A\n\tINCLUDE B\nB\n\tINCLUDE A\n", true, &line),
             "INCLUDE B includes itself, at line 2: INCLUDE B; under line 1: A");
@@ -197,7 +205,8 @@ TEST(HelperTest, InclusionsThatDoubleAreBounded) {
   const OpPtr op = firstOp(doubling(10), true);
   EXPECT_EQ(Helper::getEnableButtonIds(op->ops()).size(), 0u);
   EXPECT_FALSE(Helper::getRunOps(op, "missing"));
-  EXPECT_EQ(makeError(doubling(20), true).substr(0, 54), "INCLUDE lines make more than 100000 steps, at line 20:");
+  EXPECT_EQ(makeError(doubling(20), true).substr(0, 54),
+            "INCLUDE lines make more than 100000 steps, at line 20:");
 }
 
 // A tree of blocks in the shapes the entrant scripts use.
@@ -234,10 +243,12 @@ TEST(HelperTest, GetRunOpsFindsTheFirstAnsweringBlockDepthFirst) {
       {"interrogate", "SAY lower-case"},
       // A pattern answers whatever the case, found anywhere in the key, and
       // before its own children.
-      {"GIVE-entrypermit-again", "SAY thanks-permit, RUNSTEPS Give-EntryPermit (SAY never-reached), RUNSTEPS "
-                                 "Nested (SAY nested)"},
-      {"Give-EntryPermit", "SAY thanks-permit, RUNSTEPS Give-EntryPermit (SAY never-reached), RUNSTEPS Nested "
-                           "(SAY nested)"},
+      {"GIVE-entrypermit-again",
+       "SAY thanks-permit, RUNSTEPS Give-EntryPermit (SAY never-reached), RUNSTEPS "
+       "Nested (SAY nested)"},
+      {"Give-EntryPermit",
+       "SAY thanks-permit, RUNSTEPS Give-EntryPermit (SAY never-reached), RUNSTEPS Nested "
+       "(SAY nested)"},
       // A pattern that does not match still has its children searched.
       {"Nested", "SAY nested"},
       // The nested block comes first in depth-first order.
@@ -279,10 +290,12 @@ TEST(HelperTest, ButtonWordsAndWrongFactPaths) {
       "\t+ Photo\n"
       "\t@ Fingerprint\n"
       "\t! ~~Double/Tilde\n");
-  EXPECT_EQ(Helper::getEnableButtonIds(script->ops()), (Strings{"Fingerprint", "Detain", "Search", "Fingerprint"}));
+  EXPECT_EQ(Helper::getEnableButtonIds(script->ops()),
+            (Strings{"Fingerprint", "Detain", "Search", "Fingerprint"}));
   EXPECT_EQ(Helper::getEnableButtonIds(OpListPtr()), Strings{});
   // A wrong fact's own children are not searched; blocks are, recursively.
-  EXPECT_EQ(Helper::getInvalidateFactPaths(script), (Strings{"Passport/Face", "Permit/Seal", "~Double/Tilde"}));
+  EXPECT_EQ(Helper::getInvalidateFactPaths(script),
+            (Strings{"Passport/Face", "Permit/Seal", "~Double/Tilde"}));
   EXPECT_EQ(Helper::getInvalidateFactPaths(Op::INVALIDATEFACT("~A/B", nullptr)), Strings{"A/B"});
   EXPECT_EQ(Helper::getInvalidateFactPaths(Op::SAY("x")), Strings{});
   EXPECT_TRUE(Helper::isSay(Op::SAY("x")));
@@ -334,7 +347,8 @@ TEST(HelperTest, ValidateNamesEveryMissingSpeechPaperAndFact) {
       // A wrong fact with an unknown path stops there.
       {"! Passport/Nam\n\t\" hullo\n", "Fact not found: Passport/Nam"},
       {"! Passport/Name\n\t\" hullo\n\t+ Visa\n", "Speech not found: hullo\nPaper not found: Visa\n"},
-      {"> Intro\n\t\" hullo\n\t\" hello\n\t^ Nope/Path\n", "Speech not found: hullo\nFact not found: Nope/Path\n"},
+      {"> Intro\n\t\" hullo\n\t\" hello\n\t^ Nope/Path\n",
+       "Speech not found: hullo\nFact not found: Nope/Path\n"},
       {"> Intro\n\t> Inner\n\t\t\" hullo\n\t\" bye\n", "Speech not found: hullo\n\n"},
   };
   for (const auto& [line, expected] : cases) {

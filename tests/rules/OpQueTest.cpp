@@ -29,7 +29,10 @@ TEST(OpQueTest, PausesFollowSpeechAndOtherStepsFollowAtOnce) {
   const OpPtr say = Op::SAY("s");
   const OpPtr add = Op::ADDPAPER("p");
   const std::vector<Case> cases = {
-      {"speech, speech, paper, paper", 1.5, {{say, {}}, {say, {}}, {add, {}}, {add, {}}}, {10, 11.5, 13.0, 13.001}},
+      {"speech, speech, paper, paper",
+       1.5,
+       {{say, {}}, {say, {}}, {add, {}}, {add, {}}},
+       {10, 11.5, 13.0, 13.001}},
       {"a given pause after a speech", 1.5, {{say, {}}, {add, 3.0}}, {10, 13}},
       {"a given pause after another step is ignored", 1.5, {{add, {}}, {add, 3.0}}, {10, 10.001}},
       {"no default pause", std::nullopt, {{say, {}}, {say, {}}, {add, {}}}, {10, 10, 10}},

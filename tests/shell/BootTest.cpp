@@ -71,12 +71,19 @@ TEST_F(BootTest, ReadsTheBootFileElements) {
       {"<boot><savebackups>no</savebackups></boot>", {}, false, {}, {}},
       {"<boot><savebackups>1</savebackups></boot>", {}, false, {}, {}},
       {"<boot><savebackups/></boot>", {}, false, {}, {}},
-      {"<boot><softwarerendering>\n\ttrue\n</softwarerendering><resizefullscreen>True</resizefullscreen></boot>",
-       {}, {}, true, true},
+      {"<boot><softwarerendering>\n\ttrue\n</softwarerendering><resizefullscreen>True</resizefullscreen></"
+       "boot>",
+       {},
+       {},
+       true,
+       true},
       {"<boot><softwarerendering><![CDATA[ true ]]></softwarerendering></boot>", {}, {}, true, {}},
       {"<?xml version=\"1.0\"?><!-- settings --><anything><other>x</other><SAVEBACKUPS>false</SAVEBACKUPS>"
        "</anything>",
-       {}, {}, {}, {}},
+       {},
+       {},
+       {},
+       {}},
       {"<boot><savebackups>false</savebackups><savebackups>true</savebackups></boot>", {}, true, {}, {}},
   };
   for (const auto& c : cases) {
@@ -97,7 +104,8 @@ TEST_F(BootTest, AMalformedBootFileGivesTheDefaultsAndSaysWhy) {
       {"<boot><savebackups>false</boot>",
        "/x/boot.xml: not well-formed XML (Start-end tags mismatch at byte 26); the defaults are used"},
       {"", "/x/boot.xml: not well-formed XML (No document element found at byte 0); the defaults are used"},
-      {"just text", "/x/boot.xml: not well-formed XML (No document element found at byte 9); the defaults are used"},
+      {"just text",
+       "/x/boot.xml: not well-formed XML (No document element found at byte 9); the defaults are used"},
   };
   for (const auto& c : cases) {
     const Boot::BootFile file = Boot::parseBootFile(c.xml, "/x/boot.xml");
@@ -145,10 +153,11 @@ TEST_F(BootTest, ASaveFolderThatCannotBeMadeStopsTheStartWithAClearError) {
   Files::writeText(temp_.path() + "/file", "in the way");
   writeBootFile("<boot><savedir>" + temp_.path() + "/file/saves</savedir></boot>");
   const std::string error = errorOf([&] { Boot::setUpFolders(program_, defaultSaves_); });
-  EXPECT_EQ(error.rfind("The save folder named in " + program_ + "boot.xml cannot be used: Could not create folder " +
-                            temp_.path() + "/file/saves",
-                        0),
-            0u)
+  EXPECT_EQ(
+      error.rfind("The save folder named in " + program_ +
+                      "boot.xml cannot be used: Could not create folder " + temp_.path() + "/file/saves",
+                  0),
+      0u)
       << error;
   Files::remove(program_ + "boot.xml");
   const std::string blocked = temp_.path() + "/file/default/";
@@ -162,8 +171,13 @@ TEST_F(BootTest, TrailingSeparatorsFollowThePath) {
     const char* path;
     const char* result;
   } cases[] = {
-      {"", "/"},           {"/a/b", "/a/b/"},   {"/a/b/", "/a/b/"}, {"C:\\x\\y", "C:\\x\\y\\"},
-      {"C:\\x\\", "C:\\x\\"}, {"C:\\x/y", "C:\\x/y/"}, {"name", "name/"},
+      {"", "/"},
+      {"/a/b", "/a/b/"},
+      {"/a/b/", "/a/b/"},
+      {"C:\\x\\y", "C:\\x\\y\\"},
+      {"C:\\x\\", "C:\\x\\"},
+      {"C:\\x/y", "C:\\x/y/"},
+      {"name", "name/"},
   };
   for (const auto& c : cases) EXPECT_EQ(Boot::addTrailingSeparator(c.path), c.result) << c.path;
 }

@@ -21,7 +21,7 @@ TEST_F(ClockSpeedTest, SpeedThreeTriplesRealTimeAndTheCapStillHolds) {
     int32_t ms;
     double dt, time, dropped;
   } frames[] = {
-      {10, 0.030, 0.030, 0},      // 10 ms of real time is 30 ms of game time
+      {10, 0.030, 0.030, 0},  // 10 ms of real time is 30 ms of game time
       {20, 0.060, 0.090, 0},
       {40, 0.1, 0.190, 0.020},    // 120 ms sped up: cut to the 0.1 s cap
       {10, 0.030, 0.220, 0.020},  // the dropped time stays dropped

@@ -1,9 +1,8 @@
-#include "shell/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "shell/Clock.h"
 #include "shell/ClockFixture.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "shell/TestCardMedia.h"
-
 #include <gtest/gtest.h>
 
 #include "kit/Sprite.h"
@@ -8,12 +6,13 @@
 #include "media/Lang.h"
 #include "media/Music.h"
 #include "media/PlayingSound.h"
-#include "media/SoundDef.h"
 #include "media/PxBitmapFont.h"
+#include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "shell/TestCard.h"
+#include "shell/TestCardMedia.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "shell/TestCard.h"
-
 #include <gtest/gtest.h>
 
 #include "kit/BitmapData.h"
 #include "kit/Keyboard.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
+#include "shell/TestCard.h"
 
 namespace {
 

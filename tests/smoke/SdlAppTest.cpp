@@ -1,5 +1,3 @@
-#include "kit/sdl/SdlApp.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,6 +14,7 @@
 #include "kit/KeyboardEvent.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
+#include "kit/sdl/SdlApp.h"
 #include "kit/sdl/SdlKeys.h"
 
 namespace {
@@ -34,8 +33,9 @@ std::shared_ptr<kit::BitmapData> knownCanvas() {
   auto b = kit::BitmapData::create(570, 320, false, 0);
   for (int32_t y = 0; y < 320; ++y)
     for (int32_t x = 0; x < 570; ++x)
-      b->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x % 251 + 1) << 16 |
-                              static_cast<uint32_t>(y % 241 + 1) << 8 | static_cast<uint32_t>((x + y) % 200 + 20));
+      b->setPixel32(x, y,
+                    0xFF000000u | static_cast<uint32_t>(x % 251 + 1) << 16 |
+                        static_cast<uint32_t>(y % 241 + 1) << 8 | static_cast<uint32_t>((x + y) % 200 + 20));
   return b;
 }
 
@@ -95,7 +95,8 @@ TEST(SdlAppTest, PresentsTheCanvasAtAWholeScaleWithBlackMargins) {
 
 std::string mouseText(const kit::MouseEvent& e) {
   return e.get_type() + " " + std::to_string(static_cast<int>(e.stageX)) + "," +
-         std::to_string(static_cast<int>(e.stageY)) + (e.delta != 0 ? " delta " + std::to_string(e.delta) : "");
+         std::to_string(static_cast<int>(e.stageY)) +
+         (e.delta != 0 ? " delta " + std::to_string(e.delta) : "");
 }
 
 void pushKey(uint32_t type, SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod, uint8_t repeat) {
@@ -179,12 +180,12 @@ TEST(SdlAppTest, InputBecomesStageEventsInOrder) {
   pushWindow(window, SDL_WINDOWEVENT_FOCUS_GAINED);
   pushWindow(window, SDL_WINDOWEVENT_LEAVE);
   app->step();
-  EXPECT_EQ(log, (std::vector<std::string>{"mouseMove 10,20", "mouseDown 11,21", "mouseUp 12,22", "click 12,22",
-                                           "rightMouseDown 13,23", "rightMouseUp 13,23", "rightClick 13,23",
-                                           "mouseWheel 13,23 delta -2", "keyDown 115 0 alt",
-                                           "keyDown 115 0 alt repeat", "keyUp 115 0 alt",
-                                           "keyDown 65 65 ctrl shift", "deactivate", "activate", "mouseLeave",
-                                           "enterFrame"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{
+                "mouseMove 10,20", "mouseDown 11,21", "mouseUp 12,22", "click 12,22", "rightMouseDown 13,23",
+                "rightMouseUp 13,23", "rightClick 13,23", "mouseWheel 13,23 delta -2", "keyDown 115 0 alt",
+                "keyDown 115 0 alt repeat", "keyUp 115 0 alt", "keyDown 65 65 ctrl shift", "deactivate",
+                "activate", "mouseLeave", "enterFrame"}));
 
   // Closing the window: "exiting", and the loop ends with code 0 after the
   // frame.
@@ -204,19 +205,32 @@ TEST(SdlAppTest, KeysGetTheGamesKeyCodes) {
     uint32_t code;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},   {SDLK_TAB, SDL_SCANCODE_TAB, 9},
-      {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},   {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
-      {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},     {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
-      {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},       {SDLK_UP, SDL_SCANCODE_UP, 38},
-      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},     {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
-      {SDLK_0, SDL_SCANCODE_0, 48},             {SDLK_9, SDL_SCANCODE_9, 57},
-      {SDLK_a, SDL_SCANCODE_A, 65},             {SDLK_z, SDL_SCANCODE_Z, 90},
-      {SDLK_F1, SDL_SCANCODE_F1, 112},          {SDLK_F12, SDL_SCANCODE_F12, 123},
-      {SDLK_F15, SDL_SCANCODE_F15, 126},        {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
-      {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
-      {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},     {SDLK_LALT, SDL_SCANCODE_LALT, 18},
-      {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
-      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186}, {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+      {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+      {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+      {SDLK_UP, SDL_SCANCODE_UP, 38},
+      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+      {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+      {SDLK_0, SDL_SCANCODE_0, 48},
+      {SDLK_9, SDL_SCANCODE_9, 57},
+      {SDLK_a, SDL_SCANCODE_A, 65},
+      {SDLK_z, SDL_SCANCODE_Z, 90},
+      {SDLK_F1, SDL_SCANCODE_F1, 112},
+      {SDLK_F12, SDL_SCANCODE_F12, 123},
+      {SDLK_F15, SDL_SCANCODE_F15, 126},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, 96},
+      {SDLK_KP_9, SDL_SCANCODE_KP_9, 105},
+      {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+      {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 17},
+      {SDLK_LALT, SDL_SCANCODE_LALT, 18},
+      {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
+      {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+      {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186},
+      {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
       {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, 222},
       // A French layout's "a" sits where a US keyboard has "q": the symbol wins.
       {SDLK_a, SDL_SCANCODE_Q, 65},

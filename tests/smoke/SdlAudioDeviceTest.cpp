@@ -1,10 +1,9 @@
-#include "kit/sdl/SdlAudioDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "kit/Mixer.h"
+#include "kit/sdl/SdlAudioDevice.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 inline std::string fixturePath(const std::string& relative) {
   return std::string(CHECKPOINT_FIXTURES_DIR) + "/" + relative;
 }
-inline std::string fixtureText(const std::string& relative) { return kit::Files::readText(fixturePath(relative)); }
+inline std::string fixtureText(const std::string& relative) {
+  return kit::Files::readText(fixturePath(relative));
+}
 inline std::vector<uint8_t> fixtureBytes(const std::string& relative) {
   return kit::Files::readBytes(fixturePath(relative));
 }

@@ -29,7 +29,8 @@ HeadlessApp::~HeadlessApp() {
 int32_t HeadlessApp::virtualTime() const {
   // From the frame count each time, so that no rounding adds up.
   const double ms = std::floor(static_cast<double>(frames_) * 1000.0 / config().frameRate);
-  return ms < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(ms) : std::numeric_limits<int32_t>::max();
+  return ms < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(ms)
+                                                  : std::numeric_limits<int32_t>::max();
 }
 
 void HeadlessApp::setScreenSize(int32_t width, int32_t height) {

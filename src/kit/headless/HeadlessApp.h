@@ -71,7 +71,8 @@ class HeadlessApp : public App {
 
   // Keys, with key codes of kit::Keyboard; the modifiers also hold for the
   // pointer events that follow.
-  void keyDown(uint32_t keyCode, const KeyModifiers& modifiers = {}, bool repeat = false, uint32_t charCode = 0);
+  void keyDown(uint32_t keyCode, const KeyModifiers& modifiers = {}, bool repeat = false,
+               uint32_t charCode = 0);
   void keyUp(uint32_t keyCode, const KeyModifiers& modifiers = {}, uint32_t charCode = 0);
   // Down and up.
   void typeKey(uint32_t keyCode, const KeyModifiers& modifiers = {}, uint32_t charCode = 0);

@@ -40,7 +40,8 @@ std::string NamePath::of(const DisplayObjectContainer& root, const DisplayObject
   for (const DisplayObject* o = &object; o != nullptr && o != &root; o = o->get_parent()) chain.push_back(o);
   if (chain.empty() || chain.back()->get_parent() != &root) return "";
   std::string out;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += (out.empty() ? "" : "/") + (*it)->get_name();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    out += (out.empty() ? "" : "/") + (*it)->get_name();
   return out;
 }
 

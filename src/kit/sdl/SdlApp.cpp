@@ -74,7 +74,8 @@ void SdlApp::open() {
   SDL_SetWindowMinimumSize(window_, 1, 1);
 
   if (!c.softwareRendering) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) throw std::runtime_error("Could not make the window's renderer: " + sdlError());
@@ -304,7 +305,8 @@ void SdlApp::followDisplayState() {
         SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     } else {
       std::fprintf(stderr, "checkpoint: could not change the window mode (%s)\n", sdlError().c_str());
-      stage().injectDisplayState(windowFullScreen_ ? StageDisplayState::FULL_SCREEN : StageDisplayState::NORMAL);
+      stage().injectDisplayState(windowFullScreen_ ? StageDisplayState::FULL_SCREEN
+                                                   : StageDisplayState::NORMAL);
     }
   }
   const bool cursor = stage().get_systemCursorVisible();
@@ -334,8 +336,8 @@ void SdlApp::upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight
     if (texture == nullptr) {
       texWidth = 0;
       texHeight = 0;
-      throw std::runtime_error("Could not make a texture of " + std::to_string(w) + " x " + std::to_string(h) +
-                               ": " + sdlError());
+      throw std::runtime_error("Could not make a texture of " + std::to_string(w) + " x " +
+                               std::to_string(h) + ": " + sdlError());
     }
     texWidth = w;
     texHeight = h;

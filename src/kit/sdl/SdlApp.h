@@ -75,7 +75,8 @@ class SdlApp : public App {
 
   // SDL's error box, over `window` when given; false when it cannot be
   // shown (no display), in which case the caller reports otherwise.
-  static bool showNativeMessageBox(const std::string& title, const std::string& message, SDL_Window* window = nullptr);
+  static bool showNativeMessageBox(const std::string& title, const std::string& message,
+                                   SDL_Window* window = nullptr);
   // Installs a System message-box hook that shows SDL's box and writes to
   // standard error when the box cannot be shown.
   static void installMessageBoxHook(SDL_Window* window = nullptr);
@@ -89,7 +90,8 @@ class SdlApp : public App {
   void handleSizeChange();
   void followDisplayState();
   void drawFrame();
-  void upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight, const BitmapData& pixels, bool blend);
+  void upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight, const BitmapData& pixels,
+              bool blend);
   void dropTextures();
   void mouseToStage(int32_t x, int32_t y, double& sx, double& sy) const;
   void readRendererInfo();

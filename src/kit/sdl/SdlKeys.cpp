@@ -106,7 +106,8 @@ uint32_t fromSpecial(int32_t sym) {
     default:
       break;
   }
-  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return Keyboard::NUMPAD_0 + 1 + static_cast<uint32_t>(sym - SDLK_KP_1);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+    return Keyboard::NUMPAD_0 + 1 + static_cast<uint32_t>(sym - SDLK_KP_1);
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return Keyboard::F1 + static_cast<uint32_t>(sym - SDLK_F1);
   if (sym >= SDLK_F13 && sym <= SDLK_F15) return Keyboard::F1 + 12 + static_cast<uint32_t>(sym - SDLK_F13);
   return 0;

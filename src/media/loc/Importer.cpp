@@ -50,7 +50,8 @@ struct PackFile {
 };
 
 bool endsWithZip(const std::string& name) {
-  return name.size() > 4 && StringUtil::toLowerAscii(std::string_view(name).substr(name.size() - 4)) == ".zip";
+  return name.size() > 4 &&
+         StringUtil::toLowerAscii(std::string_view(name).substr(name.size() - 4)) == ".zip";
 }
 
 // The pack files in listing order; a later file of the same code replaces

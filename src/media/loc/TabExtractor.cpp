@@ -3,7 +3,9 @@
 namespace loc {
 
 TabExtractor::TabExtractor(std::string filename, std::string contextPrefix, MatchFunc matchFunc)
-    : filename(std::move(filename)), contextPrefix(std::move(contextPrefix)), matchFunc(std::move(matchFunc)) {}
+    : filename(std::move(filename)),
+      contextPrefix(std::move(contextPrefix)),
+      matchFunc(std::move(matchFunc)) {}
 
 void TabExtractor::run(const std::shared_ptr<Node>& root, const EntryFunc& func) const {
   TabContext ctx(root);

@@ -1,5 +1,3 @@
-#include "kit/headless/HeadlessApp.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +11,7 @@
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
+#include "kit/headless/HeadlessApp.h"
 #include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
@@ -41,9 +40,9 @@ TEST(HeadlessAppTest, VirtualTimeAdvancesByExactFramesWithoutDrift) {
   };
   // The millisecond reads floor(frames x 1000 / rate): no rounding adds up
   // over a long run.
-  const Case cases[] = {{60, 0, 0},       {60, 1, 16},       {60, 2, 33},        {60, 3, 50},
-                        {60, 59, 983},    {60, 60, 1000},    {60, 61, 1016},     {60, 21600, 360000},
-                        {30, 1, 33},      {30, 30, 1000},    {50, 7, 140},       {50, 50, 1000}};
+  const Case cases[] = {{60, 0, 0},    {60, 1, 16},    {60, 2, 33},    {60, 3, 50},
+                        {60, 59, 983}, {60, 60, 1000}, {60, 61, 1016}, {60, 21600, 360000},
+                        {30, 1, 33},   {30, 30, 1000}, {50, 7, 140},   {50, 50, 1000}};
   std::unique_ptr<HeadlessApp> app;
   double rate = 0;
   int64_t done = 0;
@@ -105,13 +104,15 @@ TEST(HeadlessAppTest, PressDragReleaseReachesTheNamedObjectsInOrder) {
 
   std::vector<std::string> log;
   kit::Point downLocal;
-  const char* types[] = {"mouseOver", "mouseOut", "mouseMove", "mouseDown", "mouseUp", "click", "releaseOutside"};
+  const char* types[] = {"mouseOver", "mouseOut", "mouseMove",     "mouseDown",
+                         "mouseUp",   "click",    "releaseOutside"};
   const std::pair<std::string, kit::EventDispatcher*> watched[] = {
       {"paper", paper.get()}, {"desk", desk.get()}, {"tray", tray.get()}, {"stage", &app.stage()}};
   for (const auto& [who, object] : watched) {
     for (const char* type : types) {
       object->addMouseListener(type, [&, who = who](kit::MouseEvent& e) {
-        log.push_back(who + " " + e.get_type() + " " + kit::DisplayObject::fromTarget(e.get_target())->get_name());
+        log.push_back(who + " " + e.get_type() + " " +
+                      kit::DisplayObject::fromTarget(e.get_target())->get_name());
         if (who == "paper" && e.get_type() == "mouseDown") downLocal = {e.localX, e.localY};
       });
     }
@@ -124,12 +125,12 @@ TEST(HeadlessAppTest, PressDragReleaseReachesTheNamedObjectsInOrder) {
   app.moveTo("game/tray");
   app.releaseOn("game/tray");
   const std::vector<std::string> drag = {
-      "paper mouseOver paper", "desk mouseOver paper", "stage mouseOver paper",
-      "paper mouseMove paper", "desk mouseMove paper", "stage mouseMove paper",
-      "paper mouseDown paper", "desk mouseDown paper", "stage mouseDown paper",
-      "paper mouseOut paper",  "desk mouseOut paper",  "stage mouseOut paper",
-      "tray mouseOver tray",   "stage mouseOver tray", "tray mouseMove tray",
-      "stage mouseMove tray",  "tray mouseUp tray",    "stage mouseUp tray",
+      "paper mouseOver paper",      "desk mouseOver paper",      "stage mouseOver paper",
+      "paper mouseMove paper",      "desk mouseMove paper",      "stage mouseMove paper",
+      "paper mouseDown paper",      "desk mouseDown paper",      "stage mouseDown paper",
+      "paper mouseOut paper",       "desk mouseOut paper",       "stage mouseOut paper",
+      "tray mouseOver tray",        "stage mouseOver tray",      "tray mouseMove tray",
+      "stage mouseMove tray",       "tray mouseUp tray",         "stage mouseUp tray",
       "paper releaseOutside paper", "desk releaseOutside paper", "stage releaseOutside paper"};
   EXPECT_EQ(log, drag);
   EXPECT_EQ(downLocal, kit::Point(20, 15));
@@ -179,8 +180,9 @@ TEST(HeadlessAppTest, SavedFramesDecodeToTheCanvasAndTheWindowPixels) {
   auto pattern = kit::BitmapData::create(570, 320, false, 0);
   for (int32_t y = 0; y < 320; ++y)
     for (int32_t x = 0; x < 570; ++x)
-      pattern->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x % 251 + 1) << 16 |
-                                    static_cast<uint32_t>(y % 241 + 1) << 8 | 0x40u);
+      pattern->setPixel32(x, y,
+                          0xFF000000u | static_cast<uint32_t>(x % 251 + 1) << 16 |
+                              static_cast<uint32_t>(y % 241 + 1) << 8 | 0x40u);
   auto game = std::make_shared<kit::Sprite>();
   game->addChild(std::make_shared<kit::Bitmap>(pattern));
   // Half-transparent white over part of it: the canvas holds the blend.
@@ -234,8 +236,9 @@ TEST(HeadlessAppTest, SavedFramesDecodeToTheCanvasAndTheWindowPixels) {
   }
   EXPECT_EQ(mismatches, 0);
 
-  EXPECT_EQ(errorOf([&] { app.saveCanvasPng(temp / "no-such-folder/canvas.png"); }).rfind(
-                "Could not write " + temp / "no-such-folder/canvas.png" + ": ", 0),
+  EXPECT_EQ(errorOf([&] {
+              app.saveCanvasPng(temp / "no-such-folder/canvas.png");
+            }).rfind("Could not write " + temp / "no-such-folder/canvas.png" + ": ", 0),
             0u);
 }
 
@@ -244,10 +247,11 @@ TEST(HeadlessAppTest, WindowSizeAndDisplayStatePlaceTheGameObjectBeforeResize) {
     int32_t w, h;
     App::Placement placement;
   };
-  const Case fits[] = {{1140, 640, {2, 0, 0}},   {1280, 800, {2, 70, 80}},   {800, 600, {1, 115, 140}},
+  const Case fits[] = {{1140, 640, {2, 0, 0}},     {1280, 800, {2, 70, 80}},   {800, 600, {1, 115, 140}},
                        {1920, 1080, {3, 105, 60}}, {1710, 959, {2, 285, 159}}, {500, 300, {1, -35, -10}},
-                       {570, 320, {1, 0, 0}},     {1, 1, {1, -285, -160}}};
-  for (const Case& c : fits) EXPECT_EQ(App::fitCanvas(c.w, c.h, 570, 320), c.placement) << c.w << " x " << c.h;
+                       {570, 320, {1, 0, 0}},      {1, 1, {1, -285, -160}}};
+  for (const Case& c : fits)
+    EXPECT_EQ(App::fitCanvas(c.w, c.h, 570, 320), c.placement) << c.w << " x " << c.h;
 
   HeadlessApp app;
   auto game = box("game", 0, 0, 570, 320);
@@ -258,7 +262,8 @@ TEST(HeadlessAppTest, WindowSizeAndDisplayStatePlaceTheGameObjectBeforeResize) {
     log.push_back("resize " + std::to_string(app.stage().get_stageWidth()) + "x" +
                   std::to_string(app.stage().get_stageHeight()) + " scale " +
                   std::to_string(static_cast<int>(game->get_scaleX())) + " at " +
-                  std::to_string(static_cast<int>(game->get_x())) + "," + std::to_string(static_cast<int>(game->get_y())));
+                  std::to_string(static_cast<int>(game->get_x())) + "," +
+                  std::to_string(static_cast<int>(game->get_y())));
   });
   app.stage().addEventListener(kit::Event::FULLSCREEN, [&](kit::Event&) {
     log.push_back(std::string("fullScreen ") + (app.stage().isFullScreen() ? "on" : "off"));
@@ -271,9 +276,10 @@ TEST(HeadlessAppTest, WindowSizeAndDisplayStatePlaceTheGameObjectBeforeResize) {
   // The user's own full-screen key: the state first, then the size.
   app.changeDisplayState(kit::StageDisplayState::FULL_SCREEN, 1920, 1080);
   app.step();
-  EXPECT_EQ(log, (std::vector<std::string>{"resize 800x600 scale 1 at 115,140", "resize 1920x1080 scale 3 at 105,60",
-                                           "resize 800x600 scale 1 at 115,140", "fullScreen on",
-                                           "resize 1920x1080 scale 3 at 105,60"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{
+                "resize 800x600 scale 1 at 115,140", "resize 1920x1080 scale 3 at 105,60",
+                "resize 800x600 scale 1 at 115,140", "fullScreen on", "resize 1920x1080 scale 3 at 105,60"}));
 
   // The game's layout takes over: the app no longer moves the object.
   app.setAutoPlacement(false);
@@ -300,7 +306,8 @@ TEST(HeadlessAppTest, KeysFocusAndCloseReachTheStage) {
   };
   app.stage().addKeyboardListener(kit::KeyboardEvent::KEY_DOWN, key);
   app.stage().addKeyboardListener(kit::KeyboardEvent::KEY_UP, key);
-  for (const char* type : {kit::Event::ACTIVATE, kit::Event::DEACTIVATE, kit::Event::EXITING, kit::Event::MOUSE_LEAVE})
+  for (const char* type :
+       {kit::Event::ACTIVATE, kit::Event::DEACTIVATE, kit::Event::EXITING, kit::Event::MOUSE_LEAVE})
     app.stage().addEventListener(type, [&](kit::Event& e) { log.push_back(e.get_type()); });
 
   app.keyDown(kit::Keyboard::F4, {true, false, false});
