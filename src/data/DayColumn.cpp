@@ -1,0 +1,95 @@
+#include "data/DayColumn.h"
+
+#include <stdexcept>
+
+#include "core/CsvTable.h"
+#include "core/Num.h"
+#include "core/Regex.h"
+#include "core/StringUtil.h"
+
+namespace data {
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+const std::vector<std::string>& DayColumn::rowNames() {
+  static const std::vector<std::string> names = {
+      kDesc,       kTravelers,   kFill,         kDuration,    kLine,      kFeatures,
+      kConfiscate, kAttack,      kGuards,       kBulletin0,   kBulletin1, kBulletinPages,
+      kRules,      kNightEvents, kCriminalFace, kExtraPapers, kNews,      kNightMessages};
+  return names;
+}
+
+std::vector<std::string> DayColumn::splitList(const std::string& cell) {
+  return StringUtil::splitAndTrim(cell, "\n");
+}
+
+DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
+  DayColumn day;
+  day.id = id;
+  const std::string col = Num::formatInt(id);
+  const std::string& n = col;
+  const auto cell = [&](const char* row) { return table.getCell(col, row); };
+
+  day.desc = cell(kDesc);
+  day.travelerIds = splitList(cell(kTravelers));
+  day.fill = StringUtil::trim(cell(kFill));
+  day.durationInMinutes = Num::parseFloat(cell(kDuration));
+  day.waitingLineLength = Num::parseInt(cell(kLine));
+
+  day.features = table.getAccumulatedRow(col, kFeatures);
+  for (const std::string& name : day.features) {
+    const std::optional<Feature> feature = featureFromName(name);
+    if (!feature)
+      throw std::runtime_error("No feature named " + quoted(name) + " (FEATURES of day " + n + ")");
+    day.featureFlags |= featureBit(*feature);
+  }
+
+  const std::string confiscation = cell(kConfiscate);
+  if (!confiscation.empty()) day.confiscationId = confiscation;
+  if (day.hasFeature(Feature::FILER) != day.confiscationId.has_value()) {
+    throw std::runtime_error("FILER feature does not match confiscationId: Day " + n);
+  }
+  if (day.confiscationId) day.confiscationId = StringUtil::replaceAll(*day.confiscationId, "&amp;", "&");
+
+  const std::string attack = cell(kAttack);
+  if (!attack.empty()) {
+    const std::optional<Attack> value = attackFromName(attack);
+    if (!value) throw std::runtime_error("No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
+    day.attack = *value;
+  }
+
+  const std::string guards = cell(kGuards);
+  for (int32_t i = 0; i < 5; ++i) {
+    if (guards.find(static_cast<char>('0' + i)) != std::string::npos) day.guardFlags |= 1 << i;
+  }
+  day.hasLeftJailors = guards.find('J') != std::string::npos;
+  day.friendlyGuardOnDuty = guards.find('F') != std::string::npos;
+
+  day.bulletin0 = cell(kBulletin0);
+  day.bulletin1 = cell(kBulletin1);
+  const std::string pages = cell(kBulletinPages);
+  if (!pages.empty()) day.bulletinPageIds = StringUtil::split(pages, " ");
+
+  day.rules = table.getAccumulatedRow(col, kRules);
+  if (day.rules.empty()) throw std::runtime_error("No rules for day: " + n);
+
+  day.nightEventIds = splitList(cell(kNightEvents));
+
+  // The first line that holds a colon scripts the criminal: the entrant id
+  // runs up to the line's last colon, the face recipe is the rest.
+  Regex criminal(R"(\s*(.*):(.*)\s*)", "");
+  if (criminal.match(StringUtil::trim(cell(kCriminalFace)))) {
+    day.criminal = ScriptedCriminal{criminal.matched(1).value_or(""), criminal.matched(2).value_or("")};
+  }
+
+  day.extraPaperIds = splitList(cell(kExtraPapers));
+  day.newsIds = splitList(cell(kNews));
+  day.nightMessages = splitList(cell(kNightMessages));
+  return day;
+}
+
+}  // namespace data

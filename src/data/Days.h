@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DayColumn.h"
+
+class CsvTable;
+
+namespace data {
+
+// The day tables: "assets/data/Days.csv", the whole story with one column
+// per day (column ids "1", "2", "3" ... in order, without gaps), and
+// "assets/data/Endless.csv", one column per endless course (its day number)
+// with the same rows (DayColumn lists them). A static database: both load
+// together through the language-pack path on the first query, and again
+// after every change of language.
+class Days {
+ public:
+  static constexpr const char* kPath = "assets/data/Days.csv";
+  static constexpr const char* kEndlessPath = "assets/data/Endless.csv";
+  // No query looks at more story days than this.
+  static constexpr int32_t kMaxDays = 100;
+
+  // Reads both files through loc::Importer (a language pack's copies win,
+  // and its translations of the bulletins are put in) and registers itself
+  // to run again after a change of language. A file that cannot be read
+  // fails the load with the file named, and both tables stay as they were.
+  static void loadTable();
+  // The same from texts; the names stand for the files in errors and
+  // problems.
+  static void loadTexts(const std::string& storyText, const std::string& endlessText,
+                        const std::string& storyName = kPath, const std::string& endlessName = kEndlessPath);
+
+  // The day's DESC cell is not empty.
+  static bool hasDay(int32_t n);
+  // The days 1, 2, 3 ... while their DESC cell is not empty, at most 100.
+  static int32_t getNumDays();
+  // The first day from 1 to 99 whose TRAVELERS cell lists the entrant id;
+  // none when no such day does (FILL cells are not looked at).
+  static std::optional<int32_t> getDayIdForTravelerId(const std::string& travelerId);
+  // The day's NEWS ids and NIGHTMSG text ids, in order (empty lines
+  // dropped); empty for a day the table lacks.
+  static std::vector<std::string> getNewsIds(int32_t n);
+  static std::vector<std::string> getNightMessages(int32_t n);
+  // Whether one story day's own RULES cell holds both texts (signs
+  // included), walking days 1, 2 ... up to the first without a DESC cell
+  // (development).
+  static bool debugGetRulesAppearTogether(const std::string& ruleA, const std::string& ruleB);
+
+  // Every row of a story day or of an endless course, read as the day
+  // record reads it; throws as DayColumn::read does.
+  static DayColumn getColumn(int32_t n);
+  static DayColumn getEndlessColumn(int32_t courseDayId);
+
+  // The tables themselves, for the day record. A reload replaces them;
+  // holders keep the ones they have.
+  static std::shared_ptr<const CsvTable> getTable();
+  static std::shared_ptr<const CsvTable> getEndlessTable();
+
+  // What the last load found amiss, one line each, naming the file: a
+  // column id that is not the next day number (story) or not a rising
+  // number (endless), a row name that is not one of DayColumn's, a row
+  // name given twice (only the last such row is read). The tables are
+  // kept all the same.
+  static const std::vector<std::string>& getProblems();
+
+  // Forgets both tables (for tests); the next query loads them again.
+  static void reset();
+
+ private:
+  static void loadIfNeeded();
+};
+
+}  // namespace data

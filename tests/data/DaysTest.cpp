@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CsvTable.h"
+#include "data/DayColumn.h"
+#include "data/Days.h"
+#include "media/Art.h"
+#include "media/loc/Importer.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
+#include "support/Fixtures.h"
+
+namespace data {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A story table of `numDays` columns whose DESC cells are all filled, and
+// whose RULES row gives every day one rule.
+std::string tableOfDays(int32_t numDays, const std::string& extraRow = "") {
+  std::string header = "DAY";
+  std::string desc = "DESC";
+  std::string rules = "RULES,+rule";
+  for (int32_t n = 1; n <= numDays; ++n) {
+    header += "," + std::to_string(n);
+    desc += ",day " + std::to_string(n);
+  }
+  return header + "\n" + desc + "\n" + rules + "\n" + extraRow;
+}
+
+class DaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Days::reset();
+    Days::loadTexts(fixtureText("days/Days.csv"), fixtureText("days/Endless.csv"), "Days.csv", "Endless.csv");
+  }
+  void TearDown() override { Days::reset(); }
+};
+
+TEST_F(DaysTest, EveryRowOfADayIsReadAsTheDayTakesIt) {
+  const DayColumn one = Days::getColumn(1);
+  EXPECT_EQ(one.id, 1);
+  EXPECT_EQ(one.desc, "First");
+  EXPECT_EQ(one.travelerIds, (Strings{"P", "Q"}));  // blank line dropped, items trimmed
+  EXPECT_EQ(one.fill, "R");
+  EXPECT_EQ(one.durationInMinutes, 7.5);
+  EXPECT_EQ(one.waitingLineLength, 12);
+  EXPECT_EQ(one.features, Strings{"INSPECT"});
+  EXPECT_EQ(one.featureFlags, featureBit(Feature::INSPECT));
+  EXPECT_FALSE(one.confiscationId);
+  EXPECT_EQ(one.attack, Attack::NONE);
+  EXPECT_EQ(one.guardFlags, 21);  // guards 0, 2 and 4
+  EXPECT_TRUE(one.hasGuard(2));
+  EXPECT_FALSE(one.hasGuard(1));
+  EXPECT_FALSE(one.hasLeftJailors);
+  EXPECT_TRUE(one.friendlyGuardOnDuty);
+  EXPECT_EQ(one.bulletin0, "[NOTICE]Close early");
+  EXPECT_EQ(one.bulletin1, "");
+  EXPECT_EQ(one.bulletinPageIds, (Strings{"a", "", "b"}));  // split at every single blank
+  EXPECT_EQ(one.rules, (Strings{"ruleA", "ruleB"}));
+  EXPECT_EQ(one.nightEventIds, Strings{"EV1"});
+  EXPECT_FALSE(one.criminal);
+  EXPECT_TRUE(one.extraPaperIds.empty());
+  EXPECT_EQ(one.newsIds, (Strings{"N1", "N2"}));
+  EXPECT_EQ(one.nightMessages, (Strings{"msg_a", "msg_b"}));
+
+  // "+FILER" with a plain "SEARCH", a confiscation, an attack, "-ruleA"
+  // with a plain "ruleC", a scripted criminal and extra documents.
+  const DayColumn two = Days::getColumn(2);
+  EXPECT_EQ(two.travelerIds, (Strings{"Q", "T"}));
+  EXPECT_EQ(two.fill, "");
+  EXPECT_TRUE(std::isnan(two.durationInMinutes));
+  EXPECT_EQ(two.waitingLineLength, 16);  // "0x10"
+  EXPECT_EQ(two.features, (Strings{"INSPECT", "FILER", "SEARCH"}));
+  EXPECT_TRUE(two.hasFeature(Feature::FILER));
+  EXPECT_TRUE(two.hasFeature(Feature::SEARCH));
+  EXPECT_FALSE(two.hasFeature(Feature::DETAIN));
+  EXPECT_EQ(two.confiscationId, "Guns & Ammo");
+  EXPECT_EQ(two.attack, Attack::BIKE);
+  EXPECT_EQ(two.guardFlags, 0);  // "5" and "9" are no guards
+  EXPECT_TRUE(two.hasLeftJailors);
+  EXPECT_FALSE(two.friendlyGuardOnDuty);
+  EXPECT_EQ(two.bulletin1, "Page two");
+  EXPECT_EQ(two.rules, (Strings{"ruleB", "ruleC"}));
+  ASSERT_TRUE(two.criminal);
+  EXPECT_EQ(*two.criminal, (DayColumn::ScriptedCriminal{"T", "M-3-17-5-12-2-9"}));
+  EXPECT_EQ(two.extraPaperIds, (Strings{"Map", "Photo"}));
+  EXPECT_TRUE(two.nightMessages.empty());  // a cell the row does not reach
+
+  // "-FILER" turns it off again; the plain items of day 2 are gone and the
+  // rules carried over stay.
+  const DayColumn three = Days::getColumn(3);
+  EXPECT_EQ(three.features, Strings{"INSPECT"});
+  EXPECT_FALSE(three.confiscationId);
+  EXPECT_EQ(three.rules, Strings{"ruleB"});
+  EXPECT_EQ(three.fill, "R");
+  EXPECT_TRUE(three.travelerIds.empty());
+  EXPECT_TRUE(std::isnan(three.durationInMinutes));  // "soon"
+  EXPECT_EQ(three.waitingLineLength, 0);             // "x"
+  EXPECT_FALSE(three.criminal);                      // no colon
+  EXPECT_EQ(three.nightEventIds, (Strings{"EV1", "EV2"}));
+}
+
+TEST_F(DaysTest, AColumnThatBreaksTheRulesOfTheTableFailsWithItsDay) {
+  // Day 4 takes away the last rule.
+  EXPECT_EQ(errorOf([] { Days::getColumn(4); }), "No rules for day: 4");
+  struct Case {
+    const char* features;
+    const char* confiscate;
+    const char* attack;
+    const char* rules;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"+FILER", "", "", "+r", "FILER feature does not match confiscationId: Day 1"},
+      {"", "Guns", "", "+r", "FILER feature does not match confiscationId: Day 1"},
+      {"+INSPECT\nFILR", "", "", "+r", "No feature named \"FILR\" (FEATURES of day 1)"},
+      {"inspect", "", "", "+r", "No feature named \"inspect\" (FEATURES of day 1)"},
+      {"", "", "PLANE", "+r", "No attack named \"PLANE\" (ATTACK of day 1)"},
+      {"", "", "NONE", "", "No rules for day: 1"},
+      // The features are read first, the confiscation next, then the
+      // attack and last the rules.
+      {"BAD", "Guns", "PLANE", "", "No feature named \"BAD\" (FEATURES of day 1)"},
+      {"+FILER", "", "PLANE", "", "FILER feature does not match confiscationId: Day 1"},
+      {"", "", "PLANE", "", "No attack named \"PLANE\" (ATTACK of day 1)"},
+      {"+FILER", "Guns", "NONE", "+r", ""},
+  };
+  for (const Case& c : cases) {
+    CsvTable table(std::string("DAY,1\nFEATURES,\"") + c.features + "\"\nCONFISCATE," + c.confiscate +
+                   "\nATTACK," + c.attack + "\nRULES,\"" + c.rules + "\"\n");
+    EXPECT_EQ(errorOf([&] { DayColumn::read(table, 1); }), c.error) << c.features << " " << c.attack;
+  }
+}
+
+TEST_F(DaysTest, TheScriptedCriminalIsTheFirstLineWithAColon) {
+  struct Case {
+    const char* cell;
+    std::optional<DayColumn::ScriptedCriminal> criminal;
+  };
+  const std::vector<Case> cases = {
+      {"T:M-1-2-3-4-5-6", DayColumn::ScriptedCriminal{"T", "M-1-2-3-4-5-6"}},
+      {"P:Q:R", DayColumn::ScriptedCriminal{"P:Q", "R"}},  // up to the last colon
+      {":F-1", DayColumn::ScriptedCriminal{"", "F-1"}},
+      {"T:", DayColumn::ScriptedCriminal{"T", ""}},
+      {"plain words\n  A:F-2\nB:M-3", DayColumn::ScriptedCriminal{"A", "F-2"}},
+      {"no colon", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    CsvTable table(std::string("DAY,1\nRULES,r\nCRIMFACE,\"") + c.cell + "\"\n");
+    EXPECT_EQ(DayColumn::read(table, 1).criminal, c.criminal) << c.cell;
+  }
+}
+
+TEST_F(DaysTest, DaysExistWhileTheirDescriptionIsNotEmpty) {
+  EXPECT_EQ(Days::getNumDays(), 4);
+  EXPECT_TRUE(Days::hasDay(4));
+  EXPECT_FALSE(Days::hasDay(5));
+  EXPECT_FALSE(Days::hasDay(0));
+  EXPECT_FALSE(Days::hasDay(77));
+  EXPECT_EQ(Days::getNewsIds(1), (Strings{"N1", "N2"}));
+  EXPECT_EQ(Days::getNewsIds(2), Strings{"N3"});
+  EXPECT_TRUE(Days::getNewsIds(9).empty());
+  EXPECT_EQ(Days::getNightMessages(1), (Strings{"msg_a", "msg_b"}));
+  EXPECT_TRUE(Days::getNightMessages(2).empty());
+
+  Days::loadTexts(tableOfDays(30), "DAY");
+  EXPECT_EQ(Days::getNumDays(), 30);
+  EXPECT_FALSE(Days::hasDay(31));
+  // No more than 100 days count, however many the table has.
+  Days::loadTexts(tableOfDays(100), "DAY");
+  EXPECT_EQ(Days::getNumDays(), 100);
+  Days::loadTexts(tableOfDays(120), "DAY");
+  EXPECT_EQ(Days::getNumDays(), 100);
+  EXPECT_TRUE(Days::hasDay(120));
+}
+
+TEST_F(DaysTest, AnEntrantsDayIsTheFirstThatListsItAndNoneWhenNoDayDoes) {
+  EXPECT_EQ(Days::getDayIdForTravelerId("P"), 1);
+  EXPECT_EQ(Days::getDayIdForTravelerId("Q"), 1);
+  EXPECT_EQ(Days::getDayIdForTravelerId("T"), 2);
+  EXPECT_EQ(Days::getDayIdForTravelerId("BOSS_X"), 4);
+  // Only the FILL entrant, nowhere, or a part of an id: no day, which is
+  // not the same as any day number.
+  EXPECT_EQ(Days::getDayIdForTravelerId("R"), std::nullopt);
+  EXPECT_EQ(Days::getDayIdForTravelerId("nobody"), std::nullopt);
+  EXPECT_EQ(Days::getDayIdForTravelerId("BOSS"), std::nullopt);
+  // Day 100 is never looked at.
+  std::string travelers = "TRAVELERS";
+  for (int32_t n = 1; n <= 100; ++n) travelers += n == 100 ? ",LATE" : ",";
+  Days::loadTexts(tableOfDays(100, travelers), "DAY");
+  EXPECT_EQ(Days::getDayIdForTravelerId("LATE"), std::nullopt);
+}
+
+TEST_F(DaysTest, RulesAppearTogetherOnlyInOneDaysOwnCell) {
+  EXPECT_TRUE(Days::debugGetRulesAppearTogether("ruleA", "ruleB"));
+  EXPECT_TRUE(Days::debugGetRulesAppearTogether("-ruleA", "ruleC"));  // signs count
+  // Day 2 keeps ruleB from day 1, but its own cell does not name it.
+  EXPECT_FALSE(Days::debugGetRulesAppearTogether("ruleB", "ruleC"));
+  EXPECT_FALSE(Days::debugGetRulesAppearTogether("ruleA", "nothing"));
+}
+
+TEST_F(DaysTest, EndlessCoursesAreColumnsOfTheirOwnTable) {
+  const DayColumn ten = Days::getEndlessColumn(10);
+  EXPECT_EQ(ten.fill, "W");
+  EXPECT_EQ(ten.rules, Strings{"ruleE"});
+  EXPECT_EQ(ten.bulletin0, "Course one");
+  const DayColumn twenty = Days::getEndlessColumn(20);
+  EXPECT_EQ(twenty.features, (Strings{"INSPECT", "DETAIN"}));
+  EXPECT_EQ(twenty.rules, (Strings{"ruleE", "ruleF"}));
+  // A course without a column reads empty cells; the accumulated rows hold
+  // what every column adds.
+  const DayColumn missing = Days::getEndlessColumn(7);
+  EXPECT_EQ(missing.fill, "");
+  EXPECT_EQ(missing.rules, (Strings{"ruleE", "ruleF"}));
+  // The story's day 10 is not the endless course 10.
+  EXPECT_FALSE(Days::hasDay(10));
+  EXPECT_EQ(Days::getTable()->getCell("10", "FILL"), "");
+  EXPECT_EQ(Days::getEndlessTable()->getCell("10", "FILL"), "W");
+}
+
+TEST_F(DaysTest, ATableThatReadsButLooksWrongIsReported) {
+  EXPECT_TRUE(Days::getProblems().empty());
+  Days::loadTexts("DAY,1,3,x\nDESC,a,b,c\nRULE,+r\nRULES,+r\nRULES,+s\n\nFILL,W\n", "DAY,5,5,2\nRULES,+r\n",
+                  "Days.csv", "Endless.csv");
+  EXPECT_EQ(Days::getProblems(), (Strings{"Days.csv: column 3 is \"3\", expected day 2",
+                                          "Days.csv: column 4 is \"x\", expected day 4",
+                                          "Days.csv: row 3 \"RULE\" is not a row of the day table",
+                                          "Days.csv: row 5 \"RULES\" comes twice; only the last is read",
+                                          "Endless.csv: column 3 is \"5\", expected a day number above 5",
+                                          "Endless.csv: column 4 is \"2\", expected a day number above 5"}));
+  // The tables are read all the same: the last RULES row counts.
+  EXPECT_EQ(Days::getColumn(1).rules, Strings{"s"});
+}
+
+TEST_F(DaysTest, AFileThatDoesNotReadFailsWithItsNameAndKeepsTheTables) {
+  EXPECT_EQ(errorOf([] { Days::loadTexts("DAY,1\nDESC,\"open\n", "DAY", "Days.csv", "Endless.csv"); }),
+            "Days.csv:2: Unclosed quote from open\n");
+  EXPECT_EQ(errorOf([] { Days::loadTexts("DAY,1\n", "DAY,\"1", "Days.csv", "Endless.csv"); }),
+            "Endless.csv:1: Unclosed quote from 1");
+  EXPECT_EQ(Days::getNumDays(), 4);
+}
+
+// The game reads both tables through the language-pack path, on the first
+// query, and again after a change of language.
+class DaysImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Days::reset();
+    loc::Importer::reset();
+    loc::Importer::init();
+    Art::loadBytes(Art::pack({{Days::kPath, bytesOf(fixtureText("days/Days.csv"))},
+                              {Days::kEndlessPath, bytesOf(fixtureText("days/Endless.csv"))}}),
+                   "test Art.dat");
+  }
+  void TearDown() override {
+    Days::reset();
+    loc::Importer::reset();
+    Art::reset();
+  }
+};
+
+TEST_F(DaysImportTest, TheFirstQueryLoadsBothTablesAndRegistersForReloads) {
+  EXPECT_EQ(loc::Importer::countLoadFuncs(), 0u);
+  EXPECT_EQ(Days::getNumDays(), 4);
+  EXPECT_EQ(Days::getEndlessColumn(20).fill, "W");
+  EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
+  EXPECT_EQ(Days::getColumn(2).bulletin1, "Page two");
+}
+
+TEST_F(DaysImportTest, AMissingFileFailsTheFirstQuery) {
+  Art::loadBytes(Art::pack({{Days::kPath, bytesOf(fixtureText("days/Days.csv"))}}), "test Art.dat");
+  EXPECT_NE(errorOf([] { Days::getNumDays(); }).find(Days::kEndlessPath), std::string::npos);
+}
+
+}  // namespace
+}  // namespace data
