@@ -1,0 +1,222 @@
+#include "data/Nights.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "core/ExpressionTester.h"
+#include "core/Node.h"
+#include "core/Num.h"
+#include "core/ParseError.h"
+#include "core/StringUtil.h"
+#include "core/TabParser.h"
+#include "core/Trace.h"
+#include "media/loc/Importer.h"
+#include "rules/Helper.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  bool loaded = false;
+  std::map<std::string, night::EventPtr> events;
+  std::vector<std::string> ids;
+  std::vector<std::string> problems;
+  // The text of every family command, for getCommandArguments.
+  std::vector<std::string> commands;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+std::runtime_error fileError(const std::string& fileName, const ParseError& e) {
+  const std::string line = e.line() > 0 ? ":" + Num::formatInt(e.line()) : "";
+  return std::runtime_error(fileName + line + ": " + e.what());
+}
+
+// The commands whose whole text is the command.
+const std::vector<std::string>& plainCommands() {
+  static const std::vector<std::string> names = {"AdoptNiece",
+                                                 "MakeSonHappy",
+                                                 "MakeSonSad",
+                                                 "RemoveSavings",
+                                                 "TakeFamilyPassports",
+                                                 "Upgrade-BOOTH_MULTITOUCH",
+                                                 "Upgrade-INSPECT_DOUBLECLICK",
+                                                 "Upgrade-INSPECT_HOTKEY",
+                                                 "Upgrade-RULEBOOK_TABS",
+                                                 "Upgrade-STAMPBAR_HOTKEY"};
+  return names;
+}
+
+// The commands that begin with a word and take the rest as their argument.
+const std::vector<std::string>& argumentCommands() {
+  static const std::vector<std::string> words = {
+      "GivePaper", "TakePaper", "End", "Include", "Achievement", "Escape", "RenameSleepButton"};
+  return words;
+}
+
+bool isBudgetAnswer(const std::string& text) { return text == "YES" || text == "NO"; }
+
+// Checks the steps of one event against what the night makes of them. The
+// steps were made from `parent`'s child lines one for one.
+class Checker {
+ public:
+  Checker(const std::string& fileName, const std::map<std::string, night::EventPtr>& events, Table& out)
+      : fileName_(fileName), events_(events), out_(out) {}
+
+  void steps(const night::Event& event, const booth::OpListPtr& ops, const Node& parent, bool inBudgetLine) {
+    if (!ops) return;
+    for (size_t i = 0; i < ops->size(); ++i) {
+      const Node& node = i < parent.nodes.size() ? *parent.nodes[i] : parent;
+      step(event, (*ops)[i], node, inBudgetLine);
+    }
+  }
+
+ private:
+  void problem(const night::Event& event, const Node& node, const std::string& text) {
+    out_.problems.push_back(fileName_ + ":" + Num::formatInt(node.line) + ": night event " + event.id + ": " +
+                            text);
+    Trace::warn(out_.problems.back());
+  }
+
+  void step(const night::Event& event, const booth::OpPtr& op, const Node& node, bool inBudgetLine) {
+    const std::string arg = op->arg().value_or("");
+    switch (op->kind()) {
+      case booth::Op::Kind::SAY:
+        return;
+      case booth::Op::Kind::ADDPAPER: {
+        const std::vector<std::string> pieces = StringUtil::split(arg, " ");
+        if (pieces.size() < 2 || pieces[1].empty()) {
+          problem(event, node, "\"+ " + arg + "\" schedules no event (write \"+ days EVENT\")");
+        } else if (events_.count(pieces[1]) == 0) {
+          problem(event, node, "schedules the night event " + pieces[1] + ", which the file does not define");
+        }
+        return;
+      }
+      case booth::Op::Kind::SETFACT:
+        if (!op->value()) problem(event, node, "\"= " + arg + "\" sets no value");
+        return;
+      case booth::Op::Kind::RUNSTEPS:
+        if (arg.starts_with("?")) {
+          try {
+            ExpressionTester::getSolutions(StringUtil::splitQuoted(arg.substr(1)));
+          } catch (const std::runtime_error& e) {
+            problem(event, node, e.what());
+          }
+          steps(event, op->ops(), node, false);
+        } else if (inBudgetLine && isBudgetAnswer(arg)) {
+          steps(event, op->ops(), node, false);
+        } else {
+          if (StringUtil::splitAndTrim(arg, "|").size() < 2) {
+            problem(event, node, "Invalid Night budget item: " + arg + " (write \"> name | cost\")");
+          }
+          steps(event, op->ops(), node, true);
+        }
+        return;
+      case booth::Op::Kind::ENABLEBUTTON:
+        command(event, node, arg);
+        return;
+      default:
+        problem(event, node, std::string(op->name()) + " steps do nothing at night");
+        return;
+    }
+  }
+
+  void command(const night::Event& event, const Node& node, const std::string& text) {
+    const auto& plain = plainCommands();
+    if (std::find(plain.begin(), plain.end(), text) != plain.end()) return;
+    for (const std::string& word : argumentCommands()) {
+      if (!text.starts_with(word)) continue;
+      out_.commands.push_back(text);
+      const std::string argument = StringUtil::trim(text.substr(word.size()));
+      if (word == "Include" && events_.count(argument) == 0) {
+        problem(event, node, "includes the night event " + argument + ", which the file does not define");
+      }
+      return;
+    }
+    problem(event, node, "\"@ " + text + "\" is no family command");
+  }
+
+  const std::string& fileName_;
+  const std::map<std::string, night::EventPtr>& events_;
+  Table& out_;
+};
+
+void build(const Node& root, const std::string& fileName) {
+  Table next;
+  next.loaded = true;
+  std::vector<std::pair<night::EventPtr, std::shared_ptr<const Node>>> made;
+  for (const auto& node : root.nodes) {
+    if (node->params.empty()) continue;
+    const std::string& id = node->params[0];
+    auto event = std::make_shared<const night::Event>(id, booth::Helper::makeOp(*node));
+    if (next.events.count(id) == 0) next.ids.push_back(id);
+    next.events[id] = event;
+    made.emplace_back(event, node);
+  }
+  Checker checker(fileName, next.events, next);
+  for (const auto& [event, node] : made) checker.steps(*event, event->ops, *node, false);
+  table() = std::move(next);
+}
+
+}  // namespace
+
+void Nights::load() {
+  try {
+    const TabParser parser = loc::Importer::getTabParser(kPath, &Nights::load);
+    build(*parser.root, kPath);
+  } catch (const ParseError& e) {
+    throw fileError(loc::Importer::describePath(kPath), e);
+  }
+}
+
+void Nights::loadText(const std::string& text, const std::string& fileName) {
+  try {
+    const TabParser parser(text);
+    build(*parser.root, fileName);
+  } catch (const ParseError& e) {
+    throw fileError(fileName, e);
+  }
+}
+
+void Nights::loadIfNeeded() {
+  if (!table().loaded) load();
+}
+
+night::EventPtr Nights::findEvent(const std::string& id) {
+  loadIfNeeded();
+  const auto found = table().events.find(id);
+  if (found == table().events.end()) throw std::runtime_error("Night event not found: " + id);
+  return found->second;
+}
+
+bool Nights::hasEvent(const std::string& id) {
+  loadIfNeeded();
+  return table().events.count(id) != 0;
+}
+
+std::vector<std::string> Nights::getAllEventIds() {
+  loadIfNeeded();
+  return table().ids;
+}
+
+std::vector<std::string> Nights::getCommandArguments(const std::string& word) {
+  loadIfNeeded();
+  std::vector<std::string> out;
+  for (const std::string& text : table().commands) {
+    if (text.starts_with(word)) out.push_back(StringUtil::trim(text.substr(word.size())));
+  }
+  return out;
+}
+
+const std::vector<std::string>& Nights::getProblems() { return table().problems; }
+
+void Nights::reset() { table() = Table(); }
+
+}  // namespace data

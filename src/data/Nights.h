@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/NightEvent.h"
+
+namespace data {
+
+// The night events of "assets/data/Nights.txt": scripted happenings that
+// the night applies by id. A static database, read on the first query
+// through the language-pack path, and again after a change of language.
+//
+// The file is a tab-indented text tree. Each top-level line is one event:
+// its first token is the id, its indented lines are steps of the step
+// language, which the night reads in its own way:
+//   " text                a line of the night report
+//   + n EVENT             schedules EVENT for the night n days later
+//   = Path value          sets a game fact ("++n" and "--n" add and subtract)
+//   ? condition           the indented lines apply when it holds
+//   > name | cost | mode  a budget line (mode MUSTPAY, YES or NO); its
+//                         indented "> YES" and "> NO" blocks apply when the
+//                         line is paid or not
+//   @ command             a family command: AdoptNiece, MakeSonHappy,
+//                         MakeSonSad, RemoveSavings, TakeFamilyPassports,
+//                         Upgrade-NAME, GivePaper id, TakePaper id, End id,
+//                         Include EVENT, Achievement id, Escape n
+// A later event with the id of an earlier one replaces it.
+class Nights {
+ public:
+  static constexpr const char* kPath = "assets/data/Nights.txt";
+
+  // Reads the file (again) and replaces every event. A file that does not
+  // parse fails the load with the file and line named, and the events stay
+  // as they were.
+  static void load();
+  // The same from a text; `fileName` names it in errors and problems.
+  static void loadText(const std::string& text, const std::string& fileName = kPath);
+
+  // The event; throws "Night event not found: " + id when there is none.
+  static night::EventPtr findEvent(const std::string& id);
+  static bool hasEvent(const std::string& id);
+  // The id of every event, in file order (a replaced id where it first
+  // stood).
+  static std::vector<std::string> getAllEventIds();
+  // The argument of every family command that begins with `word`
+  // ("GivePaper", "End", "RenameSleepButton" ...), in file order, for the
+  // checks of what the events name.
+  static std::vector<std::string> getCommandArguments(const std::string& word);
+
+  // What the last load found amiss, one line each with the file and line:
+  // a step the night gives no meaning (a requirement, a document removal,
+  // a wrong or right fact), a budget line without a name and a cost, a
+  // scheduled or included event the file does not define, a command the
+  // night does not know. The events are kept all the same.
+  static const std::vector<std::string>& getProblems();
+
+  // Forgets the events (for tests); the next query reads the file again.
+  static void reset();
+
+ private:
+  static void loadIfNeeded();
+};
+
+}  // namespace data
