@@ -1,0 +1,113 @@
+#include "data/News.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/Node.h"
+#include "core/Num.h"
+#include "core/ParseError.h"
+#include "core/TabParser.h"
+#include "core/Trace.h"
+#include "media/loc/Importer.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  std::shared_ptr<const Node> root;
+  std::vector<std::string> problems;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+std::runtime_error fileError(const std::string& fileName, const ParseError& e) {
+  const std::string line = e.line() > 0 ? ":" + Num::formatInt(e.line()) : "";
+  return std::runtime_error(fileName + line + ": " + e.what());
+}
+
+bool isMarker(const std::string& token, bool articleLine) {
+  if (articleLine) return token == "*" || token == "-";
+  return token == "-" || token == "@" || token == "=" || token == "$";
+}
+
+void build(std::shared_ptr<const Node> root, const std::string& fileName) {
+  Table next;
+  next.root = std::move(root);
+  const auto problem = [&](const Node& node, const std::string& text) {
+    next.problems.push_back(fileName + ":" + Num::formatInt(node.line) + ": " + text);
+    Trace::warn(next.problems.back());
+  };
+  for (const auto& news : next.root->nodes) {
+    for (const auto& article : news->nodes) {
+      if (!isMarker(article->params[0], true)) {
+        problem(*article, "an article begins with \"*\" (headline) or \"-\" (sub-headline), not \"" +
+                              article->params[0] + "\"");
+      }
+      for (const auto& line : article->nodes) {
+        if (!isMarker(line->params[0], false)) {
+          problem(*line, "a line of an article begins with \"-\", \"@\", \"=\" or \"$\", not \"" +
+                             line->params[0] + "\"");
+        }
+      }
+    }
+  }
+  for (const std::string& category : News::fillerCategories()) {
+    const std::string id = News::kFillerPrefix + category;
+    const std::shared_ptr<Node> node = next.root->findNode(id);
+    if (!node || node->nodes.empty()) {
+      throw std::runtime_error(fileName + ": the filler news id " + id + " has no article");
+    }
+  }
+  table() = std::move(next);
+}
+
+}  // namespace
+
+const std::vector<std::string>& News::fillerCategories() {
+  static const std::vector<std::string> categories = {"WEATHER", "SPORTS", "POLITICS", "ENTERTAINMENT"};
+  return categories;
+}
+
+void News::load() {
+  try {
+    const TabParser parser = loc::Importer::getTabParser(kPath, &News::load);
+    build(parser.root, loc::Importer::describePath(kPath));
+  } catch (const ParseError& e) {
+    throw fileError(loc::Importer::describePath(kPath), e);
+  }
+}
+
+void News::loadText(const std::string& text, const std::string& fileName) {
+  try {
+    const TabParser parser(text);
+    build(parser.root, fileName);
+  } catch (const ParseError& e) {
+    throw fileError(fileName, e);
+  }
+}
+
+void News::loadIfNeeded() {
+  if (!table().root) load();
+}
+
+std::shared_ptr<const Node> News::getTabNode(const std::string& id) {
+  loadIfNeeded();
+  return table().root->findNode(id);
+}
+
+std::vector<std::string> News::getAllNewsIds() {
+  loadIfNeeded();
+  std::vector<std::string> ids;
+  for (const auto& node : table().root->nodes) ids.push_back(node->params[0]);
+  return ids;
+}
+
+const std::vector<std::string>& News::getProblems() { return table().problems; }
+
+void News::reset() { table() = Table(); }
+
+}  // namespace data

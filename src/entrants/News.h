@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entrants/NewsArticle.h"
+
+namespace booth {
+class FactSet;
+}
+
+// The morning newspaper of one day: the news the day table plans for it,
+// then the news the player's decisions made the day before, sorted, and
+// filler stories when there is little to report.
+class News {
+ public:
+  // Needs at least this many news ids before it goes without fillers.
+  static constexpr int32_t kMinNewsIds = 3;
+
+  // The newspaper of day `day`, reading the player's news of the day before
+  // from `facts` (the game's facts when null, none when there is no game):
+  //  1. the news ids: the day's NEWS ids, then the ";" list at
+  //     getStorageFactPath(day - 1);
+  //  2. their articles in that order, stably sorted with
+  //     NewsArticle::compare;
+  //  3. with fewer than kMinNewsIds ids (ids, not articles), one article
+  //     drawn from each of the first (kMinNewsIds - ids) filler categories
+  //     in a shuffled order, sorted among themselves, after the others;
+  //  4. every article without a fact id gets "NewsDefault" + k, counting
+  //     from 0 in the final order; factIdRemap maps "News" + i to the fact
+  //     id of article i.
+  explicit News(int32_t day, std::shared_ptr<const booth::FactSet> facts = nullptr);
+
+  // The articles of one news id, in file order; empty when the news file
+  // has no such id.
+  static std::vector<NewsArticle> getArticles(const std::string& newsId);
+  // "Game/Day" + day + "TravelerNews": the news ids the player's decisions
+  // of that day made, ";"-separated.
+  static std::string getStorageFactPath(int32_t day);
+
+  std::map<std::string, std::string> factIdRemap;
+  std::vector<NewsArticle> articles;
+};

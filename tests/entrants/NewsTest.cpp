@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "core/TabParser.h"
+#include "data/Days.h"
+#include "data/News.h"
+#include "entrants/FactSet.h"
+#include "entrants/GameState.h"
+#include "entrants/News.h"
+#include "entrants/NewsArticle.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Days 1 to 5 of a table that plans the fixture's news ids.
+const char* const kDays =
+    "DAY,1,2,3,4,5\n"
+    "DESC,a,b,c,d,e\n"
+    "RULES,+r\n"
+    "NEWS,FULL,\"TWO\nPLAIN\",,TWO,\"NOWHERE\n\nBARE\nPLAIN\"\n";
+
+// What a test reads of an article: its headline, else its sub-headline,
+// else its picture.
+std::string nameOf(const NewsArticle& article) {
+  if (article.title) return *article.title;
+  if (article.sub) return *article.sub;
+  return article.image.value_or("?");
+}
+
+Strings namesOf(const std::vector<NewsArticle>& articles) {
+  Strings out;
+  for (const NewsArticle& article : articles) out.push_back(nameOf(article));
+  return out;
+}
+
+Strings factIdsOf(const std::vector<NewsArticle>& articles) {
+  Strings out;
+  for (const NewsArticle& article : articles) out.push_back(article.factId.value_or("none"));
+  return out;
+}
+
+std::shared_ptr<booth::FactSet> factsWith(const std::string& path, const std::string& text) {
+  auto facts = std::make_shared<booth::FactSet>();
+  facts->setValueText(path, text);
+  return facts;
+}
+
+class NewspaperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data::News::reset();
+    data::Days::reset();
+    data::News::loadText(fixtureText("days/News.txt"), "News.txt");
+    data::Days::loadTexts(kDays, "DAY");
+    // Every draw is 0: the shuffle of the categories gives SPORTS,
+    // POLITICS, ENTERTAINMENT, WEATHER, and each takes its first article.
+    Random::setSource([] { return 0.0; });
+  }
+  void TearDown() override {
+    data::News::reset();
+    data::Days::reset();
+    Random::reset();
+    GameState::instance.reset();
+  }
+};
+
+TEST_F(NewspaperTest, AnArticleIsReadFromItsLinesAndScored) {
+  struct Case {
+    const char* text;
+    int32_t score;
+    std::optional<std::string> bulletin;
+  };
+  const std::vector<Case> cases = {
+      {"* Head line\n\t- Sub line\n\t= Fact\n", 1110, "Head line"},
+      {"- Sub line\n\t= Fact\n", 1010, "Sub line"},
+      {"~\n\t@ picture.png\n", 1, std::nullopt},
+      {"* Head\n\t- Sub\n\t= F\n\t@ p.png\n\t$ s.png\n", 1111, "Head"},
+      {"* Head\n", 100, "Head"},
+      {"- One\n\t- Two\n", 10, "Two"},                   // a later sub-headline replaces an earlier one
+      {"* Head\n\t^ x\n\t* Other\n\t=\n", 100, "Head"},  // other lines, and "=" without an id
+  };
+  for (const Case& c : cases) {
+    const TabParser parser(c.text);
+    const NewsArticle article(*parser.root->nodes[0]);
+    EXPECT_EQ(article.sortScore, c.score) << c.text;
+    EXPECT_EQ(article.get_textForBulletin(), c.bulletin) << c.text;
+  }
+
+  const std::vector<NewsArticle> full = News::getArticles("FULL");
+  ASSERT_EQ(full.size(), 5u);
+  EXPECT_EQ(full[0].title, "Big headline");
+  EXPECT_EQ(full[0].sub, "A sub-headline");
+  EXPECT_EQ(full[0].factId, "Zeta");
+  EXPECT_EQ(full[0].image, "Face:M-1-2-3-4-5-6");
+  EXPECT_EQ(full[0].stamp, "stamps/Secret.png");
+  EXPECT_EQ(full[1].title, std::nullopt);
+  EXPECT_EQ(full[1].sub, "Only a sub-headline");
+  EXPECT_EQ(full[3].sub, "Second sub");
+  EXPECT_EQ(full[4].image, "news/Picture.png");
+  EXPECT_TRUE(News::getArticles("NOWHERE").empty());
+  EXPECT_EQ(News::getStorageFactPath(4), "Game/Day4TravelerNews");
+}
+
+TEST_F(NewspaperTest, ArticlesWithEqualScoresAndFactIdsGoByTheBytesOfTheIds) {
+  NewsArticle upper;
+  upper.factId = "Zeta";
+  upper.sortScore = 1100;
+  NewsArticle lower = upper;
+  lower.factId = "alpha";
+  EXPECT_EQ(NewsArticle::compare(upper, lower), -1);  // upper-case letters first
+  EXPECT_EQ(NewsArticle::compare(lower, upper), 1);
+  EXPECT_EQ(NewsArticle::compare(upper, upper), 0);
+  lower.sortScore = 1110;
+  EXPECT_EQ(NewsArticle::compare(upper, lower), 10);  // the higher score first
+  NewsArticle plain;
+  plain.sortScore = 100;
+  EXPECT_EQ(NewsArticle::compare(plain, plain), 0);
+}
+
+TEST_F(NewspaperTest, ThreeNewsIdsMakeAPaperWithoutFillers) {
+  // Day 4 plans TWO; the player's news of day 3 adds PLAIN and FULL.
+  const News news(4, factsWith("Game/Day3TravelerNews", "PLAIN;FULL"));
+  EXPECT_EQ(namesOf(news.articles),
+            (Strings{"Big headline", "Two B", "Two A", "Only a sub-headline", "Picture too", "Plain one",
+                     "Plain two", "Plain headline", "Second sub"}));
+  EXPECT_EQ(factIdsOf(news.articles),
+            (Strings{"Zeta", "Alpha", "Beta", "alpha", "NewsDefault0", "NewsDefault1", "NewsDefault2",
+                     "NewsDefault3", "NewsDefault4"}));
+  EXPECT_EQ(news.factIdRemap, (std::map<std::string, std::string>{{"News0", "Zeta"},
+                                                                  {"News1", "Alpha"},
+                                                                  {"News2", "Beta"},
+                                                                  {"News3", "alpha"},
+                                                                  {"News4", "NewsDefault0"},
+                                                                  {"News5", "NewsDefault1"},
+                                                                  {"News6", "NewsDefault2"},
+                                                                  {"News7", "NewsDefault3"},
+                                                                  {"News8", "NewsDefault4"}}));
+  // An id without articles still counts: day 5 has three ids, one of them
+  // unknown and one an article without text.
+  EXPECT_EQ(namesOf(News(5, std::make_shared<booth::FactSet>()).articles),
+            (Strings{"Plain one", "Plain two", "news/Only.png"}));
+}
+
+TEST_F(NewspaperTest, FewerIdsThanThreeAreMadeUpWithFillersOfDifferentCategories) {
+  // No ids at all: three fillers, sorted among themselves (the politics
+  // story has a sub-headline, so it leads).
+  const News none(3, std::make_shared<booth::FactSet>());
+  EXPECT_EQ(namesOf(none.articles), (Strings{"Bread prices", "Chess", "Circus"}));
+  EXPECT_EQ(factIdsOf(none.articles), (Strings{"NewsDefault0", "NewsDefault1", "NewsDefault2"}));
+
+  // Two ids: one filler, after the day's own articles, numbered with them.
+  const News two(2, std::make_shared<booth::FactSet>());
+  EXPECT_EQ(namesOf(two.articles), (Strings{"Two B", "Two A", "Plain one", "Plain two", "Chess"}));
+  EXPECT_EQ(two.factIdRemap.at("News4"), "NewsDefault2");
+
+  // Draws near 1 keep the categories in order (WEATHER, SPORTS, POLITICS)
+  // and take the last article of each.
+  Random::setSource([] { return 0.99; });
+  EXPECT_EQ(namesOf(News(3, std::make_shared<booth::FactSet>()).articles),
+            (Strings{"Bread prices", "Snow", "Football"}));
+
+  // Over many papers, the three fillers always come from three categories.
+  Random::seed(7);
+  for (int32_t i = 0; i < 50; ++i) {
+    std::set<std::string> names;
+    for (const NewsArticle& article : News(3, std::make_shared<booth::FactSet>()).articles) {
+      names.insert(nameOf(article));
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_FALSE(names.count("Chess") && names.count("Football"));
+  }
+}
+
+TEST_F(NewspaperTest, ThePlayersNewsOfTheDayBeforeJoinTheDaysNewsAfterThem) {
+  const News news(1, factsWith("Game/Day0TravelerNews", "PLAIN"));
+  // PLAIN's headlines weigh as much as FULL's plain one, and come after it.
+  EXPECT_EQ(namesOf(news.articles),
+            (Strings{"Big headline", "Only a sub-headline", "Picture too", "Plain headline", "Plain one",
+                     "Plain two", "Second sub", "Chess"}));
+  // News stored for another day are not printed.
+  EXPECT_EQ(News(1, factsWith("Game/Day1TravelerNews", "PLAIN")).articles.size(), 7u);
+
+  // Without a fact store the game's own is read, and without a game none.
+  EXPECT_EQ(News(1).articles.size(), 7u);
+  GameState::instance = std::make_shared<GameState>();
+  GameState::instance->facts->setValueText("Game/Day0TravelerNews", "PLAIN");
+  EXPECT_EQ(News(1).articles.size(), 8u);
+}
+
+}  // namespace
