@@ -1,0 +1,46 @@
+#include "night/Calendar.h"
+
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "data/Nights.h"
+
+namespace night {
+
+void Calendar::addEvent(int32_t dayId, const std::string& eventId) {
+  data::Nights::findEvent(eventId);
+  calendarEvents.emplace_back(dayId, eventId);
+}
+
+std::vector<EventPtr> Calendar::getEvents(int32_t dayId) const {
+  std::vector<EventPtr> events;
+  for (const CalendarEvent& entry : calendarEvents) {
+    if (entry.dayId == dayId) events.push_back(data::Nights::findEvent(entry.eventId));
+  }
+  return events;
+}
+
+std::string Calendar::toString() const {
+  std::vector<std::string> pieces;
+  pieces.reserve(calendarEvents.size());
+  for (const CalendarEvent& entry : calendarEvents) pieces.push_back(entry.toString());
+  return StringUtil::join(pieces, ";");
+}
+
+Calendar Calendar::fromString(const std::string& text, std::vector<std::string>* skipped) {
+  Calendar calendar;
+  if (text.empty()) return calendar;
+  for (const std::string& piece : StringUtil::split(text, ";")) {
+    if (std::optional<CalendarEvent> entry = CalendarEvent::fromString(piece)) {
+      calendar.calendarEvents.push_back(std::move(*entry));
+      continue;
+    }
+    // Nothing but an empty piece (from ";;" or a trailing ";") is worth
+    // less than a line in the log.
+    if (piece.empty()) continue;
+    Trace::warn("Night/Calendar: skipped \"", piece, "\", which is not day:EVENT");
+    if (skipped) skipped->push_back(piece);
+  }
+  return calendar;
+}
+
+}  // namespace night
