@@ -1,0 +1,219 @@
+// Our own day table, night events and news, read from the built asset pack
+// through the game's readers, and every id they name looked up where it is
+// defined.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Node.h"
+#include "core/StringUtil.h"
+#include "data/DayColumn.h"
+#include "data/Days.h"
+#include "data/News.h"
+#include "data/Nights.h"
+#include "kit/Files.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/loc/Importer.h"
+
+namespace data {
+namespace {
+
+using Strings = std::vector<std::string>;
+using IdSet = std::set<std::string>;
+
+// The ids that content/STORY.md fixes for all data files: the first cell of
+// every table row ("| `Id` | ..."), by the heading the table stands under,
+// and every id written in backticks anywhere.
+struct StoryPlan {
+  std::map<std::string, IdSet> tables;
+  IdSet everywhere;
+  // The backticked ids of the paragraph that begins with `start`.
+  std::map<std::string, IdSet> paragraphs;
+
+  const IdSet& table(const std::string& headingStart) const {
+    for (const auto& [heading, ids] : tables) {
+      if (heading.starts_with(headingStart)) return ids;
+    }
+    static const IdSet none;
+    return none;
+  }
+  IdSet paragraph(const std::string& start) const {
+    for (const auto& [first, ids] : paragraphs) {
+      if (first.starts_with(start)) return ids;
+    }
+    return {};
+  }
+};
+
+StoryPlan readStoryPlan() {
+  StoryPlan plan;
+  const std::regex backticked("`([^`]+)`");
+  const std::regex firstCell(R"(^\| `([^`]+)` \|)");
+  std::string heading;
+  std::string paragraph;
+  for (const std::string& line :
+       StringUtil::split(kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/STORY.md"), "\n")) {
+    if (line.starts_with("#")) heading = StringUtil::trim(line.substr(line.find(' ') + 1));
+    if (line.empty())
+      paragraph.clear();
+    else if (paragraph.empty())
+      paragraph = line;
+    std::smatch m;
+    if (std::regex_search(line, m, firstCell)) plan.tables[heading].insert(m[1]);
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), backticked); it != std::sregex_iterator();
+         ++it) {
+      plan.everywhere.insert((*it)[1]);
+      if (!paragraph.empty()) plan.paragraphs[paragraph].insert((*it)[1]);
+    }
+  }
+  return plan;
+}
+
+// A face recipe as the day table and the news write them, with every part
+// a drawn face (0 to 19), a palette (0 to 5) and flip bits (0 to 15).
+bool isFaceRecipe(const std::string& text) {
+  static const std::regex recipe(R"(^[MF]-(1?\d)-(1?\d)-(1?\d)-(1?\d)-([0-5])-(1[0-5]|\d)$)");
+  return std::regex_match(text, recipe);
+}
+
+class StoryContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetAll();
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    loc::Importer::init();
+    Lang::load();
+  }
+  void TearDown() override { resetAll(); }
+  static void resetAll() {
+    Days::reset();
+    Nights::reset();
+    News::reset();
+    Lang::reset();
+    loc::Importer::reset();
+    Art::reset();
+  }
+};
+
+TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
+  const StoryPlan plan = readStoryPlan();
+  const int32_t numDays = Days::getNumDays();
+  EXPECT_GE(numDays, 7);
+  EXPECT_EQ(Days::getProblems(), Strings{});
+  EXPECT_EQ(Nights::getProblems(), Strings{});
+  (void)News::getAllNewsIds();
+  EXPECT_EQ(News::getProblems(), Strings{});
+
+  std::map<std::string, IdSet> named;  // category -> ids the day table names
+  for (int32_t n = 1; n <= numDays; ++n) {
+    SCOPED_TRACE("day " + std::to_string(n));
+    DayColumn day;
+    ASSERT_NO_THROW(day = Days::getColumn(n));
+    EXPECT_FALSE(day.travelerIds.empty() && day.fill.empty()) << "nobody comes";
+    EXPECT_GT(day.durationInMinutes, 0);
+    EXPECT_FALSE(day.bulletin0.empty());
+    for (const std::string& id : day.travelerIds) named["traveler"].insert(id);
+    if (!day.fill.empty()) named["traveler"].insert(day.fill);
+    for (const std::string& rule : day.rules) named["rule"].insert(rule);
+    for (const std::string& id : day.extraPaperIds) named["paper"].insert(id);
+    for (const std::string& id : day.bulletinPageIds) named["page"].insert(id);
+    for (const std::string& id : day.nightEventIds) EXPECT_TRUE(Nights::hasEvent(id)) << id;
+    for (const std::string& id : day.newsIds) {
+      const auto node = News::getTabNode(id);
+      EXPECT_TRUE(node && !node->nodes.empty()) << "news " << id << " has no article";
+    }
+    for (const std::string& id : day.nightMessages) EXPECT_EQ(Lang::textHash.count(id), 1u) << id;
+    if (day.criminal) {
+      named["traveler"].insert(day.criminal->travelerId);
+      EXPECT_TRUE(isFaceRecipe(day.criminal->faceSpec)) << day.criminal->faceSpec;
+      EXPECT_TRUE(day.hasFeature(Feature::CRIMINALS));
+    }
+  }
+  // The story's last day is followed by the night of FINAL.
+  EXPECT_FALSE(Days::hasDay(numDays + 1));
+
+  // Endless courses: every column reads.
+  const auto endless = Days::getEndlessTable();
+  ASSERT_GE(endless->colIdList.size(), 2u);
+  for (size_t i = 1; i < endless->colIdList.size(); ++i) {
+    SCOPED_TRACE("endless course " + endless->colIdList[i]);
+    DayColumn course;
+    ASSERT_NO_THROW(course = Days::getEndlessColumn(std::stoi(endless->colIdList[i])));
+    EXPECT_FALSE(course.fill.empty());
+    if (!course.fill.empty()) named["traveler"].insert(course.fill);
+    for (const std::string& rule : course.rules) named["rule"].insert(rule);
+  }
+
+  // The night events: the ids the night applies itself, the documents
+  // they give, the texts they show.
+  for (const char* id : {"ATTACK_DIDNOTHING", "ATTACK_FIREDGUN", "ATTACK_SOLVED", "POISONING", "AFTER_6PM",
+                         "EASY_MODE", "FINAL"}) {
+    EXPECT_TRUE(Nights::hasEvent(id)) << id;
+  }
+  for (const std::string& id : Nights::getCommandArguments("GivePaper")) named["paper"].insert(id);
+  for (const std::string& id : Nights::getCommandArguments("RenameSleepButton")) {
+    EXPECT_EQ(Lang::textHash.count(id), 1u) << id;
+  }
+
+  // The news: pictures and stamps that the newspaper loads, and the news
+  // that the entrant scripts add, as the plan lists them.
+  for (const std::string& newsId : News::getAllNewsIds()) {
+    for (const auto& article : News::getTabNode(newsId)->nodes) {
+      for (const auto& line : article->nodes) {
+        if (line->params.size() < 2) continue;
+        const std::string& value = line->params[1];
+        if (line->params[0] == "@" && value.starts_with("Face:")) {
+          EXPECT_TRUE(isFaceRecipe(value.substr(5))) << newsId << ": " << value;
+        } else if (line->params[0] == "@") {
+          EXPECT_TRUE(Art::has(value)) << newsId << ": " << value;
+        } else if (line->params[0] == "$") {
+          EXPECT_TRUE(Art::has("assets/" + value)) << newsId << ": " << value;
+        }
+      }
+    }
+  }
+  const IdSet playerNews = plan.paragraph("Player news");
+  EXPECT_GE(playerNews.size(), 4u);
+  for (const std::string& id : playerNews) {
+    if (id.find('_') == std::string::npos) continue;  // the operation's name in the paragraph
+    EXPECT_TRUE(News::getTabNode(id)) << "player news " << id;
+  }
+
+  // The entrant scripts, the document file and the facts file have no
+  // reader yet, so the entrants, documents and rules are looked up in the
+  // plan that those files are written to (each checks itself against it).
+  for (const std::string& id : named["traveler"]) {
+    EXPECT_EQ(plan.table("Recurring people").count(id), 1u) << "entrant " << id << " is not in STORY.md";
+  }
+  for (const std::string& id : named["rule"]) {
+    EXPECT_EQ(plan.table("Rules").count(id), 1u) << "rule " << id << " is not in STORY.md";
+  }
+  for (const std::string& id : named["paper"]) {
+    EXPECT_EQ(plan.table("Document kinds").count(id), 1u) << "document " << id << " is not in STORY.md";
+  }
+  for (const std::string& id : named["page"]) {
+    EXPECT_EQ(plan.everywhere.count(id), 1u) << "bulletin page " << id << " is not in STORY.md";
+  }
+  EXPECT_GE(named["traveler"].size(), 6u);
+  EXPECT_GE(named["rule"].size(), 6u);
+}
+
+// No rule id is part of another: the game finds a rule in the day's rules
+// text by a plain search.
+TEST_F(StoryContentTest, NoRuleIdIsPartOfAnother) {
+  const IdSet rules = readStoryPlan().table("Rules");
+  EXPECT_GE(rules.size(), 6u);
+  for (const std::string& a : rules) {
+    for (const std::string& b : rules) {
+      EXPECT_TRUE(a == b || b.find(a) == std::string::npos) << a << " is part of " << b;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace data
