@@ -1,0 +1,229 @@
+#include "entrants/face/Piece.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/BitmapDataUtil.h"
+#include "core/Num.h"
+#include "entrants/face/Spec.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+
+namespace face {
+
+namespace {
+
+constexpr int32_t kCellW = Spec::kSizeInSheetX;
+constexpr int32_t kCellH = Spec::kSizeInSheetY;
+constexpr int32_t kAnchors = 7;
+
+kit::Rectangle cellRect(int32_t cell) {
+  return {static_cast<double>((cell % 2) * kCellW), static_cast<double>((cell / 2) * kCellH),
+          static_cast<double>(kCellW), static_cast<double>(kCellH)};
+}
+
+std::vector<uint32_t> cutCell(const kit::BitmapData& sheet, int32_t cell) {
+  const kit::Rectangle rect = cellRect(cell);
+  return BitmapDataUtil::copy(sheet, rect)->getVector({0, 0, rect.width, rect.height});
+}
+
+std::string formatCoord(double v) { return Num::formatFloat(v); }
+
+}  // namespace
+
+std::string Piece::sheetPath(bool male, int32_t sheet, const std::string& suffix) {
+  return std::string("assets/faces/Sheet") + (male ? "M" : "F") + Num::formatInt(sheet) + suffix + ".png";
+}
+
+void Piece::checkMarkerSheet(const kit::BitmapData& markers, const std::string& path) {
+  for (int32_t cell = 0; cell < Spec::kNumFacesPerSheet; ++cell) {
+    const std::vector<uint32_t> pixels = cutCell(markers, cell);
+    std::vector<kit::Point> anchors;
+    for (size_t i = 0; i < pixels.size() && anchors.size() < kAnchors; ++i) {
+      if (pixels[i] == kMarkKey)
+        anchors.emplace_back(static_cast<double>(i % kCellW), static_cast<double>(i / kCellW));
+    }
+    const std::string where = "Face marker sheet " + path + " cell " + Num::formatInt(cell) + ": ";
+    if (anchors.size() < kAnchors) {
+      throw std::runtime_error(where + Num::formatInt(static_cast<int32_t>(anchors.size())) +
+                               " anchor pixels, 7 needed (eyes, nose, mouth, chin, shoulders)");
+    }
+    // Composing divides by the distance of the eyes and of the shoulders
+    // across, and of the nose and the mouth down.
+    if (anchors[0].x == anchors[1].x)
+      throw std::runtime_error(where + "both eye anchors at x " + formatCoord(anchors[0].x));
+    if (anchors[2].y == anchors[3].y)
+      throw std::runtime_error(where + "nose and mouth anchors both at y " + formatCoord(anchors[2].y));
+    if (anchors[5].x == anchors[6].x)
+      throw std::runtime_error(where + "both shoulder anchors at x " + formatCoord(anchors[5].x));
+  }
+}
+
+Piece::Piece(bool male, int32_t faceIndex, bool pForDoc) : width(kCellW), height(kCellH), forDoc(pForDoc) {
+  faceColor0 = forDoc ? kDocFaceColor0 : kFaceColor0;
+  faceColor1 = forDoc ? kDocFaceColor1 : kFaceColor1;
+  faceColor2 = forDoc ? kDocFaceColor1 : kFaceColor2;
+  clothesColor0 = forDoc ? kDocFaceColor0 : kClothesColor0;
+  clothesColor1 = forDoc ? kDocFaceColor1 : kClothesColor1;
+  clearColor = forDoc ? kDocFaceColor1 : 0;
+
+  // A negative index would name a cell left of or above its sheet.
+  if (faceIndex < 0) throw std::runtime_error("Face index out of range: " + Num::formatInt(faceIndex));
+  const int32_t sheet = faceIndex / Spec::kNumFacesPerSheet;
+  const int32_t cell = faceIndex % Spec::kNumFacesPerSheet;
+  const std::shared_ptr<kit::BitmapData> colors =
+      Art::getBitmapData(sheetPath(male, sheet, forDoc ? "d" : ""));
+  const std::string markerPath = sheetPath(male, sheet, "p");
+  const std::shared_ptr<kit::BitmapData> markers = Art::getBitmapData(markerPath);
+  checkMarkerSheet(*markers, markerPath);
+  colorVector = cutCell(*colors, cell);
+  pieceVector = cutCell(*markers, cell);
+}
+
+int32_t Piece::addMark(int32_t pixelIndex) {
+  const kit::Point point(static_cast<double>(pixelIndex % width), static_cast<double>(pixelIndex / width));
+  struct Slot {
+    std::optional<kit::Point>* pos;
+    int32_t kind;
+  };
+  const Slot slots[] = {{&eyePos0, kMarkEye},          {&eyePos1, kMarkEye},  {&nosePos, kMarkNose},
+                        {&mouthPos, kMarkMouth},       {&chinPos, kMarkChin}, {&shoulderPos0, kMarkShoulder},
+                        {&shoulderPos1, kMarkShoulder}};
+  for (const Slot& slot : slots) {
+    if (!slot.pos->has_value()) {
+      *slot.pos = point;
+      return slot.kind;
+    }
+  }
+  return kMarkNone;
+}
+
+Piece& Piece::make(const Rule& rule) {
+  const uint32_t paintS = forDoc ? faceColor1 : clothesColor0;
+  for (size_t i = 0; i < pieceVector.size() && i < colorVector.size(); ++i) {
+    Action action = rule.other;
+    switch (pieceVector[i]) {
+      case kShouldersKey:
+        action = rule.shouldersKey;
+        break;
+      case kHeadAndShouldersKey:
+        action = rule.headAndShouldersKey;
+        break;
+      case kEyeKey0:
+        action = rule.eyeKey0;
+        break;
+      case kEyeKey1:
+        action = rule.eyeKey1;
+        break;
+      case kNoseMouthKey0:
+        action = rule.noseMouthKey0;
+        break;
+      case kNoseMouthKey1:
+        action = rule.noseMouthKey1;
+        break;
+      case kEyeNoseMouthKey:
+        action = rule.eyeNoseMouthKey;
+        break;
+      case kMarkKey:
+        switch (addMark(static_cast<int32_t>(i))) {
+          case kMarkEye:
+            action = rule.markEye;
+            break;
+          case kMarkNose:
+          case kMarkMouth:
+            action = rule.markNoseOrMouth;
+            break;
+          case kMarkShoulder:
+            action = rule.markShoulder;
+            break;
+          default:
+            action = rule.markChinOrNone;
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    uint32_t& pixel = colorVector[i];
+    switch (action) {
+      case Action::kClear:
+        pixel = 0;
+        break;
+      case Action::kKeep:
+        break;
+      case Action::kKeepSkinCleared:
+        if (pixel == faceColor1) pixel = 0;
+        break;
+      case Action::kPaintS:
+        pixel = paintS;
+        break;
+      case Action::kPaintFace0:
+        pixel = faceColor0;
+        break;
+      case Action::kPaintFace1:
+        pixel = faceColor1;
+        break;
+    }
+  }
+  return *this;
+}
+
+// Each make operation is one column of the table of keys:
+// shoulders, head-and-shoulders, eye 0, eye 1, nose-mouth 0, nose-mouth 1,
+// eye-nose-mouth, then the anchors (eye, nose or mouth, chin or dropped,
+// shoulder), then every other value.
+Piece& Piece::makeShoulders() {
+  using A = Action;
+  return make({A::kKeep, A::kPaintS, A::kClear, A::kClear, A::kPaintS, A::kPaintS, A::kPaintS, A::kPaintS,
+               A::kPaintS, A::kPaintS, A::kPaintS, A::kClear});
+}
+
+Piece& Piece::makeHead() {
+  using A = Action;
+  return make({A::kClear, A::kKeep, A::kPaintFace0, A::kPaintFace1, A::kPaintFace0, A::kPaintFace1,
+               A::kPaintFace1, A::kPaintFace1, A::kPaintFace1, A::kKeep, A::kClear, A::kKeep});
+}
+
+Piece& Piece::makeEyes() {
+  using A = Action;
+  return make({A::kClear, A::kClear, A::kKeepSkinCleared, A::kKeepSkinCleared, A::kClear, A::kClear,
+               A::kKeepSkinCleared, A::kKeepSkinCleared, A::kClear, A::kClear, A::kClear, A::kClear});
+}
+
+Piece& Piece::makeNoseMouth() {
+  using A = Action;
+  return make({A::kClear, A::kClear, A::kClear, A::kClear, A::kKeepSkinCleared, A::kKeepSkinCleared,
+               A::kKeepSkinCleared, A::kClear, A::kKeepSkinCleared, A::kClear, A::kClear, A::kClear});
+}
+
+void Piece::flipOnX(double x) {
+  const int64_t xi = static_cast<int64_t>(std::floor(x));
+  std::vector<uint32_t> mirrored(colorVector.size(), 0);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t c = 0; c < width; ++c) {
+      const int64_t target = 2 * xi - 1 - c;
+      if (target < 0 || target >= width) continue;
+      const size_t from = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(c);
+      if (from < colorVector.size())
+        mirrored[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(target)] =
+            colorVector[from];
+    }
+  }
+  colorVector = std::move(mirrored);
+  const double axis = static_cast<double>(xi);
+  for (std::optional<kit::Point>* pos :
+       {&nosePos, &mouthPos, &eyePos0, &eyePos1, &chinPos, &shoulderPos0, &shoulderPos1}) {
+    if (pos->has_value()) **pos = flipPointOnX(axis, **pos);
+  }
+  std::swap(eyePos0, eyePos1);
+}
+
+kit::Point Piece::flipPointOnX(double x, const kit::Point& point) { return {2 * x - point.x, point.y}; }
+
+std::shared_ptr<kit::BitmapData> Piece::getBitmapData() const {
+  auto bitmap = kit::BitmapData::create(width, height, true, 0);
+  bitmap->setVector({0, 0, static_cast<double>(width), static_cast<double>(height)}, colorVector);
+  return bitmap;
+}
+
+}  // namespace face

@@ -1,0 +1,199 @@
+// The game's own faces, as built into the asset pack: every drawn face
+// composes, looks like its drawing, has its entry in the faces file and a
+// believable height; and build/faces-sheet.png shows forty composed faces as
+// the booth window and the documents show them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "data/Faces.h"
+#include "entrants/face/Cycler.h"
+#include "entrants/face/Face.h"
+#include "entrants/face/Piece.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "media/Art.h"
+#include "media/loc/Importer.h"
+
+namespace face {
+namespace {
+
+class FaceContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Art::reset();
+    Face::reset();
+    data::Faces::reset();
+    loc::Importer::reset();
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  }
+  void TearDown() override {
+    Art::reset();
+    Face::reset();
+    data::Faces::reset();
+    loc::Importer::reset();
+    Random::reset();
+  }
+
+  static std::shared_ptr<kit::BitmapData> cellOf(const std::string& path, int cell) {
+    const auto sheet = Art::getBitmapData(path);
+    auto out = kit::BitmapData::create(150, 120, true, 0);
+    out->copyPixels(*sheet,
+                    {static_cast<double>((cell % 2) * 150), static_cast<double>((cell / 2) * 120), 150, 120},
+                    {0, 0});
+    return out;
+  }
+};
+
+TEST_F(FaceContentTest, EveryDrawnFaceComposesBackIntoItsDrawing) {
+  for (const bool male : {true, false}) {
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE(data::Faces::makeId(male, i));
+      const std::string sheet = Piece::sheetPath(male, i / 4, "");
+      const Face face(Spec(male, i, i, i, i, 0, 0), false);
+      const auto drawn = cellOf(sheet, i % 4);
+      int differences = 0;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x)
+          if (face.bitmapData->getPixel32(x, y) != drawn->getPixel32(x, y)) ++differences;
+      EXPECT_EQ(differences, 0);
+
+      // The document drawing uses only the two document colours.
+      const auto doc = cellOf(Piece::sheetPath(male, i / 4, "d"), i % 4);
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x) {
+          const uint32_t c = doc->getPixel32(x, y);
+          ASSERT_TRUE(c == 0 || c == Piece::kDocFaceColor0 || c == Piece::kDocFaceColor1) << x << ", " << y;
+        }
+    }
+  }
+}
+
+TEST_F(FaceContentTest, EveryFaceHasItsEntryAndABelievableHeight) {
+  for (const bool male : {true, false}) {
+    double lowest = 9, highest = 0;
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE(data::Faces::makeId(male, i));
+      const Face face(Spec(male, i, i, i, i, 0, 0), false);
+      ASSERT_TRUE(face.meta);
+      EXPECT_GE(face.meta->age, 18);
+      EXPECT_LE(face.meta->age, 80);
+      EXPECT_GE(face.meta->bmi, 17);
+      EXPECT_LE(face.meta->bmi, 35);
+      lowest = std::min(lowest, face.get_heightInMeters());
+      highest = std::max(highest, face.get_heightInMeters());
+    }
+    // The entrant is up to 10 cm shorter than the face.
+    EXPECT_GE(lowest, male ? 1.65 : 1.60) << male;
+    EXPECT_LE(highest, male ? 1.95 : 1.82) << male;
+    EXPECT_GE(highest - lowest, 0.15) << male;
+  }
+}
+
+TEST_F(FaceContentTest, FacesOfUncertainSexCanBeFoundForBothSexes) {
+  // The entrant of a confusing-sex fault takes dealt recipes of the other
+  // sex until one has all three parts marked; that must come soon.
+  Random::seed(22);
+  Cycler cycler;
+  for (const bool male : {true, false}) {
+    int found = 0;
+    int draws = 0;
+    while (found < 20 && draws < 5000) {
+      ++draws;
+      if (data::Faces::getMetadata(cycler.getNextFaceSpec(male)).isOkForConfusingGender()) ++found;
+    }
+    EXPECT_EQ(found, 20) << male;
+    EXPECT_LT(draws, 1500) << male;
+  }
+}
+
+TEST_F(FaceContentTest, ThePaletteStartsWithTheDrawnColours) {
+  const auto palette = Art::getBitmapData(Face::kPalettePath);
+  const uint32_t sources[] = {Piece::kFaceColor0, Piece::kFaceColor1, Piece::kFaceColor2,
+                              Piece::kClothesColor0, Piece::kClothesColor1};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(palette->getPixel32(10 * k, 0), sources[k]) << k;
+  // Every face palette and both photo palettes change every source colour
+  // and keep it opaque.
+  for (const int p : {1, 2, 3, 4, 5, Face::kPalPhotoFront, Face::kPalPhotoBack})
+    for (int k = 0; k < 5; ++k) {
+      const uint32_t c = palette->getPixel32(10 * k, 10 * p);
+      EXPECT_NE(c, sources[k]) << p << " " << k;
+      EXPECT_EQ(c >> 24, 0xFFu) << p << " " << k;
+    }
+}
+
+// ---------------------------------------------------------------- the sheet
+
+// Draws `picture` into `sheet` at (x, y), every pixel a 2 x 2 block, laid
+// over what is there by alpha (the pictures are opaque or transparent).
+void blit2x(kit::BitmapData& sheet, const kit::BitmapData& picture, int x, int y) {
+  for (int py = 0; py < picture.get_height(); ++py)
+    for (int px = 0; px < picture.get_width(); ++px) {
+      const uint32_t c = picture.getPixel32(px, py);
+      if ((c >> 24) == 0) continue;
+      sheet.fillRect({static_cast<double>(x + 2 * px), static_cast<double>(y + 2 * py), 2, 2}, c);
+    }
+}
+
+TEST_F(FaceContentTest, TheFacesSheetShowsFortyComposedFaces) {
+  // Forty dealt faces, twenty of each sex, so every drawn part of every
+  // sheet shows at least once. Each tile: the booth window with the
+  // entrant, the passport photo (drawn colours, full size), a permit's
+  // photo (mirrored, recoloured, half size), the newspaper's (half size)
+  // and the scanner's head photos, front and back.
+  Random::seed(1982);
+  Cycler cycler;
+  constexpr int kTileW = 2 * (150 + 6 + 80 + 6 + 40 + 6 + 50) + 12;
+  constexpr int kTileH = 2 * 120 + 12;
+  constexpr int kCols = 4;
+  auto sheet = kit::BitmapData::create(kCols * kTileW, 10 * kTileH, false, 0xFF1B1E22);
+  std::set<std::string> used;
+  for (int n = 0; n < 40; ++n) {
+    const bool male = n % 2 == 0;
+    const Spec spec = cycler.getNextFaceSpec(male);
+    for (const int part : {spec.shoulders, spec.head, spec.eyes, spec.noseMouth})
+      used.insert(Spec::getSheetId(male, part));
+    const Face face(spec, false);
+    const Face doc(spec, true);
+    const int x0 = (n % kCols) * kTileW + 6;
+    const int y0 = (n / kCols) * kTileH + 6;
+
+    // The booth window: a cold grey wall behind the glass, a frame round it.
+    kit::BitmapData window(150, 120, false, 0xFF5A646E);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 150; ++x) {
+        if (y < 60 && ((x + y) % 11 == 0)) window.setPixel32(x, y, 0xFF65707A);
+        if (x < 2 || y < 2 || x > 147 || y > 117) window.setPixel32(x, y, 0xFF2A2E34);
+      }
+    window.draw(*face.bitmapData);
+    blit2x(*sheet, window, x0, y0);
+
+    // The passport photo: the drawn document colours, at full size.
+    Random::seed(static_cast<uint64_t>(n));
+    blit2x(*sheet, *doc.getDocBitmapData(1.0, false, false), x0 + 2 * 156, y0);
+    // A permit: mirrored and in its own ink and paper, at half size.
+    blit2x(*sheet, *doc.getDocBitmapData(0.5, true, true, 0xFF2E3A4E, 0xFFB8B49E), x0 + 2 * 242, y0);
+    // The newspaper: half size in print colours.
+    blit2x(*sheet, *doc.getDocBitmapData(0.5001, false, true, 0xFF26262A, 0xFFC8C4B6), x0 + 2 * 242,
+           y0 + 2 * 54);
+    // The scanner's head photos, front and back.
+    kit::BitmapData scanner(50, 50, false, 0xFF8FA39A);
+    scanner.draw(*face.getPhotoHeadBitmapData(true));
+    blit2x(*sheet, scanner, x0 + 2 * 288, y0);
+    kit::BitmapData back(50, 50, false, 0xFF8FA39A);
+    back.draw(*face.getPhotoHeadBitmapData(false));
+    blit2x(*sheet, back, x0 + 2 * 288, y0 + 2 * 54);
+  }
+  EXPECT_EQ(used.size(), 10u);
+  const std::string path = std::string(CHECKPOINT_BUILD_DIR) + "/faces-sheet.png";
+  kit::Files::writeBytes(path, sheet->encodePng());
+  EXPECT_TRUE(kit::Files::exists(path));
+}
+
+}  // namespace
+}  // namespace face
