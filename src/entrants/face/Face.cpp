@@ -206,6 +206,9 @@ void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
   bitmap.markChanged();
 }
 
-void Face::reset() { paletteCache() = PaletteCache(); }
+void Face::reset() {
+  paletteCache() = PaletteCache();
+  Piece::reset();
+}
 
 }  // namespace face

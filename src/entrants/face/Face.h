@@ -20,8 +20,9 @@ namespace face {
 // (see Piece for the sheets). A face is made either for the booth window
 // (face colours, recoloured by the recipe's palette, with its metadata and
 // the person's height) or for documents (the two document colours on an
-// opaque background, nothing else). Composing decodes the sheets, so
-// callers keep the faces they make; a face never changes once made.
+// opaque background, nothing else). Composing is not cheap (a few
+// milliseconds), so callers keep the faces they make; a face never changes
+// once made.
 class Face {
  public:
   static constexpr double kHeightMetersMin = 1.0;
@@ -60,7 +61,7 @@ class Face {
   // (each pixel once). A row outside the image replaces with transparent.
   // The palette image is decoded once and kept.
   static void replaceColors(kit::BitmapData& bitmap, int32_t palette);
-  // Forgets the decoded palette image.
+  // Forgets the decoded palette image and face sheets.
   static void reset();
 
   // The head and shoulders, recoloured by the recipe's palette.

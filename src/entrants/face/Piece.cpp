@@ -1,6 +1,8 @@
 #include "entrants/face/Piece.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "core/BitmapDataUtil.h"
@@ -8,6 +10,7 @@
 #include "entrants/face/Spec.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
+#include "media/loc/Importer.h"
 
 namespace face {
 
@@ -28,6 +31,36 @@ std::vector<uint32_t> cutCell(const kit::BitmapData& sheet, int32_t cell) {
 }
 
 std::string formatCoord(double v) { return Num::formatFloat(v); }
+
+// The sheets decoded so far, by asset path, each marker sheet checked once.
+// Decoding is most of the work of composing a face, and a day composes a
+// few dozen; a change of language (whose pack may bring its own sheets)
+// starts afresh.
+struct SheetCache {
+  std::map<std::string, std::shared_ptr<const kit::BitmapData>> sheets;
+  std::optional<std::string> language;
+};
+
+SheetCache& sheetCache() {
+  static SheetCache instance;
+  return instance;
+}
+
+const kit::BitmapData& sheet(const std::string& path, bool markers) {
+  SheetCache& cache = sheetCache();
+  const std::optional<std::string>& language = loc::Importer::get_curLanguageCode();
+  if (cache.language != language) {
+    cache.sheets.clear();
+    cache.language = language;
+  }
+  auto found = cache.sheets.find(path);
+  if (found == cache.sheets.end()) {
+    std::shared_ptr<const kit::BitmapData> image = Art::getBitmapData(path);
+    if (markers) Piece::checkMarkerSheet(*image, path);
+    found = cache.sheets.emplace(path, std::move(image)).first;
+  }
+  return *found->second;
+}
 
 }  // namespace
 
@@ -69,15 +102,10 @@ Piece::Piece(bool male, int32_t faceIndex, bool pForDoc) : width(kCellW), height
 
   // A negative index would name a cell left of or above its sheet.
   if (faceIndex < 0) throw std::runtime_error("Face index out of range: " + Num::formatInt(faceIndex));
-  const int32_t sheet = faceIndex / Spec::kNumFacesPerSheet;
+  const int32_t sheetNumber = faceIndex / Spec::kNumFacesPerSheet;
   const int32_t cell = faceIndex % Spec::kNumFacesPerSheet;
-  const std::shared_ptr<kit::BitmapData> colors =
-      Art::getBitmapData(sheetPath(male, sheet, forDoc ? "d" : ""));
-  const std::string markerPath = sheetPath(male, sheet, "p");
-  const std::shared_ptr<kit::BitmapData> markers = Art::getBitmapData(markerPath);
-  checkMarkerSheet(*markers, markerPath);
-  colorVector = cutCell(*colors, cell);
-  pieceVector = cutCell(*markers, cell);
+  colorVector = cutCell(face::sheet(sheetPath(male, sheetNumber, forDoc ? "d" : ""), false), cell);
+  pieceVector = cutCell(face::sheet(sheetPath(male, sheetNumber, "p"), true), cell);
 }
 
 int32_t Piece::addMark(int32_t pixelIndex) {
@@ -217,6 +245,8 @@ void Piece::flipOnX(double x) {
   }
   std::swap(eyePos0, eyePos1);
 }
+
+void Piece::reset() { sheetCache() = SheetCache(); }
 
 kit::Point Piece::flipPointOnX(double x, const kit::Point& point) { return {2 * x - point.x, point.y}; }
 

@@ -63,6 +63,7 @@ class Piece {
   // does not exist, and refuses a marker sheet any of whose four cells
   // cannot be composed (fewer than seven anchors, or two anchors that
   // composing divides by at the same place), naming the sheet and cell.
+  // Sheets are decoded (and checked) once and kept.
   Piece(bool male, int32_t faceIndex, bool forDoc);
 
   // Turn the cut cell into one part and return the piece. Exactly one of
@@ -111,6 +112,9 @@ class Piece {
   // has fewer than seven anchors, both eyes at one x, the nose and the
   // mouth at one y, or both shoulders at one x.
   static void checkMarkerSheet(const kit::BitmapData& markers, const std::string& path);
+  // Forgets the decoded sheets (they are kept once read, until the
+  // language changes).
+  static void reset();
 
  private:
   // What a make operation does to one pixel.

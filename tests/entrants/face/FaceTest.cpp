@@ -88,6 +88,7 @@ void loadKeySheet() {
   testing::Items items;
   testing::addSheet(items, 0, set);
   Art::loadBytes(Art::pack(items), "key pack");
+  Face::reset();
 }
 
 TEST_F(FaceTest, EachPartKeepsPaintsOrClearsEveryKeyAsItsTableSays) {
@@ -216,6 +217,7 @@ TEST_F(FaceTest, AMarkerSheetThatCannotBeComposedIsRefusedNamingSheetAndCell) {
     testing::Items items;
     testing::addSheet(items, 0, set);
     Art::loadBytes(Art::pack(items), "pack");
+    Face::reset();
     EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-0-0-0"), false); }), c.error) << c.what;
   }
   const auto refused = [](const std::vector<std::pair<int, int>>& anchors) {
@@ -237,6 +239,23 @@ TEST_F(FaceTest, AMarkerSheetThatCannotBeComposedIsRefusedNamingSheetAndCell) {
   EXPECT_EQ(refused({{10, 20}}),
             "Face marker sheet Sheet.png cell 0: 1 anchor pixels, 7 needed (eyes, nose, "
             "mouth, chin, shoulders)");
+}
+
+TEST_F(FaceTest, SheetsAreDecodedOnceUntilForgotten) {
+  const Face before(Spec::fromString("M-0-0-0-0-0-0"), false);
+  // Another pack whose face 0 is drawn elsewhere: the kept sheets still
+  // give the first drawing, until they are forgotten.
+  SheetSet moved;
+  CellDraw lower;
+  lower.headTop = 30;
+  for (int cell = 0; cell < 4; ++cell) testing::drawCell(moved, cell, lower);
+  testing::Items items;
+  testing::addSheet(items, 0, moved);
+  items.emplace_back("assets/FacePalette.png", testing::paletteImage());
+  Art::loadBytes(Art::pack(items), "pack");
+  EXPECT_EQ(Face(Spec::fromString("M-0-0-0-0-0-0"), false).heightInPixels, before.heightInPixels);
+  Face::reset();
+  EXPECT_EQ(Face(Spec::fromString("M-0-0-0-0-0-0"), false).heightInPixels, before.heightInPixels - 10);
 }
 
 TEST_F(FaceTest, PartsWithoutASheetOrAnEntryFailWithoutAFace) {
