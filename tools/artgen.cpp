@@ -1,0 +1,88 @@
+// artgen: draws the game's pictures from the sources in content/art/ (the
+// language is described in content/art/README.md).
+//
+//   artgen build <sources> <out> --fonts <dir> --state <file>
+//        writes every picture and sheet below <out> at its path below
+//        "assets/", redrawing only the items whose sources changed
+//   artgen sheet <sources> <png> --fonts <dir> [--only <text>] [--scale <n>]
+//        writes the contact sheet of every picture and sheet (or of those
+//        whose path holds <text>), twice enlarged (or <n> times)
+//   artgen list <sources>
+//        prints the path of every pack item the sources define
+//
+// <dir> holds the fonts drawn by fontgen (<id>.png and <id>.fnt). Any fault
+// in a source stops the tool with "file:line: message".
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "artgen/Build.h"
+#include "kit/Files.h"
+#include "kit/System.h"
+#include "media/PxBitmapFont.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: artgen build <sources> <out> --fonts <dir> --state <file>\n"
+               "       artgen sheet <sources> <png> --fonts <dir> [--only <text>] [--scale <n>]\n"
+               "       artgen list <sources>\n");
+  return 2;
+}
+
+std::string option(const std::vector<std::string>& args, const std::string& name) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return usage();
+  try {
+    const int32_t start = kit::System::getTimer();
+    artgen::Sources sources;
+    sources.addFolder(args[1]);
+    if (args[0] == "list" && args.size() == 2) {
+      for (const auto& def : sources.definitions()) {
+        if (def.kind == artgen::Kind::Part) continue;
+        std::printf("%s\n", def.name.c_str());
+        if (!def.atlas.empty()) std::printf("%s\n", def.atlas.c_str());
+      }
+      return 0;
+    }
+    if (args.size() < 3) return usage();
+    const std::string fontFolder = option(args, "--fonts");
+    if (fontFolder.empty()) return usage();
+    artgen::FontFolder fonts(fontFolder);
+    if (args[0] == "build") {
+      const std::string state = option(args, "--state");
+      if (state.empty()) return usage();
+      const auto report = artgen::buildAll(sources, fonts, args[2], state);
+      std::printf("artgen: %d pictures: %d drawn, %d unchanged, %d files removed, in %d ms\n", report.items,
+                  report.drawn, report.kept, report.removed, kit::System::getTimer() - start);
+      return 0;
+    }
+    if (args[0] == "sheet") {
+      const std::string only = option(args, "--only");
+      const std::string scale = option(args, "--scale");
+      artgen::Painter painter(sources, fonts);
+      std::vector<artgen::Result> results;
+      for (const auto& def : sources.definitions())
+        if (def.kind != artgen::Kind::Part && def.name.find(only) != std::string::npos)
+          results.push_back(painter.build(def));
+      auto sheet = artgen::contactSheet(results, *fonts.font("regular"), 1600,
+                                        artgen::isWholeNumber(scale) ? std::stoi(scale) : 2);
+      kit::Files::writeBytes(args[2], sheet->encodePng());
+      return 0;
+    }
+    return usage();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
+  }
+}
