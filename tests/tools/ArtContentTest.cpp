@@ -46,35 +46,104 @@ const artgen::Result* find(const std::string& path) {
 
 }  // namespace
 
-// The pictures the game reads by path, with the sizes its screens and
-// widgets are laid out for.
+// The pictures the game reads by path, with the sizes and frame layouts its
+// screens and widgets are laid out for.
 TEST(ArtContentTest, ThePicturesTheGameReadsHaveTheirSizes) {
   struct Want {
     const char* path;
     int32_t width;   // 0: any
     int32_t height;  // 0: any
+    int32_t frames;  // looks stacked one above the other, each as high
   };
   const std::vector<Want> want = {
-      {"CursorArrow.png", 0, 0}, {"CursorHand.png", 0, 0},  {"SpeechBubble.png", 20, 20},
-      {"InspectLine.png", 0, 0}, {"PushButton.png", 0, 38}, {"PushButtonRed.png", 0, 38},
+      {"CursorArrow.png", 0, 0, 1},
+      {"CursorHand.png", 0, 0, 1},
+      {"SpeechBubble.png", 20, 20, 1},
+      {"TouchGlow.png", 32, 32, 1},
+      {"InspectLine.png", 0, 0, 1},
+      {"PushButton.png", 0, 38, 2},
+      {"PushButtonRed.png", 0, 38, 2},
+      {"UnstashIcon.png", 0, 0, 1},
+      {"UnstashButton.png", 0, 0, 2},
+      {"ScreenHeader.png", 0, 0, 1},
+      {"WebpageButton.png", 0, 22, 2},
+      {"TwitterButton.png", 0, 22, 2},
+      {"Snail.png", 0, 0, 1},
+      {"CheckUpdatesButton.png", 0, 34, 2},
+      {"SettingButtonOff.png", 15, 30, 2},
+      {"SettingButtonOn.png", 15, 30, 2},
+      {"SettingButtonMinus.png", 15, 30, 2},
+      {"SettingButtonPlus.png", 15, 30, 2},
+      {"ConfirmBox.png", 0, 0, 1},
+      {"NumpadButton.png", 0, 0, 2},
+      {"Title.png", 0, 0, 1},
+      {"QuitButton.png", 0, 34, 2},
+      {"SettingsButton.png", 0, 58, 2},
+      {"VersionButton.png", 0, 24, 2},
+      {"Credits.png", 0, 0, 1},
   };
   for (const auto& w : want) {
     SCOPED_TRACE(w.path);
     const auto* r = find(w.path);
     ASSERT_NE(r, nullptr);
+    const int32_t width = r->bitmap->get_width(), height = r->bitmap->get_height();
     if (w.width != 0) {
-      EXPECT_EQ(r->bitmap->get_width(), w.width);
+      EXPECT_EQ(width, w.width);
     }
     if (w.height != 0) {
-      EXPECT_EQ(r->bitmap->get_height(), w.height);
+      EXPECT_EQ(height, w.height);
     }
+    EXPECT_EQ(height % w.frames, 0);
+    // Nothing is wider than the canvas.
+    EXPECT_LE(width, 570);
   }
+  auto size = [](const char* path) {
+    return std::make_pair(find(path)->bitmap->get_width(), find(path)->bitmap->get_height());
+  };
   // Both push buttons have the same size, so that menus line up.
-  EXPECT_EQ(find("PushButton.png")->bitmap->get_width(), find("PushButtonRed.png")->bitmap->get_width());
+  EXPECT_EQ(size("PushButton.png"), size("PushButtonRed.png"));
+  // The hot spots are the tip of the arrow and of the finger.
+  EXPECT_NE(find("CursorArrow.png")->bitmap->getPixel32(1, 1) >> 24, 0u);
+  EXPECT_EQ(find("CursorArrow.png")->bitmap->getPixel32(2, 0) >> 24, 0u);
+  EXPECT_NE(find("CursorHand.png")->bitmap->getPixel32(6, 2) >> 24, 0u);
+  EXPECT_EQ(find("CursorHand.png")->bitmap->getPixel32(6, 0) >> 24, 0u);
+  // The title sits at y 28 above the menu column, whose two push buttons
+  // start at y 236.
+  EXPECT_LE(28 + size("Title.png").second, 230);
+  // The number pad fits its box: two rows of five keys 3 apart, 100 below
+  // the top, above the cancel push button and the box's bottom margin of
+  // 15; five digit places of 12 pixels from x 92.
+  const auto [boxW, boxH] = size("ConfirmBox.png");
+  const auto [keyW, keyH2] = size("NumpadButton.png");
+  EXPECT_LE(5 * keyW + 4 * 3, boxW - 2 * 15);
+  EXPECT_LT(100 + keyH2 + 3, boxH - 15 - 19 - 4);
+  EXPECT_LE(92 + 5 * 12, boxW - 15);
+}
+
+// Every achievement that the story's table names has its picture.
+TEST(ArtContentTest, EveryAchievementOfTheStoryHasItsPicture) {
+  const std::string story = kit::Files::readText(std::string(CHECKPOINT_SOURCE_DIR) + "/content/STORY.md");
+  const size_t section = story.find("## Achievements");
+  ASSERT_NE(section, std::string::npos);
+  const size_t sectionEnd = std::min(story.find("\n## ", section + 1), story.size());
+  int32_t count = 0;
+  size_t pos = section;
+  while ((pos = story.find("\n| `", pos)) < sectionEnd) {
+    pos += 4;
+    const size_t end = story.find('`', pos);
+    const std::string id = story.substr(pos, end - pos);
+    SCOPED_TRACE(id);
+    const auto* r = find("achievements/" + id + ".png");
+    ASSERT_NE(r, nullptr);
+    EXPECT_LE(r->bitmap->get_height(), 48);
+    ++count;
+  }
+  EXPECT_GE(count, 10);
 }
 
 TEST(ArtContentTest, NineSliceFramesDeclareTheRectanglesTheWidgetsCut) {
-  const std::map<std::string, kit::Rectangle> slices = {{"SpeechBubble.png", kit::Rectangle(4, 4, 12, 12)}};
+  const std::map<std::string, kit::Rectangle> slices = {{"SpeechBubble.png", kit::Rectangle(4, 4, 12, 12)},
+                                                        {"TouchGlow.png", kit::Rectangle(15, 15, 2, 2)}};
   for (const auto& [path, rect] : slices) {
     SCOPED_TRACE(path);
     const auto* r = find(path);
