@@ -9,6 +9,7 @@
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/Trace.h"
+#include "data/FileError.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -24,12 +25,6 @@ struct Tables {
 Tables& tables() {
   static Tables instance;
   return instance;
-}
-
-// "file:line: message" for an error of the CSV reader.
-std::runtime_error fileError(const std::string& fileName, const ParseError& e) {
-  const std::string line = e.line() > 0 ? ":" + Num::formatInt(e.line()) : "";
-  return std::runtime_error(fileName + line + ": " + e.what());
 }
 
 std::shared_ptr<const CsvTable> parse(const std::string& text, const std::string& fileName) {

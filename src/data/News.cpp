@@ -8,6 +8,7 @@
 #include "core/ParseError.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/FileError.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -22,11 +23,6 @@ struct Table {
 Table& table() {
   static Table instance;
   return instance;
-}
-
-std::runtime_error fileError(const std::string& fileName, const ParseError& e) {
-  const std::string line = e.line() > 0 ? ":" + Num::formatInt(e.line()) : "";
-  return std::runtime_error(fileName + line + ": " + e.what());
 }
 
 bool isMarker(const std::string& token, bool articleLine) {

@@ -13,6 +13,7 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/FileError.h"
 #include "media/loc/Importer.h"
 #include "rules/Helper.h"
 
@@ -32,11 +33,6 @@ struct Table {
 Table& table() {
   static Table instance;
   return instance;
-}
-
-std::runtime_error fileError(const std::string& fileName, const ParseError& e) {
-  const std::string line = e.line() > 0 ? ":" + Num::formatInt(e.line()) : "";
-  return std::runtime_error(fileName + line + ": " + e.what());
 }
 
 // The commands whose whole text is the command.

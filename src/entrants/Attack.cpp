@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/EnumNames.h"
+
 namespace {
 
 constexpr std::string_view kNames[] = {"NONE",     "RUNNER",     "RUNNERSHOT", "BIKE",
@@ -10,14 +12,6 @@ static_assert(std::size(kNames) == kNumAttacks);
 
 }  // namespace
 
-std::string_view attackName(Attack attack) {
-  const auto index = static_cast<size_t>(attack);
-  return index < std::size(kNames) ? kNames[index] : std::string_view();
-}
+std::string_view attackName(Attack attack) { return enumName(kNames, attack); }
 
-std::optional<Attack> attackFromName(std::string_view name) {
-  for (size_t i = 0; i < std::size(kNames); ++i) {
-    if (kNames[i] == name) return static_cast<Attack>(i);
-  }
-  return std::nullopt;
-}
+std::optional<Attack> attackFromName(std::string_view name) { return enumFromName<Attack>(kNames, name); }

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/EnumNames.h"
+
 namespace {
 
 constexpr std::string_view kNames[] = {
@@ -12,14 +14,6 @@ static_assert(std::size(kNames) == kNumFeatures);
 
 }  // namespace
 
-std::string_view featureName(Feature feature) {
-  const auto index = static_cast<size_t>(feature);
-  return index < std::size(kNames) ? kNames[index] : std::string_view();
-}
+std::string_view featureName(Feature feature) { return enumName(kNames, feature); }
 
-std::optional<Feature> featureFromName(std::string_view name) {
-  for (size_t i = 0; i < std::size(kNames); ++i) {
-    if (kNames[i] == name) return static_cast<Feature>(i);
-  }
-  return std::nullopt;
-}
+std::optional<Feature> featureFromName(std::string_view name) { return enumFromName<Feature>(kNames, name); }

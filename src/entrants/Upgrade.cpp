@@ -1,5 +1,7 @@
 #include "entrants/Upgrade.h"
 
+#include "core/EnumNames.h"
+
 namespace {
 
 constexpr std::string_view kNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", "RULEBOOK_TABS",
@@ -7,17 +9,9 @@ constexpr std::string_view kNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", 
 
 }  // namespace
 
-std::string_view upgradeName(Upgrade upgrade) {
-  const auto index = static_cast<size_t>(upgrade);
-  return index < std::size(kNames) ? kNames[index] : std::string_view();
-}
+std::string_view upgradeName(Upgrade upgrade) { return enumName(kNames, upgrade); }
 
-std::optional<Upgrade> upgradeFromName(std::string_view name) {
-  for (size_t i = 0; i < std::size(kNames); ++i) {
-    if (kNames[i] == name) return static_cast<Upgrade>(i);
-  }
-  return std::nullopt;
-}
+std::optional<Upgrade> upgradeFromName(std::string_view name) { return enumFromName<Upgrade>(kNames, name); }
 
 const std::vector<Upgrade>& allUpgrades() {
   static const std::vector<Upgrade> all = {Upgrade::INSPECT_HOTKEY, Upgrade::INSPECT_DOUBLECLICK,

@@ -279,3 +279,24 @@ TEST_F(DaysImportTest, AMissingFileFailsTheFirstQuery) {
 
 }  // namespace
 }  // namespace data
+
+namespace {
+
+TEST(DayEnumsTest, EveryValueReadsBackFromItsName) {
+  for (int32_t i = 0; i < kNumFeatures; ++i) {
+    const auto feature = static_cast<Feature>(i);
+    EXPECT_EQ(featureFromName(featureName(feature)), feature) << i;
+  }
+  for (int32_t i = 0; i < kNumAttacks; ++i) {
+    const auto attack = static_cast<Attack>(i);
+    EXPECT_EQ(attackFromName(attackName(attack)), attack) << i;
+  }
+  EXPECT_EQ(featureName(Feature::KEEP_ESCAPE_PASSPORTS), "KEEP_ESCAPE_PASSPORTS");
+  EXPECT_EQ(featureBit(Feature::HARDER), 1 << 13);
+  EXPECT_EQ(attackName(Attack::TRUCK), "TRUCK");
+  EXPECT_EQ(featureName(static_cast<Feature>(kNumFeatures)), "");
+  EXPECT_EQ(attackFromName("truck"), std::nullopt);
+  EXPECT_EQ(featureFromName(""), std::nullopt);
+}
+
+}  // namespace
