@@ -10,32 +10,13 @@
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "entrants/ErrorMaker.h"
+#include "support/Draws.h"
 #include "support/Fixtures.h"
 
 namespace booth {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// The general random source, answering from a list (then 0).
-class Draws {
- public:
-  explicit Draws(std::deque<double> values)
-      : values_(std::make_shared<std::deque<double>>(std::move(values))) {
-    auto values_ptr = values_;
-    Random::setSource([values_ptr] {
-      if (values_ptr->empty()) return 0.0;
-      const double v = values_ptr->front();
-      values_ptr->pop_front();
-      return v;
-    });
-  }
-  ~Draws() { Random::reset(); }
-  size_t left() const { return values_->size(); }
-
- private:
-  std::shared_ptr<std::deque<double>> values_;
-};
 
 ErrorMaker::ErrorPtr fault(const std::string& id, const std::string& group) {
   return std::make_shared<const Error>(id, group, Op::RUNSTEPS(group, std::make_shared<const OpList>()));

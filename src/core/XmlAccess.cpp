@@ -1,0 +1,50 @@
+#include "core/XmlAccess.h"
+
+#include <algorithm>
+
+pugi::xml_node XmlAccess::child(pugi::xml_node parent, const char* name) {
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element && std::string_view(node.name()) == name) return node;
+  }
+  throw Error(std::string(parent.name()) + " is missing element " + name, parent.offset_debug());
+}
+
+std::vector<pugi::xml_node> XmlAccess::children(pugi::xml_node parent, const char* name) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element && std::string_view(node.name()) == name) out.push_back(node);
+  }
+  return out;
+}
+
+std::string XmlAccess::att(pugi::xml_node element, const char* name) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) {
+    throw Error(std::string(element.name()) + " is missing attribute " + name, element.offset_debug());
+  }
+  return attribute.value();
+}
+
+std::optional<std::string> XmlAccess::optAtt(pugi::xml_node element, const char* name) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return std::nullopt;
+  return std::string(attribute.value());
+}
+
+bool XmlAccess::flag(pugi::xml_node element, const char* name, bool defaultValue) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return defaultValue;
+  return std::string_view(attribute.value()) == "true";
+}
+
+pugi::xml_node XmlAccess::root(const pugi::xml_document& document) {
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_element) return node;
+  }
+  return {};
+}
+
+int32_t XmlAccess::lineAt(std::string_view text, ptrdiff_t offset) {
+  if (offset < 0 || static_cast<size_t>(offset) > text.size()) return 0;
+  return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+}
