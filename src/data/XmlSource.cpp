@@ -1,11 +1,13 @@
 #include "data/XmlSource.h"
 
+#include "core/ParseError.h"
+#include "data/FileError.h"
+
 namespace data {
 
 std::runtime_error XmlSource::error(const XmlAccess::Error& e) const {
   const int32_t line = XmlAccess::lineAt(text, e.offset());
-  if (line <= 0) return error(e.what());
-  return std::runtime_error(fileName + " line " + std::to_string(line) + ": " + e.what());
+  return fileError(fileName, ParseError(e.what(), line, std::string()));
 }
 
 std::runtime_error XmlSource::error(const std::string& message, pugi::xml_node node) const {
@@ -13,7 +15,7 @@ std::runtime_error XmlSource::error(const std::string& message, pugi::xml_node n
 }
 
 std::runtime_error XmlSource::error(const std::string& message) const {
-  return std::runtime_error(fileName + ": " + message);
+  return error(message, pugi::xml_node());
 }
 
 }  // namespace data

@@ -18,8 +18,8 @@ struct XmlSource {
   std::string text;
   std::shared_ptr<pugi::xml_document> document;
 
-  // "<file> line <n>: <message>", or "<file>: <message>" when the place is
-  // not known.
+  // "<file>:<line>: <message>" (data::fileError), or "<file>: <message>"
+  // when the place is not known.
   std::runtime_error error(const XmlAccess::Error& e) const;
   std::runtime_error error(const std::string& message, pugi::xml_node node) const;
   std::runtime_error error(const std::string& message) const;

@@ -583,35 +583,35 @@ TEST_F(FactsTest, MissingElementsAndAttributesAreNamedWithTheirLine) {
     const char* error;
   } cases[] = {
       {"<durations><duration val='1' text='t' purposes='p'/></durations>", "",
-       "T.xml line 1: facts is missing element durations"},
-      {"<locs><loc id='i' val='v'/></locs>", "", "T.xml line 1: facts is missing element locs"},
+       "T.xml:1: facts is missing element durations"},
+      {"<locs><loc id='i' val='v'/></locs>", "", "T.xml:1: facts is missing element locs"},
       {"<groups><group id='g'><path val='P/F' proxy='P/G'/><path val='P/.*'/></group></groups>", "",
-       "T.xml line 1: facts is missing element groups"},
-      {"<paper id='P'>", "<paper>", "T.xml line 13: paper is missing attribute id"},
-      {"<fact id='F' cite", "<fact cite", "T.xml line 14: fact is missing attribute id"},
+       "T.xml:1: facts is missing element groups"},
+      {"<paper id='P'>", "<paper>", "T.xml:13: paper is missing attribute id"},
+      {"<fact id='F' cite", "<fact cite", "T.xml:14: fact is missing attribute id"},
       {"<invalidate path='P/G'/>", "<invalidate when='x'/>",
-       "T.xml line 14: invalidate is missing attribute path"},
-      {"<cite val='v'/>", "<cite when='v'/>", "T.xml line 14: cite is missing attribute val"},
+       "T.xml:14: invalidate is missing attribute path"},
+      {"<cite val='v'/>", "<cite when='v'/>", "T.xml:14: cite is missing attribute val"},
       {"<clearconfusion path='P/F'/>", "<clearconfusion/>",
-       "T.xml line 16: clearconfusion is missing attribute path"},
-      {"<group id='g'>", "<group>", "T.xml line 18: group is missing attribute id"},
+       "T.xml:16: clearconfusion is missing attribute path"},
+      {"<group id='g'>", "<group>", "T.xml:18: group is missing attribute id"},
       {"<path val='P/F' proxy='P/G'/>", "<path proxy='P/G'/>",
-       "T.xml line 18: path is missing attribute val"},
-      {"<loc id='i' val='v'/>", "<loc val='v'/>", "T.xml line 12: loc is missing attribute id"},
-      {"<loc id='i' val='v'/>", "<loc id='i'/>", "T.xml line 12: loc is missing attribute val"},
+       "T.xml:18: path is missing attribute val"},
+      {"<loc id='i' val='v'/>", "<loc val='v'/>", "T.xml:12: loc is missing attribute id"},
+      {"<loc id='i' val='v'/>", "<loc id='i'/>", "T.xml:12: loc is missing attribute val"},
       {"<purpose val='p' nations='A'/>", "<purpose nations='A'/>",
-       "T.xml line 9: purpose is missing attribute val"},
+       "T.xml:9: purpose is missing attribute val"},
       {"<purpose val='p' nations='A'/>", "<purpose val='p'/>",
-       "T.xml line 9: purpose is missing attribute nations"},
+       "T.xml:9: purpose is missing attribute nations"},
       {"<purpose val='p' nations='A'/>", "<purpose val='p' nations='A' chance='often'/>",
-       "T.xml line 9: purpose p has a chance that is no number: \"often\""},
-      {"<autopaper id='P'/>", "<autopaper rule='r'/>", "T.xml line 10: autopaper is missing attribute id"},
-      {"when='w' ", "", "T.xml line 11: confiscation is missing attribute when"},
-      {"error='e'", "", "T.xml line 11: confiscation is missing attribute error"},
+       "T.xml:9: purpose p has a chance that is no number: \"often\""},
+      {"<autopaper id='P'/>", "<autopaper rule='r'/>", "T.xml:10: autopaper is missing attribute id"},
+      {"when='w' ", "", "T.xml:11: confiscation is missing attribute when"},
+      {"error='e'", "", "T.xml:11: confiscation is missing attribute error"},
       // A nation is read at load only when a fact expands the nations.
-      {"cities='x;y'", "", "T.xml line 2: nation is missing attribute cities"},
-      {"<path val='P/.*'/>", "<path val='P/(.*'/>", "T.xml line 18: "},
-      {"</facts>", "</fact>", "T.xml line 19: not well-formed XML (Start-end tags mismatch)"},
+      {"cities='x;y'", "", "T.xml:2: nation is missing attribute cities"},
+      {"<path val='P/.*'/>", "<path val='P/(.*'/>", "T.xml:18: "},
+      {"</facts>", "</fact>", "T.xml:19: not well-formed XML (Start-end tags mismatch)"},
   };
   for (const auto& c : cases) {
     const std::string error = errorOf([&] { Facts::loadText(factsWith(c.from, c.to), "T.xml"); });
@@ -619,7 +619,7 @@ TEST_F(FactsTest, MissingElementsAndAttributesAreNamedWithTheirLine) {
         << c.from << " -> " << c.to << ": " << error;
   }
   EXPECT_EQ(errorOf([] { Facts::loadText("<?xml version='1.0'?><!-- nothing -->", "T.xml"); }),
-            "T.xml line 1: not well-formed XML (No document element found)");
+            "T.xml:1: not well-formed XML (No document element found)");
   // A failed load leaves the tables as they were.
   EXPECT_EQ(Facts::debugGetNations(), (Strings{"Velmora", "Yelvaria", "Ostrelund"}));
 }
@@ -629,20 +629,20 @@ TEST_F(FactsTest, ElementsOfTheWorldListsAreCheckedWhenAQueryReadsThem) {
   Facts::loadText(replaced(factsWith("cities='x;y'/>", "cities='x;y'/><nation/>"),
                            "<fact id='C[NATIONS]' val='[ISSUINGCITIES]'/>", ""),
                   "T.xml");
-  EXPECT_EQ(errorOf([] { Facts::debugGetNations(); }), "T.xml line 2: nation is missing attribute name");
+  EXPECT_EQ(errorOf([] { Facts::debugGetNations(); }), "T.xml:2: nation is missing attribute name");
   EXPECT_EQ(errorOf([] { Facts::getRandomIssuingCity("B"); }),
-            "T.xml line 2: nation is missing attribute name");
+            "T.xml:2: nation is missing attribute name");
   Facts::loadText(factsWith("<job val='j'/>", "<job value='j'/>"), "T.xml");
-  EXPECT_EQ(errorOf([] { Facts::getRandomJob(); }), "T.xml line 4: job is missing attribute val");
+  EXPECT_EQ(errorOf([] { Facts::getRandomJob(); }), "T.xml:4: job is missing attribute val");
   Facts::loadText(factsWith("<duration val='1' text='t' purposes='p'/>", "<duration val='1' text='t'/>"),
                   "T.xml");
   EXPECT_EQ(Facts::getRandomDuration(), "1");
   EXPECT_EQ(errorOf([] { Facts::getRandomDuration("p"); }),
-            "T.xml line 3: duration is missing attribute purposes");
+            "T.xml:3: duration is missing attribute purposes");
   Facts::loadText(factsWith("<page id='one'/>", "<page rule='r'/>"), "T.xml");
   EXPECT_EQ(Facts::getRulebookPageMask(std::string("x"), std::nullopt), "");
   EXPECT_EQ(errorOf([] { Facts::getRulebookPageMask(std::string("r"), std::nullopt); }),
-            "T.xml line 7: page is missing attribute id");
+            "T.xml:7: page is missing attribute id");
 }
 
 TEST_F(FactsTest, DrawingFromAnEmptyListNamesTheList) {
