@@ -1,9 +1,10 @@
 // artgen: draws the game's pictures from the sources in content/art/ (the
 // language is described in content/art/README.md).
 //
-//   artgen build <sources> <out> --fonts <dir> --state <file>
+//   artgen build <sources> <out> --fonts <dir> --state <file> [--tool <file>]
 //        writes every picture and sheet below <out> at its path below
-//        "assets/", redrawing only the items whose sources changed
+//        "assets/", redrawing only the items whose sources changed (or all
+//        of them when the file <file>, the tool itself, changed)
 //   artgen sheet <sources> <png> --fonts <dir> [--only <text>] [--scale <n>]
 //        writes the contact sheet of every picture and sheet (or of those
 //        whose path holds <text>), twice enlarged (or <n> times)
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "artgen/Build.h"
+#include "kit/Digest.h"
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "media/PxBitmapFont.h"
@@ -26,7 +28,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: artgen build <sources> <out> --fonts <dir> --state <file>\n"
+               "usage: artgen build <sources> <out> --fonts <dir> --state <file> [--tool <file>]\n"
                "       artgen sheet <sources> <png> --fonts <dir> [--only <text>] [--scale <n>]\n"
                "       artgen list <sources>\n");
   return 2;
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
     if (args[0] == "build") {
       const std::string state = option(args, "--state");
       if (state.empty()) return usage();
-      const auto report = artgen::buildAll(sources, fonts, args[2], state);
+      const std::string tool = option(args, "--tool");
+      const std::string salt = tool.empty() ? "" : kit::Digest::md5Hex(kit::Files::readBytes(tool));
+      const auto report = artgen::buildAll(sources, fonts, args[2], state, salt);
       std::printf("artgen: %d pictures: %d drawn, %d unchanged, %d files removed, in %d ms\n", report.items,
                   report.drawn, report.kept, report.removed, kit::System::getTimer() - start);
       return 0;

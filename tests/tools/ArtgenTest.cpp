@@ -295,6 +295,8 @@ TEST(ArtgenTest, FaultsNameTheFileAndLine) {
       {"palette more from game\n\tq red 0xFF00FF00\n",
        "test.art:8: the letter \"q\" or the name \"red\" is already used by r red"},
       {"thing x\n", "test.art:7: unknown definition \"thing\" (palette, use, part, picture or sheet)"},
+      {"part big 1100 20\n\tpixel 0 0 red\npicture a.png 2 2\n\tplace big 0 0 scale 16\n",
+       "test.art:10: Invalid bitmap size: 17600 x 320 (from 1 x 1 up to 16384 x 16384 and 16777216 pixels)"},
       {"picture a.png 2 2\n\trect 0 0 1 1 red@300\n",
        "test.art:8: \"red@300\": the alpha after @ is a whole number from 0 to 255"},
   };

@@ -63,11 +63,12 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 BuildReport buildAll(const Sources& sources, Fonts& fonts, const std::string& outFolder,
-                     const std::string& stateFile) {
+                     const std::string& stateFile, const std::string& salt) {
   BuildReport report;
   const auto old = readState(stateFile);
   std::map<std::string, Entry> now;
   Painter painter(sources, fonts);
+  painter.setSalt(salt);
   for (const auto& def : sources.definitions()) {
     if (def.kind == Kind::Part) continue;
     ++report.items;

@@ -25,8 +25,10 @@ struct BuildReport {
 // path (a sheet's atlas beside it). `stateFile` remembers the input key of
 // every item written: an item whose key is unchanged and whose files exist
 // is not drawn again, and the files of items that are gone are deleted.
+// `salt` joins every input key (a digest of the tool: a new painter redraws
+// everything).
 BuildReport buildAll(const Sources& sources, Fonts& fonts, const std::string& outFolder,
-                     const std::string& stateFile);
+                     const std::string& stateFile, const std::string& salt = "");
 
 // The contact sheet: every result at `scale` times its size (twice unless
 // given) on a neutral chequered background with its asset path under it

@@ -529,6 +529,18 @@ void Painter::runChildren(Ctx& ctx, const Node& node) {
 }
 
 void Painter::run(Ctx& ctx, const Node& node) {
+  // A fault below the command (a picture too large to make, an unreadable
+  // font) is reported at the command's line too.
+  try {
+    runCommand(ctx, node);
+  } catch (const SourceError&) {
+    throw;
+  } catch (const std::exception& e) {
+    failAt(ctx.file(), node, e.what());
+  }
+}
+
+void Painter::runCommand(Ctx& ctx, const Node& node) {
   const std::string& file = ctx.file();
   const auto& p = node.params;
   const std::string& word = p[0];
@@ -938,7 +950,7 @@ std::string Painter::definitionKey(const Definition& def, std::set<const Definit
 
 std::string Painter::inputKey(const Definition& def) {
   std::set<const Definition*> seen;
-  return kit::Digest::md5Hex("artgen 1\n" + definitionKey(def, seen));
+  return kit::Digest::md5Hex("artgen 1 " + salt_ + "\n" + definitionKey(def, seen));
 }
 
 }  // namespace artgen

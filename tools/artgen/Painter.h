@@ -76,8 +76,11 @@ class Painter {
   // The pack item of a picture or sheet definition.
   Result build(const Definition& def);
   // An MD5 of everything the definition's pixels depend on: its text, the
-  // parts it places (and theirs), its palettes and its fonts.
+  // parts it places (and theirs), its palettes, its fonts and the salt.
   std::string inputKey(const Definition& def);
+  // A text that stands for the painter itself (the build gives a digest of
+  // the tool), so that a changed painter draws everything again.
+  void setSalt(std::string salt) { salt_ = std::move(salt); }
 
   // The whole image of a part or picture (its frames laid out), drawn once.
   std::shared_ptr<const kit::BitmapData> image(const Definition& def);
@@ -89,6 +92,7 @@ class Painter {
   std::shared_ptr<kit::BitmapData> drawFrames(const Definition& def, std::optional<kit::Rectangle>* slice);
   Result buildSheet(const Definition& def);
   void run(Ctx& ctx, const Node& node);
+  void runCommand(Ctx& ctx, const Node& node);
   void runChildren(Ctx& ctx, const Node& node);
   std::string definitionKey(const Definition& def, std::set<const Definition*>& seen);
   std::shared_ptr<kit::BitmapData> source(const Ctx& ctx, const Node& node, const std::string& name,
@@ -98,6 +102,7 @@ class Painter {
   Fonts& fonts_;
   std::map<const Definition*, std::shared_ptr<kit::BitmapData>> images_;
   std::set<const Definition*> drawing_;
+  std::string salt_;
 };
 
 }  // namespace artgen
