@@ -318,6 +318,8 @@ void paintShape(const Painter::Ctx& ctx, const Node& node, const Shape& s, const
     }
 }
 
+constexpr int32_t kMaxCoordinate = 100000;
+
 // The geometry tokens of a shape line, and the colour token that may end
 // it (null when the line ends with the numbers).
 std::vector<int32_t> numbersOf(const std::string& file, const Node& node, const std::string*& colour) {
@@ -326,6 +328,11 @@ std::vector<int32_t> numbersOf(const std::string& file, const Node& node, const 
   for (size_t i = 1; i < node.params.size(); ++i) {
     if (isWholeNumber(node.params[i])) {
       values.push_back(wholeNumber(file, node, i));
+      // Far-off points would only make lines run for ever off the picture.
+      if (std::abs(values.back()) > kMaxCoordinate)
+        failAt(
+            file, node,
+            "\"" + node.params[i] + "\" lies too far out (at most " + std::to_string(kMaxCoordinate) + ")");
     } else if (i + 1 == node.params.size()) {
       colour = &node.params[i];
     } else {
@@ -459,6 +466,7 @@ PlaceOptions parsePlaceOptions(const Painter::Ctx& ctx, const Node& node, size_t
       o.flip = true;
     } else if (word == "frame") {
       o.frame = wholeNumber(file, node, ++i);
+      if (o.frame < 0) failAt(file, node, "frames are counted from 0");
     } else if (word == "turn") {
       o.turns = wholeNumber(file, node, ++i);
       if (o.turns < 0 || o.turns > 3) failAt(file, node, "\"turn\" takes 0 to 3 quarter turns");
