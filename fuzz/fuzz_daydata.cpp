@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Guarded.h"
 #include "core/CsvTable.h"
 #include "core/Node.h"
 #include "core/Regex.h"
@@ -20,18 +21,6 @@
 #include "entrants/FactSet.h"
 #include "entrants/News.h"
 #include "night/Calendar.h"
-
-namespace {
-
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::runtime_error&) {
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

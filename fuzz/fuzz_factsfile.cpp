@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Guarded.h"
 #include "calendar/Gregorian.h"
 #include "core/Random.h"
 #include "core/Regex.h"
@@ -21,14 +22,6 @@
 #include "entrants/FactSet.h"
 
 namespace {
-
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::runtime_error&) {
-  }
-}
 
 void queryEverything() {
   altdate::Gregorian today;
