@@ -13,8 +13,11 @@
 #include "core/StringUtil.h"
 #include "data/DayColumn.h"
 #include "data/Days.h"
+#include "data/Faces.h"
 #include "data/News.h"
 #include "data/Nights.h"
+#include "entrants/face/Face.h"
+#include "entrants/face/Spec.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -74,11 +77,20 @@ StoryPlan readStoryPlan() {
   return plan;
 }
 
-// A face recipe as the day table and the news write them, with every part
-// a drawn face (0 to 19), a palette (0 to 5) and flip bits (0 to 15).
+// A face recipe as the day table and the news write them: every field
+// given, each part a drawn face of its sex, a palette a dealt one, and the
+// face composes from the sheets of the pack.
 bool isFaceRecipe(const std::string& text) {
-  static const std::regex recipe(R"(^[MF]-(1?\d)-(1?\d)-(1?\d)-(1?\d)-([0-5])-(1[0-5]|\d)$)");
-  return std::regex_match(text, recipe);
+  const face::Spec spec = face::Spec::fromString(text);
+  if (spec.toString() != text) return false;
+  const int32_t parts = spec.male ? face::Spec::kPieceMaxMale : face::Spec::kPieceMaxFemale;
+  for (const int32_t part : {spec.shoulders, spec.head, spec.eyes, spec.noseMouth}) {
+    if (part < 0 || part >= parts) return false;
+  }
+  if (spec.palette < 0 || spec.palette >= face::Spec::kNumPalettes) return false;
+  if (spec.flip < 0 || spec.flip >= face::Spec::kFlipMax) return false;
+  const face::Face composed(spec, true);
+  return true;
 }
 
 class StoryContentTest : public ::testing::Test {
@@ -94,6 +106,8 @@ class StoryContentTest : public ::testing::Test {
     Days::reset();
     Nights::reset();
     News::reset();
+    Faces::reset();
+    face::Face::reset();
     Lang::reset();
     loc::Importer::reset();
     Art::reset();
