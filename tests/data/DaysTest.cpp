@@ -8,11 +8,16 @@
 #include "core/CsvTable.h"
 #include "data/DayColumn.h"
 #include "data/Days.h"
+#include "data/Nights.h"
+#include "kit/Files.h"
 #include "media/Art.h"
+#include "media/LocTestPacks.h"
 #include "media/loc/Importer.h"
+#include "shell/Boot.h"
 #include "support/Bytes.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
+#include "support/TempFolder.h"
 
 namespace data {
 namespace {
@@ -270,6 +275,34 @@ TEST_F(DaysImportTest, TheFirstQueryLoadsBothTablesAndRegistersForReloads) {
   EXPECT_EQ(Days::getEndlessColumn(20).fill, "W");
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
   EXPECT_EQ(Days::getColumn(2).bulletin1, "Page two");
+}
+
+// A change of language reads the tables and the night events again, with
+// the pack's translations in them; what was handed out before stays.
+TEST_F(DaysImportTest, AChangeOfLanguageReadsTheFilesAgainTranslated) {
+  TempFolder folder;
+  Boot::locDir = folder.path() + "/";
+  kit::Files::writeBytes(folder / "de.zip", loctest::makeZip({{"data/Loc.csv",
+                                                               "context,english,translation\n"
+                                                               "bulletin:2B,Page two,Seite zwei\n"
+                                                               "night:GIFT,A gift,Ein Geschenk\n"},
+                                                              {"data/LocVersion.txt", "1\n"}}));
+  Art::loadBytes(Art::pack({{Days::kPath, bytesOf(fixtureText("days/Days.csv"))},
+                            {Days::kEndlessPath, bytesOf(fixtureText("days/Endless.csv"))},
+                            {Nights::kPath, bytesOf(fixtureText("days/Nights.txt"))}}),
+                 "test Art.dat");
+  const DayColumn before = Days::getColumn(2);
+  const night::EventPtr gift = Nights::findEvent("GIFT");
+  loc::Importer::load("de");
+  EXPECT_EQ(Days::getColumn(2).bulletin1, "Seite zwei");
+  EXPECT_EQ(Days::getColumn(2).bulletin0, "Page one");
+  EXPECT_EQ((*Nights::findEvent("GIFT")->ops)[0]->text(), "Ein Geschenk | -5 | NO");
+  EXPECT_EQ(before.bulletin1, "Page two");
+  EXPECT_EQ((*gift->ops)[0]->text(), "A gift | -5 | NO");
+  loc::Importer::load("en");
+  EXPECT_EQ(Days::getColumn(2).bulletin1, "Page two");
+  Nights::reset();
+  Boot::reset();
 }
 
 TEST_F(DaysImportTest, AMissingFileFailsTheFirstQuery) {
