@@ -1,6 +1,6 @@
 // Our own day table, night events and news, read from the built asset pack
 // through the game's readers, and every id they name looked up where it is
-// defined.
+// defined: in the files whose readers exist, else in content/STORY.md.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +14,7 @@
 #include "data/DayColumn.h"
 #include "data/Days.h"
 #include "data/Faces.h"
+#include "data/Facts.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "entrants/face/Face.h"
@@ -107,6 +108,7 @@ class StoryContentTest : public ::testing::Test {
     Nights::reset();
     News::reset();
     Faces::reset();
+    Facts::reset();
     face::Face::reset();
     Lang::reset();
     loc::Importer::reset();
@@ -136,6 +138,7 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     for (const std::string& rule : day.rules) named["rule"].insert(rule);
     for (const std::string& id : day.extraPaperIds) named["paper"].insert(id);
     for (const std::string& id : day.bulletinPageIds) named["page"].insert(id);
+    if (day.confiscationId) named["confiscation"].insert(*day.confiscationId);
     for (const std::string& id : day.nightEventIds) EXPECT_TRUE(Nights::hasEvent(id)) << id;
     for (const std::string& id : day.newsIds) {
       const auto node = News::getTabNode(id);
@@ -198,17 +201,22 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     EXPECT_TRUE(News::getTabNode(id)) << "player news " << id;
   }
 
-  // The entrant scripts, the document file and the facts file have no
-  // reader yet, so the entrants, documents and rules are looked up in the
-  // plan that those files are written to (each checks itself against it).
-  for (const std::string& id : named["traveler"]) {
-    EXPECT_EQ(plan.table("Recurring people").count(id), 1u) << "entrant " << id << " is not in STORY.md";
-  }
+  // Rules are facts of the rule book, and documents and confiscations are
+  // defined in the facts file.
   for (const std::string& id : named["rule"]) {
-    EXPECT_EQ(plan.table("Rules").count(id), 1u) << "rule " << id << " is not in STORY.md";
+    EXPECT_TRUE(Facts::hasFact("Rules/" + id)) << "rule " << id << " has no text in Facts.xml";
   }
   for (const std::string& id : named["paper"]) {
-    EXPECT_EQ(plan.table("Document kinds").count(id), 1u) << "document " << id << " is not in STORY.md";
+    EXPECT_TRUE(Facts::getPaperDef(id)) << "document " << id << " is not in Facts.xml";
+  }
+  for (const std::string& id : named["confiscation"]) {
+    EXPECT_TRUE(Facts::getConfiscationRuleDesc(id)) << "confiscation " << id << " is not in Facts.xml";
+  }
+  // The entrant scripts and the document looks have no reader yet, so the
+  // entrants and the bulletin pages are looked up in the plan that those
+  // files are written to (each checks itself against it).
+  for (const std::string& id : named["traveler"]) {
+    EXPECT_EQ(plan.table("Recurring people").count(id), 1u) << "entrant " << id << " is not in STORY.md";
   }
   for (const std::string& id : named["page"]) {
     EXPECT_EQ(plan.everywhere.count(id), 1u) << "bulletin page " << id << " is not in STORY.md";
