@@ -87,9 +87,10 @@ void GameState::giveUpgrade(Upgrade upgrade) {
 }
 
 void GameState::load(const std::optional<std::string>& id) {
-  if (id) saveId = *id;
-  facts = save::SaveManager::load(saveId);
-  if (!facts) facts = std::make_shared<booth::FactSet>();
+  const std::string target = id.value_or(saveId);
+  std::shared_ptr<booth::FactSet> loaded = save::SaveManager::load(target);
+  saveId = target;
+  facts = loaded ? std::move(loaded) : std::make_shared<booth::FactSet>();
   setDeviceFact();
 }
 

@@ -58,8 +58,9 @@ class GameState {
   void giveUpgrade(Upgrade upgrade);
 
   // The facts of the save point `saveId` (this state's own when none is
-  // given) from the save store; a fresh store for "NEW" or a save point
-  // that is missing or cannot be read.
+  // given) from the save store; a fresh store for "NEW" or an id that is no
+  // save point. A damaged save point passes the store's save::DamagedSave
+  // through, with the state unchanged.
   void load(const std::optional<std::string>& saveId = std::nullopt);
   // Makes a save point of the facts and takes its id. The save store's
   // error passes through, with the save id unchanged, when it fails.

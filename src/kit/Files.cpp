@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,14 @@ std::function<void(const std::string&)>& replaceHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
+
+std::function<void(const std::string&)>& folderSyncHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kSuffixLength = 10;
 
 std::runtime_error failure(const char* what, const std::string& path, int err) {
   return std::runtime_error(std::string(what) + " " + path + ": " + std::strerror(err));
@@ -102,45 +112,97 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string randomSuffix() {
+  // File names only: no game draw, so not the game's random source.
   static std::mt19937_64 generator{std::random_device{}()};
   static const char* const digits = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string out;
-  uint64_t v = generator();
-  for (int i = 0; i < 10; ++i) {
+  uint64_t v = generator() ^ static_cast<uint64_t>(::getpid());
+  for (size_t i = 0; i < kSuffixLength; ++i) {
     out += digits[v % 36];
     v /= 36;
   }
   return out;
 }
 
-void replaceWhole(const std::string& path, const uint8_t* data, size_t size) {
+// Flushes a folder's names to the disk; `path` is what the caller wrote and
+// names the problem.
+Files::Durability syncFolderFor(const std::string& folder, const std::string& path) {
+  Files::Durability result;
+  auto problem = [&](const std::string& reason) {
+    result.confirmed = false;
+    result.problem = "Could not confirm " + path + " on the disk: " + reason;
+    return result;
+  };
+  if (folderSyncHook()) {
+    try {
+      folderSyncHook()(folder);
+    } catch (const std::exception& e) {
+      return problem(e.what());
+    }
+  }
+  FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return problem(std::strerror(errno));
+  // Some file systems cannot flush a folder (EINVAL); what they hold is as
+  // safe as they can make it.
+  if (fsync(dir.fd) != 0 && errno != EINVAL && errno != EROFS) return problem(std::strerror(errno));
+  return result;
+}
+
+// The file a path names after following symbolic links of its last part
+// (a link to a link is followed too); the path itself when it is no link.
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+    if (n < 0) throw failure("Could not write", path, errno);
+    if (static_cast<size_t>(n) >= sizeof target) throw failure("Could not write", path, ENAMETOOLONG);
+    const std::string link(target, static_cast<size_t>(n));
+    if (link.empty()) throw failure("Could not write", path, ENOENT);
+    current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+  }
+  throw failure("Could not write", path, ELOOP);
+}
+
+Files::Durability replaceWhole(const std::string& path, const uint8_t* data, size_t size) {
   if (path.empty() || path.back() == '/') throw failure("Could not write", path, EISDIR);
-  const std::string folder = folderOf(path);
+  // A link stays a link: its target gets the new content.
+  const std::string target = followLinks(path);
+  const std::string folder = folderOf(target);
   // Keep the mode of the file being replaced; a new file gets the usual
   // mode less the umask.
   struct stat old {};
-  const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   std::string temp;
   FileHandle file;
   for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-    temp = (folder == "/" ? std::string() : folder) + "/." + nameOf(path) + ".tmp-" + randomSuffix();
+    temp = (folder == "/" ? std::string() : folder) + "/." + nameOf(target) + std::string(kTempMark) +
+           randomSuffix();
     file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file.fd < 0 && errno != EEXIST) throw failure("Could not write", path, errno);
+    if (file.fd < 0) {
+      if (errno != EEXIST) throw failure("Could not write", path, errno);
+      continue;
+    }
+    // The lock tells removeAbandonedTemporaries that a writer owns the
+    // file. Taken already means a clean-up got there between the open and
+    // the lock and is about to delete it: leave it that one and start anew.
+    if (flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) file.close();
   }
   if (file.fd < 0) throw failure("Could not write", path, EEXIST);
 
-  // From here on every failure removes the temporary file; the old file has
-  // not been touched until the rename.
+  // Until the rename every failure removes the temporary file (while still
+  // holding its lock) and leaves the old file as it was.
   auto fail = [&](const std::string& reason) {
-    if (file.fd >= 0) file.close();
     ::unlink(temp.c_str());
+    if (file.fd >= 0) file.close();
     return std::runtime_error("Could not write " + path + ": " + reason);
   };
   if (hadFile && fchmod(file.fd, old.st_mode & 07777) != 0) throw fail(std::strerror(errno));
   if (!writeAll(file.fd, data, size)) throw fail(std::strerror(errno));
   if (fsync(file.fd) != 0) throw fail(std::strerror(errno));
-  if (file.close() != 0) throw fail(std::strerror(errno));
   if (replaceHook()) {
     try {
       replaceHook()(temp);
@@ -148,13 +210,26 @@ void replaceWhole(const std::string& path, const uint8_t* data, size_t size) {
       throw fail(e.what());
     }
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) throw fail(std::strerror(errno));
+  if (::rename(temp.c_str(), target.c_str()) != 0) throw fail(std::strerror(errno));
 
-  // Make the rename itself durable. Some file systems cannot flush a folder
-  // (EINVAL); the data is in place then, as far as they can promise.
-  FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.fd < 0) throw failure("Could not write", path, errno);
-  if (fsync(dir.fd) != 0 && errno != EINVAL && errno != EROFS) throw failure("Could not write", path, errno);
+  // The new content is in place: from here on a failure only means that
+  // the disk did not confirm it.
+  Files::Durability result;
+  if (file.close() != 0) {
+    result.confirmed = false;
+    result.problem = "Could not confirm " + path + " on the disk: " + std::strerror(errno);
+  }
+  const Files::Durability folderResult = syncFolderFor(folder, path);
+  return result.confirmed ? folderResult : result;
+}
+
+bool isTemporary(std::string_view name) {
+  if (name.size() < 1 + kTempMark.size() + kSuffixLength + 1 || name.front() != '.') return false;
+  const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+  if (name.substr(name.size() - kSuffixLength - kTempMark.size(), kTempMark.size()) != kTempMark)
+    return false;
+  return std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 }  // namespace
@@ -177,12 +252,39 @@ void Files::writeText(const std::string& path, std::string_view text) {
   writeBytes(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-void Files::replaceBytes(const std::string& path, std::span<const uint8_t> data) {
-  replaceWhole(path, data.data(), data.size());
+Files::Durability Files::replaceBytes(const std::string& path, std::span<const uint8_t> data) {
+  return replaceWhole(path, data.data(), data.size());
 }
 
-void Files::replaceText(const std::string& path, std::string_view text) {
-  replaceWhole(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+Files::Durability Files::replaceText(const std::string& path, std::string_view text) {
+  return replaceWhole(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+bool Files::isTemporaryName(std::string_view name) { return isTemporary(name); }
+
+int32_t Files::removeAbandonedTemporaries(const std::string& folder) {
+  if (!isFolder(folder)) return 0;
+  const std::string base = folder.back() == '/' ? folder : folder + "/";
+  int32_t removed = 0;
+  for (const Entry& entry : list(folder)) {
+    if (entry.isFolder || !isTemporary(entry.name)) continue;
+    const std::string path = base + entry.name;
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) continue;
+    struct stat opened {};
+    if (fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    // A running writer holds the lock until its rename is done.
+    if (flock(file.fd, LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the same file under that name (a writer that finished has
+    // renamed it away)?
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino ||
+        named.st_dev != opened.st_dev) {
+      continue;
+    }
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::vector<Files::Entry> Files::list(const std::string& path) {
@@ -209,14 +311,21 @@ std::vector<Files::Entry> Files::list(const std::string& path) {
   return entries;
 }
 
-void Files::makeFolders(const std::string& path) {
+Files::Durability Files::makeFolders(const std::string& path) {
   if (path.empty()) throw failure("Could not create folder", path, ENOENT);
+  Durability result;
   size_t pos = 0;
   while (pos != std::string::npos) {
     pos = path.find('/', pos + 1);
     const std::string prefix = path.substr(0, pos);
     if (prefix.empty() || prefix.back() == '/') continue;
-    if (::mkdir(prefix.c_str(), 0777) == 0) continue;
+    if (::mkdir(prefix.c_str(), 0777) == 0) {
+      // A new folder is a new name in its parent: flush the parent, or the
+      // folder (and every save in it) may vanish with the power.
+      const Durability synced = syncFolderFor(folderOf(prefix), prefix);
+      if (result.confirmed) result = synced;
+      continue;
+    }
     const int err = errno;
     struct stat st {};
     if (err == EEXIST && ::stat(prefix.c_str(), &st) == 0) {
@@ -225,6 +334,7 @@ void Files::makeFolders(const std::string& path) {
     }
     throw failure("Could not create folder", path, err);
   }
+  return result;
 }
 
 void Files::remove(const std::string& path) {
@@ -256,8 +366,36 @@ int64_t Files::modificationTime(const std::string& path) {
   return static_cast<int64_t>(st.st_mtim.tv_sec);
 }
 
+int64_t Files::modificationTimeNs(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw failure("Could not read", path, errno);
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+void Files::setModificationTimeNs(const std::string& path, int64_t nanoseconds) {
+  int64_t seconds = nanoseconds / 1000000000;
+  int64_t rest = nanoseconds % 1000000000;
+  if (rest < 0) {
+    rest += 1000000000;
+    --seconds;
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(rest)}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw failure("Could not write", path, errno);
+}
+
+Files::Durability Files::syncFolder(const std::string& folder) { return syncFolderFor(folder, folder); }
+
 void Files::setReplaceHook(std::function<void(const std::string& tempPath)> hook) {
   replaceHook() = std::move(hook);
+}
+
+void Files::setFolderSyncHook(std::function<void(const std::string& folder)> hook) {
+  folderSyncHook() = std::move(hook);
+}
+
+void Files::reset() {
+  replaceHook() = nullptr;
+  folderSyncHook() = nullptr;
 }
 
 }  // namespace kit

@@ -31,22 +31,54 @@ class Files {
   static void writeBytes(const std::string& path, std::span<const uint8_t> data);
   static void writeText(const std::string& path, std::string_view text);
 
+  // What a write that did not throw can promise. Once the new content is
+  // in place, flushing the folder that names it is all that is left; when
+  // that fails the content is there (every reader sees it) but may not
+  // survive a power cut. `problem` then says why: "Could not confirm <path>
+  // on the disk: <reason>".
+  struct Durability {
+    bool confirmed = true;
+    std::string problem;
+  };
+
   // Atomic replacement: the data goes to a new temporary file in the same
   // folder, which is flushed to the disk and then renamed over `path`, and
   // the folder is flushed. Readers see the old file or the new one, never a
-  // part; on any failure the old file is untouched, the temporary file is
-  // removed and "Could not write <path>: <reason>" is thrown.
-  static void replaceBytes(const std::string& path, std::span<const uint8_t> data);
-  static void replaceText(const std::string& path, std::string_view text);
+  // part. When `path` is a symbolic link the file it points to is replaced
+  // (in that file's folder), and the link stays.
+  // Failures before the rename leave the old file untouched, remove the
+  // temporary file and throw "Could not write <path>: <reason>": the file
+  // was not replaced. A failure after the rename does not throw: the file
+  // was replaced, and the result says that the disk did not confirm it.
+  // While it is written the temporary file is locked, so that
+  // removeAbandonedTemporaries never takes it from a running writer.
+  static Durability replaceBytes(const std::string& path, std::span<const uint8_t> data);
+  static Durability replaceText(const std::string& path, std::string_view text);
+
+  // Removes the temporary files of replacements that no running writer
+  // owns (left by a writer that was killed or lost its power) from a
+  // folder, and returns how many. A folder that does not exist has none.
+  // "Could not list folder <path>: <reason>" when it cannot be read.
+  static int32_t removeAbandonedTemporaries(const std::string& folder);
+  // Whether a file name is that of a replacement's temporary file.
+  static bool isTemporaryName(std::string_view name);
 
   // The entries of a folder without "." and "..", sorted by name (bytes):
   // "Could not list folder <path>: <reason>".
   static std::vector<Entry> list(const std::string& path);
   // Creates a folder and every missing folder above it; an existing folder
-  // is fine. "Could not create folder <path>: <reason>".
-  static void makeFolders(const std::string& path);
+  // is fine. Each folder made is recorded in its parent on the disk (the
+  // parent is flushed); when that cannot be confirmed the folders exist and
+  // the result says so. "Could not create folder <path>: <reason>".
+  static Durability makeFolders(const std::string& path);
   // Deletes a file or an empty folder: "Could not delete <path>: <reason>".
+  // The folder that named it is not flushed; see syncFolder.
   static void remove(const std::string& path);
+  // Flushes a folder's list of names to the disk, so that files made,
+  // renamed or deleted in it stay so after a power cut. Some file systems
+  // cannot flush a folder; they promise what they can, and that counts as
+  // confirmed.
+  static Durability syncFolder(const std::string& folder);
 
   static bool exists(const std::string& path);
   static bool isFolder(const std::string& path);
@@ -54,11 +86,21 @@ class Files {
   // "Could not read <path>: <reason>".
   static int64_t size(const std::string& path);
   static int64_t modificationTime(const std::string& path);
+  // The modification time in nanoseconds since 1970 (UTC), and setting it:
+  // "Could not read <path>: <reason>", "Could not write <path>: <reason>".
+  static int64_t modificationTimeNs(const std::string& path);
+  static void setModificationTimeNs(const std::string& path, int64_t nanoseconds);
 
   // Test hook of the atomic replacement, called with the temporary file's
   // path after the data is written and flushed and before the rename; a hook
   // that throws simulates a failure at that point. Empty: no hook.
   static void setReplaceHook(std::function<void(const std::string& tempPath)> hook);
+  // Test hook of every folder flush (replacements, makeFolders, syncFolder),
+  // called with the folder's path before it is flushed; a hook that throws
+  // simulates a flush that fails with the hook's message. Empty: no hook.
+  static void setFolderSyncHook(std::function<void(const std::string& folder)> hook);
+  // Both hooks back to none (for tests).
+  static void reset();
 };
 
 }  // namespace kit

@@ -59,24 +59,28 @@ CustomSharedObject CustomSharedObject::getLocal(const std::string& name,
   return object;
 }
 
-void CustomSharedObject::flush() const {
+kit::Files::Durability CustomSharedObject::flush() const {
   const std::string path = getFilePath(name, localPath);
   const std::string folder = folderOf(path);
-  if (!folder.empty() && !kit::Files::isFolder(folder)) mkdir(folder);
-  kit::Files::replaceText(path, data);
+  kit::Files::Durability folders;
+  if (!folder.empty() && !kit::Files::isFolder(folder)) folders = mkdir(folder);
+  const kit::Files::Durability written = kit::Files::replaceText(path, data);
+  return folders.confirmed ? written : folders;
 }
 
-void CustomSharedObject::clear() const {
+kit::Files::Durability CustomSharedObject::clear() const {
   const std::string path = getFilePath(name, localPath);
-  if (kit::Files::exists(path)) customDeleteFile(path);
+  if (!kit::Files::exists(path)) return {};
+  customDeleteFile(path);
+  return kit::Files::syncFolder(folderOf(path));
 }
 
-void CustomSharedObject::mkdir(const std::string& path) {
+kit::Files::Durability CustomSharedObject::mkdir(const std::string& path) {
   std::string folder = path;
   for (char& c : folder) {
     if (c == '\\') c = '/';
   }
-  kit::Files::makeFolders(folder);
+  return kit::Files::makeFolders(folder);
 }
 
 void CustomSharedObject::customDeleteFile(const std::string& path) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/Files.h"
+
 namespace save {
 
 // One entry's file of the save store: <save folder>[<localPath>/]<name>.sav,
@@ -31,15 +33,17 @@ class CustomSharedObject {
   // Writes `data` as the whole file, creating missing folders first. The
   // file is replaced atomically: after a failure or a crash it holds the
   // old content or the new, whole. Throws "Could not write <path>: <reason>"
-  // (the old file kept) or the folder error.
-  void flush() const;
+  // (the old file kept) or the folder error. Once it returns the new content
+  // is in place; the result says whether the disk confirmed it.
+  kit::Files::Durability flush() const;
 
   // Deletes the entry's file when it exists; `data` stays as it is. Throws
-  // "Could not delete <path>" when the system refuses.
-  void clear() const;
+  // "Could not delete <path>" when the system refuses; once it returns the
+  // file is gone, and the result says whether the disk confirmed it.
+  kit::Files::Durability clear() const;
 
   // Creates a folder and every missing folder above it ("\" counts as "/").
-  static void mkdir(const std::string& path);
+  static kit::Files::Durability mkdir(const std::string& path);
 
   // Deletes one file; throws "Could not delete " + path (and the system's
   // reason) when that fails.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Trace.h"
+#include "kit/Files.h"
 #include "persistence/CustomSharedObject.h"
 #include "persistence/XXTea.h"
 
@@ -34,19 +35,28 @@ std::optional<std::string> SaveDir::decrypt(std::string_view hex) {
 
 SaveDir::Entry SaveDir::read(const std::string& name) {
   Entry entry;
+  std::string path;
   std::string data;
   try {
-    data = CustomSharedObject::getLocal(name).data;
+    path = CustomSharedObject::getFilePath(name, "");
+    if (!kit::Files::exists(path)) return entry;
+    data = kit::Files::readText(path);
   } catch (const std::exception& e) {
-    entry.status = Status::Damaged;
+    entry.status = Status::Unreadable;
     entry.error = e.what();
     return entry;
   }
-  if (data.empty()) return entry;
+  // An entry is never written empty (the marker alone makes 16 digits), so
+  // an empty file is a lost one, not an absent one.
+  if (data.empty()) {
+    entry.status = Status::Damaged;
+    entry.error = path + " is empty";
+    return entry;
+  }
   std::optional<std::string> text = decrypt(data);
   if (!text) {
     entry.status = Status::Damaged;
-    entry.error = CustomSharedObject::getFilePath(name, "") + " does not decipher to a save entry";
+    entry.error = path + " does not decipher to a save entry";
     return entry;
   }
   entry.status = Status::Ok;
@@ -60,25 +70,40 @@ std::optional<std::string> SaveDir::get(const std::string& name) {
   return std::move(entry.text);
 }
 
-bool SaveDir::set(const std::string& name, const std::optional<std::string>& text, std::string* error) {
+SaveDir::Written SaveDir::write(const std::string& name, const std::optional<std::string>& text) {
+  Written result;
+  kit::Files::Durability durability;
   try {
     CustomSharedObject object;
     object.name = name;
     if (!text) {
-      object.clear();
+      durability = object.clear();
     } else {
       // No delete first: the atomic replace keeps the old file until the new
       // one is complete on the disk.
       object.data = encrypt(*text);
-      object.flush();
+      durability = object.flush();
     }
-    return true;
   } catch (const std::exception& e) {
-    const std::string message = std::string("Save entry \"") + name + "\" not stored: " + e.what();
-    Trace::userError(message);
-    if (error) *error = message;
-    return false;
+    result.message = std::string("Save entry \"") + name + "\" not stored: " + e.what();
+    Trace::userError(result.message);
+    return result;
   }
+  if (durability.confirmed) {
+    result.stored = Stored::Yes;
+  } else {
+    result.stored = Stored::Unconfirmed;
+    result.message = std::string("Save entry \"") + name +
+                     "\" stored, but the disk did not confirm it: " + durability.problem;
+    Trace::userError(result.message);
+  }
+  return result;
+}
+
+bool SaveDir::set(const std::string& name, const std::optional<std::string>& text, std::string* error) {
+  const Written result = write(name, text);
+  if (!result.inPlace() && error) *error = result.message;
+  return result.inPlace();
 }
 
 }  // namespace save

@@ -19,9 +19,10 @@ class SaveDir {
 
   // What reading an entry found.
   enum class Status {
-    Missing,  // no file, or an empty one
-    Ok,       // `text` holds the entry
-    Damaged,  // a file that cannot be read or does not decipher; `error` says why
+    Missing,     // no file
+    Ok,          // `text` holds the entry
+    Damaged,     // an empty file, or one that does not decipher; `error` says why
+    Unreadable,  // a file the system would not let us read; `error` says why
   };
   struct Entry {
     Status status = Status::Missing;
@@ -39,10 +40,28 @@ class SaveDir {
   // must not write over an entry they could not read.
   static Entry read(const std::string& name);
 
+  // What a write achieved.
+  enum class Stored {
+    No,           // the entry is as it was; `message` says why
+    Yes,          // the new entry is in place and on the disk
+    Unconfirmed,  // the new entry is in place, but the disk did not confirm
+                  // it would survive a power cut; `message` says why
+  };
+  struct Written {
+    Stored stored = Stored::No;
+    std::string message;
+    // Whether the entry now holds what was written (confirmed or not).
+    bool inPlace() const { return stored != Stored::No; }
+  };
+
   // Stores `text` under `name`; nothing deletes the entry. The file is
   // replaced atomically, so at every instant the entry is the old one or
-  // the new one, whole. Returns whether it worked; on failure the old entry
-  // stays as it was, the reason is logged and, when `error` is given,
+  // the new one, whole. Anything but Yes is logged.
+  static Written write(const std::string& name, const std::optional<std::string>& text);
+
+  // write, answering whether the entry now holds `text` (or is gone, for
+  // nothing): true also when the disk did not confirm it. On failure the
+  // old entry stays as it was and, when `error` is given, the reason is
   // stored there.
   static bool set(const std::string& name, const std::optional<std::string>& text,
                   std::string* error = nullptr);

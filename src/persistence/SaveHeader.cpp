@@ -11,7 +11,8 @@
 
 namespace save {
 
-SaveHeader::SaveHeader() : date(sanitizeDate(kit::System::getWallTime())) {}
+// Whole milliseconds, as the header line writes them.
+SaveHeader::SaveHeader() : date(sanitizeDate(std::floor(kit::System::getWallTime()))) {}
 
 std::string SaveHeader::makeGuid() {
   std::string id(32, 'A');

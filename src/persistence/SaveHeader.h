@@ -32,8 +32,8 @@ class SaveHeader {
   // (100 million days).
   static constexpr double kMaxDate = 8.64e15;
 
-  // A header with id "NEW", no parent, the current time, day 1, no money
-  // and no family.
+  // A header with id "NEW", no parent, the current time in whole
+  // milliseconds, day 1, no money and no family.
   SaveHeader();
 
   // A new save id: 32 characters drawn uniformly from kGuidAlphabet.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
-#include "core/ParseError.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
 #include "entrants/FactSet.h"
@@ -23,19 +24,73 @@ namespace save {
 namespace {
 
 constexpr const char* kHeadersEntry = "headers";
-constexpr const char* kSavePrefix = "save_";
+constexpr std::string_view kSavePrefix = "save_";
+// The saves a delete is taking away, one id a line, from before the list
+// loses them until their entries are gone.
+constexpr const char* kDeletingEntry = "deleting";
+constexpr std::string_view kDamagedListPrefix = "headers_damaged_";
+constexpr std::string_view kEntryEnd = ".sav";
 constexpr std::string_view kBackupStart = "backup-";
 constexpr std::string_view kBackupEnd = ".zip";
 // "%Y-%m-%d-%H-%M-%S" with a four-digit year.
 constexpr size_t kStampLength = 19;
 
+// The folders and the switch that start-up hands to the store.
+const std::string& saveFolder() { return Boot::saveDir; }
+const std::string& backupFolder() { return Boot::backupSaveDir; }
+bool backupsOn() { return Boot::saveBackups; }
+
+struct State {
+  // The save folder that start-up has tidied in this run.
+  std::optional<std::string> tidied;
+  std::optional<std::string> notice;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool startsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
 }
 
 std::string stripFill(std::string text) {
   while (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
+}
+
+std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
+
+// Whether "save_" + id can be an entry at all (see CustomSharedObject).
+bool isSaveId(std::string_view id) {
+  if (id.empty() || id == SaveHeader::kNewId) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// The id of a save entry's file name, or nothing.
+std::optional<std::string> saveIdOfFile(std::string_view name) {
+  if (!startsWith(name, kSavePrefix) || !endsWith(name, kEntryEnd)) return std::nullopt;
+  const std::string_view id =
+      name.substr(kSavePrefix.size(), name.size() - kSavePrefix.size() - kEntryEnd.size());
+  if (!isSaveId(id)) return std::nullopt;
+  return std::string(id);
+}
+
+void addNotice(const std::string& text) {
+  Trace::userError(text);
+  std::optional<std::string>& notice = state().notice;
+  notice = notice ? *notice + " " + text : text;
+}
+
+std::string plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The stamp and counter of one of our backup names; the name must pass
@@ -55,114 +110,64 @@ void logBackupFailure(const std::exception& e) {
   Trace::userError(std::string("Save backup not made: ") + e.what());
 }
 
-}  // namespace
+// ---- The list of saves ------------------------------------------------------
 
-std::string SaveManager::printFacts(const booth::FactSet& facts) {
-  return CompactXml::print(*facts.toXmlDoc());
-}
+// What reading the entry "headers" found.
+struct ListRead {
+  std::shared_ptr<SaveNode> root;  // the tree; a new root when missing or damaged
+  bool missing = false;
+  // Why the list is damaged; empty when it is not.
+  std::string damage;
+  // The headers that could still be read from a damaged list, by id.
+  std::map<std::string, SaveHeader> salvaged;
+};
 
-std::string SaveManager::save(booth::FactSet& facts) {
-  try {
-    makeBackup();
-  } catch (const std::exception& e) {
-    logBackupFailure(e);
-  }
+std::string headersPath() { return CustomSharedObject::getFilePath(kHeadersEntry, ""); }
 
-  SaveHeader header = SaveHeader::fromFacts(facts);
-  if (facts.getValueInt("Save/ParentDay", 1) >= header.day) header.parentId = std::string(SaveHeader::kNewId);
-
-  const std::shared_ptr<SaveNode> root = getRoot();
-  if (root->find(header.parentId) == nullptr) {
-    // The save it continues is gone (deleted meanwhile, or its header was
-    // lost): keep this one reachable as the start of a new line of play.
-    Trace::userError("Save " + header.parentId +
-                     " is not in the list of saves; the new save starts a new line");
-    header.parentId = std::string(SaveHeader::kNewId);
-  }
-  // A new id must not name a save that exists, in the tree or on the disk.
-  while (root->find(header.id) != nullptr ||
-         SaveDir::read(kSavePrefix + header.id).status != SaveDir::Status::Missing) {
-    header.id = SaveHeader::makeGuid();
-  }
-  root->insert(header);
-
-  // The facts go first: a tree entry never names a save without facts.
-  const std::string saveEntry = kSavePrefix + header.id;
-  std::string error;
-  if (!SaveDir::set(saveEntry, printFacts(facts), &error)) {
-    throw std::runtime_error("The game was not saved: " + error);
-  }
-  if (!SaveDir::set(kHeadersEntry, root->toString(), &error)) {
-    SaveDir::set(saveEntry, std::nullopt);
-    throw std::runtime_error("The game was not saved: " + error);
-  }
-
-  facts.setValueText("Save/ParentId", header.id);
-  facts.setValueInt("Save/ParentDay", header.day);
-  return header.id;
-}
-
-std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
-  if (id == SaveHeader::kNewId) return std::make_shared<booth::FactSet>();
-  try {
-    const SaveDir::Entry entry = SaveDir::read(kSavePrefix + id);
-    if (entry.status == SaveDir::Status::Missing) return std::make_shared<booth::FactSet>();
-    if (entry.status == SaveDir::Status::Damaged) throw std::runtime_error(entry.error);
-    const std::string text = stripFill(entry.text);
-    // Read as printed, so that tabs and line breaks inside values survive.
-    std::shared_ptr<booth::FactSet> facts = booth::FactSet::fromXmlString(text, kSavePrefix + id);
-    facts->setValueText("Save/ParentId", id);
-    facts->setValueInt("Save/ParentDay", facts->getValueInt("Game/Day", 1));
-    return facts;
-  } catch (const std::exception& e) {
-    Trace::userError("Save " + id + " cannot be loaded: " + e.what());
-    return std::make_shared<booth::FactSet>();
+void salvageLines(const std::string& text, ListRead& read) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    while (!line.empty() && (line.front() == '\t' || line.front() == ' ')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (!line.empty()) {
+      SaveHeader header = SaveHeader::fromString(line);
+      if (isSaveId(header.id)) read.salvaged.emplace(header.id, std::move(header));
+    }
+    start = end + 1;
   }
 }
 
-void SaveManager::deleteSave(const std::string& id) {
-  if (id == SaveHeader::kNewId) return;
-  try {
-    makeBackup();
-  } catch (const std::exception& e) {
-    logBackupFailure(e);
-  }
-  const std::shared_ptr<SaveNode> root = getRoot();
-  const std::shared_ptr<SaveNode> node = root->remove(id);
-  if (!node || node == root) return;
-  std::string error;
-  if (!SaveDir::set(kHeadersEntry, root->toString(), &error)) {
-    throw std::runtime_error("The save was not deleted: " + error);
-  }
-  clearSaveFilesRecursive(*node);
-}
-
-void SaveManager::clearSaveFilesRecursive(const SaveNode& node) {
-  for (const auto& child : node.children) clearSaveFilesRecursive(*child);
-  // The root stands for no save and has no entry.
-  if (!node.header.isNew()) SaveDir::set(kSavePrefix + node.header.id, std::nullopt);
-}
-
-std::shared_ptr<SaveNode> SaveManager::getRoot() {
+// Reads the list; throws only when the system refuses the file.
+ListRead readList() {
+  ListRead read;
   const SaveDir::Entry entry = SaveDir::read(kHeadersEntry);
-  if (entry.status == SaveDir::Status::Damaged) {
-    throw std::runtime_error("The list of saves is damaged (" + entry.error +
-                             "); the saves themselves are kept, and nothing is saved until it is repaired or "
-                             "moved away");
+  if (entry.status == SaveDir::Status::Unreadable) {
+    throw std::runtime_error("The list of saves cannot be read (" + entry.error +
+                             "); the saves themselves are kept, and nothing is saved until it can be read");
   }
-  if (entry.status == SaveDir::Status::Ok) {
+  if (entry.status == SaveDir::Status::Missing) {
+    read.missing = true;
+  } else if (entry.status == SaveDir::Status::Damaged) {
+    read.damage = entry.error;
+  } else {
     const std::string text = stripFill(entry.text);
     std::shared_ptr<Node> top;
     try {
       TabParser parser(text);
       if (parser.root && !parser.root->nodes.empty()) top = parser.root->nodes.front();
+      if (!top) read.damage = headersPath() + " holds no list of saves";
     } catch (const std::exception& e) {
-      throw std::runtime_error("The list of saves in " + CustomSharedObject::getFilePath(kHeadersEntry, "") +
-                               " cannot be read: " + e.what());
+      read.damage = headersPath() + " cannot be read: " + e.what();
     }
     if (top) {
       std::shared_ptr<SaveNode> root = SaveNode::fromTabNode(*top);
-      if (root->header.isNew()) return root;
+      if (root->header.isNew()) {
+        read.root = root;
+        return read;
+      }
       // The first line should be the root; a save in its place is kept
       // below a new root, so that it stays listed and can be continued.
       // Its date is the oldest possible, so the newest save stays the one
@@ -172,13 +177,477 @@ std::shared_ptr<SaveNode> SaveManager::getRoot() {
       root->parent = newRoot.get();
       newRoot->children.push_back(root);
       if (newRoot->getLatestNode() == root.get()) root->latest = true;
-      return newRoot;
+      read.root = newRoot;
+      return read;
+    }
+    salvageLines(text, read);
+  }
+  read.root = std::make_shared<SaveNode>();
+  return read;
+}
+
+// Copies the damaged list's file to "headers_damaged_N.sav" (a file of the
+// same bytes already there serves) and returns that file's name.
+std::string keepDamagedListAside() {
+  const std::string folder = saveFolder();
+  const std::vector<uint8_t> bytes = kit::Files::readBytes(headersPath());
+  for (int32_t n = 1;; ++n) {
+    const std::string name = std::string(kDamagedListPrefix) + std::to_string(n) + std::string(kEntryEnd);
+    if (kit::Files::exists(folder + name)) {
+      try {
+        if (kit::Files::readBytes(folder + name) == bytes) return name;
+      } catch (const std::exception&) {
+        // Not comparable: the next name is tried.
+      }
+      continue;
+    }
+    const kit::Files::Durability durability = kit::Files::replaceBytes(folder + name, bytes);
+    if (!durability.confirmed) Trace::userError(durability.problem);
+    return name;
+  }
+}
+
+// The header a save's own facts give: its id, the save it continued (by the
+// same rule as save), its day, money and family, and `date`.
+SaveHeader headerOfFacts(const std::string& id, const booth::FactSet& facts, double date) {
+  SaveHeader header = SaveHeader::fromFacts(facts);
+  header.id = id;
+  header.date = date;
+  if (!isSaveId(header.parentId) || facts.getValueInt("Save/ParentDay", 1) >= header.day) {
+    header.parentId = std::string(SaveHeader::kNewId);
+  }
+  return header;
+}
+
+std::shared_ptr<booth::FactSet> readFacts(const std::string& id, const SaveDir::Entry& entry) {
+  return booth::FactSet::fromXmlString(stripFill(entry.text), saveEntry(id));
+}
+
+// The ids of the save entries in the save folder; none when it cannot be
+// listed (logged): a folder that can be written but not listed still saves.
+std::vector<std::string> saveIdsOnDisk() {
+  std::vector<std::string> ids;
+  std::vector<kit::Files::Entry> files;
+  try {
+    if (kit::Files::isFolder(saveFolder())) files = kit::Files::list(saveFolder());
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("Saves missing from the list of saves cannot be looked for: ") + e.what());
+  }
+  for (const kit::Files::Entry& file : files) {
+    if (file.isFolder) continue;
+    if (std::optional<std::string> id = saveIdOfFile(file.name)) ids.push_back(std::move(*id));
+  }
+  return ids;
+}
+
+// Adds to the tree every save entry it does not name that loads, leaving
+// out `skip`; the header comes from the salvaged list when it had one, else
+// from the save's facts and its file's time. Entries that do not load stay
+// as they are and are logged. Returns how many were added.
+size_t listUnlistedSaves(SaveNode& root, const std::map<std::string, SaveHeader>& salvaged,
+                         const std::set<std::string>& skip) {
+  std::vector<SaveHeader> found;
+  for (const std::string& id : saveIdsOnDisk()) {
+    if (root.find(id) != nullptr || skip.count(id)) continue;
+    const SaveDir::Entry entry = SaveDir::read(saveEntry(id));
+    std::string problem = entry.error;
+    if (entry.status == SaveDir::Status::Ok) {
+      try {
+        const std::shared_ptr<booth::FactSet> facts = readFacts(id, entry);
+        const std::string path = CustomSharedObject::getFilePath(saveEntry(id), "");
+        const double date = std::floor(static_cast<double>(kit::Files::modificationTimeNs(path)) / 1e6);
+        SaveHeader header = headerOfFacts(id, *facts, date);
+        const auto old = salvaged.find(id);
+        if (old != salvaged.end() && old->second.date > 0) header.date = old->second.date;
+        found.push_back(std::move(header));
+        continue;
+      } catch (const std::exception& e) {
+        problem = e.what();
+      }
+    }
+    Trace::userError("Save " + id + " is not in the list of saves and cannot be read (" + problem +
+                     "); it is left as it is");
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const SaveHeader& a, const SaveHeader& b) { return a.date < b.date; });
+  // Parents before children: insert what has its parent in the tree until
+  // nothing more can go in; the rest start lines of their own.
+  size_t added = 0;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (auto it = found.begin(); it != found.end();) {
+      if (root.find(it->parentId) != nullptr && root.insert(*it)) {
+        ++added;
+        progress = true;
+        it = found.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
-  return std::make_shared<SaveNode>();
+  for (SaveHeader& header : found) {
+    header.parentId = std::string(SaveHeader::kNewId);
+    if (root.insert(header)) ++added;
+  }
+  return added;
+}
+
+void writeListOrThrow(const SaveNode& root, const std::string& what) {
+  const SaveDir::Written written = SaveDir::write(kHeadersEntry, root.toString());
+  if (!written.inPlace()) throw std::runtime_error(what + ": " + written.message);
+}
+
+// The list, with a damaged or missing one rebuilt from the saves on the
+// disk. `tidy` also lists unlisted saves when the list is fine, and ends a
+// delete that was cut off.
+std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
+  ListRead read = readList();
+  const bool repair = !read.damage.empty() || read.missing;
+  std::vector<std::string> deleting;
+  if (tidy) {
+    const SaveDir::Entry journal = SaveDir::read(kDeletingEntry);
+    if (journal.status == SaveDir::Status::Ok) {
+      const std::string text = stripFill(journal.text);
+      size_t start = 0;
+      while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string id = text.substr(start, end - start);
+        if (isSaveId(id)) deleting.push_back(id);
+        start = end + 1;
+      }
+    } else if (journal.status != SaveDir::Status::Missing) {
+      Trace::userError("The record of an unfinished delete is damaged (" + journal.error +
+                       "); it is left as it is");
+    }
+  }
+  if (!tidy && !repair) return read.root;
+
+  // A rebuilt list's root is older than any save, so that the newest save
+  // is marked as such, as in a list that grew save by save.
+  if (repair) read.root->header.date = 0;
+  bool changed = false;
+  for (const std::string& id : deleting) {
+    const std::shared_ptr<SaveNode> node = read.root->remove(id);
+    changed = changed || (node && node != read.root);
+  }
+  std::string aside;
+  if (!read.damage.empty()) aside = keepDamagedListAside();
+  const std::set<std::string> skip(deleting.begin(), deleting.end());
+  size_t added = 0;
+  if (tidy || repair) added = listUnlistedSaves(*read.root, read.salvaged, skip);
+
+  if (!read.damage.empty() || changed || added > 0) {
+    writeListOrThrow(*read.root,
+                     "The list of saves is damaged (" +
+                         (read.damage.empty() ? std::string("saves are missing from it") : read.damage) +
+                         ") and could not be rebuilt");
+    // Read back, so that the tree is exactly what the next call reads.
+    read.root = readList().root;
+  }
+  if (!deleting.empty()) {
+    bool allGone = true;
+    for (const std::string& id : deleting) allGone = SaveDir::set(saveEntry(id), std::nullopt) && allGone;
+    if (allGone) SaveDir::set(kDeletingEntry, std::nullopt);
+  }
+
+  const size_t listed = static_cast<size_t>(read.root->getNumDescendents());
+  if (!read.damage.empty()) {
+    Trace::userError("The list of saves was damaged: " + read.damage);
+    addNotice("The list of saves was damaged and has been rebuilt from the saves themselves (" +
+              plural(listed, "save", "saves") + " found). The damaged list is kept as " + aside + ".");
+  } else if (added > 0) {
+    addNotice(plural(added, "save was", "saves were") + " missing from the list of saves and " +
+              (added == 1 ? "has" : "have") + " been listed again.");
+  }
+  return read.root;
+}
+
+// Start-up tidying, once per save folder and run.
+void tidyOnce() {
+  State& s = state();
+  if (s.tidied == saveFolder()) return;
+  s.tidied = saveFolder();
+  try {
+    SaveManager::startUp();
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("The save folder could not be tidied: ") + e.what());
+  }
+}
+
+bool listNames(const std::string& id) {
+  try {
+    return readList().root->find(id) != nullptr;
+  } catch (const std::exception&) {
+    // Unreadable: it may name it.
+    return true;
+  }
+}
+
+void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
+  for (const auto& child : node.children) collectIds(*child, ids);
+  if (!node.header.isNew()) ids.push_back(node.header.id);
+}
+
+// ---- Backups ---------------------------------------------------------------
+
+struct Backup {
+  std::string name;
+  int64_t time = 0;  // when it was made, nanoseconds since 1970
+};
+
+// `listed`: the saves the list names, whose entries go into the archive;
+// nothing: every entry does (the list could not be read).
+std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string>>& listed) {
+  if (!backupsOn()) return std::nullopt;
+  const std::string& saves = saveFolder();
+  const std::string& backups = backupFolder();
+  if (saves.empty() || backups.empty()) throw std::runtime_error("The save folder is not set");
+  if (!kit::Files::isFolder(backups)) CustomSharedObject::mkdir(backups);
+
+  std::vector<kit::ZipEntry> entries;
+  for (const kit::Files::Entry& file : kit::Files::list(saves)) {
+    if (file.isFolder || !endsWith(file.name, kEntryEnd)) continue;
+    if (listed) {
+      const std::optional<std::string> id = saveIdOfFile(file.name);
+      if (id && !listed->count(*id)) continue;
+    }
+    const std::string path = saves + file.name;
+    kit::ZipEntry entry;
+    entry.name = file.name;
+    entry.mtime = kit::Files::modificationTime(path);
+    entry.data = kit::Files::readBytes(path);
+    entries.push_back(std::move(entry));
+  }
+  const std::vector<uint8_t> archive = kit::Zip::write(entries);
+
+  // A name of its own, after every name of ours of the same second (the
+  // lowest free counter would sort before them).
+  double now = kit::System::getWallTime();
+  if (!std::isfinite(now)) now = 0;
+  now = std::floor(now);
+  const auto seconds = static_cast<std::time_t>(std::floor(now / 1000.0));
+  const std::string plainName = SaveManager::backupName(seconds);
+  std::vector<Backup> ours;
+  int64_t counter = -1;
+  for (const kit::Files::Entry& file : kit::Files::list(backups)) {
+    if (file.isFolder || !SaveManager::isBackupName(file.name)) continue;
+    if (backupKey(file.name).first == backupKey(plainName).first) {
+      counter = std::max<int64_t>(counter, static_cast<int64_t>(backupKey(file.name).second));
+    }
+    Backup backup{file.name, 0};
+    try {
+      backup.time = kit::Files::modificationTimeNs(backups + file.name);
+    } catch (const std::exception&) {
+      // Gone meanwhile: it sorts first.
+    }
+    ours.push_back(std::move(backup));
+  }
+  std::string name;
+  do {
+    ++counter;
+    name = SaveManager::backupName(seconds, static_cast<int32_t>(std::min<int64_t>(counter, INT32_MAX)));
+  } while (kit::Files::exists(backups + name));
+  const std::string path = backups + name;
+  const kit::Files::Durability durability = kit::Files::replaceBytes(path, archive);
+  if (!durability.confirmed) Trace::userError(durability.problem);
+  // The archive's time is the moment it was made by the game's clock, the
+  // same reading its name shows; it orders the backups when the local time
+  // jumps (summer time, a change of zone).
+  try {
+    kit::Files::setModificationTimeNs(path, static_cast<int64_t>(now) * 1000000);
+  } catch (const std::exception& e) {
+    Trace::userError(e.what());
+  }
+
+  // Prune only after the new archive is safely on the disk, oldest first,
+  // and never the new one.
+  std::stable_sort(ours.begin(), ours.end(), [](const Backup& a, const Backup& b) {
+    if (a.time != b.time) return a.time < b.time;
+    return SaveManager::backupNameLess(a.name, b.name);
+  });
+  const size_t keepOld = static_cast<size_t>(SaveManager::kMaxBackups) - 1;
+  const size_t excess = ours.size() > keepOld ? ours.size() - keepOld : 0;
+  for (size_t i = 0; i < excess; ++i) kit::Files::remove(backups + ours[i].name);
+  return path;
+}
+
+std::optional<std::set<std::string>> listedIds(const SaveNode& root) {
+  std::vector<std::string> ids;
+  collectIds(root, ids);
+  return std::set<std::string>(ids.begin(), ids.end());
+}
+
+}  // namespace
+
+std::string SaveManager::printFacts(const booth::FactSet& facts) {
+  return CompactXml::print(*facts.toXmlDoc());
+}
+
+void SaveManager::startUp() {
+  state().tidied = saveFolder();
+  for (const std::string& folder : {saveFolder(), backupFolder()}) {
+    if (folder.empty()) continue;
+    try {
+      const int32_t removed = kit::Files::removeAbandonedTemporaries(folder);
+      if (removed > 0) {
+        Trace::userError("Removed " + plural(static_cast<size_t>(removed), "file", "files") +
+                         " of unfinished writes from " + folder);
+      }
+    } catch (const std::exception& e) {
+      Trace::userError(e.what());
+    }
+  }
+  readOrRepairList(true);
+}
+
+std::string SaveManager::save(booth::FactSet& facts) {
+  tidyOnce();
+  const std::shared_ptr<SaveNode> root = getRoot();
+  try {
+    makeBackupOf(listedIds(*root));
+  } catch (const std::exception& e) {
+    logBackupFailure(e);
+  }
+
+  SaveHeader header = SaveHeader::fromFacts(facts);
+  if (facts.getValueInt("Save/ParentDay", 1) >= header.day) header.parentId = std::string(SaveHeader::kNewId);
+
+  if (root->find(header.parentId) == nullptr) {
+    // The save it continues is gone (deleted meanwhile, or its header was
+    // lost): keep this one reachable as the start of a new line of play.
+    Trace::userError("Save " + header.parentId +
+                     " is not in the list of saves; the new save starts a new line");
+    header.parentId = std::string(SaveHeader::kNewId);
+  }
+  // A new id must not name a save that exists, in the tree or on the disk.
+  while (root->find(header.id) != nullptr ||
+         SaveDir::read(saveEntry(header.id)).status != SaveDir::Status::Missing) {
+    header.id = SaveHeader::makeGuid();
+  }
+  root->insert(header);
+
+  // The facts go first: a tree entry never names a save without facts.
+  const std::string entry = saveEntry(header.id);
+  const SaveDir::Written written = SaveDir::write(entry, printFacts(facts));
+  if (!written.inPlace()) throw std::runtime_error("The game was not saved: " + written.message);
+  // The entry's file carries the header's date, so that a list rebuilt
+  // from the entries gives every save its own date again.
+  try {
+    kit::Files::setModificationTimeNs(CustomSharedObject::getFilePath(entry, ""),
+                                      static_cast<int64_t>(header.date) * 1000000);
+  } catch (const std::exception& e) {
+    Trace::userError(e.what());
+  }
+  const SaveDir::Written list = SaveDir::write(kHeadersEntry, root->toString());
+  if (!list.inPlace()) {
+    // Take the new entry back only when the list surely does not name it.
+    if (!listNames(header.id)) {
+      SaveDir::set(entry, std::nullopt);
+      throw std::runtime_error("The game was not saved: " + list.message);
+    }
+  }
+
+  facts.setValueText("Save/ParentId", header.id);
+  facts.setValueInt("Save/ParentDay", header.day);
+  return header.id;
+}
+
+std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
+  // "NEW", and anything that cannot name a save entry, is no save.
+  if (!isSaveId(id)) return std::make_shared<booth::FactSet>();
+  tidyOnce();
+  const SaveDir::Entry entry = SaveDir::read(saveEntry(id));
+  std::string problem;
+  if (entry.status == SaveDir::Status::Missing) {
+    bool listed = false;
+    try {
+      listed = getRoot()->find(id) != nullptr;
+    } catch (const std::exception&) {
+      // No list to name it.
+    }
+    if (!listed) return std::make_shared<booth::FactSet>();
+    problem = "its file " + CustomSharedObject::getFilePath(saveEntry(id), "") + " is missing";
+  } else if (entry.status != SaveDir::Status::Ok) {
+    problem = entry.error;
+  } else {
+    try {
+      std::shared_ptr<booth::FactSet> facts = readFacts(id, entry);
+      facts->setValueText("Save/ParentId", id);
+      facts->setValueInt("Save/ParentDay", facts->getValueInt("Game/Day", 1));
+      return facts;
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+  }
+  const std::string message = "Save " + id + " is damaged and cannot be loaded: " + problem;
+  Trace::userError(message);
+  throw DamagedSave(message);
+}
+
+void SaveManager::deleteSave(const std::string& id) {
+  if (!isSaveId(id)) return;
+  tidyOnce();
+  const std::shared_ptr<SaveNode> root = getRoot();
+  try {
+    makeBackupOf(listedIds(*root));
+  } catch (const std::exception& e) {
+    logBackupFailure(e);
+  }
+  const std::shared_ptr<SaveNode> node = root->remove(id);
+  if (!node || node == root) return;
+
+  // First the record of what goes, so that a delete cut off at any point is
+  // finished at the next start instead of leaving its entries to come back.
+  std::vector<std::string> ids;
+  collectIds(*node, ids);
+  const SaveDir::Entry earlier = SaveDir::read(kDeletingEntry);
+  std::string record = earlier.status == SaveDir::Status::Ok ? stripFill(earlier.text) : std::string();
+  if (!record.empty() && record.back() != '\n') record += '\n';
+  for (const std::string& gone : ids) record += gone + "\n";
+  const SaveDir::Written journal = SaveDir::write(kDeletingEntry, record);
+  if (!journal.inPlace()) throw std::runtime_error("The save was not deleted: " + journal.message);
+
+  const SaveDir::Written list = SaveDir::write(kHeadersEntry, root->toString());
+  if (!list.inPlace()) {
+    // The list still names them: the record must not finish the delete.
+    if (earlier.status == SaveDir::Status::Ok) {
+      SaveDir::set(kDeletingEntry, stripFill(earlier.text));
+    } else {
+      SaveDir::set(kDeletingEntry, std::nullopt);
+    }
+    throw std::runtime_error("The save was not deleted: " + list.message);
+  }
+  bool allGone = true;
+  for (const std::string& gone : ids) allGone = SaveDir::set(saveEntry(gone), std::nullopt) && allGone;
+  // A delete that left entries is finished at the next start.
+  if (allGone && earlier.status != SaveDir::Status::Ok) SaveDir::set(kDeletingEntry, std::nullopt);
+}
+
+void SaveManager::clearSaveFilesRecursive(const SaveNode& node) {
+  for (const auto& child : node.children) clearSaveFilesRecursive(*child);
+  // The root stands for no save and has no entry.
+  if (!node.header.isNew()) SaveDir::set(saveEntry(node.header.id), std::nullopt);
+}
+
+void SaveManager::deleteStashedGame() { SaveDir::set("stash", std::nullopt); }
+
+std::shared_ptr<SaveNode> SaveManager::getRoot() {
+  tidyOnce();
+  return readOrRepairList(false);
 }
 
 std::string SaveManager::getLatestId() { return getRoot()->getLatestHeader().id; }
+
+const std::optional<std::string>& SaveManager::notice() { return state().notice; }
+
+std::optional<std::string> SaveManager::takeNotice() {
+  std::optional<std::string> notice = std::move(state().notice);
+  state().notice.reset();
+  return notice;
+}
+
+void SaveManager::reset() { state() = State(); }
 
 std::string SaveManager::backupName(std::time_t time, int32_t counter) {
   std::tm local = {};
@@ -211,44 +680,14 @@ bool SaveManager::backupNameLess(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> SaveManager::makeBackup() {
-  if (!Boot::saveBackups) return std::nullopt;
-  const std::string& saveDir = Boot::saveDir;
-  const std::string& backupDir = Boot::backupSaveDir;
-  if (saveDir.empty() || backupDir.empty()) throw std::runtime_error("The save folder is not set");
-  if (!kit::Files::isFolder(backupDir)) CustomSharedObject::mkdir(backupDir);
-
-  std::vector<kit::ZipEntry> entries;
-  for (const kit::Files::Entry& file : kit::Files::list(saveDir)) {
-    if (file.isFolder || !endsWith(file.name, ".sav")) continue;
-    const std::string path = saveDir + file.name;
-    kit::ZipEntry entry;
-    entry.name = file.name;
-    entry.mtime = kit::Files::modificationTime(path);
-    entry.data = kit::Files::readBytes(path);
-    entries.push_back(std::move(entry));
+  tidyOnce();
+  std::optional<std::set<std::string>> listed;
+  try {
+    listed = listedIds(*getRoot());
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("The backup keeps every save: ") + e.what());
   }
-  const std::vector<uint8_t> archive = kit::Zip::write(entries);
-
-  // A name of its own even when several backups fall in one second.
-  const double now = kit::System::getWallTime();
-  const auto seconds = static_cast<std::time_t>(std::isfinite(now) ? std::floor(now / 1000.0) : 0.0);
-  std::string path;
-  for (int32_t counter = 0;; ++counter) {
-    path = backupDir + backupName(seconds, counter);
-    if (!kit::Files::exists(path)) break;
-  }
-  kit::Files::replaceBytes(path, archive);
-
-  // Prune only after the new archive is safely on the disk.
-  std::vector<std::string> ours;
-  for (const kit::Files::Entry& file : kit::Files::list(backupDir)) {
-    if (!file.isFolder && isBackupName(file.name)) ours.push_back(file.name);
-  }
-  std::sort(ours.begin(), ours.end(),
-            [](const std::string& a, const std::string& b) { return backupNameLess(a, b); });
-  const size_t excess = ours.size() > static_cast<size_t>(kMaxBackups) ? ours.size() - kMaxBackups : 0;
-  for (size_t i = 0; i < excess; ++i) kit::Files::remove(backupDir + ours[i]);
-  return path;
+  return makeBackupOf(listed);
 }
 
 }  // namespace save

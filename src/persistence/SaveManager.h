@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,26 @@ class FactSet;
 
 namespace save {
 
+// A save that exists (or that the list of saves names) but cannot be read:
+// its file is empty, damaged, missing or refused by the system. The file is
+// left as it is; the caller decides what to tell the player.
+class DamagedSave : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Makes, lists, loads and deletes save points. A save point is a header in
 // the tree kept in the entry "headers" plus the game's facts in the entry
 // "save_" + id. Before every change the store's files are copied into a
 // dated zip in the backup folder, keeping the newest five of our backups.
-// Nothing is kept in memory: every call reads what it needs from the store.
+// Nothing about the saves is kept in memory: every call reads what it needs
+// from the store.
+//
+// Start-up: the first call for a save folder (or startUp itself) tidies it
+// once: it removes the temporary files of writes that were cut off, ends a
+// delete that was cut off, rebuilds a damaged list of saves and lists again
+// the saves that were written but never made it into the list. What it
+// repaired is logged and kept as a notice for the player.
 class SaveManager {
  public:
   // How many of our backups the backup folder keeps.
@@ -30,45 +46,73 @@ class SaveManager {
   // continues it. A failed backup is logged and the save goes on. A save
   // whose parent is not in the tree starts a new line of play. Throws, with
   // the store as it was, when the tree cannot be read or an entry cannot be
-  // written; the facts then stay unchanged.
+  // written; the facts then stay unchanged. An entry whose write the disk
+  // did not confirm counts as written (the reason is logged).
   static std::string save(booth::FactSet& facts);
 
   // The facts of a save, with "Save/ParentId" = id and "Save/ParentDay" = its
-  // "Game/Day" (1 when absent). An empty store for "NEW" and for a save that
-  // is missing or cannot be read (the reason is logged).
+  // "Game/Day" (1 when absent). An empty store for "NEW" and for an id that
+  // is no save (never saved, or deleted). Throws DamagedSave, naming the
+  // save and why, when its entry is empty, damaged or unreadable, or when
+  // the list of saves names it but its entry is gone.
   static std::shared_ptr<booth::FactSet> load(const std::string& id);
 
   // Removes a save and every save below it: backup, tree, then their
   // entries. Nothing happens for "NEW" or an id that is not in the tree.
-  // Throws, deleting nothing, when the tree cannot be read or written.
+  // Throws, deleting nothing, when the tree cannot be read or written. A
+  // delete cut off after the tree was written is finished at the next
+  // start-up.
   static void deleteSave(const std::string& id);
 
-  // The tree of save points; a new root when there is no "headers" entry.
-  // A damaged entry throws an error naming its file instead of passing for
-  // an empty tree, so that no save writes over it.
+  // The tree of save points; a new root when there is no "headers" entry
+  // and no save. A damaged list (empty, garbled, cut short, badly indented)
+  // is kept aside as "headers_damaged_N" and rebuilt from the saves that
+  // load, with a notice. Throws an error naming the file when the list
+  // cannot be read at all (the system refuses it) or cannot be rebuilt.
   static std::shared_ptr<SaveNode> getRoot();
 
   // The id of the newest save, "NEW" when there is none.
   static std::string getLatestId();
 
-  // Copies every ".sav" file of the save folder into a new zip in the backup
-  // folder and then deletes our oldest backups beyond kMaxBackups (zips of
-  // other names are never touched). Returns the archive's path, or nothing
-  // when backups are switched off. Throws when the archive cannot be made.
+  // Copies the store's ".sav" files into a new zip in the backup folder (of
+  // the saves, only those the list names) and then deletes our oldest
+  // backups beyond kMaxBackups, never the one just made (zips of other
+  // names are never touched). Backups are ordered by the time they were
+  // made, whatever their names say after a change of the local clock.
+  // Returns the archive's path, or nothing when backups are switched off.
+  // Throws when the archive cannot be made.
   static std::optional<std::string> makeBackup();
 
   // Deletes the "save_" entries of a subtree, each node's children first.
   static void clearSaveFilesRecursive(const SaveNode& node);
 
+  // Deletes the snapshot of a game in progress (the entry "stash").
+  static void deleteStashedGame();
+
+  // The start-up tidying described above, for the current save folder; run
+  // by the first operation anyway. Throws when the list of saves cannot be
+  // read or rebuilt.
+  static void startUp();
+
+  // What start-up or a rebuilt list repaired, for the player; nothing when
+  // there is nothing to tell. takeNotice answers once and forgets it, so
+  // the player is told once.
+  static const std::optional<std::string>& notice();
+  static std::optional<std::string> takeNotice();
+
   // "backup-" + local time as %Y-%m-%d-%H-%M-%S, then "-" + counter when
   // that name is taken within the same second, then ".zip".
   static std::string backupName(std::time_t time, int32_t counter = 0);
-  // Whether a file name is one of ours, and its place in time order.
+  // Whether a file name is one of ours, and its place in the order of the
+  // names.
   static bool isBackupName(std::string_view name);
   static bool backupNameLess(std::string_view a, std::string_view b);
 
   // The facts' save form as the entry keeps it (CompactXml).
   static std::string printFacts(const booth::FactSet& facts);
+
+  // Forgets which folder was tidied and the notice (for tests).
+  static void reset();
 };
 
 }  // namespace save

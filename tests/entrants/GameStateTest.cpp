@@ -250,13 +250,17 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   EXPECT_EQ(state->saveId, first);
   EXPECT_EQ(state->get_dayId(), 2);
 
-  // "NEW", a missing and a damaged save point all give a fresh game.
-  ASSERT_TRUE(save::SaveDir::set("save_BROKEN", std::string("<facts><f p=")));
-  for (const std::string id : {"NEW", "MISSING", "BROKEN"}) {
+  // "NEW" and an id that is no save point give a fresh game.
+  for (const std::string id : {"NEW", "MISSING"}) {
     state->load(id);
     EXPECT_EQ(state->saveId, id);
     EXPECT_EQ(dump(*state->facts), "Game/Device=mobile;") << id;
   }
+  // A damaged save point is reported, and the game stays as it was.
+  ASSERT_TRUE(save::SaveDir::set("save_BROKEN", std::string("<facts><f p=")));
+  EXPECT_THROW(state->load("BROKEN"), save::DamagedSave);
+  EXPECT_EQ(state->saveId, "MISSING");
+  EXPECT_EQ(dump(*state->facts), "Game/Device=mobile;");
   kit::System::reset();
   Random::reset();
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void TearDown() override { Files::setReplaceHook(nullptr); }
+  void TearDown() override { Files::reset(); }
   TempFolder dir;
 };
 
@@ -160,4 +161,136 @@ TEST_F(FilesTest, DeleteExistsSizeAndModificationTime) {
   Files::makeFolders(dir / "empty");
   Files::remove(dir / "empty");
   EXPECT_FALSE(Files::exists(dir / "empty"));
+}
+
+// Once the rename has put the new file in place, a failure to flush the
+// folder must not pass for "not replaced": the caller would undo a write
+// that every reader already sees.
+TEST_F(FilesTest, AFolderFlushFailureAfterTheRenameSaysReplacedButNotConfirmed) {
+  const std::string path = dir / "headers.sav";
+  Files::replaceText(path, "old");
+  std::vector<std::string> flushed;
+  Files::setFolderSyncHook([&](const std::string& folder) {
+    flushed.push_back(folder);
+    throw std::runtime_error("Input/output error");
+  });
+  const Files::Durability result = Files::replaceText(path, "new");
+  EXPECT_FALSE(result.confirmed);
+  EXPECT_EQ(result.problem, "Could not confirm " + path + " on the disk: Input/output error");
+  EXPECT_EQ(flushed, std::vector<std::string>{dir.path()});
+  EXPECT_EQ(Files::readText(path), "new");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"headers.sav"});
+  // A failure before the rename still throws and changes nothing.
+  Files::setReplaceHook([](const std::string&) { throw std::runtime_error("No space left on device"); });
+  EXPECT_EQ(errorOf([&] { Files::replaceText(path, "newer"); }),
+            "Could not write " + path + ": No space left on device");
+  EXPECT_EQ(Files::readText(path), "new");
+  Files::reset();
+  EXPECT_TRUE(Files::replaceText(path, "newest").confirmed);
+  EXPECT_TRUE(Files::syncFolder(dir.path()).confirmed);
+}
+
+// A new folder is a new name in its parent: each parent is flushed, or the
+// folder and what is saved in it may vanish with the power.
+TEST_F(FilesTest, MakingFoldersFlushesTheParentOfEachNewFolder) {
+  std::vector<std::string> flushed;
+  Files::setFolderSyncHook([&](const std::string& folder) { flushed.push_back(folder); });
+  Files::makeFolders(dir / "a");
+  EXPECT_TRUE(Files::makeFolders(dir / "a/b/c/").confirmed);
+  EXPECT_EQ(flushed, (std::vector<std::string>{dir.path(), dir / "a", dir / "a/b"}));
+  flushed.clear();
+  Files::makeFolders(dir / "a/b/c");
+  EXPECT_TRUE(flushed.empty()) << "nothing new, nothing to flush";
+
+  Files::setFolderSyncHook([](const std::string&) { throw std::runtime_error("Input/output error"); });
+  const Files::Durability result = Files::makeFolders(dir / "x/y");
+  EXPECT_FALSE(result.confirmed);
+  EXPECT_EQ(result.problem, "Could not confirm " + (dir / "x") + " on the disk: Input/output error");
+  EXPECT_TRUE(Files::isFolder(dir / "x/y"));
+}
+
+// Replacing a symbolic link writes the file it points to, in that file's
+// folder, and keeps the link.
+TEST_F(FilesTest, ReplacingALinkWritesWhereItPoints) {
+  Files::makeFolders(dir / "elsewhere");
+  Files::makeFolders(dir / "saves");
+  Files::writeText(dir / "elsewhere/settings.sav", "old");
+  chmod((dir / "elsewhere/settings.sav").c_str(), 0600);
+  const struct {
+    const char* link;
+    std::string target;  // as the link holds it
+    std::string file;    // the file it reaches
+  } cases[] = {
+      {"absolute.sav", dir / "elsewhere/settings.sav", dir / "elsewhere/settings.sav"},
+      {"relative.sav", "../elsewhere/settings.sav", dir / "elsewhere/settings.sav"},
+      {"chain.sav", "absolute.sav", dir / "elsewhere/settings.sav"},
+      {"dangling.sav", "../elsewhere/new.sav", dir / "elsewhere/new.sav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    const std::string link = dir / (std::string("saves/") + c.link);
+    ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(Files::replaceText(link, std::string("via ") + c.link).confirmed);
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(Files::readText(c.file), std::string("via ") + c.link);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "elsewhere/settings.sav").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(namesIn(dir / "elsewhere"), (std::vector<std::string>{"new.sav", "settings.sav"}));
+  // A loop of links is refused, and nothing is written.
+  ASSERT_EQ(symlink("loop2", (dir / "saves/loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", (dir / "saves/loop2").c_str()), 0);
+  EXPECT_EQ(errorOf([&] { Files::replaceText(dir / "saves/loop1", "x"); }),
+            "Could not write " + (dir / "saves/loop1") + ": Too many levels of symbolic links");
+}
+
+// Temporary files of writers that died are removed; one that a running
+// writer holds (it keeps a lock on it) and files of other names stay.
+TEST_F(FilesTest, AbandonedTemporariesAreRemovedButNeverARunningWritersOne) {
+  EXPECT_EQ(Files::removeAbandonedTemporaries(dir / "absent"), 0);
+  const std::vector<std::string> temporaries = {".headers.sav.tmp-0a1b2c3d4e", ".x.zip.tmp-zzzzzzzzzz"};
+  const std::vector<std::string> others = {".hidden", "save.sav", ".a.tmp-short", "a.sav.tmp-0a1b2c3d4e",
+                                           ".a.tmp-0A1B2C3D4E"};
+  for (const std::string& name : temporaries) {
+    EXPECT_TRUE(Files::isTemporaryName(name)) << name;
+    Files::writeText(dir / name, "cut off");
+  }
+  for (const std::string& name : others) {
+    EXPECT_FALSE(Files::isTemporaryName(name)) << name;
+    Files::writeText(dir / name, "kept");
+  }
+  // A writer at work: the file is locked.
+  const std::string busy = dir / ".stash.sav.tmp-busybusybu";
+  const int fd = open(busy.c_str(), O_WRONLY | O_CREAT, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(Files::removeAbandonedTemporaries(dir.path()), 2);
+  EXPECT_TRUE(Files::exists(busy));
+  for (const std::string& name : others) EXPECT_TRUE(Files::exists(dir / name)) << name;
+  close(fd);
+  EXPECT_EQ(Files::removeAbandonedTemporaries(dir.path()), 1);
+  EXPECT_FALSE(Files::exists(busy));
+
+  // A clean-up while a replacement is under way leaves it its file.
+  Files::setReplaceHook([&](const std::string& temp) {
+    EXPECT_EQ(Files::removeAbandonedTemporaries(dir.path()), 0);
+    EXPECT_TRUE(Files::exists(temp));
+  });
+  EXPECT_TRUE(Files::replaceText(dir / "save.sav", "new").confirmed);
+  EXPECT_EQ(Files::readText(dir / "save.sav"), "new");
+}
+
+TEST_F(FilesTest, ModificationTimesInNanoseconds) {
+  const std::string file = dir / "backup.zip";
+  Files::writeText(file, "z");
+  for (const int64_t ns : {int64_t{1712000000123000000}, int64_t{1000000000}, int64_t{1700000000999999999}}) {
+    Files::setModificationTimeNs(file, ns);
+    EXPECT_EQ(Files::modificationTimeNs(file), ns);
+    EXPECT_EQ(Files::modificationTime(file), ns / 1000000000);
+  }
+  EXPECT_EQ(errorOf([&] { Files::setModificationTimeNs(dir / "none", 0); }),
+            "Could not write " + (dir / "none") + ": No such file or directory");
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "kit/Files.h"
 #include "persistence/CustomSharedObject.h"
@@ -9,6 +11,7 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/XXTea.h"
 #include "shell/Boot.h"
+#include "support/NamesIn.h"
 
 using kit::Files;
 using save::CustomSharedObject;
@@ -49,7 +52,8 @@ TEST(SaveDir, TellsMissingEntriesFromDamagedOnes) {
     std::string content;
     SaveDir::Status status;
   } cases[] = {
-      {"empty file", "", SaveDir::Status::Missing},
+      // Nothing writes an empty entry: an empty file is a lost one.
+      {"empty file", "", SaveDir::Status::Damaged},
       {"another key", XXTea::encrypt(plain, "Another key text"), SaveDir::Status::Damaged},
       {"not hex", "this is not a save entry", SaveDir::Status::Damaged},
       {"lower case",
@@ -66,14 +70,18 @@ TEST(SaveDir, TellsMissingEntriesFromDamagedOnes) {
     EXPECT_EQ(entry.status, c.status) << c.what;
     EXPECT_EQ(SaveDir::get("names").has_value(), c.status == SaveDir::Status::Ok) << c.what;
     if (c.status == SaveDir::Status::Damaged) {
-      EXPECT_EQ(entry.error, folder.file("names") + " does not decipher to a save entry") << c.what;
+      EXPECT_EQ(entry.error, folder.file("names") +
+                                 (c.content.empty() ? " is empty" : " does not decipher to a save entry"))
+          << c.what;
     }
   }
   EXPECT_EQ(SaveDir::get("names"), "x");
   EXPECT_EQ(SaveDir::read("absent").status, SaveDir::Status::Missing);
-  // A folder where the file should be cannot be read: damaged, not missing.
+  // A folder where the file should be cannot be read: neither missing nor
+  // damaged content.
   Files::makeFolders(folder.file("stash"));
-  EXPECT_EQ(SaveDir::read("stash").status, SaveDir::Status::Damaged);
+  EXPECT_EQ(SaveDir::read("stash").status, SaveDir::Status::Unreadable);
+  EXPECT_EQ(SaveDir::read("stash").error, "Could not read " + folder.file("stash") + ": Is a directory");
   EXPECT_EQ(SaveDir::get("stash"), std::nullopt);
 }
 
@@ -152,4 +160,48 @@ TEST(SaveDir, SharedObjectReadsWritesAndClearsItsFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Could not delete " + folder.root() + "/none", 0), 0u) << e.what();
   }
+}
+
+// A write whose rename happened is in place even when the folder flush
+// fails: it must not be reported "not stored".
+TEST(SaveDir, AnEntryInPlaceButNotConfirmedCountsAsStored) {
+  SaveFolder folder;
+  ASSERT_TRUE(SaveDir::set("settings", "old"));
+  Files::setFolderSyncHook([](const std::string&) { throw std::runtime_error("Input/output error"); });
+  const SaveDir::Written written = SaveDir::write("settings", "new");
+  EXPECT_EQ(written.stored, SaveDir::Stored::Unconfirmed);
+  EXPECT_EQ(written.message,
+            "Save entry \"settings\" stored, but the disk did not confirm it: Could not confirm " +
+                folder.file("settings") + " on the disk: Input/output error");
+  EXPECT_EQ(SaveDir::get("settings"), std::string("new\0\0", 5));
+  std::string error;
+  EXPECT_TRUE(SaveDir::set("settings", "newer", &error));
+  EXPECT_EQ(error, "");
+  // A delete is flushed too.
+  EXPECT_EQ(SaveDir::write("settings", std::nullopt).stored, SaveDir::Stored::Unconfirmed);
+  EXPECT_FALSE(Files::exists(folder.file("settings")));
+  Files::reset();
+  EXPECT_EQ(SaveDir::write("settings", "again").stored, SaveDir::Stored::Yes);
+  EXPECT_EQ(SaveDir::write("settings", std::nullopt).stored, SaveDir::Stored::Yes);
+}
+
+// The first write makes the save folder and records it in its parent; an
+// entry that is a link is written where it points.
+TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
+  SaveFolder folder;
+  Boot::saveDir = folder.root() + "/new/saves/";
+  std::vector<std::string> flushed;
+  Files::setFolderSyncHook([&](const std::string& path) { flushed.push_back(path); });
+  ASSERT_EQ(SaveDir::write("settings", "<members/>").stored, SaveDir::Stored::Yes);
+  EXPECT_EQ(flushed,
+            (std::vector<std::string>{folder.root(), folder.root() + "/new", folder.root() + "/new/saves"}));
+
+  Files::makeFolders(folder.root() + "/synced");
+  const std::string target = folder.root() + "/synced/settings.sav";
+  Files::remove(Boot::saveDir + "settings.sav");
+  ASSERT_EQ(symlink(target.c_str(), (Boot::saveDir + "settings.sav").c_str()), 0);
+  ASSERT_TRUE(SaveDir::set("settings", "<members a=\"1\"/>"));
+  EXPECT_EQ(SaveDir::decrypt(Files::readText(target)), std::string("<members a=\"1\"/>\0", 17));
+  EXPECT_EQ(SaveDir::get("settings"), std::string("<members a=\"1\"/>\0", 17));
+  EXPECT_EQ(namesIn(Boot::saveDir), std::vector<std::string>{"settings.sav"});
 }

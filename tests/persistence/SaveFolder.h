@@ -4,6 +4,7 @@
 
 #include "kit/Files.h"
 #include "kit/System.h"
+#include "persistence/SaveManager.h"
 #include "shell/Boot.h"
 #include "support/TempFolder.h"
 
@@ -13,6 +14,7 @@ class SaveFolder {
  public:
   SaveFolder() : saves_(temp_.path() + "/saves/"), backups_(saves_ + "backups/") {
     Boot::reset();
+    save::SaveManager::reset();
     Boot::saveDir = saves_;
     Boot::backupSaveDir = backups_;
     kit::Files::makeFolders(saves_);
@@ -21,7 +23,8 @@ class SaveFolder {
   SaveFolder& operator=(const SaveFolder&) = delete;
   ~SaveFolder() {
     Boot::reset();
-    kit::Files::setReplaceHook(nullptr);
+    save::SaveManager::reset();
+    kit::Files::reset();
     kit::System::reset();
   }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +38,29 @@ FactSet gameAt(int32_t day) {
   facts.setValueInt("Night/FamilyAlive", 4);
   return facts;
 }
+
+// Sets the local time zone for one test and puts the old one back.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ZoneForTest(const ZoneForTest&) = delete;
+  ZoneForTest& operator=(const ZoneForTest&) = delete;
+  ~ZoneForTest() {
+    if (old_) {
+      setenv("TZ", old_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
 
 class SaveManagerTest : public ::testing::Test {
  protected:
@@ -132,13 +159,10 @@ TEST_F(SaveManagerTest, ASaveWhoseParentIsGoneStartsANewLineAndStaysListed) {
   EXPECT_EQ(root->find(id)->header.parentId, "NEW");
 }
 
-TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewMissingAndDamagedSaves) {
+TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewAndUnknownSaves) {
   FactSet game = gameAt(3);
   const std::string id = saveAt(game, 3);
-  Files::writeText(folder_.file("save_BADXML"), SaveDir::encrypt("<facts><f p=\"x\""));
-  Files::writeText(folder_.file("save_NOTFACTS"), SaveDir::encrypt("<other/>"));
-  Files::writeText(folder_.file("save_GARBAGE"), "ZZZZ");
-  for (const char* which : {"NEW", "MISSING", "BADXML", "NOTFACTS", "GARBAGE", "../x"}) {
+  for (const char* which : {"NEW", "MISSING", "../x", ""}) {
     const auto facts = SaveManager::load(which);
     EXPECT_EQ(facts->size(), 0u) << which;
     EXPECT_FALSE(facts->has("Save/ParentId")) << which;
@@ -153,6 +177,58 @@ TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewMissingAndDamagedSaves) {
   // A save without a day continues at day 1.
   Files::writeText(folder_.file("save_NODAY"), SaveDir::encrypt("<facts/>"));
   EXPECT_EQ(SaveManager::load("NODAY")->getValueInt("Save/ParentDay"), 1);
+}
+
+// A save that cannot be read is reported, never passed off as a new game,
+// and nothing writes over it.
+TEST_F(SaveManagerTest, ADamagedSaveIsReportedAndKeptAsItIs) {
+  Boot::saveBackups = true;
+  FactSet game = gameAt(3);
+  const std::string flipped = saveAt(game, 3);
+  const std::string empty = saveAt(game, 4);
+  const std::string gone = saveAt(game, 5);
+  const std::string good = saveAt(game, 6);
+  std::string hex = Files::readText(folder_.file("save_" + flipped));
+  hex[hex.size() / 2] = hex[hex.size() / 2] == 'A' ? 'B' : 'A';
+  Files::writeText(folder_.file("save_" + flipped), hex);
+  Files::writeText(folder_.file("save_" + empty), "");
+  Files::remove(folder_.file("save_" + gone));
+  Files::writeText(folder_.file("save_BADXML"), SaveDir::encrypt("<facts><f p=\"x\""));
+  Files::writeText(folder_.file("save_NOTFACTS"), SaveDir::encrypt("<other/>"));
+  Files::writeText(folder_.file("save_GARBAGE"), "ZZZZ");
+  std::map<std::string, std::string> before;
+  for (const std::string& name : namesIn(folder_.saves())) {
+    if (name.rfind("save_", 0) == 0) before[name] = Files::readText(folder_.saves() + name);
+  }
+  const struct {
+    std::string id;
+    std::string error;
+  } cases[] = {
+      {flipped, folder_.file("save_" + flipped) + " does not decipher to a save entry"},
+      {empty, folder_.file("save_" + empty) + " is empty"},
+      {gone, "its file " + folder_.file("save_" + gone) + " is missing"},
+      {"BADXML", "Could not read the facts in save_BADXML: Error parsing start element tag at offset 14"},
+      {"NOTFACTS", "Could not read the facts in save_NOTFACTS: Facts document has no \"facts\" element"},
+      {"GARBAGE", folder_.file("save_GARBAGE") + " does not decipher to a save entry"},
+  };
+  for (const auto& c : cases) {
+    try {
+      SaveManager::load(c.id);
+      ADD_FAILURE() << c.id << " loaded";
+    } catch (const save::DamagedSave& e) {
+      EXPECT_EQ(std::string(e.what()), "Save " + c.id + " is damaged and cannot be loaded: " + c.error);
+    }
+  }
+  // Start-up, saving, backups and deleting others leave them alone.
+  SaveManager::reset();
+  SaveManager::startUp();
+  FactSet next = *SaveManager::load(good);
+  saveAt(next, 7);
+  SaveManager::deleteSave(saveAt(next, 8));
+  for (const auto& [name, content] : before)
+    EXPECT_EQ(Files::readText(folder_.saves() + name), content) << name;
+  EXPECT_NE(SaveManager::getRoot()->find(flipped), nullptr);
+  EXPECT_NE(SaveManager::getRoot()->find(empty), nullptr);
 }
 
 TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {
@@ -188,40 +264,97 @@ TEST_F(SaveManagerTest, DeleteRemovesTheSubtreeAndItsEntries) {
   EXPECT_EQ(namesIn(folder_.saves()), std::vector<std::string>{"headers.sav"});
 }
 
-TEST_F(SaveManagerTest, ADamagedSaveListIsReportedAndNeverOverwritten) {
+// An empty, garbled, cut-short or badly indented list must neither unlist
+// the saves nor block saving: it is kept aside, the list is rebuilt from
+// the saves that load (their own facts give the headers), and the player
+// is told once.
+TEST_F(SaveManagerTest, ADamagedSaveListIsKeptAsideAndRebuiltFromTheSaves) {
   FactSet game = gameAt(2);
-  const std::string kept = saveAt(game, 2);
+  const std::string first = saveAt(game, 2);
+  const std::string second = saveAt(game, 3);
+  FactSet other = gameAt(4);
+  const std::string third = saveAt(other, 4);
+  const std::string intact = Files::readText(folder_.file("headers"));
+  const std::string expectedShape = "d1\n+d2\n++d3\n+d4*\n";
+  ASSERT_EQ(shape(), expectedShape);
   const struct {
     const char* what;
     std::string content;
-    std::string error;
+    std::string damage;
   } cases[] = {
+      {"empty list", SaveDir::encrypt(""), folder_.file("headers") + " holds no list of saves"},
+      {"empty file", "", folder_.file("headers") + " is empty"},
       {"another cipher", "0123456789ABCDEF0123456789ABCDEF",
-       "The list of saves is damaged (" + folder_.file("headers") +
-           " does not decipher to a save entry); the saves themselves are kept, and nothing is saved until "
-           "it "
-           "is repaired or moved away"},
+       folder_.file("headers") + " does not decipher to a save entry"},
+      {"cut short", intact.substr(0, intact.size() - 9),
+       folder_.file("headers") + " does not decipher to a save entry"},
       {"bad indent", SaveDir::encrypt("NEW;;1;1;0;0\n\t\tX;NEW;2;2;0;0\n"),
-       "The list of saves in " + folder_.file("headers") + " cannot be read: Invalid indent on line 2 (2)"},
+       folder_.file("headers") + " cannot be read: Invalid indent on line 2 (2)"},
   };
+  int asideCount = 0;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Files::writeText(folder_.file("headers"), c.content);
-    EXPECT_EQ(errorOf([] { SaveManager::getRoot(); }), c.error) << c.what;
-    FactSet more = gameAt(5);
-    EXPECT_EQ(errorOf([&] { SaveManager::save(more); }), c.error) << c.what;
-    EXPECT_EQ(errorOf([&] { SaveManager::deleteSave(kept); }), c.error) << c.what;
-    EXPECT_FALSE(more.has("Save/ParentId")) << c.what;
-    EXPECT_EQ(Files::readText(folder_.file("headers")), c.content) << c.what;
-    // The saves themselves still load.
-    EXPECT_EQ(SaveManager::load(kept)->getValueInt("Game/Day"), 2) << c.what;
-    EXPECT_EQ(namesIn(folder_.saves()).size(), 2u) << c.what;
+    SaveManager::reset();
+    EXPECT_EQ(shape(), expectedShape);
+    const std::string aside = "headers_damaged_" + std::to_string(++asideCount) + ".sav";
+    EXPECT_EQ(Files::readText(folder_.saves() + aside), c.content);
+    EXPECT_EQ(SaveManager::takeNotice(),
+              "The list of saves was damaged and has been rebuilt from the saves themselves (3 saves found). "
+              "The damaged list is kept as " +
+                  aside + ".");
+    EXPECT_EQ(SaveManager::takeNotice(), std::nullopt) << "told twice";
+    // The rebuilt headers are those of the saves themselves.
+    const std::shared_ptr<SaveNode> root = SaveManager::getRoot();
+    EXPECT_EQ(root->find(second)->header.parentId, first);
+    EXPECT_EQ(root->find(third)->header.money, 40);
+    EXPECT_EQ(root->find(third)->header.family, 4);
+    // Saving goes on from the rebuilt list.
+    FactSet more = *SaveManager::load(second);
+    const std::string fourth = saveAt(more, 4);
+    EXPECT_EQ(SaveManager::getRoot()->find(fourth)->parent->header.id, second);
+    SaveManager::deleteSave(fourth);
+    EXPECT_EQ(shape(), expectedShape);
   }
+  // The bad indent kept the dates of its lines: the dates of the rebuilt
+  // list come from it where it had them.
+  Files::writeText(folder_.file("headers"),
+                   SaveDir::encrypt("NEW;;1;1;0;0\n\t\t" + first + ";NEW;5000;2;0;0\n"));
+  SaveManager::reset();
+  EXPECT_EQ(SaveManager::getRoot()->find(first)->header.date, 5000);
+  // Damaged again in the middle of a run: rebuilt again, and a copy of the
+  // same damage is not kept twice.
+  Files::writeText(folder_.file("headers"), "");
+  EXPECT_EQ(shape(), expectedShape);
+  EXPECT_NE(SaveManager::takeNotice()->find("kept as headers_damaged_2.sav"), std::string::npos);
   // A save in place of the root line is kept below a new root.
   Files::writeText(folder_.file("headers"), SaveDir::encrypt("OLD;NEW;5;2;0;0\n\tOLD1;OLD;9;3;0;0\n"));
   EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
-  // An empty or missing list is a new tree.
-  Files::writeText(folder_.file("headers"), "");
+  // A missing list with no saves is a new tree, and nothing is written.
+  for (const std::string& name : namesIn(folder_.saves())) Files::remove(folder_.saves() + name);
+  SaveManager::reset();
   EXPECT_EQ(shape(), "d1\n");
+  EXPECT_TRUE(namesIn(folder_.saves()).empty());
+  EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+}
+
+// The system refusing the list is not damage: nothing is rebuilt over it.
+TEST_F(SaveManagerTest, AnUnreadableSaveListBlocksChangesAndIsNeverOverwritten) {
+  FactSet game = gameAt(2);
+  const std::string kept = saveAt(game, 2);
+  Files::remove(folder_.file("headers"));
+  Files::makeFolders(folder_.file("headers"));
+  const std::string error = "The list of saves cannot be read (Could not read " + folder_.file("headers") +
+                            ": Is a directory); the saves themselves are kept, and nothing is saved until it "
+                            "can be read";
+  SaveManager::reset();
+  EXPECT_EQ(errorOf([] { SaveManager::getRoot(); }), error);
+  FactSet more = gameAt(5);
+  EXPECT_EQ(errorOf([&] { SaveManager::save(more); }), error);
+  EXPECT_EQ(errorOf([&] { SaveManager::deleteSave(kept); }), error);
+  EXPECT_FALSE(more.has("Save/ParentId"));
+  EXPECT_TRUE(Files::isFolder(folder_.file("headers")));
+  EXPECT_EQ(SaveManager::load(kept)->getValueInt("Game/Day"), 2);
 }
 
 TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {
@@ -286,7 +419,12 @@ TEST_F(SaveManagerTest, BackupsKeepTheNewestFiveOfOursAndLeaveOtherZipsAlone) {
                                         "backup-2001-01-01-00-00-01-1.zip", "backup-2002-05-05-10-00-00.zip",
                                         "backup-2003-01-01-00-00-00.zip",   "backup-2004-01-01-00-00-00.zip",
                                         "backup-2005-01-01-00-00-00.zip"};
-  for (const std::string& name : old) Files::writeText(folder_.backups() + name, "ours");
+  // Each made when its name says (the order is what counts).
+  for (size_t i = 0; i < old.size(); ++i) {
+    Files::writeText(folder_.backups() + old[i], "ours");
+    Files::setModificationTimeNs(folder_.backups() + old[i],
+                                 (978307200LL + static_cast<int64_t>(i) * 86400) * 1000000000);
+  }
 
   const std::optional<std::string> path = SaveManager::makeBackup();
   ASSERT_TRUE(path.has_value());
@@ -370,4 +508,176 @@ TEST(CompactXml, PrintsWithoutWhiteSpaceAndEscapesAttributes) {
     ASSERT_TRUE(document.load_string(c.xml)) << c.xml;
     EXPECT_EQ(save::CompactXml::print(document), c.printed) << c.xml;
   }
+}
+
+// When the rename of the list succeeded but the folder flush failed, the
+// save is in the list: it must stay whole, never be taken back.
+TEST_F(SaveManagerTest, AListWrittenButNotConfirmedKeepsTheSave) {
+  FactSet game = gameAt(2);
+  const std::string first = saveAt(game, 2);
+  Files::setFolderSyncHook([](const std::string&) { throw std::runtime_error("Input/output error"); });
+  FactSet next = game;
+  const std::string second = saveAt(next, 3);
+  EXPECT_EQ(next.getValueText("Save/ParentId"), second);
+  EXPECT_NE(SaveManager::getRoot()->find(second), nullptr);
+  EXPECT_EQ(SaveManager::load(second)->getValueInt("Game/Day"), 3);
+  // Deleting goes through too.
+  SaveManager::deleteSave(first);
+  Files::reset();
+  EXPECT_EQ(SaveManager::getRoot()->find(first), nullptr);
+  EXPECT_EQ(namesIn(folder_.saves()), std::vector<std::string>{"headers.sav"});
+}
+
+// A real write failure: the file-size limit stands in for a full disk.
+TEST_F(SaveManagerTest, AFullDiskLeavesTheSavesAsTheyWere) {
+  FactSet game = gameAt(2);
+  const std::string first = saveAt(game, 2);
+  const std::vector<std::string> filesBefore = namesIn(folder_.saves());
+  const std::string headersBefore = Files::readText(folder_.file("headers"));
+  FactSet big = game;
+  big.setValueText("Game/Notes", std::string(20000, 'n'));
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 8192;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = errorOf([&] { saveAt(big, 3); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error.rfind("The game was not saved: Save entry \"save_", 0), 0u) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(big.getValueText("Save/ParentId"), first);
+  EXPECT_EQ(namesIn(folder_.saves()), filesBefore);
+  EXPECT_EQ(Files::readText(folder_.file("headers")), headersBefore);
+}
+
+// Backups are ordered by when they were made: many in one second, or a
+// local clock that goes back an hour, never cost the newest one.
+TEST_F(SaveManagerTest, TheNewestBackupAlwaysSurvivesPruning) {
+  Boot::saveBackups = true;
+  ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
+  std::vector<std::string> made;
+  for (int i = 0; i < 8; ++i) {
+    const std::optional<std::string> path = SaveManager::makeBackup();
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(Files::exists(*path)) << "backup " << i << " was pruned at once";
+    made.push_back(path->substr(folder_.backups().size()));
+  }
+  std::vector<std::string> newest(made.end() - 5, made.end());
+  std::sort(newest.begin(), newest.end());
+  EXPECT_EQ(namesIn(folder_.backups()), newest);
+
+  // The end of summer time: the local clock shows an hour earlier, so the
+  // new names sort before the old ones.
+  ZoneForTest zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  for (const std::string& name : namesIn(folder_.backups())) Files::remove(folder_.backups() + name);
+  // 2024-10-27 00:30 UTC is 02:30 summer time; 01:30 UTC is 02:30 winter time.
+  const double summer = 1729989000000.0;
+  made.clear();
+  for (int i = 0; i < 8; ++i) {
+    const double at = summer + (i < 4 ? 10 + i : 3600 + i) * 1000.0;
+    kit::System::setWallTimeSource([at] { return at; });
+    const std::optional<std::string> path = SaveManager::makeBackup();
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(Files::exists(*path)) << "backup " << i << " was pruned at once";
+    made.push_back(path->substr(folder_.backups().size()));
+  }
+  EXPECT_EQ(made[0], "backup-2024-10-27-02-30-10.zip");
+  EXPECT_EQ(made[4], "backup-2024-10-27-02-30-04.zip");
+  newest.assign(made.end() - 5, made.end());
+  std::sort(newest.begin(), newest.end());
+  EXPECT_EQ(namesIn(folder_.backups()), newest);
+}
+
+// Temporary files of cut-off writes go at start-up, a running writer's stay;
+// saves written but never listed are listed again, damaged ones left alone;
+// backups hold the saves the list names.
+TEST_F(SaveManagerTest, StartUpClearsLeftoversAndListsLostSaves) {
+  Boot::saveBackups = true;
+  FactSet game = gameAt(2);
+  const std::string first = saveAt(game, 2);
+  // A save cut off between its entry and the list: write the entry alone.
+  FactSet lost = game;
+  lost.setValueInt("Game/Day", 3);
+  const std::string lostId = "LOSTLOSTLOSTLOSTLOSTLOSTLOSTLOST";
+  ASSERT_TRUE(SaveDir::set("save_" + lostId, SaveManager::printFacts(lost)));
+  Files::setModificationTimeNs(folder_.file("save_" + lostId), 1712000999000LL * 1000000);
+  Files::writeText(folder_.file("save_BROKEN"), "0123");
+  for (const char* name : {".headers.sav.tmp-abcdefghij", ".stash.sav.tmp-0123456789"}) {
+    Files::writeText(folder_.saves() + std::string(name), "cut off");
+  }
+  Files::writeText(folder_.backups() + ".backup-2024-01-01-00-00-00.zip.tmp-abcdefghij", "cut off");
+
+  SaveManager::reset();
+  const std::shared_ptr<SaveNode> root = SaveManager::getRoot();
+  const SaveNode* found = root->find(lostId);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->parent->header.id, first);
+  EXPECT_EQ(found->header.day, 3);
+  EXPECT_EQ(found->header.date, 1712000999000.0);
+  EXPECT_EQ(root->find("BROKEN"), nullptr);
+  EXPECT_EQ(SaveManager::takeNotice(),
+            "1 save was missing from the list of saves and has been listed again.");
+  for (const std::string& name : namesIn(folder_.saves())) EXPECT_FALSE(Files::isTemporaryName(name)) << name;
+  for (const std::string& name : namesIn(folder_.backups()))
+    EXPECT_FALSE(Files::isTemporaryName(name)) << name;
+  EXPECT_EQ(Files::readText(folder_.file("save_BROKEN")), "0123");
+
+  // The next backup holds the listed saves, not the unlisted broken one.
+  const std::optional<std::string> backup = SaveManager::makeBackup();
+  std::vector<std::string> zipped;
+  for (const kit::ZipEntry& entry : kit::Zip::read(Files::readBytes(*backup), *backup))
+    zipped.push_back(entry.name);
+  std::vector<std::string> listed = {"headers.sav", "save_" + first + ".sav", "save_" + lostId + ".sav"};
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(zipped, listed);
+  // Nothing more to tell at the next start.
+  SaveManager::reset();
+  SaveManager::startUp();
+  EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+}
+
+// A delete cut off after it recorded what goes is finished at start-up,
+// whether the list was written or not, and its saves never come back.
+TEST_F(SaveManagerTest, ACutOffDeleteIsFinishedAtStartUp) {
+  FactSet game = gameAt(2);
+  const std::string a = saveAt(game, 2);
+  const std::string a1 = saveAt(game, 3);
+  FactSet other = gameAt(2);
+  const std::string b = saveAt(other, 2);
+  const std::string fullList = Files::readText(folder_.file("headers"));
+  SaveManager::deleteSave(a);
+  const std::string shortList = Files::readText(folder_.file("headers"));
+  for (const std::string& list : {fullList, shortList}) {
+    SCOPED_TRACE(list == fullList ? "list not yet written" : "list written");
+    // Put back the state of the cut: the record, the list, the entries.
+    Files::writeText(folder_.file("headers"), list);
+    ASSERT_TRUE(SaveDir::set("deleting", a1 + "\n" + a + "\n"));
+    ASSERT_TRUE(SaveDir::set("save_" + a, SaveManager::printFacts(gameAt(2))));
+    ASSERT_TRUE(SaveDir::set("save_" + a1, SaveManager::printFacts(gameAt(3))));
+    SaveManager::reset();
+    EXPECT_EQ(shape(), "d1\n+d2*\n");
+    EXPECT_EQ(namesIn(folder_.saves()), (std::vector<std::string>{"headers.sav", "save_" + b + ".sav"}));
+    EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+  }
+}
+
+// Header dates are whole milliseconds, whatever the clock's fraction.
+TEST_F(SaveManagerTest, HeaderDatesAreWholeMilliseconds) {
+  kit::System::setWallTimeSource([] { return 1712000000123.875; });
+  FactSet game = gameAt(2);
+  const std::string id = SaveManager::save(game);
+  const std::shared_ptr<SaveNode> root = SaveManager::getRoot();
+  const SaveNode* node = root->find(id);
+  EXPECT_EQ(node->header.date, 1712000000123.0);
+  EXPECT_EQ(node->header.toString(), id + ";NEW;1712000000123;2;20;4");
+  EXPECT_EQ(save::SaveHeader().date, 1712000000123.0);
+}
+
+TEST_F(SaveManagerTest, DeletingTheStashRemovesItsEntry) {
+  ASSERT_TRUE(SaveDir::set("stash", "snapshot"));
+  SaveManager::deleteStashedGame();
+  EXPECT_FALSE(Files::exists(folder_.file("stash")));
+  SaveManager::deleteStashedGame();
 }
