@@ -8,7 +8,8 @@ namespace save {
 
 // The save store: named text entries, each enciphered in a file of its own
 // in the save folder. Entries of the game: "headers", "save_" + id, "stash",
-// "settings", "stats" and "names".
+// "settings", "stats" and "names"; the save manager also keeps "deleting"
+// (a delete under way) and "headers_damaged_N" (damaged lists kept aside).
 class SaveDir {
  public:
   // The key text of the store (the build setting CHECKPOINT_SAVE_KEY). The

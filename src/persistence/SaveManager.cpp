@@ -323,9 +323,6 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   }
   if (!tidy && !repair) return read.root;
 
-  // A rebuilt list's root is older than any save, so that the newest save
-  // is marked as such, as in a list that grew save by save.
-  if (repair) read.root->header.date = 0;
   bool changed = false;
   for (const std::string& id : deleting) {
     const std::shared_ptr<SaveNode> node = read.root->remove(id);
@@ -334,14 +331,16 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   std::string aside;
   if (!read.damage.empty()) aside = keepDamagedListAside();
   const std::set<std::string> skip(deleting.begin(), deleting.end());
-  size_t added = 0;
-  if (tidy || repair) added = listUnlistedSaves(*read.root, read.salvaged, skip);
+  const size_t added = listUnlistedSaves(*read.root, read.salvaged, skip);
 
+  // A rebuilt list's root is older than any save, so that the newest save
+  // is marked as such, as in a list that grew save by save.
+  if (repair && (!read.damage.empty() || added > 0)) read.root->header.date = 0;
   if (!read.damage.empty() || changed || added > 0) {
     writeListOrThrow(*read.root,
-                     "The list of saves is damaged (" +
-                         (read.damage.empty() ? std::string("saves are missing from it") : read.damage) +
-                         ") and could not be rebuilt");
+                     read.damage.empty()
+                         ? std::string("The list of saves could not be brought up to date")
+                         : "The list of saves is damaged (" + read.damage + ") and could not be rebuilt");
     // Read back, so that the tree is exactly what the next call reads.
     read.root = readList().root;
   }
