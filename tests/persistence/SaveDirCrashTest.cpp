@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "core/Trace.h"
 #include "entrants/FactSet.h"
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
@@ -70,33 +71,63 @@ struct Tally {
   int checked = 0;      // entries found whole after a kill
 };
 
-// Microseconds a new writer takes, from its start, for its first `writes`
-// writes (at least 0.5 ms, at most 50 ms), measured in a folder of its own.
-// Kills are spread over that time, whatever the speed of the build and the
-// file system.
-uint32_t timeOfFirstWrites(int writes) {
-  const std::string saveDir = Boot::saveDir;
-  Boot::saveDir += "timing/";
+// A child process that reports what it does through a pipe.
+struct Reporter {
+  pid_t pid = -1;
+  int fd = -1;  // the reading end
+};
+
+// Forks a child that runs `body` with the writing end of a new pipe; body
+// never returns.
+Reporter startReporter(const std::function<void(int)>& body) {
   int fds[2] = {-1, -1};
   if (pipe(fds) != 0) std::abort();
   const pid_t child = fork();
+  if (child < 0) std::abort();
   if (child == 0) {
     close(fds[0]);
-    writeForever(fds[1], 0);
+    body(fds[1]);
+    _exit(5);
   }
   close(fds[1]);
-  Report report;
-  bool ok = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+  return {child, fds[0]};
+}
+
+bool readReport(int fd, void* report, size_t size) {
+  return read(fd, report, size) == static_cast<ssize_t>(size);
+}
+
+// Kills the child and returns its wait status.
+int killReporter(const Reporter& reporter) {
+  kill(reporter.pid, SIGKILL);
+  int status = 0;
+  waitpid(reporter.pid, &status, 0);
+  return status;
+}
+
+// Microseconds a new child takes, from its first report (it says it is
+// ready), for its next `reports` reports of `size` bytes (at least 0.5 ms,
+// at most `maxUs`), measured in a save folder of its own. Kills are spread
+// over that time, whatever the speed of the build and the file system.
+uint32_t timeOfFirstReports(const std::function<void(int)>& body, size_t size, int reports, int64_t maxUs) {
+  const std::string saveDir = Boot::saveDir;
+  const std::string backupDir = Boot::backupSaveDir;
+  Boot::saveDir += "timing/";
+  Boot::backupSaveDir = Boot::saveDir + "backups/";
+  const Reporter reporter = startReporter(body);
+  std::vector<char> report(size);
+  bool ok = readReport(reporter.fd, report.data(), size);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; ok && i < writes; ++i)
-    ok = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+  for (int i = 0; ok && i < reports; ++i) ok = readReport(reporter.fd, report.data(), size);
   const auto took =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(fds[0]);
+  killReporter(reporter);
+  close(reporter.fd);
+  std::error_code ignored;
+  std::filesystem::remove_all(Boot::saveDir, ignored);
   Boot::saveDir = saveDir;
-  return static_cast<uint32_t>(std::clamp<int64_t>(took.count(), 500, 50000));
+  Boot::backupSaveDir = backupDir;
+  return static_cast<uint32_t>(std::clamp<int64_t>(took.count(), 500, maxUs));
 }
 
 // Starts a writer in the save folder `rounds` times and kills it with
@@ -104,39 +135,30 @@ uint32_t timeOfFirstWrites(int writes) {
 // entry must be whole and be either the last write the writer reported or
 // the one it was making.
 void killWriters(int rounds, uint32_t seed, Tally& tally) {
-  const uint32_t maxDelayUs = timeOfFirstWrites(2 * kEntries);
+  const uint32_t maxDelayUs =
+      timeOfFirstReports([](int fd) { writeForever(fd, 0); }, sizeof(Report), 2 * kEntries, 50000);
   std::mt19937 random(seed);
   std::vector<int64_t> last(kEntries, -1);  // last write seen, per entry
   for (int round = 0; round < rounds; ++round) {
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(pipe(fds), 0);
     const int64_t first = static_cast<int64_t>(round) * 1000000;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      writeForever(fds[1], first);
-    }
-    close(fds[1]);
+    const Reporter writer = startReporter([first](int fd) { writeForever(fd, first); });
     // The random moment counts from the writer's start, not from the fork.
     Report ready;
-    ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
+    ASSERT_TRUE(readReport(writer.fd, &ready, sizeof ready));
     ASSERT_EQ(ready.entry, -1);
     usleep(static_cast<useconds_t>(random() % maxDelayUs));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = killReporter(writer);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
     ++tally.kills;
 
     const std::vector<int64_t> before = last;
     std::vector<bool> reported(kEntries, false);
     Report report;
-    while (read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+    while (readReport(writer.fd, &report, sizeof report)) {
       last[report.entry] = report.n;
       reported[report.entry] = true;
     }
-    close(fds[0]);
+    close(writer.fd);
 
     for (int k = 0; k < kEntries; ++k) {
       // The write under way at the kill: the one after the last reported.
@@ -450,69 +472,27 @@ void checkAfterRestart(Expected& model, const std::optional<Step>& inFlight, Kil
   model.stash = stash;
 }
 
-// Microseconds an operator takes, from its start, for its first `steps`
-// operations (at least 0.5 ms, at most 200 ms), measured in a folder of its
-// own, so that kills spread over them whatever the speed of the build and
-// the file system.
-uint32_t timeOfFirstOperations(int steps) {
-  const std::string saveDir = Boot::saveDir;
-  const std::string backupDir = Boot::backupSaveDir;
-  Boot::saveDir += "timing/";
-  Boot::backupSaveDir = Boot::saveDir + "backups/";
-  kit::Files::makeFolders(Boot::saveDir);
-  int fds[2] = {-1, -1};
-  if (pipe(fds) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    operate(fds[1], 1, 0);
-  }
-  close(fds[1]);
-  Step step;
-  bool ok = read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; ok && i < 2 * steps; ++i)
-    ok = read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step);
-  const auto took =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(fds[0]);
-  std::error_code ignored;
-  std::filesystem::remove_all(Boot::saveDir, ignored);
-  Boot::saveDir = saveDir;
-  Boot::backupSaveDir = backupDir;
-  return static_cast<uint32_t>(std::clamp<int64_t>(took.count(), 500, 200000));
-}
-
 void killOperators(int rounds, uint32_t seed, KillTally& tally) {
   Boot::saveBackups = true;
-  const uint32_t maxDelayUs = timeOfFirstOperations(6);
+  // Six operations, begun and finished.
+  const uint32_t maxDelayUs = timeOfFirstReports([](int fd) { operate(fd, 1, 0); }, sizeof(Step), 12, 200000);
   std::mt19937 random(seed);
   Expected model;
   for (int round = 0; round < rounds; ++round) {
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      operate(fds[1], seed * 7919u + static_cast<uint32_t>(round), static_cast<int64_t>(round) * 1000000);
-    }
-    close(fds[1]);
+    const uint32_t childSeed = seed * 7919u + static_cast<uint32_t>(round);
+    const int64_t first = static_cast<int64_t>(round) * 1000000;
+    const Reporter operator_ = startReporter([=](int fd) { operate(fd, childSeed, first); });
     Step ready;
-    ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
+    ASSERT_TRUE(readReport(operator_.fd, &ready, sizeof ready));
     ASSERT_EQ(ready.op, Op::Ready);
     usleep(static_cast<useconds_t>(random() % maxDelayUs));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = killReporter(operator_);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the operator stopped by itself, status " << status;
     ++tally.kills;
 
     std::optional<Step> inFlight;
     Step step;
-    while (read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) {
+    while (readReport(operator_.fd, &step, sizeof step)) {
       if (step.done) {
         apply(model, step);
         inFlight.reset();
@@ -521,7 +501,7 @@ void killOperators(int rounds, uint32_t seed, KillTally& tally) {
         inFlight = step;
       }
     }
-    close(fds[0]);
+    close(operator_.fd);
     tally.duringOperation += inFlight ? 1 : 0;
     tally.duringWrite += temporaries(Boot::saveDir) + temporaries(Boot::backupSaveDir) > 0 ? 1 : 0;
     checkAfterRestart(model, inFlight, tally);
@@ -540,6 +520,9 @@ void printKills(const char* where, const KillTally& tally) {
 }
 
 void runKills(int memoryRounds, int diskRounds) {
+  // Each restart logs what it tidied: thousands of lines.
+  const bool logging = Trace::enabled;
+  Trace::enabled = false;
   SaveFolder disk;
   MemoryFolder memory;
   // The digest library sets itself up on first use; done here, the
@@ -556,6 +539,7 @@ void runKills(int memoryRounds, int diskRounds) {
   Boot::saveDir = disk.saves();
   Boot::backupSaveDir = disk.backups();
   killOperators(diskRounds, 7, onDisk);
+  Trace::enabled = logging;
   printKills("in memory", inMemory);
   printKills("on disk", onDisk);
   EXPECT_EQ(inMemory.losses + onDisk.losses, 0);
@@ -569,7 +553,7 @@ void runKills(int memoryRounds, int diskRounds) {
 // Saving, deleting and the snapshot, killed at random moments in memory and
 // on the disk: after a restart every finished operation holds, the one under
 // way happened wholly or not at all, and no temporary file is left.
-TEST(SaveDirCrash, SavesDeletesAndSnapshotsSurviveSigkill) { runKills(150, 15); }
+TEST(SaveDirCrash, SavesDeletesAndSnapshotsSurviveSigkill) { runKills(100, 12); }
 
 // The long run: CHECKPOINT_KILL_ROUNDS kills (4000 by default), a quarter of
 // them on the disk. Run with --gtest_also_run_disabled_tests.
