@@ -61,42 +61,44 @@ constexpr uint32_t kEyeNoseMouthKey = 0xFF00FFFF;
 constexpr uint32_t kMarkKey = 0xFFFFFFFF;
 
 // Colours that no palette changes: hair, eyes, lips, glasses, hats and the
-// details of clothes. Cold and muted, like the rest of the game.
+// details of clothes. Cold and muted, like the rest of the game; most are
+// colours of the game's shared palette (content/art/palette.art), the skin
+// tones and a few hair and lip shades are the faces' own.
 struct Shades {
   uint32_t dark;
   uint32_t mid;
   uint32_t light;
 };
 
-constexpr Shades kBlack{0xFF17181B, 0xFF26272B, 0xFF3A3C42};
+constexpr Shades kBlack{0xFF141519, 0xFF1E2029, 0xFF2A2C35};
 constexpr Shades kDarkBrown{0xFF2A201C, 0xFF3F3029, 0xFF574338};
-constexpr Shades kBrown{0xFF43322A, 0xFF5E4634, 0xFF7A5C44};
-constexpr Shades kAuburn{0xFF4E2A20, 0xFF6E3A2A, 0xFF8A4C36};
+constexpr Shades kBrown{0xFF3D322A, 0xFF5E4B3B, 0xFF7A5C44};
+constexpr Shades kAuburn{0xFF4A2A26, 0xFF7A3B30, 0xFF9C5A3C};
 constexpr Shades kAsh{0xFF6E6550, 0xFF968A68, 0xFFB4A880};
-constexpr Shades kGrey{0xFF5E6064, 0xFF83858A, 0xFFA4A6A8};
-constexpr Shades kWhite{0xFF8E9092, 0xFFB8BABA, 0xFFD4D6D6};
-constexpr Shades kSaltPepper{0xFF3A3B3F, 0xFF6A6C70, 0xFF9A9C9E};
+constexpr Shades kGrey{0xFF5A5C63, 0xFF8F9094, 0xFFADADAE};
+constexpr Shades kWhite{0xFF8F9094, 0xFFC8C7C3, 0xFFE2DFD8};
+constexpr Shades kSaltPepper{0xFF34353F, 0xFF74757A, 0xFF8F9094};
 
 constexpr uint32_t kIrisBlue = 0xFF3E5468;
-constexpr uint32_t kIrisBrown = 0xFF3E2C22;
-constexpr uint32_t kIrisGreen = 0xFF44543C;
-constexpr uint32_t kIrisDark = 0xFF1E1F24;
+constexpr uint32_t kIrisBrown = 0xFF3D322A;
+constexpr uint32_t kIrisGreen = 0xFF3B483B;
+constexpr uint32_t kIrisDark = 0xFF141519;
 
 constexpr uint32_t kLipWine = 0xFF74343A;
 constexpr uint32_t kLipRose = 0xFF8A4C50;
 
-constexpr uint32_t kFrameDark = 0xFF222328;
-constexpr uint32_t kFrameMetal = 0xFF5C6068;
-constexpr uint32_t kFrameBrown = 0xFF4A3426;
+constexpr uint32_t kFrameDark = 0xFF1E2029;
+constexpr uint32_t kFrameMetal = 0xFF5A5C63;
+constexpr uint32_t kFrameBrown = 0xFF3D322A;
 
-constexpr uint32_t kShirt = 0xFFB2B4AE;
-constexpr uint32_t kShirtShade = 0xFF8C8E8A;
-constexpr uint32_t kTie = 0xFF2C3040;
-constexpr uint32_t kBrass = 0xFFA8843A;
-constexpr uint32_t kBrassDark = 0xFF6E5626;
-constexpr uint32_t kScarfBlue = 0xFF56687A;
-constexpr uint32_t kScarfBlueDark = 0xFF3C4A58;
-constexpr uint32_t kBeads = 0xFFC8C2B0;
+constexpr uint32_t kShirt = 0xFFADADAE;
+constexpr uint32_t kShirtShade = 0xFF8F9094;
+constexpr uint32_t kTie = 0xFF2B3D50;
+constexpr uint32_t kBrass = 0xFFB48A4A;
+constexpr uint32_t kBrassDark = 0xFF5E4B3B;
+constexpr uint32_t kScarfBlue = 0xFF58728A;
+constexpr uint32_t kScarfBlueDark = 0xFF3E5468;
+constexpr uint32_t kBeads = 0xFFC8C7C3;
 
 // ------------------------------------------------------------- the face palette
 
@@ -105,14 +107,14 @@ constexpr uint32_t kBeads = 0xFFC8C2B0;
 // 8 the scanner's head photos from the front and from behind.
 constexpr std::array<std::array<uint32_t, 5>, 9> kPalette{{
     {kFace0, kFace1, kFace2, kCloth0, kCloth1},
-    {0xFF4A3A38, 0xFFB89C88, 0xFFDCC8B4, 0xFF2C3846, 0xFF4C5E72},  // fair; steel blue
-    {0xFF40302A, 0xFF9C7A62, 0xFFC4A68A, 0xFF363C2C, 0xFF5A6244},  // medium; olive
-    {0xFF383226, 0xFF968666, 0xFFBEB08C, 0xFF303236, 0xFF54585E},  // olive; grey
-    {0xFF2A201C, 0xFF6C5042, 0xFF92745E, 0xFF54401E, 0xFF86683A},  // brown; ochre
-    {0xFF483030, 0xFFAA8676, 0xFFD2B4A0, 0xFF3A2A24, 0xFF664838},  // ruddy; brown
-    {0xFF3E4046, 0xFFA09C96, 0xFFCCC8C0, 0xFF2A2C30, 0xFF46484E},  // spare: pale grey
-    {0xFF26282C, 0xFF8A8A88, 0xFFC4C2BC, 0xFF3A3C40, 0xFF5E6064},  // photo, front
-    {0xFF1E1F22, 0xFF46474A, 0xFF55575A, 0xFF2E3034, 0xFF3E4044},  // photo, behind
+    {0xFF4A3A38, 0xFFB89C88, 0xFFDCC8B4, 0xFF2B3D50, 0xFF3E5468},  // fair; navy and steel
+    {0xFF40302A, 0xFF9C7A62, 0xFFC4A68A, 0xFF3B483B, 0xFF556855},  // medium; pine and sage
+    {0xFF383226, 0xFF968666, 0xFFBEB08C, 0xFF34353F, 0xFF5A5C63},  // olive; slate and ash
+    {0xFF2A201C, 0xFF6C5042, 0xFF92745E, 0xFF5E4B3B, 0xFFB48A4A},  // brown; wood and ochre
+    {0xFF483030, 0xFFAA8676, 0xFFD2B4A0, 0xFF3D322A, 0xFF5E4B3B},  // ruddy; umber and wood
+    {0xFF2A2C35, 0xFF8F9094, 0xFFC8C7C3, 0xFF34353F, 0xFF5A5C63},  // spare: the front photo's
+    {0xFF2A2C35, 0xFF8F9094, 0xFFC8C7C3, 0xFF34353F, 0xFF5A5C63},  // photo, front: greys
+    {0xFF1E2029, 0xFF45474F, 0xFF5A5C63, 0xFF2A2C35, 0xFF34353F},  // photo, behind: shadow
 }};
 
 // ------------------------------------------------------------- cells and masks
@@ -908,8 +910,8 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       return;
     case Hat::kUshanka: {
       // A fur crown, a thick turned-up front of lighter fur, and ear flaps.
-      const uint32_t crown = 0xFF4C4239, crownDark = 0xFF2E2824, fur = 0xFF8A8478, furDark = 0xFF625C52,
-                     furLight = 0xFFA8A296;
+      const uint32_t crown = 0xFF3D322A, crownDark = 0xFF1E2029, fur = 0xFF8F9094, furDark = 0xFF74757A,
+                     furLight = 0xFFADADAE;
       Mask flap;
       ellipse(part, kMid, g.top + 3, w + 2.5, 11, brow - 4);
       band(flap, brow - 7, brow, w + 4);
@@ -938,7 +940,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kFlatCap: {
-      const uint32_t mid = 0xFF5A5A50, dark = 0xFF3E3E38, light = 0xFF74746A;
+      const uint32_t mid = 0xFF5A5C63, dark = 0xFF45474F, light = 0xFF74757A;
       ellipse(part, kMid + 1, g.top + 3, w + 2.5, 9, brow - 1);
       band(part, brow - 3, brow - 1, w + 2);
       hat |= part;
@@ -958,7 +960,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kBeret: {
-      const uint32_t mid = 0xFF2E3A50, dark = 0xFF1E2636;
+      const uint32_t mid = 0xFF2B3D50, dark = 0xFF1F2C3A;
       ellipse(part, kMid + 3, g.top + 1, w + 4, 6.5, brow - 1);
       band(part, brow - 3, brow - 2, w - 1);
       hat |= part;
@@ -970,7 +972,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kPeaked: {
-      const uint32_t crown = 0xFF46503A, band1 = 0xFF6E2A26, visor = 0xFF1C1E1C;
+      const uint32_t crown = 0xFF3B483B, band1 = 0xFF7A3B30, visor = 0xFF1E2029;
       // A tall crown wider at the top, a coloured band and a black visor.
       for (int y = g.top - 8; y <= brow; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -995,7 +997,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kKnit: {
-      const uint32_t mid = 0xFF46586A, dark = 0xFF344250, light = 0xFF5E7286;
+      const uint32_t mid = 0xFF3E5468, dark = 0xFF2B3D50, light = 0xFF58728A;
       ellipse(part, kMid, g.top + 5, w + 2, 12, brow + 1);
       hat |= part;
       fill(part, mid, kFace0);
@@ -1014,7 +1016,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
     case Hat::kScarf: {
       // A plaid headscarf over the head and round the face, knotted under
       // the chin.
-      const uint32_t mid = 0xFF6E7C88, dark = 0xFF4C5864, stripe = 0xFF8E7850;
+      const uint32_t mid = 0xFF58728A, dark = 0xFF3E5468, stripe = 0xFFB48A4A;
       for (int y = g.top - 4; y <= d.chinY + 2; ++y)
         for (int x = 0; x < kW; ++x) {
           const double dx = fromMid(x);
@@ -1043,7 +1045,7 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kFedora: {
-      const uint32_t mid = 0xFF4E463E, dark = 0xFF332D28, band1 = 0xFF222020;
+      const uint32_t mid = 0xFF5E4B3B, dark = 0xFF3D322A, band1 = 0xFF1E2029;
       for (int y = g.top - 7; y <= brow - 2; ++y)
         for (int x = 0; x < kW; ++x) {
           const double half = w - 1 - std::max(0, g.top - 3 - y) * 0.8;

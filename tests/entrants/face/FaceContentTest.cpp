@@ -151,7 +151,7 @@ TEST_F(FaceContentTest, TheFacesSheetShowsFortyComposedFaces) {
   constexpr int kTileW = 2 * (150 + 6 + 80 + 6 + 40 + 6 + 50) + 12;
   constexpr int kTileH = 2 * 120 + 12;
   constexpr int kCols = 4;
-  auto sheet = kit::BitmapData::create(kCols * kTileW, 10 * kTileH, false, 0xFF1B1E22);
+  auto sheet = kit::BitmapData::create(kCols * kTileW, 10 * kTileH, false, 0xFF1E2029);
   std::set<std::string> used;
   for (int n = 0; n < 40; ++n) {
     const bool male = n % 2 == 0;
@@ -164,11 +164,11 @@ TEST_F(FaceContentTest, TheFacesSheetShowsFortyComposedFaces) {
     const int y0 = (n / kCols) * kTileH + 6;
 
     // The booth window: a cold grey wall behind the glass, a frame round it.
-    kit::BitmapData window(150, 120, false, 0xFF5A646E);
+    kit::BitmapData window(150, 120, false, 0xFF5A5C63);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 150; ++x) {
-        if (y < 60 && ((x + y) % 11 == 0)) window.setPixel32(x, y, 0xFF65707A);
-        if (x < 2 || y < 2 || x > 147 || y > 117) window.setPixel32(x, y, 0xFF2A2E34);
+        if (y < 60 && ((x + y) % 11 == 0)) window.setPixel32(x, y, 0xFF74757A);
+        if (x < 2 || y < 2 || x > 147 || y > 117) window.setPixel32(x, y, 0xFF141519);
       }
     window.draw(*face.bitmapData);
     blit2x(*sheet, window, x0, y0);
@@ -177,15 +177,15 @@ TEST_F(FaceContentTest, TheFacesSheetShowsFortyComposedFaces) {
     Random::seed(static_cast<uint64_t>(n));
     blit2x(*sheet, *doc.getDocBitmapData(1.0, false, false), x0 + 2 * 156, y0);
     // A permit: mirrored and in its own ink and paper, at half size.
-    blit2x(*sheet, *doc.getDocBitmapData(0.5, true, true, 0xFF2E3A4E, 0xFFB8B49E), x0 + 2 * 242, y0);
+    blit2x(*sheet, *doc.getDocBitmapData(0.5, true, true, 0xFF2B3D50, 0xFFE0E9C7), x0 + 2 * 242, y0);
     // The newspaper: half size in print colours.
-    blit2x(*sheet, *doc.getDocBitmapData(0.5001, false, true, 0xFF26262A, 0xFFC8C4B6), x0 + 2 * 242,
+    blit2x(*sheet, *doc.getDocBitmapData(0.5001, false, true, 0xFF141519, 0xFFF2EEE4), x0 + 2 * 242,
            y0 + 2 * 54);
     // The scanner's head photos, front and back.
-    kit::BitmapData scanner(50, 50, false, 0xFF8FA39A);
+    kit::BitmapData scanner(50, 50, false, 0xFF85A4B1);
     scanner.draw(*face.getPhotoHeadBitmapData(true));
     blit2x(*sheet, scanner, x0 + 2 * 288, y0);
-    kit::BitmapData back(50, 50, false, 0xFF8FA39A);
+    kit::BitmapData back(50, 50, false, 0xFF85A4B1);
     back.draw(*face.getPhotoHeadBitmapData(false));
     blit2x(*sheet, back, x0 + 2 * 288, y0 + 2 * 54);
   }
