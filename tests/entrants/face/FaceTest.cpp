@@ -310,35 +310,38 @@ TEST_F(FaceTest, ComposedFacesMatchTheirGoldenPictures) {
 }
 
 TEST_F(FaceTest, ShouldersAndHeadEachGoHalfwayTowardsTheOthersWidth) {
-  // Shoulder anchors 60 apart on the head's face, 80 on the shoulders':
-  // the shoulders narrow by 0.875 about their middle, the head widens by
-  // 1.05 (not 1.1667) about its chin.
-  const Face narrower(Spec::fromString("M-0-1-0-0-0-0"), false);
-  const auto& a = *narrower.bitmapData;
-  // (Columns whose centres fall on a source pixel's edge are left out.)
-  EXPECT_EQ(a.getPixel32(35, 119), 0u);
-  EXPECT_NE(a.getPixel32(37, 119), 0u);
-  EXPECT_NE(a.getPixel32(113, 119), 0u);
-  EXPECT_EQ(a.getPixel32(114, 119), 0u);
-  EXPECT_EQ(a.getPixel32(42, 30), 0u);
-  EXPECT_EQ(a.getPixel32(44, 30), Piece::kFaceColor0);
-  EXPECT_EQ(a.getPixel32(105, 30), Piece::kFaceColor0);
-  EXPECT_EQ(a.getPixel32(107, 30), 0u);
-  EXPECT_EQ(narrower.headOnlyChinPos, kit::Point(75, 80));
-
-  // The other way round: the shoulders widen by 1.1667, the head narrows
-  // by 0.875.
-  const Face wider(Spec::fromString("M-1-0-0-0-0-0"), false);
-  const auto& b = *wider.bitmapData;
-  // Source columns 41 ... 109 about 75: 75 + (41 - 75) * 7 / 6 = 35.3.
-  EXPECT_EQ(b.getPixel32(34, 119), 0u);
-  EXPECT_NE(b.getPixel32(35, 119), 0u);
-  EXPECT_NE(b.getPixel32(115, 119), 0u);
-  EXPECT_EQ(b.getPixel32(116, 119), 0u);
-  EXPECT_EQ(b.getPixel32(48, 30), 0u);
-  EXPECT_EQ(b.getPixel32(49, 30), Piece::kFaceColor0);
-  EXPECT_EQ(b.getPixel32(100, 30), Piece::kFaceColor0);
-  EXPECT_EQ(b.getPixel32(101, 30), 0u);
+  // Columns just outside and just inside the shoulders (in the bottom row)
+  // and the head's outline (in row 30), left and right. Columns whose
+  // centres fall on a source pixel's edge are left out.
+  struct Case {
+    const char* recipe;
+    const char* what;
+    int shoulders[4];  // out, in, in, out
+    int head[4];
+  };
+  const Case cases[] = {
+      // Shoulder anchors 60 apart on the head's face, 80 on the
+      // shoulders': the shoulders narrow by 0.875 about their middle
+      // (source columns 31 ... 119), the head widens by 1.05, not 1.1667,
+      // about its chin (source columns 45 ... 104).
+      {"M-0-1-0-0-0-0", "narrower shoulders", {35, 37, 113, 114}, {42, 44, 105, 107}},
+      // The other way round: the shoulders (41 ... 109) widen by 7 / 6,
+      // the head narrows by 0.875.
+      {"M-1-0-0-0-0-0", "wider shoulders", {34, 35, 115, 116}, {48, 49, 100, 101}},
+  };
+  for (const Case& c : cases) {
+    const Face face(Spec::fromString(c.recipe), false);
+    const kit::BitmapData& b = *face.bitmapData;
+    EXPECT_EQ(b.getPixel32(c.shoulders[0], 119), 0u) << c.what;
+    EXPECT_NE(b.getPixel32(c.shoulders[1], 119), 0u) << c.what;
+    EXPECT_NE(b.getPixel32(c.shoulders[2], 119), 0u) << c.what;
+    EXPECT_EQ(b.getPixel32(c.shoulders[3], 119), 0u) << c.what;
+    EXPECT_EQ(b.getPixel32(c.head[0], 30), 0u) << c.what;
+    EXPECT_EQ(b.getPixel32(c.head[1], 30), Piece::kFaceColor0) << c.what;
+    EXPECT_EQ(b.getPixel32(c.head[2], 30), Piece::kFaceColor0) << c.what;
+    EXPECT_EQ(b.getPixel32(c.head[3], 30), 0u) << c.what;
+    EXPECT_EQ(face.headOnlyChinPos, kit::Point(75, 80)) << c.what;
+  }
 }
 
 TEST_F(FaceTest, HeightComesFromTheTopmostOutlinePixelLessTheHair) {
