@@ -74,6 +74,51 @@ TEST_F(FaceContentTest, EveryDrawnFaceComposesBackIntoItsDrawing) {
   }
 }
 
+TEST_F(FaceContentTest, EveryMarkerCellHasOnlyKeysAndSevenAnchorsInTheirPlaces) {
+  const std::set<uint32_t> keys = {0,
+                                   Piece::kShouldersKey,
+                                   Piece::kHeadAndShouldersKey,
+                                   Piece::kEyeKey0,
+                                   Piece::kEyeKey1,
+                                   Piece::kNoseMouthKey0,
+                                   Piece::kNoseMouthKey1,
+                                   Piece::kEyeNoseMouthKey,
+                                   Piece::kMarkKey};
+  for (const bool male : {true, false}) {
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE(data::Faces::makeId(male, i));
+      const auto markers = cellOf(Piece::sheetPath(male, i / 4, "p"), i % 4);
+      const auto colors = cellOf(Piece::sheetPath(male, i / 4, ""), i % 4);
+      std::vector<std::pair<int, int>> anchors;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x) {
+          const uint32_t key = markers->getPixel32(x, y);
+          ASSERT_EQ(keys.count(key), 1u) << x << ", " << y;
+          if (key == Piece::kMarkKey) anchors.emplace_back(x, y);
+        }
+      ASSERT_EQ(anchors.size(), 7u);
+      // Eyes, nose and mouth anchors lie in their regions, the chin on the
+      // head's outline, the shoulders on the clothes' dark edge.
+      const auto around = [&](int a) {
+        std::set<uint32_t> out;
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+          out.insert(markers->getPixel32(anchors[a].first + dx, anchors[a].second + dy));
+        return out;
+      };
+      for (const int a : {0, 1}) EXPECT_TRUE(around(a).count(Piece::kEyeKey1)) << "eye " << a;
+      for (const int a : {2, 3}) EXPECT_TRUE(around(a).count(Piece::kNoseMouthKey1)) << "nose-mouth " << a;
+      EXPECT_EQ(colors->getPixel32(anchors[4].first, anchors[4].second), Piece::kFaceColor0);
+      for (const int a : {5, 6}) {
+        EXPECT_EQ(colors->getPixel32(anchors[a].first, anchors[a].second), Piece::kClothesColor0) << a;
+        EXPECT_TRUE(around(a).count(Piece::kShouldersKey)) << "shoulder " << a;
+      }
+      // Symmetric about the face's middle, as mirroring expects.
+      EXPECT_EQ(anchors[0].first + anchors[1].first, 2 * anchors[4].first);
+      EXPECT_EQ(anchors[2].first, anchors[4].first);
+    }
+  }
+}
+
 TEST_F(FaceContentTest, EveryFaceHasItsEntryAndABelievableHeight) {
   for (const bool male : {true, false}) {
     double lowest = 9, highest = 0;
