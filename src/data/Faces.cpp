@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/Num.h"
+#include "core/XmlAccess.h"
+#include "data/XmlSource.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -23,52 +25,46 @@ Table& table() {
   return instance;
 }
 
-// The line of a byte offset of the text, counted from 1.
-int32_t lineOf(const std::string& text, ptrdiff_t offset) {
-  int32_t line = 1;
-  for (ptrdiff_t i = 0; i < offset && i < static_cast<ptrdiff_t>(text.size()); ++i) {
-    if (text[static_cast<size_t>(i)] == '\n') ++line;
-  }
-  return line;
-}
-
-// Reads the document, which was parsed from `text`, into a new table.
-Table readDocument(const pugi::xml_document& doc, const std::string& text, const std::string& fileName) {
-  const auto fail = [&](const pugi::xml_node& node, const std::string& message) {
-    return std::runtime_error(fileName + " line " + std::to_string(lineOf(text, node.offset_debug())) + ": " +
-                              message);
-  };
-  const auto required = [&](const pugi::xml_node& node, const char* name, const std::string& where) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) throw fail(node, std::string(node.name()) + " is missing attribute " + name + where);
-    return std::string(attribute.value());
-  };
-
+// Reads a parsed faces file into a new table.
+Table readDocument(const XmlSource& source) {
   Table next;
   next.loaded = true;
-  for (const pugi::xml_node& sheet : doc.document_element().children("sheet")) {
-    const std::string sheetId = required(sheet, "id", "");
-    int32_t position = 0;
-    for (const pugi::xml_node& element : sheet.children("face")) {
-      const std::string where = " (sheet " + sheetId + ", face " + Num::formatInt(position) + ")";
-      face::Metadata meta;
-      meta.age = Num::parseInt(required(element, "age", where));
-      meta.bmi = Num::parseInt(required(element, "bmi", where));
-      meta.hairHeightInPixels = Num::parseInt(required(element, "hairheight", where));
-      const std::string confusing = element.attribute("canbeconfusing").value();
-      meta.canBeConfusingHead = confusing.find("head") != std::string::npos;
-      meta.canBeConfusingEyes = confusing.find("eyes") != std::string::npos;
-      meta.canBeConfusingNoseMouth = confusing.find("mouth") != std::string::npos;
-      for (const char* key : {"head", "shoulders", "mouth", "eyes"}) {
-        if (const pugi::xml_attribute yes = element.attribute(key)) meta.decorationYes[key] = yes.value();
+  try {
+    for (const pugi::xml_node& sheet : XmlAccess::children(XmlAccess::root(*source.document), "sheet")) {
+      const std::string sheetId = XmlAccess::att(sheet, "id");
+      int32_t position = 0;
+      for (const pugi::xml_node& element : XmlAccess::children(sheet, "face")) {
+        // The missing attribute's error, with the face it is missing from.
+        const auto required = [&](const char* name) {
+          try {
+            return XmlAccess::att(element, name);
+          } catch (const XmlAccess::Error& e) {
+            throw XmlAccess::Error(
+                std::string(e.what()) + " (sheet " + sheetId + ", face " + Num::formatInt(position) + ")",
+                e.offset());
+          }
+        };
+        face::Metadata meta;
+        meta.age = Num::parseInt(required("age"));
+        meta.bmi = Num::parseInt(required("bmi"));
+        meta.hairHeightInPixels = Num::parseInt(required("hairheight"));
+        const std::string confusing = XmlAccess::optAtt(element, "canbeconfusing").value_or("");
+        meta.canBeConfusingHead = confusing.find("head") != std::string::npos;
+        meta.canBeConfusingEyes = confusing.find("eyes") != std::string::npos;
+        meta.canBeConfusingNoseMouth = confusing.find("mouth") != std::string::npos;
+        for (const char* key : {"head", "shoulders", "mouth", "eyes"}) {
+          if (const auto yes = XmlAccess::optAtt(element, key)) meta.decorationYes[key] = *yes;
+        }
+        for (const char* key : {"head", "shoulders", "mouth", "eyes"}) {
+          if (const auto no = XmlAccess::optAtt(element, (std::string("n") + key).c_str()))
+            meta.decorationNo[key] = *no;
+        }
+        next.metadatas[sheetId + ":" + Num::formatInt(position)] = std::move(meta);
+        ++position;
       }
-      for (const char* key : {"head", "shoulders", "mouth", "eyes"}) {
-        if (const pugi::xml_attribute no = element.attribute((std::string("n") + key).c_str()))
-          meta.decorationNo[key] = no.value();
-      }
-      next.metadatas[sheetId + ":" + Num::formatInt(position)] = std::move(meta);
-      ++position;
     }
+  } catch (const XmlAccess::Error& e) {
+    throw source.error(e);
   }
   return next;
 }
@@ -76,21 +72,25 @@ Table readDocument(const pugi::xml_document& doc, const std::string& text, const
 }  // namespace
 
 void Faces::load() {
-  // The text again beside the translated document, for the line numbers
-  // of errors.
-  const std::string text = loc::Importer::getText(kPath, &Faces::load);
-  const std::unique_ptr<pugi::xml_document> doc = loc::Importer::getXml(kPath, &Faces::load);
-  table() = readDocument(*doc, text, loc::Importer::describePath(kPath));
+  XmlSource source;
+  source.fileName = kPath;
+  source.document = loc::Importer::getXml(kPath, &Faces::load);
+  // The text again, for the lines of errors.
+  source.text = loc::Importer::getText(kPath);
+  table() = readDocument(source);
 }
 
 void Faces::loadText(const std::string& text, const std::string& fileName) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  XmlSource source;
+  source.fileName = fileName;
+  source.text = text;
+  source.document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed = source.document->load_buffer(text.data(), text.size());
   if (!parsed) {
-    throw std::runtime_error(fileName + " line " + std::to_string(lineOf(text, parsed.offset)) +
-                             ": not well-formed XML (" + parsed.description() + ")");
+    throw source.error(
+        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
   }
-  table() = readDocument(doc, text, fileName);
+  table() = readDocument(source);
 }
 
 void Faces::loadIfNeeded() {
