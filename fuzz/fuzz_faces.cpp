@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "Guarded.h"
 #include "core/Random.h"
 #include "data/Faces.h"
 #include "entrants/face/Piece.h"
@@ -29,11 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!negative && face::Spec::fromString(spec.toString()) != spec) std::abort();
   (void)spec.getInvalid();
 
-  try {
+  guarded([&] {
     data::Faces::loadText(file, "Faces.xml");
     (void)data::Faces::getMetadata(spec);
-  } catch (const std::runtime_error&) {
-  }
+  });
   data::Faces::reset();
 
   // The bytes as marker pixels, spread over a whole sheet.
@@ -49,10 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pixels[i] = (i * 2654435761u >> 7) % 97 == 0 ? (word | 0xFFFFFFF0u) : 0;
     }
     markers.markChanged();
-    try {
-      face::Piece::checkMarkerSheet(markers, "fuzz.png");
-    } catch (const std::runtime_error&) {
-    }
+    guarded([&] { face::Piece::checkMarkerSheet(markers, "fuzz.png"); });
   }
   return 0;
 }
