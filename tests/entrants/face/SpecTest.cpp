@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,29 +7,10 @@
 #include "core/Random.h"
 #include "entrants/face/Cycler.h"
 #include "entrants/face/Spec.h"
+#include "support/Draws.h"
 
 namespace face {
 namespace {
-
-// Random draws taken from a list, counting how many were asked for.
-class Draws {
- public:
-  explicit Draws(std::vector<double> values) : values_(values.begin(), values.end()) {
-    Random::setSource([this] {
-      ++taken_;
-      if (values_.empty()) return 0.0;
-      const double v = values_.front();
-      values_.pop_front();
-      return v;
-    });
-  }
-  ~Draws() { Random::reset(); }
-  int taken() const { return taken_; }
-
- private:
-  std::deque<double> values_;
-  int taken_ = 0;
-};
 
 TEST(SpecTest, RecipeTextReadsEveryFieldAndWritesItBack) {
   struct Case {
@@ -53,12 +33,12 @@ TEST(SpecTest, RecipeTextReadsEveryFieldAndWritesItBack) {
       {"F-1-2-3-4-5-6-7-8", {false, 1, 2, 3, 4, 5, 6}, "F-1-2-3-4-5-6"},
   };
   for (const Case& c : cases) {
-    Draws none({});
+    Draws none(std::deque<double>{});
     const Spec spec = Spec::fromString(c.text);
     EXPECT_EQ(spec, c.expected) << c.text;
     EXPECT_EQ(spec.toString(), c.written) << c.text;
     EXPECT_EQ(Spec::fromString(spec.toString()), spec) << c.text;
-    EXPECT_EQ(none.taken(), 0) << c.text;
+    EXPECT_EQ(none.taken(), 0u) << c.text;
   }
 }
 
@@ -68,25 +48,25 @@ TEST(SpecTest, StarsAndMissingFieldsAreDrawnInFieldOrder) {
     Draws draws({0.7, 0.0, 0.5, 0.999, 0.25, 0.99, 0.5});
     const Spec spec = Spec::fromString("*");
     EXPECT_EQ(spec, Spec(true, 0, 10, 19, 5, 5, 8388607));
-    EXPECT_EQ(draws.taken(), 7);
+    EXPECT_EQ(draws.taken(), 7u);
   }
   {
     // "F" alone: six draws, no sex draw.
     Draws draws({0.06, 0.11, 0.16, 0.21, 0.5, 0.0});
     EXPECT_EQ(Spec::fromString("F"), Spec(false, 1, 2, 3, 4, 3, 0));
-    EXPECT_EQ(draws.taken(), 6);
+    EXPECT_EQ(draws.taken(), 6u);
   }
   {
     // Only the starred fields draw, in their order.
     Draws draws({0.3, 0.5, 0.1});
     EXPECT_EQ(Spec::fromString("*-4-*-4-4-*-0"), Spec(false, 4, 10, 4, 4, 0, 0));
-    EXPECT_EQ(draws.taken(), 3);
+    EXPECT_EQ(draws.taken(), 3u);
   }
   {
     // The empty text is one empty field: female, everything else drawn.
-    Draws draws({});
+    Draws draws(std::deque<double>{});
     EXPECT_EQ(Spec::fromString(""), Spec(false, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(draws.taken(), 6);
+    EXPECT_EQ(draws.taken(), 6u);
   }
   {
     // A sex of "*" is male only above one half.
@@ -101,7 +81,7 @@ TEST(SpecTest, AnInvalidRecipeMovesEveryPartAndKeepsTheRest) {
     Draws draws({0.0, 0.9999, 0.5, 0.01});
     const Spec invalid = Spec::fromString("M-0-19-7-7-3-5").getInvalid();
     EXPECT_EQ(invalid, Spec(true, 10, 0, 5, 8, 3, 5));
-    EXPECT_EQ(draws.taken(), 4);
+    EXPECT_EQ(draws.taken(), 4u);
   }
   Random::seed(22);
   for (int i = 0; i < 200; ++i) {
