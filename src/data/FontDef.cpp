@@ -1,0 +1,39 @@
+#include "data/FontDef.h"
+
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "core/Num.h"
+#include "core/Util.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
+
+namespace data {
+
+namespace {
+
+std::string requiredAttribute(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) throw std::runtime_error(std::string(element.name()) + " is missing attribute " + name);
+  return attribute.value();
+}
+
+}  // namespace
+
+FontDef::FontDef(const pugi::xml_node& element)
+    : id(requiredAttribute(element, "id")),
+      lineHeight(Num::parseInt(element.attribute("lineheight").value())),
+      filename(requiredAttribute(element, "file")) {}
+
+const std::shared_ptr<pxBitmapFont::PxBitmapFont>& FontDef::get_font() {
+  if (!font_) font_ = Util::getFont(filename);
+  return font_;
+}
+
+std::shared_ptr<pxBitmapFont::PxTextField> FontDef::makeTextField() {
+  auto field = pxBitmapFont::PxTextField::create(get_font());
+  if (lineHeight != 0) field->set_lineSpacing(lineHeight - get_font()->getFontHeight());
+  return field;
+}
+
+}  // namespace data

@@ -1,0 +1,65 @@
+#include "data/Fonts.h"
+
+#include <map>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "data/FontDef.h"
+#include "media/loc/Importer.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  bool loaded = false;
+  std::map<std::string, Fonts::FontDefPtr> fontDefs;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+}  // namespace
+
+void Fonts::load() { loadText(loc::Importer::getText(kPath, &Fonts::load), kPath); }
+
+void Fonts::loadText(const std::string& text, const std::string& fileName) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  if (!parsed) {
+    throw std::runtime_error(fileName + ": not XML at byte " + std::to_string(parsed.offset) + ": " +
+                             parsed.description());
+  }
+  Table next;
+  try {
+    for (const pugi::xml_node& element : doc.document_element().children("font")) {
+      auto def = std::make_shared<FontDef>(element);
+      // A later definition of an id replaces the earlier one.
+      next.fontDefs[def->id] = def;
+    }
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(fileName + ": " + e.what());
+  }
+  next.loaded = true;
+  table() = std::move(next);
+}
+
+Fonts::FontDefPtr Fonts::get(const std::string& id) {
+  if (!table().loaded) load();
+  const auto it = table().fontDefs.find(id);
+  if (it == table().fontDefs.end()) throw std::runtime_error("Font not found: " + id);
+  return it->second;
+}
+
+std::vector<Fonts::FontDefPtr> Fonts::getAll() {
+  if (!table().loaded) load();
+  std::vector<FontDefPtr> all;
+  for (const auto& [id, def] : table().fontDefs) all.push_back(def);
+  return all;
+}
+
+void Fonts::reset() { table() = Table(); }
+
+}  // namespace data
