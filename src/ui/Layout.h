@@ -1,16 +1,186 @@
 #pragma once
 
-// The screen layout's switches that the input and measuring helpers read.
-// The layout sets both when it lays out the portrait arrangement of the
-// screen; they are false until then.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+#include "ui/Aspect.h"
+#include "ui/BoothLayout.h"
+
+namespace booth {
+class DockPoint;
+}
+namespace kit {
+class DisplayObject;
+}
+
+// The size of the drawing canvas and the place of every region and fixed
+// widget of the working screen. Never instantiated: the game object calls
+// init once at start-up, after the renderer check and before the game
+// state is made; from then on scenes and screens only read these fields.
+// findBestScreenSize chooses the canvas size and the whole-number pixel
+// scale for a window; the game shell calls it again on every resize and
+// applies the scale and the centring itself.
+//
+// All lengths are canvas pixels, y down. Booth coordinates have their
+// origin at the top-left corner of `booth`, desk coordinates at the left
+// edge of `desk`, console coordinates at the top-left corner of `console`.
+// Values in brackets below are those of the 570 x 320 canvas.
+//
+// The wide canvas is the game's own. Two further arrangements sit behind
+// init's options: the tall canvas (the outside view above the desk, for a
+// window taller than wide) and touch input (larger targets, the inspect
+// magnifier). Without options init lays out the wide canvas whatever the
+// window.
 class Layout {
  public:
+  // The window-to-canvas choice of findBestScreenSize.
+  struct ScreenSize {
+    Aspect aspect;
+    // Window pixels per canvas pixel, at least 1.
+    int32_t resMult = 1;
+    int32_t pixelWidth = 0;
+    int32_t pixelHeight = 0;
+    bool operator==(const ScreenSize& o) const = default;
+  };
+
+  // What init may lay out besides the wide mouse-driven canvas.
+  struct Options {
+    // Let a window that is not wider than tall have the tall canvas.
+    bool allowPortrait = false;
+    // The device is a touch screen.
+    bool touch = false;
+  };
+
+  static constexpr int32_t kLandscapePixelWidth = 570;
+  static constexpr int32_t kLandscapePixelHeight = 320;
+  static constexpr int32_t kPortraitPixelWidth = 384;
+  static constexpr int32_t kPortraitPixelHeight = 512;
+  // Portrait width / height lies in [min, max] (height 4/3 to 1.6 widths).
+  static constexpr double kPortraitAspectRatioMin = 0.625;
+  static constexpr double kPortraitAspectRatioMax = 0.75;
+  static constexpr int32_t kPortraitWidthMin = 360;
+  static constexpr int32_t kPortraitWidthMax = 400;
+
+  // The booth region, canvas coordinates [(0, 103, 570, 217)].
+  static kit::Rectangle booth;
+  // The inner (desk) side for dragged desk items: the desk widened by 5000
+  // away from the outside view [(178, -5000, 5392, 10217)].
+  static kit::Rectangle boothInner;
+  // Clip of items drawn on the inner side: 2 pixels off the outside view's
+  // edge [(180, -5000, 5390, 10217)].
+  static kit::Rectangle boothInnerClip;
+  // Where an item on the inner side is clamped: a copy of desk.
+  static kit::Rectangle boothInnerClamp;
+  // The outer side, the view from the entrant's side, and its clip
+  // [(0, 0, 178, 217)].
+  static kit::Rectangle boothOuter;
+  // Where an item on the outer side is clamped [(0, 0, 178, 145)].
+  static kit::Rectangle boothOuterClamp;
+  // The desk, booth coordinates [(178, 0, 392, 217)].
+  static kit::Rectangle desk;
+  // The console strip, booth coordinates [(0, 166, 178, 51)].
+  static kit::Rectangle console;
+  // The wall with the window, shutter and curtain, booth coordinates
+  // [(0, 0, 178, 107)].
+  static kit::Rectangle wall;
+  // The counter below the window, booth coordinates [(0, 105, 178, 73)].
+  static kit::Rectangle counter;
+  // The border scene's strip at the top of the canvas [(0, 0, 570, 103)].
+  static kit::Rectangle border;
+  // The hand-over area above the counter [(39, 0, 100, 107)].
+  static kit::Rectangle give;
+  static kit::Point shutterSwitch;
+  // The stamp tray's anchor at the desk's right edge [(570, 24)].
+  static kit::Point stampBar;
+  static kit::Point reasonSprite;
+  // The filer's anchor at the desk's bottom edge [(198, 217)].
+  static kit::Point filer;
+  // The centre of the document slot in the counter [(89, 116)].
+  static kit::Point slotCenter;
+  static double counterTopEdgeY;
+  // The middle of the outer floor; lower limit of boothOuterClamp.
+  static double outerFloorMidY;
+  // The drop buttons' x, desk coordinates.
+  static kit::Point fingerprintButton;
+  static kit::Point searchButton;
+  static kit::Point detainButton;
+  // The inspect mode's interrogate button and selectable areas, booth
+  // coordinates.
+  static kit::Rectangle interrogateButtonRect;
+  static kit::Rectangle inspectableCounter;
+  static kit::Rectangle inspectableFace;
+  static kit::Rectangle inspectableClock;
+  static kit::Rectangle inspectableWeight;
+  // Read-outs on the console, console coordinates.
+  static kit::Point consoleClock;
+  static kit::Point consoleTranscriptBolt;
+  static kit::Point consoleDate;
+  static kit::Point consoleTravelerCount;
+  static kit::Point consoleWeight;
+  // The console's read-outs are drawn over documents on the desk.
+  static bool consoleWidgetsOverPaper;
+  // Where the rule book, bulletin and transcript dock, by desk item id.
+  static std::map<std::string, std::shared_ptr<booth::DockPoint>> dockPoints;
+  // The border's camera windows inside the booth; used only when both are
+  // set. Never set in this game.
+  static std::optional<kit::Rectangle> borderCamRectL;
+  static std::optional<kit::Rectangle> borderCamRectR;
+  static BoothLayout boothLayout;
+  // Presses in inspect mode go through a magnifier.
+  static bool useInspectMagnifier;
   // Hit areas measured with enlargement grow by 6 canvas pixels a side.
   static bool wantLargerTouchTargets;
-  // A pointer release is reported with the last pointer event seen for that
-  // pointer.
+  // The device is a touch screen: a pointer release is reported with the
+  // last pointer event seen for that pointer.
   static bool touch;
+  static bool headerInEndless;
+  static int32_t endlessScoreboardY;
+  // Height of a header strip in the booth scene; 0: none.
+  static int32_t boothHeaderHeight;
+  // Extra grab area for desk items; none.
+  static std::optional<kit::Rectangle> grabDeskItemGraceRect;
+  static bool useFilerBigHandle;
+  static double tranqRifleButtonY;
+  // The inspect mode's diagrams prefer to open down and to the right.
+  static bool inspectDiagramFavorDownRight;
+  static int32_t menuItemPaddingY;
+  static int32_t settingsPadding;
+  static bool settingsTipsOnTop;
+  static Aspect aspect;
+  // The canvas size.
+  static int32_t kPixelWidth;
+  static int32_t kPixelHeight;
 
-  // Both back to false (for tests).
-  static void resetStatics();
+  // Lays out for the stage's current size (the stage of Util::get_stage; a
+  // window of 0 x 0 without one). Without options it always asks for the
+  // wide canvas, so every value is the same whatever the window.
+  static void init();
+  static void init(const Options& options);
+  // The same for a given window size.
+  static void initForWindow(int32_t width, int32_t height);
+  static void initForWindow(int32_t width, int32_t height, const Options& options);
+  // The canvas and scale for a window of width x height window pixels. No
+  // wanted aspect: landscape when wider than tall. Pure.
+  static ScreenSize findBestScreenSize(int32_t width, int32_t height,
+                                       const std::optional<Aspect>& wantAspect);
+
+  // landValue on the wide canvas, else portValue.
+  static int32_t landOrPort(int32_t landValue, int32_t portValue);
+  // Centres obj horizontally on rect (whole pixels) and puts it at rect's top.
+  static void centerX(kit::DisplayObject& obj, const kit::Rectangle& rect);
+  // A length on the 570 x 320 (fromLand) or 384 x 512 (fromPort) reference
+  // canvas scaled to the current one, truncated towards zero.
+  static int32_t fromLandX(int32_t x);
+  static int32_t fromLandY(int32_t y);
+  static int32_t fromPortX(int32_t x);
+  static int32_t fromPortY(int32_t y);
+
+  // Every field back to its value before init (for tests).
+  static void reset();
+  static void resetStatics() { reset(); }
 };
