@@ -401,7 +401,7 @@ const std::vector<FaceDef> kWomen = {
      Eye::kTired, 7, Brow::kFine, kIrisBlue, Glasses::kHalf, true,
      Nose::kLong, Mouth::kPlain, Beard::kNone, Scar::kNone},
     {78, 34, Body::kTurtle, 17, Jaw::kNarrow, 46, 6,
-     Hair::kSlick, kBlack, Hat::kBeret,
+     Hair::kBob, kBlack, Hat::kBeret,
      Eye::kPlain, 7, Brow::kArched, kIrisDark, Glasses::kNone, false,
      Nose::kHooked, Mouth::kLipstick, Beard::kNone, Scar::kNone},
     // sheet F2
