@@ -1,6 +1,7 @@
 // The audio thread's work: mixing every channel into one buffer of the
-// SDL device (1024 frames, about 23 ms); and decoding a song at its first
-// play.
+// SDL device (1024 frames, about 23 ms); decoding a song whole, as it was
+// once done at its first play; and what starting a song costs now that it
+// is streamed: reading its header and decoding the first half second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,5 +42,43 @@ void BM_DecodeThemeSong(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kit::Sound::fromOgg(bytes));
 }
 BENCHMARK(BM_DecodeThemeSong)->Unit(benchmark::kMillisecond);
+
+void BM_StartThemeSong(benchmark::State& state) {
+  std::ifstream in(CHECKPOINT_GAME_DIR "/assets/music/Theme.ogg", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    state.SkipWithError("Theme.ogg has not been built");
+    return;
+  }
+  auto mixer = kit::Mixer::create();
+  for (auto _ : state) {
+    const auto song = kit::Sound::streamFromBytes(bytes);
+    const auto channel = song->play(*mixer);
+    benchmark::DoNotOptimize(channel);
+    channel->stop();
+  }
+}
+BENCHMARK(BM_StartThemeSong)->Unit(benchmark::kMicrosecond);
+
+// Keeping a streamed song's buffer full: one frame's worth (1/60 s) of
+// decoding, as every frame's pump does.
+void BM_FeedThemeSongOneFrame(benchmark::State& state) {
+  std::ifstream in(CHECKPOINT_GAME_DIR "/assets/music/Theme.ogg", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    state.SkipWithError("Theme.ogg has not been built");
+    return;
+  }
+  auto mixer = kit::Mixer::create();
+  const auto song = kit::Sound::streamFromBytes(bytes);
+  auto channel = song->play(*mixer, 0, 999999);
+  std::vector<float> out(735 * 2);
+  for (auto _ : state) {
+    mixer->mix(out.data(), 735);
+    mixer->feedStreams();
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FeedThemeSongOneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,8 +7,73 @@
 
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
+#include "kit/SoundStream.h"
 
 namespace kit {
+
+// A streamed channel's decoder, which only the main thread touches, and the
+// buffer of decoded frames that the audio thread mixes from, guarded by the
+// mixer's mutex. The decoder runs through the same frames in the same order
+// as the voice plays them (from startFrame to the end, once per loop), so
+// the buffer always holds the frames that come next.
+struct Mixer::Feed {
+  std::unique_ptr<SoundReader> reader;
+  int64_t next = 0;  // the next frame to decode
+  int64_t startFrame = 0;
+  int64_t frames = 0;
+  int32_t loopsLeft = 0;
+  bool finished = false;  // every frame still to be heard is decoded
+
+  std::vector<float> buffer = std::vector<float>(static_cast<size_t>(kStreamAhead) * 2);
+  int64_t head = 0;   // the first decoded frame not yet mixed
+  int64_t count = 0;  // decoded frames not yet mixed
+
+  // Decodes up to n frames into out; where a damaged file gives out early,
+  // silence stands in for the rest, so the channel keeps its length.
+  int64_t decode(float* out, int64_t n) {
+    int64_t done = 0;
+    while (done < n && !finished) {
+      const int64_t want = std::min(n - done, frames - next);
+      if (want > 0) {
+        const int64_t got = reader->read(out + done * 2, want);
+        std::fill(out + (done + got) * 2, out + (done + want) * 2, 0.0f);
+        done += want;
+        next += want;
+      }
+      if (next < frames) continue;
+      if (loopsLeft > 0) {
+        --loopsLeft;
+        reader->seek(startFrame);
+        next = startFrame;
+      } else {
+        finished = true;
+      }
+    }
+    return done;
+  }
+  // Adds n decoded frames behind those waiting. Under the mutex.
+  void push(const float* in, int64_t n) {
+    int64_t tail = (head + count) % kStreamAhead;
+    for (int64_t left = n; left > 0;) {
+      const int64_t part = std::min(left, kStreamAhead - tail);
+      std::copy_n(in, part * 2, buffer.data() + tail * 2);
+      in += part * 2;
+      left -= part;
+      tail = (tail + part) % kStreamAhead;
+    }
+    count += n;
+  }
+};
+
+namespace {
+
+int64_t startFrameOf(double startTime, int64_t frames) {
+  if (!std::isfinite(startTime) || startTime <= 0) return 0;
+  const double f = std::floor(startTime * Mixer::kSampleRate / 1000.0);
+  return f >= static_cast<double>(frames) ? frames : static_cast<int64_t>(f);
+}
+
+}  // namespace
 
 Mixer::Mixer() = default;
 Mixer::~Mixer() = default;
@@ -23,14 +88,48 @@ const std::shared_ptr<Mixer>& Mixer::shared() {
 std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const SoundData> data, double startTime,
                                           int32_t loops, const SoundTransform& transform) {
   if (!data || data->frames() == 0) return nullptr;
-  const int64_t frames = data->frames();
-  int64_t startFrame = 0;
-  if (std::isfinite(startTime) && startTime > 0) {
-    const double f = std::floor(startTime * kSampleRate / 1000.0);
-    startFrame = f >= static_cast<double>(frames) ? frames : static_cast<int64_t>(f);
+  Voice v;
+  v.frames = data->frames();
+  v.data = std::move(data);
+  v.startFrame = startFrameOf(startTime, v.frames);
+  // Repeating from the very end would never get anywhere.
+  v.loopsLeft = v.startFrame >= v.frames ? 0 : std::max<int32_t>(0, loops);
+  return start(std::move(v), transform);
+}
+
+std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const SoundStream> stream, double startTime,
+                                          int32_t loops, const SoundTransform& transform) {
+  if (!stream || stream->frames() == 0) return nullptr;
+  {
+    // Nothing is decoded for a channel that cannot be had.
+    std::lock_guard lock(mutex_);
+    if (std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; })) return nullptr;
   }
+  Voice v;
+  v.frames = stream->frames();
+  v.startFrame = startFrameOf(startTime, v.frames);
+  v.loopsLeft = v.startFrame >= v.frames ? 0 : std::max<int32_t>(0, loops);
+  auto feed = std::make_shared<Feed>();
+  try {
+    feed->reader = stream->open();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  if (v.startFrame > 0) feed->reader->seek(v.startFrame);
+  feed->next = v.startFrame;
+  feed->startFrame = v.startFrame;
+  feed->frames = v.frames;
+  feed->loopsLeft = v.loopsLeft;
+  feed->count = feed->decode(feed->buffer.data(), kStreamAhead);
+  v.feed = std::move(feed);
+  return start(std::move(v), transform);
+}
+
+std::shared_ptr<SoundChannel> Mixer::start(Voice voice, const SoundTransform& transform) {
   int32_t slot = -1;
   uint32_t generation = 0;
+  const int64_t frames = voice.frames;
+  const int64_t startFrame = voice.startFrame;
   {
     std::lock_guard lock(mutex_);
     for (int32_t i = 0; i < kMaxChannels; ++i) {
@@ -42,15 +141,11 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const SoundData> data,
     if (slot < 0) return nullptr;
     generation = nextGeneration_++;
     Voice& v = voices_[static_cast<size_t>(slot)];
+    v = std::move(voice);
     v.used = true;
     v.ended = false;
     v.generation = generation;
-    v.data = std::move(data);
-    v.frames = frames;
-    v.startFrame = startFrame;
-    v.position = startFrame;
-    // Repeating from the very end would never get anywhere.
-    v.loopsLeft = startFrame >= frames ? 0 : std::max<int32_t>(0, loops);
+    v.position = v.startFrame;
     v.leftGain = static_cast<float>(transform.leftGain());
     v.rightGain = static_cast<float>(transform.rightGain());
     v.endOrder = 0;
@@ -67,12 +162,23 @@ void Mixer::mix(float* out, int32_t frames) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
     if (!v.used || v.ended) continue;
-    const float* src = v.data->samples.data();
+    Feed* feed = v.feed.get();
     int64_t done = 0;
     while (done < frames) {
-      const int64_t n = std::min<int64_t>(frames - done, v.frames - v.position);
+      int64_t n = std::min<int64_t>(frames - done, v.frames - v.position);
+      const float* s = nullptr;
+      if (feed != nullptr) {
+        // What is decoded, in one piece of the ring; nothing decoded yet
+        // (the main thread is late) leaves the channel where it is.
+        n = std::min({n, feed->count, kStreamAhead - feed->head});
+        if (n == 0) break;
+        s = feed->buffer.data() + feed->head * 2;
+        feed->head = (feed->head + n) % kStreamAhead;
+        feed->count -= n;
+      } else {
+        s = v.data->samples.data() + v.position * 2;
+      }
       float* o = out + done * 2;
-      const float* s = src + v.position * 2;
       for (int64_t i = 0; i < n; ++i) {
         o[i * 2] += s[i * 2] * v.leftGain;
         o[i * 2 + 1] += s[i * 2 + 1] * v.rightGain;
@@ -95,6 +201,25 @@ void Mixer::mix(float* out, int32_t frames) {
   framesMixed_ += frames;
 }
 
+void Mixer::feedStreams() {
+  std::vector<std::pair<std::shared_ptr<Feed>, int64_t>> wanted;
+  {
+    std::lock_guard lock(mutex_);
+    for (const Voice& v : voices_) {
+      if (!v.used || v.ended || !v.feed || v.feed->finished) continue;
+      if (v.feed->count < kStreamAhead) wanted.emplace_back(v.feed, kStreamAhead - v.feed->count);
+    }
+  }
+  // Decoding runs unlocked: the audio thread mixes on meanwhile, and only
+  // ever makes more room.
+  for (auto& [feed, room] : wanted) {
+    decoded_.resize(static_cast<size_t>(room) * 2);
+    const int64_t n = feed->decode(decoded_.data(), room);
+    std::lock_guard lock(mutex_);
+    feed->push(decoded_.data(), n);
+  }
+}
+
 void Mixer::pump() {
   struct Ended {
     uint64_t order;
@@ -103,18 +228,21 @@ void Mixer::pump() {
     std::shared_ptr<SoundChannel> channel;
   };
   std::vector<Ended> ended;
-  std::vector<std::shared_ptr<const SoundData>> released;
+  std::vector<Voice> released;
   {
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < voices_.size(); ++i) {
       Voice& v = voices_[i];
       if (!v.used || !v.ended) continue;
       ended.push_back({v.endOrder, static_cast<int32_t>(i), v.position, channels_[i].lock()});
-      released.push_back(std::move(v.data));
+      released.push_back(std::move(v));
       v = Voice{};
       channels_[i].reset();
     }
   }
+  // Sounds and decoders are let go unlocked.
+  released.clear();
+  feedStreams();
   std::sort(ended.begin(), ended.end(), [](const Ended& a, const Ended& b) {
     return a.order != b.order ? a.order < b.order : a.slot < b.slot;
   });
@@ -138,18 +266,19 @@ int64_t Mixer::framesMixed() const {
 
 void Mixer::stopAll() {
   std::vector<std::pair<std::shared_ptr<SoundChannel>, int64_t>> stopped;
-  std::vector<std::shared_ptr<const SoundData>> released;
+  std::vector<Voice> released;
   {
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < voices_.size(); ++i) {
       Voice& v = voices_[i];
       if (!v.used) continue;
       stopped.emplace_back(channels_[i].lock(), v.position);
-      released.push_back(std::move(v.data));
+      released.push_back(std::move(v));
       v = Voice{};
       channels_[i].reset();
     }
   }
+  released.clear();
   for (auto& [channel, frame] : stopped)
     if (channel) channel->release(frame);
 }
@@ -171,7 +300,7 @@ void Mixer::channelSetTransform(int32_t slot, uint32_t generation, const SoundTr
 }
 
 void Mixer::channelStop(int32_t slot, uint32_t generation) {
-  std::shared_ptr<const SoundData> released;
+  Voice released;
   std::shared_ptr<SoundChannel> channel;
   int64_t frame = 0;
   {
@@ -179,7 +308,7 @@ void Mixer::channelStop(int32_t slot, uint32_t generation) {
     Voice& v = voices_[static_cast<size_t>(slot)];
     if (!v.used || v.generation != generation) return;
     frame = v.position;
-    released = std::move(v.data);
+    released = std::move(v);
     v = Voice{};
     channel = channels_[static_cast<size_t>(slot)].lock();
     channels_[static_cast<size_t>(slot)].reset();

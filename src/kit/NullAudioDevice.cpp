@@ -26,6 +26,9 @@ void NullAudioDevice::advance(double milliseconds) {
   scratch_.resize(static_cast<size_t>(kBlock) * 2);
   for (int64_t done = 0; done < frames; done += kBlock) {
     const auto n = static_cast<int32_t>(std::min(kBlock, frames - done));
+    // On the main thread, so streamed sounds are decoded ahead here and
+    // never run dry however long the step.
+    mixer_->feedStreams();
     mixer_->mix(scratch_.data(), n);
     if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.begin() + n * 2);
   }

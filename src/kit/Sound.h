@@ -14,6 +14,7 @@ namespace kit {
 
 class Mixer;
 class SoundChannel;
+class SoundStream;
 
 // Decoded audio, ready for the mixer: interleaved stereo float samples at
 // the mixer's rate. Shared read-only between the main thread and the mixer.
@@ -22,9 +23,11 @@ struct SoundData {
   int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
 };
 
-// A sound loaded from WAV or OGG Vorbis bytes. Decoding converts it once to
-// the mixer's fixed format (stereo float at Mixer::kSampleRate), so playing
-// costs nothing but mixing.
+// A sound loaded from WAV or OGG Vorbis bytes, either decoded once to the
+// mixer's fixed format (stereo float at Mixer::kSampleRate), so that playing
+// costs nothing but mixing (sound effects), or streamed: kept as the file's
+// bytes and decoded a little ahead of playback, so that a song costs a few
+// milliseconds to start and little memory whatever its length.
 class Sound {
  public:
   // Decodes a WAV (PCM, 8 or 16 bits, mono or stereo, any common rate) or
@@ -35,10 +38,15 @@ class Sound {
   static std::shared_ptr<Sound> fromOgg(std::span<const uint8_t> bytes);
   // A sound made of given interleaved stereo samples at the mixer's rate.
   static std::shared_ptr<Sound> fromSamples(std::vector<float> stereoSamples);
+  // A streamed sound of WAV or OGG Vorbis bytes: only the header is read
+  // now (and throws as fromBytes does); the frames are decoded as it plays.
+  static std::shared_ptr<Sound> streamFromBytes(std::vector<uint8_t> bytes);
 
   // Length in milliseconds.
   double get_length() const;
-  int64_t frames() const { return data_->frames(); }
+  int64_t frames() const;
+  bool isStreamed() const { return stream_ != nullptr; }
+  // The decoded samples; null for a streamed sound.
   const std::shared_ptr<const SoundData>& data() const { return data_; }
 
   // Starts playing on the process mixer from startTime (ms), repeating the
@@ -52,7 +60,9 @@ class Sound {
 
  private:
   explicit Sound(std::shared_ptr<const SoundData> data) : data_(std::move(data)) {}
+  explicit Sound(std::shared_ptr<const SoundStream> stream) : stream_(std::move(stream)) {}
   std::shared_ptr<const SoundData> data_;
+  std::shared_ptr<const SoundStream> stream_;
 };
 
 }  // namespace kit

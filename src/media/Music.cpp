@@ -34,7 +34,7 @@ void Music::playNow(const std::optional<std::string>& id) {
   wantFadeOut = false;
   // A song whose file cannot be loaded is silent, like one that gets no
   // channel: nothing is retried until another song is asked for.
-  sound = SoundLibrary::getSound("assets/music/" + *id + ".ogg");
+  sound = SoundLibrary::getSong("assets/music/" + *id + ".ogg");
   if (soundChannel) {
     completeHandle_.remove();
     completeHandle_ = kit::ListenerHandle();

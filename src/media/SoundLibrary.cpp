@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "kit/Files.h"
 #include "kit/Sound.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct State {
   std::map<std::string, std::shared_ptr<kit::Sound>> cache;
+  std::map<std::string, std::shared_ptr<kit::Sound>> songs;
   std::optional<std::string> root;
   std::function<void(const std::string&)> sink;
 };
@@ -45,26 +47,38 @@ bool isSafeAssetPath(const std::string& path) {
   return path.find('\0') == std::string::npos;
 }
 
-}  // namespace
-
-std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
-  State& s = state();
-  if (const auto it = s.cache.find(path); it != s.cache.end()) return it->second;
+// The sound of a file, made by `make` from its bytes and kept in `cache`.
+std::shared_ptr<kit::Sound> load(std::map<std::string, std::shared_ptr<kit::Sound>>& cache,
+                                 const std::string& path,
+                                 std::shared_ptr<kit::Sound> (*make)(std::vector<uint8_t> bytes)) {
+  if (const auto it = cache.find(path); it != cache.end()) return it->second;
   std::shared_ptr<kit::Sound> sound;
   if (!isSafeAssetPath(path)) {
     warn("refused sound path \"" + path + "\": not a plain path below the program folder");
   } else {
+    const State& s = state();
     const std::string root = s.root ? *s.root : kit::System::getProgramFolder();
     const std::string file = root.empty() || root.back() == '/' ? root + path : root + "/" + path;
     try {
-      sound = kit::Sound::fromBytes(kit::Files::readBytes(file));
+      sound = make(kit::Files::readBytes(file));
     } catch (const std::exception& e) {
       warn("no sound from " + file + ": " + e.what());
     }
   }
   // A failure is remembered too: the file is not read again on every play.
-  s.cache[path] = sound;
+  cache[path] = sound;
   return sound;
+}
+
+}  // namespace
+
+std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
+  return load(state().cache, path, [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
+}
+
+std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
+  return load(state().songs, path,
+              [](std::vector<uint8_t> bytes) { return kit::Sound::streamFromBytes(std::move(bytes)); });
 }
 
 void SoundLibrary::setRootFolder(const std::string& folder) { state().root = folder; }

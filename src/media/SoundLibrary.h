@@ -10,15 +10,19 @@ class Sound;
 
 // The platform's asset library for sound files: the WAV effects under
 // "assets/sound/" and the OGG songs under "assets/music/" of the program
-// folder. Each file is read and decoded once and kept for the rest of the
-// process. A file that cannot be read or decoded gives no sound and one
-// logged warning, never an error.
+// folder. Each file is read once and kept for the rest of the process: an
+// effect decoded whole, a song as its file's bytes, decoded while it plays.
+// A file that cannot be read or decoded gives no sound and one logged
+// warning, never an error.
 class SoundLibrary {
  public:
   // The sound at an asset path such as "assets/sound/stamp-down.wav", or null.
   // Paths that could leave the program folder (absolute, "..", "\") are
   // refused.
   static std::shared_ptr<kit::Sound> getSound(const std::string& path);
+  // The same for a song ("assets/music/Theme.ogg"), streamed: loading it
+  // reads the file and its header, whatever its length.
+  static std::shared_ptr<kit::Sound> getSong(const std::string& path);
 
   // The folder asset paths are relative to; by default the program folder.
   static void setRootFolder(const std::string& folder);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Sound.h"
 #include "kit/SoundChannel.h"
 #include "media/Music.h"
 #include "media/MusicBeat.h"
@@ -44,6 +45,8 @@ class MusicTest : public ::testing::Test {
 TEST_F(MusicTest, StartsAtOnceAndIgnoresTheSameSong) {
   music.play("A");
   ASSERT_TRUE(music.soundChannel);
+  // Songs are streamed, not decoded whole.
+  EXPECT_TRUE(music.sound->isStreamed());
   EXPECT_EQ(music.songId, "A");
   EXPECT_EQ(channelVolume(), 1.0);
   const auto channel = music.soundChannel;

@@ -117,14 +117,14 @@ TEST_F(SoundContentTest, EveryIdTheGamePlaysIsDefined) {
 TEST_F(SoundContentTest, TheSongsWereMadeAndTheThemeKeepsToTheBeatMap) {
   for (const char* id : {"Theme", "Victory", "Defeat"}) {
     SCOPED_TRACE(id);
-    const auto song = SoundLibrary::getSound(std::string("assets/music/") + id + ".ogg");
+    const auto song = SoundLibrary::getSong(std::string("assets/music/") + id + ".ogg");
     ASSERT_TRUE(song);
     EXPECT_GT(song->get_length(), 15000.0);
     EXPECT_LT(song->get_length(), 60000.0);
   }
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   // Sixteen bars at the beat map's tempos: the title screen moves in time.
-  const auto theme = SoundLibrary::getSound("assets/music/Theme.ogg");
+  const auto theme = SoundLibrary::getSong("assets/music/Theme.ogg");
   EXPECT_NEAR(MusicBeat().getBeat(theme->get_length() / 1000.0), 64.0, 0.05);
 }
 
