@@ -148,10 +148,9 @@ std::optional<std::string> Facts::getPaperAchievementId(const std::string& paper
   return paper ? paper->achievementId : std::nullopt;
 }
 
-const std::vector<std::string>& Facts::getClearConfusionFactPaths(const std::string& paperId) {
-  static const std::vector<std::string> none;
+std::vector<std::string> Facts::getClearConfusionFactPaths(const std::string& paperId) {
   const auto paper = findPaper(paperId);
-  return paper ? paper->clearConfusionPaths : none;
+  return paper ? paper->clearConfusionPaths : std::vector<std::string>();
 }
 
 std::shared_ptr<altdate::Gregorian> Facts::generatePaperExpirationDate(const std::string& paperId,
@@ -296,13 +295,13 @@ std::vector<FactDef::PathDescription> Facts::debugGetInvalidatedPathDescriptions
   return fact ? fact->debugGetInvalidatedPathDescriptions() : std::vector<FactDef::PathDescription>();
 }
 
-const WorldDef& Facts::getWorldDef() { return world(); }
+std::shared_ptr<const WorldDef> Facts::getWorldDef() { return loaded().worldDef; }
 
 std::shared_ptr<const PaperDef> Facts::getPaperDef(const std::string& paperId) { return findPaper(paperId); }
 
 std::shared_ptr<const FactDef> Facts::getFactDef(const std::string& path) { return findFact(path); }
 
-const std::vector<std::shared_ptr<const GroupDef>>& Facts::getGroupDefs() { return loaded().groupDefs; }
+std::vector<std::shared_ptr<const GroupDef>> Facts::getGroupDefs() { return loaded().groupDefs; }
 
 void Facts::reset() { table() = Table(); }
 

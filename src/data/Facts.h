@@ -61,7 +61,7 @@ class Facts {
   static int32_t getPaperMoney(const std::string& paperId);
   static std::optional<std::string> getRerivIayTrade(const std::string& paperId);
   static std::optional<std::string> getPaperAchievementId(const std::string& paperId);
-  static const std::vector<std::string>& getClearConfusionFactPaths(const std::string& paperId);
+  static std::vector<std::string> getClearConfusionFactPaths(const std::string& paperId);
   // The kind's new expiry date (PaperDef::generateExpirationDate); a copy
   // of `date` for an unknown kind.
   static std::shared_ptr<altdate::Gregorian> generatePaperExpirationDate(const std::string& paperId,
@@ -131,11 +131,12 @@ class Facts {
   static std::vector<std::string> debugGetAllPaperIds();
   static std::vector<FactDef::PathDescription> debugGetInvalidatedPathDescriptions(const std::string& path);
 
-  // The definitions themselves (null or empty when unknown).
-  static const WorldDef& getWorldDef();
+  // The definitions themselves (null or empty when unknown). A holder keeps
+  // them unchanged through a reload.
+  static std::shared_ptr<const WorldDef> getWorldDef();
   static std::shared_ptr<const PaperDef> getPaperDef(const std::string& paperId);
   static std::shared_ptr<const FactDef> getFactDef(const std::string& path);
-  static const std::vector<std::shared_ptr<const GroupDef>>& getGroupDefs();
+  static std::vector<std::shared_ptr<const GroupDef>> getGroupDefs();
 
   // Forgets the tables (for tests); the next query reads the file again.
   static void reset();

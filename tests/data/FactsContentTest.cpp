@@ -67,7 +67,8 @@ TEST_F(FactsContentTest, TheWorldIsBigEnoughToVary) {
   Facts::load();
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
   EXPECT_EQ(Facts::debugGetNations(), kNations);
-  const WorldDef& world = Facts::getWorldDef();
+  const auto worldDef = Facts::getWorldDef();
+  const WorldDef& world = *worldDef;
   for (pugi::xml_node nation : world.nationNodes) {
     const Strings cities = StringUtil::split(world.read(nation, "cities"), ";");
     EXPECT_GE(cities.size(), 3u) << world.read(nation, "name");
@@ -101,7 +102,8 @@ TEST_F(FactsContentTest, EveryDrawOfTheWorldHasSomethingToGive) {
   const std::string allRules =
       "RulePassportValid RuleEntrySlip RuleVisitPermit RuleWorkCard RuleResidentCard RuleHealth RuleEnvoy "
       "RuleRefuge";
-  const WorldDef& world = Facts::getWorldDef();
+  const auto worldDef = Facts::getWorldDef();
+  const WorldDef& world = *worldDef;
   std::set<std::string> purposesSeen;
   for (const std::string& nation : kNations) {
     for (int i = 0; i < 50; ++i) {
@@ -189,7 +191,8 @@ TEST_F(FactsContentTest, EveryIdTheFilesShareIsDefined) {
   }
 
   // Automatic papers, cleared confusions and invalidations name what exists.
-  const WorldDef& world = Facts::getWorldDef();
+  const auto worldDef = Facts::getWorldDef();
+  const WorldDef& world = *worldDef;
   for (const AutoPaperDef& def : world.autoPaperDefs) EXPECT_TRUE(Facts::getPaperDef(def.id)) << def.id;
   for (const std::string& id : Facts::debugGetAllPaperIds()) {
     for (const std::string& path : Facts::getClearConfusionFactPaths(id))

@@ -48,7 +48,8 @@ class FactsTest : public ::testing::Test {
 TEST_F(FactsTest, WorldListsAndTheirDefaults) {
   EXPECT_EQ(Facts::debugGetNations(), (Strings{"Velmora", "Yelvaria", "Ostrelund"}));
   // Only the first container of a name is read; other elements in it are not.
-  const WorldDef& world = Facts::getWorldDef();
+  const auto worldDef = Facts::getWorldDef();
+  const WorldDef& world = *worldDef;
   ASSERT_EQ(world.jobNodes.size(), 3u);
   EXPECT_EQ(world.read(world.jobNodes[2], "val"), "Ferryman");
   EXPECT_EQ(Facts::getMiscAttribute("tokenOrder"), "Yelvaria Velmora");
@@ -529,6 +530,7 @@ TEST_F(FactsTest, AccessNations) {
 
 TEST_F(FactsTest, AReloadReplacesTheTablesAndHoldersKeepTheirDefinitions) {
   const auto passport = Facts::getPaperDef("Passport");
+  const auto oldWorld = Facts::getWorldDef();
   Facts::loadText(
       "<f><nations><nation name='A' cities='x'/></nations><durations/><jobs/><districts/><vaccines/>"
       "<rulebook/><misc/><purposes/><autopapers/><confiscations/><locs/><groups/>"
@@ -543,6 +545,9 @@ TEST_F(FactsTest, AReloadReplacesTheTablesAndHoldersKeepTheirDefinitions) {
   EXPECT_EQ(passport->stay, "game");
   EXPECT_EQ(passport->factDefs.size(), 6u);
   EXPECT_EQ(passport->factDefs[2]->path, "Passport/Name");
+  // So is the old world, elements and all.
+  EXPECT_EQ(oldWorld->debugGetNations(), (Strings{"Velmora", "Yelvaria", "Ostrelund"}));
+  EXPECT_EQ(oldWorld->getLocalized("Grestin"), "GRESTIN");
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -595,8 +600,7 @@ TEST_F(FactsTest, MissingElementsAndAttributesAreNamedWithTheirLine) {
       {"<clearconfusion path='P/F'/>", "<clearconfusion/>",
        "T.xml:16: clearconfusion is missing attribute path"},
       {"<group id='g'>", "<group>", "T.xml:18: group is missing attribute id"},
-      {"<path val='P/F' proxy='P/G'/>", "<path proxy='P/G'/>",
-       "T.xml:18: path is missing attribute val"},
+      {"<path val='P/F' proxy='P/G'/>", "<path proxy='P/G'/>", "T.xml:18: path is missing attribute val"},
       {"<loc id='i' val='v'/>", "<loc val='v'/>", "T.xml:12: loc is missing attribute id"},
       {"<loc id='i' val='v'/>", "<loc id='i'/>", "T.xml:12: loc is missing attribute val"},
       {"<purpose val='p' nations='A'/>", "<purpose nations='A'/>",
@@ -630,8 +634,7 @@ TEST_F(FactsTest, ElementsOfTheWorldListsAreCheckedWhenAQueryReadsThem) {
                            "<fact id='C[NATIONS]' val='[ISSUINGCITIES]'/>", ""),
                   "T.xml");
   EXPECT_EQ(errorOf([] { Facts::debugGetNations(); }), "T.xml:2: nation is missing attribute name");
-  EXPECT_EQ(errorOf([] { Facts::getRandomIssuingCity("B"); }),
-            "T.xml:2: nation is missing attribute name");
+  EXPECT_EQ(errorOf([] { Facts::getRandomIssuingCity("B"); }), "T.xml:2: nation is missing attribute name");
   Facts::loadText(factsWith("<job val='j'/>", "<job value='j'/>"), "T.xml");
   EXPECT_EQ(errorOf([] { Facts::getRandomJob(); }), "T.xml:4: job is missing attribute val");
   Facts::loadText(factsWith("<duration val='1' text='t' purposes='p'/>", "<duration val='1' text='t'/>"),
