@@ -47,6 +47,17 @@ std::map<std::string, std::shared_ptr<PxBitmapFont>> PxBitmapFont::_storedFonts;
 
 PxBitmapFont::PxBitmapFont() : _glyphData(kRecord, 0), _point(0, 0) {}
 
+std::vector<size_t> PxBitmapFont::characterStarts(std::string_view text) {
+  std::vector<size_t> starts;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    starts.push_back(pos);
+    nextCodePoint(text, pos);
+  }
+  starts.push_back(text.size());
+  return starts;
+}
+
 int32_t PxBitmapFont::nextCodePoint(std::string_view text, size_t& pos) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char c = byte(pos);

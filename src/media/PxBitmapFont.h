@@ -94,6 +94,9 @@ class PxBitmapFont : public IDisposable {
   // Reads the next code point of UTF-8 text at `pos` and moves past it; a
   // byte that does not start a well-formed sequence reads as U+FFFD.
   static int32_t nextCodePoint(std::string_view text, size_t& pos);
+  // The byte offset at which each character of UTF-8 text starts, as
+  // nextCodePoint reads them, then the text's length.
+  static std::vector<size_t> characterStarts(std::string_view text);
 
   static const kit::Point ZERO_POINT;
 

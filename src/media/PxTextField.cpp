@@ -14,26 +14,14 @@ namespace pxBitmapFont {
 
 namespace {
 
-// Byte offsets at which the characters of UTF-8 text start, plus its length.
-std::vector<size_t> characterStarts(const std::string& text) {
-  std::vector<size_t> starts;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    starts.push_back(pos);
-    PxBitmapFont::nextCodePoint(text, pos);
-  }
-  starts.push_back(text.size());
-  return starts;
-}
-
 // The first n characters of text (all of it when it holds fewer).
 std::string firstCharacters(const std::string& text, size_t n) {
-  const auto starts = characterStarts(text);
+  const auto starts = PxBitmapFont::characterStarts(text);
   return text.substr(0, starts[std::min(n, starts.size() - 1)]);
 }
 
 std::string withoutLastCharacter(const std::string& text) {
-  const auto starts = characterStarts(text);
+  const auto starts = PxBitmapFont::characterStarts(text);
   if (starts.size() < 2) return text;
   return text.substr(0, starts[starts.size() - 2]);
 }
@@ -246,7 +234,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
     if (_wordWrap) {
       if (measure(candidate) > _fieldWidth) {
         if (txt.empty()) {
-          const size_t characters = characterStarts(w).size() - 1;
+          const size_t characters = PxBitmapFont::characterStarts(w).size() - 1;
           if (characters <= 1 || measure(firstCharacters(w, 1) + hyphen) > _fieldWidth) {
             // The field is narrower than one character and the hyphen: the
             // word goes one character to a row, without hyphens, so that
@@ -296,7 +284,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
     } else {
       if (measure(candidate) > _fieldWidth) {
         if (w.empty()) break;
-        const auto starts = characterStarts(w);
+        const auto starts = PxBitmapFont::characterStarts(w);
         bool cut = false;
         for (size_t i = 0; i + 1 < starts.size(); ++i) {
           const std::string c = w.substr(starts[i], starts[i + 1] - starts[i]);

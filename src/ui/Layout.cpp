@@ -114,66 +114,30 @@ void layOutDockPoints(const kit::Rectangle& clamp, bool transcriptFromBelow) {
 
 // The wide canvas: the outside view left of the desk, the console under the
 // wall.
-void layOutLandscape() {
+void layOutLandscapeRegions() {
   const int32_t W = Layout::kPixelWidth, H = Layout::kPixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_LEFT;
-
   Layout::border = {0, 0, static_cast<double>(W), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
   Layout::wall = {0, 0, 178, 107};
   const kit::Rectangle& wall = Layout::wall;
   Layout::desk = {wall.width, 0, W - wall.width, Layout::booth.height};
   Layout::console = {0, Layout::booth.height - 51, wall.width, 51};
+  Layout::counter = {0, 105, wall.width, 73};
 
-  Layout::outerFloorMidY = wall.y + 145;
   const kit::Rectangle& desk = Layout::desk;
   Layout::boothInner = {desk.x, desk.y - 5000, desk.width + 5000, desk.height + 10000};
   const kit::Rectangle& inner = Layout::boothInner;
   Layout::boothInnerClip = {inner.x + 2, inner.y, inner.width - 2, inner.height};
-  Layout::boothInnerClamp = desk;
   Layout::boothOuter = {0, 0, wall.width, Layout::booth.height};
-  Layout::boothOuterClamp = {0, 0, wall.width, Layout::outerFloorMidY};
-
-  Layout::shutterSwitch = {wall.right() - 28, wall.y + 4};
-  Layout::stampBar = {desk.right(), desk.y + 24};
-  Layout::reasonSprite = {desk.x + 4, desk.y};
-  Layout::filer = {desk.x + 20, desk.bottom()};
-
-  Layout::inspectableCounter = {9, 120, 160, 46};
-  Layout::inspectableFace = {wall.x + 47, wall.y + 23, 80, 80};
-  Layout::inspectableClock = {2, 184, 30, 31};
-  Layout::inspectableWeight = {146, 184, 30, 31};
-
-  Layout::fingerprintButton = {desk.width - 95 - 20, desk.y};
-  Layout::searchButton = {Layout::fingerprintButton.x - 71 - 15, desk.y};
-  Layout::detainButton = {Layout::searchButton.x - 71 - 15, desk.y};
-  Layout::interrogateButtonRect = {73, 163, 33, 49};
-
-  Layout::slotCenter = {floorOf(wall.x + wall.width / 2), wall.y + 116};
-  Layout::counter = {0, 105, wall.width, 73};
-  Layout::counterTopEdgeY = wall.y + 107;
-  Layout::give = {floorOf(wall.x + wall.width / 2) - 50, wall.y, 100, Layout::counterTopEdgeY};
-
-  layOutDockPoints({0, 0, Layout::booth.width, 178}, false);
-  layOutConsoleReadouts();
-
-  Layout::tranqRifleButtonY = 113;
-  Layout::consoleWidgetsOverPaper = true;
-  Layout::menuItemPaddingY = 10;
-  Layout::settingsPadding = 4;
-  Layout::settingsTipsOnTop = false;
-  Layout::headerInEndless = false;
-  Layout::endlessScoreboardY = 2;
 }
 
 // The tall canvas: the outside view (wall and counter, the console beside
 // them) in a strip above the desk, which takes the full width below it.
-// The wall, counter and console keep their pictures' sizes, so everything
-// placed against them keeps its offset from them.
-void layOutPortrait() {
+// The wall, counter and console keep their pictures' sizes.
+void layOutPortraitRegions() {
   const int32_t W = Layout::kPixelWidth, H = Layout::kPixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_ABOVE;
-
   Layout::border = {0, 0, static_cast<double>(W), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
   Layout::wall = {0, 0, 178, 107};
@@ -183,15 +147,26 @@ void layOutPortrait() {
   Layout::desk = {0, outerHeight, static_cast<double>(W), Layout::booth.height - outerHeight};
   const double consoleX = wall.right() + std::max(0.0, floorOf((W - wall.right() - 178) / 2));
   Layout::console = {consoleX, outerHeight - 51, 178, 51};
-  const kit::Rectangle& console = Layout::console;
 
-  Layout::outerFloorMidY = wall.y + 145;
   const kit::Rectangle& desk = Layout::desk;
   Layout::boothInner = {desk.x - 5000, desk.y, desk.width + 10000, desk.height + 5000};
   const kit::Rectangle& inner = Layout::boothInner;
   Layout::boothInnerClip = {inner.x, inner.y + 2, inner.width, inner.height - 2};
-  Layout::boothInnerClamp = desk;
   Layout::boothOuter = {0, 0, static_cast<double>(W), outerHeight};
+}
+
+// Everything placed against the regions, the same way on both canvases:
+// against the wall, the desk, the counter and the console, each keeping its
+// offset from them.
+void layOutAgainstRegions() {
+  const kit::Rectangle& wall = Layout::wall;
+  const kit::Rectangle& desk = Layout::desk;
+  const kit::Rectangle& counter = Layout::counter;
+  const kit::Rectangle& console = Layout::console;
+  const bool outerLeft = Layout::boothLayout == BoothLayout::OUTER_LEFT;
+
+  Layout::outerFloorMidY = wall.y + 145;
+  Layout::boothInnerClamp = desk;
   Layout::boothOuterClamp = {0, 0, wall.width, Layout::outerFloorMidY};
 
   Layout::shutterSwitch = {wall.right() - 28, wall.y + 4};
@@ -199,7 +174,7 @@ void layOutPortrait() {
   Layout::reasonSprite = {desk.x + 4, desk.y};
   Layout::filer = {desk.x + 20, desk.bottom()};
 
-  Layout::inspectableCounter = {Layout::counter.x + 9, Layout::counter.y + 15, 160, 46};
+  Layout::inspectableCounter = {counter.x + 9, counter.y + 15, 160, 46};
   Layout::inspectableFace = {wall.x + 47, wall.y + 23, 80, 80};
   Layout::inspectableClock = {console.x + 2, console.y + 18, 30, 31};
   Layout::inspectableWeight = {console.x + 146, console.y + 18, 30, 31};
@@ -213,13 +188,16 @@ void layOutPortrait() {
   Layout::counterTopEdgeY = wall.y + 107;
   Layout::give = {floorOf(wall.x + wall.width / 2) - 50, wall.y, 100, Layout::counterTopEdgeY};
 
-  layOutDockPoints({0, 0, Layout::booth.width, outerHeight}, true);
+  // The docked items may be dragged over the outside view down to the
+  // counter's bottom (178 on both canvases).
+  layOutDockPoints({0, 0, Layout::booth.width, counter.bottom()}, !outerLeft);
   layOutConsoleReadouts();
 
   Layout::tranqRifleButtonY = 113;
-  // The console stands beside the counter, away from the desk's documents.
-  Layout::consoleWidgetsOverPaper = false;
-  Layout::useFilerBigHandle = true;
+  // Under the wall the documents on the desk may pass below the console's
+  // read-outs; beside the counter they never reach it.
+  Layout::consoleWidgetsOverPaper = outerLeft;
+  Layout::useFilerBigHandle = !outerLeft;
   Layout::menuItemPaddingY = 10;
   Layout::settingsPadding = 4;
   Layout::settingsTipsOnTop = false;
@@ -258,10 +236,11 @@ void Layout::initForWindow(int32_t width, int32_t height, const Options& options
   kPixelWidth = size.pixelWidth;
   kPixelHeight = size.pixelHeight;
   if (aspect.isLandscape()) {
-    layOutLandscape();
+    layOutLandscapeRegions();
   } else {
-    layOutPortrait();
+    layOutPortraitRegions();
   }
+  layOutAgainstRegions();
   if (options.touch) applyTouch();
 }
 

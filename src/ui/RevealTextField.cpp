@@ -15,21 +15,9 @@ namespace {
 
 using pxBitmapFont::PxBitmapFont;
 
-// The byte offset of every character of UTF-8 text, then the text's length.
-std::vector<size_t> characterStarts(std::string_view text) {
-  std::vector<size_t> starts;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    starts.push_back(pos);
-    PxBitmapFont::nextCodePoint(text, pos);
-  }
-  starts.push_back(text.size());
-  return starts;
-}
-
 // Each character of the text as a piece of its own.
 std::vector<std::string> characters(std::string_view text) {
-  const std::vector<size_t> starts = characterStarts(text);
+  const std::vector<size_t> starts = PxBitmapFont::characterStarts(text);
   std::vector<std::string> out;
   for (size_t i = 0; i + 1 < starts.size(); ++i)
     out.emplace_back(text.substr(starts[i], starts[i + 1] - starts[i]));
@@ -97,7 +85,7 @@ const std::string& RevealTextField::set_text(const std::string& text) {
     fullText = text;
   }
   PxTextField::set_text(fullText);
-  charStarts_ = characterStarts(fullText);
+  charStarts_ = PxBitmapFont::characterStarts(fullText);
   fullTextLength = static_cast<int32_t>(charStarts_.size()) - 1;
   revealCountdown = 0.05;
   revealIndex = 0;

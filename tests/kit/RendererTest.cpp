@@ -18,21 +18,12 @@ using Rows = PixelRows;
 
 namespace {
 
-// A picture whose pixels are 0xFF0000yx (x and y its coordinates), so
-// each target pixel tells which source pixel it shows.
-std::shared_ptr<BitmapData> numbered(int w, int h) {
-  auto bd = BitmapData::create(w, h, true, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bd->setPixel32(x, y, 0xFF000000u | (y << 4) | x);
-  return bd;
-}
-
 constexpr uint32_t _ = 0x00000000;  // untouched transparent target pixel
 
 }  // namespace
 
 TEST(Renderer, DrawsPicturesThroughEveryKindOfMatrix) {
-  const auto src = numbered(3, 2);  // 00 01 02 / 10 11 12
+  const auto src = numberedPicture(3, 2);  // 00 01 02 / 10 11 12
   struct Case {
     const char* name;
     Matrix m;
@@ -108,7 +99,7 @@ TEST(Renderer, DrawsPicturesThroughEveryKindOfMatrix) {
 TEST(Renderer, PixelatedQuarterTurnCoversEveryPixel) {
   // A 10 x 4 picture turned a quarter about its centre into a 4 x 10 one,
   // through a matrix built with the rotation in radians.
-  const auto src = numbered(10, 4);
+  const auto src = numberedPicture(10, 4);
   Matrix m;
   m.translate(-5, -2);
   m.rotate(90 * std::numbers::pi / 180);
@@ -192,7 +183,7 @@ TEST(Renderer, ColorTransformsMultiplyAndBlendModes) {
 }
 
 TEST(Renderer, ClipRectanglesAndScrollRectsCutAndOffset) {
-  const auto src = numbered(4, 4);
+  const auto src = numberedPicture(4, 4);
   const uint32_t A = 0xFF000000;
   {
     BitmapData target(4, 4, true, 0);
@@ -366,7 +357,7 @@ TEST(Renderer, VectorFillsAndLines) {
 
 TEST(Renderer, TilesMirroredTurnedAndFaded) {
   // A sheet of two 2 x 1 tiles: id 0 = pixels 00 01, id 1 = pixels 02 03.
-  const auto sheet = numbered(4, 1);
+  const auto sheet = numberedPicture(4, 1);
   auto set = std::make_shared<Tileset>(sheet);
   set->addRect(Rectangle(0, 0, 2, 1));
   set->addRect(Rectangle(2, 0, 2, 1));
@@ -406,14 +397,14 @@ TEST(Renderer, TilesMirroredTurnedAndFaded) {
 }
 
 TEST(Renderer, DrawingIntoItselfReadsTheOldPicture) {
-  auto bd = numbered(3, 1);
+  auto bd = numberedPicture(3, 1);
   const Matrix m(1, 0, 0, 1, 1, 0);
   bd->draw(*bd, &m);
   EXPECT_EQ(pixelRows(*bd)[0], (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000001}));
 }
 
 TEST(Renderer, NothingIsWrittenOutsideTheTarget) {
-  const auto src = numbered(8, 8);
+  const auto src = numberedPicture(8, 8);
   const double inf = std::numeric_limits<double>::infinity();
   const Matrix matrices[] = {Matrix(1, 0, 0, 1, -1e12, 5),  Matrix(1e9, 0, 0, 1e9, 0, 0),
                              Matrix(0, 0, 0, 0, 1, 1),      Matrix(std::nan(""), 0, 0, 1, 0, 0),

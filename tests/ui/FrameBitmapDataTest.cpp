@@ -19,15 +19,6 @@ using ui::FrameSprite;
 
 namespace {
 
-// A picture whose pixels are 0xFF0000yx (x and y its coordinates), so each
-// drawn pixel tells which source pixel it shows.
-std::shared_ptr<BitmapData> numbered(int w, int h) {
-  auto bd = BitmapData::create(w, h, true, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bd->setPixel32(x, y, 0xFF000000u | (y << 4) | x);
-  return bd;
-}
-
 std::string rectsText(const FrameBitmapData::PieceRects& rects) {
   std::string out;
   for (const Rectangle& r : rects) out += r.toString() + " ";
@@ -37,7 +28,7 @@ std::string rectsText(const FrameBitmapData::PieceRects& rects) {
 }  // namespace
 
 TEST(FrameBitmapData, CutsNinePiecesAlongTheCentreRectangle) {
-  const auto source = numbered(12, 12);
+  const auto source = numberedPicture(12, 12);
   const FrameBitmapData frame(*source, {4, 4, 4, 4});
   EXPECT_EQ(frame.fullSize, Point(12, 12));
   for (int i = 0; i < 9; ++i) {
@@ -99,27 +90,27 @@ TEST(FrameBitmapData, PlacesThePiecesForAnySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FrameBitmapData frame(*numbered(c.w, c.h), c.centre);
+    const FrameBitmapData frame(*numberedPicture(c.w, c.h), c.centre);
     const Point size = c.size;
     EXPECT_EQ(rectsText(frame.getPieceRects(size)), c.expected);
     EXPECT_EQ(size, c.size);  // the caller's point is left alone
   }
-  const FrameBitmapData asymmetric(*numbered(20, 10), {3, 2, 10, 5});
+  const FrameBitmapData asymmetric(*numberedPicture(20, 10), {3, 2, 10, 5});
   EXPECT_EQ(asymmetric.getMinimumSize({0, 0}), Point(7, 3));
   EXPECT_EQ(asymmetric.getMinimumSize({8, 1}), Point(8, 3));
 }
 
 TEST(FrameBitmapData, GrowsAContentAreaByTheBorders) {
-  const FrameBitmapData frame(*numbered(12, 12), {4, 4, 4, 4});
+  const FrameBitmapData frame(*numberedPicture(12, 12), {4, 4, 4, 4});
   const Rectangle content(10, 10, 20, 8);
   EXPECT_EQ(frame.getExpandedForFrame(content), Rectangle(6, 6, 28, 16));
   EXPECT_EQ(content, Rectangle(10, 10, 20, 8));
-  const FrameBitmapData asymmetric(*numbered(20, 10), {3, 2, 10, 5});
+  const FrameBitmapData asymmetric(*numberedPicture(20, 10), {3, 2, 10, 5});
   EXPECT_EQ(asymmetric.getExpandedForFrame({0, 0, 1, 1}), Rectangle(-3, -2, 11, 6));
 }
 
 TEST(FrameBitmapData, RefusesACentreThatIsEmptyOrOutsideThePicture) {
-  const auto source = numbered(12, 12);
+  const auto source = numberedPicture(12, 12);
   const std::vector<std::pair<Rectangle, std::string>> cases = {
       {{4, 4, 0, 4}, "Invalid frame size: (x=4, y=4, w=0, h=4)"},
       {{4, 4, 4, -1}, "Invalid frame size: (x=4, y=4, w=4, h=-1)"},
@@ -139,7 +130,7 @@ TEST(FrameBitmapData, RefusesACentreThatIsEmptyOrOutsideThePicture) {
 TEST(FrameBitmapData, DrawsItsFramePixelExact) {
   // A 6 x 6 source with 2-pixel borders. Each case lists which source
   // column and row every drawn pixel shows.
-  const auto source = numbered(6, 6);
+  const auto source = numberedPicture(6, 6);
   const FrameBitmapData frame(*source, {2, 2, 2, 2});
   struct Case {
     const char* name;
@@ -173,7 +164,7 @@ TEST(FrameBitmapData, DrawsItsFramePixelExact) {
 }
 
 TEST(FrameSprite, ShowsTheFrameAtItsSourceSizeThenAtAnySize) {
-  const auto source = numbered(6, 6);
+  const auto source = numberedPicture(6, 6);
   const auto frame = std::make_shared<FrameBitmapData>(*source, Rectangle(2, 2, 2, 2));
   FrameSprite sprite(frame);
   ASSERT_EQ(sprite.get_numChildren(), 9);
