@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Interp.h"
 #include "core/Stater.h"
 #include "core/Tweener.h"
 #include "kit/Sprite.h"
-#include "shell/Clock.h"
 
 // One frame of a busy screen: 100 state machines in the middle of their
 // transitions, each blending position, alpha and visibility of a sprite
 // (one along a bounce curve), and 50 running tweens.
 static void BM_AnimationFrame(benchmark::State& state) {
-  Stater::resetRegistry();
+  Stater::reset();
   Tweener::stopAll();
   std::vector<std::shared_ptr<kit::Sprite>> sprites;
   std::vector<std::unique_ptr<Stater>> machines;
@@ -46,6 +46,6 @@ static void BM_AnimationFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   Tweener::stopAll();
   machines.clear();
-  Stater::resetRegistry();
+  Stater::reset();
 }
 BENCHMARK(BM_AnimationFrame);

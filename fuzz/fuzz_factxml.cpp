@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "entrants/FactSet.h"
+#include "entrants/facts/FactSet.h"
 
 namespace {
 

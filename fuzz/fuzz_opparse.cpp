@@ -13,9 +13,9 @@
 #include "core/Node.h"
 #include "core/Regex.h"
 #include "core/TabParser.h"
-#include "rules/Helper.h"
-#include "rules/OpQue.h"
-#include "rules/ValidateLookup.h"
+#include "rules/steps/Helper.h"
+#include "rules/steps/OpQue.h"
+#include "rules/steps/ValidateLookup.h"
 
 namespace {
 
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::runtime_error&) {
   }
   // Patterns made from the input would otherwise pile up from run to run.
-  Regex::clearCache();
+  Regex::reset();
   return 0;
 }

@@ -179,6 +179,8 @@ std::shared_ptr<tz::Zone> Gregorian::setDefaultTimezone(std::shared_ptr<tz::Zone
   return zone;
 }
 
+void Gregorian::reset() { defaultZoneSlot().reset(); }
+
 std::shared_ptr<tz::Zone> Gregorian::getDefaultTimezone() {
   std::shared_ptr<tz::Zone>& slot = defaultZoneSlot();
   if (!slot) slot = std::make_shared<tz::zones::etc::UTC>();

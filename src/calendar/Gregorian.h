@@ -89,6 +89,8 @@ class Gregorian : public AltDate {
   // An empty zone makes the next date create a new "Etc/UTC" one.
   static std::shared_ptr<tz::Zone> setDefaultTimezone(std::shared_ptr<tz::Zone> zone);
   static std::shared_ptr<tz::Zone> getDefaultTimezone();
+  // The default zone back to unset (UTC on first use).
+  static void reset();
 
  private:
   // The date's zone; a date that lost its zone is an error, not a crash.

@@ -17,7 +17,7 @@ void Helper::setDocumentObject(const std::shared_ptr<kit::DisplayObject>& object
   documentObject() = object;
 }
 
-void Helper::resetStatics() { documentObject().reset(); }
+void Helper::reset() { documentObject().reset(); }
 
 void Helper::disposeBitmaps(kit::DisplayObject* object, const std::string& name) {
   if (object == nullptr) return;

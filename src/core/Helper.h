@@ -25,5 +25,5 @@ class Helper {
   // The program's document object, the root of the game's display list,
   // which disposal never descends into. Set by the game at start-up.
   static void setDocumentObject(const std::shared_ptr<kit::DisplayObject>& object);
-  static void resetStatics();
+  static void reset();
 };

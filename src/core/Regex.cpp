@@ -258,6 +258,6 @@ std::vector<std::string> Regex::split(std::string_view text) {
   return pieces;
 }
 
-void Regex::clearCache() { cache().clear(); }
+void Regex::reset() { cache().clear(); }
 
 size_t Regex::cacheSize() { return cache().size(); }

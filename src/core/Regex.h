@@ -58,7 +58,7 @@ class Regex {
   std::string map(std::string_view text, const std::function<std::string(Regex&)>& f);
 
   // Drops every shared compiled pattern (for tests); objects keep theirs.
-  static void clearCache();
+  static void reset();
   // How many compiled patterns are shared at the moment.
   static size_t cacheSize();
 

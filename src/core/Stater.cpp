@@ -221,7 +221,7 @@ size_t Stater::registryLength() {
   return n;
 }
 
-void Stater::resetRegistry() {
+void Stater::reset() {
   Registry& r = registry();
   // Unlinked one by one so a long list is not freed recursively.
   while (r.head) r.head = std::move(r.head->next);

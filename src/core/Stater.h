@@ -54,7 +54,7 @@ class Stater : public IDisposable {
   // empty registry.
   static bool isOnRegistry(const Stater& machine);
   static size_t registryLength();
-  static void resetRegistry();
+  static void reset();
 
  private:
   struct Pending {

@@ -174,7 +174,7 @@ std::string StringUtil::toUpperCaseU(std::string_view text) {
 
 void StringUtil::setTextSource(TextSource source) { caseMapState().source = std::move(source); }
 
-void StringUtil::resetCaseMap() {
+void StringUtil::reset() {
   caseMapState().map.reset();
   caseMapState().source = nullptr;
 }

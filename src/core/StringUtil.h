@@ -45,7 +45,7 @@ class StringUtil {
   // Sets where loadCaseMap reads from; the asset pack sets this at start-up.
   static void setTextSource(TextSource source);
   // Forgets the case map and the text source (for tests).
-  static void resetCaseMap();
+  static void reset();
 
   // The code points of a UTF-8 text. A byte that cannot start a sequence, a
   // sequence cut short by a byte that does not continue it, or by the end

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Clock.h"
 #include "core/Tweener.h"
-#include "shell/Clock.h"
 
 std::shared_ptr<Tween> Tween::create(double duration) {
   auto tween = std::make_shared<Tween>(Token{}, duration);

@@ -1,6 +1,6 @@
 #include "core/Tweener.h"
 
-#include "shell/Clock.h"
+#include "core/Clock.h"
 
 namespace {
 

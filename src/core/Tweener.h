@@ -31,4 +31,6 @@ class Tweener {
 
   // How many tweens are on the list (for tests).
   static size_t count();
+  // The list back to empty (stopAll).
+  static void reset() { stopAll(); }
 };

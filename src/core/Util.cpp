@@ -4,11 +4,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "calendar/Gregorian.h"
 #include "core/Num.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
-#include "media/Lang.h"
 
 double Util::lerpScale(double x, double inMin, double inMax, double outMin, double outMax) {
   // Equal bounds are a jump at the bound, not a division by zero.
@@ -152,14 +150,4 @@ int32_t Util::mixColors(int32_t a, int32_t b, int32_t weight) {
     out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
   }
   return out;
-}
-
-std::string Util::formatVerboseDate(const altdate::Gregorian& date) {
-  // Text ids: month_1..month_12 day_1..day_31
-  const Repl::Map values = {
-      {"month", Lang::text.get("month_" + std::to_string(date.getMonth() + 1))},
-      {"day", Lang::text.get("day_" + std::to_string(date.getDate()))},
-      {"year", std::to_string(date.getFullYear())},
-  };
-  return Lang::repl.get("date_verbose").get(values);
 }

@@ -38,6 +38,8 @@ std::shared_ptr<kit::Stage> Util::get_stage() { return programStage().lock(); }
 
 void Util::set_stage(const std::shared_ptr<kit::Stage>& stage) { programStage() = stage; }
 
+void Util::reset() { programStage().reset(); }
+
 void Util::openExternalLink(const std::string& url) {
   if (const std::shared_ptr<kit::Stage> stage = get_stage()) {
     if (stage->get_displayState() == kit::StageDisplayState::FULL_SCREEN) {

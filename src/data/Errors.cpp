@@ -15,7 +15,7 @@
 #include "data/Loader.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
-#include "rules/Helper.h"
+#include "rules/steps/Helper.h"
 
 namespace data {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/Op.h"
+#include "rules/steps/Op.h"
 
 namespace booth {
 

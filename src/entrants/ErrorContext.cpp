@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "entrants/FactSet.h"
+#include "entrants/facts/FactSet.h"
 
 namespace booth {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/FactSet.h"
 #include "entrants/Upgrade.h"
+#include "entrants/facts/FactSet.h"
 
 // What belongs to the whole game rather than to one day or one entrant: the
 // game's facts ("Game/" and "Night/" paths and the save bookkeeping), its

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "rules/Op.h"
+#include "rules/steps/Op.h"
 
 namespace booth {
 

@@ -6,6 +6,8 @@
 
 namespace pxBitmapFont {
 
+void FontLibrary::reset() { PxBitmapFont::clearStore(); }
+
 std::shared_ptr<PxBitmapFont> FontLibrary::loadAngelCodeFont(std::shared_ptr<kit::BitmapData> picture,
                                                              const std::string& description,
                                                              const std::string& path) {

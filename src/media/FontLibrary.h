@@ -28,6 +28,10 @@ class FontLibrary {
   static std::shared_ptr<PxBitmapFont> loadAngelCodeFont(std::shared_ptr<kit::BitmapData> picture,
                                                          const std::string& description,
                                                          const std::string& path);
+
+  // Forgets every loaded font, the built-in "default" included: the font
+  // store back to empty.
+  static void reset();
 };
 
 }  // namespace pxBitmapFont

@@ -172,5 +172,5 @@ void Lang::reset() {
   fixed = LangFixed();
   textHash.clear();
   replHash.clear();
-  pxBitmapFont::PxTextField::resetHyphenSource();
+  pxBitmapFont::PxTextField::setHyphenSource(nullptr);
 }

@@ -5,8 +5,8 @@
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
 #include "kit/SoundTransform.h"
+#include "media/Debug.h"
 #include "media/SoundLibrary.h"
-#include "shell/Debug.h"
 
 Music::Music() {
   clock.start();

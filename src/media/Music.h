@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "core/Clock.h"
 #include "kit/EventDispatcher.h"
 #include "media/MusicBeat.h"
-#include "shell/Clock.h"
 
 namespace kit {
 class Sound;

@@ -20,7 +20,7 @@ PlayingSound::PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef)
 
 PlayingSound::~PlayingSound() { completeHandle_.remove(); }
 
-void PlayingSound::resetStatics() {
+void PlayingSound::reset() {
   for (auto& [id, channel] : loopingSoundChannels)
     if (channel) channel->stop();
   loopingSoundChannels.clear();

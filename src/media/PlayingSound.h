@@ -60,7 +60,7 @@ class PlayingSound {
   // Gives the channel the volume formula's value with pan 0.
   void applyVolume();
   // Forgets every looping channel (for tests).
-  static void resetStatics();
+  static void reset();
 
  private:
   kit::ListenerHandle completeHandle_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <pugixml.hpp>
 
 #include "core/Num.h"
@@ -40,10 +41,15 @@ int32_t attributeInt(const pugi::xml_node& node, const char* name) {
   return a ? Num::parseInt(a.value()) : 0;
 }
 
+// The font store, shared by every text field.
+std::map<std::string, std::shared_ptr<PxBitmapFont>>& storedFonts() {
+  static std::map<std::string, std::shared_ptr<PxBitmapFont>> fonts;
+  return fonts;
+}
+
 }  // namespace
 
 const kit::Point PxBitmapFont::ZERO_POINT{0, 0};
-std::map<std::string, std::shared_ptr<PxBitmapFont>> PxBitmapFont::_storedFonts;
 
 PxBitmapFont::PxBitmapFont() : _glyphData(kRecord, 0), _point(0, 0) {}
 
@@ -381,14 +387,15 @@ void PxBitmapFont::dispose() {
 }
 
 void PxBitmapFont::store(const std::string& name, std::shared_ptr<PxBitmapFont> font) {
-  _storedFonts[name] = std::move(font);
+  storedFonts()[name] = std::move(font);
 }
 
 std::shared_ptr<PxBitmapFont> PxBitmapFont::fetch(const std::string& name) {
-  auto it = _storedFonts.find(name);
-  return it == _storedFonts.end() ? nullptr : it->second;
+  const auto& fonts = storedFonts();
+  auto it = fonts.find(name);
+  return it == fonts.end() ? nullptr : it->second;
 }
 
-void PxBitmapFont::clearStore() { _storedFonts = {}; }
+void PxBitmapFont::clearStore() { storedFonts() = {}; }
 
 }  // namespace pxBitmapFont

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,7 +78,8 @@ class PxBitmapFont : public IDisposable {
   // glyph tables. A font in the store is shared and is not disposed.
   void dispose() override;
 
-  // The font store, shared by every text field.
+  // The font store, shared by every text field. clearStore empties it
+  // (FontLibrary::reset for tests).
   static void store(const std::string& name, std::shared_ptr<PxBitmapFont> font);
   static std::shared_ptr<PxBitmapFont> fetch(const std::string& name);
   static void clearStore();
@@ -115,8 +115,6 @@ class PxBitmapFont : public IDisposable {
   std::string _glyphString;
   int32_t _maxHeight = 0;
   kit::Point _point;
-
-  static std::map<std::string, std::shared_ptr<PxBitmapFont>> _storedFonts;
 };
 
 }  // namespace pxBitmapFont

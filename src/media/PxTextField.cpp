@@ -39,8 +39,6 @@ std::function<std::string()> PxTextField::hyphenSource_;
 
 void PxTextField::setHyphenSource(std::function<std::string()> source) { hyphenSource_ = std::move(source); }
 
-void PxTextField::resetHyphenSource() { hyphenSource_ = nullptr; }
-
 PxTextField::PxTextField(std::shared_ptr<PxBitmapFont> font) : _font(std::move(font)) {
   if (!_font) {
     if (!PxBitmapFont::fetch("default")) PxDefaultFontGenerator::generateAndStoreDefaultFont();

@@ -117,7 +117,6 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   // text "wrap_hyphen" once the text lookup is wired in. Read at every
   // layout; "NONE" stands for no hyphen. Until set, the hyphen is "-".
   static void setHyphenSource(std::function<std::string()> source);
-  static void resetHyphenSource();
 
   bool hyphenated = false;
   int32_t finalWidth = 0;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "media/Art.h"
+#include "media/Debug.h"
 #include "media/PlayingSound.h"
 #include "media/SoundDef.h"
-#include "shell/Debug.h"
 
 int32_t Speaker::curPlayId = 0;
 std::map<std::string, std::shared_ptr<SoundDef>> Speaker::soundDefs;
@@ -146,7 +146,7 @@ void Speaker::reset() {
   for (auto& [id, sound] : playingSounds) sound->dispose();
   playingSounds.clear();
   soundDefs.clear();
-  PlayingSound::resetStatics();
+  PlayingSound::reset();
   curPlayId = 0;
   clock.reset();
   ignoringNonLoopingPlaysThisFrame = false;

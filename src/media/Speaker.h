@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/Clock.h"
+#include "core/Clock.h"
 
 class PlayingSound;
 class SoundDef;

@@ -10,7 +10,7 @@
 
 #include "core/TabParser.h"
 #include "core/Trace.h"
-#include "entrants/FactSet.h"
+#include "entrants/facts/FactSet.h"
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"

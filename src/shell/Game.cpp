@@ -2,4 +2,4 @@
 
 int32_t Game::kResMult = 2;
 
-void Game::resetStatics() { kResMult = 2; }
+void Game::reset() { kResMult = 2; }

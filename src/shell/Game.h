@@ -11,5 +11,5 @@ class Game {
   static int32_t kResMult;
 
   // Back to 2 (for tests).
-  static void resetStatics();
+  static void reset();
 };

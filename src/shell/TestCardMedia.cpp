@@ -1,6 +1,5 @@
 #include "shell/TestCardMedia.h"
 
-#include "core/Util.h"
 #include "kit/Event.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
@@ -9,6 +8,7 @@
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "media/Speaker.h"
+#include "media/UtilMedia.h"
 
 namespace {
 

@@ -182,5 +182,4 @@ class Layout {
 
   // Every field back to its value before init (for tests).
   static void reset();
-  static void resetStatics() { reset(); }
 };

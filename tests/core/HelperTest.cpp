@@ -151,7 +151,7 @@ TEST(Helper, DisposeBitmapsEmptiesEveryContainerBelowButNotTheDocument) {
   auto d = picture();
   Helper::disposeBitmaps(d.get(), "parent");
   EXPECT_TRUE(d->get_bitmapData()->isDisposed());
-  Helper::resetStatics();
+  Helper::reset();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class MouseCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::System::setTimeSource([this] { return now; });
-    Layout::resetStatics();
+    Layout::reset();
     stage->addChild(item);
     stage->addChild(other);
     capture = std::make_unique<MouseCapture>(
@@ -56,7 +56,7 @@ class MouseCaptureTest : public ::testing::Test {
   void TearDown() override {
     capture.reset();
     kit::System::reset();
-    Layout::resetStatics();
+    Layout::reset();
   }
   bool stageListens() const {
     for (const char* type : {"mouseLeave", "mouseOut", "mouseOver", "mouseUp", "mouseMove"}) {

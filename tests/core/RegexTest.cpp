@@ -114,12 +114,12 @@ TEST(Regex, ReplaceSplitAndMapFirstOrEvery) {
 }
 
 TEST(Regex, CompiledPatternsAreShared) {
-  Regex::clearCache();
+  Regex::reset();
   Regex a("pa+t", "i");
   Regex b("pa+t", "i");
   Regex c("pa+t", "");
   EXPECT_EQ(Regex::cacheSize(), 2u);
-  Regex::clearCache();
+  Regex::reset();
   EXPECT_TRUE(a.match("PAAT"));  // an object keeps its compiled pattern
   EXPECT_FALSE(c.match("PAAT"));
   EXPECT_TRUE(b.match("xpatx"));

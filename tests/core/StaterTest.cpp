@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Interp.h"
 #include "core/Stater.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
-#include "shell/Clock.h"
 
 namespace {
 
@@ -59,15 +59,15 @@ class Box : public IPropTarget {
 class StaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Stater::resetRegistry();
+    Stater::reset();
     // Time 0 at the start, so that sums of the steps are exact.
     kit::System::setTimeSource([] { return 0; });
     clock.start();
     clock.update();
   }
   void TearDown() override {
-    Stater::resetRegistry();
-    Clock::resetStatics();
+    Stater::reset();
+    Clock::reset();
     kit::System::reset();
   }
 

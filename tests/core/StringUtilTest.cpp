@@ -14,9 +14,9 @@ using Strings = std::vector<std::string>;
 
 class CaseMapTest : public ::testing::Test {
  protected:
-  void TearDown() override { StringUtil::resetCaseMap(); }
+  void TearDown() override { StringUtil::reset(); }
   void useTable(const std::string& table) {
-    StringUtil::resetCaseMap();
+    StringUtil::reset();
     StringUtil::setTextSource([table, this](const std::string& path) {
       ++reads;
       lastPath = path;
@@ -155,7 +155,7 @@ TEST_F(CaseMapTest, UpperCasesThroughTheTableOnly) {
 }
 
 TEST_F(CaseMapTest, MissingSourceOrFailingSourceIsAnErrorAndIsRetried) {
-  StringUtil::resetCaseMap();
+  StringUtil::reset();
   try {
     StringUtil::toUpperCaseU("a");
     FAIL() << "no error";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Tweener.h"
 #include "kit/System.h"
-#include "shell/Clock.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class TweenerTest : public ::testing::Test {
   }
   void TearDown() override {
     Tweener::stopAll();
-    Clock::resetStatics();
+    Clock::reset();
     kit::System::reset();
   }
   void frame(double dt) {

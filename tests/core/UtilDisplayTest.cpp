@@ -28,8 +28,8 @@ std::shared_ptr<kit::Sprite> box(double x, double y, double w, double h) {
 class UtilDisplayTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    Game::resetStatics();
-    Layout::resetStatics();
+    Game::reset();
+    Layout::reset();
     Util::set_stage(nullptr);
     kit::System::reset();
   }
@@ -98,8 +98,8 @@ TEST_F(UtilDisplayTest, BoundsInStageAndInAnotherSpace) {
     Game::kResMult = c.resMult;
     EXPECT_EQ(Util::getBoundsInStage(*c.object, c.large), c.want) << c.name;
   }
-  Layout::resetStatics();
-  Game::resetStatics();
+  Layout::reset();
+  Game::reset();
 
   // A parent's scroll offset is taken off once more, times the canvas scale.
   holder->set_scrollRect(kit::Rectangle(4, 3, 500, 300));

@@ -13,8 +13,8 @@
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "media/Art.h"
-#include "rules/Helper.h"
-#include "rules/ValidateLookup.h"
+#include "rules/steps/Helper.h"
+#include "rules/steps/ValidateLookup.h"
 #include "support/Fixtures.h"
 
 namespace data {

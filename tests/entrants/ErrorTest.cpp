@@ -9,10 +9,10 @@
 #include "core/TabParser.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
-#include "entrants/FactSet.h"
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
-#include "rules/Helper.h"
+#include "entrants/facts/FactSet.h"
+#include "rules/steps/Helper.h"
 
 namespace booth {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "core/Random.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/FactSet.h"
 #include "entrants/GameState.h"
 #include "entrants/Upgrade.h"
+#include "entrants/facts/FactSet.h"
 #include "kit/System.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
@@ -29,12 +29,12 @@ std::string dump(const booth::FactSet& facts) {
 class GameStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Layout::resetStatics();
+    Layout::reset();
     AlltimeStats::reset();
     GameState::reset();
   }
   void TearDown() override {
-    Layout::resetStatics();
+    Layout::reset();
     AlltimeStats::reset();
     GameState::reset();
   }

@@ -6,11 +6,11 @@
 
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
+#include "media/Debug.h"
 #include "media/Music.h"
 #include "media/MusicBeat.h"
 #include "media/SoundLibrary.h"
 #include "media/SoundRig.h"
-#include "shell/Debug.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ class PxTextFieldTest : public ::testing::Test {
     PxTextField::setHyphenSource([this] { return hyphen; });
   }
   void TearDown() override {
-    PxTextField::resetHyphenSource();
+    PxTextField::setHyphenSource(nullptr);
     PxBitmapFont::clearStore();
   }
   std::string hyphen = "-";

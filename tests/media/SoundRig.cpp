@@ -3,18 +3,18 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/Clock.h"
 #include "core/Random.h"
 #include "kit/System.h"
+#include "media/Debug.h"
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
-#include "shell/Clock.h"
-#include "shell/Debug.h"
 #include "support/Wav.h"
 
 SoundRig::SoundRig() {
   Speaker::reset();
   SoundLibrary::reset();
-  Clock::resetStatics();
+  Clock::reset();
   Debug::mute = false;
   Random::seed(7);
   kit::Mixer::shared()->stopAll();

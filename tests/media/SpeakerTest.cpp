@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "kit/SoundChannel.h"
+#include "media/Debug.h"
 #include "media/PlayingSound.h"
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
-#include "shell/Debug.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "calendar/Gregorian.h"
-#include "core/Util.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/UtilMedia.h"
 #include "media/loc/Importer.h"
 #include "shell/Boot.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Random.h"
-#include "entrants/FactSet.h"
+#include "entrants/facts/FactSet.h"
 #include "kit/System.h"
 #include "persistence/SaveHeader.h"
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/Clock.h"
+#include "kit/System.h"
+
+// Steps a hand-driven millisecond timer (`now`) and restores every static
+// of the clock after each test.
+class ClockFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::reset();
+    kit::System::setTimeSource([this] { return now; });
+  }
+  void TearDown() override {
+    Clock::reset();
+    kit::System::setTimeSource(nullptr);
+  }
+  int32_t now = 1000;
+};

@@ -1,0 +1,20 @@
+// The unit tests' entry: GoogleTest with a listener that puts every static
+// table back to its first-use state before each test.
+#include <gtest/gtest.h>
+
+#include "support/StaticTables.h"
+
+namespace {
+
+class ResetStaticTables : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { support::resetStaticTables(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ResetStaticTables);
+  return RUN_ALL_TESTS();
+}

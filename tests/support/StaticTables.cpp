@@ -1,0 +1,78 @@
+#include "support/StaticTables.h"
+
+#include "calendar/Gregorian.h"
+#include "calendar/tz/zones/etc/UTC.h"
+#include "core/Clock.h"
+#include "core/Helper.h"
+#include "core/Random.h"
+#include "core/Regex.h"
+#include "core/Stater.h"
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "core/Tweener.h"
+#include "core/Util.h"
+#include "data/Errors.h"
+#include "data/Loader.h"
+#include "endless/AlltimeStats.h"
+#include "entrants/GameState.h"
+#include "kit/Mixer.h"
+#include "kit/System.h"
+#include "media/Art.h"
+#include "media/Debug.h"
+#include "media/FontLibrary.h"
+#include "media/Lang.h"
+#include "media/PlayingSound.h"
+#include "media/SoundLibrary.h"
+#include "media/Speaker.h"
+#include "media/loc/Importer.h"
+#include "rules/steps/Helper.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "shell/Game.h"
+#include "ui/Layout.h"
+
+namespace support {
+
+// One line per static table, from the bottom layer up. A new static table
+// adds its reset() here.
+void resetStaticTables() {
+  kit::System::reset();
+  kit::Mixer::shared()->stopAll();
+
+  Clock::reset();
+  Helper::reset();
+  Random::reset();
+  Regex::reset();
+  Stater::reset();
+  StringUtil::reset();
+  Trace::reset();
+  Tweener::reset();
+  Util::reset();
+
+  altdate::Gregorian::reset();
+  tz::zones::etc::UTC::reset();
+  Art::reset();
+  Debug::reset();
+  Lang::reset();
+  loc::Importer::reset();
+  pxBitmapFont::FontLibrary::reset();
+  PlayingSound::reset();
+  SoundLibrary::reset();
+  Speaker::reset();
+
+  booth::Helper::reset();
+
+  data::Errors::reset();
+  data::Loader::reset();
+  GameState::reset();
+
+  Layout::reset();
+
+  AlltimeStats::reset();
+
+  Boot::reset();
+  CommandLine::reset();
+  Game::reset();
+}
+
+}  // namespace support

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The layer check: every quoted #include under src/ must name a file of the
+# including file's own layer or of a layer below it. Prints each include
+# against the layers as "file:line: ..." and exits 1 when there is one.
+#
+# Layers, from the bottom (a folder not listed here is an error too, so a new
+# folder gets its place before it gets code):
+#   0 kit/                           the platform (kit/sdl/ only for main.cpp)
+#   1 core/                          utilities, the clock type
+#   2 persistence/ media/ calendar/  saves; assets, texts, fonts, sound; dates
+#   3 rules/steps/ entrants/facts/   the step language; the fact store
+#   4 data/ entrants/                the game's model and its readers
+#   5 rules/                         the visit engine
+#   6 documents/ ui/                 documents on the desk; the UI toolkit
+#   7 night/ endless/ border/ booth/ the phases and scenes of a day
+#   8 shell/ devtools/               the game object, screens, tools
+#   9 main.cpp                       the entry
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=${1:-src}
+
+find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk -v src="$src/" '
+function layer(path) {
+  if (path ~ /^main\.cpp$/) return 9
+  if (path ~ /^(shell|devtools)\//) return 8
+  if (path ~ /^(night|endless|border|booth)\//) return 7
+  if (path ~ /^(documents|ui)\//) return 6
+  if (path ~ /^(rules\/steps|entrants\/facts)\//) return 3
+  if (path ~ /^rules\//) return 5
+  if (path ~ /^(data|entrants)\//) return 4
+  if (path ~ /^(persistence|media|calendar)\//) return 2
+  if (path ~ /^core\//) return 1
+  if (path ~ /^kit\//) return 0
+  return -1
+}
+function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
+FNR == 1 {
+  rel = FILENAME; sub("^" src, "", rel)
+  own = layer(rel)
+  if (own < 0) { printf "%s:1: %s is in no layer (add its folder to tools/check-layers.sh)\n", FILENAME, rel; bad++ }
+}
+/^[ \t]*#[ \t]*include[ \t]*"/ {
+  inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*$/, "", inc)
+  # A name without a folder is the including file'"'"'s own folder (or a
+  # generated header of the build): the same layer.
+  if (inc !~ /\//) next
+  target = layer(inc)
+  if (target < 0) { printf "%s:%d: #include \"%s\" names no folder of src/\n", FILENAME, FNR, inc; bad++; next }
+  if (inc ~ /^kit\/sdl\// && rel != "main.cpp" && rel !~ /^kit\/sdl\//) {
+    printf "%s:%d: #include \"%s\": only main.cpp and kit/sdl/ include the SDL backend\n", FILENAME, FNR, inc; bad++; next
+  }
+  if (target > own) {
+    printf "%s:%d: #include \"%s\" reaches up from %s/ to %s/\n", FILENAME, FNR, inc, folder(rel), folder(inc); bad++
+  }
+}
+END {
+  if (bad) { printf "layer check: %d include(s) against the layers\n", bad; exit 1 }
+  print "layer check: every include keeps to its layer"
+}'
