@@ -18,8 +18,8 @@
 #include "data/Days.h"
 #include "data/News.h"
 #include "data/Nights.h"
-#include "entrants/FactSet.h"
 #include "entrants/News.h"
+#include "entrants/facts/FactSet.h"
 #include "night/Calendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data::Nights::reset();
   data::News::reset();
   data::Days::reset();
-  Regex::clearCache();
+  Regex::reset();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "rules/Helper.h"
+#include "rules/steps/Helper.h"
 
 namespace night {
 

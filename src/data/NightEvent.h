@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "rules/Op.h"
+#include "rules/steps/Op.h"
 
 namespace night {
 

@@ -15,7 +15,7 @@
 #include "core/Trace.h"
 #include "data/FileError.h"
 #include "media/loc/Importer.h"
-#include "rules/Helper.h"
+#include "rules/steps/Helper.h"
 
 namespace data {
 

@@ -8,8 +8,8 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/News.h"
-#include "entrants/FactSet.h"
 #include "entrants/GameState.h"
+#include "entrants/facts/FactSet.h"
 
 namespace {
 

@@ -11,8 +11,11 @@
 #include "core/Trace.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
+#include "data/Days.h"
 #include "data/Errors.h"
 #include "data/Loader.h"
+#include "data/News.h"
+#include "data/Nights.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Mixer.h"
@@ -62,8 +65,11 @@ void resetStaticTables() {
 
   booth::Helper::reset();
 
+  data::Days::reset();
   data::Errors::reset();
   data::Loader::reset();
+  data::News::reset();
+  data::Nights::reset();
   GameState::reset();
 
   Layout::reset();
