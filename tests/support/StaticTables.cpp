@@ -18,6 +18,8 @@
 #include "data/Nights.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
+#include "entrants/face/Face.h"
+#include "entrants/face/Piece.h"
 #include "kit/Mixer.h"
 #include "kit/System.h"
 #include "media/Art.h"
@@ -71,6 +73,8 @@ void resetStaticTables() {
   data::News::reset();
   data::Nights::reset();
   GameState::reset();
+  face::Face::reset();
+  face::Piece::reset();
 
   Layout::reset();
 
