@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/FactGroup.h"
-#include "entrants/FactGroupPath.h"
+#include "entrants/facts/FactGroup.h"
+#include "entrants/facts/FactGroupPath.h"
 
 namespace data {
 

@@ -22,8 +22,8 @@
 #include "entrants/Error.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
-#include "rules/Helper.h"
-#include "rules/ValidateLookup.h"
+#include "rules/steps/Helper.h"
+#include "rules/steps/ValidateLookup.h"
 
 namespace data {
 namespace {

@@ -13,6 +13,7 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Errors.h"
+#include "data/Facts.h"
 #include "data/Loader.h"
 #include "data/News.h"
 #include "data/Nights.h"
@@ -69,6 +70,7 @@ void resetStaticTables() {
 
   data::Days::reset();
   data::Errors::reset();
+  data::Facts::reset();
   data::Loader::reset();
   data::News::reset();
   data::Nights::reset();
