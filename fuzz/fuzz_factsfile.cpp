@@ -19,7 +19,7 @@
 #include "data/Facts.h"
 #include "data/PaperDef.h"
 #include "data/WorldDef.h"
-#include "entrants/FactSet.h"
+#include "entrants/facts/FactSet.h"
 
 namespace {
 
@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data::Facts::reset();
   data::Errors::reset();
   Random::reset();
-  Regex::clearCache();
+  Regex::reset();
   return 0;
 }

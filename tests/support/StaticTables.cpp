@@ -21,6 +21,7 @@
 #include "entrants/GameState.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Piece.h"
+#include "kit/Files.h"
 #include "kit/Mixer.h"
 #include "kit/System.h"
 #include "media/Art.h"
@@ -31,6 +32,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
+#include "persistence/SaveManager.h"
 #include "rules/steps/Helper.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
@@ -42,6 +44,7 @@ namespace support {
 // One line per static table, from the bottom layer up. A new static table
 // adds its reset() here.
 void resetStaticTables() {
+  kit::Files::reset();
   kit::System::reset();
   kit::Mixer::shared()->stopAll();
 
@@ -65,6 +68,7 @@ void resetStaticTables() {
   PlayingSound::reset();
   SoundLibrary::reset();
   Speaker::reset();
+  save::SaveManager::reset();
 
   booth::Helper::reset();
 
