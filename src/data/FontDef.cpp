@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "core/Num.h"
-#include "core/Util.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
+#include "media/UtilMedia.h"
 
 namespace data {
 

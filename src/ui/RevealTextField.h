@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "media/PxTextField.h"
-#include "shell/Clock.h"
 
 namespace pxBitmapFont {
 class PxBitmapFont;

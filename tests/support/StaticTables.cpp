@@ -14,6 +14,7 @@
 #include "data/Days.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/Fonts.h"
 #include "data/Loader.h"
 #include "data/News.h"
 #include "data/Nights.h"
@@ -75,6 +76,7 @@ void resetStaticTables() {
   data::Days::reset();
   data::Errors::reset();
   data::Facts::reset();
+  data::Fonts::reset();
   data::Loader::reset();
   data::News::reset();
   data::Nights::reset();
