@@ -9,23 +9,13 @@ namespace save {
 
 namespace {
 
-bool isPlainName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 bool isPlainFolder(const std::string& path) {
   size_t start = 0;
   while (true) {
     const size_t slash = path.find('/', start);
     const std::string piece =
         path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!isPlainName(piece)) return false;
+    if (!CustomSharedObject::isPlainName(piece)) return false;
     if (slash == std::string::npos) return true;
     start = slash + 1;
   }
@@ -37,6 +27,16 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool CustomSharedObject::isPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 std::string CustomSharedObject::getFilePath(const std::string& name, const std::string& localPath) {
   if (!isPlainName(name)) throw std::runtime_error("Invalid save entry name: \"" + name + "\"");

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/Files.h"
 
@@ -23,6 +24,9 @@ class CustomSharedObject {
   // getFilePath) or an existing file cannot be read.
   static CustomSharedObject getLocal(const std::string& name,
                                      const std::optional<std::string>& localPath = std::nullopt);
+
+  // Whether a name is a plain one: letters, digits, "_" and "-" only.
+  static bool isPlainName(std::string_view name);
 
   // The entry's file. Entry names are letters, digits, "_" and "-"; a
   // sub-folder is such names joined by "/". Anything else (a separator in

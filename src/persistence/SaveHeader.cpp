@@ -24,9 +24,11 @@ std::string SaveHeader::makeGuid() {
   return id;
 }
 
-SaveHeader SaveHeader::fromFacts(const booth::FactSet& facts) {
+SaveHeader SaveHeader::fromFacts(const booth::FactSet& facts) { return fromFacts(facts, makeGuid()); }
+
+SaveHeader SaveHeader::fromFacts(const booth::FactSet& facts, std::string id) {
   SaveHeader header;
-  header.id = makeGuid();
+  header.id = std::move(id);
   header.parentId = facts.getValueText("Save/ParentId", std::string(kNewId)).value_or(std::string(kNewId));
   header.day = facts.getValueInt("Game/Day", 0);
   header.money = facts.getValueInt("Night/Savings", 0);

@@ -43,6 +43,8 @@ class SaveHeader {
   // parent "Save/ParentId" ("NEW" when missing), now, and the integer facts
   // "Game/Day", "Night/Savings" and "Night/FamilyAlive" (0 when missing).
   static SaveHeader fromFacts(const booth::FactSet& facts);
+  // The same for a save whose id is known (a save found on the disk).
+  static SaveHeader fromFacts(const booth::FactSet& facts, std::string id);
 
   // Reads a header line. "NEW" alone gives a new header; otherwise the
   // pieces between ";" are id, parent id, date, day, money and family. A

@@ -67,12 +67,7 @@ std::string stripFill(std::string text) {
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
 
 // Whether "save_" + id can be an entry at all (see CustomSharedObject).
-bool isSaveId(std::string_view id) {
-  if (id.empty() || id == SaveHeader::kNewId) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
+bool isSaveId(std::string_view id) { return id != SaveHeader::kNewId && CustomSharedObject::isPlainName(id); }
 
 // The id of a save entry's file name, or nothing.
 std::optional<std::string> saveIdOfFile(std::string_view name) {
@@ -210,8 +205,7 @@ std::string keepDamagedListAside() {
 // The header a save's own facts give: its id, the save it continued (by the
 // same rule as save), its day, money and family, and `date`.
 SaveHeader headerOfFacts(const std::string& id, const booth::FactSet& facts, double date) {
-  SaveHeader header = SaveHeader::fromFacts(facts);
-  header.id = id;
+  SaveHeader header = SaveHeader::fromFacts(facts, id);
   header.date = date;
   if (!isSaveId(header.parentId) || facts.getValueInt("Save/ParentDay", 1) >= header.day) {
     header.parentId = std::string(SaveHeader::kNewId);
