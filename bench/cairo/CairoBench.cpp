@@ -2,8 +2,9 @@
 // same display tree (the same pictures, matrices, alphas, scroll
 // rectangles, tiles and fill outlines) with nearest-neighbour sampling and
 // without antialiasing, into an opaque canvas cleared to black, as ours
-// does. The two are timed frame by frame in turn, so that a busy machine
-// slows both alike, and the median of the per-frame ratios is reported
+// does. The two are timed frame by frame in turn (in the thread's own
+// running time), so that a busy machine slows both alike, and the median of
+// the per-frame ratios is reported
 // ("cairo/ours": how many times faster ours is). One run per kind of
 // drawing shows where the difference comes from.
 //
@@ -12,8 +13,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -200,6 +201,14 @@ bool shown(Kind kind, size_t child) {
   return kind == PLAIN;
 }
 
+// The time this thread has run: a frame is not charged for the time the
+// (shared, busy) machine gave to other programs.
+double threadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -220,21 +229,19 @@ void BM_BusySceneOursAgainstCairo(benchmark::State& state) {
   canvas.fillRect(canvas.get_rect(), 0xFF000000u);
   canvas.draw(*scene);
   cairo.draw(surfaces, *scene);
-  using Clock = std::chrono::steady_clock;
-  const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
   std::vector<double> ours, theirs, ratios;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = threadMicroseconds();
     canvas.fillRect(canvas.get_rect(), 0xFF000000u);
     canvas.draw(*scene);
     benchmark::DoNotOptimize(canvas.pixels());
-    const auto t1 = Clock::now();
+    const double t1 = threadMicroseconds();
     cairo.draw(surfaces, *scene);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo.surface));
-    const auto t2 = Clock::now();
-    ours.push_back(us(t1 - t0));
-    theirs.push_back(us(t2 - t1));
-    ratios.push_back(us(t2 - t1) / std::max(us(t1 - t0), 1e-3));
+    const double t2 = threadMicroseconds();
+    ours.push_back(t1 - t0);
+    theirs.push_back(t2 - t1);
+    ratios.push_back((t2 - t1) / std::max(t1 - t0, 1e-3));
   }
   state.counters["ours_us"] = median(ours);
   state.counters["cairo_us"] = median(theirs);

@@ -103,7 +103,8 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t
   width_ = width;
   height_ = height;
   transparent_ = transparent;
-  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fix(fillColor));
+  pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (fix(fillColor) != 0) pixel::fill(pixels_.data(), width, 0, 0, width, height, fix(fillColor));
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent,
@@ -189,11 +190,7 @@ void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   const Span s = clip(toSpan(rect), width_, height_);
   if (s.empty()) return;
-  const uint32_t v = fix(argb);
-  for (int64_t y = s.y0; y < s.y1; ++y) {
-    uint32_t* row = pixels_.data() + y * width_;
-    std::fill(row + s.x0, row + s.x1, v);
-  }
+  pixel::fill(pixels_.data(), width_, s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0, fix(argb));
   ++version_;
 }
 

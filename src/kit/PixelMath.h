@@ -3,8 +3,10 @@
 // Small pixel helpers shared by the bitmap operations and the renderer.
 // Pixels are straight (not premultiplied) 0xAARRGGBB words.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 
 namespace kit::pixel {
 
@@ -70,6 +72,35 @@ inline uint32_t multiply(uint32_t s, uint32_t d) {
   };
   const uint32_t src = pack(sa, mix(red(s), red(d)), mix(green(s), green(d)), mix(blue(s), blue(d)));
   return over(src, d);
+}
+
+// Sets n words to v. The C library's wide-character fill is vectorised; a
+// plain loop over 32-bit words is not, and is many times slower.
+inline void fillWords(uint32_t* p, size_t n, uint32_t v) {
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v), n);
+  } else {
+    std::fill(p, p + n, v);
+  }
+}
+
+// Fills the w x h rectangle at (x, y) of rows `stride` words long with v.
+inline void fill(uint32_t* px, int64_t stride, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t v) {
+  if (w <= 0 || h <= 0) return;
+  uint32_t* first = px + y * stride + x;
+  if (w == stride) {
+    fillWords(first, static_cast<size_t>(w * h), v);  // whole rows: one block
+    return;
+  }
+  for (int64_t j = 0; j < h; ++j) fillWords(first + j * stride, static_cast<size_t>(w), v);
+}
+
+// floor(v) as an integer, without a library call; -1 (outside any
+// picture) for values beyond the integer range and NaN.
+inline int32_t floorToInt(double v) {
+  if (!(v >= -2e9 && v <= 2e9)) return -1;
+  const auto t = static_cast<int32_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
 }
 
 // A double turned into an integer the way the bitmap operations read

@@ -60,13 +60,7 @@ Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
   return pixelsOf(l, t, r, b);
 }
 
-// floor(v) as an integer, without a library call; -1 (outside any
-// picture) for values beyond the integer range and NaN.
-inline int32_t floorToInt(double v) {
-  if (!(v >= -2e9 && v <= 2e9)) return -1;
-  const auto t = static_cast<int32_t>(v);
-  return static_cast<double>(t) > v ? t - 1 : t;
-}
+using pixel::floorToInt;
 
 // A colour transform as four channel tables, exactly as
 // ColorTransform::apply computes them.
@@ -127,11 +121,13 @@ inline void put(uint32_t& d, uint32_t s) {
   }
 }
 
-// Source-over runs into an opaque target: n pixels read from s with
-// `step` (1 or -1). mixedRun takes each pixel's own alpha, constRun the
-// alpha `a` for every pixel. The arithmetic is overOpaque's, done four
-// pixels at a time where the processor has SSE2: alpha 0 and 255 come out
-// exactly as the destination and the source, so no pixel needs a branch.
+// Source-over runs into an opaque target. overRun lays n pixels read from s
+// with `step` (1 or -1), each by its own alpha; constRun the same with the
+// alpha `a` for every pixel; colorRun one colour over n pixels. The
+// arithmetic is overOpaque's, done four pixels at a time where the
+// processor has SSE2: alpha 0 and 255 come out exactly as the destination
+// and the source, so no pixel needs a branch, and four pixels that are all
+// transparent or all opaque are skipped or copied.
 #if defined(__SSE2__)
 inline __m128i load4(const uint32_t* s, int32_t step) {
   if (step == 1) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
@@ -151,20 +147,32 @@ inline __m128i blend2(__m128i s, __m128i d, __m128i a) {
 inline __m128i alphaLanes(__m128i px16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
+
+// Four source pixels over four opaque destination pixels.
+inline __m128i over4(__m128i sv, __m128i dv) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
+  const __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
+  const __m128i out = _mm_packus_epi16(blend2(sl, dl, alphaLanes(sl)), blend2(sh, dh, alphaLanes(sh)));
+  return _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
 #endif
 
-void mixedRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step) {
+void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
   int32_t k = 0;
 #if defined(__SSE2__)
+  const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; k + 4 <= n; k += 4) {
     const __m128i sv = load4(s + k * step, step);
+    const __m128i a = _mm_and_si128(sv, alphas);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), sv);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-    const __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
-    const __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
-    const __m128i out = _mm_packus_epi16(blend2(sl, dl, alphaLanes(sl)), blend2(sh, dh, alphaLanes(sh)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(out, opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), over4(sv, dv));
   }
 #endif
   for (; k < n; ++k) d[k] = pixel::overOpaque(s[k * step], d[k]);
@@ -188,6 +196,39 @@ void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t 
   for (; k < n; ++k) d[k] = pixel::overOpaque((s[k * step] & 0xFFFFFF) | (a << 24), d[k]);
 }
 
+void colorRun(uint32_t* d, int32_t n, uint32_t color) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  const uint32_t a = color >> 24;
+  const auto part = [&](uint32_t c) { return static_cast<int16_t>(c * a + 128); };
+  // The source's share of each channel, blue, green, red, alpha, twice.
+  const int16_t b = part(color & 0xFF), g = part((color >> 8) & 0xFF), r = part((color >> 16) & 0xFF);
+  const __m128i src = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
+  const __m128i inv = _mm_set1_epi16(static_cast<int16_t>(255 - a));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const auto mix = [&](__m128i d16) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, inv), src);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; k + 4 <= n; k += 4) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    const __m128i out = _mm_packus_epi16(mix(_mm_unpacklo_epi8(dv, zero)), mix(_mm_unpackhi_epi8(dv, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(out, opaque));
+  }
+#endif
+  for (; k < n; ++k) d[k] = pixel::overOpaque(color, d[k]);
+}
+
+// n pixels read backwards from s (s, s - 1, ...), copied.
+void reverseCopy(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), load4(s - k, -1));
+#endif
+  for (; k < n; ++k) d[k] = *(s - k);
+}
+
 // A rectangle of a picture, already cut to the picture.
 struct Image {
   const BitmapData* bd = nullptr;
@@ -205,16 +246,40 @@ struct Ctx {
   int32_t h = 0;
   bool opaque = false;
   std::vector<int32_t> cols;  // scratch: source column of each target column
+  std::vector<uint32_t> row;  // scratch: source pixels gathered for one target row
   std::vector<double> xs;     // scratch: crossings of a scanline
   std::vector<Point> pts;     // scratch: outline points in target pixels
   std::vector<size_t> ends;   // scratch: end index of each outline
   Lut identityLut;            // for the common untransformed case
-  Lut luts[2];                // scratch tables, reused so none is cleared per object
+  // Tables made during this drawing, by transform, in two slots: a table of
+  // slot 0 is in use (by a tile map) while those of slot 1 (its tiles) are
+  // made, never while another of its own slot is. Objects faded alike
+  // share one table instead of making it again.
+  static constexpr int kKept = 4;
+  struct Kept {
+    ColorTransform key[kKept];
+    Lut lut[kKept];
+    int count = 0;
+    int next = 0;
+  };
+  Kept kept[2];
 
   const Lut& lut(const ColorTransform& ct, int slot = 0) {
     if (ct.isIdentity()) return identityLut;
-    luts[slot].build(ct);
-    return luts[slot];
+    Kept& k = kept[slot];
+    for (int i = 0; i < k.count; ++i)
+      if (sameTransform(k.key[i], ct)) return k.lut[i];
+    const int i = k.count < kKept ? k.count++ : k.next;
+    k.next = (i + 1) % kKept;
+    k.key[i] = ct;
+    k.lut[i].build(ct);
+    return k.lut[i];
+  }
+  static bool sameTransform(const ColorTransform& a, const ColorTransform& b) {
+    return a.alphaMultiplier == b.alphaMultiplier && a.redMultiplier == b.redMultiplier &&
+           a.greenMultiplier == b.greenMultiplier && a.blueMultiplier == b.blueMultiplier &&
+           a.alphaOffset == b.alphaOffset && a.redOffset == b.redOffset && a.greenOffset == b.greenOffset &&
+           a.blueOffset == b.blueOffset;
   }
 };
 
@@ -224,6 +289,17 @@ Mode modeOf(const Ctx& ctx, BlendMode b) {
 }
 
 // ---- pictures ---------------------------------------------------------
+
+// The colour transform of a picture applied to n of its pixels gathered
+// into `out`: only the alpha table for an alpha-only transform.
+void applyLut(const Lut& lut, uint32_t* px, int32_t n) {
+  if (lut.alphaOnly()) {
+    const uint8_t* t = lut.table[0];
+    for (int32_t k = 0; k < n; ++k) px[k] = (px[k] & 0xFFFFFFu) | static_cast<uint32_t>(t[px[k] >> 24]) << 24;
+    return;
+  }
+  for (int32_t k = 0; k < n; ++k) px[k] = lut.apply(px[k]);
+}
 
 template <int M, bool L>
 void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
@@ -236,6 +312,12 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     if ((s >> 24) == 0) return;
     put<M>(d, s);
   };
+  // Into an opaque target, pixels are gathered into a row buffer (with
+  // their colour transform) and laid with the SIMD run; transparent ones
+  // (outside the picture too) leave the target as it is.
+  constexpr bool gather = M == OVER_OPAQUE;
+  if constexpr (gather) ctx.row.resize(static_cast<size_t>(ctx.w));
+  uint32_t* const buf = ctx.row.data();
   if (m.b == 0 && m.c == 0) {
     // Axis-aligned: one source column per target column, one source row
     // per target row.
@@ -254,6 +336,9 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     if (first < 0) return;
     const bool forward = m.a == 1;
     const bool backward = m.a == -1;
+    // The transform's alpha for opaque pixels, when only the alpha changes.
+    const bool alphaOnly = !L || lut.alphaOnly();
+    const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
     for (int32_t j = area.y0; j < area.y1; ++j) {
       const int32_t v = floorToInt(inv.d * (j + 0.5) + inv.ty);
       if (v < 0 || v >= img.h) continue;
@@ -267,42 +352,80 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
         const BitmapData::OpacityRun* rb = nullptr;
         const BitmapData::OpacityRun* re = nullptr;
         img.bd->opacityRuns(img.y + v, rb, re);
+        const int32_t step = forward ? 1 : -1;
+        if constexpr (gather && !L) {
+          // The row from its first pixel that is not transparent to its
+          // last, in one run: short runs cost more to walk than to blend,
+          // and four transparent or opaque pixels at a time are skipped or
+          // copied. A row that is one opaque run is copied.
+          if (rb == re) continue;
+          const int32_t a = std::max<int32_t>(rb->x - img.x, uLo);
+          const int32_t b = std::min<int32_t>((re - 1)->x - img.x + (re - 1)->n, uHi + 1);
+          if (a >= b) continue;
+          const int32_t cnt = b - a;
+          uint32_t* d = drow + first + (forward ? a - u0 : u0 - (b - 1));
+          const uint32_t* sp = srow + (forward ? a : b - 1);
+          if (re - rb == 1 && rb->opaque) {
+            if (forward) {
+              std::copy(sp, sp + cnt, d);
+            } else {
+              reverseCopy(d, sp, cnt);
+            }
+          } else {
+            overRun(d, sp, cnt, step);
+          }
+          continue;
+        }
         for (const BitmapData::OpacityRun* r = rb; r != re; ++r) {
           const int32_t a = std::max<int32_t>(r->x - img.x, uLo);
           const int32_t b = std::min<int32_t>(r->x - img.x + r->n, uHi + 1);
           if (a >= b) continue;
-          const int32_t n = b - a;
-          const int32_t step = forward ? 1 : -1;
+          const int32_t cnt = b - a;
           uint32_t* d = drow + first + (forward ? a - u0 : u0 - (b - 1));
           const uint32_t* sp = srow + (forward ? a : b - 1);
-          if constexpr (M == OVER_OPAQUE) {
-            if (!L || lut.alphaOnly()) {
-              const uint32_t alpha = L ? lut.table[0][255] : 255;
-              if (r->opaque && alpha == 255) {
+          if constexpr (gather) {
+            if (r->opaque && alphaOnly) {
+              if (opaqueAlpha == 255) {
                 if (forward) {
-                  std::copy(sp, sp + n, d);
+                  std::copy(sp, sp + cnt, d);
                 } else {
-                  for (int32_t k = 0; k < n; ++k) d[k] = *(sp - k);
+                  reverseCopy(d, sp, cnt);
                 }
-                continue;
+              } else if (opaqueAlpha != 0) {
+                constRun(d, sp, cnt, step, opaqueAlpha);
               }
-              if (r->opaque) {
-                if (alpha != 0) constRun(d, sp, n, step, alpha);
-                continue;
-              }
-              if (!L) {
-                mixedRun(d, sp, n, step);
-                continue;
-              }
+              continue;
             }
+            if (!L) {
+              overRun(d, sp, cnt, step);
+              continue;
+            }
+            if (forward) {
+              std::copy(sp, sp + cnt, buf);
+            } else {
+              reverseCopy(buf, sp, cnt);
+            }
+            applyLut(lut, buf, cnt);
+            overRun(d, buf, cnt);
+            continue;
           } else if constexpr (!L && M == OVER) {
             if (r->opaque) {
-              for (int32_t k = 0; k < n; ++k) d[k] = sp[k * step];
+              for (int32_t k = 0; k < cnt; ++k) d[k] = sp[k * step];
               continue;
             }
           }
-          for (int32_t k = 0; k < n; ++k) pixelAt(d[k], sp[k * step]);
+          for (int32_t k = 0; k < cnt; ++k) pixelAt(d[k], sp[k * step]);
         }
+        continue;
+      }
+      if constexpr (gather) {
+        const int32_t cnt = last - first + 1;
+        for (int32_t i = first; i <= last; ++i) {
+          const int32_t u = ctx.cols[i];
+          buf[i - first] = u >= 0 ? srow[u] : 0;
+        }
+        if constexpr (L) applyLut(lut, buf, cnt);
+        overRun(drow + first, buf, cnt);
         continue;
       }
       if (forward) {
@@ -364,6 +487,17 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     const auto dv = static_cast<int64_t>(std::floor(inv.b * kOne));
     const uint32_t w = static_cast<uint32_t>(img.w), h = static_cast<uint32_t>(img.h);
     const uint32_t* base = img.px + static_cast<size_t>(img.y) * img.stride + img.x;
+    if constexpr (gather) {
+      const int32_t cnt = i1 - i0;
+      for (int32_t k = 0; k < cnt; ++k, fu += du, fv += dv) {
+        const auto u = static_cast<uint32_t>(static_cast<int32_t>(fu >> 32));
+        const auto v = static_cast<uint32_t>(static_cast<int32_t>(fv >> 32));
+        buf[k] = u < w && v < h ? base[static_cast<size_t>(v) * img.stride + u] : 0;
+      }
+      if constexpr (L) applyLut(lut, buf, cnt);
+      overRun(drow + i0, buf, cnt);
+      continue;
+    }
     for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
       const auto u = static_cast<uint32_t>(static_cast<int32_t>(fu >> 32));
       const auto v = static_cast<uint32_t>(static_cast<int32_t>(fv >> 32));
@@ -460,9 +594,11 @@ struct Painter {
     if (tex == nullptr) {
       if constexpr (M == OVER_OPAQUE) {
         if ((color >> 24) == 255) {
-          std::fill(row + i0, row + i1, color);
-          return;
+          pixel::fillWords(row + i0, static_cast<size_t>(i1 - i0), color);
+        } else {
+          colorRun(row + i0, i1 - i0, color);
         }
+        return;
       }
       for (int32_t i = i0; i < i1; ++i) put<M>(row[i], color);
       return;
@@ -493,6 +629,13 @@ struct Painter {
     const auto dv = static_cast<int64_t>(std::floor(texInv.b * kOne));
     const int64_t fw = static_cast<int64_t>(w) << 32, fh = static_cast<int64_t>(h) << 32;
     const uint32_t* px = tex->pixels();
+    // Into an opaque target the span's picture pixels are gathered and laid
+    // with the SIMD run.
+    uint32_t* buf = nullptr;
+    if constexpr (M == OVER_OPAQUE) {
+      ctx.row.resize(static_cast<size_t>(ctx.w));
+      buf = ctx.row.data();
+    }
     for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
       int32_t tu, tv;
       if (repeat) {
@@ -506,9 +649,17 @@ struct Painter {
         tu = std::clamp(static_cast<int32_t>(fu >> 32), 0, w - 1);
         tv = std::clamp(static_cast<int32_t>(fv >> 32), 0, h - 1);
       }
-      uint32_t s = px[static_cast<size_t>(tv) * w + tu];
-      if (!lut.identity) s = lut.apply(s);
-      if ((s >> 24) != 0) put<M>(row[i], s);
+      const uint32_t s = px[static_cast<size_t>(tv) * w + tu];
+      if constexpr (M == OVER_OPAQUE) {
+        buf[i - i0] = s;
+      } else {
+        const uint32_t t = lut.identity ? s : lut.apply(s);
+        if ((t >> 24) != 0) put<M>(row[i], t);
+      }
+    }
+    if constexpr (M == OVER_OPAQUE) {
+      if (!lut.identity) applyLut(lut, buf, i1 - i0);
+      overRun(row + i0, buf, i1 - i0);
     }
   }
   void span(int32_t j, int32_t i0, int32_t i1) {
