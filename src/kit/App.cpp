@@ -156,6 +156,10 @@ void App::drawCanvas(BitmapData& canvas) const {
 
 void App::drawOverlay(const Layer& layer, BitmapData& target) const {
   target.fillRect(target.get_rect(), 0);
+  drawOverlayOnto(layer, target);
+}
+
+void App::drawOverlayOnto(const Layer& layer, BitmapData& target) const {
   if (layer.object == nullptr) return;
   Matrix m = layer.object->getFullMatrix();
   m.translate(-layer.x, -layer.y);

@@ -135,6 +135,8 @@ class App {
   // Draws an overlay layer into `target` (at least the layer's size, cleared
   // to transparent first), its top-left corner at the layer's position.
   void drawOverlay(const Layer& layer, BitmapData& target) const;
+  // The same over what `target` holds (the window under the layer).
+  void drawOverlayOnto(const Layer& layer, BitmapData& target) const;
 
  protected:
   explicit App(const Config& config);

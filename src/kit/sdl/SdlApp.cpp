@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kit/BitmapData.h"
+#include "kit/SoftwarePresenter.h"
 #include "kit/System.h"
 #include "kit/sdl/SdlAudioDevice.h"
 #include "kit/sdl/SdlKeys.h"
@@ -77,8 +78,15 @@ void SdlApp::open() {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) throw std::runtime_error("Could not make the window's renderer: " + sdlError());
+  if (renderer_ == nullptr) {
+    // Software: the window's own pixels. SDL would show them through an
+    // accelerated renderer of its own (loading OpenGL) unless told not to.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    presenter_ = std::make_unique<SoftwarePresenter>();
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) throw std::runtime_error("Could not draw into the window: " + sdlError());
+    surfaceStale_ = false;
+  }
   readRendererInfo();
 
   windowedWidth_ = c.windowWidth;
@@ -134,6 +142,12 @@ void SdlApp::readRendererInfo() {
   SDL_RendererInfo info;
   std::memset(&info, 0, sizeof info);
   rendererInfo_ = RendererInfo();
+  if (renderer_ == nullptr) {
+    rendererInfo_.driver = "software";
+    rendererInfo_.software = true;
+    vsync_ = false;
+    return;
+  }
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     rendererInfo_.driver = info.name != nullptr ? info.name : "";
     rendererInfo_.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererInfo_.driver == "software";
@@ -169,14 +183,22 @@ void SdlApp::installMessageBoxHook(SDL_Window* window) {
 int32_t SdlApp::drawableWidth() const {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
   return w;
 }
 
 int32_t SdlApp::drawableHeight() const {
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+  }
   return h;
 }
 
@@ -222,7 +244,12 @@ void SdlApp::handleEvent(const SDL_Event& e) {
       if (e.window.windowID != SDL_GetWindowID(window_)) break;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The window's pixels are made anew at the new size.
+          surfaceStale_ = true;
           handleSizeChange();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (presenter_) presenter_->invalidate();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           s.injectActivate();
@@ -349,7 +376,50 @@ void SdlApp::upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight
   SDL_UpdateTexture(texture, nullptr, pixels.pixels(), w * 4);
 }
 
+void SdlApp::drawSoftwareFrame() {
+  if (surfaceStale_ || surface_ == nullptr) {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) throw std::runtime_error("Could not draw into the window: " + sdlError());
+    surfaceStale_ = false;
+    presenter_->invalidate();
+  }
+  // Our words are 0xAARRGGBB: the window's pixels take them as they are
+  // when they are 32-bit xRGB; any other format gets a converted copy.
+  const uint32_t format = surface_->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+  SoftwarePresenter::Target target;
+  target.width = surface_->w;
+  target.height = surface_->h;
+  if (direct) {
+    target.pixels = static_cast<uint32_t*>(surface_->pixels);
+    target.pitch = surface_->pitch / 4;
+  } else {
+    shadow_.resize(static_cast<size_t>(target.width) * target.height);
+    target.pixels = shadow_.data();
+    target.pitch = target.width;
+  }
+  const auto& written = presenter_->present(*this, target);
+  std::vector<SDL_Rect> rects;
+  rects.reserve(written.size());
+  for (const auto& r : written) {
+    rects.push_back({r.x, r.y, r.width, r.height});
+    if (direct) continue;
+    const auto* from = shadow_.data() + static_cast<size_t>(r.y) * target.pitch + r.x;
+    auto* to = static_cast<uint8_t*>(surface_->pixels) + static_cast<size_t>(r.y) * surface_->pitch +
+               static_cast<size_t>(r.x) * surface_->format->BytesPerPixel;
+    SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_ARGB8888, from, target.pitch * 4, format, to,
+                      surface_->pitch);
+  }
+  if (locked) SDL_UnlockSurface(surface_);
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
 void SdlApp::drawFrame() {
+  if (renderer_ == nullptr) {
+    drawSoftwareFrame();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const Config& c = config();
@@ -383,12 +453,20 @@ void SdlApp::drawFrame() {
   }
 }
 
+void SdlApp::present() {
+  if (renderer_ == nullptr) {
+    drawSoftwareFrame();
+    return;
+  }
+  drawFrame();
+  SDL_RenderPresent(renderer_);
+}
+
 void SdlApp::step() {
   pollEvents();
   runFrameLogic();
   followDisplayState();
-  drawFrame();
-  SDL_RenderPresent(renderer_);
+  present();
 }
 
 int32_t SdlApp::run() {
@@ -422,6 +500,18 @@ std::shared_ptr<BitmapData> SdlApp::readWindowPixels() {
   const int32_t w = std::max(1, drawableWidth());
   const int32_t h = std::max(1, drawableHeight());
   auto out = BitmapData::create(w, h, false, 0xFF000000u);
+  if (renderer_ == nullptr) {
+    const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+    const int copied =
+        SDL_ConvertPixels(std::min(w, surface_->w), std::min(h, surface_->h), surface_->format->format,
+                          surface_->pixels, surface_->pitch, SDL_PIXELFORMAT_ARGB8888, out->pixels(), w * 4);
+    if (locked) SDL_UnlockSurface(surface_);
+    if (copied != 0) throw std::runtime_error("Could not read the window's pixels: " + sdlError());
+    uint32_t* p = out->pixels();
+    for (int64_t i = 0, n = static_cast<int64_t>(w) * h; i < n; ++i) p[i] |= 0xFF000000u;
+    out->markChanged();
+    return out;
+  }
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels(), w * 4) != 0)
     throw std::runtime_error("Could not read the window's pixels: " + sdlError());
   uint32_t* p = out->pixels();

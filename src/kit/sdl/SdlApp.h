@@ -10,12 +10,14 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 union SDL_Event;
 
 namespace kit {
 
 class SdlAudioDevice;
+class SoftwarePresenter;
 
 // The app in a window, through SDL: the only code besides the audio device
 // that talks to SDL. See App for the frame and the picture.
@@ -26,7 +28,11 @@ class SdlAudioDevice;
 // rate (the configured one at start): with vsync the display paces them and
 // the loop only sleeps when the display is faster than the rate; without it
 // the loop sleeps to each frame's deadline (never spins). A renderer on the graphics card is used
-// unless software rendering is asked for or none can be made.
+// unless software rendering is asked for or none can be made. In software
+// the picture goes straight into the window's own pixels (no renderer, no
+// OpenGL loaded): the canvas scaled by its whole-number factor with SIMD,
+// and of each frame only what changed is drawn and sent to the display
+// (SoftwarePresenter).
 //
 // Input becomes the stage's events in the order it arrived: mouse buttons
 // (left, right, middle), motion, the wheel, the pointer leaving the window,
@@ -58,6 +64,8 @@ class SdlApp : public App {
 
   void step() override;
   int32_t run() override;
+  // Draws the frame and shows it (what step does after the frame's logic).
+  void present();
   RendererInfo rendererInfo() const override { return rendererInfo_; }
 
   // The window's pixels as the next frame shown would look, read back from
@@ -90,6 +98,8 @@ class SdlApp : public App {
   void handleSizeChange();
   void followDisplayState();
   void drawFrame();
+  // Software: draws into the window's pixels and shows what changed.
+  void drawSoftwareFrame();
   void upload(SDL_Texture*& texture, int32_t& texWidth, int32_t& texHeight, const BitmapData& pixels,
               bool blend);
   void dropTextures();
@@ -105,6 +115,13 @@ class SdlApp : public App {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Software: the window's pixels (owned by the window, fetched again after
+  // a size change) and what draws into them; a copy in our pixel format
+  // when the window's is another.
+  SDL_Surface* surface_ = nullptr;
+  bool surfaceStale_ = true;
+  std::unique_ptr<SoftwarePresenter> presenter_;
+  std::vector<uint32_t> shadow_;
   SDL_Texture* canvasTexture_ = nullptr;
   int32_t canvasTexWidth_ = 0;
   int32_t canvasTexHeight_ = 0;
