@@ -1,0 +1,208 @@
+#include "data/Emblems.h"
+
+#include <cmath>
+#include <map>
+#include <pugixml.hpp>
+
+#include "core/BitmapDataUtil.h"
+#include "core/Num.h"
+#include "core/Random.h"
+#include "core/Util.h"
+#include "core/XmlAccess.h"
+#include "data/XmlSource.h"
+#include "kit/BitmapData.h"
+#include "kit/ColorTransform.h"
+#include "kit/Matrix.h"
+#include "media/Art.h"
+
+namespace data {
+
+namespace {
+
+constexpr const char* kAssets = "assets/";
+
+struct Table {
+  bool loaded = false;
+  std::shared_ptr<XmlSource> source;
+  std::vector<std::string> ids;
+  std::map<std::string, pugi::xml_node> nodes;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+Table build(const std::shared_ptr<XmlSource>& source) {
+  const pugi::xml_node root = XmlAccess::root(*source->document);
+  if (!root) throw source->error("the file has no root element");
+  Table next;
+  next.loaded = true;
+  next.source = source;
+  try {
+    for (const pugi::xml_node& element : XmlAccess::children(root, "emblem")) {
+      const std::string id = XmlAccess::att(element, "id");
+      if (next.nodes.find(id) == next.nodes.end()) next.ids.push_back(id);
+      next.nodes.insert_or_assign(id, element);
+    }
+  } catch (const XmlAccess::Error& e) {
+    throw source->error(e);
+  }
+  return next;
+}
+
+const Table& loaded() {
+  if (!table().loaded) Emblems::loadXml();
+  return table();
+}
+
+pugi::xml_node element(const std::string& id) {
+  const auto& nodes = loaded().nodes;
+  const auto found = nodes.find(id);
+  if (found == nodes.end()) throw std::runtime_error("Emblem not found: " + id);
+  return found->second;
+}
+
+// The cell size: two positive finite numbers, else the element's error.
+kit::Point cellSize(const pugi::xml_node& emblem) {
+  const std::string text = XmlAccess::att(emblem, "size");
+  const kit::Point size = Util::parsePoint(text);
+  if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x >= 1 && size.y >= 1)) {
+    throw XmlAccess::Error(
+        "emblem " + std::string(emblem.attribute("id").value()) + " has a bad size: \"" + text + "\"",
+        emblem.offset_debug());
+  }
+  return size;
+}
+
+std::string sheetPath(const pugi::xml_node& emblem, const std::string& id,
+                      const std::optional<std::string>& nation) {
+  if (const auto file = XmlAccess::optAtt(emblem, "file")) return kAssets + *file;
+  for (const pugi::xml_node& child : XmlAccess::children(emblem, "nation")) {
+    if (!nation || XmlAccess::optAtt(child, "id") == *nation) return kAssets + XmlAccess::att(child, "file");
+  }
+  if (!nation) throw std::runtime_error("Missing emblem nation for " + id);
+  throw std::runtime_error("Missing emblem nation for " + id + ": " + *nation);
+}
+
+// Runs a request, turning the element errors it meets into errors that
+// name the file and the line.
+template <class F>
+auto withPlace(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const XmlAccess::Error& e) {
+    throw loaded().source->error(e);
+  }
+}
+
+}  // namespace
+
+void Emblems::loadXml() {
+  auto source = std::make_shared<XmlSource>();
+  source->fileName = kPath;
+  source->text = Art::getText(kPath);
+  source->document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed =
+      source->document->load_buffer(source->text.data(), source->text.size());
+  if (!parsed) {
+    throw source->error(
+        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
+  }
+  table() = build(source);
+}
+
+void Emblems::loadText(const std::string& text, const std::string& fileName) {
+  auto source = std::make_shared<XmlSource>();
+  source->fileName = fileName;
+  source->text = text;
+  source->document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
+  if (!parsed) {
+    throw source->error(
+        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
+  }
+  table() = build(source);
+}
+
+std::shared_ptr<kit::BitmapData> Emblems::getEmblemBitmapData(const std::string& id,
+                                                              const std::optional<std::string>& nation,
+                                                              EmblemIndex index) {
+  return withPlace([&] {
+    const pugi::xml_node emblem = element(id);
+    const std::string path = sheetPath(emblem, id, nation);
+    const kit::Point size = cellSize(emblem);
+    const int32_t valid = Num::parseInt(XmlAccess::att(emblem, "valid"));
+    const int32_t count = Num::parseInt(XmlAccess::att(emblem, "count"));
+    const auto sheet = Art::getBitmapData(path);
+
+    int32_t cell = index.cell();
+    if (index.kind() == EmblemIndex::Kind::ANY_VALID) {
+      cell = Num::truncToInt(Random::next() * valid);
+    } else if (index.kind() == EmblemIndex::Kind::ANY_INVALID) {
+      cell = Num::truncToInt(valid + Random::next() * (count - valid));
+    }
+    // Cells per row as a real number: a sheet that is not a whole number of
+    // cells wide still places cells by the quotient.
+    const double perRow = sheet->get_width() / size.x;
+    const double column = std::floor(std::fmod(static_cast<double>(cell), perRow));
+    const double row = std::floor(cell / perRow);
+    auto out = std::make_shared<kit::BitmapData>(Num::truncToInt(size.x), Num::truncToInt(size.y), true, 0);
+    out->copyPixels(*sheet, kit::Rectangle(size.x * column, size.y * row, size.x, size.y), kit::Point(0, 0));
+    return out;
+  });
+}
+
+std::shared_ptr<kit::BitmapData> Emblems::getValidBitmapData(const std::string& id, uint32_t color) {
+  return withPlace([&] {
+    const pugi::xml_node emblem = element(id);
+    const std::string path = kAssets + XmlAccess::att(emblem, "file");
+    auto image = Art::getBitmapData(path);
+    BitmapDataUtil::replaceColor(*image, 0xFFFFFF, color);
+    const kit::Point size = cellSize(emblem);
+    const int32_t valid = Num::parseInt(XmlAccess::att(emblem, "valid"));
+    if (valid < 1) throw std::runtime_error("Emblem " + id + " has no genuine variant to show");
+    const int32_t perRow = Num::truncToInt(image->get_width() / size.x);
+    if (perRow < 1) {
+      throw std::runtime_error("Emblem sheet " + path + " is " + Num::formatInt(image->get_width()) +
+                               " pixels wide, narrower than one cell of " + id);
+    }
+    const int32_t lines = Num::truncToInt((valid + 1) * 0.5);
+    const int32_t width = Num::truncToInt(size.x * 2 + 12);
+    const int32_t height = Num::truncToInt(size.y * lines + (lines - 1));
+    auto out = std::make_shared<kit::BitmapData>(width, height, true, 0xFF000000u | (color & 0xFFFFFFu));
+    const kit::ColorTransform half(1, 1, 1, 0.5);
+    for (int32_t i = 0; i < valid; ++i) {
+      const double srcX = size.x * (i % perRow);
+      const double srcY = size.y * (i / perRow);
+      const double dstX = (size.x + 12) * (i % 2);
+      const double dstY = (size.y + 1) * (i / 2);
+      kit::Matrix move;
+      move.translate(dstX - srcX, dstY - srcY);
+      const kit::Rectangle clip(dstX, dstY, size.x, size.y);
+      out->draw(*image, &move, &half, kit::BlendMode::MULTIPLY, &clip, false);
+    }
+    return out;
+  });
+}
+
+std::vector<std::string> Emblems::getIds() { return loaded().ids; }
+
+std::vector<std::string> Emblems::getSheetPaths(const std::string& id) {
+  return withPlace([&] {
+    const pugi::xml_node emblem = element(id);
+    std::vector<std::string> paths;
+    if (const auto file = XmlAccess::optAtt(emblem, "file")) {
+      paths.push_back(kAssets + *file);
+    } else {
+      for (const pugi::xml_node& child : XmlAccess::children(emblem, "nation")) {
+        paths.push_back(kAssets + XmlAccess::att(child, "file"));
+      }
+    }
+    return paths;
+  });
+}
+
+void Emblems::reset() { table() = Table(); }
+
+}  // namespace data
