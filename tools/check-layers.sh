@@ -10,6 +10,8 @@
 #   2 persistence/ media/ calendar/  saves; assets, texts, fonts, sound; dates
 #   3 rules/steps/ entrants/facts/   the step language; the fact store
 #   4 data/ entrants/                the game's model and its readers
+#     documents/model/               document kinds, pages, marks, approvals
+#                                    (the rules engine names them)
 #   5 rules/                         the visit engine
 #   6 documents/ ui/                 documents on the desk; the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
@@ -24,6 +26,7 @@ function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
   if (path ~ /^(night|endless|border|booth)\//) return 7
+  if (path ~ /^documents\/model\//) return 4
   if (path ~ /^(documents|ui)\//) return 6
   if (path ~ /^(rules\/steps|entrants\/facts)\//) return 3
   if (path ~ /^rules\//) return 5

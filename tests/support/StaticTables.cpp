@@ -12,12 +12,14 @@
 #include "core/Tweener.h"
 #include "core/Util.h"
 #include "data/Days.h"
+#include "data/Emblems.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/Loader.h"
 #include "data/News.h"
 #include "data/Nights.h"
+#include "data/PaperDefs.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "entrants/face/Face.h"
@@ -74,12 +76,14 @@ void resetStaticTables() {
   booth::Helper::reset();
 
   data::Days::reset();
+  data::Emblems::reset();
   data::Errors::reset();
   data::Facts::reset();
   data::Fonts::reset();
   data::Loader::reset();
   data::News::reset();
   data::Nights::reset();
+  data::PaperDefs::reset();
   GameState::reset();
   face::Face::reset();
   face::Piece::reset();
