@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,8 +41,15 @@ static void presented(void) {
   if (frames == 1) {
     const char* t0 = getenv("CHECKPOINT_STARTUP_T0");
     memory(&rss, &peak);
-    fprintf(f, "first_frame_ms %.3f\nfirst_rss_kb %ld\nfirst_peak_kb %ld\n", t0 ? nowMs() - atof(t0) : -1.0,
-            rss, peak);
+    // The processor time and page faults it took, which a busy machine
+    // disturbs less than the time on the clock.
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    const double cpu =
+        (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    fprintf(f,
+            "first_frame_ms %.3f\nfirst_cpu_ms %.3f\nfirst_faults %ld\nfirst_rss_kb %ld\nfirst_peak_kb %ld\n",
+            t0 ? nowMs() - atof(t0) : -1.0, cpu, u.ru_minflt + u.ru_majflt, rss, peak);
   }
   const char* last = getenv("CHECKPOINT_STARTUP_FRAMES");
   if (frames >= (last ? atol(last) : 1)) {

@@ -24,7 +24,10 @@ struct Mixer::Feed {
   int32_t loopsLeft = 0;
   bool finished = false;  // every frame still to be heard is decoded
 
-  std::vector<float> buffer = std::vector<float>(static_cast<size_t>(kStreamAhead) * 2);
+  // Left uninitialised: only frames written by decode are ever read, and
+  // pages not yet written cost nothing (a song starts with an eighth of
+  // a second decoded).
+  std::unique_ptr<float[]> buffer{new float[static_cast<size_t>(kStreamAhead) * 2]};
   int64_t head = 0;   // the first decoded frame not yet mixed
   int64_t count = 0;  // decoded frames not yet mixed
 
@@ -56,7 +59,7 @@ struct Mixer::Feed {
     int64_t tail = (head + count) % kStreamAhead;
     for (int64_t left = n; left > 0;) {
       const int64_t part = std::min(left, kStreamAhead - tail);
-      std::copy_n(in, part * 2, buffer.data() + tail * 2);
+      std::copy_n(in, part * 2, buffer.get() + tail * 2);
       in += part * 2;
       left -= part;
       tail = (tail + part) % kStreamAhead;
@@ -120,7 +123,7 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const SoundStream> str
   feed->startFrame = v.startFrame;
   feed->frames = v.frames;
   feed->loopsLeft = v.loopsLeft;
-  feed->count = feed->decode(feed->buffer.data(), kStreamAhead);
+  feed->count = feed->decode(feed->buffer.get(), kStreamStart);
   v.feed = std::move(feed);
   return start(std::move(v), transform);
 }
@@ -172,7 +175,7 @@ void Mixer::mix(float* out, int32_t frames) {
         // (the main thread is late) leaves the channel where it is.
         n = std::min({n, feed->count, kStreamAhead - feed->head});
         if (n == 0) break;
-        s = feed->buffer.data() + feed->head * 2;
+        s = feed->buffer.get() + feed->head * 2;
         feed->head = (feed->head + n) % kStreamAhead;
         feed->count -= n;
       } else {

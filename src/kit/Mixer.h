@@ -26,15 +26,17 @@ struct SoundData;
 //
 // A streamed sound (a song) is decoded on the main thread, never on the
 // audio thread: its channel keeps a buffer of the next kStreamAhead frames,
-// filled when it starts and topped up by every pump(). A main thread that
+// begun when it starts and topped up by every pump(). A main thread that
 // stalls longer than that makes the song pause where it is (silence, the
 // position standing still) until the buffer is filled again.
 class Mixer : public std::enable_shared_from_this<Mixer> {
  public:
   static constexpr int32_t kSampleRate = 44100;
   static constexpr int32_t kMaxChannels = 32;
-  // Frames a streamed channel keeps decoded ahead of what is heard.
+  // Frames a streamed channel keeps decoded ahead of what is heard, and
+  // those decoded when it starts (the next pump fills the rest).
   static constexpr int32_t kStreamAhead = kSampleRate / 2;
+  static constexpr int32_t kStreamStart = kSampleRate / 8;
 
   static std::shared_ptr<Mixer> create();
   // The process's mixer, which Sound::play uses and the backend's audio
@@ -48,7 +50,7 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
   // Starts a sound; null when it has no samples or all channels are busy.
   std::shared_ptr<SoundChannel> play(std::shared_ptr<const SoundData> data, double startTime, int32_t loops,
                                      const SoundTransform& transform);
-  // Starts a streamed sound, decoding its first kStreamAhead frames now;
+  // Starts a streamed sound, decoding its first kStreamStart frames now;
   // null as above, or when the sound cannot be read.
   std::shared_ptr<SoundChannel> play(std::shared_ptr<const SoundStream> stream, double startTime,
                                      int32_t loops, const SoundTransform& transform);

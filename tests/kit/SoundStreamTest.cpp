@@ -105,17 +105,21 @@ TEST(SoundStreamTest, AStreamThatIsNotFedStandsStillAndGoesOnWhenItIs) {
   ASSERT_TRUE(channel);
   // Mixed straight, as the sound card's thread would while the game's
   // frames are held up: what was decoded at the start plays, then silence.
-  std::vector<float> out(static_cast<size_t>(kit::Mixer::kStreamAhead + 1000) * 2);
-  mixer->mix(out.data(), kit::Mixer::kStreamAhead + 1000);
+  constexpr int32_t start = kit::Mixer::kStreamStart, ahead = kit::Mixer::kStreamAhead;
+  std::vector<float> out(static_cast<size_t>(ahead + 1000) * 2);
+  mixer->mix(out.data(), start + 1000);
   const auto& samples = whole->data()->samples;
   EXPECT_EQ(out[0], samples[0]);
-  EXPECT_EQ(out[(kit::Mixer::kStreamAhead - 1) * 2], samples[(kit::Mixer::kStreamAhead - 1) * 2]);
-  EXPECT_EQ(out[kit::Mixer::kStreamAhead * 2], 0.0f);
-  EXPECT_NEAR(channel->get_position(), kit::Mixer::kStreamAhead * 1000.0 / kit::Mixer::kSampleRate, 1e-9);
-  // The next frame fills the buffer again and the sound goes on where it stood.
+  EXPECT_EQ(out[(start - 1) * 2], samples[(start - 1) * 2]);
+  EXPECT_EQ(out[start * 2], 0.0f);
+  EXPECT_NEAR(channel->get_position(), start * 1000.0 / kit::Mixer::kSampleRate, 1e-9);
+  // The next frame fills the buffer and the sound goes on where it stood,
+  // now half a second ahead.
   mixer->pump();
-  mixer->mix(out.data(), 10);
-  EXPECT_EQ(out[0], samples[kit::Mixer::kStreamAhead * 2]);
+  mixer->mix(out.data(), ahead + 1000);
+  EXPECT_EQ(out[0], samples[start * 2]);
+  EXPECT_EQ(out[(ahead - 1) * 2], samples[(start + ahead - 1) * 2]);
+  EXPECT_EQ(out[ahead * 2], 0.0f);
   EXPECT_TRUE(channel->isPlaying());
 }
 

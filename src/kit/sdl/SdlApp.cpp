@@ -10,6 +10,7 @@
 #include "kit/SoftwarePresenter.h"
 #include "kit/System.h"
 #include "kit/sdl/SdlAudioDevice.h"
+#include "kit/sdl/SdlMemory.h"
 #include "kit/sdl/SdlKeys.h"
 
 namespace kit {
@@ -56,6 +57,7 @@ std::unique_ptr<SdlApp> SdlApp::create(const Config& config) {
 }
 
 void SdlApp::open() {
+  useLargePagesForSdl();
   // Pixel art: textures are scaled without smoothing.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A click that gives the window the focus is also a click in the game.
