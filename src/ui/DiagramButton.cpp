@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DisplayProps.h"
+#include "core/MemberDisposal.h"
 #include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
@@ -99,6 +100,14 @@ double DiagramButton::set_revealT(double t) {
 
 void DiagramButton::this_onClick() {
   if (whenClick) whenClick(*this);
+}
+
+void DiagramButton::listMembers(MemberDisposal& members) {
+  members.member("id", id);
+  for (auto& line : lines) members.member("lines", line);
+  members.member("textField", textField);
+  members.member("fillSprite", fillSprite);
+  members.member("eventDisposer", eventDisposer);
 }
 
 PropValue DiagramButton::getProp(const std::string& name) const {

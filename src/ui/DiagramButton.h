@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/EventDisposer.h"
+#include "core/IDisposableAuto.h"
 #include "core/IPropTarget.h"
 #include "kit/Rectangle.h"
 #include "kit/Sprite.h"
@@ -24,7 +25,7 @@ class DiagramLine;
 // in through revealT (0 hidden, 1 shown): the outline from the bottom
 // centre up both sides, then the stem, then the underline spreading out as
 // the label opens from its middle. Its shape is fixed at construction.
-class DiagramButton : public kit::Sprite, public IPropTarget {
+class DiagramButton : public kit::Sprite, public IPropTarget, public IDisposableAuto {
  public:
   static constexpr int32_t kColor = 0xE0E9C7;
 
@@ -51,6 +52,10 @@ class DiagramButton : public kit::Sprite, public IPropTarget {
   // Lays the button out at progress t.
   double set_revealT(double t);
   void this_onClick();
+
+  // Released with its owner's members: the click listener, the lines, the
+  // label and the fill.
+  void listMembers(MemberDisposal& members) override;
 
   // "revealT" and the display properties, for state machines.
   PropValue getProp(const std::string& name) const override;

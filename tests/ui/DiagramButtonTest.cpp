@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Helper.h"
 #include "core/Stater.h"
 #include "kit/Stage.h"
 #include "media/PxTextField.h"
@@ -147,7 +148,10 @@ TEST_F(DiagramButtonTest, ReportsEveryClickEvenWhenDisabled) {
   stage->injectMouseDown(40, 18);  // on the label
   stage->injectMouseUp(40, 18);
   EXPECT_EQ(clicks, 2);
-  b->eventDisposer.dispose();
+  // Its owner releases it with its own members.
+  Helper::disposeMembers(*b);
+  EXPECT_FALSE(b->textField);
+  EXPECT_FALSE(b->lines[0]);
   stage->injectMouseDown(50, 50);
   stage->injectMouseUp(50, 50);
   EXPECT_EQ(clicks, 2);
