@@ -14,6 +14,7 @@
 #include "data/Days.h"
 #include "data/Emblems.h"
 #include "data/Errors.h"
+#include "data/Faces.h"
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/Loader.h"
@@ -78,6 +79,7 @@ void resetStaticTables() {
   data::Days::reset();
   data::Emblems::reset();
   data::Errors::reset();
+  data::Faces::reset();
   data::Facts::reset();
   data::Fonts::reset();
   data::Loader::reset();
