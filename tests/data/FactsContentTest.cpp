@@ -18,7 +18,9 @@
 #include "data/GroupDef.h"
 #include "data/Loader.h"
 #include "data/PaperDef.h"
+#include "data/PaperDefs.h"
 #include "data/WorldDef.h"
+#include "documents/model/PaperDef.h"
 #include "entrants/Error.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
@@ -53,6 +55,7 @@ class FactsContentTest : public ::testing::Test {
     Facts::load();
   }
   void TearDown() override {
+    PaperDefs::reset();
     Facts::reset();
     Errors::reset();
     Loader::reset();
@@ -240,6 +243,24 @@ TEST_F(FactsContentTest, EveryIdTheFilesShareIsDefined) {
   }
   for (const auto& [id, def] : world.confiscationDefs) {
     EXPECT_NE(Facts::getRulebookPageMask(std::nullopt, id).find("Seize"), std::string::npos) << id;
+  }
+}
+
+// The facts file and the document file describe the same documents: every
+// kind that is shown has a look, and every rule-book page that the page
+// mask can name is a page of the rule book's look.
+TEST_F(FactsContentTest, EveryShownKindHasALookAndEveryRuleBookPageIsOne) {
+  for (const std::string& id : Facts::debugGetAllPaperIds()) {
+    if (id == "Traveler" || id == "Speech" || id == "Booth") continue;  // never on the desk
+    EXPECT_NE(PaperDefs::find(id), nullptr) << id << " has no look in Ririru.xml";
+  }
+  const auto rules = PaperDefs::find("Rules");
+  ASSERT_NE(rules, nullptr);
+  const auto worldDef = Facts::getWorldDef();
+  ASSERT_FALSE(worldDef->rulebookPageNodes.empty());
+  for (pugi::xml_node page : worldDef->rulebookPageNodes) {
+    const std::string id = worldDef->read(page, "id");
+    EXPECT_GE(rules->findPageIndex(id), 0) << "rule-book page " << id << " is not a page of the Rules look";
   }
 }
 

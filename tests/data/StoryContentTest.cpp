@@ -17,6 +17,8 @@
 #include "data/Facts.h"
 #include "data/News.h"
 #include "data/Nights.h"
+#include "data/PaperDefs.h"
+#include "documents/model/PaperDef.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
 #include "kit/Files.h"
@@ -109,6 +111,7 @@ class StoryContentTest : public ::testing::Test {
     News::reset();
     Faces::reset();
     Facts::reset();
+    PaperDefs::reset();
     face::Face::reset();
     Lang::reset();
     loc::Importer::reset();
@@ -208,18 +211,24 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
   }
   for (const std::string& id : named["paper"]) {
     EXPECT_TRUE(Facts::getPaperDef(id)) << "document " << id << " is not in Facts.xml";
+    EXPECT_TRUE(PaperDefs::find(id)) << "document " << id << " has no look in Ririru.xml";
   }
   for (const std::string& id : named["confiscation"]) {
     EXPECT_TRUE(Facts::getConfiscationRuleDesc(id)) << "confiscation " << id << " is not in Facts.xml";
   }
-  // The entrant scripts and the document looks have no reader yet, so the
-  // entrants and the bulletin pages are looked up in the plan that those
-  // files are written to (each checks itself against it).
+  // Extra bulletin pages are pages of the bulletin's look, as are the ones
+  // the day adds itself.
+  const auto bulletin = PaperDefs::find("Bulletin");
+  ASSERT_TRUE(bulletin);
+  named["page"].insert({"criminals", "touchtut", "news"});
+  for (const std::string& id : named["page"]) {
+    EXPECT_GE(bulletin->findPageIndex(id), 0)
+        << "bulletin page " << id << " is not a page of the Bulletin look";
+  }
+  // The entrant scripts have no reader yet, so the entrants are looked up
+  // in the plan that file is written to (it checks itself against it).
   for (const std::string& id : named["traveler"]) {
     EXPECT_EQ(plan.table("Recurring people").count(id), 1u) << "entrant " << id << " is not in STORY.md";
-  }
-  for (const std::string& id : named["page"]) {
-    EXPECT_EQ(plan.everywhere.count(id), 1u) << "bulletin page " << id << " is not in STORY.md";
   }
   EXPECT_GE(named["traveler"].size(), 6u);
   EXPECT_GE(named["rule"].size(), 6u);
