@@ -74,6 +74,20 @@ class Checker {
     }
   }
 
+  // An event that includes itself, directly or through others, would
+  // apply for ever: each such Include is reported with the way round.
+  void includeCycles() {
+    for (const auto& [id, included] : includes_) {
+      for (const auto& [first, line] : included) {
+        const std::vector<std::string> way = wayBack(first, id);
+        if (way.empty()) continue;
+        out_.problems.push_back(fileName_ + ":" + Num::formatInt(line) + ": night event " + id +
+                                ": includes itself (" + id + " > " + StringUtil::join(way, " > ") + ")");
+        Trace::warn(out_.problems.back());
+      }
+    }
+  }
+
  private:
   void problem(const night::Event& event, const Node& node, const std::string& text) {
     out_.problems.push_back(fileName_ + ":" + Num::formatInt(node.line) + ": night event " + event.id + ": " +
@@ -133,6 +147,8 @@ class Checker {
       const std::string argument = StringUtil::trim(text.substr(word.size()));
       if (word == "Include" && events_.count(argument) == 0) {
         problem(event, node, "includes the night event " + argument + ", which the file does not define");
+      } else if (word == "Include" && events_.at(event.id).get() == &event) {
+        includes_[event.id].push_back({argument, node.line});
       }
       return;
     }
@@ -142,6 +158,30 @@ class Checker {
   const std::string& fileName_;
   const std::map<std::string, night::EventPtr>& events_;
   Table& out_;
+
+  // The events from `from` to `to` along Includes, both ends included;
+  // empty when `to` cannot be reached.
+  std::vector<std::string> wayBack(const std::string& from, const std::string& to) const {
+    std::map<std::string, std::string> cameFrom = {{from, ""}};
+    std::vector<std::string> queue = {from};
+    for (size_t i = 0; i < queue.size(); ++i) {
+      const std::string current = queue[i];
+      if (current == to) {
+        std::vector<std::string> way;
+        for (std::string at = current; !at.empty(); at = cameFrom[at]) way.insert(way.begin(), at);
+        return way;
+      }
+      const auto found = includes_.find(current);
+      if (found == includes_.end()) continue;
+      for (const auto& next : found->second) {
+        if (cameFrom.emplace(next.first, current).second) queue.push_back(next.first);
+      }
+    }
+    return {};
+  }
+
+  // The Includes of every event the file keeps, with their lines.
+  std::map<std::string, std::vector<std::pair<std::string, int32_t>>> includes_;
 };
 
 void build(const Node& root, const std::string& fileName) {
@@ -158,6 +198,7 @@ void build(const Node& root, const std::string& fileName) {
   }
   Checker checker(fileName, next.events, next);
   for (const auto& [event, node] : made) checker.steps(*event, event->ops, *node, false);
+  checker.includeCycles();
   table() = std::move(next);
 }
 

@@ -51,8 +51,10 @@ class Nights {
   // What the last load found amiss, one line each with the file and line:
   // a step the night gives no meaning (a requirement, a document removal,
   // a wrong or right fact), a budget line without a name and a cost, a
-  // scheduled or included event the file does not define, a command the
-  // night does not know. The events are kept all the same.
+  // scheduled or included event the file does not define, an event that
+  // includes itself (directly or through others, so that applying it would
+  // never end), a command the night does not know. The events are kept
+  // all the same.
   static const std::vector<std::string>& getProblems();
 
   // Forgets the events (for tests); the next query reads the file again.

@@ -91,6 +91,32 @@ TEST_F(NightsTest, StepsTheNightCannotUseAreReportedWithTheirLines) {
   EXPECT_TRUE(Nights::hasEvent("A"));
 }
 
+// Applying an event that includes itself would never end.
+TEST_F(NightsTest, EventsThatIncludeThemselvesAreReportedWithTheWayRound) {
+  Nights::loadText(
+      "A\n"
+      "\t@ Include B\n"  // 2
+      "B\n"
+      "\t? Night/Heat < 3\n"
+      "\t\t@ Include C\n"  // 5: a condition does not stop the loop
+      "C\n"
+      "\t@ Include A\n"  // 7
+      "D\n"
+      "\t@ Include D\n"  // 9
+      "E\n"
+      "\t@ Include A\n"  // 11: leads into the loop, but is not part of it
+      "F\n"
+      "\t@ Include F\n"  // 13: replaced below
+      "F\n"
+      "\t@ Include E\n",
+      "Nights.txt");
+  EXPECT_EQ(Nights::getProblems(), (Strings{"Nights.txt:2: night event A: includes itself (A > B > C > A)",
+                                            "Nights.txt:5: night event B: includes itself (B > C > A > B)",
+                                            "Nights.txt:7: night event C: includes itself (C > A > B > C)",
+                                            "Nights.txt:9: night event D: includes itself (D > D)"}));
+  EXPECT_TRUE(Nights::hasEvent("D"));
+}
+
 TEST_F(NightsTest, AFileThatDoesNotParseFailsWithItsLineAndKeepsTheEvents) {
   EXPECT_EQ(errorOf([] { Nights::loadText("A\n\t\t\" too deep\n", "Nights.txt"); }),
             "Nights.txt:2: Invalid indent on line 2 (2)");
