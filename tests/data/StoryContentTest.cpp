@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Node.h"
+#include "core/Random.h"
 #include "core/StringUtil.h"
 #include "data/DayColumn.h"
 #include "data/Days.h"
@@ -19,8 +20,10 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "documents/model/PaperDef.h"
+#include "entrants/News.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
+#include "entrants/facts/FactSet.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -232,6 +235,36 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
   }
   EXPECT_GE(named["traveler"].size(), 6u);
   EXPECT_GE(named["rule"].size(), 6u);
+}
+
+// Every morning's newspaper fits its page, which shows five articles, also
+// with a story the player's decisions of the day before add; and no two
+// articles of a paper file their headline on the bulletin under one id.
+TEST_F(StoryContentTest, EveryMorningsNewspaperFitsThePage) {
+  const IdSet playerNews = readStoryPlan().paragraph("Player news");
+  std::vector<std::string> extra = {""};
+  for (const std::string& id : playerNews) {
+    if (id.find('_') != std::string::npos) extra.push_back(id);
+  }
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    for (const std::string& id : extra) {
+      SCOPED_TRACE("day " + std::to_string(n) + (id.empty() ? "" : " with " + id));
+      auto facts = std::make_shared<booth::FactSet>();
+      if (!id.empty()) facts->setValueText(::News::getStorageFactPath(n - 1), id);
+      for (const uint32_t seed : {1u, 2u, 3u}) {
+        Random::seed(seed);
+        const ::News paper(n, facts);
+        EXPECT_GE(paper.articles.size(), 3u);
+        EXPECT_LE(paper.articles.size(), 5u);
+        IdSet factIds;
+        for (const NewsArticle& article : paper.articles) {
+          EXPECT_TRUE(article.get_textForBulletin()) << "an article without a headline";
+          EXPECT_TRUE(factIds.insert(*article.factId).second) << "two articles filed as " << *article.factId;
+        }
+      }
+    }
+  }
+  Random::reset();
 }
 
 // No rule id is part of another: the game finds a rule in the day's rules
