@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataLookup.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
 #include "kit/sdl/SdlApp.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     Art::load(Boot::assetsDir);
     loc::Importer::init();
     Lang::load();
+    // Scripts read from here on are checked against the documents and
+    // facts the data defines.
+    data::DataLookup::install();
     Speaker::init();
 
     kit::App::Config config;

@@ -23,8 +23,11 @@ namespace {
 
 struct Table {
   bool loaded = false;
+  std::string fileName;
   Errors::ErrorList randomErrors;
   Errors::ErrorList alwaysErrors;
+  // Each fault with its line, kept for reporting its steps.
+  std::vector<std::pair<Errors::ErrorPtr, std::shared_ptr<const Node>>> made;
   std::vector<std::string> problems;
 };
 
@@ -68,6 +71,27 @@ void checkRequirements(const booth::Error& error, const Node& node) {
   }
 }
 
+// The problems of every fault's steps against the data, afresh.
+void check(Table& table) {
+  table.problems.clear();
+  // Random faults first, then the ALWAYS faults, each in file order.
+  for (const bool always : {false, true}) {
+    for (const auto& [error, node] : table.made) {
+      if (startsWith(error->id, "ALWAYS") != always) continue;
+      for (const booth::Error::Problem& problem : error->validate()) {
+        // The fault's steps are its child lines, one for one.
+        const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
+        for (const std::string& each : StringUtil::split(problem.message, "\n")) {
+          if (each.empty()) continue;
+          table.problems.push_back(table.fileName + " line " + std::to_string(line) + ": fault " + error->id +
+                                   ": " + each);
+          Trace::warn(table.problems.back());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void Errors::load() {
@@ -79,8 +103,8 @@ void Errors::load() {
 void Errors::loadText(const std::string& text, const std::string& fileName) {
   Table next;
   next.loaded = true;
-  // Each fault with its line, kept for reporting its steps.
-  std::vector<std::pair<ErrorPtr, std::shared_ptr<const Node>>> made;
+  next.fileName = fileName;
+  auto& made = next.made;
   try {
     TabParser parser(text);
     parser.expandParams();
@@ -100,23 +124,12 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
     throw fileError(fileName, e.what(), 0);
   }
 
-  // Random faults first, then the ALWAYS faults, each in file order.
-  for (const bool always : {false, true}) {
-    for (const auto& [error, node] : made) {
-      if (startsWith(error->id, "ALWAYS") != always) continue;
-      for (const booth::Error::Problem& problem : error->validate()) {
-        // The fault's steps are its child lines, one for one.
-        const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
-        for (const std::string& each : StringUtil::split(problem.message, "\n")) {
-          if (each.empty()) continue;
-          next.problems.push_back(fileName + " line " + std::to_string(line) + ": fault " + error->id + ": " +
-                                  each);
-          Trace::warn(next.problems.back());
-        }
-      }
-    }
-  }
+  check(next);
   table() = std::move(next);
+}
+
+void Errors::checkAgainstData() {
+  if (table().loaded) check(table());
 }
 
 void Errors::loadIfNeeded() {

@@ -61,6 +61,9 @@ class Errors {
   // does not have, with the file, the line and the fault. A fault with
   // problems stays in the lists.
   static const std::vector<std::string>& getProblems();
+  // Checks the loaded faults' steps again (after a lookup was installed);
+  // nothing when the file is not loaded.
+  static void checkAgainstData();
 
   // The patterns of a fault set id. Empty words (from blanks in a row or at
   // either end) are left out, so they never match every fault. A word that

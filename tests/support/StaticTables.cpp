@@ -21,6 +21,8 @@
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/TestScenarios.h"
+#include "data/Travelers.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "entrants/face/Face.h"
@@ -86,6 +88,8 @@ void resetStaticTables() {
   data::News::reset();
   data::Nights::reset();
   data::PaperDefs::reset();
+  data::TestScenarios::reset();
+  data::Travelers::reset();
   GameState::reset();
   face::Face::reset();
   face::Piece::reset();

@@ -1,0 +1,106 @@
+#include "data/TestScenarios.h"
+
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Num.h"
+#include "core/XmlAccess.h"
+#include "data/Loader.h"
+#include "data/XmlSource.h"
+#include "entrants/GameState.h"
+#include "entrants/facts/FactSet.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  std::shared_ptr<XmlSource> source;
+  pugi::xml_node root;
+  std::shared_ptr<ScenarioJumps> jumps;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+pugi::xml_node findScenario(const std::string& id) {
+  for (pugi::xml_node scenario : XmlAccess::children(table().root, "scenario")) {
+    const auto scenarioId = XmlAccess::optAtt(scenario, "id");
+    if (scenarioId && *scenarioId == id) return scenario;
+  }
+  return {};
+}
+
+}  // namespace
+
+void TestScenarios::load() { loadText(Loader::getText(kPath, &TestScenarios::load), kPath); }
+
+void TestScenarios::loadText(const std::string& text, const std::string& fileName) {
+  auto source = std::make_shared<XmlSource>();
+  source->fileName = fileName;
+  source->text = text;
+  source->document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
+  if (!parsed) {
+    throw source->error(
+        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
+  }
+  const pugi::xml_node root = XmlAccess::root(*source->document);
+  if (!root) throw source->error("no root element");
+  table().source = std::move(source);
+  table().root = root;
+}
+
+void TestScenarios::loadIfNeeded() {
+  if (!table().source) load();
+}
+
+std::vector<std::string> TestScenarios::getScenarioIds() {
+  loadIfNeeded();
+  std::vector<std::string> ids;
+  try {
+    for (pugi::xml_node scenario : XmlAccess::children(table().root, "scenario")) {
+      ids.push_back(XmlAccess::att(scenario, "id"));
+    }
+  } catch (const XmlAccess::Error& e) {
+    throw table().source->error(e);
+  }
+  return ids;
+}
+
+void TestScenarios::run(const std::string& id) {
+  loadIfNeeded();
+  const pugi::xml_node scenario = findScenario(id);
+  if (!scenario) return;
+  const std::shared_ptr<ScenarioJumps> jumps = table().jumps;
+  const bool jumpsAway = XmlAccess::has(scenario, "day") || XmlAccess::has(scenario, "night") ||
+                         XmlAccess::has(scenario, "traveler");
+  if (jumpsAway && !jumps) throw std::runtime_error("Test scenario " + id + " jumps, but no game is running");
+  if (!GameState::instance) throw std::runtime_error("Test scenario " + id + " needs the game state");
+
+  const auto clear = XmlAccess::optAtt(scenario, "cleargamefacts");
+  if (!clear || *clear == "true") GameState::instance->clear();
+  try {
+    for (pugi::xml_node fact : XmlAccess::children(scenario, "fact")) {
+      const std::string path = XmlAccess::att(fact, "path");
+      GameState::instance->facts->setValueText(path, XmlAccess::att(fact, "val"));
+    }
+  } catch (const XmlAccess::Error& e) {
+    throw table().source->error(e);
+  }
+  if (const auto day = XmlAccess::optAtt(scenario, "day")) jumps->skipToDay(Num::parseInt(*day), false);
+  if (const auto night = XmlAccess::optAtt(scenario, "night")) {
+    jumps->skipToNight(Num::parseInt(*night));
+  } else if (const auto traveler = XmlAccess::optAtt(scenario, "traveler")) {
+    jumps->testTraveler(*traveler, false);
+  }
+}
+
+void TestScenarios::setJumps(std::shared_ptr<ScenarioJumps> jumps) { table().jumps = std::move(jumps); }
+
+void TestScenarios::reset() { table() = Table(); }
+
+}  // namespace data

@@ -1,0 +1,579 @@
+#include "data/Travelers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Node.h"
+#include "core/Num.h"
+#include "core/ParseError.h"
+#include "core/Probability.h"
+#include "core/Random.h"
+#include "core/StringUtil.h"
+#include "core/TabParser.h"
+#include "core/Trace.h"
+#include "core/Util.h"
+#include "data/Facts.h"
+#include "data/FileError.h"
+#include "entrants/Error.h"
+#include "entrants/TravelerContext.h"
+#include "entrants/TravelerSpec.h"
+#include "entrants/facts/FactSet.h"
+#include "media/loc/Importer.h"
+#include "rules/steps/Helper.h"
+#include "rules/steps/ValidateLookup.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  std::shared_ptr<Node> root;
+  std::shared_ptr<Node> defaultNode;
+  std::string fileName = Travelers::kPath;
+  std::vector<std::string> problems;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+std::string joined(const Node& node) { return StringUtil::join(node.params, " "); }
+
+const std::string& param(const Node& node, size_t i) {
+  static const std::string empty;
+  return i < node.params.size() ? node.params[i] : empty;
+}
+
+std::shared_ptr<Node> findBlock(const Node& root, const std::string& id) { return root.findNode(id); }
+
+std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
+  std::string out;
+  for (const std::string& id : chain) out += id + " -> ";
+  return out + last;
+}
+
+// The choices of an "=" line, as assignVar draws them. Throws for a child
+// line that is no choice; the caller decides what no positive weight means.
+Probability readChoices(const Node& line) {
+  Probability choices;
+  if (!line.nodes.empty()) {
+    for (const auto& child : line.nodes) {
+      const double weight = Num::parseFloat(param(*child, 1));
+      if (param(*child, 0) != "x" || !(weight > 0))
+        throw std::runtime_error("Invalid choice: " + joined(*child));
+      std::vector<std::string> words(child->params.begin() + std::min<size_t>(2, child->params.size()),
+                                     child->params.end());
+      choices.addChoice(StringUtil::join(words, " "), weight);
+    }
+    return choices;
+  }
+  for (size_t i = 2; i < line.params.size(); ++i) {
+    const std::string& text = line.params[i];
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+      choices.addChoice(text, 1);
+      continue;
+    }
+    const double weight = Num::parseFloat(std::string_view(text).substr(colon + 1));
+    // A weight that is no number, or below 0, can never be meant.
+    if (!(weight >= 0)) {
+      throw std::runtime_error("Invalid choice: " + text + " in " + joined(line) + " (line " +
+                               Num::formatInt(line.line) + ")");
+    }
+    choices.addChoice(text.substr(0, colon), weight);
+  }
+  return choices;
+}
+
+bool anyPositive(const Probability& choices) {
+  return std::any_of(choices.choices.begin(), choices.choices.end(),
+                     [](const Choice& c) { return c.prob > 0; });
+}
+
+// One walk of an entrant's script into its definition.
+class Walker {
+ public:
+  Walker(const booth::TravelerContext& context, booth::TravelerSpec& spec, const Node& root)
+      : context_(context), spec_(spec), root_(root) {}
+
+  bool block(const Node& block) {
+    for (const auto& child : block.nodes) {
+      if (!statement(*child)) return false;
+    }
+    return true;
+  }
+
+  // The blocks being walked through INCLUDE, outermost first.
+  std::vector<std::string> includes;
+
+ private:
+  bool statement(const Node& line) {
+    const std::string& marker = param(line, 0);
+    if (marker == "(") {
+      spec_.customFactGroups->push_back(Travelers::getFactGroup(line));
+    } else if (marker == "*") {
+      std::optional<std::string> groupId;
+      if (line.params.size() >= 3) groupId = line.params[2];
+      spec_.customError =
+          std::make_shared<const booth::Error>(param(line, 1), groupId, booth::Helper::makeOp(line));
+    } else if (marker == "+") {
+      spec_.initialPaperIds->insert(spec_.initialPaperIds->begin(), param(line, 1));
+    } else if (marker == "-") {
+      auto& ids = *spec_.initialPaperIds;
+      const auto found = std::find(ids.begin(), ids.end(), param(line, 1));
+      if (found != ids.end()) ids.erase(found);
+    } else if (marker == "=") {
+      Travelers::assignVar(line, spec_.vars);
+    } else if (marker == ">") {
+      spec_.responseOps.push_back(booth::Helper::makeOp(line, &root_));
+    } else if (marker == "?") {
+      if (Travelers::testConditional(line.params, 1, spec_.vars, context_)) return block(line);
+    } else if (marker == "BREAK") {
+      return false;
+    } else if (marker == "INCLUDE") {
+      return include(param(line, 1));
+    } else if (marker == "MANUALRERIVI") {
+      spec_.vars["MANUALRERIVI"] = "true";
+    } else {
+      throw std::runtime_error("Unknown block node: " + joined(line));
+    }
+    return true;
+  }
+
+  bool include(const std::string& id) {
+    const std::shared_ptr<Node> target = findBlock(root_, id);
+    if (!target) throw std::runtime_error("Included traveler not found: " + id);
+    if (std::find(includes.begin(), includes.end(), id) != includes.end()) {
+      // A block that includes itself again would walk for ever.
+      throw std::runtime_error("Traveler INCLUDE loops: " + chainText(includes, id));
+    }
+    includes.push_back(id);
+    const bool ran = block(*target);
+    includes.pop_back();
+    return ran;
+  }
+
+  const booth::TravelerContext& context_;
+  booth::TravelerSpec& spec_;
+  const Node& root_;
+};
+
+// The left sides of a condition chain that the context must answer.
+std::vector<std::string> contextLeftSides(const std::vector<std::string>& tokens, size_t start) {
+  std::vector<std::string> out;
+  for (size_t i = start; i < tokens.size(); i += 4) {
+    const std::string& lhs = tokens[i];
+    if (lhs == "PASSTHROUGH" || lhs == "RANDOM100") continue;
+    if (lhs.find('/') != std::string::npos || lhs.find("RANDOM") != std::string::npos) out.push_back(lhs);
+  }
+  return out;
+}
+
+// Looks over a whole file for what would fail only when some entrant is
+// made, or what names data that does not exist.
+class Checker {
+ public:
+  Checker(const Node& root, const std::string& fileName, std::vector<std::string>& out)
+      : root_(root), fileName_(fileName), out_(out), lookup_(booth::Helper::getValidateLookup()) {}
+
+  void run() {
+    // Blocks that only responses and faults pull in hold steps, not
+    // statements.
+    for (const auto& block : root_.nodes) collectIncludes(*block, false);
+    for (const auto& block : root_.nodes) {
+      if (block->params.empty()) continue;
+      const std::string& id = block->params[0];
+      if (id == Travelers::kDefaultId) {
+        defaults(*block);
+      } else if (stepIncludes_.count(id) != 0 && statementIncludes_.count(id) == 0) {
+        try {
+          steps(id, *block, booth::Helper::makeOp(*block, &root_));
+        } catch (const std::runtime_error& e) {
+          problem(id, *block, e.what());
+        }
+      } else {
+        statements(id, *block);
+        loops(id, *block, {});
+      }
+    }
+  }
+
+ private:
+  void problem(const std::string& blockId, const Node& node, const std::string& text) {
+    for (const std::string& each : StringUtil::split(text, "\n")) {
+      if (each.empty()) continue;
+      out_.push_back(fileName_ + ":" + Num::formatInt(node.line) + ": traveler " + blockId + ": " + each);
+      Trace::warn(out_.back());
+    }
+  }
+
+  void paper(const std::string& blockId, const Node& line) {
+    const std::string& id = param(line, 1);
+    if (id.empty()) {
+      problem(blockId, line, "\"" + joined(line) + "\" names no document");
+    } else if (lookup_ && !lookup_->hasPaper(id)) {
+      problem(blockId, line, "Paper not found: " + id);
+    }
+  }
+
+  // The steps made from `line`, each child step reported at its own line.
+  void steps(const std::string& blockId, const Node& line, const booth::OpPtr& op) {
+    const booth::OpListPtr& children = op->ops();
+    if (op->kind() == booth::Op::Kind::RUNSTEPS && children && children->size() == line.nodes.size()) {
+      for (size_t i = 0; i < children->size(); ++i) step(blockId, *line.nodes[i], (*children)[i]);
+      return;
+    }
+    step(blockId, line, op);
+  }
+
+  void step(const std::string& blockId, const Node& line, const booth::OpPtr& op) {
+    try {
+      booth::Helper::validate(op);
+    } catch (const std::runtime_error& e) {
+      problem(blockId, line, e.what());
+    }
+  }
+
+  void condition(const std::string& blockId, const Node& line, bool entrant) {
+    try {
+      ExpressionTester::getSolutions(line.params, 1);
+    } catch (const std::runtime_error& e) {
+      problem(blockId, line, e.what());
+      return;
+    }
+    if (!entrant) return;
+    for (const std::string& lhs : contextLeftSides(line.params, 1)) {
+      if (lhs.starts_with("Day/") || lhs.starts_with("Game/") || lhs.starts_with("Night/")) continue;
+      problem(blockId, line, "Invalid TravelerContext lhs: " + lhs);
+    }
+  }
+
+  void statements(const std::string& blockId, const Node& block) {
+    for (const auto& child : block.nodes) statement(blockId, *child);
+  }
+
+  void statement(const std::string& blockId, const Node& line) {
+    const std::string& marker = param(line, 0);
+    try {
+      if (marker == "(") {
+        if (line.params.size() < 2) problem(blockId, line, "a fact group needs an id");
+      } else if (marker == "*") {
+        if (line.params.size() < 2) return problem(blockId, line, "a fault needs an id");
+        const booth::Error error(param(line, 1), std::nullopt, booth::Helper::makeOp(line));
+        for (const booth::Error::Problem& each : error.validate()) {
+          const Node& at = each.step < line.nodes.size() ? *line.nodes[each.step] : line;
+          problem(blockId, at, "fault " + error.id + ": " + each.message);
+        }
+      } else if (marker == "+" || marker == "-") {
+        paper(blockId, line);
+      } else if (marker == "=") {
+        assignment(blockId, line);
+      } else if (marker == ">") {
+        steps(blockId, line, booth::Helper::makeOp(line, &root_));
+      } else if (marker == "?") {
+        condition(blockId, line, true);
+        statements(blockId, line);
+      } else if (marker == "INCLUDE") {
+        if (!findBlock(root_, param(line, 1))) {
+          problem(blockId, line, "Included traveler not found: " + param(line, 1));
+        }
+      } else if (marker != "BREAK" && marker != "MANUALRERIVI") {
+        problem(blockId, line, "Unknown block node: " + joined(line));
+      }
+    } catch (const std::runtime_error& e) {
+      problem(blockId, line, e.what());
+    }
+  }
+
+  void assignment(const std::string& blockId, const Node& line) {
+    if (line.params.size() < 2) return problem(blockId, line, "\"=\" names no variable");
+    const Probability choices = readChoices(line);
+    if (!choices.choices.empty() && !anyPositive(choices)) {
+      problem(blockId, line, "Invalid choice: no weight above 0: " + joined(line));
+    }
+    if (param(line, 1) != "fallback") return;
+    for (const Choice& choice : choices.choices) {
+      if (!findBlock(root_, choice.val))
+        problem(blockId, line, "falls back on " + choice.val + ", which has no block");
+    }
+  }
+
+  // Every chain of INCLUDE lines from the block, reported once where it
+  // comes back.
+  void loops(const std::string& blockId, const Node& block, std::vector<std::string> chain) {
+    chain.push_back(param(block, 0));
+    for (const auto& line : block.nodes) includesOf(blockId, *line, chain);
+  }
+
+  void includesOf(const std::string& blockId, const Node& line, const std::vector<std::string>& chain) {
+    if (param(line, 0) == "?") {
+      for (const auto& child : line.nodes) includesOf(blockId, *child, chain);
+      return;
+    }
+    if (param(line, 0) != "INCLUDE") return;
+    const std::string& id = param(line, 1);
+    const std::shared_ptr<Node> target = findBlock(root_, id);
+    if (!target) return;
+    const auto back = std::find(chain.begin(), chain.end(), id);
+    if (back != chain.end()) {
+      // One loop is reported once, from the first block that enters it.
+      std::vector<std::string> members(back, chain.end());
+      std::sort(members.begin(), members.end());
+      if (reportedLoops_.insert(StringUtil::join(members, " ")).second) {
+        problem(blockId, line, "Traveler INCLUDE loops: " + chainText(chain, id));
+      }
+      return;
+    }
+    loops(blockId, *target, chain);
+  }
+
+  void defaults(const Node& block) {
+    const std::string blockId = param(block, 0);
+    for (const auto& line : block.nodes) {
+      const std::string& marker = param(*line, 0);
+      try {
+        if (marker == ">") {
+          steps(blockId, *line, booth::Helper::makeOp(*line, &root_));
+        } else if (marker == "?") {
+          condition(blockId, *line, false);
+          defaults(*line);
+        }
+      } catch (const std::runtime_error& e) {
+        problem(blockId, *line, e.what());
+      }
+    }
+  }
+
+  void collectIncludes(const Node& node, bool inSteps) {
+    for (const auto& line : node.nodes) {
+      const std::string& marker = param(*line, 0);
+      if (marker == "INCLUDE") (inSteps ? stepIncludes_ : statementIncludes_).insert(param(*line, 1));
+      collectIncludes(*line, inSteps || marker == ">" || marker == "*");
+    }
+  }
+
+  const Node& root_;
+  const std::string& fileName_;
+  std::vector<std::string>& out_;
+  std::set<std::string> stepIncludes_;
+  std::set<std::string> statementIncludes_;
+  std::shared_ptr<const booth::ValidateLookup> lookup_;
+  std::set<std::string> reportedLoops_;
+};
+
+void install(std::shared_ptr<Node> root, const std::string& fileName) {
+  Table next;
+  next.root = std::move(root);
+  next.defaultNode = next.root->findNode(Travelers::kDefaultId);
+  next.fileName = fileName;
+  Checker(*next.root, fileName, next.problems).run();
+  table() = std::move(next);
+}
+
+std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& context,
+                                              std::vector<std::string>& fallbacks) {
+  const Node& root = *table().root;
+  const std::shared_ptr<Node> block = findBlock(root, context.travelerId);
+  if (!block) throw std::runtime_error("Traveler not found: " + context.travelerId);
+
+  auto spec = std::make_shared<booth::TravelerSpec>();
+  spec->id = context.travelerId;
+  Walker walker(context, *spec, root);
+  walker.includes.push_back(context.travelerId);
+  walker.block(*block);
+
+  auto& vars = spec->vars;
+  if (const auto fallback = spec->resolve("fallback")) {
+    fallbacks.push_back(context.travelerId);
+    if (std::find(fallbacks.begin(), fallbacks.end(), *fallback) != fallbacks.end()) {
+      throw std::runtime_error("Traveler fallback loops: " + chainText(fallbacks, *fallback));
+    }
+    return makeSpec(booth::TravelerContext(*fallback, context.dayFacts), fallbacks);
+  }
+
+  const std::optional<std::string> rules = context.getDayRules();
+  if (!spec->resolve("nation")) {
+    if (auto nation = Facts::getRandomNationality(spec->resolve("purpose"))) vars["nation"] = *nation;
+  }
+  const std::optional<std::string> nation = spec->resolve("nation");
+  const std::optional<std::string> purpose = spec->resolve("purpose");
+  if (!purpose || *purpose == "random") {
+    if (auto drawn = Facts::getRandomPurpose(nation, rules, spec->resolve("error"))) {
+      vars["purpose"] = *drawn;
+    } else {
+      vars.erase("purpose");
+    }
+  }
+  if (!spec->resolve("job")) vars["job"] = Facts::getRandomJob();
+  if (!spec->resolve("district")) vars["district"] = Facts::getRandomDistrict();
+  if (!spec->resolve("duration")) {
+    if (auto duration = Facts::getRandomDuration(spec->resolve("purpose"))) vars["duration"] = *duration;
+  }
+  if (auto city = spec->resolve("issuingCity")) {
+    vars["issuingCity"] = StringUtil::replaceAll(*city, "-", " ");
+  } else {
+    vars["issuingCity"] = Facts::getRandomIssuingCity(nation.value_or(""));
+  }
+  if (spec->resolve("gender")) {
+    vars["genderForced"] = "YES";
+  } else {
+    vars["gender"] = Random::next() > 0.5 ? "M" : "F";
+  }
+  if (spec->resolve("MANUALRERIVI") == std::optional<std::string>("true")) return spec;
+
+  auto& papers = *spec->initialPaperIds;
+  for (const std::string& id : Facts::getAutoPaperIds(spec->resolve("purpose"), rules)) {
+    if (std::find(papers.begin(), papers.end(), id) == papers.end()) papers.insert(papers.begin(), id);
+  }
+  return spec;
+}
+
+}  // namespace
+
+void Travelers::load() {
+  try {
+    const TabParser parser = loc::Importer::getTabParser(kPath, &Travelers::load);
+    install(parser.root, kPath);
+  } catch (const ParseError& e) {
+    throw fileError(loc::Importer::describePath(kPath), e);
+  }
+}
+
+void Travelers::loadText(const std::string& text, const std::string& fileName) {
+  try {
+    const TabParser parser(text);
+    install(parser.root, fileName);
+  } catch (const ParseError& e) {
+    throw fileError(fileName, e);
+  }
+}
+
+void Travelers::loadIfNeeded() {
+  if (!table().root) load();
+}
+
+std::shared_ptr<booth::TravelerSpec> Travelers::makeTravelerSpec(const booth::TravelerContext& context) {
+  loadIfNeeded();
+  std::vector<std::string> fallbacks;
+  return makeSpec(context, fallbacks);
+}
+
+bool Travelers::applyToSpec(const booth::TravelerContext& context, booth::TravelerSpec& spec,
+                            const Node& block) {
+  loadIfNeeded();
+  Walker walker(context, spec, *table().root);
+  if (!block.params.empty()) walker.includes.push_back(block.params[0]);
+  return walker.block(block);
+}
+
+void Travelers::assignVar(const Node& line, Vars& vars) {
+  const Probability choices = readChoices(line);
+  const std::string& name = param(line, 1);
+  if (choices.choices.empty()) {
+    vars.erase(name);
+    if (name == "error") vars.erase("error_setRandomly");
+    return;
+  }
+  // Choices none of which can be drawn would leave the variable unset
+  // without a word.
+  if (!anyPositive(choices)) {
+    throw std::runtime_error("Invalid choice: no weight above 0: " + joined(line) + " (line " +
+                             Num::formatInt(line.line) + ")");
+  }
+  vars[name] = *choices.select();
+  if (name == "error" && choices.choices.size() >= 2) vars["error_setRandomly"] = "YES";
+}
+
+bool Travelers::testConditional(const std::vector<std::string>& tokens, size_t start, const Vars& vars,
+                                const booth::TravelerContext& context) {
+  return ExpressionTester::testWithGlue(tokens, start, [&](const std::string& lhs) -> std::string {
+    if (lhs.find('/') != std::string::npos || lhs.find("RANDOM") != std::string::npos) {
+      return context.expandExpressionLhs(lhs).value_or("");
+    }
+    const auto found = vars.find(lhs);
+    return found == vars.end() ? std::string() : found->second;
+  });
+}
+
+booth::FactGroup Travelers::getFactGroup(const Node& line) {
+  booth::FactGroup group;
+  group.id = param(line, 1);
+  for (const auto& child : line.nodes) group.paths.emplace_back(param(*child, 0));
+  return group;
+}
+
+booth::OpListPtr Travelers::getDefaultRunOps(const ExpressionTester::Lookup& lookup, const std::string& key) {
+  loadIfNeeded();
+  if (!table().defaultNode) return nullptr;
+  const DefaultSearch found = findDefaultRunOpNode(*table().defaultNode, lookup, key);
+  if (!found.node) return nullptr;
+  return booth::Helper::getRunOps(booth::Helper::makeOp(*found.node, table().root.get()), std::nullopt);
+}
+
+Travelers::DefaultSearch Travelers::findDefaultRunOpNode(const Node& block,
+                                                         const ExpressionTester::Lookup& lookup,
+                                                         const std::string& key) {
+  for (const auto& line : block.nodes) {
+    const std::string& marker = param(*line, 0);
+    if (marker == ">" && line->params.size() >= 2 && line->params[1] == key) return {line, true};
+    if (marker == "?" && ExpressionTester::testWithGlue(line->params, 1, lookup)) {
+      DefaultSearch inner = findDefaultRunOpNode(*line, lookup, key);
+      if (inner.stop) return inner;
+    } else if (marker == "BREAK") {
+      return {nullptr, true};
+    }
+  }
+  return {nullptr, false};
+}
+
+std::vector<std::string> Travelers::getAllTravelerIds() {
+  loadIfNeeded();
+  std::vector<std::string> ids;
+  for (const auto& block : table().root->nodes) {
+    if (!block->params.empty()) ids.push_back(block->params[0]);
+  }
+  std::sort(ids.begin(), ids.end(),
+            [](const std::string& a, const std::string& b) { return Util::compareStrings(a, b) < 0; });
+  return ids;
+}
+
+std::vector<std::string> Travelers::getAllConditionalSolutions() {
+  loadIfNeeded();
+  SolutionsBuilder builder;
+  builder.append(*table().root);
+  return builder.solutions;
+}
+
+void SolutionsBuilder::append(const Node& node) {
+  if (param(node, 0) == "?") {
+    for (const std::string& solution : ExpressionTester::getSolutions(node.params, 1)) {
+      if (solution.find('/') == std::string::npos) continue;
+      if (std::find(solutions.begin(), solutions.end(), solution) == solutions.end())
+        solutions.push_back(solution);
+    }
+  }
+  for (const auto& child : node.nodes) append(*child);
+}
+
+const std::vector<std::string>& Travelers::getProblems() { return table().problems; }
+
+void Travelers::checkAgainstData() {
+  Table& current = table();
+  if (!current.root) return;
+  std::vector<std::string> problems;
+  Checker(*current.root, current.fileName, problems).run();
+  current.problems = std::move(problems);
+}
+
+std::shared_ptr<const Node> Travelers::getRootNode() {
+  loadIfNeeded();
+  return table().root;
+}
+
+void Travelers::reset() { table() = Table(); }
+
+}  // namespace data

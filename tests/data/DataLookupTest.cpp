@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataLookup.h"
+#include "data/Errors.h"
+#include "data/Facts.h"
+#include "data/Travelers.h"
+#include "rules/steps/Helper.h"
+#include "support/Fixtures.h"
+
+namespace data {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(DataLookupTest, AnswersFromTheFactsFile) {
+  Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
+  const DataLookup lookup;
+  EXPECT_TRUE(lookup.hasPaper("Permit"));
+  EXPECT_FALSE(lookup.hasPaper("Visa"));
+  EXPECT_TRUE(lookup.hasFact("Passport/Name"));
+  EXPECT_FALSE(lookup.hasFact("Passport/Shoes"));
+  EXPECT_TRUE(lookup.hasSpeech("anything at all"));
+}
+
+TEST(DataLookupTest, FilesReadBeforeItsInstallationAreCheckedAgain) {
+  Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
+  Errors::loadText("Visa-Wrong\n\t! Visa/Name\n", "E.txt");
+  Travelers::loadText("ANNA\n\t+ Visa\n\t> Interrogate\n\t\t^ Passport/Name\n\t\t^ Passport/Shoes\n",
+                      "T.txt");
+  EXPECT_TRUE(Errors::getProblems().empty());
+  EXPECT_TRUE(Travelers::getProblems().empty());
+
+  DataLookup::install();
+  EXPECT_TRUE(booth::Helper::getValidateLookup());
+  EXPECT_EQ(Errors::getProblems(), Strings{"E.txt line 2: fault Visa-Wrong: Fact not found: Visa/Name"});
+  EXPECT_EQ(Travelers::getProblems(), (Strings{"T.txt:2: traveler ANNA: Paper not found: Visa",
+                                               "T.txt:5: traveler ANNA: Fact not found: Passport/Shoes"}));
+
+  // Read after it, a file is checked at once.
+  Travelers::loadText("BOB\n\t- Visa\n", "T.txt");
+  EXPECT_EQ(Travelers::getProblems(), Strings{"T.txt:2: traveler BOB: Paper not found: Visa"});
+}
+
+}  // namespace
+}  // namespace data
