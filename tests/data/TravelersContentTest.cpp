@@ -1,0 +1,232 @@
+// Our own entrant scripts and test scenarios, read from the built asset pack
+// through the game's readers: every entrant of the day table makes a
+// definition on each day it comes, with documents, faults, news and facts
+// that the other data files define.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Node.h"
+#include "core/Random.h"
+#include "core/StringUtil.h"
+#include "core/XmlAccess.h"
+#include "data/DataLookup.h"
+#include "data/Days.h"
+#include "data/Errors.h"
+#include "data/Facts.h"
+#include "data/Loader.h"
+#include "data/News.h"
+#include "data/TestScenarios.h"
+#include "data/Travelers.h"
+#include "data/WorldDef.h"
+#include "entrants/Error.h"
+#include "entrants/GameState.h"
+#include "entrants/TravelerContext.h"
+#include "entrants/TravelerSpec.h"
+#include "entrants/facts/FactSet.h"
+#include "media/Art.h"
+#include "rules/steps/Helper.h"
+
+namespace data {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The day's facts as the day record writes them.
+std::shared_ptr<booth::FactSet> dayFacts(int32_t n) {
+  const DayColumn column = Days::getColumn(n);
+  auto facts = std::make_shared<booth::FactSet>();
+  std::string rules;
+  for (const std::string& rule : column.rules) rules += rule + ";";
+  std::string features;
+  for (const std::string& feature : column.features) features += feature + ";";
+  facts->setValueText("Day/Rules", rules);
+  facts->setValueText("Day/Id", std::to_string(n));
+  facts->setValueText("Day/Features", features.empty() ? ";" : features);
+  return facts;
+}
+
+// The words of every "@ word" step below the steps, depth first.
+void collectWords(const booth::OpPtr& op, Strings& out) {
+  if (op->kind() == booth::Op::Kind::ENABLEBUTTON && op->word()) out.push_back(*op->word());
+  if (op->ops()) {
+    for (const auto& child : *op->ops()) collectWords(child, out);
+  }
+}
+
+class TravelersContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Facts::load();
+    Errors::load();
+    DataLookup::install();
+    GameState::instance = std::make_shared<GameState>();
+    Random::seed(24);
+  }
+
+  std::map<std::string, Strings> cities() {
+    std::map<std::string, Strings> out;
+    const auto world = Facts::getWorldDef();
+    for (pugi::xml_node nation : world->nationNodes) {
+      out[world->read(nation, "name")] = StringUtil::split(world->read(nation, "cities"), ";");
+    }
+    return out;
+  }
+};
+
+TEST_F(TravelersContentTest, TheScriptsAndFaultsNameOnlyWhatTheDataDefines) {
+  EXPECT_EQ(Travelers::getProblems(), Strings{});
+  EXPECT_EQ(Errors::getProblems(), Strings{});
+  // Every moment the booth asks the default entrant about has an answer.
+  const auto nothing = [](const std::string&) { return std::string(); };
+  for (const std::string key : {"Intro", "Approved", "Denied", "Leave", "Interrogate", "Enable-Detain"}) {
+    EXPECT_TRUE(Travelers::getDefaultRunOps(nothing, key)) << key;
+  }
+  const auto resisting = [](const std::string& lhs) { return lhs == "Traveler/Resisting" ? "YES" : ""; };
+  EXPECT_FALSE(Travelers::getDefaultRunOps(resisting, "Denied"));
+  // Development: the story's switches, for the test booth.
+  const Strings solutions = Travelers::getAllConditionalSolutions();
+  EXPECT_NE(std::find(solutions.begin(), solutions.end(), "Game/FriendlyGuardDead = YES"), solutions.end());
+}
+
+TEST_F(TravelersContentTest, EveryEntrantMakesADefinitionOnEachDayItComes) {
+  const auto nations = cities();
+  const std::set<std::string> newsIds = [] {
+    const Strings all = News::getAllNewsIds();
+    return std::set<std::string>(all.begin(), all.end());
+  }();
+  std::set<std::string> seen;
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    GameState::instance->facts->setValueText("Game/Day", std::to_string(n));
+    const DayColumn column = Days::getColumn(n);
+    Strings ids = column.travelerIds;
+    if (!column.fill.empty()) ids.push_back(column.fill);
+    for (const std::string& id : ids) {
+      seen.insert(id);
+      const std::string where = "day " + std::to_string(n) + ", " + id;
+      // The draws differ from one definition to the next; a few of each.
+      for (int round = 0; round < 12; ++round) {
+        std::shared_ptr<booth::TravelerSpec> spec;
+        try {
+          spec = Travelers::makeTravelerSpec(booth::TravelerContext(id, dayFacts(n)));
+        } catch (const std::runtime_error& e) {
+          ADD_FAILURE() << where << ": " << e.what();
+          break;
+        }
+        const std::string nation = spec->resolve("nation").value_or("");
+        ASSERT_EQ(nations.count(nation), 1u) << where << ": nation " << nation;
+        const Strings& ofNation = nations.at(nation);
+        const std::string city = spec->resolve("issuingCity").value_or("");
+        EXPECT_NE(std::find(ofNation.begin(), ofNation.end(), city), ofNation.end())
+            << where << ": city " << city;
+        EXPECT_TRUE(spec->resolve("purpose")) << where;
+        EXPECT_FALSE(spec->initialPaperIds->empty()) << where;
+        for (const std::string& paper : *spec->initialPaperIds) {
+          EXPECT_TRUE(Facts::getPaperDef(paper)) << where << ": document " << paper;
+        }
+        if (const auto error = spec->resolve("error")) {
+          EXPECT_FALSE(Errors::getMatchingErrors(*error).empty()) << where << ": faults " << *error;
+        }
+        if (const auto name = spec->resolve("name")) {
+          EXPECT_EQ(StringUtil::split(*name, "-").size(), 2u) << where << ": name " << *name;
+        }
+        if (spec->customError) {
+          EXPECT_TRUE(spec->customError->validate().empty()) << where;
+        }
+        for (const booth::FactGroup& group : *spec->customFactGroups) {
+          for (const auto& path : group.paths)
+            EXPECT_TRUE(Facts::hasFact(path.path)) << where << ": " << path.path;
+        }
+        for (const booth::OpPtr& op : spec->responseOps) {
+          EXPECT_NO_THROW(booth::Helper::validate(op)) << where;
+          Strings words;
+          collectWords(op, words);
+          for (const std::string& word : words) {
+            if (word.starts_with("News")) {
+              EXPECT_EQ(newsIds.count(StringUtil::trim(word.substr(4))), 1u) << where << ": " << word;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(seen.size(), 7u);
+}
+
+// What the story asks of a few entrants on their days.
+TEST_F(TravelersContentTest, TheStoryDaysGiveTheDocumentsTheStoryNeeds) {
+  struct Expectation {
+    int32_t day;
+    const char* id;
+    Strings has;
+    Strings lacks;
+  };
+  const std::vector<Expectation> cases = {
+      {1, "GRANDMOTHER_ILSE", {"Passport"}, {"ResidentCard"}},
+      {4, "GRANDMOTHER_ILSE", {"Passport"}, {"ResidentCard"}},
+      {5, "GRANDMOTHER_ILSE", {"Passport", "ResidentCard"}, {}},
+      {3, "SMUGGLER_KESTO", {"Passport"}, {"EntrySlip"}},
+      {5, "SMUGGLER_KESTO", {"Passport", "EntrySlip", "WorkCard", "Money"}, {}},
+      {7, "JOURNALIST_ROE", {"Passport", "EntrySlip"}, {}},
+      {1, "BOSS_MOSTEK", {"Passport"}, {"ResidentCard"}},
+  };
+  for (const Expectation& c : cases) {
+    const auto spec = Travelers::makeTravelerSpec(booth::TravelerContext(c.id, dayFacts(c.day)));
+    const Strings& papers = *spec->initialPaperIds;
+    const std::string where = "day " + std::to_string(c.day) + ", " + c.id;
+    for (const std::string& id : c.has) {
+      EXPECT_NE(std::find(papers.begin(), papers.end(), id), papers.end()) << where << " needs " << id;
+    }
+    for (const std::string& id : c.lacks) {
+      EXPECT_EQ(std::find(papers.begin(), papers.end(), id), papers.end())
+          << where << " must not have " << id;
+    }
+  }
+  // Kesto's face is the one the bulletin of day 6 shows, and that day he
+  // is the wanted man.
+  const auto kesto = Travelers::makeTravelerSpec(booth::TravelerContext("SMUGGLER_KESTO", dayFacts(6)));
+  ASSERT_TRUE(Days::getColumn(6).criminal);
+  EXPECT_EQ(kesto->resolve("face"), Days::getColumn(6).criminal->faceSpec);
+  EXPECT_EQ(kesto->resolve("error"), "Traveler-Criminal");
+  const auto day5 = Travelers::makeTravelerSpec(booth::TravelerContext("SMUGGLER_KESTO", dayFacts(5)));
+  ASSERT_TRUE(day5->customError);
+  EXPECT_EQ(day5->customError->id, "Kesto-ForgedPassport");
+
+  // After the friendly guard's death an ordinary entrant comes instead.
+  GameState::instance->facts->setValueText("Game/FriendlyGuardDead", "YES");
+  EXPECT_EQ(Travelers::makeTravelerSpec(booth::TravelerContext("FRIENDLY_GUARD_DRUNIK", dayFacts(3)))->id,
+            "WALKIN");
+}
+
+TEST_F(TravelersContentTest, TestScenariosJumpToDaysAndEntrantsThatExist) {
+  const Strings ids = TestScenarios::getScenarioIds();
+  EXPECT_GE(ids.size(), 5u);
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << "scenario ids repeat";
+  pugi::xml_document document;
+  const std::string text = Loader::getText(TestScenarios::kPath);
+  ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+  const Strings travelerIds = Travelers::getAllTravelerIds();
+  for (pugi::xml_node scenario : XmlAccess::children(XmlAccess::root(document), "scenario")) {
+    const std::string id = XmlAccess::att(scenario, "id");
+    for (const char* attribute : {"day", "night"}) {
+      if (const auto day = XmlAccess::optAtt(scenario, attribute)) {
+        EXPECT_TRUE(Days::hasDay(std::stoi(*day))) << id;
+      }
+    }
+    if (const auto traveler = XmlAccess::optAtt(scenario, "traveler")) {
+      EXPECT_NE(std::find(travelerIds.begin(), travelerIds.end(), *traveler), travelerIds.end()) << id;
+    }
+    for (pugi::xml_node fact : XmlAccess::children(scenario, "fact")) {
+      const std::string path = XmlAccess::att(fact, "path");
+      EXPECT_TRUE(path.starts_with("Game/") || path.starts_with("Night/")) << id << ": " << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace data
