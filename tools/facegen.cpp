@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "entrants/face/Piece.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 
@@ -44,21 +45,23 @@ namespace {
 
 // ------------------------------------------------------------- colours
 
-// The key colours that composition and recolouring compare exactly.
-constexpr uint32_t kFace0 = 0xFF3D5043;  // outlines of the head
-constexpr uint32_t kFace1 = 0xFF848A6B;  // skin
-constexpr uint32_t kFace2 = 0xFFDED6AC;  // light skin, eye whites
-constexpr uint32_t kCloth0 = 0xFF551B18;
-constexpr uint32_t kCloth1 = 0xFF892C27;
-constexpr uint32_t kDoc0 = 0xFF574848;
-constexpr uint32_t kDoc1 = 0xFFA29490;
+// The key colours that composition and recolouring compare exactly, as
+// the game reads them. The three face colours are also the drawn (palette
+// 0) skin: a pale tone.
+constexpr uint32_t kFace0 = face::Piece::kFaceColor0;  // outlines of the head
+constexpr uint32_t kFace1 = face::Piece::kFaceColor1;  // skin
+constexpr uint32_t kFace2 = face::Piece::kFaceColor2;  // light skin, eye whites
+constexpr uint32_t kCloth0 = face::Piece::kClothesColor0;
+constexpr uint32_t kCloth1 = face::Piece::kClothesColor1;
+constexpr uint32_t kDoc0 = face::Piece::kDocFaceColor0;
+constexpr uint32_t kDoc1 = face::Piece::kDocFaceColor1;
 
-constexpr uint32_t kShouldersKey = 0xFF000000;
-constexpr uint32_t kHeadAndShouldersKey = 0xFFFF0000;
-constexpr uint32_t kEyeKey1 = 0xFF00FF00;
-constexpr uint32_t kNoseMouthKey1 = 0xFF0000FF;
-constexpr uint32_t kEyeNoseMouthKey = 0xFF00FFFF;
-constexpr uint32_t kMarkKey = 0xFFFFFFFF;
+constexpr uint32_t kShouldersKey = face::Piece::kShouldersKey;
+constexpr uint32_t kHeadAndShouldersKey = face::Piece::kHeadAndShouldersKey;
+constexpr uint32_t kEyeKey1 = face::Piece::kEyeKey1;
+constexpr uint32_t kNoseMouthKey1 = face::Piece::kNoseMouthKey1;
+constexpr uint32_t kEyeNoseMouthKey = face::Piece::kEyeNoseMouthKey;
+constexpr uint32_t kMarkKey = face::Piece::kMarkKey;
 
 // Colours that no palette changes: hair, eyes, lips, glasses, hats and the
 // details of clothes. Cold and muted, like the rest of the game; most are
@@ -102,14 +105,17 @@ constexpr uint32_t kBeads = 0xFFC8C7C3;
 
 // ------------------------------------------------------------- the face palette
 
-// Row 0: the five source colours; rows 1-5 the face palettes (skin outline,
-// skin, light skin, clothes dark, clothes light); row 6 a spare; rows 7 and
-// 8 the scanner's head photos from the front and from behind.
+// Row 0: the five source colours, which are also palette 0 (pale skin,
+// brick clothes); rows 1-5 the other face palettes (skin outline, skin,
+// light skin, clothes dark, clothes light); row 6 a spare; rows 7 and 8 the
+// scanner's head photos from the front and from behind. Every skin is a
+// warm tone (red above green above blue), so that no face reads as green
+// against the cold greys of the booth.
 constexpr std::array<std::array<uint32_t, 5>, 9> kPalette{{
     {kFace0, kFace1, kFace2, kCloth0, kCloth1},
     {0xFF4A3A38, 0xFFB89C88, 0xFFDCC8B4, 0xFF2B3D50, 0xFF3E5468},  // fair; navy and steel
     {0xFF40302A, 0xFF9C7A62, 0xFFC4A68A, 0xFF3B483B, 0xFF556855},  // medium; pine and sage
-    {0xFF383226, 0xFF968666, 0xFFBEB08C, 0xFF34353F, 0xFF5A5C63},  // olive; slate and ash
+    {0xFF3A2E22, 0xFFA88A64, 0xFFCCB08A, 0xFF34353F, 0xFF5A5C63},  // olive; slate and ash
     {0xFF2A201C, 0xFF6C5042, 0xFF92745E, 0xFF5E4B3B, 0xFFB48A4A},  // brown; wood and ochre
     {0xFF483030, 0xFFAA8676, 0xFFD2B4A0, 0xFF3D322A, 0xFF5E4B3B},  // ruddy; umber and wood
     {0xFF2A2C35, 0xFF8F9094, 0xFFC8C7C3, 0xFF34353F, 0xFF5A5C63},  // spare: the front photo's

@@ -19,6 +19,8 @@
 
 namespace face {
 
+static_assert(Face::kHeadColor == (Piece::kFaceColor0 & 0xFFFFFFu), "the height is measured on the outline");
+
 namespace {
 
 // The palette image, decoded on first use and again only when the language

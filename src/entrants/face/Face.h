@@ -29,9 +29,9 @@ class Face {
   static constexpr double kHeightMetersPerPixel = 0.009090909090909092;
   static constexpr int32_t kPalPhotoFront = 7;
   static constexpr int32_t kPalPhotoBack = 8;
-  // The head's outline colour without alpha; its topmost pixel gives the
-  // height.
-  static constexpr uint32_t kHeadColor = 0x3D5043;
+  // The head's outline colour (Piece::kFaceColor0) without alpha; its
+  // topmost pixel gives the height.
+  static constexpr uint32_t kHeadColor = 0x5A4440;
   // Row 0 holds the five source colours at x = 0, 10, 20, 30 and 40;
   // palette p holds their replacements at the same x in row 10 p.
   static constexpr const char* kPalettePath = "assets/FacePalette.png";

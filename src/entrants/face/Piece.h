@@ -48,10 +48,13 @@ class Piece {
   static constexpr int32_t kMarkShoulder = 5;
 
   // The drawn face colours, the clothes colours and the two document
-  // colours. kFaceColor0 is the head's outline, kFaceColor1 its skin.
-  static constexpr uint32_t kFaceColor0 = 0xFF3D5043;
-  static constexpr uint32_t kFaceColor1 = 0xFF848A6B;
-  static constexpr uint32_t kFaceColor2 = 0xFFDED6AC;
+  // colours. kFaceColor0 is the head's outline, kFaceColor1 its skin,
+  // kFaceColor2 its light skin. They are the keys the palettes replace and
+  // also the colours of palette 0, which keeps them: a pale human skin (a
+  // face dealt palette 0 is shown in them, so they must read as skin).
+  static constexpr uint32_t kFaceColor0 = 0xFF5A4440;
+  static constexpr uint32_t kFaceColor1 = 0xFFD0B4A0;
+  static constexpr uint32_t kFaceColor2 = 0xFFEEDCCC;
   static constexpr uint32_t kClothesColor0 = 0xFF551B18;
   static constexpr uint32_t kClothesColor1 = 0xFF892C27;
   static constexpr uint32_t kDocFaceColor0 = 0xFF574848;

@@ -172,6 +172,31 @@ TEST_F(FaceContentTest, ThePaletteStartsWithTheDrawnColours) {
     }
 }
 
+TEST_F(FaceContentTest, EverySkinTheFacesAreShownInReadsAsSkin) {
+  // The drawn colours (palette 0) and the five other palettes a face is
+  // dealt: outline, skin and light skin are warm (red above green, green not
+  // below blue) and no yellower than 36 degrees of hue, past which a muted
+  // skin reads as green against the booth's cold greys; each is lighter
+  // than the one before.
+  const auto palette = Art::getBitmapData(Face::kPalettePath);
+  for (int p = 0; p < Spec::kNumPalettes; ++p) {
+    int lastLuma = -1;
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE("palette " + std::to_string(p) + " colour " + std::to_string(k));
+      const uint32_t c = palette->getPixel32(10 * k, 10 * p);
+      const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                b = static_cast<int>(c & 0xFF);
+      EXPECT_GT(r, g);
+      EXPECT_GE(g, b);
+      // Hue = 60 (g - b) / (r - b) degrees when red is the largest.
+      EXPECT_LE(60.0 * (g - b) / std::max(1, r - b), 36.0);
+      const int luma = 3 * r + 6 * g + b;
+      EXPECT_GT(luma, lastLuma);
+      lastLuma = luma;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the sheet
 
 // Draws `picture` into `sheet` at (x, y), every pixel a 2 x 2 block, laid

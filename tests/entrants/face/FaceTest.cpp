@@ -462,9 +462,14 @@ TEST_F(FaceTest, TheHeadPhotoIsTheHeadAtHalfSizeWithTheChinAt25And42) {
 
 TEST_F(FaceTest, PalettesReplaceTheFiveSourceColoursOnce) {
   auto picture = kit::BitmapData::create(8, 1, true, 0);
-  const uint32_t row[] = {
-      Piece::kFaceColor0,    Piece::kFaceColor1, Piece::kFaceColor2,      Piece::kClothesColor0,
-      Piece::kClothesColor1, 0x00000000,         0xFF3D5043 & 0x00FFFFFF, 0xFF010203};
+  const uint32_t row[] = {Piece::kFaceColor0,
+                          Piece::kFaceColor1,
+                          Piece::kFaceColor2,
+                          Piece::kClothesColor0,
+                          Piece::kClothesColor1,
+                          0x00000000,
+                          Piece::kFaceColor0 & 0x00FFFFFF,
+                          0xFF010203};
   const auto fill = [&] {
     for (int x = 0; x < 8; ++x) picture->setPixel32(x, 0, row[x]);
   };
@@ -479,11 +484,12 @@ TEST_F(FaceTest, PalettesReplaceTheFiveSourceColoursOnce) {
   fill();
   Face::replaceColors(*picture, 4);
   EXPECT_EQ(pixels(), (std::vector<uint32_t>{0xFF400000, 0xFF401010, 0xFF402020, 0xFF403030, 0xFF404040, 0,
-                                             0x003D5043, 0xFF010203}));
+                                             (Piece::kFaceColor0 & 0x00FFFFFF), 0xFF010203}));
   // A row outside the palette image turns the sources transparent.
   fill();
   Face::replaceColors(*picture, 9);
-  EXPECT_EQ(pixels(), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0x003D5043, 0xFF010203}));
+  EXPECT_EQ(pixels(),
+            (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, (Piece::kFaceColor0 & 0x00FFFFFF), 0xFF010203}));
   fill();
   Face::replaceColors(*picture, -1);
   EXPECT_EQ(pixels()[0], 0u);
