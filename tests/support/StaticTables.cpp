@@ -43,6 +43,7 @@
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/ScreenCapture.h"
 #include "ui/Layout.h"
 
 namespace support {
@@ -101,6 +102,7 @@ void resetStaticTables() {
   Boot::reset();
   CommandLine::reset();
   Game::reset();
+  ScreenCapture::reset();
 }
 
 }  // namespace support

@@ -1,0 +1,58 @@
+#include "shell/screen/GameScreen.h"
+
+#include <cmath>
+
+#include "core/Helper.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+#include "media/PxTextField.h"
+#include "shell/Game.h"
+#include "shell/screen/Menu.h"
+#include "ui/Button.h"
+
+namespace screen {
+
+GameScreen::GameScreen() = default;
+GameScreen::~GameScreen() = default;
+
+void GameScreen::disposeGameScreen() { Helper::disposeMembers(*this); }
+
+void GameScreen::onEnterFrameBase() { onEnterFrame(); }
+
+double GameScreen::addHeader(const std::string& title) {
+  auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
+  header->set_x(std::floor(Game::kPixelWidth / 2.0 - header->get_width() / 2.0));
+  header->set_y(13);
+  header->set_name("header");
+  addChild(header);
+  const double headerBottom = header->get_y() + header->get_height();
+  if (title.empty()) return headerBottom;
+
+  auto field = data::Fonts::get("title_tall")->makeTextField();
+  field->set_color(0xFFFFFF);
+  field->set_background(true);
+  field->set_backgroundColor(static_cast<int32_t>(0xFF000000u));
+  field->set_paddingX(8);
+  field->set_text(title);
+  field->set_name("title");
+  field->set_x(std::floor(Game::kPixelWidth / 2.0 - field->get_width() / 2.0));
+  field->set_y(std::floor(headerBottom - field->get_height() / 2.0));
+  addChild(field);
+  return field->get_y() + field->get_height();
+}
+
+void GameScreen::addMediaButtons(Menu& menu) {
+  auto web = menu.addImageButton("web", Art::getBitmapData("assets/WebpageButton.png"), 11);
+  web->set_x(20);
+  web->set_y(10);
+  auto twitter = menu.addImageButton("twitter", Art::getBitmapData("assets/TwitterButton.png"), 11);
+  twitter->set_x(Game::kPixelWidth - twitter->get_width() - 20);
+  twitter->set_y(10);
+}
+
+void GameScreen::listMembers(MemberDisposal& members) { (void)members; }
+
+}  // namespace screen

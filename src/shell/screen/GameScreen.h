@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/IDisposableAuto.h"
+#include "kit/Sprite.h"
+
+namespace kit {
+class KeyboardEvent;
+}
+
+namespace screen {
+
+class Menu;
+
+// The base of every screen: the contract between a screen and the game
+// object, which builds one screen at a time by name, updates it once a
+// frame, hands it keys and disposes it at the next change. The plain base
+// is the "empty" screen: nothing on it and no song.
+//
+// A screen that holds members to release lists them in listMembers (calling
+// the base's first); the base's disposeGameScreen releases them all.
+class GameScreen : public kit::Sprite, public IDisposableAuto {
+ public:
+  GameScreen();
+  ~GameScreen() override;
+
+  // The song the game asks the music player for when the screen is built;
+  // none lets the current song fade out.
+  std::optional<std::string> songId;
+
+  // The screen's own per-frame update; the base does nothing.
+  virtual void onEnterFrame() {}
+  // A key went down while this screen receives keys; the base does nothing.
+  virtual void onKeyDown(kit::KeyboardEvent& event) { (void)event; }
+  // Releases the screen when it is replaced: every listed member is
+  // disposed (Helper::disposeMembers).
+  virtual void disposeGameScreen();
+
+  // Called by the game once a frame for the current screen.
+  void onEnterFrameBase();
+
+  // Escape pauses the game on this screen (the screens of a day call it in
+  // their constructor).
+  void enablePause() { canPause_ = true; }
+  bool get_canPause() const { return canPause_; }
+
+  // Adds the page header "assets/ScreenHeader.png" centred at y 13 and,
+  // when the title is not empty, the title in "title_tall", white on black,
+  // centred on the header's lower edge. Returns the y just below them.
+  // Throws "Font not found: title_tall" without that font.
+  double addHeader(const std::string& title);
+  // The two link buttons of the top corners, "web" at (20, 10) and
+  // "twitter" at (canvas width - its width - 20, 10), made by the menu
+  // from two stacked looks of 11 rows.
+  void addMediaButtons(Menu& menu);
+
+  void listMembers(MemberDisposal& members) override;
+
+ private:
+  bool canPause_ = false;
+};
+
+}  // namespace screen

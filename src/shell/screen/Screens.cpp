@@ -1,0 +1,44 @@
+#include "shell/screen/Screens.h"
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "shell/screen/GameScreen.h"
+#include "shell/screen/TestCardScreen.h"
+
+namespace screen {
+
+namespace {
+
+using Builder = std::shared_ptr<GameScreen> (*)();
+
+// In the order the game's screen switch tests the names. The story's
+// screens ("credit", "day", "end", "endless", "intro", "load", "news",
+// "night", "settings", "title") join as they are built.
+const std::pair<const char*, Builder> kTable[] = {
+    {"empty", [] { return std::make_shared<GameScreen>(); }},
+    {Screens::kTestCard,
+     [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
+};
+
+Builder find(const std::string& name) {
+  for (const auto& [known, builder] : kTable) {
+    if (name == known) return builder;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Screens::has(const std::string& name) { return find(name) != nullptr; }
+
+std::shared_ptr<GameScreen> Screens::make(const std::string& name) {
+  const Builder builder = find(name);
+  if (builder == nullptr) throw std::runtime_error("Screen not found: " + name);
+  return builder();
+}
+
+std::shared_ptr<GameScreen> Screens::makePause() { return nullptr; }
+
+}  // namespace screen

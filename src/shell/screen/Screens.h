@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace screen {
+
+class GameScreen;
+
+// The screens the game can build, by name: the one table that the game's
+// screen switch reads. Each screen joins the table in the same change that
+// builds it; a name outside the table is no screen.
+class Screens {
+ public:
+  // The development test card, shown at start while there is no title.
+  static constexpr const char* kTestCard = "testcard";
+
+  // Whether the table holds the name (exact, case-sensitive).
+  static bool has(const std::string& name);
+  // A new screen of that name. Throws "Screen not found: " + name.
+  static std::shared_ptr<GameScreen> make(const std::string& name);
+  // A new pause screen, or null while the game has none.
+  static std::shared_ptr<GameScreen> makePause();
+};
+
+}  // namespace screen

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+#include "media/PxTextField.h"
+#include "shell/MenuFixture.h"
+#include "shell/screen/Confirm.h"
+#include "ui/Button.h"
+#include "ui/Mode.h"
+
+using screen::Confirm;
+
+namespace {
+
+std::vector<double> buttonYs(const Confirm& box) {
+  std::vector<double> out;
+  for (const auto& b : box.buttons) out.push_back(b->get_y());
+  return out;
+}
+
+}  // namespace
+
+// The box (244 x 190) sits at (163, 65). With a message the column rests
+// on the bottom margin; without one it is centred with doubled spacing.
+TEST_F(MenuTest, ConfirmLaysOutItsButtons) {
+  auto box = Confirm::create();
+  EXPECT_EQ(box->boxBitmap->get_x(), 163);
+  EXPECT_EQ(box->boxBitmap->get_y(), 65);
+  const std::vector<Confirm::ButtonRecord> two = {{"cancel", "Cancel"}, {"ok", "OK"}};
+
+  box->show(*root, nullptr, "Leave the checkpoint?", two);
+  EXPECT_EQ(buttonYs(*box), (std::vector<double>{65 + 190 - 63, 65 + 190 - 34}));
+  for (const auto& b : box->buttons) EXPECT_EQ(b->get_x(), 230);
+  // The message is centred above the buttons, inside the box.
+  const auto& message = *box->messageTextField;
+  EXPECT_EQ(message.get_text(), "Leave the checkpoint?");
+  EXPECT_GE(message.get_x(), 163 + Confirm::kPadding);
+  EXPECT_LE(message.get_x() + message.get_width(), 163 + 244 - Confirm::kPadding);
+  EXPECT_GT(message.get_y(), 65);
+  EXPECT_LT(message.get_y() + message.get_height(), box->buttons[0]->get_y());
+
+  box->show(*root, nullptr, "", two);
+  EXPECT_EQ(buttonYs(*box), (std::vector<double>{131, 170}));  // floor(65 + 95 - 29), + 19 + 20
+  box->dispose();
+}
+
+TEST_F(MenuTest, ConfirmMakesTheRedButtonForADangerousAnswer) {
+  auto box = Confirm::create();
+  box->show(*root, nullptr, "Delete this save?", {{"cancel", "Cancel"}, {"delete", "Delete", true}});
+  const auto red = Art::getBitmapData("assets/PushButtonRed.png");
+  const auto plain = Art::getBitmapData("assets/PushButton.png");
+  const auto& cancel = *box->buttons[0]->curMode;
+  const auto& del = *box->buttons[1]->curMode;
+  EXPECT_EQ(cancel.textNormalColor, 0x556855);
+  EXPECT_EQ(del.textNormalColor, 0xCC2E2E);
+  EXPECT_EQ(del.textPressedColor, 0x000000);
+  EXPECT_EQ(del.normalBitmap->get_bitmapData()->getPixel32(10, 9), red->getPixel32(10, 9));
+  EXPECT_EQ(cancel.normalBitmap->get_bitmapData()->getPixel32(10, 9), plain->getPixel32(10, 9));
+  EXPECT_NE(red->getPixel32(10, 9), plain->getPixel32(10, 9));
+  box->dispose();
+}
+
+// The answer is reported while the box is still shown; then it goes. The
+// veil takes presses and reports nothing.
+TEST_F(MenuTest, ConfirmReportsTheAnswerThenRemovesItself) {
+  auto box = Confirm::create();
+  std::vector<std::string> answers;
+  bool shownDuringCallback = false;
+  box->show(*root,
+            [&](const std::string& id) {
+              answers.push_back(id);
+              shownDuringCallback = box->get_parent() == root.get();
+            },
+            "Return to the main menu?", {{"back", "Back"}, {"menu", "Main menu", true}});
+  EXPECT_EQ(root->getChildAt(root->get_numChildren() - 1), box);
+
+  app->click(20, 20);   // the veil
+  app->click(200, 80);  // the box picture
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(box->get_parent(), root.get());
+
+  app->clickOn("root/confirm/menu");
+  EXPECT_EQ(answers, (std::vector<std::string>{"menu"}));
+  EXPECT_TRUE(shownDuringCallback);
+  EXPECT_EQ(box->get_parent(), nullptr);
+
+  // Shown again with fewer buttons: none of the earlier ones stays; without
+  // a callback the box still closes.
+  box->show(*root, nullptr, "Saved.", {{"ok", "OK"}});
+  ASSERT_EQ(box->buttons.size(), 1u);
+  int buttonsOnBox = 0;
+  for (const auto& child : box->children()) buttonsOnBox += dynamic_cast<ui::Button*>(child.get()) != nullptr;
+  EXPECT_EQ(buttonsOnBox, 1);
+  app->clickOn("root/confirm/ok");
+  EXPECT_EQ(box->get_parent(), nullptr);
+  EXPECT_EQ(answers.size(), 1u);
+  box->dispose();
+  EXPECT_TRUE(box->buttons.empty());
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/KeyboardEvent.h"
+#include "kit/System.h"
+#include "kit/headless/HeadlessApp.h"
+#include "media/SoundLibrary.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "shell/Game.h"
+#include "shell/screen/GameScreen.h"
+#include "support/TempFolder.h"
+
+// A screen of the tests: it writes what happens to it into a shared log
+// ("a new", "a frame", "a key 65", "a dispose").
+class LogScreen : public screen::GameScreen {
+ public:
+  LogScreen(std::string id, std::vector<std::string>& log, bool pausable) : id_(std::move(id)), log_(log) {
+    set_name(id_);
+    if (pausable) enablePause();
+    log_.push_back(id_ + " new");
+  }
+  void onEnterFrame() override {
+    ++frames;
+    if (throwOnFrame) throw std::runtime_error("The screen broke");
+  }
+  void onKeyDown(kit::KeyboardEvent& event) override {
+    log_.push_back(id_ + " key " + std::to_string(event.keyCode));
+  }
+  void disposeGameScreen() override {
+    log_.push_back(id_ + " dispose");
+    GameScreen::disposeGameScreen();
+  }
+
+  int frames = 0;
+  bool throwOnFrame = false;
+
+ private:
+  std::string id_;
+  std::vector<std::string>& log_;
+};
+
+// The whole game on the headless app with the built content, its saves in a
+// temporary folder, and the test screens "title" (not pausable), "day" and
+// "night" (pausable) and a pause screen "pause". Message boxes are kept in
+// `boxes` as "title|message".
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::System::setMessageBoxHook([this](const std::string& title, const std::string& message) {
+      boxes.push_back(title + "|" + message);
+    });
+  }
+
+  void TearDown() override {
+    if (game) game->dispose();
+    game.reset();
+  }
+
+  Game::Setup setup() {
+    Game::Setup s;
+    const std::string saves = temp.path() + "/saves";
+    s.boot = [saves](const std::vector<std::string>& args) {
+      CommandLine::parse(args);
+      Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves + "/");
+      SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+    };
+    s.makeApp = [this](const kit::App::Config& config) {
+      auto made = std::make_unique<kit::HeadlessApp>(config);
+      app = made.get();
+      return std::unique_ptr<kit::App>(std::move(made));
+    };
+    s.onStartupStep = [this](const std::string& step) { steps.push_back(step); };
+    for (const char* name : {"title", "day", "night"}) {
+      const std::string id = name;
+      s.screens[id] = [this, id] {
+        auto made = std::make_shared<LogScreen>(id, log, id != "title");
+        last = made;
+        return made;
+      };
+    }
+    s.makePauseScreen = [this] { return std::make_shared<LogScreen>("pause", log, false); };
+    return s;
+  }
+
+  // Starts the game and runs its first frame (the first screen is built).
+  void startGame() { startGame(setup()); }
+  void startGame(Game::Setup s) {
+    game = Game::start(std::move(s));
+    game->step();
+  }
+
+  LogScreen& current() { return static_cast<LogScreen&>(*game->gameScreen); }
+  // The log since the last call.
+  std::vector<std::string> takeLog() {
+    std::vector<std::string> out;
+    out.swap(log);
+    return out;
+  }
+
+  TempFolder temp;
+  std::shared_ptr<Game> game;
+  kit::HeadlessApp* app = nullptr;
+  std::vector<std::string> steps;
+  std::vector<std::string> log;
+  std::vector<std::string> boxes;
+  std::shared_ptr<LogScreen> last;
+};

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "core/Tweener.h"
+#include "entrants/GameState.h"
+#include "kit/Bitmap.h"
+#include "kit/Keyboard.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+#include "media/Debug.h"
+#include "media/Music.h"
+#include "media/Speaker.h"
+#include "persistence/SaveDir.h"
+#include "shell/GameFixture.h"
+#include "shell/ScreenCapture.h"
+#include "shell/screen/Screens.h"
+#include "support/ErrorOf.h"
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::string rect(const kit::DisplayObject& o) {
+  return std::to_string(static_cast<int>(o.get_x())) + "," + std::to_string(static_cast<int>(o.get_y())) +
+         " " + std::to_string(static_cast<int>(std::lround(o.get_width()))) + "x" +
+         std::to_string(static_cast<int>(std::lround(o.get_height())));
+}
+
+}  // namespace
+
+// The services start in their fixed order; the first frame builds the first
+// screen under the fade, the bars and the overlays, and fades it in at once.
+TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
+  startGame();
+  EXPECT_EQ(steps, (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window",
+                            "renderer", "layout", "gameState", "sounds", "pictures", "states"}));
+  EXPECT_EQ(Game::instance, game.get());
+  EXPECT_EQ(Game::kPixelWidth, 570);
+  EXPECT_EQ(Game::kPixelHeight, 320);
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(takeLog(), (Strings{"title new"}));
+  EXPECT_EQ(game->get_fade(), 0);
+  EXPECT_FALSE(game->fadeSprite->get_visible());
+  Strings order;
+  for (const auto& child : game->children()) order.push_back(child->get_name());
+  EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR"}));
+  EXPECT_EQ(app->stage().get_quality(), "low");
+  EXPECT_EQ(app->gameObject(), game);
+}
+
+// Without a title screen the game opens on the test card.
+TEST_F(GameTest, WithoutATitleScreenTheTestCardShows) {
+  Game::Setup s = setup();
+  s.screens.erase("title");
+  startGame(std::move(s));
+  EXPECT_EQ(game->screenName, "testcard");
+  EXPECT_NE(app->find("game/testCardScreen/testCard/spinner"), nullptr);
+  EXPECT_EQ(game->music->songId, std::nullopt);
+  // Escape quits from the card, through the game.
+  app->typeKey(kit::Keyboard::ESCAPE);
+  EXPECT_TRUE(app->quitRequested());
+  EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(GameTest, AppliesAWholeScaleCentredWithBlackBars) {
+  struct Case {
+    int w, h;
+    int scale;
+    const char* place;  // the game object's x,y
+    const char* top;
+    const char* bottom;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {1140, 640, 2, "0,0", "0,0 570x0", "0,320 570x1", "0,0 0x320", "570,0 1x320"},
+      {1280, 720, 2, "70,40", "-35,-20 640x20", "-35,320 640x21", "-35,0 35x320", "570,0 36x320"},
+      {1920, 1080, 3, "105,60", "-35,-20 640x20", "-35,320 640x21", "-35,0 35x320", "570,0 36x320"},
+      // One canvas pixel too wide: the right bar is the wider one.
+      {573, 320, 1, "1,0", "-1,0 573x0", "-1,320 573x1", "-1,0 1x320", "570,0 2x320"},
+      {1141, 641, 2, "0,0", "0,0 570x0", "0,320 570x1", "0,0 0x320", "570,0 1x320"},
+      // Smaller than the canvas: scale 1, cut on every side.
+      {500, 300, 1, "-35,-10", nullptr, nullptr, nullptr, nullptr},
+  };
+  startGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    app->resize(c.w, c.h);
+    EXPECT_EQ(Game::kResMult, c.scale);
+    EXPECT_EQ(game->get_scaleX(), c.scale);
+    EXPECT_EQ(std::to_string(static_cast<int>(game->get_x())) + "," +
+                  std::to_string(static_cast<int>(game->get_y())),
+              c.place);
+    EXPECT_EQ(game->basePos.x, game->get_x());
+    if (c.top == nullptr) continue;
+    EXPECT_EQ(rect(*game->borderBitmapT), c.top);
+    EXPECT_EQ(rect(*game->borderBitmapB), c.bottom);
+    EXPECT_EQ(rect(*game->borderBitmapL), c.left);
+    EXPECT_EQ(rect(*game->borderBitmapR), c.right);
+  }
+  // The fade cover spans the window in canvas pixels.
+  app->resize(1280, 720);
+  EXPECT_EQ(rect(*game->fadeBitmap), "0,0 640x360");
+  EXPECT_FALSE(app->stage().get_systemCursorVisible());
+}
+
+// A change fades to black over 0.25 s, holds 1 s, then the old screen goes,
+// the new one is built and fades in over 0.25 s; the screen under the fade
+// takes no mouse.
+TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
+  startGame();
+  takeLog();
+  game->fadeToScreen("day");
+  EXPECT_TRUE(game->stater.isInState("off"));
+  EXPECT_EQ(game->targetScreenName, "day");
+  int built = -1;
+  int clear = -1;
+  double fadeAt8 = -1;
+  double fadeBeforeBuild = -1;
+  for (int frame = 1; frame <= 120; ++frame) {
+    if (built < 0) fadeBeforeBuild = game->get_fade();
+    game->step();
+    if (frame == 8) fadeAt8 = game->get_fade();
+    if (built < 0 && game->screenName == "day") built = frame;
+    if (built > 0 && clear < 0 && game->get_fade() == 0) clear = frame;
+  }
+  EXPECT_NEAR(fadeAt8, 0.5, 0.07);
+  EXPECT_EQ(fadeBeforeBuild, 1);
+  // 1.25 s at 60 frames a second, and the frames in which the machine
+  // notices that the fade and the hold are over.
+  EXPECT_GE(built, 75);
+  EXPECT_LE(built, 78);
+  EXPECT_GE(clear - built, 14);
+  EXPECT_LE(clear - built, 16);
+  EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
+  EXPECT_TRUE(game->stater.isInState("on"));
+}
+
+TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
+  startGame();
+  game->fadeToScreen("day", true);
+  EXPECT_EQ(game->get_fade(), 1);
+  EXPECT_TRUE(game->fadeSprite->get_visible());
+  EXPECT_EQ(game->screenName, "title");
+  game->step();
+  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->get_fade(), 0);
+}
+
+// A second request while the first fades out builds the first at once,
+// then fades out again to the second.
+TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsTheFirstThenTheSecond) {
+  startGame();
+  takeLog();
+  game->fadeToScreen("day");
+  game->step(5);
+  game->fadeToScreen("night");
+  EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
+  EXPECT_EQ(game->targetScreenName, "night");
+  game->step(90);
+  EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new"}));
+}
+
+// A name the game has no screen of fails when the fade-out ends, after the
+// old screen is gone: the error box, then the end with -1.
+TEST_F(GameTest, AScreenThatDoesNotExistIsAnError) {
+  startGame();
+  takeLog();
+  game->fadeToScreen("credit");
+  app->setFrameLimit(200);
+  EXPECT_EQ(game->run(), -1);
+  EXPECT_EQ(takeLog(), (Strings{"title dispose"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Error|Screen not found: credit\n\n");
+  EXPECT_TRUE(app->quitRequested());
+  EXPECT_EQ(app->exitCode(), -1);
+  EXPECT_EQ(errorOf([] { screen::Screens::make("Title"); }), "Screen not found: Title");
+}
+
+TEST_F(GameTest, AnErrorInAFrameIsShownAndEndsTheRun) {
+  startGame();
+  current().throwOnFrame = true;
+  app->setFrameLimit(100);
+  EXPECT_EQ(game->run(), -1);
+  EXPECT_EQ(boxes, (Strings{"Error|The screen broke\n\n"}));
+}
+
+// Keys: a held key reports once; on a pausable screen Escape pauses and
+// keys during a fade are dropped; elsewhere every key reaches the screen.
+TEST_F(GameTest, RoutesKeysAndDropsAutoRepeat) {
+  startGame();
+  takeLog();
+  app->keyDown('A');
+  app->keyDown('A', {}, true);
+  app->keyDown('A');
+  app->keyUp('A');
+  app->keyDown('A');
+  app->keyUp('A');
+  EXPECT_EQ(takeLog(), (Strings{"title key 65", "title key 65"}));
+  EXPECT_TRUE(game->getKeyDown('A') == false);
+
+  // The title does not pause: Escape is its key, during a fade too.
+  game->fadeToScreen("day");
+  app->typeKey(kit::Keyboard::ESCAPE);
+  EXPECT_EQ(takeLog(), (Strings{"title key 27"}));
+  EXPECT_FALSE(game->getPause());
+
+  game->step(100);
+  takeLog();
+  app->typeKey('B');
+  EXPECT_EQ(takeLog(), (Strings{"day key 66"}));
+  // During a fade a pausable screen gets no keys.
+  game->fadeToScreen("night");
+  app->typeKey('B');
+  app->typeKey(kit::Keyboard::ESCAPE);
+  EXPECT_EQ(takeLog(), Strings{});
+  EXPECT_FALSE(game->getPause());
+}
+
+TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  takeLog();
+  LogScreen& day = current();
+  int tweenFrames = 0;
+  Tweener::step(
+      HandlerKey(this, "count"), [&tweenFrames] { ++tweenFrames; }, 100);
+  game->step(3);
+  const int framesBefore = day.frames;
+  const int tweensBefore = tweenFrames;
+  EXPECT_EQ(tweensBefore, 3);
+
+  app->typeKey(kit::Keyboard::ESCAPE);
+  EXPECT_TRUE(game->getPause());
+  EXPECT_EQ(takeLog(), (Strings{"pause new"}));
+  EXPECT_FALSE(day.get_visible());
+  ASSERT_NE(game->pauseScreen, nullptr);
+  EXPECT_EQ(game->getChildAt(game->get_numChildren() - 1), game->pauseScreen);
+  const double time = game->clock.get_time();
+  game->step(10);
+  EXPECT_EQ(day.frames, framesBefore);
+  EXPECT_EQ(tweenFrames, tweensBefore);
+  EXPECT_EQ(static_cast<LogScreen&>(*game->pauseScreen).frames, 10);
+  EXPECT_GT(game->clock.get_time(), time);
+  // Other keys go to the pause screen.
+  app->typeKey('C');
+  EXPECT_EQ(takeLog(), (Strings{"pause key 67"}));
+
+  app->typeKey(kit::Keyboard::ESCAPE);
+  EXPECT_FALSE(game->getPause());
+  EXPECT_EQ(takeLog(), (Strings{"pause dispose"}));
+  EXPECT_EQ(game->pauseScreen, nullptr);
+  EXPECT_TRUE(day.get_visible());
+  game->step();
+  EXPECT_EQ(day.frames, framesBefore + 1);
+  EXPECT_EQ(tweenFrames, tweensBefore + 1);
+
+  // setPause toggles the same way.
+  game->setPause();
+  EXPECT_TRUE(game->getPause());
+  game->setPause();
+  EXPECT_FALSE(game->getPause());
+}
+
+// Losing the focus mutes sounds and music and pauses a pausable screen;
+// getting it back unmutes and leaves the pause to the player.
+TEST_F(GameTest, LosingTheFocusMutesAndPauses) {
+  startGame();
+  app->focus(false);
+  EXPECT_TRUE(Speaker::globalMute);
+  EXPECT_TRUE(game->music->mute);
+  EXPECT_FALSE(game->getPause());  // the title does not pause
+  app->focus(true);
+  EXPECT_FALSE(Speaker::globalMute);
+  EXPECT_FALSE(game->music->mute);
+
+  game->fadeToScreen("day", true);
+  game->step();
+  app->focus(false);
+  EXPECT_TRUE(game->getPause());
+  app->focus(true);
+  EXPECT_TRUE(game->getPause());
+  EXPECT_FALSE(Speaker::globalMute);
+}
+
+TEST_F(GameTest, AltF4Quits) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  app->typeKey(kit::Keyboard::ESCAPE);
+  ASSERT_TRUE(game->getPause());
+  kit::KeyModifiers alt;
+  alt.alt = true;
+  app->keyDown(kit::Keyboard::F4, alt);
+  EXPECT_TRUE(app->quitRequested());
+  EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(GameTest, ShakesAroundTheRestingPlaceAndStops) {
+  startGame();
+  app->resize(1280, 720);
+  Random::seed(7);
+  game->shake(0.5, 2.0);
+  bool moved = false;
+  for (int i = 0; i < 20; ++i) {
+    game->step();
+    const double dx = game->get_x() - game->basePos.x;
+    const double dy = game->get_y() - game->basePos.y;
+    EXPECT_LE(std::abs(dx), 4);
+    EXPECT_LE(std::abs(dy), 4);
+    moved = moved || dx != 0 || dy != 0;
+  }
+  EXPECT_TRUE(moved);
+  game->step(20);
+  EXPECT_EQ(game->shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->basePos.x);
+  EXPECT_EQ(game->get_y(), game->basePos.y);
+  // Magnitude 0 stops on its first frame.
+  game->shake(1.0, 0);
+  game->step();
+  EXPECT_EQ(game->shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->basePos.x);
+}
+
+// The white flash rises, fades over black, and leads to the title.
+TEST_F(GameTest, FlashesToTheTitle) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  takeLog();
+  game->flashToTitle(0.5);
+  game->step(15);
+  EXPECT_NEAR(game->flashBitmap->get_alpha(), 0.5, 0.05);
+  EXPECT_EQ(game->flashBitmap->get_parent(), game.get());
+  game->step(60);
+  EXPECT_EQ(game->get_fade(), 1);
+  EXPECT_LT(game->flashBitmap->get_alpha(), 1);
+  game->step(200);
+  EXPECT_EQ(game->flashBitmap->get_parent(), nullptr);
+  EXPECT_EQ(takeLog(), (Strings{"day dispose", "title new"}));
+}
+
+// The snapshot entry goes on the way to any screen but the night and the
+// end; a delete that fails is reported and the change goes on.
+TEST_F(GameTest, TheSnapshotIsDeletedOnTheWayToOtherScreens) {
+  startGame();
+  ASSERT_TRUE(save::SaveDir::set("stash", std::string("a snapshot")));
+  game->fadeToScreen("night", true);
+  EXPECT_NE(save::SaveDir::get("stash"), std::nullopt);
+  game->step();
+  game->fadeToScreen("day", true);
+  EXPECT_EQ(save::SaveDir::get("stash"), std::nullopt);
+  game->step();
+
+  // A folder where the entry's file should be cannot be deleted.
+  std::filesystem::create_directories(Boot::saveDir + "stash.sav/inside");
+  testing::internal::CaptureStdout();
+  game->fadeToScreen("title", true);
+  game->step();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Save entry \"stash\""), std::string::npos) << out;
+  EXPECT_EQ(game->screenName, "title");
+}
+
+TEST_F(GameTest, NewsAfterTheLastDayGoesToTheTitle) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  GameState::instance->set_dayId(1000);
+  game->fadeToScreen("news", true);
+  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_TRUE(game->stater.isInState("off"));
+}
+
+// While frames are captured the game clock takes the fixed step.
+TEST_F(GameTest, ACaptureGivesTheClockAFixedStep) {
+  startGame();
+  ScreenCapture::start(game, "day", 30, 2);
+  game->step();
+  const double before = game->clock.get_time();
+  game->step();
+  EXPECT_DOUBLE_EQ(game->clock.get_time() - before, 1.0 / 30);
+  ScreenCapture::stop();
+  EXPECT_EQ(Clock::fixedFrameDelta, 0);
+}
