@@ -1,8 +1,9 @@
 // Our own day table, night events and news, read from the built asset pack
-// through the game's readers, and every id they name looked up where it is
-// defined: in the files whose readers exist, else in content/STORY.md.
+// through the game's readers, and every id they name looked up in the file
+// that defines it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -19,6 +20,7 @@
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Travelers.h"
 #include "documents/model/PaperDef.h"
 #include "entrants/News.h"
 #include "entrants/face/Face.h"
@@ -37,10 +39,9 @@ using IdSet = std::set<std::string>;
 
 // The ids that content/STORY.md fixes for all data files: the first cell of
 // every table row ("| `Id` | ..."), by the heading the table stands under,
-// and every id written in backticks anywhere.
+// and the ids written in backticks, by paragraph.
 struct StoryPlan {
   std::map<std::string, IdSet> tables;
-  IdSet everywhere;
   // The backticked ids of the paragraph that begins with `start`.
   std::map<std::string, IdSet> paragraphs;
 
@@ -76,7 +77,6 @@ StoryPlan readStoryPlan() {
     if (std::regex_search(line, m, firstCell)) plan.tables[heading].insert(m[1]);
     for (auto it = std::sregex_iterator(line.begin(), line.end(), backticked); it != std::sregex_iterator();
          ++it) {
-      plan.everywhere.insert((*it)[1]);
       if (!paragraph.empty()) plan.paragraphs[paragraph].insert((*it)[1]);
     }
   }
@@ -115,6 +115,7 @@ class StoryContentTest : public ::testing::Test {
     Faces::reset();
     Facts::reset();
     PaperDefs::reset();
+    Travelers::reset();
     face::Face::reset();
     Lang::reset();
     loc::Importer::reset();
@@ -228,10 +229,11 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     EXPECT_GE(bulletin->findPageIndex(id), 0)
         << "bulletin page " << id << " is not a page of the Bulletin look";
   }
-  // The entrant scripts have no reader yet, so the entrants are looked up
-  // in the plan that file is written to (it checks itself against it).
+  // Entrants, scripted criminals and walk-ins have their scripts.
+  const Strings scripted = Travelers::getAllTravelerIds();
   for (const std::string& id : named["traveler"]) {
-    EXPECT_EQ(plan.table("Recurring people").count(id), 1u) << "entrant " << id << " is not in STORY.md";
+    EXPECT_NE(std::find(scripted.begin(), scripted.end(), id), scripted.end())
+        << "entrant " << id << " has no script in Travelers.txt";
   }
   EXPECT_GE(named["traveler"].size(), 6u);
   EXPECT_GE(named["rule"].size(), 6u);
