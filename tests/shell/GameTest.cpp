@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MemberDisposal.h"
 #include "core/Random.h"
 #include "core/Tweener.h"
 #include "entrants/GameState.h"
@@ -17,8 +18,10 @@
 #include "persistence/SaveDir.h"
 #include "shell/GameFixture.h"
 #include "shell/ScreenCapture.h"
+#include "shell/screen/Menu.h"
 #include "shell/screen/Screens.h"
 #include "support/ErrorOf.h"
+#include "ui/Button.h"
 
 using Strings = std::vector<std::string>;
 
@@ -387,4 +390,71 @@ TEST_F(GameTest, ACaptureGivesTheClockAFixedStep) {
   EXPECT_DOUBLE_EQ(game->clock.get_time() - before, 1.0 / 30);
   ScreenCapture::stop();
   EXPECT_EQ(Clock::fixedFrameDelta, 0);
+}
+
+namespace {
+
+// A front screen as the title will be: a menu whose "next" button asks the
+// game for the day screen.
+class MenuScreen : public screen::GameScreen {
+ public:
+  MenuScreen() : menu(std::make_shared<screen::Menu>(*this, 160)) {
+    set_name("menu");
+    menu->addPushButton("next", "Next");
+    menu->whenClick = [](const std::string& id) {
+      if (id == "next") Game::instance->fadeToScreen("day");
+    };
+  }
+  void listMembers(MemberDisposal& members) override {
+    GameScreen::listMembers(members);
+    members.member("menu", menu);
+  }
+  std::shared_ptr<screen::Menu> menu;
+};
+
+}  // namespace
+
+// The headless app runs the whole game: a button pressed by name changes
+// the screen; while the fade covers the screen it takes no presses; the old
+// screen's menu is disposed with it.
+TEST_F(GameTest, AButtonPressedByNameChangesTheScreen) {
+  Game::Setup s = setup();
+  std::shared_ptr<MenuScreen> page;
+  s.screens["title"] = [&page] { return page = std::make_shared<MenuScreen>(); };
+  startGame(std::move(s));
+  auto next = page->menu->getButton("next");
+  app->clickOn("game/menu/next");
+  EXPECT_EQ(game->targetScreenName, "day");
+  game->step(5);
+  // Under the fade the button takes no press.
+  EXPECT_EQ(app->stage().findMouseTarget(app->pointOf("game/menu/next").x, app->pointOf("game/menu/next").y),
+            game->fadeSprite.get());
+  game->step(100);
+  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(page->menu, nullptr);
+  EXPECT_EQ(next->whenClick, nullptr);
+}
+
+// A capture of 2 s at 30 frames a second names about 61 frames, and the
+// numbers go on across captures.
+TEST_F(GameTest, ScreenCaptureCountsAndNamesItsFrames) {
+  startGame();
+  ScreenCapture::stop();
+  EXPECT_EQ(Clock::fixedFrameDelta, 0);
+  ScreenCapture::start(game, "day", 30, 2);
+  int frames = 0;
+  while (ScreenCapture::get_running() && frames < 200) {
+    game->step();
+    ++frames;
+  }
+  EXPECT_EQ(ScreenCapture::frame, 61);
+  EXPECT_EQ(ScreenCapture::lastFrameName, "Z-day-000000060.png");
+  // Ended by itself, the capture leaves the clocks on the fixed step.
+  EXPECT_DOUBLE_EQ(Clock::fixedFrameDelta, 1.0 / 30);
+  ScreenCapture::start(game, "night", 30, 0.1);
+  game->step();
+  EXPECT_EQ(ScreenCapture::lastFrameName, "Z-night-000000061.png");
+  ScreenCapture::stop();
+  EXPECT_EQ(Clock::fixedFrameDelta, 0);
+  EXPECT_EQ(ScreenCapture::frameName("day", 12), "Z-day-000000012.png");
 }
