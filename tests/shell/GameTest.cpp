@@ -458,3 +458,82 @@ TEST_F(GameTest, ScreenCaptureCountsAndNamesItsFrames) {
   EXPECT_EQ(Clock::fixedFrameDelta, 0);
   EXPECT_EQ(ScreenCapture::frameName("day", 12), "Z-day-000000012.png");
 }
+
+TEST(GameRenderer, ReadsTheOpenGlVersion) {
+  const struct {
+    const char* version;
+    int major, minor;
+    bool tooOld;
+  } cases[] = {
+      {"1.3.0 Build 7", 1, 3, true},
+      {"1.4.0", 1, 4, false},
+      {"2.1 Mesa 22.3.6", 2, 1, false},
+      {"4.6.0 NVIDIA 535.1", 4, 6, false},
+      {"OpenGL ES 3.2", 0, 0, true},
+      {"3", 3, 0, false},
+      {"", 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(Game::parseGlVersion(c.version), std::make_pair(c.major, c.minor));
+    EXPECT_EQ(Game::glVersionTooOld(c.version), c.tooOld);
+  }
+}
+
+namespace {
+
+// A window whose renderer is whatever the test says.
+class RendererApp : public kit::HeadlessApp {
+ public:
+  RendererApp(const Config& config, RendererInfo info) : kit::HeadlessApp(config), info_(std::move(info)) {}
+  RendererInfo rendererInfo() const override { return info_; }
+
+ private:
+  RendererInfo info_;
+};
+
+}  // namespace
+
+// The renderer line goes to standard output; only a window that nothing can
+// draw is refused, with the "Rendering Error" box and the same text thrown
+// out of the start-up, which leaves no game behind.
+TEST_F(GameTest, TheRendererCheckRefusesOnlyWhenNothingCanDraw) {
+  kit::App::RendererInfo old;
+  old.driver = "opengl";
+  old.vendor = "Acme";
+  old.renderer = "Old card";
+  old.version = "1.3.0";
+  kit::App::RendererInfo none;
+  Game::Setup s = setup();
+  s.makeApp = [&old](const kit::App::Config& config) {
+    return std::unique_ptr<kit::App>(std::make_unique<RendererApp>(config, old));
+  };
+  testing::internal::CaptureStdout();
+  startGame(std::move(s));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Renderer: OpenGL (Acme // Old card // 1.3.0)\n");
+  EXPECT_TRUE(boxes.empty());
+  game->dispose();
+  game.reset();
+
+  Game::Setup refused = setup();
+  refused.makeApp = [&none](const kit::App::Config& config) {
+    return std::unique_ptr<kit::App>(std::make_unique<RendererApp>(config, none));
+  };
+  const std::string error = errorOf([&refused] { Game::start(std::move(refused)); });
+  EXPECT_EQ(error.rfind("\"checkpoint\" needs a way to draw its window", 0), 0u) << error;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Rendering Error|" + error);
+  EXPECT_EQ(Game::instance, nullptr);
+}
+
+// An error without text gives the box one line break; a start-up that
+// fails (no asset pack) leaves no game behind.
+TEST_F(GameTest, ErrorsOutsideTheFrames) {
+  Game::uncaughtErrorHandler("");
+  EXPECT_EQ(boxes, (Strings{"Error|\n"}));
+  Game::Setup s = setup();
+  const std::string saves = temp.path() + "/saves/";
+  s.boot = [saves](const std::vector<std::string>&) { Boot::setUpFolders("/nonexistent/", saves); };
+  EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
+  EXPECT_EQ(Game::instance, nullptr);
+}
