@@ -154,6 +154,17 @@ TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
   EXPECT_EQ(game->get_fade(), 0);
 }
 
+// With the development switch for slow stuff the game opens on the day and
+// a change takes a few frames.
+TEST_F(GameTest, SkippingSlowStuffStartsOnTheDayAndChangesFast) {
+  Debug::skipSlowStuff = true;
+  startGame();
+  EXPECT_EQ(game->screenName, "day");
+  game->fadeToScreen("night");
+  game->step(4);
+  EXPECT_EQ(game->screenName, "night");
+}
+
 // A second request while the first fades out builds the first at once,
 // then fades out again to the second.
 TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsTheFirstThenTheSecond) {
