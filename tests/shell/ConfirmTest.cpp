@@ -45,6 +45,20 @@ TEST_F(MenuTest, ConfirmLaysOutItsButtons) {
 
   box->show(*root, nullptr, "", two);
   EXPECT_EQ(buttonYs(*box), (std::vector<double>{131, 170}));  // floor(65 + 95 - 29), + 19 + 20
+
+  // A ready-made button stays where its caller put it and lifts the
+  // message to the box's top.
+  auto custom = ui::Button::create();
+  custom->addMode("normal", Art::getBitmapData("assets/NumpadButton.png"));
+  custom->set_x(200);
+  custom->set_y(170);
+  Confirm::ButtonRecord record("7", "");
+  record.customButton = custom;
+  box->show(*root, nullptr, "Code", {record});
+  EXPECT_EQ(custom->get_x(), 200);
+  EXPECT_EQ(custom->get_y(), 170);
+  EXPECT_EQ(custom->get_name(), "7");
+  EXPECT_EQ(box->messageTextField->get_y(), 65 + 10);
   box->dispose();
 }
 
