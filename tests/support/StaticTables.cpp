@@ -45,6 +45,8 @@
 #include "shell/Game.h"
 #include "shell/ScreenCapture.h"
 #include "ui/Layout.h"
+#include "ui/MouseCursor.h"
+#include "ui/TouchGlow.h"
 
 namespace support {
 
@@ -96,6 +98,8 @@ void resetStaticTables() {
   face::Piece::reset();
 
   Layout::reset();
+  ui::MouseCursor::reset();
+  ui::TouchGlow::reset();
 
   AlltimeStats::reset();
 

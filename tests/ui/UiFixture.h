@@ -22,7 +22,8 @@
 // The widgets' surroundings for tests: every font id the widgets ask for
 // stands for the block font (3 x 5 blocks advancing 4), the three interface
 // sounds play on the null audio device, and the asset pack holds a 2 x 1
-// line picture at "assets/InspectLine.png".
+// line picture at "assets/InspectLine.png" and the small pictures of
+// pictures() (bubble, glow, pointers, resume icon and button).
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +32,7 @@ class UiTest : public ::testing::Test {
     data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='ui_regular' file='block'/>"
-        "<font id='regular' file='block'/></fonts>");
+        "<font id='regular' file='block'/><font id='small_tight' file='block'/></fonts>");
     for (const char* id : {"button-down", "button-up", "text-reveal"})
       rig.writeLevelWav(std::string("assets/sound/") + id + ".wav", 0.1, 30);
     Speaker::setTextSource([](const std::string&) {
@@ -42,7 +43,10 @@ class UiTest : public ::testing::Test {
     Art::reset();
     auto line = kit::BitmapData::create(2, 1, true, 0xFFE0E9C7);
     line->setPixel32(1, 0, 0xFF808A70);
-    Art::loadBytes(Art::pack({{"assets/InspectLine.png", line->encodePng()}}), "Art.dat");
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> items = {
+        {"assets/InspectLine.png", line->encodePng()}};
+    for (const auto& [path, picture] : pictures()) items.emplace_back(path, picture->encodePng());
+    Art::loadBytes(Art::pack(items), "Art.dat");
     Layout::reset();
   }
 
@@ -72,6 +76,35 @@ class UiTest : public ::testing::Test {
       if (id == "wrap_hyphen") return hyphen;
       return std::nullopt;
     });
+  }
+
+  // A picture of w x h in one colour with a one-pixel border of another.
+  static std::shared_ptr<kit::BitmapData> bordered(int32_t w, int32_t h, uint32_t fill, uint32_t border) {
+    auto picture = kit::BitmapData::create(w, h, true, border);
+    picture->fillRect(kit::Rectangle(1, 1, w - 2, h - 2), fill);
+    return picture;
+  }
+
+  // The toolkit's other pictures, at the sizes the game's have: the 20 x 20
+  // bubble frame, the 32 x 32 glow, the two pointers (each with its hot
+  // spot in red), a custom pointer, a 40 x 30 resume icon, and the resume
+  // button's two looks in one picture of odd height 51 (25 rows each,
+  // released in blue above pressed in green, the last row unused).
+  static std::vector<std::pair<std::string, std::shared_ptr<kit::BitmapData>>> pictures() {
+    auto arrow = kit::BitmapData::create(10, 16, true, 0xFFFFFFFF);
+    arrow->setPixel32(1, 1, 0xFFFF0000);
+    auto hand = kit::BitmapData::create(16, 17, true, 0xFFFFFFFF);
+    hand->setPixel32(6, 2, 0xFFFF0000);
+    auto button = kit::BitmapData::create(100, 51, true, 0xFF0000FF);
+    button->fillRect(kit::Rectangle(0, 25, 100, 25), 0xFF00FF00);
+    button->fillRect(kit::Rectangle(0, 50, 100, 1), 0xFFFF0000);
+    return {{"assets/SpeechBubble.png", bordered(20, 20, 0xFFEDE0D8, 0xFF34353F)},
+            {"assets/TouchGlow.png", bordered(32, 32, 0x00000000, 0xFFE8C547)},
+            {"assets/CursorArrow.png", arrow},
+            {"assets/CursorHand.png", hand},
+            {"assets/CursorMagnify.png", kit::BitmapData::create(9, 7, true, 0xFF00FFFF)},
+            {"assets/UnstashIcon.png", kit::BitmapData::create(40, 30, true, 0xFFFFFF00)},
+            {"assets/UnstashButton.png", button}};
   }
 
   SoundRig rig;

@@ -28,7 +28,11 @@
 #include "ui/FrameBitmapData.h"
 #include "ui/FrameSprite.h"
 #include "ui/Layout.h"
+#include "ui/MouseCursor.h"
 #include "ui/RevealTextField.h"
+#include "ui/SpeechBubble.h"
+#include "ui/SpeechChat.h"
+#include "ui/TouchGlow.h"
 
 using kit::BitmapData;
 using kit::Point;
@@ -39,7 +43,7 @@ namespace {
 constexpr uint32_t kBackground = 0xFF23262B;
 constexpr int32_t kCaption = 0x9AA3A8;
 constexpr int32_t kSheetWidth = 600;
-constexpr int32_t kSheetHeight = 900;
+constexpr int32_t kSheetHeight = 1180;
 
 class Sheet {
  public:
@@ -299,6 +303,83 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   sheet.place(narrow, 4, y + 120);
   sheet.caption("a word wider than its 60 px field breaks", 70, y + 120);
 
+  // Speech bubbles of several lengths, fully open: left, centred with its
+  // tail, right; then one caught while it opens and one while it closes.
+  y = 900;
+  sheet.caption("ui::SpeechBubble: left, centred with tail, right (open); opening; closing", 4, y);
+  const auto openBubble = [&](ui::Align align, const std::string& text, double bx, double by,
+                              double seconds) {
+    auto bubble = sheet.place(ui::SpeechBubble::create(true), bx, by);
+    bubble->set_align(align);
+    bubble->showText(text);
+    for (double t = 0; t < seconds; t += 0.05) bubble->stater.step(0.05);
+    return bubble;
+  };
+  openBubble(ui::Align::LEFT, "Papers.", 4, y + 14, 1);
+  openBubble(ui::Align::LEFT, "Your entry permit has expired, I am afraid.", 4, y + 36, 1);
+  openBubble(ui::Align::LEFT,
+             "I waited four days in the rain at Vost for this stamp, and now you tell me the date is wrong?",
+             4, y + 72, 1);
+  openBubble(ui::Align::CENTER, "Next!", 200, y + 14, 1);
+  openBubble(ui::Align::CENTER, "Glory to the checkpoint.", 200, y + 44, 1);
+  openBubble(ui::Align::RIGHT, "Cause of visit?", 400, y + 14, 1);
+  openBubble(ui::Align::RIGHT, "Transit. Two days, then on to the coast.", 400, y + 34, 1);
+  openBubble(ui::Align::CENTER, "Opening...", 440, y + 84, 0.3);
+  {
+    auto closing = openBubble(ui::Align::RIGHT, "Closing now.", 590, y + 84, 1);
+    closing->stater.go("off");
+    for (int i = 0; i < 5; ++i) closing->stater.step(0.05);
+  }
+
+  // The speech column: inspector left, entrant right, the top line
+  // scrolling away.
+  sheet.caption("ui::SpeechChat, 180 wide, clipped to 120 high, its top line scrolling away", 4, y + 140);
+  {
+    auto clip = sheet.place(std::make_shared<kit::Sprite>(), 4, y + 154);
+    clip->set_scrollRect(Rectangle(0, 0, 200, 120));
+    auto chat = std::make_shared<ui::SpeechChat>(180);
+    clip->addChild(chat);
+    chat->onEnterFrame();
+    chat->addText("Papers, please.", true);
+    chat->addText("Here. All of them.", false);
+    chat->addText("Purpose of your visit?", true);
+    chat->addText("I visit my sister in Grestin.", false);
+    for (const auto& bubble : chat->bubbles)
+      for (int i = 0; i < 10; ++i) bubble->stater.step(0.1);
+    chat->clock.setTime(4.25);
+    chat->onEnterFrame();
+  }
+
+  // The pointers, and a glow around a document's hit area.
+  sheet.caption("ui::MouseCursor: arrow, hand, custom", 230, y + 170);
+  const auto pointer = [&](const std::string& which, double px) {
+    auto cursor = sheet.place(ui::MouseCursor::create(), px, y + 190);
+    cursor->handBitmap->set_visible(which == "hand");
+    cursor->arrowBitmap->set_visible(which == "arrow");
+    if (which == "custom") {
+      auto custom = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/UnstashIcon.png"));
+      custom->set_x(-std::floor(custom->get_width() * 0.5));
+      custom->set_y(-std::floor(custom->get_height() * 0.5));
+      cursor->addChild(custom);
+      cursor->set_y(y + 206);
+    }
+    cursor->dispose();
+  };
+  pointer("arrow", 236);
+  pointer("hand", 262);
+  pointer("custom", 310);
+  sheet.caption("ui::TouchGlows: a paper, a small area", 400, y + 170);
+  {
+    auto paper = std::make_shared<kit::Shape>();
+    paper->get_graphics().beginFill(0xD8CFB0);
+    paper->get_graphics().drawRect(0, 0, 60, 40);
+    paper->get_graphics().endFill();
+    sheet.place(paper, 400, y + 196);
+    auto glows = sheet.place(std::make_shared<ui::TouchGlows>(), 0, 0);
+    glows->createGlow({400, y + 196, 60, 40});
+    glows->createGlow({510, y + 200, 8, 8});
+  }
+
   auto canvas = BitmapData::create(kSheetWidth, kSheetHeight, true, kBackground);
   canvas->draw(*sheet.root);
   auto doubled = BitmapData::create(kSheetWidth * 2, kSheetHeight * 2, true, 0);
@@ -309,7 +390,9 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   // The sheet shows something in every section.
   for (const Rectangle& r :
        {Rectangle(4, 4, 570, 320), Rectangle(210, 352, 360, 50), Rectangle(210, 420, 360, 100),
-        Rectangle(210, 544, 360, 60), Rectangle(210, 620, 380, 70), Rectangle(4, 714, 580, 60)})
+        Rectangle(210, 544, 360, 60), Rectangle(210, 620, 380, 70), Rectangle(4, 714, 580, 60),
+        Rectangle(4, 914, 590, 100), Rectangle(4, 1054, 200, 110), Rectangle(230, 1084, 100, 40),
+        Rectangle(380, 1084, 190, 60)})
     EXPECT_NE(canvas->getColorBoundsRect(0xFFFFFFFF, kBackground, false).intersection(r).width, 0)
         << r.toString();
   data::Fonts::reset();

@@ -1,0 +1,75 @@
+#include "ui/SpeechChat.h"
+
+#include <cmath>
+
+#include "core/Helper.h"
+#include "core/Util.h"
+#include "ui/SpeechBubble.h"
+
+namespace ui {
+
+SpeechChat::SpeechChat(double areaWidth_) : areaWidth(areaWidth_) {
+  clock.start();
+  for (auto& bubble : bubbles) {
+    bubble = SpeechBubble::create(true);
+    bubble->set_visible(false);
+    addChild(bubble);
+  }
+}
+
+SpeechChat::~SpeechChat() = default;
+
+void SpeechChat::addText(const std::string& text, bool left) {
+  if (!waitingLines.empty() || !showLine(text, left)) waitingLines.emplace_back(text, left);
+}
+
+bool SpeechChat::showLine(const std::string& text, bool left) {
+  for (int32_t i = 0; i < kNumBubbles; ++i) {
+    const int32_t index = (topBubbleIndex + i) % kNumBubbles;
+    SpeechBubble& bubble = *bubbles[index];
+    if (bubble.get_visible()) continue;
+    bubble.set_visible(true);
+    bubble.set_align(left ? Align::LEFT : Align::RIGHT);
+    bubble.set_x(left ? 0 : areaWidth);
+    bubble.showText(text);
+    bubbleShowTimes[index] = clock.get_time();
+    return true;
+  }
+  return false;
+}
+
+void SpeechChat::onEnterFrame() {
+  if (!bubbles[0]) return;
+  clock.update();
+  SpeechBubble& top = *bubbles[topBubbleIndex];
+  if (!top.get_visible()) return;
+  const double elapsed = clock.get_time() - bubbleShowTimes[topBubbleIndex];
+  const double s = Util::lerpScale(elapsed, kHoldDuration, kHoldDuration + kScrollDuration, 0, 1);
+  const double e = Util::smoothstep(0, 1, s);
+  const double offset = std::floor((top.get_totalHeight() + kSpacingY) * e + 0.5);
+  double y = -offset;
+  for (int32_t i = 0; i < kNumBubbles; ++i) {
+    SpeechBubble& bubble = *bubbles[(topBubbleIndex + i) % kNumBubbles];
+    bubble.set_y(y);
+    y = std::trunc(y + bubble.get_totalHeight() + kSpacingY);
+  }
+  if (e >= 1) {
+    top.set_visible(false);
+    topBubbleIndex = (topBubbleIndex + 1) % kNumBubbles;
+    // A freed bubble takes the oldest waiting line.
+    while (!waitingLines.empty() && showLine(waitingLines.front().first, waitingLines.front().second))
+      waitingLines.pop_front();
+  }
+}
+
+void SpeechChat::dispose() {
+  for (auto& bubble : bubbles) {
+    if (!bubble) continue;
+    if (bubble->get_parent() == this) removeChild(*bubble);
+    Helper::disposeMembers(*bubble);
+    bubble.reset();
+  }
+  waitingLines.clear();
+}
+
+}  // namespace ui

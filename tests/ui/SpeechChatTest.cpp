@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Stater.h"
+#include "media/PxTextField.h"
+#include "ui/SpeechBubble.h"
+#include "ui/SpeechChat.h"
+#include "ui/UiFixture.h"
+
+using ui::Align;
+using ui::SpeechChat;
+
+namespace {
+
+class SpeechChatTest : public UiTest {
+ protected:
+  // Frames of 100 ms of system time each; the bubbles animate meanwhile.
+  void frames(SpeechChat& chat, int n) {
+    for (int i = 0; i < n; ++i) {
+      rig.now += 100;
+      Stater::stepAll(0.1);
+      chat.onEnterFrame();
+    }
+  }
+
+  // A column whose clock has had its first frame, at time 0.
+  static std::shared_ptr<SpeechChat> column() {
+    auto chat = std::make_shared<SpeechChat>(200);
+    chat->onEnterFrame();
+    return chat;
+  }
+
+  // The texts of the shown bubbles from the top of the column down.
+  static std::vector<std::string> shown(const SpeechChat& chat) {
+    std::vector<std::string> out;
+    for (int i = 0; i < SpeechChat::kNumBubbles; ++i) {
+      const auto& b = chat.bubbles[(chat.topBubbleIndex + i) % SpeechChat::kNumBubbles];
+      if (b->get_visible()) out.push_back(b->textField->get_text());
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(SpeechChatTest, StacksLinesLeftAndRightInARingOfFive) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  ASSERT_EQ(chat.get_numChildren(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(chat.getChildAt(i).get(), chat.bubbles[i].get());
+    EXPECT_TRUE(chat.bubbles[i]->stayOpen);
+    EXPECT_FALSE(chat.bubbles[i]->get_visible());
+  }
+  // An empty column moves nothing.
+  chat.bubbles[2]->set_y(77);
+  frames(chat, 1);
+  EXPECT_EQ(chat.bubbles[2]->get_y(), 77);
+
+  chat.addText("Papers.", true);
+  chat.addText("Here.", false);
+  EXPECT_EQ(chat.bubbles[0]->get_align(), Align::LEFT);
+  EXPECT_EQ(chat.bubbles[0]->get_x(), 0);
+  EXPECT_EQ(chat.bubbles[1]->get_align(), Align::RIGHT);
+  EXPECT_EQ(chat.bubbles[1]->get_x(), 200);
+  frames(chat, 1);
+  // Stacked from y 0, each below the one before with 4 pixels between.
+  EXPECT_EQ(chat.bubbles[0]->get_y(), 0);
+  EXPECT_EQ(chat.bubbles[1]->get_y(), chat.bubbles[0]->get_totalHeight() + 4);
+  // Opened by the machines and kept open.
+  frames(chat, 10);
+  EXPECT_EQ(chat.bubbles[1]->get_revealT(), 1);
+  EXPECT_EQ(chat.bubbles[1]->frameBitmap->get_x(),
+            -chat.bubbles[1]->frameBitmap->get_bitmapData()->get_width());
+  EXPECT_TRUE(chat.bubbles[0]->stater.isInState("on"));
+}
+
+TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenScrollsItAway) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  chat.addText("one", true);  // at 0 s
+  frames(chat, 10);
+  chat.addText("two", false);  // at 1 s
+  const double h = chat.bubbles[0]->get_totalHeight();
+  std::vector<double> topY;
+  for (int i = 0; i < 60; ++i) {
+    frames(chat, 1);
+    topY.push_back(chat.bubbles[0]->get_y());
+    if (!chat.bubbles[0]->get_visible()) break;
+  }
+  // Frames end at 1.1 s, 1.2 s, ...: the first line holds until 4.0 s and is
+  // gone at 4.5 s, half-way (e = 0.5) at 4.25 s.
+  EXPECT_EQ(topY[28], 0);                                   // 3.9 s
+  EXPECT_EQ(topY[29], 0);                                   // 4.0 s
+  EXPECT_EQ(topY[30], -std::floor((h + 4) * 0.104 + 0.5));  // 4.1 s: s = 0.2
+  EXPECT_EQ(topY.size(), 35u);                              // hidden at 4.5 s
+  EXPECT_EQ(chat.topBubbleIndex, 1);
+  EXPECT_EQ(shown(chat), std::vector<std::string>{"two"});
+  EXPECT_EQ(chat.bubbles[1]->get_y(), 0);  // no jump
+  // The second line holds until 5.0 s, from its own showing.
+  frames(chat, 5);
+  EXPECT_EQ(chat.bubbles[1]->get_y(), 0);
+  frames(chat, 1);
+  EXPECT_LT(chat.bubbles[1]->get_y(), 0);
+  frames(chat, 4);
+  EXPECT_EQ(shown(chat), std::vector<std::string>{});
+  EXPECT_EQ(chat.topBubbleIndex, 2);
+  // The next line starts at the top again.
+  chat.addText("three", true);
+  frames(chat, 1);
+  EXPECT_EQ(chat.bubbles[2]->get_y(), 0);
+}
+
+TEST_F(SpeechChatTest, TheScrollEasesAtBothEnds) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  chat.addText("x", true);
+  const double h = chat.bubbles[0]->get_totalHeight();
+  frames(chat, 42);
+  // s = 0.4 at 4.2 s: e = 0.352.
+  EXPECT_EQ(chat.bubbles[0]->get_y(), -std::floor((h + 4) * 0.352 + 0.5));
+  EXPECT_EQ(chat.bubbles[1]->get_y(), std::trunc(-std::floor((h + 4) * 0.352 + 0.5) + h + 4));
+}
+
+TEST_F(SpeechChatTest, ALineThatFindsNoFreeBubbleWaitsItsTurn) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  for (int i = 1; i <= 5; ++i) {
+    chat.addText("line " + std::to_string(i), i % 2 == 1);
+    frames(chat, 2);  // 0.2 s apart
+  }
+  chat.addText("line 6", false);
+  chat.addText("line 7", true);
+  EXPECT_EQ(shown(chat).size(), 5u);
+  EXPECT_EQ(chat.waitingLines.size(), 2u);
+  // Line 1 leaves at 4.5 s, taking line 6 into its bubble at the bottom;
+  // line 2, then 4.3 s old, scrolls at once from 60 % of the ramp.
+  frames(chat, 35);
+  EXPECT_EQ(shown(chat), (std::vector<std::string>{"line 2", "line 3", "line 4", "line 5", "line 6"}));
+  EXPECT_EQ(chat.bubbles[0]->get_align(), Align::RIGHT);
+  EXPECT_EQ(chat.waitingLines.size(), 1u);
+  frames(chat, 10);
+  EXPECT_EQ(shown(chat).back(), "line 7");
+  EXPECT_TRUE(chat.waitingLines.empty());
+}
+
+TEST_F(SpeechChatTest, DisposeReleasesTheBubbles) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  chat.addText("bye", true);
+  chat.dispose();
+  EXPECT_EQ(chat.get_numChildren(), 0);
+  EXPECT_FALSE(chat.bubbles[0]);
+  EXPECT_EQ(Stater::registryLength(), 0u);
+  chat.onEnterFrame();
+}
