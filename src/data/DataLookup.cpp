@@ -4,6 +4,7 @@
 
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/PaperDefs.h"
 #include "data/Travelers.h"
 #include "rules/steps/Helper.h"
 
@@ -11,7 +12,7 @@ namespace data {
 
 bool DataLookup::hasSpeech(const std::string&) const { return true; }
 
-bool DataLookup::hasPaper(const std::string& paperId) const { return Facts::getPaperDef(paperId) != nullptr; }
+bool DataLookup::hasPaper(const std::string& paperId) const { return PaperDefs::find(paperId) != nullptr; }
 
 bool DataLookup::hasFact(const std::string& path) const { return Facts::hasFact(path); }
 

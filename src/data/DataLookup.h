@@ -7,8 +7,8 @@
 namespace data {
 
 // The step language's checks answered by the game's own data: documents
-// and facts from the facts file. Until the speech file has its reader,
-// every speech counts as known.
+// from the document file (a kind with a look), facts from the facts file.
+// Until the speech file has its reader, every speech counts as known.
 class DataLookup : public booth::ValidateLookup {
  public:
   bool hasSpeech(const std::string& key) const override;

@@ -102,6 +102,11 @@ class Walker {
 
   bool block(const Node& block) {
     for (const auto& child : block.nodes) {
+      if (++statements_ > Travelers::kMaxStatements) {
+        throw std::runtime_error("Traveler " + (includes.empty() ? std::string() : includes.front()) +
+                                 " runs more than " + std::to_string(Travelers::kMaxStatements) +
+                                 " script lines (INCLUDE repeats blocks too often)");
+      }
       if (!statement(*child)) return false;
     }
     return true;
@@ -160,6 +165,7 @@ class Walker {
   const booth::TravelerContext& context_;
   booth::TravelerSpec& spec_;
   const Node& root_;
+  size_t statements_ = 0;
 };
 
 // The left sides of a condition chain that the context must answer.
@@ -305,6 +311,10 @@ class Checker {
   // Every chain of INCLUDE lines from the block, reported once where it
   // comes back.
   void loops(const std::string& blockId, const Node& block, std::vector<std::string> chain) {
+    // A block whose inclusions were all followed once needs no second
+    // look, which keeps many blocks that include each other twice over
+    // from taking for ever.
+    if (!explored_.insert(param(block, 0)).second) return;
     chain.push_back(param(block, 0));
     for (const auto& line : block.nodes) includesOf(blockId, *line, chain);
   }
@@ -363,6 +373,7 @@ class Checker {
   std::set<std::string> statementIncludes_;
   std::shared_ptr<const booth::ValidateLookup> lookup_;
   std::set<std::string> reportedLoops_;
+  std::set<std::string> explored_;
 };
 
 void install(std::shared_ptr<Node> root, const std::string& fileName) {

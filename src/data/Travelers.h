@@ -53,6 +53,9 @@ class Travelers {
 
   static constexpr const char* kPath = "assets/data/Travelers.txt";
   static constexpr const char* kDefaultId = "DEFAULT";
+  // How many lines one walk of a script may run, inclusions counted: a few
+  // blocks that include each other twice over would otherwise run for ever.
+  static constexpr size_t kMaxStatements = 100000;
 
   // Reads the file (again) and replaces the tree. A file that does not
   // parse fails with its name and line, and the tree stays as it was.
@@ -72,7 +75,8 @@ class Travelers {
   // Runs the statements of `block` on the definition; false when a BREAK
   // stopped the walk. Throws "Included traveler not found: " + id,
   // "Traveler INCLUDE loops: A -> B -> A", "Unknown block node: " + line,
-  // and what assignVar and testConditional throw.
+  // an error naming the entrant when the walk runs more than
+  // kMaxStatements lines, and what assignVar and testConditional throw.
   static bool applyToSpec(const booth::TravelerContext& context, booth::TravelerSpec& spec,
                           const Node& block);
   // Sets, draws or removes the variable of an "=" line. Throws

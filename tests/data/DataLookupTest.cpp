@@ -6,6 +6,7 @@
 #include "data/DataLookup.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/PaperDefs.h"
 #include "data/Travelers.h"
 #include "rules/steps/Helper.h"
 #include "support/Fixtures.h"
@@ -15,10 +16,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(DataLookupTest, AnswersFromTheFactsFile) {
+TEST(DataLookupTest, AnswersFromTheDocumentAndFactsFiles) {
   Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
+  PaperDefs::loadText(fixtureText("documents/Ririru.xml"), "Ririru.xml");
   const DataLookup lookup;
-  EXPECT_TRUE(lookup.hasPaper("Permit"));
+  EXPECT_TRUE(lookup.hasPaper("EntrySlip"));
+  // Facts alone make no document: the kind needs a look.
+  EXPECT_FALSE(lookup.hasPaper("Permit"));
   EXPECT_FALSE(lookup.hasPaper("Visa"));
   EXPECT_TRUE(lookup.hasFact("Passport/Name"));
   EXPECT_FALSE(lookup.hasFact("Passport/Shoes"));
@@ -27,6 +31,7 @@ TEST(DataLookupTest, AnswersFromTheFactsFile) {
 
 TEST(DataLookupTest, FilesReadBeforeItsInstallationAreCheckedAgain) {
   Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
+  PaperDefs::loadText(fixtureText("documents/Ririru.xml"), "Ririru.xml");
   Errors::loadText("Visa-Wrong\n\t! Visa/Name\n", "E.txt");
   Travelers::loadText("ANNA\n\t+ Visa\n\t> Interrogate\n\t\t^ Passport/Name\n\t\t^ Passport/Shoes\n",
                       "T.txt");

@@ -301,6 +301,21 @@ TEST_F(TravelersTest, BrokenScriptsFailWithTheirOwnErrors) {
   }
 }
 
+TEST_F(TravelersTest, BlocksThatIncludeEachOtherTwiceOverAreStoppedNotRunForEver) {
+  // Each block includes the next twice: 2^30 lines to walk from the first.
+  std::string text;
+  for (int i = 0; i < 30; ++i) {
+    const std::string next = "B" + std::to_string(i + 1);
+    text += "B" + std::to_string(i) + "\n\tINCLUDE " + next + "\n\tINCLUDE " + next + "\n";
+  }
+  text += "B30\n\t= mood fine\n";
+  Travelers::loadText(text);
+  EXPECT_TRUE(Travelers::getProblems().empty());
+  EXPECT_EQ(errorOf([] { specOf("B0"); }),
+            "Traveler B0 runs more than 100000 script lines (INCLUDE repeats blocks too often)");
+  EXPECT_EQ(specOf("B20")->resolve("mood"), "fine");
+}
+
 TEST_F(TravelersTest, DefaultResponsesAreSearchedUnderTheVisitsConditions) {
   const auto lookup = [](const std::string& rules) {
     return [rules](const std::string& lhs) { return lhs == "Day/Rules" ? rules : std::string(); };
