@@ -570,7 +570,10 @@ void SolutionsBuilder::append(const Node& node) {
   for (const auto& child : node.nodes) append(*child);
 }
 
-const std::vector<std::string>& Travelers::getProblems() { return table().problems; }
+const std::vector<std::string>& Travelers::getProblems() {
+  loadIfNeeded();
+  return table().problems;
+}
 
 void Travelers::checkAgainstData() {
   Table& current = table();
