@@ -98,31 +98,10 @@ auto withPlace(F&& f) -> decltype(f()) {
 
 }  // namespace
 
-void Emblems::loadXml() {
-  auto source = std::make_shared<XmlSource>();
-  source->fileName = kPath;
-  source->text = Art::getText(kPath);
-  source->document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed =
-      source->document->load_buffer(source->text.data(), source->text.size());
-  if (!parsed) {
-    throw source->error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
-  table() = build(source);
-}
+void Emblems::loadXml() { table() = build(XmlSource::fromText(Art::getText(kPath), kPath)); }
 
 void Emblems::loadText(const std::string& text, const std::string& fileName) {
-  auto source = std::make_shared<XmlSource>();
-  source->fileName = fileName;
-  source->text = text;
-  source->document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source->error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
-  table() = build(source);
+  table() = build(XmlSource::fromText(text, fileName));
 }
 
 std::shared_ptr<kit::BitmapData> Emblems::getEmblemBitmapData(const std::string& id,

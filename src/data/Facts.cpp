@@ -89,16 +89,7 @@ void Facts::load() {
 }
 
 void Facts::loadText(const std::string& text, const std::string& fileName) {
-  auto source = std::make_shared<XmlSource>();
-  source->fileName = fileName;
-  source->text = text;
-  source->document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source->error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
-  table() = build(source);
+  table() = build(XmlSource::fromText(text, fileName));
 }
 
 std::shared_ptr<booth::FactSet> Facts::getFacts(const std::string& paperId) {

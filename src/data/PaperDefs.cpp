@@ -93,16 +93,7 @@ void PaperDefs::loadAll() {
 }
 
 void PaperDefs::loadText(const std::string& text, const std::string& fileName) {
-  XmlSource source;
-  source.fileName = fileName;
-  source.text = text;
-  source.document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = source.document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source.error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
-  state().table = build(source);
+  state().table = build(*XmlSource::fromText(text, fileName));
 }
 
 const std::vector<PaperDefs::PaperDefPtr>& PaperDefs::get_defs() { return loaded().defs; }

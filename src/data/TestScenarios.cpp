@@ -39,15 +39,7 @@ pugi::xml_node findScenario(const std::string& id) {
 void TestScenarios::load() { loadText(Loader::getText(kPath, &TestScenarios::load), kPath); }
 
 void TestScenarios::loadText(const std::string& text, const std::string& fileName) {
-  auto source = std::make_shared<XmlSource>();
-  source->fileName = fileName;
-  source->text = text;
-  source->document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source->error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
+  std::shared_ptr<XmlSource> source = XmlSource::fromText(text, fileName);
   const pugi::xml_node root = XmlAccess::root(*source->document);
   if (!root) throw source->error("no root element");
   table().source = std::move(source);

@@ -1,9 +1,25 @@
 #include "data/XmlSource.h"
 
+#include <utility>
+
 #include "core/ParseError.h"
 #include "data/FileError.h"
 
 namespace data {
+
+std::shared_ptr<XmlSource> XmlSource::fromText(std::string text, std::string fileName) {
+  auto source = std::make_shared<XmlSource>();
+  source->fileName = std::move(fileName);
+  source->text = std::move(text);
+  source->document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result parsed =
+      source->document->load_buffer(source->text.data(), source->text.size());
+  if (!parsed) {
+    throw source->error(
+        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
+  }
+  return source;
+}
 
 std::runtime_error XmlSource::error(const XmlAccess::Error& e) const {
   const int32_t line = XmlAccess::lineAt(text, e.offset());

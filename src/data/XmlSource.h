@@ -18,6 +18,10 @@ struct XmlSource {
   std::string text;
   std::shared_ptr<pugi::xml_document> document;
 
+  // The text parsed; text that is not well-formed XML throws
+  // "<file>:<line>: not well-formed XML (<what the parser says>)".
+  static std::shared_ptr<XmlSource> fromText(std::string text, std::string fileName);
+
   // "<file>:<line>: <message>" (data::fileError), or "<file>: <message>"
   // when the place is not known.
   std::runtime_error error(const XmlAccess::Error& e) const;
