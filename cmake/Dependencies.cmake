@@ -4,7 +4,6 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # OGG Vorbis songs are decoded with the reference decoder (libvorbis-dev).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)

@@ -8,9 +8,12 @@
 
 #include "kit/System.h"
 #include "kit/sdl/SdlApp.h"
+#include "kit/sdl/SdlMemory.h"
 #include "shell/Game.h"
 
 int main(int argc, char** argv) {
+  // Before anything is read: what start-up reads lands in 2 MB pages.
+  kit::useLargePagesForHeap();
   Game::Setup setup;
   for (int i = 1; i < argc; ++i) setup.args.emplace_back(argv[i]);
   setup.makeApp = [](const kit::App::Config& config) -> std::unique_ptr<kit::App> {

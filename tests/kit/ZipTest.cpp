@@ -55,6 +55,17 @@ TEST(Digest, Crc32AndMd5MatchTheirReferenceValues) {
   }
   EXPECT_EQ(Digest::crc32(std::vector<uint8_t>{0, 255, 128}), 0x81DDA740u);
   EXPECT_EQ(Digest::md5Hex(std::string(1000000, 'a')), "7707d6ae4e027c70eea2a935c2296f21");
+  // Lengths at the edges of MD5's 64-byte blocks and of its padding.
+  const std::vector<std::pair<size_t, std::string>> edges = {
+      {55, "ef1772b6dff9a122358552954ad0df65"},  {56, "3b0c8ac703f828b04c6c197006d17218"},
+      {63, "b06521f39153d618550606be297466d5"},  {64, "014842d480b571495a4a0363793f7367"},
+      {65, "c743a45e0d2e6a95cb859adae0248435"},  {119, "8a7bd0732ed6a28ce75f6dabc90e1613"},
+      {120, "5f61c0ccad4cac44c75ff505e1f1e537"},
+  };
+  for (const auto& [n, md5] : edges) EXPECT_EQ(Digest::md5Hex(std::string(n, 'a')), md5) << n;
+  EXPECT_EQ(Digest::md5Hex("1234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                           "0"),
+            "57edf4a22be3c955ac49da2e2107b67a");
 }
 
 TEST(Zip, WrittenArchivesReadBackEntryForEntry) {

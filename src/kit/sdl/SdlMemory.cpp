@@ -1,6 +1,7 @@
 #include "kit/sdl/SdlMemory.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -99,6 +100,33 @@ void useLargePagesForSdl() {
     return true;
   }();
   (void)done;
+}
+
+void useLargePagesForHeap() {
+  // The stretch set aside below (kept here, so that it is not a leak).
+  static void* const setAside = []() -> void* {
+    constexpr size_t kHeapBlocks = size_t{32} << 20;  // blocks the heap gives, up to the C library's limit
+    constexpr size_t kReserve = size_t{24} << 20;     // heap grown at once, then marked
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlocks));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve * 2));
+    mallopt(M_TOP_PAD, static_cast<int>(kPage));
+    // One block the size of the reserve grows the heap past it; the 2 MB
+    // pages inside it are marked, and freed it stays as the heap's free top
+    // (below the trim threshold), where later blocks are cut from. Nothing
+    // of it is touched here, so none of it is resident until used.
+    void* block = std::malloc(kReserve);
+    if (block == nullptr) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + kPage - 1) / kPage * kPage;
+    const uintptr_t last = (start + kReserve) / kPage * kPage;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    std::free(block);
+    // Below the first 2 MB boundary there are no large pages: that stretch
+    // is set aside (untouched, so never resident) for blocks to be cut from
+    // above it.
+    return first - start > 64 ? std::malloc(first - start - 32) : nullptr;
+  }();
+  (void)setAside;
 }
 
 }  // namespace kit

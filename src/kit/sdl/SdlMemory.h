@@ -10,4 +10,12 @@ namespace kit {
 // allocates anything; once is enough.
 void useLargePagesForSdl();
 
+// Puts the C library's heap in 2 MB pages where the system allows it, and
+// lets blocks up to 32 MB come from the heap instead of each from a mapping
+// of its own: the pictures, sounds and the asset pack the game reads at
+// start then cost a page fault per 2 MB instead of per 4 kB. The heap
+// keeps its memory once grown (the game's working set stays about the same
+// while it runs). Called first thing in main, before the heap is used much.
+void useLargePagesForHeap();
+
 }  // namespace kit
