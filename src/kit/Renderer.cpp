@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KIT_AVX2_RUNS 1
+#endif
 
 namespace kit {
 
@@ -158,7 +162,7 @@ inline __m128i over4(__m128i sv, __m128i dv) {
 }
 #endif
 
-void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
+void overRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step) {
   int32_t k = 0;
 #if defined(__SSE2__)
   const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -178,7 +182,7 @@ void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
   for (; k < n; ++k) d[k] = pixel::overOpaque(s[k * step], d[k]);
 }
 
-void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
+void constRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
   int32_t k = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -194,6 +198,112 @@ void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t 
   }
 #endif
   for (; k < n; ++k) d[k] = pixel::overOpaque((s[k * step] & 0xFFFFFF) | (a << 24), d[k]);
+}
+
+#if defined(KIT_AVX2_RUNS)
+// The same runs eight pixels at a time where the processor has AVX2 (asked
+// once, at the first run): the arithmetic is the same, lane for lane, so
+// every pixel comes out as above. Forward runs only; the last few pixels
+// of a run go through masked loads and stores.
+#define KIT_AVX2 __attribute__((target("avx2")))
+
+KIT_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i a) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  const __m256i c128 = _mm256_set1_epi16(128);
+  __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(c255, a)));
+  t = _mm256_add_epi16(t, c128);
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+KIT_AVX2 inline __m256i alphaLanes8(__m256i px16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Lanes 0 to n - 1 set (0 < n < 8).
+KIT_AVX2 inline __m256i tailMask(int32_t n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+KIT_AVX2 void overRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i a = _mm256_and_si256(sv, alphas);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphas)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), sv);
+      continue;
+    }
+    if (_mm256_testz_si256(sv, alphas)) continue;
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+    const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_or_si256(out, alphas));
+  }
+  if (k < n) {
+    // The last one to seven pixels through masked loads and stores: the
+    // lanes past the run read as transparent and are not written.
+    const __m256i mask = tailMask(n - k);
+    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + k), mask);
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
+    const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
+    const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
+    const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, _mm256_or_si256(out, alphas));
+  }
+}
+
+KIT_AVX2 void constRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, uint32_t a) {
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i av = _mm256_set1_epi16(static_cast<int16_t>(a));
+  int32_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+    const __m256i out =
+        _mm256_packus_epi16(blend8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), av),
+                            blend8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), av));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_or_si256(out, alphas));
+  }
+  if (k < n) {
+    const __m256i mask = tailMask(n - k);
+    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + k), mask);
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
+    const __m256i out =
+        _mm256_packus_epi16(blend8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), av),
+                            blend8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), av));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, _mm256_or_si256(out, alphas));
+  }
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
+#if defined(KIT_AVX2_RUNS)
+  if (step == 1 && n >= 4 && hasAvx2()) {
+    overRunAvx2(d, s, n);
+    return;
+  }
+#endif
+  overRunSse(d, s, n, step);
+}
+
+void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
+#if defined(KIT_AVX2_RUNS)
+  if (step == 1 && n >= 4 && hasAvx2()) {
+    constRunAvx2(d, s, n, a);
+    return;
+  }
+#endif
+  constRunSse(d, s, n, step, a);
 }
 
 void colorRun(uint32_t* d, int32_t n, uint32_t color) {
