@@ -1,40 +1,263 @@
 #include "endless/AlltimeStats.h"
 
-#include <map>
+#include <algorithm>
+#include <pugixml.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/HandlerKey.h"
+#include "core/MapUtil.h"
+#include "core/Num.h"
+#include "core/Trace.h"
+#include "core/Tween.h"
+#include "core/Tweener.h"
+#include "core/Util.h"
+#include "kit/Files.h"
+#include "kit/Steam.h"
+#include "media/Lang.h"
+#include "persistence/CustomSharedObject.h"
+#include "persistence/SaveDir.h"
 
 namespace {
 
-struct Stats {
-  std::map<std::string, int32_t> values;
-  bool saveScheduled = false;
+struct State {
+  std::optional<AlltimeStats::TextMap> hash;
+  std::shared_ptr<Tween> saveTimer;
+  std::map<std::string, RankedScoreEntry> rankedScoreEntries;
+  AlltimeStats::RankedListener whenGotRankedScore;
+  // Set when the stored entry could not be read at all: it is not saved
+  // over in this run.
+  bool blocked = false;
 };
 
-Stats& stats() {
-  static Stats instance;
-  return instance;
+State& state() {
+  static State s;
+  return s;
+}
+
+const HandlerKey& saveKey() {
+  static const HandlerKey key(&state(), "save");
+  return key;
+}
+
+// The integer of a stored text; 0 when it is not one.
+int32_t readInt(const AlltimeStats::TextMap& map, const std::string& key) {
+  const auto it = map.find(key);
+  return it == map.end() ? 0 : Num::parseInt(it->second);
+}
+
+AlltimeStats::TextMap& hash() {
+  if (!state().hash) AlltimeStats::init();
+  return *state().hash;
+}
+
+// inc, max and or_: the stored value (when present) and the argument give
+// the new value.
+void change(const std::string& key, int32_t argument, int32_t (*combine)(int32_t, int32_t)) {
+  AlltimeStats::TextMap& map = hash();
+  const bool present = map.count(key) != 0;
+  const int32_t value = present ? combine(readInt(map, key), argument) : argument;
+  map[key] = Num::formatInt(value);
+  AlltimeStats::queSave();
+}
+
+// Copies the damaged entry's file to "stats_damaged_N.sav" (a copy of the
+// same bytes already there serves), so that the next save cannot lose it.
+void keepDamagedAside(const std::string& why) {
+  try {
+    const std::string path = save::CustomSharedObject::getFilePath(AlltimeStats::kEntry, "");
+    const std::vector<uint8_t> bytes = kit::Files::readBytes(path);
+    for (int32_t n = 1;; ++n) {
+      const std::string name = std::string(AlltimeStats::kEntry) + "_damaged_" + std::to_string(n);
+      const std::string aside = save::CustomSharedObject::getFilePath(name, "");
+      if (kit::Files::exists(aside)) {
+        if (kit::Files::readBytes(aside) == bytes) return;
+        continue;
+      }
+      kit::Files::replaceBytes(aside, bytes);
+      Trace::userError("The all-time statistics were damaged (" + why +
+                       "); they start again, and the damaged " + "entry is kept as " + name);
+      return;
+    }
+  } catch (const std::exception& e) {
+    // Not kept: then nothing may be saved over it.
+    state().blocked = true;
+    Trace::userError("The all-time statistics were damaged (" + why + ") and could not be kept aside (" +
+                     e.what() + "); they are not saved in this run");
+  }
 }
 
 }  // namespace
 
-void AlltimeStats::inc(const std::string& name, int32_t amount) {
-  int32_t& value = stats().values[name];
-  value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(amount));
-  stats().saveScheduled = true;
+void AlltimeStats::init() {
+  state().hash = TextMap();
+  state().blocked = false;
+  state().rankedScoreEntries.clear();
+  load();
+  kit::Steam::set_whenLeaderboardScoreDownloaded(steamWrap_onLeaderboardScoreDownloaded);
+  kit::Steam::set_whenLeaderboardScoreUploaded(steamWrap_onLeaderboardScoreUploaded);
 }
 
-void AlltimeStats::max(const std::string& name, int32_t value) {
-  const auto [it, created] = stats().values.emplace(name, value);
-  if (!created && it->second < value) it->second = value;
-  stats().saveScheduled = true;
+void AlltimeStats::load() {
+  const save::SaveDir::Entry entry = save::SaveDir::read(kEntry);
+  if (entry.status == save::SaveDir::Status::Missing) return;
+  if (entry.status == save::SaveDir::Status::Unreadable) {
+    state().blocked = true;
+    Trace::userError("The all-time statistics cannot be read (" + entry.error +
+                     "); they are not saved in this run");
+    return;
+  }
+  if (entry.status == save::SaveDir::Status::Damaged) {
+    keepDamagedAside(entry.error);
+    return;
+  }
+  std::string text = entry.text;
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  try {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_string(text.c_str());
+    if (!parsed) throw std::runtime_error(parsed.description());
+    const pugi::xml_node members = document.child("members");
+    if (!members) throw std::runtime_error("no \"members\" element");
+    std::optional<TextMap> map = MapUtil::fromXml(members);
+    if (map) state().hash = std::move(*map);
+  } catch (const std::exception& e) {
+    keepDamagedAside(std::string("the entry \"stats\" does not read: ") + e.what());
+  }
 }
 
-int32_t AlltimeStats::get(const std::string& name) {
-  const auto it = stats().values.find(name);
-  return it == stats().values.end() ? 0 : it->second;
+void AlltimeStats::save() {
+  Tweener::stop(saveKey());
+  state().saveTimer.reset();
+  if (!state().hash || state().blocked) return;
+  pugi::xml_document document;
+  MapUtil::toXml(*state().hash, "members", document);
+  std::ostringstream out;
+  document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  save::SaveDir::set(kEntry, out.str());
 }
 
-bool AlltimeStats::has(const std::string& name) { return stats().values.count(name) != 0; }
+void AlltimeStats::queSave() {
+  if (state().saveTimer && state().saveTimer->running) return;
+  state().saveTimer = Tweener::timer(
+      saveKey(), [] { save(); }, kSaveDelay);
+}
 
-bool AlltimeStats::isSaveScheduled() { return stats().saveScheduled; }
+int32_t AlltimeStats::get(const std::string& key) {
+  if (!state().hash) return 0;
+  return readInt(*state().hash, key);
+}
 
-void AlltimeStats::reset() { stats() = Stats(); }
+void AlltimeStats::inc(const std::string& key, int32_t amount) {
+  change(key, amount, [](int32_t old, int32_t a) {
+    return static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(a));
+  });
+}
+
+void AlltimeStats::max(const std::string& key, int32_t value) {
+  change(key, value, [](int32_t old, int32_t v) { return old > v ? old : v; });
+}
+
+void AlltimeStats::or_(const std::string& key, int32_t bits) {
+  change(key, bits, [](int32_t old, int32_t b) { return old | b; });
+}
+
+std::string AlltimeStats::toScoreKey(const std::string& leaderboardId) {
+  return kLeaderboardPrefix + leaderboardId;
+}
+
+std::optional<ScoreEntry> AlltimeStats::getScoreInHash(const std::string& key) {
+  if (!state().hash) return std::nullopt;
+  const auto it = state().hash->find(key);
+  if (it == state().hash->end()) return std::nullopt;
+  return ScoreEntry::fromString(it->second);
+}
+
+void AlltimeStats::addScore(const std::string& leaderboardId, const ScoreEntry& entry) {
+  const std::string key = toScoreKey(leaderboardId);
+  hash();
+  const std::optional<ScoreEntry> stored = getScoreInHash(key);
+  if (stored && stored->isBetterThan(entry)) return;
+  hash()[key] = entry.toString();
+  kit::Steam::uploadLeaderboardScore(kit::LeaderboardScore{leaderboardId, entry.score, entry.time, -1, ""});
+  queSave();
+}
+
+void AlltimeStats::getScores(const std::vector<std::string>& leaderboardIds) {
+  if (!state().whenGotRankedScore) return;
+  for (const std::string& id : leaderboardIds) {
+    // The listener may clear itself; what it was when asked is told.
+    const RankedListener listener = state().whenGotRankedScore;
+    const auto ranked = state().rankedScoreEntries.find(id);
+    if (ranked != state().rankedScoreEntries.end()) {
+      if (listener) listener(ranked->second);
+    } else if (const std::optional<ScoreEntry> local = getScoreInHash(toScoreKey(id))) {
+      if (listener) listener(RankedScoreEntry(id, local->score, local->time, -1));
+    }
+    kit::Steam::downloadLeaderboardScore(id);
+  }
+}
+
+void AlltimeStats::addRankedScoreEntry(const RankedScoreEntry& entry) {
+  state().rankedScoreEntries.insert_or_assign(entry.leaderboardId, entry);
+  hash()[toScoreKey(entry.leaderboardId)] = ScoreEntry(entry.score, entry.time).toString();
+  if (state().whenGotRankedScore) {
+    const RankedListener listener = state().whenGotRankedScore;
+    listener(entry);
+  }
+}
+
+bool AlltimeStats::awardAchievement(const std::string& id) {
+  TextMap& map = hash();
+  std::vector<std::string> list = MapUtil::getStringArray(map, kAchievementsKey);
+  if (std::find(list.begin(), list.end(), id) == list.end()) {
+    list.push_back(id);
+    MapUtil::setStringArray(map, kAchievementsKey, list);
+  }
+  return kit::Steam::setAchievement(id);
+}
+
+void AlltimeStats::publishStats() {
+  if (state().hash) {
+    for (const auto& [key, value] : *state().hash) {
+      if (!key.empty() && key[0] == '_') continue;
+      kit::Steam::setStat(key, Num::parseInt(value));
+    }
+  }
+  kit::Steam::storeStats();
+}
+
+void AlltimeStats::showLeaderboards(const std::string&) {
+  Util::openExternalLink(Lang::fixed.leaderboards_url);
+}
+
+void AlltimeStats::steamWrap_onLeaderboardScoreDownloaded(const std::vector<kit::LeaderboardScore>& records) {
+  for (const kit::LeaderboardScore& record : records)
+    addRankedScoreEntry(RankedScoreEntry::fromLeaderboardScore(record));
+}
+
+void AlltimeStats::steamWrap_onLeaderboardScoreUploaded(const kit::LeaderboardScore& record) {
+  addRankedScoreEntry(RankedScoreEntry::fromLeaderboardScore(record));
+}
+
+bool AlltimeStats::get_hasLeaderboards() { return kit::Steam::active(); }
+
+void AlltimeStats::set_whenGotRankedScore(RankedListener listener) {
+  state().whenGotRankedScore = std::move(listener);
+}
+
+bool AlltimeStats::has(const std::string& key) { return state().hash && state().hash->count(key) != 0; }
+
+bool AlltimeStats::isSaveScheduled() { return state().saveTimer && state().saveTimer->running; }
+
+const AlltimeStats::TextMap* AlltimeStats::getHash() { return state().hash ? &*state().hash : nullptr; }
+
+const std::map<std::string, RankedScoreEntry>& AlltimeStats::getRankedScoreEntries() {
+  return state().rankedScoreEntries;
+}
+
+void AlltimeStats::reset() {
+  if (state().saveTimer) state().saveTimer->stop();
+  state() = State();
+}

@@ -29,6 +29,7 @@
 #include "entrants/face/Piece.h"
 #include "kit/Files.h"
 #include "kit/Mixer.h"
+#include "kit/Steam.h"
 #include "kit/System.h"
 #include "media/Art.h"
 #include "media/Debug.h"
@@ -44,6 +45,7 @@
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/ScreenCapture.h"
+#include "ui/AchievementPopup.h"
 #include "ui/Layout.h"
 #include "ui/MouseCursor.h"
 #include "ui/TouchGlow.h"
@@ -56,6 +58,7 @@ void resetStaticTables() {
   kit::Files::reset();
   kit::System::reset();
   kit::Mixer::shared()->stopAll();
+  kit::Steam::reset();
 
   Clock::reset();
   Helper::reset();
@@ -98,6 +101,7 @@ void resetStaticTables() {
   face::Piece::reset();
 
   Layout::reset();
+  ui::AchievementPopup::reset();
   ui::MouseCursor::reset();
   ui::TouchGlow::reset();
 
