@@ -14,13 +14,16 @@
 #include "data/DataLookup.h"
 #include "data/Days.h"
 #include "data/Facts.h"
+#include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
+#include "kit/LocalSteam.h"
 #include "kit/Stage.h"
+#include "kit/Steam.h"
 #include "kit/System.h"
 #include "media/Art.h"
 #include "media/Debug.h"
@@ -34,6 +37,7 @@
 #include "shell/ScreenCapture.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/Screens.h"
+#include "ui/AchievementPopup.h"
 #include "ui/Layout.h"
 
 Game* Game::instance = nullptr;
@@ -124,6 +128,12 @@ void Game::startUp() {
   startupStep("gameState");
   Speaker::init();
   startupStep("sounds");
+  // Achievements, statistics and leaderboards go to the service of this
+  // machine (no Steam client in this build), kept in the save folder.
+  kit::Steam::install(
+      std::make_shared<kit::LocalSteam>(Boot::saveDir.empty() ? "" : Boot::saveDir + "achievements.txt"));
+  AlltimeStats::init();
+  startupStep("alltimeStats");
 
   music = std::make_unique<Music>();
   set_tabChildren(false);
@@ -207,6 +217,7 @@ void Game::this_onAddedToStage() {
   stage.set_scaleMode("noScale");
   stage.set_quality("low");
   Helper::setDocumentObject(std::static_pointer_cast<kit::DisplayObject>(shared_from_this()));
+  ui::AchievementPopup::set_host(std::static_pointer_cast<kit::DisplayObjectContainer>(shared_from_this()));
   applySizing();
   stageListeners_.push_back(stage.addEventListener(
       kit::Event::ENTER_FRAME, [this](kit::Event&) { guarded([this] { stage_onEnterFrame(); }); }));
@@ -240,6 +251,7 @@ void Game::stage_onEnterFrame() {
     Stater::stepAll(clock.get_dt());
   }
   Speaker::onEnterFrame();
+  kit::Steam::runCallbacks();
 }
 
 void Game::stepShake() {
@@ -311,6 +323,7 @@ void Game::stage_onDeactivate() {
   music->set_mute(true);
   // Keys released while the window had no focus never report their release.
   keysDown.clear();
+  AlltimeStats::save();
   if (gameScreen && gameScreen->get_canPause() && stater.isInState("on")) stater.go("paused");
 }
 
@@ -573,12 +586,18 @@ void Game::guarded(const std::function<void()>& frame) {
 }
 
 int32_t Game::run() {
+  int32_t code = 0;
   try {
-    return app_->run();
+    code = app_->run();
   } catch (const std::exception& e) {
     uncaughtErrorHandler(e.what());
-    return app_->exitCode();
+    code = app_->exitCode();
   }
+  // However the program ends (Alt+F4, the window closed, exit), the queued
+  // save of the all-time statistics is written now.
+  AlltimeStats::save();
+  kit::Steam::shutdown();
+  return code;
 }
 
 void Game::step(int64_t frames) {

@@ -7,11 +7,14 @@
 #include "core/MemberDisposal.h"
 #include "core/Random.h"
 #include "core/Tweener.h"
+#include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
+#include "kit/Files.h"
 #include "kit/Keyboard.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
+#include "kit/Steam.h"
 #include "media/Debug.h"
 #include "media/Music.h"
 #include "media/Speaker.h"
@@ -39,8 +42,9 @@ std::string rect(const kit::DisplayObject& o) {
 // screen under the fade, the bars and the overlays, and fades it in at once.
 TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   startGame();
-  EXPECT_EQ(steps, (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window",
-                            "renderer", "layout", "gameState", "sounds", "pictures", "states"}));
+  EXPECT_EQ(steps,
+            (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window", "renderer",
+                     "layout", "gameState", "sounds", "alltimeStats", "pictures", "states"}));
   EXPECT_EQ(Game::instance, game.get());
   EXPECT_EQ(Game::kPixelWidth, 570);
   EXPECT_EQ(Game::kPixelHeight, 320);
@@ -547,4 +551,32 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   s.boot = [saves](const std::vector<std::string>&) { Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
   EXPECT_EQ(Game::instance, nullptr);
+}
+
+// The all-time statistics are read at start-up and written at once when the
+// window loses the focus and when the program ends, whatever queued save is
+// still waiting; achievements go to the service of this machine.
+TEST_F(GameTest, TheAllTimeStatisticsAreSavedOnFocusLossAndAtTheEnd) {
+  const auto stored = [] {
+    std::string text = save::SaveDir::get(AlltimeStats::kEntry).value_or("");
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+  };
+  startGame();
+  EXPECT_TRUE(AlltimeStats::get_hasLeaderboards());
+  AlltimeStats::inc("NumStamps");
+  EXPECT_TRUE(AlltimeStats::awardAchievement("FirstShift"));
+  app->focus(false);
+  EXPECT_EQ(
+      stored(),
+      R"(<members><entry key="NumStamps" val="1"/><entry key="_Achievements" val="FirstShift"/></members>)");
+  app->focus(true);
+  AlltimeStats::inc("NumStamps");
+  ASSERT_TRUE(AlltimeStats::isSaveScheduled());
+  Game::exit();
+  EXPECT_EQ(game->run(), 0);
+  EXPECT_NE(stored().find(R"(<entry key="NumStamps" val="2"/>)"), std::string::npos) << stored();
+  EXPECT_FALSE(kit::Steam::active());
+  EXPECT_EQ(kit::Files::readText(Boot::saveDir + "achievements.txt"),
+            "checkpoint-achievements 1\nachievement\tFirstShift\n");
 }
