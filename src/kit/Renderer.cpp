@@ -339,6 +339,79 @@ void reverseCopy(uint32_t* d, const uint32_t* s, int32_t n) {
   for (; k < n; ++k) d[k] = *(s - k);
 }
 
+// A row of a turned or scaled picture: source coordinates in 32.32 fixed
+// point, (u, v) at the first pixel and stepped by (du, dv).
+struct Stepped {
+  int64_t u = 0;
+  int64_t v = 0;
+  int64_t du = 0;
+  int64_t dv = 0;
+};
+
+// out[k] = the picture's pixel at step k, or 0 (transparent) outside it.
+void gatherSteppedScalar(uint32_t* out, int32_t from, int32_t cnt, Stepped p, const uint32_t* base,
+                         uint32_t w, uint32_t h, int32_t stride) {
+  int64_t fu = p.u + p.du * from, fv = p.v + p.dv * from;
+  for (int32_t k = from; k < cnt; ++k, fu += p.du, fv += p.dv) {
+    const auto u = static_cast<uint32_t>(static_cast<int32_t>(fu >> 32));
+    const auto v = static_cast<uint32_t>(static_cast<int32_t>(fv >> 32));
+    out[k] = u < w && v < h ? base[static_cast<size_t>(v) * stride + u] : 0;
+  }
+}
+
+#if defined(KIT_AVX2_RUNS)
+// Steps first to first + 3 of f by d, in 64-bit lanes.
+KIT_AVX2 inline __m256i steps4(int64_t f, int64_t d, int64_t first) {
+  return _mm256_setr_epi64x(f + d * first, f + d * (first + 1), f + d * (first + 2), f + d * (first + 3));
+}
+
+// The whole parts (high halves) of two vectors of four 32.32 numbers, as
+// eight in order: those of a in the even words, of b in the odd ones, then
+// sorted.
+KIT_AVX2 inline __m256i wholeParts(__m256i a, __m256i b) {
+  const __m256i mixed = _mm256_blend_epi32(_mm256_srli_epi64(a, 32), b, 0xAA);
+  return _mm256_permutevar8x32_epi32(mixed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+}
+
+// Eight steps at a time: the coordinates stepped in 64-bit lanes exactly as
+// above, their whole parts checked against the picture, and the pixels
+// inside fetched with one gather.
+KIT_AVX2 int32_t gatherSteppedAvx2(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, uint32_t w,
+                                   uint32_t h, int32_t stride) {
+  __m256i u0 = steps4(p.u, p.du, 0), u1 = steps4(p.u, p.du, 4);
+  __m256i v0 = steps4(p.v, p.dv, 0), v1 = steps4(p.v, p.dv, 4);
+  const __m256i du8 = _mm256_set1_epi64x(p.du * 8), dv8 = _mm256_set1_epi64x(p.dv * 8);
+  const __m256i minusOne = _mm256_set1_epi32(-1);
+  const __m256i wv = _mm256_set1_epi32(static_cast<int>(w)), hv = _mm256_set1_epi32(static_cast<int>(h));
+  const __m256i sv = _mm256_set1_epi32(stride);
+  int32_t k = 0;
+  for (; k + 8 <= cnt; k += 8) {
+    const __m256i u = wholeParts(u0, u1), v = wholeParts(v0, v1);
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(u, minusOne), _mm256_cmpgt_epi32(wv, u)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(v, minusOne), _mm256_cmpgt_epi32(hv, v)));
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, sv), u);
+    const __m256i px = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base),
+                                                   index, inside, 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
+    u0 = _mm256_add_epi64(u0, du8);
+    u1 = _mm256_add_epi64(u1, du8);
+    v0 = _mm256_add_epi64(v0, dv8);
+    v1 = _mm256_add_epi64(v1, dv8);
+  }
+  return k;
+}
+#endif
+
+void gatherStepped(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, uint32_t w, uint32_t h,
+                   int32_t stride) {
+  int32_t k = 0;
+#if defined(KIT_AVX2_RUNS)
+  if (cnt >= 8 && hasAvx2()) k = gatherSteppedAvx2(out, cnt, p, base, w, h, stride);
+#endif
+  gatherSteppedScalar(out, k, cnt, p, base, w, h, stride);
+}
+
 // A rectangle of a picture, already cut to the picture.
 struct Image {
   const BitmapData* bd = nullptr;
@@ -599,11 +672,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     const uint32_t* base = img.px + static_cast<size_t>(img.y) * img.stride + img.x;
     if constexpr (gather) {
       const int32_t cnt = i1 - i0;
-      for (int32_t k = 0; k < cnt; ++k, fu += du, fv += dv) {
-        const auto u = static_cast<uint32_t>(static_cast<int32_t>(fu >> 32));
-        const auto v = static_cast<uint32_t>(static_cast<int32_t>(fv >> 32));
-        buf[k] = u < w && v < h ? base[static_cast<size_t>(v) * img.stride + u] : 0;
-      }
+      gatherStepped(buf, cnt, Stepped{fu, fv, du, dv}, base, w, h, img.stride);
       if constexpr (L) applyLut(lut, buf, cnt);
       overRun(drow + i0, buf, cnt);
       continue;
