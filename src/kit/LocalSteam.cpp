@@ -52,12 +52,17 @@ void LocalSteam::read() {
     problems_.push_back(std::string(e.what()) + "; nothing is written to it in this run");
     return;
   }
+  readText(text);
+}
+
+void LocalSteam::readText(std::string_view text) {
   size_t start = 0;
   int32_t lineNumber = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
+    const std::string_view raw(text.data() + start, end - start);
+    std::string_view line = raw;
     start = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -68,7 +73,8 @@ void LocalSteam::read() {
       achievements_.emplace(f[1]);
     } else if (f[0] == "stat" && f.size() == 3 && isName(f[1]) && readInt(f[2])) {
       stats_[std::string(f[1])] = *readInt(f[2]);
-    } else if (f[0] == "score" && f.size() == 5 && isName(f[1]) && readInt(f[2]) && readInt(f[3])) {
+    } else if (f[0] == "score" && f.size() == 5 && isName(f[1]) && readInt(f[2]) && readInt(f[3]) &&
+               f[4].find_first_of("\r\n") == std::string_view::npos) {
       boards_[std::string(f[1])].push_back(Row{*readInt(f[2]), *readInt(f[3]), std::string(f[4])});
     } else {
       problem = lineNumber == 1 && line.substr(0, 23) == kFirstLine.substr(0, 23)
@@ -76,7 +82,7 @@ void LocalSteam::read() {
                     : "not a record: \"" + std::string(line.substr(0, 60)) + "\"";
     }
     if (!problem.empty()) {
-      kept_.emplace_back(line);
+      kept_.emplace_back(raw);
       problems_.push_back(path_ + ":" + std::to_string(lineNumber) + ": " + problem + "; kept as it is");
     }
   }

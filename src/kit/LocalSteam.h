@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Steam.h"
@@ -56,6 +57,9 @@ class LocalSteam : public SteamService {
   const std::vector<std::string>& problems() const { return problems_; }
   // The file's text for the current state.
   std::string toText() const;
+  // Takes in the records of a file's text (the constructor reads the file
+  // with it); `path` names it in problems().
+  void readText(std::string_view text);
 
  private:
   struct Row {

@@ -179,3 +179,22 @@ TEST_F(LocalSteamTest, LosesNothingOfAFileItCannotRead) {
   EXPECT_FALSE(refused.setAchievement("D"));
   EXPECT_TRUE(kit::Files::isFolder(blocked));
 }
+
+// What is written back reads back to the same text, whatever the file held.
+TEST(LocalSteamText, WhatItWritesReadsBackTheSame) {
+  const char* texts[] = {
+      "",
+      "checkpoint-achievements 1\r\nachievement\tA\r\nstat\tN\t-0\r\n",
+      "score\tB\t1\t2\tname\r\r\nscore\tB\t1\t2\tna\rme\n",
+      "checkpoint-achievements 2\nachievement\tA\nachievement\tA\nstat\tN\t+5\nstat\tN\t99999999999\n",
+      "\n\n\r\nscore\t\t1\t2\t\nscore\tB\t1\t2\t\nachievement\nchec",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    LocalSteam first("");
+    first.readText(text);
+    LocalSteam second("");
+    second.readText(first.toText());
+    EXPECT_EQ(second.toText(), first.toText());
+  }
+}
