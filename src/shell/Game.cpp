@@ -39,6 +39,7 @@
 #include "shell/screen/Screens.h"
 #include "ui/AchievementPopup.h"
 #include "ui/Layout.h"
+#include "ui/MouseCursor.h"
 
 Game* Game::instance = nullptr;
 int32_t Game::kResMult = 2;
@@ -213,6 +214,9 @@ void Game::buildStates() {
 
 void Game::this_onAddedToStage() {
   kit::Stage& stage = app_->stage();
+  // The game's own pointer, above the game object at window resolution.
+  mouseCursor = ui::MouseCursor::create(app_->stagePtr());
+  stage.addChild(mouseCursor);
   stage.set_align("TOP_LEFT");
   stage.set_scaleMode("noScale");
   stage.set_quality("low");
@@ -421,6 +425,10 @@ void Game::applySizing() {
   basePos = kit::Point(x, y);
   set_x(x);
   set_y(y);
+  if (mouseCursor) {
+    mouseCursor->set_scaleX(kResMult);
+    mouseCursor->set_scaleY(kResMult);
+  }
 }
 
 void Game::stage_onResize() {
@@ -701,6 +709,11 @@ void Game::dispose() {
   if (gameScreen) {
     gameScreen->disposeGameScreen();
     gameScreen.reset();
+  }
+  if (mouseCursor) {
+    if (mouseCursor->get_parent() != nullptr) mouseCursor->get_parent()->removeChild(*mouseCursor);
+    mouseCursor->dispose();
+    mouseCursor.reset();
   }
   if (get_parent() != nullptr) get_parent()->removeChild(*this);
   // The app and its stage are the game's own: the references back to the

@@ -25,6 +25,9 @@ class KeyboardEvent;
 namespace screen {
 class GameScreen;
 }
+namespace ui {
+class MouseCursor;
+}
 
 // The game object: the root of the running program, the one display object
 // on the stage that holds the canvas. It starts every service in a fixed
@@ -113,6 +116,8 @@ class Game : public kit::Sprite, public IPropTarget {
   std::shared_ptr<kit::Bitmap> borderBitmapL;
   std::shared_ptr<kit::Bitmap> borderBitmapR;
   std::shared_ptr<kit::Bitmap> flashBitmap;
+  // The game's pointer on the stage, scaled with the canvas.
+  std::shared_ptr<ui::MouseCursor> mouseCursor;
   std::map<uint32_t, bool> keysDown;
   // The resting position on the window; the shake moves away from it.
   kit::Point basePos;

@@ -25,6 +25,8 @@
 #include "shell/screen/Screens.h"
 #include "support/ErrorOf.h"
 #include "ui/Button.h"
+#include "ui/MouseCursor.h"
+#include "ui/UnstashOverlay.h"
 
 using Strings = std::vector<std::string>;
 
@@ -167,6 +169,42 @@ TEST_F(GameTest, SkippingSlowStuffStartsOnTheDayAndChangesFast) {
   game->fadeToScreen("night");
   game->step(4);
   EXPECT_EQ(game->screenName, "night");
+}
+
+// A restored screen runs its first frames under the resume overlay, then
+// stands still until the player resumes; the overlay then goes.
+TEST_F(GameTest, TheResumeOverlayHoldsTheScreenUntilResumed) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  LogScreen& day = current();
+  day.createUnstashOverlay();
+  ASSERT_NE(day.unstashOverlay, nullptr);
+  EXPECT_EQ(day.getChildAt(day.get_numChildren() - 1), day.unstashOverlay);
+  const int before = day.frames;
+  game->step(30);
+  const int ran = day.frames - before;
+  EXPECT_GE(ran, 9);
+  EXPECT_LE(ran, 10);
+  auto overlay = day.unstashOverlay;
+  overlay->resumeButton_onClick(*overlay->resumeButton);
+  game->step();
+  EXPECT_EQ(day.unstashOverlay, nullptr);
+  EXPECT_EQ(overlay->get_parent(), nullptr);
+  EXPECT_EQ(day.frames, before + ran + 1);
+}
+
+// The game's pointer sits on the stage above the game, at the canvas scale.
+TEST_F(GameTest, ThePointerFollowsTheScale) {
+  startGame();
+  ASSERT_NE(game->mouseCursor, nullptr);
+  const auto& children = app->stage().children();
+  EXPECT_EQ(children.back(), game->mouseCursor);
+  app->resize(1920, 1080);
+  EXPECT_EQ(game->mouseCursor->get_scaleX(), 3);
+  game->dispose();
+  EXPECT_EQ(game->mouseCursor, nullptr);
+  EXPECT_EQ(ui::MouseCursor::get_instance(), nullptr);
 }
 
 // A second request while the first fades out builds the first at once,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Helper.h"
+#include "core/MemberDisposal.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
@@ -12,6 +13,7 @@
 #include "shell/Game.h"
 #include "shell/screen/Menu.h"
 #include "ui/Button.h"
+#include "ui/UnstashOverlay.h"
 
 namespace screen {
 
@@ -20,7 +22,28 @@ GameScreen::~GameScreen() = default;
 
 void GameScreen::disposeGameScreen() { Helper::disposeMembers(*this); }
 
-void GameScreen::onEnterFrameBase() { onEnterFrame(); }
+void GameScreen::onEnterFrameBase() {
+  if (unstashOverlay) {
+    const ui::UpdateResult r = unstashOverlay->update();
+    if (r == ui::UpdateResult::PAUSED) return;
+    if (r == ui::UpdateResult::DONE) disposeUnstashOverlay();
+  }
+  onEnterFrame();
+}
+
+void GameScreen::createUnstashOverlay() {
+  disposeUnstashOverlay();
+  unstashOverlay = std::make_shared<ui::UnstashOverlay>();
+  addChild(unstashOverlay);
+}
+
+void GameScreen::disposeUnstashOverlay() {
+  if (!unstashOverlay) return;
+  const auto overlay = unstashOverlay;
+  unstashOverlay.reset();
+  if (overlay->get_parent() != nullptr) overlay->get_parent()->removeChild(*overlay);
+  overlay->dispose();
+}
 
 double GameScreen::addHeader(const std::string& title) {
   auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
@@ -53,6 +76,6 @@ void GameScreen::addMediaButtons(Menu& menu) {
   twitter->set_y(10);
 }
 
-void GameScreen::listMembers(MemberDisposal& members) { (void)members; }
+void GameScreen::listMembers(MemberDisposal& members) { members.member("unstashOverlay", unstashOverlay); }
 
 }  // namespace screen

@@ -10,6 +10,9 @@
 namespace kit {
 class KeyboardEvent;
 }
+namespace ui {
+class UnstashOverlay;
+}
 
 namespace screen {
 
@@ -27,6 +30,8 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   GameScreen();
   ~GameScreen() override;
 
+  // The resume overlay over a restored game while it shows.
+  std::shared_ptr<ui::UnstashOverlay> unstashOverlay;
   // The song the game asks the music player for when the screen is built;
   // none lets the current song fade out.
   std::optional<std::string> songId;
@@ -39,8 +44,14 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // disposed (Helper::disposeMembers).
   virtual void disposeGameScreen();
 
-  // Called by the game once a frame for the current screen.
+  // Called by the game once a frame for the current screen: the resume
+  // overlay first (while it holds the screen still, the screen's own update
+  // does not run), then onEnterFrame.
   void onEnterFrameBase();
+  // The resume overlay as the screen's top child; a screen restored from a
+  // snapshot shows it until the player resumes.
+  void createUnstashOverlay();
+  void disposeUnstashOverlay();
 
   // Escape pauses the game on this screen (the screens of a day call it in
   // their constructor).

@@ -21,6 +21,9 @@ TestCardScreen::TestCardScreen() {
   const auto content = card_->gameObject();
   if (content->get_parent() != nullptr) content->get_parent()->removeChild(*content);
   addChild(content);
+  // The game draws its own pointer: the card's cross stays off the stage.
+  const auto& pointer = card_->pointer();
+  if (pointer->get_parent() != nullptr) pointer->get_parent()->removeChild(*pointer);
   media_ = std::make_unique<TestCardMedia>(*stage, *content);
 }
 
