@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "BuildKeys.h"
+#include "core/StringUtil.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/SerialRegistry.h"
@@ -118,6 +119,8 @@ void Art::loadPlain(const std::vector<uint8_t>& plain, const std::string& source
     items.insert_or_assign(itemName, std::move(item));
   }
   state().items = std::move(items);
+  // Entrants' names are upper-cased through the pack's case map.
+  StringUtil::setTextSource([](const std::string& path) { return Art::getText(path); });
 }
 
 std::shared_ptr<kit::BitmapData> Art::getBitmapData(const std::string& name, bool allowPack) {

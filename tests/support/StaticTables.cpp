@@ -18,13 +18,16 @@
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/Loader.h"
+#include "data/Names.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Speeches.h"
 #include "data/TestScenarios.h"
 #include "data/Travelers.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
+#include "entrants/TravelerName.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Piece.h"
 #include "kit/Files.h"
@@ -91,12 +94,15 @@ void resetStaticTables() {
   data::Facts::reset();
   data::Fonts::reset();
   data::Loader::reset();
+  data::Names::reset();
   data::News::reset();
   data::Nights::reset();
   data::PaperDefs::reset();
+  data::Speeches::reset();
   data::TestScenarios::reset();
   data::Travelers::reset();
   GameState::reset();
+  booth::TravelerName::reset();
   face::Face::reset();
   face::Piece::reset();
 

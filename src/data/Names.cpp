@@ -1,0 +1,104 @@
+#include "data/Names.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "data/Loader.h"
+#include "persistence/SaveDir.h"
+
+namespace data {
+
+namespace {
+
+struct Pools {
+  std::unique_ptr<ShuffledNames> male;
+  std::unique_ptr<ShuffledNames> female;
+};
+
+Pools& pools() {
+  static Pools instance;
+  return instance;
+}
+
+// The recorded positions (male, female), or nothing when the entry is
+// missing, unreadable or not exactly two lines.
+std::optional<std::pair<std::string, std::string>> readPositions() {
+  std::optional<std::string> entry;
+  try {
+    entry = save::SaveDir::get(Names::kSaveEntry);
+  } catch (const std::exception& e) {
+    Trace::warn("Names: the save entry could not be read: ", e.what());
+    return std::nullopt;
+  }
+  if (!entry) return std::nullopt;
+  // The store pads its entries with up to three NUL bytes.
+  std::string text = std::move(*entry);
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  const std::vector<std::string> lines = StringUtil::split(text, "\n");
+  if (lines.size() != 2) return std::nullopt;
+  return std::make_pair(lines[0], lines[1]);
+}
+
+bool loaded() { return pools().male && pools().female; }
+
+}  // namespace
+
+std::vector<std::string> Names::splitLines(const std::string& text) {
+  std::vector<std::string> lines = StringUtil::split(text, "\n");
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  return lines;
+}
+
+void Names::load() {
+  loadText(Loader::getText(kMalePath, &Names::load), Loader::getText(kFemalePath, &Names::load));
+}
+
+void Names::loadText(const std::string& maleText, const std::string& femaleText) {
+  const auto positions = readPositions();
+  auto male = std::make_shared<std::vector<std::string>>(splitLines(maleText));
+  auto female = std::make_shared<std::vector<std::string>>(splitLines(femaleText));
+  pools().male =
+      std::make_unique<ShuffledNames>(male, positions ? std::optional(positions->first) : std::nullopt);
+  pools().female =
+      std::make_unique<ShuffledNames>(female, positions ? std::optional(positions->second) : std::nullopt);
+}
+
+Names::Name Names::get(bool male) {
+  if (!loaded()) load();
+  ShuffledNames& pool = male ? *pools().male : *pools().female;
+  Name name{"First", "Last"};
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::vector<std::string> parts = StringUtil::split(pool.getNext(), " ");
+    if (parts.size() == 2) {
+      name = Name{parts[0], parts[1]};
+      break;
+    }
+  }
+  save();
+  return name;
+}
+
+bool Names::save() {
+  if (!loaded()) return false;
+  const std::string text = pools().male->getPositionStr() + "\n" + pools().female->getPositionStr();
+  std::string error;
+  try {
+    if (save::SaveDir::set(kSaveEntry, text, &error)) return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  Trace::warn("Names: the positions were not saved: ", error);
+  return false;
+}
+
+ShuffledNames* Names::getPool(bool male) { return male ? pools().male.get() : pools().female.get(); }
+
+void Names::reset() { pools() = Pools(); }
+
+}  // namespace data

@@ -1,0 +1,244 @@
+#include "data/Speeches.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Node.h"
+#include "core/Num.h"
+#include "core/Random.h"
+#include "core/Regex.h"
+#include "core/StringUtil.h"
+#include "core/TabParser.h"
+#include "entrants/GameState.h"
+#include "entrants/facts/FactSet.h"
+#include "media/loc/Importer.h"
+
+namespace data {
+
+namespace {
+
+struct Table {
+  bool loaded = false;
+  std::map<std::string, Response> responses;
+};
+
+Table& table() {
+  static Table instance;
+  return instance;
+}
+
+void loadIfNeeded() {
+  if (!table().loaded) Speeches::load();
+}
+
+size_t pick(size_t count) {
+  return std::min(count - 1,
+                  static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(count))));
+}
+
+std::string lookUp(const SpeechEnv& env, const std::string& path) {
+  std::shared_ptr<booth::FactSet> facts = env.facts;
+  if (path.rfind("Day/", 0) == 0) {
+    facts = env.dayFacts;
+  } else if (path.rfind("Game/", 0) == 0 || path.rfind("Night/", 0) == 0) {
+    facts = GameState::instance ? GameState::instance->facts : nullptr;
+  }
+  if (!facts) return std::string();
+  return facts->getValueText(path).value_or("");
+}
+
+std::string describeChain(const std::vector<std::string>& chain, const std::string& last) {
+  std::string out;
+  for (const std::string& each : chain) out += each + " > ";
+  return out + last;
+}
+
+// The chain of responses and fact paths being expanded, to catch a loop.
+struct Chain {
+  std::vector<std::string> items;
+  bool has(const std::string& item) const {
+    return std::find(items.begin(), items.end(), item) != items.end();
+  }
+};
+
+std::string expandVars(const SpeechEnv& env, const std::string& text, Chain& chain) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t open = text.find("${", pos);
+    const size_t close = open == std::string::npos ? std::string::npos : text.find('}', open + 2);
+    if (close == std::string::npos) break;
+    out.append(text, pos, open - pos);
+    const std::string path = text.substr(open + 2, close - open - 2);
+    const std::string item = "${" + path + "}";
+    if (chain.has(item))
+      throw std::runtime_error("Speech refers to itself: " + describeChain(chain.items, item));
+    chain.items.push_back(item);
+    out += expandVars(env, lookUp(env, path), chain);
+    chain.items.pop_back();
+    pos = close + 1;
+  }
+  out.append(text, std::min(pos, text.size()), std::string::npos);
+  return out;
+}
+
+Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
+              const std::optional<std::string>& givenPath, Chain& chain) {
+  loadIfNeeded();
+  std::string id = givenId.value_or("default");
+  if (id.size() >= 2 && id[0] == '$' && id[1] != '{') id.erase(0, 1);
+  const bool fromInspector = id.rfind("ask", 0) == 0;
+  const bool male = env.travelerMale.value_or(false);
+  const auto found = table().responses.find(id);
+  if (found == table().responses.end()) {
+    std::string text = id;
+    std::string factPath = givenPath.value_or("");
+    Regex bracket("(.+?)\\[([^\\]]{3,})\\]", "");
+    if (bracket.match(id)) {
+      text = bracket.matched(1).value_or("");
+      factPath = bracket.matched(2).value_or("");
+    }
+    return Speech(expandVars(env, text, chain), factPath, fromInspector, male);
+  }
+  if (chain.has(id)) throw std::runtime_error("Speech refers to itself: " + describeChain(chain.items, id));
+  chain.items.push_back(id);
+  const Response& response = found->second;
+  const std::string factPath = givenPath ? *givenPath : response.factPath.value_or("");
+  const std::string value = factPath.empty() ? std::string() : lookUp(env, factPath);
+  std::vector<const Response::Say*> candidates;
+  for (const Response::Say& say : response.says) {
+    if (say.when && *say.when != value) continue;
+    if (say.expression && !(env.testExpression && env.testExpression(*say.expression))) continue;
+    candidates.push_back(&say);
+  }
+  if (candidates.empty()) {
+    chain.items.pop_back();
+    return Speech();
+  }
+  const std::string& chosen = candidates[pick(candidates.size())]->text;
+  std::string text;
+  size_t pos = 0;
+  while (pos < chosen.size()) {
+    const size_t dollar = chosen.find('$', pos);
+    if (dollar == std::string::npos) break;
+    if (dollar + 1 < chosen.size() && chosen[dollar + 1] == '{') {
+      text.append(chosen, pos, dollar + 2 - pos);
+      pos = dollar + 2;
+      continue;
+    }
+    text.append(chosen, pos, dollar - pos);
+    const size_t end = std::min(chosen.find(' ', dollar), chosen.size());
+    const std::string reference = chosen.substr(dollar + 1, end - dollar - 1);
+    const std::optional<std::string> path = factPath.empty() ? std::nullopt : std::optional(factPath);
+    text += speech(env, reference, path, chain).text;
+    pos = end;
+  }
+  if (pos < chosen.size()) text.append(chosen, pos, std::string::npos);
+  text = expandVars(env, text, chain);
+  chain.items.pop_back();
+  return Speech(text, factPath, fromInspector, male);
+}
+
+}  // namespace
+
+Speech::Speech(const std::string& text_, const std::string& factPath_, bool fromInspector_, bool male)
+    : text(text_), factPath(factPath_), fromInspector(fromInspector_) {
+  if (!text.empty() && text[0] == '@') {
+    fromInspector = true;
+    text.erase(0, 1);
+  }
+  if (text.find(';') != std::string::npos) {
+    const std::vector<std::string> pieces = StringUtil::splitAndTrim(text, ";");
+    // Alternatives that are all empty leave nothing to say.
+    text = pieces.empty() ? std::string() : pieces[pick(pieces.size())];
+  }
+  if (!text.empty() && text.back() == '~') {
+    pauseAfter = true;
+    text.pop_back();
+  }
+  text = Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+}
+
+Response::Response(const Node& node) {
+  id = node.params.empty() ? std::string() : node.params[0];
+  if (node.params.size() > 1) factPath = node.params[1];
+  for (const auto& child : node.nodes) {
+    Say say;
+    size_t i = 0;
+    const auto& tokens = child->params;
+    if (i < tokens.size() && !tokens[i].empty() && tokens[i][0] == '=') say.when = tokens[i++].substr(1);
+    if (i < tokens.size() && !tokens[i].empty() && tokens[i][0] == '?')
+      say.expression = tokens[i++].substr(1);
+    for (; i < tokens.size(); ++i) {
+      if (!say.text.empty()) say.text += " ";
+      say.text += tokens[i];
+    }
+    says.push_back(std::move(say));
+  }
+}
+
+namespace {
+
+void readTree(const TabParser& parser) {
+  Table next;
+  next.loaded = true;
+  for (const auto& node : parser.root->nodes) {
+    Response response(*node);
+    next.responses.insert_or_assign(response.id, std::move(response));
+  }
+  table() = std::move(next);
+}
+
+}  // namespace
+
+void Speeches::load() { readTree(loc::Importer::getTabParser(kPath, &Speeches::load)); }
+
+void Speeches::loadText(const std::string& text, const std::string&) { readTree(TabParser(text)); }
+
+bool Speeches::hasSpeech(const std::string& id) {
+  loadIfNeeded();
+  return table().responses.count(id) != 0;
+}
+
+Speech Speeches::getSpeech(const SpeechEnv& env, const std::optional<std::string>& id,
+                           const std::optional<std::string>& factPath) {
+  Chain chain;
+  return speech(env, id, factPath, chain);
+}
+
+std::string Speeches::expandComplexVars(const SpeechEnv& env, const std::string& text) {
+  Chain chain;
+  return expandVars(env, text, chain);
+}
+
+std::string Speeches::applyGenderSwitches(const std::string& text, Gender gender) {
+  static const std::pair<const char*, Gender> kTags[] = {
+      {"m", Gender::MALE}, {"f", Gender::FEMALE}, {"x", Gender::MIXED}};
+  std::string out = text;
+  for (const auto& [tag, which] : kTags) {
+    const std::string open = std::string("[") + tag + "]";
+    if (out.find(open) == std::string::npos) continue;
+    Regex span("\\[" + std::string(tag) + "\\](.*?)\\[/" + tag + "\\]", "g");
+    out = span.replace(out, which == gender ? "$1" : "");
+  }
+  return out;
+}
+
+std::vector<std::string> Speeches::getIds() {
+  loadIfNeeded();
+  std::vector<std::string> ids;
+  for (const auto& [id, response] : table().responses) ids.push_back(id);
+  return ids;
+}
+
+const Response* Speeches::findResponse(const std::string& id) {
+  loadIfNeeded();
+  const auto found = table().responses.find(id);
+  return found == table().responses.end() ? nullptr : &found->second;
+}
+
+void Speeches::reset() { table() = Table(); }
+
+}  // namespace data
