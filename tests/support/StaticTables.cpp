@@ -11,6 +11,7 @@
 #include "core/Trace.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
+#include "data/Bodies.h"
 #include "data/Days.h"
 #include "data/Emblems.h"
 #include "data/Errors.h"
@@ -87,6 +88,7 @@ void resetStaticTables() {
 
   booth::Helper::reset();
 
+  data::Bodies::reset();
   data::Days::reset();
   data::Emblems::reset();
   data::Errors::reset();
