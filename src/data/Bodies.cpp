@@ -20,7 +20,7 @@ namespace data {
 namespace {
 
 struct State {
-  std::unique_ptr<XmlSource> source;
+  std::shared_ptr<XmlSource> source;
   std::function<bool()> nudity;
 };
 
@@ -44,16 +44,7 @@ size_t pick(size_t count) {
 void Bodies::loadXml() { loadText(Art::getText(kPath), kPath); }
 
 void Bodies::loadText(const std::string& text, const std::string& fileName) {
-  auto source = std::make_unique<XmlSource>();
-  source->fileName = fileName;
-  source->text = text;
-  source->document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result parsed = source->document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source->error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
-  state().source = std::move(source);
+  state().source = XmlSource::fromText(text, fileName);
 }
 
 std::string Bodies::getBodyId(bool male, int32_t bmi) {
