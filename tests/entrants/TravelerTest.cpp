@@ -145,7 +145,11 @@ TEST_F(TravelerTest, IdNumbersHeightsAndWeights) {
     EXPECT_EQ(differ, 1) << id << " " << wrong;
     EXPECT_EQ(wrong[5], '-');
   }
-  EXPECT_EQ(Traveler::invalidateIdNumber("-----"), "-----");  // nothing can change: no endless draw
+  EXPECT_EQ(Traveler::invalidateIdNumber(""), "");  // nothing can change: no endless draw
+  // A scripted id longer than a drawn one changes within the drawn length.
+  const std::string longer = Traveler::invalidateIdNumber("00000-00000-00000");
+  EXPECT_EQ(longer.substr(11), "-00000");
+  EXPECT_NE(longer.substr(0, 11), "00000-00000");
   EXPECT_EQ(Traveler(*specWith({{"idNumber", "AB-12"}}), nullptr, day).idNumber, "AB-12");
   for (bool male : {true, false}) {
     for (int round = 0; round < 20; ++round) {
@@ -219,11 +223,11 @@ TEST_F(TravelerTest, BodiesAndContrabandSitWhereTheFileSays) {
   EXPECT_GT(knives, 80);
   // The censored body unless the setting allows nudity.
   read.clear();
-  EXPECT_THROW(data::Bodies::getBodyBitmapData("F2"), std::runtime_error);
+  EXPECT_EQ(data::Bodies::getBodyBitmapData("F2")->get_width(), 120);  // our own pictures
   EXPECT_EQ(read.at(0), "assets/faces/BodyF2c.png");
   data::Bodies::setNuditySource([] { return true; });
   read.clear();
-  EXPECT_THROW(data::Bodies::getBodyBitmapData("F2"), std::runtime_error);
+  data::Bodies::getBodyBitmapData("F2");
   EXPECT_EQ(read.at(0), "assets/faces/BodyF2.png");
 }
 
