@@ -14,7 +14,6 @@
 #include "kit/Zip.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
-#include "shell/Boot.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ class SpeechPack {
     Art::loadBytes(Art::pack({{"assets/data/Speeches.txt", speeches_}}), "bench Art.dat");
     loc::Importer::reset();
     loc::Importer::init();
-    Boot::locDir = folder_ + "/loc/";
+    loc::Importer::setLocDir(folder_ + "/loc/");
   }
 
  private:
@@ -84,7 +83,6 @@ void BM_LocLoadPack(benchmark::State& state) {
   state.counters["translations"] = static_cast<double>(kSpeakers * kLinesPerSpeaker);
   loc::Importer::reset();
   Art::reset();
-  Boot::reset();
 }
 BENCHMARK(BM_LocLoadPack)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +95,6 @@ void BM_LocTranslatedSpeechFile(benchmark::State& state) {
   }
   loc::Importer::reset();
   Art::reset();
-  Boot::reset();
 }
 BENCHMARK(BM_LocTranslatedSpeechFile)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,9 @@
 # folder gets its place before it gets code):
 #   0 kit/                           the platform (kit/sdl/ only for main.cpp)
 #   1 core/                          utilities, the clock type
-#   2 persistence/ media/ calendar/  saves; assets, texts, fonts, sound; dates
-#   3 rules/steps/ entrants/facts/   the step language; the fact store
+#   2 media/ calendar/               assets, texts, fonts, sound; dates
+#   3 rules/steps/ entrants/facts/   the step language; the fact store;
+#     persistence/                   saves (a save point is a fact store)
 #   4 data/ entrants/                the game's model and its readers
 #     documents/model/               document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
@@ -28,10 +29,10 @@ function layer(path) {
   if (path ~ /^(night|endless|border|booth)\//) return 7
   if (path ~ /^documents\/model\//) return 4
   if (path ~ /^(documents|ui)\//) return 6
-  if (path ~ /^(rules\/steps|entrants\/facts)\//) return 3
+  if (path ~ /^(rules\/steps|entrants\/facts|persistence)\//) return 3
   if (path ~ /^rules\//) return 5
   if (path ~ /^(data|entrants)\//) return 4
-  if (path ~ /^(persistence|media|calendar)\//) return 2
+  if (path ~ /^(media|calendar)\//) return 2
   if (path ~ /^core\//) return 1
   if (path ~ /^kit\//) return 0
   return -1
@@ -59,4 +60,4 @@ FNR == 1 {
 END {
   if (bad) { printf "layer check: %d include(s) against the layers\n", bad; exit 1 }
   print "layer check: every include keeps to its layer"
-}'
+}' || exit 1

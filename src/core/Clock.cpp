@@ -35,7 +35,13 @@ void Clock::update(double step) {
     } else {
       const double r = getSystemTime() - sysMinCompensation;
       sysCurTime = r;
-      if (r - sysPreTime > maxDeltaTime) {
+      if (r < sysPreTime) {
+        // The reading went back: the 32-bit timer wrapped, or the global
+        // speed was lowered. This frame takes no time, and later readings
+        // count on from here.
+        sysCurTime = sysPreTime;
+        sysMinCompensation -= sysPreTime - r;
+      } else if (r - sysPreTime > maxDeltaTime) {
         sysCurTime = sysPreTime + maxDeltaTime;
         sysMinCompensation += r - sysPreTime - maxDeltaTime;
       }

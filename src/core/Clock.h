@@ -7,7 +7,10 @@
 // frame; all timing is read from such clocks, never from the wall clock.
 // A clock never jumps: a frame longer than maxDeltaTime advances it by
 // maxDeltaTime only, and the rest is dropped for good, so after a stall the
-// game runs on from where it was instead of catching up.
+// game runs on from where it was instead of catching up. Nor does it run
+// back: a reading below the last one (the 32-bit timer wrapping after 24.8
+// days, the global speed lowered) makes a step of 0, and time counts on
+// from there.
 class Clock {
  public:
   Clock();

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/PointerEvent.h"
+#include "core/ScreenSettings.h"
 #include "kit/DisplayObject.h"
 #include "kit/Stage.h"
 #include "kit/System.h"
-#include "ui/Layout.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void MouseCapture::stage_onMouseUp(kit::MouseEvent& event) {
   const int32_t p = PointerEvent::touchPointID(event);
   kit::MouseEvent* reported = &event;
   std::optional<kit::MouseEvent> recent;
-  if (Layout::touch) {
+  if (ScreenSettings::touch()) {
     const auto it = mostRecentPointerEvents.find(p);
     if (it != mostRecentPointerEvents.end()) reported = &recent.emplace(it->second);
   }

@@ -32,6 +32,48 @@ size_t loneQuoteEnd(std::string_view line) {
   return std::string_view::npos;
 }
 
+// A blank in the white space before the first token: the line was meant to
+// be indented, but only TABs count.
+bool indentHasSpaces(std::string_view line) {
+  for (const char c : line) {
+    if (c == ' ') return true;
+    if (c != '\t') return false;
+  }
+  return false;
+}
+
+// A token that opens with a double quote that nothing closes: splitQuoted
+// then takes the quote as a character and the words apart, which is never
+// what the writer meant.
+bool hasUnclosedQuote(std::string_view line) {
+  size_t i = 0;
+  const size_t n = line.size();
+  while (i < n) {
+    while (i < n && StringUtil::isWhite(line[i])) ++i;
+    if (i >= n) break;
+    if (line[i] == '"') {
+      size_t j = i + 1;
+      bool closed = false;
+      while (j < n) {
+        if (line[j] == '"') {
+          closed = true;
+          break;
+        }
+        if (line[j] == '\\') {
+          if (j + 1 >= n || line[j + 1] == '\n') break;
+          ++j;
+        }
+        ++j;
+      }
+      if (!closed) return true;
+      i = j + 1;
+      continue;
+    }
+    while (i < n && !StringUtil::isWhite(line[i])) ++i;
+  }
+  return false;
+}
+
 std::string excerptOf(std::string_view line) {
   constexpr size_t kMax = 80;
   if (line.size() <= kMax) return std::string(line);
@@ -57,7 +99,7 @@ std::shared_ptr<Node> Node::findNode(std::string_view name) const {
 }
 
 size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth,
-                     const std::vector<int32_t>& lineNumbers) {
+                     const std::vector<int32_t>& lineNumbers, std::vector<ParseWarning>* warnings) {
   if (depth < 0) {
     params.clear();
     paramsSet = true;
@@ -79,14 +121,25 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
       if (tabs > kMaxDepth) {
         throw ParseError("Indent deeper than " + std::to_string(kMaxDepth) + " TABs on line " +
                              std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
-                         sourceLine(index), excerptOf(lines[index]));
+                         sourceLine(index), excerptOf(lines[index]), enclosingLines());
       }
       auto child = std::make_shared<Node>();
       child->parent_ = weak_from_this();
-      used += child->consume(lines, index, tabs, lineNumbers);
+      used += child->consume(lines, index, tabs, lineNumbers, warnings);
       nodes.push_back(std::move(child));
     } else {
       const size_t quoteEnd = loneQuoteEnd(line);
+      if (warnings != nullptr) {
+        if (indentHasSpaces(line)) {
+          warnings->push_back(
+              {sourceLine(index), "spaces where TABs indent (only TABs count)", excerptOf(lines[index])});
+        }
+        if (hasUnclosedQuote(quoteEnd != std::string_view::npos ? line.substr(quoteEnd) : line)) {
+          warnings->push_back({sourceLine(index),
+                               "a quote that is never closed (its words are read one by one)",
+                               excerptOf(lines[index])});
+        }
+      }
       if (quoteEnd != std::string_view::npos) {
         params.assign(1, "\"");
         for (std::string& token : StringUtil::splitQuoted(line.substr(quoteEnd))) {
@@ -105,7 +158,7 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
     const size_t index = start + used;
     throw ParseError(
         "Invalid indent on line " + std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
-        sourceLine(index), excerptOf(lines[index]));
+        sourceLine(index), excerptOf(lines[index]), enclosingLines());
   }
   return used;
 }
@@ -128,11 +181,11 @@ void Node::expand(const Node& source, Expansion& state, int32_t depth) {
     if (token.size() < 3 || token[0] != '$') continue;
     const std::string name = "*" + token.substr(1);
     const std::shared_ptr<Node> found = source.findNode(name);
-    if (!found) throw ParseError("Node not found: " + name, line, excerptOf(joined(params)));
+    if (!found) throw ParseError("Node not found: " + name, line, excerptOf(joined(params)), parentLines());
     if (std::find(state.active.begin(), state.active.end(), name) != state.active.end()) {
       std::string chain = StringUtil::join(state.active, " > ") + " > " + name;
       throw ParseError("Template " + name + " expands into itself (" + chain + ") at " + describe(false),
-                       line, excerptOf(joined(params)));
+                       line, excerptOf(joined(params)), parentLines());
     }
     const std::vector<std::string> args(params.begin() + static_cast<std::ptrdiff_t>(k) + 1, params.end());
     const std::shared_ptr<Node> expansion = found->copyExpanded(args, &state);
@@ -218,6 +271,31 @@ std::string Node::toString(const std::string& indent) const {
 
 void Node::dumpToTrace(const std::string& indent) const {
   if (Trace::showVerbose) Trace::verbose(toString(indent));
+}
+
+std::vector<ParseError::Line> Node::enclosingLines() const {
+  std::vector<const Node*> chain;
+  for (const Node* at = this; at != nullptr;) {
+    chain.push_back(at);
+    const std::shared_ptr<Node> up = at->getParent();
+    at = up.get();
+    // The tree keeps its parents alive; `up` goes out of scope here.
+  }
+  // chain.back() is the root (or the top of a detached tree): depth 0 is
+  // the level below it.
+  std::vector<ParseError::Line> out;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const Node& node = *chain[i];
+    if (node.line <= 0) continue;
+    const size_t depth = chain.size() >= i + 2 ? chain.size() - i - 2 : 0;
+    out.push_back({node.line, std::string(depth, '\t') + excerptOf(joined(node.params))});
+  }
+  return out;
+}
+
+std::vector<ParseError::Line> Node::parentLines() const {
+  const std::shared_ptr<Node> up = getParent();
+  return up ? up->enclosingLines() : std::vector<ParseError::Line>();
 }
 
 std::string Node::describe(bool withParents) const {

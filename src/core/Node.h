@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ParseError.h"
+
 // One line of a tab-indented text tree (see TabParser): the line's tokens
 // and the lines indented one TAB deeper below it.
 class Node : public std::enable_shared_from_this<Node> {
@@ -61,14 +63,22 @@ class Node : public std::enable_shared_from_this<Node> {
   // `withParents`, followed by the lines of its ancestors ("; under line
   // 3: x y").
   std::string describe(bool withParents = true) const;
+  // This node's line and those of its ancestors, the nearest first, each
+  // with its number and its tokens behind one TAB per level: the lines an
+  // error inside this node stands under. Nodes without a line are left out.
+  std::vector<ParseError::Line> enclosingLines() const;
+  // The enclosing lines of this node's parent (none for a root).
+  std::vector<ParseError::Line> parentLines() const;
 
   // Reads this node's line and all its descendants' lines from `lines`
   // beginning at `start`, and returns how many entries it used (blank and
   // comment lines included). `depth` is the number of TABs of this node's
   // line, -1 for a root. `lineNumbers` (when not empty) gives the line of
   // the original text for each entry. Throws as TabParser describes.
+  // Lines that read but are almost certainly mistakes go to `warnings`
+  // when it is given (see TabParser).
   size_t consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth = -1,
-                 const std::vector<int32_t>& lineNumbers = {});
+                 const std::vector<int32_t>& lineNumbers = {}, std::vector<ParseWarning>* warnings = nullptr);
 
   // The number of TABs at the start of the line.
   static int32_t getTabIndent(std::string_view line);

@@ -92,16 +92,41 @@ std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::st
   return out;
 }
 
+namespace {
+
+// The length in bytes of the white space character at `i` in the sense of
+// \s with Unicode properties (U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
+// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000), else 0.
+size_t whiteAt(std::string_view text, size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  if (b < 0x80) return StringUtil::isWhite(text[i]) ? 1 : 0;
+  if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3) return 0;
+  int32_t code = 0;
+  bool valid = false;
+  const size_t length = decodeAt(text, i, code, valid);
+  if (!valid) return 0;
+  const bool white = code == 0x85 || code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) ||
+                     code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
+  return white ? length : 0;
+}
+
+}  // namespace
+
 std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
   // A scanner equal to taking, again and again, the leftmost match of
-  // (?:"((?:[^"\\]|\\.)*)")|(?:([^\s]+)) in the rest of the text: a match
-  // always starts at the first non-white character, and the quoted form
-  // has only one way to match, so no backtracking is needed.
+  // (?:"((?:[^"\\]|\\.)*)")|(?:([^\s]+)) in the rest of the text, UTF-8 with
+  // Unicode properties: a match always starts at the first non-white
+  // character, and the quoted form has only one way to match, so no
+  // backtracking is needed.
   std::vector<std::string> tokens;
   size_t i = 0;
   const size_t n = text.size();
   while (i < n) {
-    while (i < n && isWhite(text[i])) ++i;
+    while (i < n) {
+      const size_t white = whiteAt(text, i);
+      if (white == 0) break;
+      i += white;
+    }
     if (i >= n) break;
     if (text[i] == '"') {
       size_t j = i + 1;
@@ -128,7 +153,7 @@ std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
       }
     }
     size_t j = i;
-    while (j < n && !isWhite(text[j])) ++j;
+    while (j < n && whiteAt(text, j) == 0) ++j;
     tokens.emplace_back(text.substr(i, j - i));
     i = j;
   }

@@ -30,7 +30,8 @@ class StringUtil {
   // Split at every occurrence of the delimiter, trim each piece, drop empty
   // pieces. An empty delimiter leaves the text as one piece.
   static std::vector<std::string> splitAndTrim(std::string_view text, std::string_view delimiter);
-  // The tokens of a line: white space separates; a double-quoted run is one
+  // The tokens of a line: white space separates (any Unicode white space,
+  // such as the no-break space, not only the ASCII blanks); a double-quoted run is one
   // token without its quotes, in which a backslash takes the next character
   // along (both stay in the token); a quote without a closing partner is an
   // ordinary character of a bare token.

@@ -63,7 +63,7 @@ TabParser::TabParser(std::string_view text) {
     start = feed + 1;
   }
   root = std::make_shared<Node>();
-  root->consume(lines, 0, -1, lineNumbers);
+  root->consume(lines, 0, -1, lineNumbers, &warnings);
 }
 
 void TabParser::expandParams() { root->expandParams(nullptr); }

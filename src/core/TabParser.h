@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/Node.h"
 
@@ -29,6 +30,12 @@ class TabParser {
 
   // The root: no tokens of its own; its nodes are the top-level lines.
   std::shared_ptr<Node> root;
+  // Lines that read but almost certainly not as meant, in text order: a
+  // line indented with blanks (only TABs indent; the line lands at the
+  // level of its TABs), and a token that opens a quote nothing closes (its
+  // words are then read one by one, the quote with the first). The data
+  // readers report them with their problems.
+  std::vector<ParseWarning> warnings;
 
   // Expands every template reference of the tree in place.
   void expandParams();

@@ -1,29 +1,28 @@
 #include "core/Trace.h"
 
-#include <execinfo.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "core/Num.h"
+#include "kit/System.h"
 
 namespace {
 
-std::vector<std::string> libraryCallStack() {
-  void* frames[64];
-  const int count = backtrace(frames, 64);
-  std::vector<std::string> out;
-  char** names = backtrace_symbols(frames, count);
-  if (names == nullptr) return out;
-  // Frame 0 is this function.
-  for (int i = 1; i < count; ++i) out.emplace_back(names[i]);
-  std::free(names);
-  return out;
+// The kit's call stack (demangled function names and their modules),
+// starting at the caller of Trace::callstack.
+std::vector<std::string> kitCallStack() {
+  std::vector<std::string> frames = kit::System::getCallStackFrames();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].starts_with("Trace::callstack")) {
+      frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      break;
+    }
+  }
+  return frames;
 }
 
 Trace::CallStackProvider& provider() {
-  static Trace::CallStackProvider instance = libraryCallStack;
+  static Trace::CallStackProvider instance = kitCallStack;
   return instance;
 }
 
@@ -57,11 +56,11 @@ void Trace::callstack(const Value& value) {
 void Trace::customPrint(const Value& value) { write(value.text() + "\n"); }
 
 void Trace::setCallStackProvider(CallStackProvider stackProvider) {
-  provider() = stackProvider ? std::move(stackProvider) : CallStackProvider(libraryCallStack);
+  provider() = stackProvider ? std::move(stackProvider) : CallStackProvider(kitCallStack);
 }
 
 void Trace::reset() {
   enabled = true;
   showVerbose = false;
-  provider() = libraryCallStack;
+  provider() = kitCallStack;
 }

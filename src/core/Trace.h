@@ -38,8 +38,8 @@ class Trace {
   };
 
   // Gives the current call stack, one description per frame, innermost
-  // first. The system services install the real one; until then a plain
-  // one of the C library stands in.
+  // first. The kit's (kit::System::getCallStackFrames: demangled names and
+  // their modules) unless a test replaces it.
   using CallStackProvider = std::function<std::vector<std::string>()>;
 
   static inline bool enabled = true;
@@ -66,6 +66,6 @@ class Trace {
   static void customPrint(const Value& value);
 
   static void setCallStackProvider(CallStackProvider provider);
-  // enabled = true, showVerbose = false, the stand-in call stack.
+  // enabled = true, showVerbose = false, the kit's call stack.
   static void reset();
 };

@@ -95,9 +95,9 @@ void drawBitmapDataOffsetIntoGraphics(kit::Graphics& graphics, const std::shared
                                       const std::optional<kit::Point>& offset = std::nullopt);
 // The object's bounds in stage coordinates: its scroll rectangle's
 // corners when it has one, else its bounds on the stage, else (0, 0, 1, 1);
-// shifted back by a parent's scroll offset times Game::kResMult, and with
-// `large` grown by 6 x Game::kResMult a side while the layout wants larger
-// touch targets.
+// shifted back by a parent's scroll offset times the scale
+// (ScreenSettings::resMult), and with `large` grown by 6 x the scale a side
+// while the layout wants larger touch targets.
 kit::Rectangle getBoundsInStage(const kit::DisplayObject& object, bool large = false);
 // The same rectangle's corners in the coordinates of `space`.
 kit::Rectangle getBoundsInSpace(const kit::DisplayObject& object, const kit::DisplayObject& space,

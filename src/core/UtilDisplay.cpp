@@ -2,6 +2,7 @@
 // external links.
 #include <cmath>
 
+#include "core/ScreenSettings.h"
 #include "core/Util.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
@@ -10,8 +11,6 @@
 #include "kit/Graphics.h"
 #include "kit/Stage.h"
 #include "kit/System.h"
-#include "shell/Game.h"
-#include "ui/Layout.h"
 
 namespace {
 
@@ -86,12 +85,12 @@ kit::Rectangle Util::getBoundsInStage(const kit::DisplayObject& object, bool lar
   }
   if (const kit::DisplayObjectContainer* parent = object.get_parent()) {
     if (const auto& scroll = parent->get_scrollRect()) {
-      r.x -= scroll->x * Game::kResMult;
-      r.y -= scroll->y * Game::kResMult;
+      r.x -= scroll->x * ScreenSettings::resMult();
+      r.y -= scroll->y * ScreenSettings::resMult();
     }
   }
-  if (large && Layout::wantLargerTouchTargets) {
-    const double grow = 6.0 * Game::kResMult;
+  if (large && ScreenSettings::largerTouchTargets()) {
+    const double grow = 6.0 * ScreenSettings::resMult();
     r.inflate(grow, grow);
   }
   return r;

@@ -12,6 +12,7 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/FileError.h"
 #include "data/Loader.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
@@ -28,6 +29,8 @@ struct Table {
   Errors::ErrorList alwaysErrors;
   // Each fault with its line, kept for reporting its steps.
   std::vector<std::pair<Errors::ErrorPtr, std::shared_ptr<const Node>>> made;
+  // The text tree's warnings, the first problems.
+  std::vector<std::string> warnings;
   std::vector<std::string> problems;
 };
 
@@ -37,15 +40,6 @@ Table& table() {
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// "file: message", with the line when the message does not name it yet.
-std::runtime_error fileError(const std::string& fileName, const std::string& message, int32_t line) {
-  const std::string lineText = "line " + std::to_string(line);
-  if (line > 0 && message.find(lineText) == std::string::npos) {
-    return std::runtime_error(fileName + " " + lineText + ": " + message);
-  }
-  return std::runtime_error(fileName + ": " + message);
-}
 
 bool matchesAny(std::vector<Regex>& patterns, const std::string& id) {
   for (Regex& pattern : patterns) {
@@ -66,14 +60,15 @@ void checkRequirements(const booth::Error& error, const Node& node) {
     } catch (const std::runtime_error& e) {
       const Node& line = *node.nodes[i];
       throw ParseError(std::string(e.what()) + ", in fault " + error.id + " at " + line.describe(false),
-                       line.line, StringUtil::join(line.params, " "));
+                       line.line, StringUtil::join(line.params, " "), line.parentLines());
     }
   }
 }
 
 // The problems of every fault's steps against the data, afresh.
 void check(Table& table) {
-  table.problems.clear();
+  table.problems = table.warnings;
+  for (const std::string& warning : table.warnings) Trace::warn(warning);
   // Random faults first, then the ALWAYS faults, each in file order.
   for (const bool always : {false, true}) {
     for (const auto& [error, node] : table.made) {
@@ -83,7 +78,7 @@ void check(Table& table) {
         const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
         for (const std::string& each : StringUtil::split(problem.message, "\n")) {
           if (each.empty()) continue;
-          table.problems.push_back(table.fileName + " line " + std::to_string(line) + ": fault " + error->id +
+          table.problems.push_back(table.fileName + ":" + std::to_string(line) + ": fault " + error->id +
                                    ": " + each);
           Trace::warn(table.problems.back());
         }
@@ -107,6 +102,8 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
   auto& made = next.made;
   try {
     TabParser parser(text);
+    for (const ParseWarning& warning : parser.warnings)
+      next.warnings.push_back(fileWarningText(fileName, warning));
     parser.expandParams();
     for (const auto& node : parser.root->nodes) {
       if (node->params.empty() || startsWith(node->params[0], "*")) continue;
@@ -119,9 +116,9 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
       made.emplace_back(error, node);
     }
   } catch (const ParseError& e) {
-    throw fileError(fileName, e.what(), e.line());
+    throw fileError(fileName, e);
   } catch (const std::runtime_error& e) {
-    throw fileError(fileName, e.what(), 0);
+    throw std::runtime_error(fileName + ": " + e.what());
   }
 
   check(next);

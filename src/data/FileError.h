@@ -4,11 +4,24 @@
 #include <string>
 
 class ParseError;
+struct ParseWarning;
 
 namespace data {
 
 // A text reader's error as a data reader reports it: "file:line: message",
-// or "file: message" when the error has no line.
+// then the offending line and each line it stands under, nearest first, one
+// a line as "  12 | text" (TABs shown as two blanks):
+//
+//   Errors.txt:3: Invalid indent on line 3 (3)
+//     3 |       \ too deep
+//     2 |   + Passport
+//     1 | A
+//
+// An error without a line reads "file: message"; one without the offending
+// text gives the first line alone.
+std::string fileErrorText(const std::string& fileName, const ParseError& error);
 std::runtime_error fileError(const std::string& fileName, const ParseError& error);
+// A text reader's warning the same way: "file:line: message", then the line.
+std::string fileWarningText(const std::string& fileName, const ParseWarning& warning);
 
 }  // namespace data

@@ -30,9 +30,14 @@ bool isMarker(const std::string& token, bool articleLine) {
   return token == "-" || token == "@" || token == "=" || token == "$";
 }
 
-void build(std::shared_ptr<const Node> root, const std::string& fileName) {
+void build(std::shared_ptr<const Node> root, const std::string& fileName,
+           const std::vector<ParseWarning>& warnings) {
   Table next;
   next.root = std::move(root);
+  for (const ParseWarning& warning : warnings) {
+    next.problems.push_back(fileWarningText(fileName, warning));
+    Trace::warn(next.problems.back());
+  }
   const auto problem = [&](const Node& node, const std::string& text) {
     next.problems.push_back(fileName + ":" + Num::formatInt(node.line) + ": " + text);
     Trace::warn(next.problems.back());
@@ -71,7 +76,7 @@ const std::vector<std::string>& News::fillerCategories() {
 void News::load() {
   try {
     const TabParser parser = loc::Importer::getTabParser(kPath, &News::load);
-    build(parser.root, loc::Importer::describePath(kPath));
+    build(parser.root, loc::Importer::describePath(kPath), parser.warnings);
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -80,7 +85,7 @@ void News::load() {
 void News::loadText(const std::string& text, const std::string& fileName) {
   try {
     const TabParser parser(text);
-    build(parser.root, fileName);
+    build(parser.root, fileName, parser.warnings);
   } catch (const ParseError& e) {
     throw fileError(fileName, e);
   }

@@ -184,9 +184,13 @@ class Checker {
   std::map<std::string, std::vector<std::pair<std::string, int32_t>>> includes_;
 };
 
-void build(const Node& root, const std::string& fileName) {
+void build(const Node& root, const std::string& fileName, const std::vector<ParseWarning>& warnings) {
   Table next;
   next.loaded = true;
+  for (const ParseWarning& warning : warnings) {
+    next.problems.push_back(fileWarningText(fileName, warning));
+    Trace::warn(next.problems.back());
+  }
   std::vector<std::pair<night::EventPtr, std::shared_ptr<const Node>>> made;
   for (const auto& node : root.nodes) {
     if (node->params.empty()) continue;
@@ -207,7 +211,7 @@ void build(const Node& root, const std::string& fileName) {
 void Nights::load() {
   try {
     const TabParser parser = loc::Importer::getTabParser(kPath, &Nights::load);
-    build(*parser.root, kPath);
+    build(*parser.root, kPath, parser.warnings);
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -216,7 +220,7 @@ void Nights::load() {
 void Nights::loadText(const std::string& text, const std::string& fileName) {
   try {
     const TabParser parser(text);
-    build(*parser.root, fileName);
+    build(*parser.root, fileName, parser.warnings);
   } catch (const ParseError& e) {
     throw fileError(fileName, e);
   }

@@ -1,20 +1,13 @@
 #include "data/UrlLoader.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 
 #include "core/Num.h"
 #include "core/StringUtil.h"
 #include "kit/Ascii.h"
+#include "kit/LoopbackExchange.h"
 
 namespace data {
 
@@ -24,8 +17,6 @@ bool isUnreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
          c == '_' || c == '~';
 }
-
-std::string systemError(int error) { return std::strerror(error); }
 
 // The value of a header line of the head (names compare without case), or
 // nothing when absent.
@@ -110,127 +101,61 @@ UrlLoader::UrlLoader(const Address& address, std::string target, int32_t timeout
   const bool v6 = address.host == "::1";
   const std::string hostPort = (v6 ? "[::1]" : "127.0.0.1") + std::string(":") + std::to_string(address.port);
   url_ = "http://" + hostPort + target;
-  request_ = "GET " + target + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
   deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   if (address.host != "127.0.0.1" && !v6) {
     fail("not an address on this machine");
     return;
   }
-
-  socket_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) {
-    fail(systemError(errno));
-    return;
-  }
-  int result = -1;
-  if (v6) {
-    sockaddr_in6 to{};
-    to.sin6_family = AF_INET6;
-    to.sin6_port = htons(address.port);
-    to.sin6_addr = in6addr_loopback;
-    result = ::connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  } else {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(address.port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    result = ::connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  }
-  if (result == 0) {
-    step_ = Step::Sending;
-  } else if (errno != EINPROGRESS) {
-    fail(systemError(errno));
-  }
+  // The head is small; anything beyond the body limit and a generous head
+  // is refused before it fills the memory.
+  exchange_ = std::make_unique<kit::LoopbackExchange>(
+      v6, address.port, "GET " + target + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n",
+      kMaxBodyBytes + 65536);
+  if (exchange_->state() == kit::LoopbackExchange::State::Failed) fail(exchange_->error());
 }
 
-UrlLoader::~UrlLoader() { closeSocket(); }
-
-void UrlLoader::closeSocket() {
-  if (socket_ >= 0) ::close(socket_);
-  socket_ = -1;
-}
+UrlLoader::~UrlLoader() = default;
 
 void UrlLoader::fail(const std::string& reason) {
   error_ = "Request to " + url_ + " failed: " + reason;
   state_ = State::Failed;
-  response_.clear();
-  closeSocket();
+  if (exchange_) exchange_->abandon();
 }
 
 UrlLoader::State UrlLoader::poll(int32_t waitMs) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point callEnd = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
-  while (state_ == State::Running) {
-    const Clock::time_point now = Clock::now();
-    if (now >= deadline_) {
-      fail("no answer within " + std::to_string(timeoutMs_) + " ms");
+  if (state_ != State::Running) return state_;
+  const Clock::time_point now = Clock::now();
+  if (now >= deadline_) {
+    fail("no answer within " + std::to_string(timeoutMs_) + " ms");
+    return state_;
+  }
+  const auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now).count();
+  const auto wait = static_cast<int32_t>(std::min<int64_t>(std::max(waitMs, 0), untilDeadline));
+  switch (exchange_->poll(wait)) {
+    case kit::LoopbackExchange::State::Closed:
+      finish();
       break;
-    }
-    const auto until = std::min(callEnd, deadline_);
-    const auto waitFor = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
-    pollfd entry{};
-    entry.fd = socket_;
-    entry.events = step_ == Step::Receiving ? POLLIN : POLLOUT;
-    const int ready = ::poll(&entry, 1, static_cast<int>(std::max<int64_t>(waitFor, 0)));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      fail(systemError(errno));
+    case kit::LoopbackExchange::State::Failed:
+      fail(exchange_->overflowed() ? "the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes"
+                                   : exchange_->error());
       break;
-    }
-    if (ready == 0) {
-      if (Clock::now() >= callEnd) break;
-      continue;
-    }
-    if (step_ == Step::Connecting) {
-      int error = 0;
-      socklen_t size = sizeof error;
-      if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
-      if (error != 0) {
-        fail(systemError(error));
-        break;
-      }
-      step_ = Step::Sending;
-    } else if (step_ == Step::Sending) {
-      const ssize_t n = ::send(socket_, request_.data() + sent_, request_.size() - sent_, MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-        fail(systemError(errno));
-        break;
-      }
-      sent_ += static_cast<size_t>(n);
-      if (sent_ == request_.size()) step_ = Step::Receiving;
-    } else {
-      char buffer[65536];
-      const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
-      if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-        fail(systemError(errno));
-        break;
-      }
-      if (n == 0) {
-        finish();
-        break;
-      }
-      response_.append(buffer, static_cast<size_t>(n));
-      // The head is small; anything beyond the body limit and a generous
-      // head is refused before it fills the memory.
-      if (response_.size() > kMaxBodyBytes + 65536) {
-        fail("the answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
-        break;
-      }
-    }
+    case kit::LoopbackExchange::State::Running:
+      if (Clock::now() >= deadline_) fail("no answer within " + std::to_string(timeoutMs_) + " ms");
+      break;
   }
   return state_;
 }
 
 void UrlLoader::finish() {
-  size_t headEnd = response_.find("\r\n\r\n");
+  const std::string& response = exchange_->received();
+  size_t headEnd = response.find("\r\n\r\n");
   size_t bodyStart = headEnd == std::string::npos ? std::string::npos : headEnd + 4;
   if (headEnd == std::string::npos) {
-    headEnd = response_.find("\n\n");
+    headEnd = response.find("\n\n");
     bodyStart = headEnd == std::string::npos ? std::string::npos : headEnd + 2;
   }
-  const std::string_view head = std::string_view(response_).substr(0, headEnd);
+  const std::string_view head = std::string_view(response).substr(0, headEnd);
   const std::string_view statusLine = head.substr(0, std::min(head.find_first_of("\r\n"), head.size()));
   if (headEnd == std::string::npos || statusLine.substr(0, 7) != "HTTP/1." || statusLine.size() < 12 ||
       statusLine[8] != ' ') {
@@ -247,7 +172,7 @@ void UrlLoader::finish() {
     fail("the answer's transfer encoding \"" + *encoding + "\" is not supported");
     return;
   }
-  std::string body = response_.substr(bodyStart);
+  std::string body = response.substr(bodyStart);
   if (const auto length = headerValue(head, "content-length")) {
     const auto expected = Num::tryParseInt(*length);
     if (!expected || *expected < 0) {
@@ -266,9 +191,7 @@ void UrlLoader::finish() {
     return;
   }
   body_ = std::move(body);
-  response_.clear();
   state_ = State::Complete;
-  closeSocket();
 }
 
 }  // namespace data

@@ -2,15 +2,21 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace kit {
+class LoopbackExchange;
+}
 
 namespace data {
 
 // One GET request of the development reload: plain HTTP/1.0 to a web server
-// on this machine, over a non-blocking socket that the game's thread
-// advances with poll(), so a slow or silent server never stalls a frame and
-// the result arrives on the thread that handles everything else.
+// on this machine, over the kit's non-blocking loopback exchange that the
+// game's thread advances with poll(), so a slow or silent server never
+// stalls a frame and the result arrives on the thread that handles
+// everything else.
 //
 // Only the loopback addresses 127.0.0.1 and [::1] are accepted: the files
 // fetched this way replace game data, so they may come from nowhere else.
@@ -54,20 +60,13 @@ class UrlLoader {
   const std::string& url() const { return url_; }
 
  private:
-  enum class Step { Connecting, Sending, Receiving };
-
   void fail(const std::string& reason);
   void finish();
-  void closeSocket();
 
   std::string url_;
-  std::string request_;
-  size_t sent_ = 0;
-  std::string response_;
+  std::unique_ptr<kit::LoopbackExchange> exchange_;
   std::string body_;
   std::string error_;
-  int socket_ = -1;
-  Step step_ = Step::Connecting;
   State state_ = State::Running;
   std::chrono::steady_clock::time_point deadline_;
   int32_t timeoutMs_ = 0;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
-#include "endless/AlltimeStats.h"
-#include "persistence/SaveManager.h"
-#include "ui/Layout.h"
+#include "core/ScreenSettings.h"
 
 namespace {
 
@@ -15,6 +14,20 @@ constexpr const char* kUpgradesPath = "Game/Upgrades";
 constexpr const char* kStatPrefix = "Game/Stat/";
 constexpr const char* kPlayTime = "PlayTime";
 
+GameState::Services& services() {
+  static GameState::Services s;
+  return s;
+}
+
+void countAlltime(const std::string& name, int32_t amount) {
+  if (services().incAlltime) services().incAlltime(name, amount);
+}
+
+const GameState::Services& saveStore() {
+  if (!services().load || !services().save) throw std::runtime_error("The game state has no save store");
+  return services();
+}
+
 }  // namespace
 
 std::shared_ptr<GameState> GameState::create() {
@@ -22,7 +35,7 @@ std::shared_ptr<GameState> GameState::create() {
   state->saveId = kNewSaveId;
   state->clear();
   instance = state;
-  if (Layout::touch) {
+  if (ScreenSettings::touch()) {
     validUpgrades = {Upgrade::BOOTH_MULTITOUCH, Upgrade::RULEBOOK_TABS};
   } else {
     validUpgrades = {Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
@@ -37,7 +50,9 @@ void GameState::clear() {
   setDeviceFact();
 }
 
-void GameState::setDeviceFact() { facts->setValueText(kDevicePath, Layout::touch ? "mobile" : "desktop"); }
+void GameState::setDeviceFact() {
+  facts->setValueText(kDevicePath, ScreenSettings::touch() ? "mobile" : "desktop");
+}
 
 int32_t GameState::get_dayId() const { return facts->getValueInt(kDayPath, 1); }
 
@@ -48,13 +63,13 @@ int32_t GameState::set_dayId(int32_t value) {
 
 void GameState::incStat(const std::string& name, int32_t amount) {
   facts->incInt(kStatPrefix + name, amount);
-  AlltimeStats::inc(name);
+  countAlltime(name, 1);
 }
 
 void GameState::maxStat(const std::string& name, int32_t value) {
   const std::string path = kStatPrefix + name;
   if (facts->getValueInt(path, 0) < value) facts->setValueInt(path, value);
-  AlltimeStats::max(name, value);
+  if (services().maxAlltime) services().maxAlltime(name, value);
 }
 
 void GameState::incPlaytime(double seconds) {
@@ -68,7 +83,7 @@ void GameState::incPlaytime(double seconds) {
   const auto counted =
       static_cast<int32_t>(std::min(whole, static_cast<double>(std::numeric_limits<int32_t>::max())));
   facts->incInt(std::string(kStatPrefix) + kPlayTime, counted);
-  AlltimeStats::inc(kPlayTime, counted);
+  countAlltime(kPlayTime, counted);
 }
 
 bool GameState::hasUpgrade(Upgrade upgrade) const {
@@ -88,13 +103,13 @@ void GameState::giveUpgrade(Upgrade upgrade) {
 
 void GameState::load(const std::optional<std::string>& id) {
   const std::string target = id.value_or(saveId);
-  std::shared_ptr<booth::FactSet> loaded = save::SaveManager::load(target);
+  std::shared_ptr<booth::FactSet> loaded = saveStore().load(target);
   saveId = target;
   facts = loaded ? std::move(loaded) : std::make_shared<booth::FactSet>();
   setDeviceFact();
 }
 
-void GameState::save() { saveId = save::SaveManager::save(*facts); }
+void GameState::save() { saveId = saveStore().save(*facts); }
 
 void GameState::restoreFromStash(const booth::FactSet& stashed) {
   // Copied before clear, which drops the current store: the stashed store
@@ -110,7 +125,10 @@ void GameState::prepareForEndless() {
   for (const Upgrade upgrade : validUpgrades) giveUpgrade(upgrade);
 }
 
+void GameState::setServices(Services s) { services() = std::move(s); }
+
 void GameState::reset() {
   instance.reset();
   validUpgrades.clear();
+  services() = Services();
 }

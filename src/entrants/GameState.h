@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 // save point the game came from. One instance, made at start-up after the
 // layout is known, reached through GameState::instance.
 //
+// The save store and the all-time statistics sit above the model, so the
+// game state reaches them through Services, which the shell wires at
+// start-up (shell/Wiring).
+//
 // `facts` is replaced on clear, load and restoreFromStash, so other code
 // reads it through the instance each time instead of keeping it.
 class GameState {
@@ -25,6 +30,21 @@ class GameState {
   static inline std::shared_ptr<GameState> instance;
   // The upgrades this device can be offered, fixed by create.
   static inline std::vector<Upgrade> validUpgrades;
+
+  // What the game state asks of the layers above it.
+  struct Services {
+    // The facts of a save point; a fresh store for "NEW" or an id that is
+    // no save point.
+    std::function<std::shared_ptr<booth::FactSet>(const std::string& id)> load;
+    // Makes a save point of the facts and gives its id.
+    std::function<std::string(booth::FactSet& facts)> save;
+    // The all-time statistics: add an amount, raise to a value.
+    std::function<void(const std::string& name, int32_t amount)> incAlltime;
+    std::function<void(const std::string& name, int32_t value)> maxAlltime;
+  };
+  // Without services, load and save throw "The game state has no save
+  // store" and statistics count in the game's facts only.
+  static void setServices(Services services);
 
   GameState() = default;
 
@@ -75,6 +95,6 @@ class GameState {
   // Play time not yet counted, always below one second between calls.
   double playtimeAccumulator = 0;
 
-  // No instance and no valid upgrades (for tests).
+  // No instance, no valid upgrades and no services (for tests).
   static void reset();
 };

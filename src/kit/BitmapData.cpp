@@ -2,12 +2,42 @@
 #include "kit/BitmapData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 #include "kit/PixelMath.h"
 #include "kit/Renderer.h"
 
+namespace {
+
+// The most one allocation of the PNG decoder may take while it decodes one
+// picture (set from the picture's size before decoding), and whether a
+// request went over it.
+thread_local size_t decodeCap = SIZE_MAX;
+thread_local bool decodeCapHit = false;
+
+void* cappedMalloc(size_t size) {
+  if (size > decodeCap) {
+    decodeCapHit = true;
+    return nullptr;
+  }
+  return std::malloc(size);
+}
+
+void* cappedRealloc(void* block, size_t size) {
+  if (size > decodeCap) {
+    decodeCapHit = true;
+    return nullptr;
+  }
+  return std::realloc(block, size);
+}
+
+}  // namespace
+
+#define STBI_MALLOC(size) cappedMalloc(size)
+#define STBI_REALLOC(block, size) cappedRealloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
@@ -117,10 +147,57 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& by
   return fromBytes(bytes.data(), bytes.size(), name);
 }
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// Walks the chunks after the signature: every chunk's length, data and CRC
+// must lie inside the file, or the decoder would size its buffers by a
+// length the file does not hold. Returns why not, or an empty text. Stops at
+// IEND; a file that ends between chunks is left to the decoder.
+std::string checkChunks(const uint8_t* data, size_t size) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is not
+  size_t at = 8;
+  while (size - at >= 8) {
+    const uint32_t length = bigEndian32(data + at);
+    const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+    const size_t left = size - at - 8;
+    if (length > 0x7FFFFFFFu || static_cast<size_t>(length) + 4 > left) {
+      std::string printable;
+      for (const char c : type) printable += (c >= 33 && c <= 126) ? c : '?';
+      return "chunk " + printable + " at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+             " bytes, but the file holds " + std::to_string(left < 4 ? 0 : left - 4) + " more";
+    }
+    at += 12 + static_cast<size_t>(length);
+    if (type == "IEND") break;
+  }
+  return {};
+}
+
+// Puts the allocation cap back however the decoding ends.
+struct DecodeCap {
+  explicit DecodeCap(size_t cap) {
+    decodeCap = cap;
+    decodeCapHit = false;
+  }
+  ~DecodeCap() { decodeCap = SIZE_MAX; }
+  DecodeCap(const DecodeCap&) = delete;
+  DecodeCap& operator=(const DecodeCap&) = delete;
+};
+
+}  // namespace
+
 std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size, const std::string& name) {
   const std::string label = name.empty() ? std::string("PNG image") : "PNG image " + name;
   if (data == nullptr || size == 0) throw std::runtime_error("Cannot decode " + label + ": no bytes");
   if (size > 0x7FFFFFFF) throw std::runtime_error("Cannot decode " + label + ": too many bytes");
+  if (const std::string bad = checkChunks(data, size); !bad.empty()) {
+    throw std::runtime_error("Cannot decode " + label + ": " + bad);
+  }
   const int len = static_cast<int>(size);
   int w = 0;
   int h = 0;
@@ -131,8 +208,22 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels) {
     throw std::runtime_error("Cannot decode " + label + ": its size " + sizeText(w, h) + " is not allowed");
   }
-  std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, len, &w, &h, &comp, 4),
-                                                 stbi_image_free);
+  // A picture of w x h needs at most 8 bytes a pixel (16-bit RGBA) and a
+  // filter byte a row; the inflater may double its buffer past that once.
+  // Compressed data that inflates to far more than the picture is refused
+  // instead of being given gigabytes.
+  const size_t raw = static_cast<size_t>(w) * static_cast<size_t>(h) * 8 + static_cast<size_t>(h);
+  std::unique_ptr<stbi_uc, void (*)(void*)> rgba(nullptr, stbi_image_free);
+  bool capHit = false;
+  {
+    const DecodeCap cap(2 * raw + (1u << 20));
+    rgba.reset(stbi_load_from_memory(data, len, &w, &h, &comp, 4));
+    capHit = decodeCapHit;
+  }
+  if (!rgba && capHit) {
+    throw std::runtime_error("Cannot decode " + label + ": its data needs more memory than a " +
+                             sizeText(w, h) + " picture may take");
+  }
   if (!rgba) throw std::runtime_error("Cannot decode " + label + ": " + stbi_failure_reason());
   std::shared_ptr<BitmapData> bd(new BitmapData());
   bd->width_ = w;

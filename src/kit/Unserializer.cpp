@@ -13,6 +13,41 @@ namespace kit {
 
 namespace {
 
+// The length of the UTF-8 sequence that starts the text (1 for an ASCII
+// byte), or 0 when it starts with no whole, well-formed sequence.
+size_t utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int kMaxDepth = 256;
 // "u" packs a run of nulls into a few bytes; a damaged count must not make
 // the reader build millions of values.
@@ -101,9 +136,21 @@ double Unserializer::readFloat() {
 }
 
 std::string Unserializer::readStringBody() {
-  const size_t length = readCount();
+  const size_t count = readCount();
   expect(':');
-  if (length > text_.size() - pos_) fail("a string runs past the end of the text");
+  // The length counts characters: escapes are ASCII, but a string written
+  // without them holds UTF-8 sequences of up to four bytes, each one
+  // character, and none may be cut.
+  size_t length = 0;
+  for (size_t read = 0; read < count; ++read) {
+    if (pos_ + length >= text_.size()) fail("a string runs past the end of the text");
+    const size_t character = utf8Length(text_.substr(pos_ + length));
+    if (character == 0) {
+      pos_ += length;
+      fail("invalid UTF-8 in a string");
+    }
+    length += character;
+  }
   const std::string_view raw = text_.substr(pos_, length);
   std::string out;
   out.reserve(length);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "kit/Files.h"
-#include "shell/Boot.h"
+#include "persistence/SaveFolders.h"
 
 namespace save {
 
@@ -43,8 +43,8 @@ std::string CustomSharedObject::getFilePath(const std::string& name, const std::
   if (!localPath.empty() && !isPlainFolder(localPath)) {
     throw std::runtime_error("Invalid save entry name: \"" + localPath + "/" + name + "\"");
   }
-  if (Boot::saveDir.empty()) throw std::runtime_error("The save folder is not set");
-  std::string path = Boot::saveDir;
+  if (SaveFolders::saveDir().empty()) throw std::runtime_error("The save folder is not set");
+  std::string path = SaveFolders::saveDir();
   if (!localPath.empty()) path += localPath + "/";
   return path + name + ".sav";
 }

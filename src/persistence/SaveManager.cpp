@@ -14,10 +14,9 @@
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"
-#include "persistence/CompactXml.h"
 #include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
-#include "shell/Boot.h"
+#include "persistence/SaveFolders.h"
 
 namespace save {
 
@@ -36,9 +35,9 @@ constexpr std::string_view kBackupEnd = ".zip";
 constexpr size_t kStampLength = 19;
 
 // The folders and the switch that start-up hands to the store.
-const std::string& saveFolder() { return Boot::saveDir; }
-const std::string& backupFolder() { return Boot::backupSaveDir; }
-bool backupsOn() { return Boot::saveBackups; }
+const std::string& saveFolder() { return SaveFolders::saveDir(); }
+const std::string& backupFolder() { return SaveFolders::backupDir(); }
+bool backupsOn() { return SaveFolders::backups(); }
 
 struct State {
   // The save folder that start-up has tidied in this run.
@@ -474,7 +473,9 @@ std::optional<std::set<std::string>> listedIds(const SaveNode& root) {
 }  // namespace
 
 std::string SaveManager::printFacts(const booth::FactSet& facts) {
-  return CompactXml::print(*facts.toXmlDoc());
+  // The fact store's own printer, the one its hash is taken of: a save and
+  // its hash never disagree.
+  return facts.toXmlString();
 }
 
 void SaveManager::startUp() {

@@ -108,7 +108,8 @@ class SaveManager {
   static bool isBackupName(std::string_view name);
   static bool backupNameLess(std::string_view a, std::string_view b);
 
-  // The facts' save form as the entry keeps it (CompactXml).
+  // The facts' save form as the entry keeps it: FactSet::toXmlString, the
+  // text the facts' hash is taken of.
   static std::string printFacts(const booth::FactSet& facts);
 
   // Forgets which folder was tidied and the notice (for tests).

@@ -1,5 +1,6 @@
 #include "shell/Boot.h"
 
+#include <cstdio>
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -7,21 +8,37 @@
 #include "core/Trace.h"
 #include "kit/Files.h"
 #include "kit/System.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveFolders.h"
 #include "shell/CommandLine.h"
+#include "shell/Wiring.h"
 
 namespace {
 
-// All the text inside an element, nested elements included.
+// All the text inside an element, nested elements included, in document
+// order. Walks the tree by its links instead of recursing, so that however
+// deep the file nests, the stack does not grow.
 std::string textContent(const pugi::xml_node& element) {
   std::string text;
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += child.value();
-    } else if (child.type() == pugi::node_element) {
-      text += textContent(child);
+  pugi::xml_node node = element.first_child();
+  while (node) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (node.type() == pugi::node_element && node.first_child()) {
+      node = node.first_child();
+      continue;
     }
+    while (node != element && !node.next_sibling()) node = node.parent();
+    if (node == element) break;
+    node = node.next_sibling();
   }
   return text;
+}
+
+// A problem with "boot.xml" is the user's to see, on standard error.
+void reportBootFileProblem(const std::string& text) {
+  if (!Trace::enabled) return;
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 bool isOn(const std::string& trimmed) { return StringUtil::toLowerAscii(trimmed) == "true"; }
@@ -111,7 +128,7 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
     } catch (const std::exception& e) {
       file.error = std::string(e.what()) + "; the defaults are used";
     }
-    if (file.error) Trace::userError(*file.error);
+    if (file.error) reportBootFileProblem(*file.error);
     if (file.saveDir) {
       std::string folder = StringUtil::replaceAll(*file.saveDir, "\\", "/");
       if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -127,6 +144,9 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
   }
   softwareRendering = softwareFlag || CommandLine::forceSoftwareRendering;
   backupSaveDir = saveDir + "backups/";
+  // The lower layers never read these statics: each gets its folders now.
+  loc::Importer::setLocDir(locDir);
+  save::SaveFolders::set(saveDir, backupSaveDir, saveBackups);
 
   // Saves must have a home before anything is played: a folder that cannot
   // be made is reported now rather than at the end of the first day.
@@ -146,4 +166,5 @@ void Boot::boot(const std::vector<std::string>& args) {
   const std::string programDir = addTrailingSeparator(kit::System::getProgramFolder());
   kit::System::setCurrentFolder(programDir);
   setUpFolders(programDir, getDefaultSaveDir());
+  Wiring::connect();
 }

@@ -8,7 +8,9 @@
 // Start-up: reads the command line, works out the folders that everything
 // else reads (program, assets, language packs, saves and their backups),
 // makes the program folder current and applies the optional "boot.xml"
-// beside the program. Every folder ends with a separator.
+// beside the program. Every folder ends with a separator. The layers below
+// never read these statics: setUpFolders hands the language folder to the
+// importer and the save folders and backup switch to the save store.
 class Boot {
  public:
   static inline std::string exeDir;
@@ -46,7 +48,8 @@ class Boot {
   };
 
   // The whole start-up: arguments (without the program's name), folders,
-  // current folder, "boot.xml", save folder. Throws a clear error when the
+  // current folder, "boot.xml", save folder, and the lower layers connected
+  // to the shell's services (Wiring::connect). Throws a clear error when the
   // save folder cannot be created.
   static void boot(const std::vector<std::string>& args);
 

@@ -7,6 +7,7 @@
 
 #include "core/Helper.h"
 #include "core/Random.h"
+#include "core/ScreenSettings.h"
 #include "core/State.h"
 #include "core/Trace.h"
 #include "core/Tweener.h"
@@ -35,6 +36,7 @@
 #include "shell/Boot.h"
 #include "shell/MessageBox.h"
 #include "shell/ScreenCapture.h"
+#include "shell/Wiring.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/Screens.h"
 #include "ui/AchievementPopup.h"
@@ -95,6 +97,9 @@ void Game::startUp() {
   } else {
     Boot::boot(setup_.args);
   }
+  // Boot::boot connects them too; a replaced boot (tests) must not leave
+  // the lower layers without the shell's services.
+  Wiring::connect();
   startupStep("boot");
   loc::Importer::init();
   startupStep("languagePacks");
@@ -399,6 +404,7 @@ void Game::applySizing() {
   const int32_t w = stage.get_stageWidth();
   const int32_t h = stage.get_stageHeight();
   kResMult = Layout::findBestScreenSize(w, h, Layout::aspect).resMult;
+  ScreenSettings::setResMult(kResMult);
   const double sx = kResMult;
   const double sy = kResMult;
   set_scaleX(sx);
@@ -726,6 +732,7 @@ void Game::dispose() {
 void Game::reset() {
   instance = nullptr;
   kResMult = 2;
+  ScreenSettings::setResMult(kResMult);
   kPixelWidth = 0;
   kPixelHeight = 0;
   stashSoakIds.clear();

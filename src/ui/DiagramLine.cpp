@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/ScreenSettings.h"
 #include "kit/BitmapData.h"
 #include "kit/Graphics.h"
 #include "kit/Matrix.h"
-#include "shell/Game.h"
 
 namespace ui {
 
@@ -60,7 +60,7 @@ void DiagramLine::draw(double t) {
   g.lineStyle(1, static_cast<uint32_t>(color) & 0xFFFFFF, 1);
   if (lineBitmapData) {
     // The first point falls on the start of a k-pixel block of the texture.
-    const double k = Game::kResMult;
+    const double k = ScreenSettings::resMult();
     const kit::Point& p0 = points[0];
     const kit::Matrix m(1, 0, 0, 1, p0.x - (std::ceil(p0.x / k) * k + hardwareOffset),
                         p0.y - (std::ceil(p0.y / k) * k + hardwareOffset));

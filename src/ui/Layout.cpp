@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ScreenSettings.h"
 #include "core/Util.h"
 #include "kit/DisplayObject.h"
 #include "kit/Stage.h"
@@ -242,6 +243,7 @@ void Layout::initForWindow(int32_t width, int32_t height, const Options& options
   }
   layOutAgainstRegions();
   if (options.touch) applyTouch();
+  ScreenSettings::setTouch(touch, wantLargerTouchTargets);
 }
 
 Layout::ScreenSize Layout::findBestScreenSize(int32_t width, int32_t height,
@@ -313,6 +315,7 @@ void Layout::reset() {
   borderCamRectR.reset();
   boothLayout = BoothLayout::OUTER_LEFT;
   useInspectMagnifier = wantLargerTouchTargets = touch = false;
+  ScreenSettings::setTouch(false, false);
   headerInEndless = false;
   endlessScoreboardY = boothHeaderHeight = 0;
   grabDeskItemGraceRect.reset();

@@ -135,6 +135,8 @@ class Layout {
   static bool useInspectMagnifier;
   // Hit areas measured with enlargement grow by 6 canvas pixels a side.
   static bool wantLargerTouchTargets;
+  // (init and reset push touch and wantLargerTouchTargets down to
+  // ScreenSettings, where the core helpers and the model read them.)
   // The device is a touch screen: a pointer release is reported with the
   // last pointer event seen for that pointer.
   static bool touch;

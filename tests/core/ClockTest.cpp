@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Clock.h"
@@ -135,3 +136,37 @@ TEST_F(ClockTest, PauseForOneFrameTakesTheLastStepBack) {
 }
 
 }  // namespace
+
+// No step is ever negative, whatever the timer or the global speed does.
+TEST_F(ClockTest, ReadingsThatGoBackGiveAStepOfZeroAndTimeCountsOn) {
+  const struct {
+    const char* name;
+    int32_t start;
+    double speedAfter;
+  } cases[] = {
+      {"the 32-bit timer wraps", 2147483647 - 20, 1.0},
+      {"the global speed is lowered", 60000, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clock::reset();
+    now = c.start;
+    Clock clock;
+    clock.update();
+    now += 16;
+    clock.update();
+    EXPECT_NEAR(clock.get_time(), 0.016, 1e-9);
+    // Over the wrap (computed in 64 bits, kept as the 32-bit counter would).
+    now = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(now) + 16));
+    Clock::globalSpeed = c.speedAfter;
+    clock.update();
+    EXPECT_EQ(clock.get_dt(), 0);
+    EXPECT_NEAR(clock.get_time(), 0.016, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+      now = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(now) + 20));
+      clock.update();
+      EXPECT_NEAR(clock.get_dt(), 0.020 * c.speedAfter, 1e-9);
+    }
+    EXPECT_NEAR(clock.get_time(), 0.016 + 0.060 * c.speedAfter, 1e-9);
+  }
+}

@@ -7,10 +7,10 @@
 
 #include "core/MouseCapture.h"
 #include "core/PointerEvent.h"
+#include "core/ScreenSettings.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/System.h"
-#include "ui/Layout.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class MouseCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::System::setTimeSource([this] { return now; });
-    Layout::reset();
+    ScreenSettings::reset();
     stage->addChild(item);
     stage->addChild(other);
     capture = std::make_unique<MouseCapture>(
@@ -56,7 +56,7 @@ class MouseCaptureTest : public ::testing::Test {
   void TearDown() override {
     capture.reset();
     kit::System::reset();
-    Layout::reset();
+    ScreenSettings::reset();
   }
   bool stageListens() const {
     for (const char* type : {"mouseLeave", "mouseOut", "mouseOver", "mouseUp", "mouseMove"}) {
@@ -232,7 +232,7 @@ TEST_F(MouseCaptureTest, DisposeDuringADragDetachesEverything) {
 }
 
 TEST_F(MouseCaptureTest, OnTouchScreensTheReleaseReportsTheLastMove) {
-  Layout::touch = true;
+  ScreenSettings::setTouch(true, true);
   stage->injectMouseDown(20, 15);
   stage->injectMouseMove(80, 40);
   stage->injectMouseUp(95, 60);

@@ -74,6 +74,13 @@ TEST(StringUtil, SplitQuotedTokens) {
       {"\"\xC3\xA4 \xC3\xB6\" \xC3\xBC", {"\xC3\xA4 \xC3\xB6", "\xC3\xBC"}},
       {"\"line\nbreak\"", {"line\nbreak"}},
       {"\"end\\", {"\"end\\"}},
+      // Unicode white space separates too: no-break space, ideographic space.
+      {"a\xC2\xA0"
+       "b\xE3\x80\x80"
+       "c",
+       {"a", "b", "c"}},
+      {"\xE2\x80\xAF x\xE2\x80\xA8", {"x"}},
+      {"\"\xC2\xA0\" \xC2\xA1", {"\xC2\xA0", "\xC2\xA1"}},
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtil::splitQuoted(c.text), c.tokens) << c.text;
 }
@@ -81,8 +88,10 @@ TEST(StringUtil, SplitQuotedTokens) {
 // The scanner must split exactly as repeatedly taking the leftmost match of
 // the token pattern does; compare the two on many generated lines.
 TEST(StringUtil, SplitQuotedAgreesWithTheTokenPattern) {
-  Regex token(R"re((?:"((?:[^"\\]|\\.)*)")|(?:([^\x09-\x0d\x20]+)))re", "");
-  const std::vector<std::string> pieces = {"a", "b", " ", "\t", "\"", "\\", "\n", "\r", "\xC3\xA9", "#"};
+  Regex token(R"re((?:"((?:[^"\\]|\\.)*)")|(?:([^\s]+)))re", "");
+  const std::vector<std::string> pieces = {
+      "a",        "b", " ",        "\t",       "\"",           "\\",           "\n",          "\r",
+      "\xC3\xA9", "#", "\xC2\xA0", "\xC2\x85", "\xE2\x80\x83", "\xE3\x80\x80", "\xE2\x80\x8B"};
   std::mt19937 generator(12345);
   for (int round = 0; round < 3000; ++round) {
     std::string text;

@@ -99,6 +99,40 @@ TEST(TabParser, ErrorsNameTheLine) {
   } catch (const ParseError& e) {
     EXPECT_EQ(e.line(), 3);
   }
+  // And the lines it stands under, nearest first, indented as in the file.
+  try {
+    TabParser("top\nA one\n\tB two # note\n\t\tC\n\t\t\t\tD");
+    FAIL();
+  } catch (const ParseError& e) {
+    EXPECT_EQ(e.line(), 5);
+    EXPECT_EQ(e.excerpt(), "\t\t\t\tD");
+    EXPECT_EQ(e.enclosing(), (std::vector<ParseError::Line>{{4, "\t\tC"}, {3, "\tB two"}, {2, "A one"}}));
+  }
+}
+
+// Lines that read, but almost certainly not as their writer meant, are
+// read all the same and reported.
+TEST(TabParser, BlanksThatIndentAndUnclosedQuotesAreWarnedAbout) {
+  const TabParser parser(
+      "A\n"
+      "    B four blanks\n"
+      "\t C a TAB and a blank\n"
+      "\tD \"closed\" and \"open\n"
+      "\t\" a lone quote is a token\n"
+      "\tE \"never \\\" closed\n"
+      "\tF mid\"word is fine # \"in a comment\n"
+      "\tG \"two\" \"quoted\"\n");
+  EXPECT_EQ(dump(*parser.root),
+            "{A;B|four|blanks{C|a|TAB|and|a|blank;D|closed|and|\"open;\"|a|lone|quote|is|a|token;"
+            "E|\"never|\\\"|closed;F|mid\"word|is|fine;G|two|quoted}}");
+  EXPECT_EQ(
+      parser.warnings,
+      (std::vector<ParseWarning>{
+          {2, "spaces where TABs indent (only TABs count)", "    B four blanks"},
+          {3, "spaces where TABs indent (only TABs count)", "\t C a TAB and a blank"},
+          {4, "a quote that is never closed (its words are read one by one)", "\tD \"closed\" and \"open"},
+          {6, "a quote that is never closed (its words are read one by one)", "\tE \"never \\\" closed"},
+      }));
 }
 
 TEST(TabParser, NestingDeeperThanTheLimitIsAnError) {

@@ -54,10 +54,15 @@ TEST_F(TraceTest, PrintingLevels) {
       "true\n");
 }
 
-TEST_F(TraceTest, TheStandInCallStackPrintsFrames) {
+// The logger prints the kit's call stack: demangled names from the caller
+// of Trace::callstack outwards.
+TEST_F(TraceTest, TheCallStackIsTheKitsDemangledOne) {
   testing::internal::CaptureStdout();
   Trace::callstack("stack");
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("stack\n\nCalled from ", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("stack\n\nCalled from TraceTest_TheCallStackIsTheKitsDemangledOne_Test::TestBody()", 0),
+            0u)
+      << out;
+  EXPECT_EQ(out.find("_ZN"), std::string::npos) << out;
   EXPECT_EQ(out.back(), '\n');
 }

@@ -4,14 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/ScreenSettings.h"
 #include "core/Util.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/System.h"
-#include "shell/Game.h"
-#include "ui/Layout.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ std::shared_ptr<kit::Sprite> box(double x, double y, double w, double h) {
 class UtilDisplayTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    Game::reset();
-    Layout::reset();
+    ScreenSettings::reset();
     Util::set_stage(nullptr);
     kit::System::reset();
   }
@@ -94,12 +92,11 @@ TEST_F(UtilDisplayTest, BoundsInStageAndInAnotherSpace) {
       {"large touch targets at 3x", item.get(), true, true, 3, {92, 52, 66, 76}},
   };
   for (const auto& c : cases) {
-    Layout::wantLargerTouchTargets = c.wantLarger;
-    Game::kResMult = c.resMult;
+    ScreenSettings::setTouch(false, c.wantLarger);
+    ScreenSettings::setResMult(c.resMult);
     EXPECT_EQ(Util::getBoundsInStage(*c.object, c.large), c.want) << c.name;
   }
-  Layout::reset();
-  Game::reset();
+  ScreenSettings::reset();
 
   // A parent's scroll offset is taken off once more, times the canvas scale.
   holder->set_scrollRect(kit::Rectangle(4, 3, 500, 300));

@@ -40,7 +40,7 @@ TEST(DataLookupTest, FilesReadBeforeItsInstallationAreCheckedAgain) {
 
   DataLookup::install();
   EXPECT_TRUE(booth::Helper::getValidateLookup());
-  EXPECT_EQ(Errors::getProblems(), Strings{"E.txt line 2: fault Visa-Wrong: Fact not found: Visa/Name"});
+  EXPECT_EQ(Errors::getProblems(), Strings{"E.txt:2: fault Visa-Wrong: Fact not found: Visa/Name"});
   EXPECT_EQ(Travelers::getProblems(), (Strings{"T.txt:2: traveler ANNA: Paper not found: Visa",
                                                "T.txt:5: traveler ANNA: Fact not found: Passport/Shoes"}));
 

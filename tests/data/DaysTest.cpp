@@ -13,7 +13,6 @@
 #include "media/Art.h"
 #include "media/LocTestPacks.h"
 #include "media/loc/Importer.h"
-#include "shell/Boot.h"
 #include "support/Bytes.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
@@ -244,9 +243,9 @@ TEST_F(DaysTest, ATableThatReadsButLooksWrongIsReported) {
 
 TEST_F(DaysTest, AFileThatDoesNotReadFailsWithItsNameAndKeepsTheTables) {
   EXPECT_EQ(errorOf([] { Days::loadTexts("DAY,1\nDESC,\"open\n", "DAY", "Days.csv", "Endless.csv"); }),
-            "Days.csv:2: Unclosed quote from open\n");
+            "Days.csv:2: Unclosed quote from open\n\n  2 | open");
   EXPECT_EQ(errorOf([] { Days::loadTexts("DAY,1\n", "DAY,\"1", "Days.csv", "Endless.csv"); }),
-            "Endless.csv:1: Unclosed quote from 1");
+            "Endless.csv:1: Unclosed quote from 1\n  1 | 1");
   EXPECT_EQ(Days::getNumDays(), 4);
 }
 
@@ -281,7 +280,7 @@ TEST_F(DaysImportTest, TheFirstQueryLoadsBothTablesAndRegistersForReloads) {
 // the pack's translations in them; what was handed out before stays.
 TEST_F(DaysImportTest, AChangeOfLanguageReadsTheFilesAgainTranslated) {
   TempFolder folder;
-  Boot::locDir = folder.path() + "/";
+  loc::Importer::setLocDir(folder.path() + "/");
   kit::Files::writeBytes(folder / "de.zip", loctest::makeZip({{"data/Loc.csv",
                                                                "context,english,translation\n"
                                                                "bulletin:2B,Page two,Seite zwei\n"
@@ -302,7 +301,7 @@ TEST_F(DaysImportTest, AChangeOfLanguageReadsTheFilesAgainTranslated) {
   loc::Importer::load("en");
   EXPECT_EQ(Days::getColumn(2).bulletin1, "Page two");
   Nights::reset();
-  Boot::reset();
+  loc::Importer::setLocDir("");
 }
 
 TEST_F(DaysImportTest, AMissingFileFailsTheFirstQuery) {

@@ -148,16 +148,19 @@ std::string loadError(const std::string& text) {
 
 TEST_F(ErrorsTest, AnErrorInTheFileFailsTheLoadAndKeepsTheTable) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"A\n\t\t\\ Passport\n", "Broken.txt: Invalid indent on line 2 (2)"},
-      {"A\n\t+ Passport\nB $missing\n", "Broken.txt line 3: Node not found: *missing"},
+      {"A\n\t\t\\ Passport\n", "Broken.txt:2: Invalid indent on line 2 (2)\n  2 |     \\ Passport\n  1 | A"},
+      {"A\n\t+ Passport\nB $missing\n", "Broken.txt:3: Node not found: *missing\n  3 | B $missing"},
       {"A\n\t+ Passport\nB\n\t> Give-(*\n",
-       "Broken.txt: Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at "
+       "Broken.txt:4: Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item "
+       "at "
        "offset 6 "
-       "in the block at line 4: > Give-(*; under line 3: B"},
+       "in the block at line 4: > Give-(*; under line 3: B\n  4 | > Give-(*\n  3 | B"},
       {"A\n\t+ Passport\nB\n\t\\ NATION == Vostrava ||\n",
-       "Broken.txt: Invalid conditional: NATION == Vostrava ||, in fault B at line 4: \\ NATION == Vostrava "
-       "||"},
-      {"A\n#* never closed\n", "Broken.txt line 2: Unclosed block comment: #* never closed\n..."},
+       "Broken.txt:4: Invalid conditional: NATION == Vostrava ||, in fault B at line 4: \\ NATION == "
+       "Vostrava "
+       "||\n  4 | \\ NATION == Vostrava ||\n  3 | B"},
+      {"A\n#* never closed\n",
+       "Broken.txt:2: Unclosed block comment: #* never closed\n...\n  2 | #* never closed"},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -167,6 +170,33 @@ TEST_F(ErrorsTest, AnErrorInTheFileFailsTheLoadAndKeepsTheTable) {
     EXPECT_FALSE(Errors::findError("A"));
     EXPECT_TRUE(Errors::findError("Passport-Name"));
   }
+}
+
+// A data error in full: where, what, the offending line and every line it
+// stands under, so that the writer finds the place without counting lines.
+TEST_F(ErrorsTest, AnErrorTwoLevelsDeepIsPrintedWithTheLinesItStandsUnder) {
+  const std::string text =
+      "# Faults of the second week\n"
+      "Passport-Forged documents\n"
+      "\t+ Passport\n"
+      "\tIF NATION == Vostrava\n"
+      "\t\t\t\\ ISSUER == Orlen\n";
+  EXPECT_EQ(loadError(text),
+            "Broken.txt:5: Invalid indent on line 5 (3)\n"
+            "  5 |       \\ ISSUER == Orlen\n"
+            "  4 |   IF NATION == Vostrava\n"
+            "  2 | Passport-Forged documents");
+}
+
+// Lines that read, but not as meant, are reported with the faults' own
+// problems, and the faults are read all the same.
+TEST_F(ErrorsTest, BlankIndentsAndUnclosedQuotesAreReported) {
+  Errors::loadText("A\n\t+ Passport\n    + Photo\nB\n\t+ \"Entry Permit\n", "Errors.txt");
+  EXPECT_EQ(Errors::getProblems(),
+            (Strings{"Errors.txt:3: spaces where TABs indent (only TABs count)\n  3 |     + Photo",
+                     "Errors.txt:5: a quote that is never closed (its words are read one by one)\n  5 |   + "
+                     "\"Entry Permit"}));
+  EXPECT_TRUE(Errors::findError("B"));
 }
 
 TEST_F(ErrorsTest, ABadWordOfASetIsNamed) {
@@ -198,9 +228,9 @@ TEST_F(ErrorsTest, StepsTheDataDoesNotKnowAreReportedAndTheFaultsStay) {
   booth::Helper::setValidateLookup(std::make_shared<KnownData>());
   Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt");
   EXPECT_EQ(Errors::getProblems(),
-            (Strings{"Errors.txt line 20: fault <speech>Lie-Purpose: Fact not found: Traveler/Purpose",
-                     "Errors.txt line 28: fault Additional-Issuer: Fact not found: Passport/Issuer",
-                     "Errors.txt line 32: fault ALWAYS-Vostrava: Fact not found: Traveler/Greeting"}));
+            (Strings{"Errors.txt:20: fault <speech>Lie-Purpose: Fact not found: Traveler/Purpose",
+                     "Errors.txt:28: fault Additional-Issuer: Fact not found: Passport/Issuer",
+                     "Errors.txt:32: fault ALWAYS-Vostrava: Fact not found: Traveler/Greeting"}));
   EXPECT_TRUE(Errors::findError("<speech>Lie-Purpose"));
   EXPECT_EQ(Errors::getAlwaysErrors().size(), 2u);
 }
@@ -282,7 +312,7 @@ TEST_F(ErrorsContentTest, ADevelopmentReloadReadsTheFileAgain) {
   // A broken copy is reported and the faults stay as they were.
   reloader.loader_onComplete("Broken\n\t\t+ Photo\n");
   ASSERT_EQ(Loader::getErrors().size(), 1u);
-  EXPECT_NE(Loader::getErrors()[0].find("assets/data/Errors.txt: Invalid indent on line 2 (2)"),
+  EXPECT_NE(Loader::getErrors()[0].find("assets/data/Errors.txt:2: Invalid indent on line 2 (2)"),
             std::string::npos)
       << Loader::getErrors()[0];
   EXPECT_EQ(idsOf(Errors::debugGetErrrors()), Strings{"Fetched-Fault"});

@@ -62,7 +62,7 @@ TEST_F(NewsFileTest, AFillerWithoutAnArticleFailsTheLoadNamingIt) {
        "Circus\n",
        "News.txt: the filler news id RANDOM_WEATHER has no article"},
       {"", "News.txt: the filler news id RANDOM_WEATHER has no article"},
-      {"A\n\t\t* too deep\n", "News.txt:2: Invalid indent on line 2 (2)"},
+      {"A\n\t\t* too deep\n", "News.txt:2: Invalid indent on line 2 (2)\n  2 |     * too deep\n  1 | A"},
   };
   for (const Case& c : cases) {
     News::loadText(fixtureText("days/News.txt"), "News.txt");

@@ -119,7 +119,7 @@ TEST_F(NightsTest, EventsThatIncludeThemselvesAreReportedWithTheWayRound) {
 
 TEST_F(NightsTest, AFileThatDoesNotParseFailsWithItsLineAndKeepsTheEvents) {
   EXPECT_EQ(errorOf([] { Nights::loadText("A\n\t\t\" too deep\n", "Nights.txt"); }),
-            "Nights.txt:2: Invalid indent on line 2 (2)");
+            "Nights.txt:2: Invalid indent on line 2 (2)\n  2 |     \" too deep\n  1 | A");
   EXPECT_TRUE(Nights::hasEvent("GIFT"));
 }
 

@@ -423,7 +423,7 @@ TEST_F(TravelersTest, ScriptsAreCheckedAtLoadWithTheirLines) {
 
 TEST_F(TravelersTest, AFileThatDoesNotParseKeepsTheOldScripts) {
   EXPECT_EQ(errorOf([] { Travelers::loadText("A\n\t\t\tdeep\n", "T.txt"); }),
-            "T.txt:2: Invalid indent on line 2 (3)");
+            "T.txt:2: Invalid indent on line 2 (3)\n  2 |       deep\n  1 | A");
   EXPECT_EQ(specOf("FALLS")->id, "ANNA");
 }
 

@@ -14,6 +14,7 @@
 #include "kit/Steam.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "shell/Wiring.h"
 #include "support/NamesIn.h"
 
 using kit::LeaderboardScore;
@@ -162,8 +163,10 @@ TEST_F(AlltimeStatsTest, AChangeIsSavedAMinuteLaterOrAtOnceOnQuitting) {
   AlltimeStats::reset();
   AlltimeStats::save();
   EXPECT_EQ(stored(), all);
-  // The game state's statistics reach the store the same way.
+  // The game state's statistics reach the store the same way, through the
+  // services start-up wires.
   AlltimeStats::init();
+  Wiring::connect();
   GameState::create();
   GameState::instance->incStat("NumStamps", 5);
   AlltimeStats::save();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Random.h"
+#include "core/ScreenSettings.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "entrants/Upgrade.h"
@@ -14,9 +17,9 @@
 #include "kit/System.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
-#include "shell/Boot.h"
-#include "ui/Layout.h"
+#include "shell/Wiring.h"
 
 namespace {
 
@@ -29,12 +32,14 @@ std::string dump(const booth::FactSet& facts) {
 class GameStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Layout::reset();
+    ScreenSettings::reset();
     AlltimeStats::reset();
     GameState::reset();
+    // The save store and the all-time statistics, as start-up wires them.
+    Wiring::connect();
   }
   void TearDown() override {
-    Layout::reset();
+    ScreenSettings::reset();
     AlltimeStats::reset();
     GameState::reset();
   }
@@ -55,7 +60,7 @@ TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
       {true, "Game/Device=mobile;", {Upgrade::BOOTH_MULTITOUCH, Upgrade::RULEBOOK_TABS}},
   };
   for (const auto& c : cases) {
-    Layout::touch = c.touch;
+    ScreenSettings::setTouch(c.touch, c.touch);
     const auto state = GameState::create();
     EXPECT_EQ(GameState::instance, state);
     EXPECT_EQ(dump(*state->facts), c.facts);
@@ -175,7 +180,7 @@ TEST_F(GameStateTest, EndlessRunsOwnEveryUpgradeOfTheDevice) {
       {true, "BOOTH_MULTITOUCH;RULEBOOK_TABS"},
   };
   for (const auto& c : cases) {
-    Layout::touch = c.touch;
+    ScreenSettings::setTouch(c.touch, c.touch);
     const auto state = GameState::create();
     state->set_dayId(12);
     state->giveUpgrade(Upgrade::RULEBOOK_TABS);
@@ -210,7 +215,7 @@ TEST_F(GameStateTest, RestoringAStashCopiesItsFacts) {
 TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   SaveFolder folder;
   Random::seed(12);
-  Boot::saveBackups = false;
+  save::SaveFolders::setBackups(false);
   double now = 1712000000000.0;
   kit::System::setWallTimeSource([&now] { return now; });
 
@@ -234,7 +239,7 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   EXPECT_NE(second, first);
 
   // Loading another save point replaces the facts and keeps pending play time.
-  Layout::touch = true;
+  ScreenSettings::setTouch(true, true);
   state->load(first);
   EXPECT_EQ(state->saveId, first);
   EXPECT_EQ(dump(*state->facts), [&] {
@@ -263,4 +268,25 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   EXPECT_EQ(dump(*state->facts), "Game/Device=mobile;");
   kit::System::reset();
   Random::reset();
+}
+
+TEST_F(GameStateTest, WithoutTheShellsServicesSavingFailsClearlyAndStatisticsStayInTheGame) {
+  GameState::reset();
+  const auto state = GameState::create();
+  state->incStat("NumStamps");
+  state->maxStat("Day", 4);
+  EXPECT_EQ(state->facts->getValueInt("Game/Stat/NumStamps"), 1);
+  EXPECT_EQ(state->facts->getValueInt("Game/Stat/Day"), 4);
+  EXPECT_FALSE(AlltimeStats::has("NumStamps"));
+  EXPECT_FALSE(AlltimeStats::has("Day"));
+  for (const auto& call :
+       std::vector<std::function<void()>>{[&] { state->save(); }, [&] { state->load("X"); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "The game state has no save store");
+    }
+  }
+  EXPECT_EQ(state->saveId, "NEW");
 }

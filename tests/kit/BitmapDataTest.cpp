@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kit/BitmapData.h"
+#include "kit/Digest.h"
 #include "support/ErrorOf.h"
 #include "support/PixelRows.h"
 
@@ -335,6 +337,103 @@ TEST(BitmapData, BytesThatAreNoPngGiveAClearError) {
   EXPECT_EQ(
       errorOf([&] { BitmapData::fromBytes(huge, "huge.png"); }).rfind("Cannot decode PNG image huge.png", 0),
       0u);
+}
+
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A PNG file of the given chunks (type and data), each with its CRC.
+std::vector<uint8_t> pngOf(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const auto& [type, data] : chunks) {
+    put32(out, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> typed(type.begin(), type.end());
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    put32(out, kit::Digest::crc32(typed));
+  }
+  return out;
+}
+
+std::vector<uint8_t> header(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> data;
+  put32(data, w);
+  put32(data, h);
+  data.insert(data.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+  return data;
+}
+
+// A zlib stream of `zeros` zero bytes: one literal, then matches of 258 at
+// distance 1 in a fixed-Huffman block (a few bits for every 258 bytes).
+std::vector<uint8_t> zlibZeros(size_t zeros) {
+  std::vector<uint8_t> out = {0x78, 0x01};
+  uint32_t buffer = 0;
+  int bits = 0;
+  const auto put = [&](uint32_t value, int count) {  // least significant bit first
+    buffer |= value << bits;
+    bits += count;
+    while (bits >= 8) {
+      out.push_back(static_cast<uint8_t>(buffer));
+      buffer >>= 8;
+      bits -= 8;
+    }
+  };
+  const auto code = [&](uint32_t value, int count) {  // Huffman codes go most significant bit first
+    for (int i = count - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+  };
+  put(1, 1);      // the last block
+  put(1, 2);      // fixed Huffman codes
+  code(0x30, 8);  // literal 0
+  size_t n = 1;
+  for (; n + 258 <= zeros; n += 258) {
+    code(0xC5, 8);  // length 258 (symbol 285)
+    code(0, 5);     // distance 1
+  }
+  for (; n < zeros; ++n) code(0x30, 8);
+  code(0, 7);  // end of block (symbol 256)
+  if (bits > 0) put(0, 8 - bits);
+  put32(out, 1);  // Adler-32 (the decoder does not check it)
+  return out;
+}
+
+}  // namespace
+
+// A chunk's length is checked against the file before anything is sized by
+// it, and data that inflates far beyond its picture is refused, so a small
+// file cannot make the decoder ask for gigabytes.
+TEST(BitmapData, APngCannotAskForMoreMemoryThanItsFileAndPictureJustify) {
+  // 90 bytes whose data chunk claims 1.9 GB.
+  std::vector<uint8_t> claims = pngOf({{"IHDR", header(4, 4)}, {"IDAT", std::vector<uint8_t>(45, 0)}});
+  const size_t idat = 8 + 25;
+  claims[idat] = 0x71, claims[idat + 1] = 0x3E, claims[idat + 2] = 0x00, claims[idat + 3] = 0x00;
+  ASSERT_EQ(claims.size(), 90u);
+  EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(claims, "claims.png"); }),
+            "Cannot decode PNG image claims.png: chunk IDAT at byte 33 claims 1899888640 bytes, but the file "
+            "holds 45 more");
+  // A length beyond 31 bits, in the first chunk.
+  std::vector<uint8_t> wild = pngOf({{"IHDR", header(4, 4)}});
+  wild[8] = 0xFF;
+  EXPECT_EQ(
+      errorOf([&] { BitmapData::fromBytes(wild, "wild.png"); }),
+      "Cannot decode PNG image wild.png: chunk IHDR at byte 8 claims 4278190093 bytes, but the file holds 13 "
+      "more");
+
+  // 4 x 4 pixels whose data inflates to 40 MB.
+  const std::vector<uint8_t> bomb =
+      pngOf({{"IHDR", header(4, 4)}, {"IDAT", zlibZeros(40u << 20)}, {"IEND", {}}});
+  EXPECT_LT(bomb.size(), 300000u);
+  EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(bomb, "bomb.png"); }),
+            "Cannot decode PNG image bomb.png: its data needs more memory than a 4 x 4 picture may take");
+
+  // The same picture with its own data decodes: zero filter bytes and
+  // transparent black pixels.
+  const auto fine = BitmapData::fromBytes(
+      pngOf({{"IHDR", header(4, 4)}, {"IDAT", zlibZeros(68)}, {"IEND", {}}}), "fine.png");
+  EXPECT_EQ(fine->get_width(), 4);
+  EXPECT_EQ(fine->getPixel32(3, 3), 0u);
 }
 
 // Every operation given rectangles and points far outside, inverted or

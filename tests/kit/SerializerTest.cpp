@@ -175,6 +175,10 @@ TEST(Serializer, ReaderAcceptsEveryWritersForm) {
       {"y5:a+b+c", V::text("a b c")},
       {"y11:a%2Fb/c%2fd", V::text("a/b/c/d")},
       {"y6:%c3%bc", V::text("\xC3\xBC")},
+      // Unescaped, a length counts characters, not bytes.
+      {"y3:\xC3\xA9t\xC3\xA9", V::text("\xC3\xA9t\xC3\xA9")},
+      {"ay2:\xF0\x9F\x98\x80!y1:\xE2\x82\xACh",
+       V::array({V::text("\xF0\x9F\x98\x80!"), V::text("\xE2\x82\xAC")})},
       {"jy10:test.State:2:0", V::enumValue("test.State", "RETURNINGTODOCK")},
       {"jy11:test.Result:1:2zn", V::enumValue("test.Result", "HIT", {V::integer(0), V::null()})},
       {"au1h", V::array({V::null()})},
@@ -208,6 +212,11 @@ TEST(Serializer, DamagedTextsAndUnknownNamesAreErrors) {
       {"ai1", "byte 3: the text ends too early"},
       {"oy1:a", "byte 5: the text ends too early"},
       {"y5:abc", "byte 3: a string runs past the end of the text"},
+      {"y2:\xC3\xA9", "byte 3: a string runs past the end of the text"},
+      // No character is cut, and only whole UTF-8 sequences are characters.
+      {"y1:\xC3", "byte 3: invalid UTF-8 in a string"},
+      {"y3:a\xC3(", "byte 4: invalid UTF-8 in a string"},
+      {"y1:\xC0\x80", "byte 3: invalid UTF-8 in a string"},
       {"y2:%4", "byte 3: an escape is cut short"},
       {"y3:%zz", "byte 3: invalid escape"},
       {"y-1:", "byte 1: a count cannot be negative"},

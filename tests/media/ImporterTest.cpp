@@ -15,7 +15,6 @@
 #include "media/LocTestPacks.h"
 #include "media/PxBitmapFont.h"
 #include "media/loc/Importer.h"
-#include "shell/Boot.h"
 #include "support/TempFolder.h"
 
 using loc::Importer;
@@ -104,7 +103,7 @@ class ImporterTest : public ::testing::Test {
     seen = Seen();
     refusedLanguage.clear();
     Importer::init();
-    Boot::locDir = folder.path() + "/loc/";
+    loc::Importer::setLocDir(folder.path() + "/loc/");
     kit::Files::makeFolders(folder.path() + "/loc");
     Art::loadBytes(Art::pack({{"assets/data/Text.xml", bytesOf(kEnglishText)},
                               {"assets/data/Facts.xml", bytesOf(kFacts)},
@@ -120,7 +119,6 @@ class ImporterTest : public ::testing::Test {
     Importer::reset();
     Art::reset();
     Lang::reset();
-    Boot::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
   }
 
@@ -334,7 +332,7 @@ TEST_F(ImporterTest, LanguageCodesComeFromTheLocFolder) {
   EXPECT_EQ(Importer::getNextLanguageCode("xx"), "FR");
 
   // No loc folder at all: English alone.
-  Boot::locDir = folder.path() + "/missing/";
+  loc::Importer::setLocDir(folder.path() + "/missing/");
   EXPECT_EQ(Importer::getLanguageCodes(), (Importer::LanguageCodes{{"en", S::BUILTIN}}));
 }
 

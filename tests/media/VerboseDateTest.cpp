@@ -9,7 +9,6 @@
 #include "media/Lang.h"
 #include "media/UtilMedia.h"
 #include "media/loc/Importer.h"
-#include "shell/Boot.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ class VerboseDateTest : public ::testing::Test {
     loc::Importer::reset();
     Art::reset();
     Lang::reset();
-    Boot::reset();
   }
   static void useTexts(const std::string& textXml) {
     Art::loadBytes(
@@ -48,7 +46,7 @@ TEST_F(VerboseDateTest, ShippedEnglishAndGerman) {
       {{1982, 6, 22}, "July 22nd, 1982"},      {{1982, 4, 31}, "May 31st, 1982"}};
   for (const auto& [ymd, text] : english) EXPECT_EQ(format(ymd[0], ymd[1], ymd[2]), text);
 
-  Boot::locDir = CHECKPOINT_GAME_DIR "/loc/";
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   loc::Importer::load("de");
   EXPECT_EQ(format(1982, 10, 23), "23. November 1982");
   EXPECT_EQ(format(1983, 2, 1), "1. März 1983");

@@ -24,8 +24,8 @@
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
-#include "shell/Boot.h"
 
 using save::SaveDir;
 using save::SaveManager;
@@ -110,10 +110,10 @@ int killReporter(const Reporter& reporter) {
 // at most `maxUs`), measured in a save folder of its own. Kills are spread
 // over that time, whatever the speed of the build and the file system.
 uint32_t timeOfFirstReports(const std::function<void(int)>& body, size_t size, int reports, int64_t maxUs) {
-  const std::string saveDir = Boot::saveDir;
-  const std::string backupDir = Boot::backupSaveDir;
-  Boot::saveDir += "timing/";
-  Boot::backupSaveDir = Boot::saveDir + "backups/";
+  const std::string saveDir = save::SaveFolders::saveDir();
+  const std::string backupDir = save::SaveFolders::backupDir();
+  save::SaveFolders::setSaveDir(saveDir + "timing/");
+  save::SaveFolders::setBackupDir(save::SaveFolders::saveDir() + "backups/");
   const Reporter reporter = startReporter(body);
   std::vector<char> report(size);
   bool ok = readReport(reporter.fd, report.data(), size);
@@ -124,9 +124,9 @@ uint32_t timeOfFirstReports(const std::function<void(int)>& body, size_t size, i
   killReporter(reporter);
   close(reporter.fd);
   std::error_code ignored;
-  std::filesystem::remove_all(Boot::saveDir, ignored);
-  Boot::saveDir = saveDir;
-  Boot::backupSaveDir = backupDir;
+  std::filesystem::remove_all(save::SaveFolders::saveDir(), ignored);
+  save::SaveFolders::setSaveDir(saveDir);
+  save::SaveFolders::setBackupDir(backupDir);
   return static_cast<uint32_t>(std::clamp<int64_t>(took.count(), 500, maxUs));
 }
 
@@ -182,10 +182,10 @@ void killWriters(int rounds, uint32_t seed, Tally& tally) {
       ++tally.checked;
     }
     bool interrupted = false;
-    for (const kit::Files::Entry& e : kit::Files::list(Boot::saveDir)) {
+    for (const kit::Files::Entry& e : kit::Files::list(save::SaveFolders::saveDir())) {
       if (e.name.front() == '.') {
         interrupted = true;
-        kit::Files::remove(Boot::saveDir + e.name);
+        kit::Files::remove(save::SaveFolders::saveDir() + e.name);
       }
     }
     tally.duringWrite += interrupted ? 1 : 0;
@@ -222,10 +222,10 @@ TEST(SaveDirCrash, EveryEntryIsWholeAfterSigkillAtRandomMoments) {
   // inherit it and start writing at once.
   SaveDir::encrypt("warm up");
   Tally tally;
-  if (!memory.path().empty()) Boot::saveDir = memory.path();
+  if (!memory.path().empty()) save::SaveFolders::setSaveDir(memory.path());
   killWriters(250, 20240611, tally);
   Tally onDisk;
-  Boot::saveDir = disk.saves();
+  save::SaveFolders::setSaveDir(disk.saves());
   killWriters(20, 7, onDisk);
   std::printf("[ crash    ] %d kills in memory, %d of them during a write, %d entries checked whole\n",
               tally.kills, tally.duringWrite, tally.checked);
@@ -414,14 +414,15 @@ void checkAfterRestart(Expected& model, const std::optional<Step>& inFlight, Kil
   SaveManager::reset();
   SaveManager::startUp();
   SaveManager::takeNotice();
-  if (temporaries(Boot::saveDir) + temporaries(Boot::backupSaveDir) > 0)
+  if (temporaries(save::SaveFolders::saveDir()) + temporaries(save::SaveFolders::backupDir()) > 0)
     fault("temporary files after start-up");
-  if (kit::Files::exists(Boot::saveDir + "deleting.sav")) fault("an unfinished delete after start-up");
+  if (kit::Files::exists(save::SaveFolders::saveDir() + "deleting.sav"))
+    fault("an unfinished delete after start-up");
 
   const std::vector<std::string> listedList = listedIds();
   const std::set<std::string> listed(listedList.begin(), listedList.end());
   std::set<std::string> onDisk;
-  for (const kit::Files::Entry& e : kit::Files::list(Boot::saveDir)) {
+  for (const kit::Files::Entry& e : kit::Files::list(save::SaveFolders::saveDir())) {
     if (e.name.rfind("save_", 0) == 0) onDisk.insert(e.name.substr(5, e.name.size() - 9));
   }
   if (onDisk != listed) fault("the save entries on the disk are not those listed");
@@ -473,7 +474,7 @@ void checkAfterRestart(Expected& model, const std::optional<Step>& inFlight, Kil
 }
 
 void killOperators(int rounds, uint32_t seed, KillTally& tally) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   // Six operations, begun and finished.
   const uint32_t maxDelayUs = timeOfFirstReports([](int fd) { operate(fd, 1, 0); }, sizeof(Step), 12, 200000);
   std::mt19937 random(seed);
@@ -503,7 +504,8 @@ void killOperators(int rounds, uint32_t seed, KillTally& tally) {
     }
     close(operator_.fd);
     tally.duringOperation += inFlight ? 1 : 0;
-    tally.duringWrite += temporaries(Boot::saveDir) + temporaries(Boot::backupSaveDir) > 0 ? 1 : 0;
+    tally.duringWrite +=
+        temporaries(save::SaveFolders::saveDir()) + temporaries(save::SaveFolders::backupDir()) > 0 ? 1 : 0;
     checkAfterRestart(model, inFlight, tally);
   }
 }
@@ -530,14 +532,14 @@ void runKills(int memoryRounds, int diskRounds) {
   SaveDir::encrypt("warm up");
   KillTally inMemory;
   if (!memory.path().empty()) {
-    Boot::saveDir = memory.path() + "saves/";
-    Boot::backupSaveDir = Boot::saveDir + "backups/";
-    kit::Files::makeFolders(Boot::saveDir);
+    save::SaveFolders::setSaveDir(memory.path() + "saves/");
+    save::SaveFolders::setBackupDir(save::SaveFolders::saveDir() + "backups/");
+    kit::Files::makeFolders(save::SaveFolders::saveDir());
     killOperators(memoryRounds, 20240611, inMemory);
   }
   KillTally onDisk;
-  Boot::saveDir = disk.saves();
-  Boot::backupSaveDir = disk.backups();
+  save::SaveFolders::setSaveDir(disk.saves());
+  save::SaveFolders::setBackupDir(disk.backups());
   killOperators(diskRounds, 7, onDisk);
   Trace::enabled = logging;
   printKills("in memory", inMemory);

@@ -9,8 +9,8 @@
 #include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveFolders.h"
 #include "persistence/XXTea.h"
-#include "shell/Boot.h"
 #include "support/NamesIn.h"
 
 using kit::Files;
@@ -98,7 +98,7 @@ TEST(SaveDir, NullDeletesAndDeletingNothingCreatesNothing) {
 
 TEST(SaveDir, FirstWriteCreatesTheMissingFolders) {
   SaveFolder folder;
-  Boot::saveDir = folder.root() + "/a/b/c/";
+  save::SaveFolders::setSaveDir(folder.root() + "/a/b/c/");
   ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
   EXPECT_TRUE(Files::exists(folder.root() + "/a/b/c/settings.sav"));
   EXPECT_EQ(SaveDir::get("settings"), std::string("<members/>\0\0\0", 13));
@@ -136,7 +136,7 @@ TEST(SaveDir, EntryNamesCannotReachOutsideTheSaveFolder) {
   EXPECT_EQ(CustomSharedObject::getFilePath("x", "mods/one"), folder.saves() + "mods/one/x.sav");
   EXPECT_THROW(CustomSharedObject::getFilePath("x", "../up"), std::runtime_error);
   EXPECT_THROW(CustomSharedObject::getFilePath("x", "a//b"), std::runtime_error);
-  Boot::saveDir.clear();
+  save::SaveFolders::setSaveDir("");
   EXPECT_THROW(CustomSharedObject::getFilePath("x", ""), std::runtime_error);
 }
 
@@ -189,7 +189,7 @@ TEST(SaveDir, AnEntryInPlaceButNotConfirmedCountsAsStored) {
 // entry that is a link is written where it points.
 TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
   SaveFolder folder;
-  Boot::saveDir = folder.root() + "/new/saves/";
+  save::SaveFolders::setSaveDir(folder.root() + "/new/saves/");
   std::vector<std::string> flushed;
   Files::setFolderSyncHook([&](const std::string& path) { flushed.push_back(path); });
   ASSERT_EQ(SaveDir::write("settings", "<members/>").stored, SaveDir::Stored::Yes);
@@ -198,10 +198,10 @@ TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
 
   Files::makeFolders(folder.root() + "/synced");
   const std::string target = folder.root() + "/synced/settings.sav";
-  Files::remove(Boot::saveDir + "settings.sav");
-  ASSERT_EQ(symlink(target.c_str(), (Boot::saveDir + "settings.sav").c_str()), 0);
+  Files::remove(save::SaveFolders::saveDir() + "settings.sav");
+  ASSERT_EQ(symlink(target.c_str(), (save::SaveFolders::saveDir() + "settings.sav").c_str()), 0);
   ASSERT_TRUE(SaveDir::set("settings", "<members a=\"1\"/>"));
   EXPECT_EQ(SaveDir::decrypt(Files::readText(target)), std::string("<members a=\"1\"/>\0", 17));
   EXPECT_EQ(SaveDir::get("settings"), std::string("<members a=\"1\"/>\0", 17));
-  EXPECT_EQ(namesIn(Boot::saveDir), std::vector<std::string>{"settings.sav"});
+  EXPECT_EQ(namesIn(save::SaveFolders::saveDir()), std::vector<std::string>{"settings.sav"});
 }

@@ -11,15 +11,16 @@
 
 #include "core/Random.h"
 #include "entrants/facts/FactSet.h"
+#include "kit/Digest.h"
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"
 #include "persistence/CompactXml.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
-#include "shell/Boot.h"
 #include "support/ErrorOf.h"
 #include "support/NamesIn.h"
 
@@ -66,7 +67,7 @@ class SaveManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Random::seed(99);
-    Boot::saveBackups = false;
+    save::SaveFolders::setBackups(false);
     advanceClock(0);
   }
   void TearDown() override { Random::reset(); }
@@ -182,7 +183,7 @@ TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewAndUnknownSaves) {
 // A save that cannot be read is reported, never passed off as a new game,
 // and nothing writes over it.
 TEST_F(SaveManagerTest, ADamagedSaveIsReportedAndKeptAsItIs) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   FactSet game = gameAt(3);
   const std::string flipped = saveAt(game, 3);
   const std::string empty = saveAt(game, 4);
@@ -239,6 +240,11 @@ TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {
   EXPECT_EQ(SaveManager::printFacts(facts),
             "<facts><f p=\"A/b\" v=\"x&amp;y&lt;z&gt;&quot;q&quot;&#039;s&#039;\"/><f p=\"Game/Day\" "
             "v=\"-3\"/></facts>");
+  // One printer: a save holds the very text the facts' hash is taken of,
+  // whatever a value holds.
+  facts.setValueText("C/nul", std::string("a\0b", 3));
+  EXPECT_EQ(SaveManager::printFacts(facts), facts.toXmlString());
+  EXPECT_EQ(facts.getHash(), kit::Digest::md5Hex(SaveManager::printFacts(facts)));
 }
 
 TEST_F(SaveManagerTest, DeleteRemovesTheSubtreeAndItsEntries) {
@@ -406,7 +412,7 @@ TEST(SaveBackupNames, OnlyOurNamesCountAndTheyOrderByTime) {
 }
 
 TEST_F(SaveManagerTest, BackupsKeepTheNewestFiveOfOursAndLeaveOtherZipsAlone) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
   ASSERT_TRUE(SaveDir::set("stats", "<members/>"));
   Files::writeText(folder_.saves() + "notes.txt", "not a save");
@@ -462,7 +468,7 @@ TEST_F(SaveManagerTest, BackupsKeepTheNewestFiveOfOursAndLeaveOtherZipsAlone) {
 }
 
 TEST_F(SaveManagerTest, SavingMakesABackupFirstAndGoesOnWhenItFails) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   FactSet game = gameAt(2);
   const std::string first = saveAt(game, 2);
   // The first backup was made before anything existed: an empty archive.
@@ -478,18 +484,18 @@ TEST_F(SaveManagerTest, SavingMakesABackupFirstAndGoesOnWhenItFails) {
   EXPECT_EQ(entries[1].name, "save_" + first + ".sav");
 
   // A backup folder that cannot exist: the save still happens.
-  Boot::backupSaveDir = folder_.saves() + "blocked/";
+  save::SaveFolders::setBackupDir(folder_.saves() + "blocked/");
   Files::writeText(folder_.saves() + "blocked", "a file in the way");
   const std::string id = saveAt(game, 4);
   EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
   EXPECT_THROW(SaveManager::makeBackup(), std::runtime_error);
 
   // Switched off: no folder, no archive.
-  Boot::saveBackups = false;
-  Boot::backupSaveDir = folder_.saves() + "off/";
+  save::SaveFolders::setBackups(false);
+  save::SaveFolders::setBackupDir(folder_.saves() + "off/");
   EXPECT_EQ(SaveManager::makeBackup(), std::nullopt);
   saveAt(game, 5);
-  EXPECT_FALSE(Files::exists(Boot::backupSaveDir));
+  EXPECT_FALSE(Files::exists(save::SaveFolders::backupDir()));
 }
 
 TEST(CompactXml, PrintsWithoutWhiteSpaceAndEscapesAttributes) {
@@ -555,7 +561,7 @@ TEST_F(SaveManagerTest, AFullDiskLeavesTheSavesAsTheyWere) {
 // Backups are ordered by when they were made: many in one second, or a
 // local clock that goes back an hour, never cost the newest one.
 TEST_F(SaveManagerTest, TheNewestBackupAlwaysSurvivesPruning) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
   std::vector<std::string> made;
   for (int i = 0; i < 8; ++i) {
@@ -594,7 +600,7 @@ TEST_F(SaveManagerTest, TheNewestBackupAlwaysSurvivesPruning) {
 // saves written but never listed are listed again, damaged ones left alone;
 // backups hold the saves the list names.
 TEST_F(SaveManagerTest, StartUpClearsLeftoversAndListsLostSaves) {
-  Boot::saveBackups = true;
+  save::SaveFolders::setBackups(true);
   FactSet game = gameAt(2);
   const std::string first = saveAt(game, 2);
   // A save cut off between its entry and the list: write the entry alone.

@@ -6,8 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/StringUtil.h"
 #include "kit/Files.h"
 #include "kit/System.h"
+#include "media/Art.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveFolders.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
 #include "support/ErrorOf.h"
@@ -53,6 +57,11 @@ TEST_F(BootTest, WithoutABootFileEveryDefaultHolds) {
   EXPECT_FALSE(Boot::softwareRendering);
   // The save folder exists before anything is played.
   EXPECT_TRUE(Files::isFolder(defaultSaves_));
+  // The importer and the save store get their folders from start-up.
+  EXPECT_EQ(loc::Importer::getLocDir(), program_ + "loc/");
+  EXPECT_EQ(save::SaveFolders::saveDir(), defaultSaves_);
+  EXPECT_EQ(save::SaveFolders::backupDir(), defaultSaves_ + "backups/");
+  EXPECT_TRUE(save::SaveFolders::backups());
 }
 
 TEST_F(BootTest, ReadsTheBootFileElements) {
@@ -112,10 +121,37 @@ TEST_F(BootTest, AMalformedBootFileGivesTheDefaultsAndSaysWhy) {
     EXPECT_EQ(file.error, std::optional<std::string>(c.error)) << c.xml;
     EXPECT_FALSE(file.saveBackups.has_value());
   }
+  // The user reads why on standard error; nothing goes to standard output.
   writeBootFile("<boot><savebackups>false</savebackups><savedir>/nowhere");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   Boot::setUpFolders(program_, defaultSaves_);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(Boot::saveBackups);
   EXPECT_EQ(Boot::saveDir, defaultSaves_);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(
+      err, program_ +
+               "boot.xml: not well-formed XML (Start-end tags mismatch at byte 54); the defaults are used\n");
+}
+
+// However deep the elements nest, reading the file takes no deeper stack.
+TEST_F(BootTest, ADeeplyNestedBootFileIsReadWithoutRecursion) {
+  const size_t depth = 100000;
+  std::string xml = "<boot><savebackups>fal";
+  for (size_t i = 0; i < depth; ++i) xml += "<a>";
+  xml += "se";
+  for (size_t i = 0; i < depth; ++i) xml += "</a>";
+  xml += "</savebackups><savedir>deep</savedir></boot>";
+  const Boot::BootFile file = Boot::parseBootFile(xml, "boot.xml");
+  EXPECT_FALSE(file.error.has_value());
+  EXPECT_EQ(file.saveBackups, std::optional<bool>(false));
+  EXPECT_EQ(file.saveDir, std::optional<std::string>("deep"));
+  // Text before, inside and after nested elements, in document order.
+  EXPECT_EQ(
+      Boot::parseBootFile("<boot><savedir> a<b>b<c/>c</b><d>d</d>e </savedir></boot>", "boot.xml").saveDir,
+      std::optional<std::string>("abcde"));
 }
 
 TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
@@ -136,6 +172,9 @@ TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
     EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/") << c.text;
     EXPECT_TRUE(Files::isFolder(c.saveDir)) << c.text;
     EXPECT_FALSE(Boot::saveBackups) << c.text;
+    EXPECT_EQ(save::SaveFolders::saveDir(), c.saveDir) << c.text;
+    EXPECT_EQ(save::SaveFolders::backupDir(), c.saveDir + "backups/") << c.text;
+    EXPECT_FALSE(save::SaveFolders::backups()) << c.text;
   }
   // Software rendering from the file or from the switch.
   writeBootFile("<boot><softwarerendering>true</softwarerendering></boot>");
@@ -196,6 +235,21 @@ TEST_F(BootTest, BootReadsTheArgumentsAndSetsUpTheProcess) {
                         Files::isFolder(Boot::saveDir) && Boot::softwareRendering &&
                         CommandLine::soak == "day-2-1" && kit::System::getCurrentFolder() + "/" == program;
         std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The program's start-up connects the case map: entrants' names upper-case
+// through the data's map once the asset pack is in, without a test hook.
+TEST_F(BootTest, AfterStartUpNamesUpperCaseThroughTheCaseMap) {
+  const std::string data = temp_.path() + "/data";
+  EXPECT_EXIT(
+      {
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        Boot::boot({});
+        Art::load(CHECKPOINT_GAME_DIR "/assets/");
+        loc::Importer::init();
+        std::exit(StringUtil::toUpperCaseU("\xC3\xA9t\xC3\xA9") == "\xC3\x89T\xC3\x89" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -6,6 +6,7 @@
 #include "core/Helper.h"
 #include "core/Random.h"
 #include "core/Regex.h"
+#include "core/ScreenSettings.h"
 #include "core/Stater.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -43,6 +44,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
+#include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "rules/steps/Helper.h"
 #include "shell/Boot.h"
@@ -68,6 +70,7 @@ void resetStaticTables() {
   Helper::reset();
   Random::reset();
   Regex::reset();
+  ScreenSettings::reset();
   Stater::reset();
   StringUtil::reset();
   Trace::reset();
@@ -84,6 +87,7 @@ void resetStaticTables() {
   PlayingSound::reset();
   SoundLibrary::reset();
   Speaker::reset();
+  save::SaveFolders::reset();
   save::SaveManager::reset();
 
   booth::Helper::reset();

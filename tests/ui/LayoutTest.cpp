@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScreenSettings.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "ui/DockPoint.h"
@@ -293,5 +294,10 @@ TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
     EXPECT_EQ(Layout::settingsPadding, 6);
     // The regions are those of the canvas without touch.
     EXPECT_EQ(Layout::desk.x, portrait ? 0 : 178);
+    // The core helpers read the flags from their own record.
+    EXPECT_TRUE(ScreenSettings::touch());
+    EXPECT_TRUE(ScreenSettings::largerTouchTargets());
   }
+  Layout::reset();
+  EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets());
 }

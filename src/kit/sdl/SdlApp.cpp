@@ -10,8 +10,8 @@
 #include "kit/SoftwarePresenter.h"
 #include "kit/System.h"
 #include "kit/sdl/SdlAudioDevice.h"
-#include "kit/sdl/SdlMemory.h"
 #include "kit/sdl/SdlKeys.h"
+#include "kit/sdl/SdlMemory.h"
 
 namespace kit {
 

@@ -15,7 +15,6 @@
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
 #include "media/loc/Extractors.h"
-#include "shell/Boot.h"
 
 namespace loc {
 
@@ -36,6 +35,8 @@ struct State {
   Pack pack;
   std::vector<ReloadFunc> loadFuncs;
   std::function<std::string()> systemLanguage;
+  // Handed down by start-up; empty before.
+  std::string locDir;
 };
 
 State& state() {
@@ -353,7 +354,9 @@ const Importer::Strings& Importer::get_strings() { return state().pack.strings; 
 
 size_t Importer::countLoadFuncs() { return state().loadFuncs.size(); }
 
-const std::string& Importer::getLocDir() { return Boot::locDir; }
+const std::string& Importer::getLocDir() { return state().locDir; }
+
+void Importer::setLocDir(const std::string& folder) { state().locDir = folder; }
 
 void Importer::setSystemLanguageSource(std::function<std::string()> source) {
   state().systemLanguage = std::move(source);

@@ -30,8 +30,8 @@ namespace loc {
 // language pack comes in. A static database.
 //
 // A language pack is a zip archive of stored (uncompressed) entries named
-// <code>.zip in the loc folder beside the program (Boot::locDir). Its entry names are
-// relative to the assets folder ("data/Loc.csv" is the asset path
+// <code>.zip in the loc folder beside the program (getLocDir). Its entry
+// names are relative to the assets folder ("data/Loc.csv" is the asset path
 // "assets/data/Loc.csv"). It must hold "data/Loc.csv" (rows of context,
 // English text, translation, below a header row) and "data/LocVersion.txt"
 // (a version number); any other entry replaces the asset of the same path
@@ -121,8 +121,10 @@ class Importer {
   static const Strings& get_strings();
   static size_t countLoadFuncs();
 
-  // The folder of the language packs: Boot::locDir, set at start-up.
+  // The folder of the language packs, ending with a separator: handed down
+  // by start-up (Boot), empty before.
   static const std::string& getLocDir();
+  static void setLocDir(const std::string& folder);
   // Where the system language comes from (kit::System::getLanguage unless
   // replaced); an empty function restores it.
   static void setSystemLanguageSource(std::function<std::string()> source);

@@ -55,7 +55,7 @@ void countSteps(const Node& node, Parse& parse, size_t steps) {
   if (parse.steps > Helper::kMaxSteps) {
     throw ParseError(
         "INCLUDE lines make more than " + std::to_string(Helper::kMaxSteps) + " steps, at " + node.describe(),
-        node.line, StringUtil::join(node.params, " "));
+        node.line, StringUtil::join(node.params, " "), node.parentLines());
   }
 }
 
@@ -77,7 +77,7 @@ void checkBlockPattern(const Node& node, const std::string& text) {
     Regex check(text, "i");
   } catch (const std::runtime_error& e) {
     throw ParseError(std::string(e.what()) + " in the block at " + node.describe(), node.line,
-                     StringUtil::join(node.params, " "));
+                     StringUtil::join(node.params, " "), node.parentLines());
   }
 }
 
@@ -94,7 +94,7 @@ OpPtr include(const Node& node, const Node& target, Parse& parse) {
   if (made == parse.included.end()) {
     if (parse.including.count(&target)) {
       throw ParseError("INCLUDE " + node.params[1] + " includes itself, at " + node.describe(), node.line,
-                       StringUtil::join(node.params, " "));
+                       StringUtil::join(node.params, " "), node.parentLines());
     }
     parse.including.insert(&target);
     const size_t before = parse.steps;

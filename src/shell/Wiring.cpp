@@ -1,0 +1,18 @@
+#include "shell/Wiring.h"
+
+#include "core/StringUtil.h"
+#include "endless/AlltimeStats.h"
+#include "entrants/GameState.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveManager.h"
+
+void Wiring::connect() {
+  StringUtil::setTextSource([](const std::string& path) { return loc::Importer::getText(path); });
+
+  GameState::Services services;
+  services.load = [](const std::string& id) { return save::SaveManager::load(id); };
+  services.save = [](booth::FactSet& facts) { return save::SaveManager::save(facts); };
+  services.incAlltime = [](const std::string& name, int32_t amount) { AlltimeStats::inc(name, amount); };
+  services.maxAlltime = [](const std::string& name, int32_t value) { AlltimeStats::max(name, value); };
+  GameState::setServices(std::move(services));
+}

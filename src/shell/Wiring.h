@@ -1,0 +1,10 @@
+#pragma once
+
+// Connects the lower layers to what the shell owns above them, once at
+// start-up (Boot::boot calls it): the case map of StringUtil reads through the
+// importer, and the game state saves through the save store and counts into
+// the all-time statistics. The lower layers never include the shell.
+class Wiring {
+ public:
+  static void connect();
+};
