@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/Gregorian.h"
 #include "core/Random.h"
 #include "data/Bodies.h"
 #include "data/Errors.h"
@@ -48,9 +49,11 @@ class TravelerTest : public ::testing::Test {
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Lang::load();
     Random::seed(132);
-    day.nextFaceSpec = [this](bool male) { return cycler.getNextFaceSpec(male); };
+    // Dealt after the seed, so every run draws the same entrants.
+    cycler.emplace();
+    day.nextFaceSpec = [this](bool male) { return cycler->getNextFaceSpec(male); };
   }
-  face::Cycler cycler;
+  std::optional<face::Cycler> cycler;
   Traveler::DayDraws day;
 };
 
@@ -166,6 +169,10 @@ TEST_F(TravelerTest, IdNumbersHeightsAndWeights) {
     }
   }
   Traveler t(*specWith({}), nullptr, day);
+  // Born the face's age in years before today.
+  altdate::Gregorian today;
+  today.set_value(2460000.5);
+  EXPECT_NEAR(t.getBirthDate(today).get_value(), 2460000.5 - t.face->meta->age * 365.242199, 1e-4);
   t.heightInMeters = 1.625;
   EXPECT_EQ(t.get_heightInCm(), 163);
   // Paper wishes: none without a want pattern, a reject pattern wins.
@@ -262,8 +269,8 @@ TEST_F(TravelerTest, TwelveEntrantsOfOurContentOnTheSheet) {
     sheet->copyPixels(*front, front->get_rect(), {x0 + 160, y0}, nullptr, nullptr, true);
     sheet->copyPixels(*back, back->get_rect(), {x0 + 224, y0}, nullptr, nullptr, true);
     const auto prints = t.fingerprintCode.getBitmapData(0x2B3D50, true, 30);
-    sheet->fillRect({x0, y0 + 142, 154, 30}, 0xFFE2DFD8);
-    sheet->copyPixels(*prints, prints->get_rect(), {x0 + 2, y0 + 141}, nullptr, nullptr, true);
+    sheet->fillRect({x0, y0 + 144, 154, 30}, 0xFFE2DFD8);
+    sheet->copyPixels(*prints, prints->get_rect(), {x0 + 2, y0 + 143}, nullptr, nullptr, true);
   }
   EXPECT_FALSE(places.empty());
   kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/entrants-sheet.png", sheet->encodePng());
