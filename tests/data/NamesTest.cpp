@@ -11,7 +11,7 @@
 #include "data/Names.h"
 #include "data/ShuffledNames.h"
 #include "persistence/SaveDir.h"
-#include "shell/Boot.h"
+#include "persistence/SaveFolders.h"
 #include "support/TempFolder.h"
 
 namespace data {
@@ -107,7 +107,7 @@ TEST(ShuffledNamesTest, APositionTextRestoresTheDealButNotAWrapAround) {
 
 class NamesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Boot::saveDir = folder.path() + "/"; }
+  void SetUp() override { save::SaveFolders::setSaveDir(folder.path() + "/"); }
   TempFolder folder;
 };
 
@@ -164,7 +164,7 @@ TEST_F(NamesTest, EveryDealSavesThePositionsAndALoadResumesThere) {
 
 TEST_F(NamesTest, WithoutASaveFolderTheDealGoesOnUnsaved) {
   // Without a save folder the deal goes on; the positions are just not kept.
-  Boot::saveDir.clear();
+  save::SaveFolders::setSaveDir("");
   Names::loadText("Ivo Kral", "Eva Kralova");
   EXPECT_EQ(Names::get(true).first, "Ivo");
   EXPECT_FALSE(Names::save());

@@ -13,7 +13,7 @@
 #include "entrants/TravelerName.h"
 #include "media/Art.h"
 #include "media/Lang.h"
-#include "shell/Boot.h"
+#include "persistence/SaveFolders.h"
 #include "support/TempFolder.h"
 
 namespace booth {
@@ -28,7 +28,7 @@ class TravelerNameTest : public ::testing::Test {
   void SetUp() override {
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Lang::load();
-    Boot::saveDir = folder.path() + "/";
+    save::SaveFolders::setSaveDir(folder.path() + "/");
   }
   TempFolder folder;
 };
@@ -123,7 +123,7 @@ TEST_F(TravelerNameTest, SwapSetsWithOneLetterAreNoCandidatesAndTheLanguageCanCh
 TEST_F(TravelerNameTest, DerivedNamesDrawFromThePoolsAndInvalidatedOnesAlwaysDiffer) {
   // Thousands of deals below: the positions are not kept (each save is a
   // file written to the disk).
-  Boot::saveDir.clear();
+  save::SaveFolders::setSaveDir("");
   data::Names::loadText("Dragan Kostić\nMiloš Radić", "Vesna Lazić\nJasna Tadić");
   Random::seed(7);
   const TravelerName man(true, "Dragan", "Kostić");
