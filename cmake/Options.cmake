@@ -18,9 +18,10 @@ endif()
 
 # Build settings that must reach the code without appearing on a command line.
 # The key texts become C string literals: escape backslashes and quotes.
-foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY)
+foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY CHECKPOINT_VERSION CHECKPOINT_UPDATE_URL)
   string(REPLACE "\\" "\\\\" ${key}_LITERAL "${${key}}")
   string(REPLACE "\"" "\\\"" ${key}_LITERAL "${${key}_LITERAL}")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildKeys.h.in ${CMAKE_BINARY_DIR}/generated/BuildKeys.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildInfo.h.in ${CMAKE_BINARY_DIR}/generated/BuildInfo.h @ONLY)
 target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -36,6 +36,7 @@
 #include "shell/Boot.h"
 #include "shell/MessageBox.h"
 #include "shell/ScreenCapture.h"
+#include "shell/Settings.h"
 #include "shell/Wiring.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/Screens.h"
@@ -227,6 +228,9 @@ void Game::this_onAddedToStage() {
   stage.set_quality("low");
   Helper::setDocumentObject(std::static_pointer_cast<kit::DisplayObject>(shared_from_this()));
   ui::AchievementPopup::set_host(std::static_pointer_cast<kit::DisplayObjectContainer>(shared_from_this()));
+  // The settings switch the window mode, set the volumes and load the
+  // language before the first screen.
+  Settings::init();
   applySizing();
   stageListeners_.push_back(stage.addEventListener(
       kit::Event::ENTER_FRAME, [this](kit::Event&) { guarded([this] { stage_onEnterFrame(); }); }));
@@ -439,6 +443,8 @@ void Game::applySizing() {
 
 void Game::stage_onResize() {
   applySizing();
+  // The window may have entered or left full screen by itself.
+  if (Settings::exists()) Settings::instance().handleAutoFullscreenToggle();
   // The game draws its own pointer.
   app_->stage().set_systemCursorVisible(true);
   app_->stage().set_systemCursorVisible(false);

@@ -61,15 +61,19 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   EXPECT_EQ(app->gameObject(), game);
 }
 
-// Without a title screen the game opens on the test card.
-TEST_F(GameTest, WithoutATitleScreenTheTestCardShows) {
+// The game's own title page opens the game; the test card is still a
+// screen by name, and Escape quits from it through the game.
+TEST_F(GameTest, TheTitleOpensTheGameAndTheTestCardStaysByName) {
   Game::Setup s = setup();
   s.screens.erase("title");
   startGame(std::move(s));
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_NE(app->find("game/titleScreen/container/titlePicture"), nullptr);
+  game->fadeToScreen("testcard", true);
+  game->step(2);
   EXPECT_EQ(game->screenName, "testcard");
   EXPECT_NE(app->find("game/testCardScreen/testCard/spinner"), nullptr);
   EXPECT_EQ(game->music->songId, std::nullopt);
-  // Escape quits from the card, through the game.
   app->typeKey(kit::Keyboard::ESCAPE);
   EXPECT_TRUE(app->quitRequested());
   EXPECT_EQ(app->exitCode(), 0);

@@ -51,6 +51,9 @@
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/ScreenCapture.h"
+#include "shell/Settings.h"
+#include "shell/VersionChecker.h"
+#include "shell/screen/TitleScreen.h"
 #include "ui/AchievementPopup.h"
 #include "ui/Layout.h"
 #include "ui/MouseCursor.h"
@@ -123,6 +126,9 @@ void resetStaticTables() {
   CommandLine::reset();
   Game::reset();
   ScreenCapture::reset();
+  Settings::reset();
+  VersionChecker::reset();
+  screen::TitleScreen::reset();
 }
 
 }  // namespace support

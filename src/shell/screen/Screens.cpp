@@ -4,8 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "shell/screen/CreditScreen.h"
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/PauseScreen.h"
+#include "shell/screen/SettingsScreen.h"
 #include "shell/screen/TestCardScreen.h"
+#include "shell/screen/TitleScreen.h"
 
 namespace screen {
 
@@ -17,9 +21,12 @@ using Builder = std::shared_ptr<GameScreen> (*)();
 // screens ("credit", "day", "end", "endless", "intro", "load", "news",
 // "night", "settings", "title") join as they are built.
 const std::pair<const char*, Builder> kTable[] = {
+    {"credit", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<CreditScreen>()); }},
     {"empty", [] { return std::make_shared<GameScreen>(); }},
     {Screens::kTestCard,
      [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
+    {"settings", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<SettingsScreen>()); }},
+    {"title", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TitleScreen>()); }},
 };
 
 Builder find(const std::string& name) {
@@ -39,6 +46,6 @@ std::shared_ptr<GameScreen> Screens::make(const std::string& name) {
   return builder();
 }
 
-std::shared_ptr<GameScreen> Screens::makePause() { return nullptr; }
+std::shared_ptr<GameScreen> Screens::makePause() { return std::make_shared<PauseScreen>(); }
 
 }  // namespace screen

@@ -1,0 +1,278 @@
+#include "shell/Settings.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "calendar/Gregorian.h"
+#include "calendar/Tools.h"
+#include "core/MapUtil.h"
+#include "core/Trace.h"
+#include "core/Util.h"
+#include "kit/Stage.h"
+#include "media/Music.h"
+#include "media/Speaker.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveDir.h"
+#include "shell/CommandLine.h"
+#include "shell/Game.h"
+
+namespace {
+
+std::unique_ptr<Settings>& slot() {
+  static std::unique_ptr<Settings> settings;
+  return settings;
+}
+
+// A stored volume that is no number keeps the default instead of silencing
+// the game with NaN.
+double volumeOr(const MapUtil::TextMap& map, const std::string& key) {
+  const double v = MapUtil::getFloat(map, key, 1.0);
+  return std::isnan(v) ? 1.0 : v;
+}
+
+}  // namespace
+
+Settings& Settings::instance() {
+  // The object is in place before its constructor loads, so that code run
+  // by the load (change callbacks, language reloads) finds it.
+  if (!slot()) {
+    slot().reset(new Settings());
+    slot()->load();
+    // Without a stored course the endless screen takes its default one;
+    // nothing is stored for it until a course is chosen.
+  }
+  return *slot();
+}
+
+bool Settings::exists() { return slot() != nullptr; }
+
+void Settings::init() { instance(); }
+
+void Settings::reset() { slot().reset(); }
+
+std::string Settings::formatDate(const altdate::Gregorian& date, bool useShort) {
+  const DateFormat& f = instance().get_dateFormat();
+  return altdate::Tools::format(date, useShort ? f.shortFormat : f.longFormat);
+}
+
+Settings::Settings() {
+  dateFormats.emplace_back("%y.%m.%d", "%Y.%m.%d", "1982-1-23");
+  dateFormats.emplace_back("%d.%m.%y", "%d.%m.%Y", "23-1-1982");
+  dateFormats.emplace_back("%m.%d.%y", "%m.%d.%Y", "1-23-1982");
+}
+
+// --- the preferences ----------------------------------------------------------
+
+bool Settings::get_fullscreen() const {
+  const auto stage = Util::get_stage();
+  return stage && stage->isFullScreen();
+}
+
+bool Settings::set_fullscreen(bool v) {
+  if (const auto stage = Util::get_stage()) {
+    stage->set_displayState(v ? kit::StageDisplayState::FULL_SCREEN : kit::StageDisplayState::NORMAL);
+  }
+  changed();
+  return v;
+}
+
+double Settings::get_musicVolume() const {
+  if (Game::instance != nullptr && Game::instance->music) return Game::instance->music->volume;
+  return 1.0;
+}
+
+double Settings::set_musicVolume(double v) {
+  if (Game::instance != nullptr && Game::instance->music) Game::instance->music->set_volume(v);
+  changed();
+  return v;
+}
+
+double Settings::get_soundVolume() const { return Speaker::globalVolume; }
+
+double Settings::set_soundVolume(double v) {
+  Speaker::set_globalVolume(v);
+  changed();
+  return v;
+}
+
+bool Settings::set_nudity(bool v) {
+  nudity = v;
+  changed();
+  return v;
+}
+
+bool Settings::set_easyMode(bool v) {
+  easyMode = v;
+  changed();
+  return v;
+}
+
+int32_t Settings::set_dateFormatIndex(int32_t v) {
+  dateFormatIndex_ = v;
+  if (dateFormatIndex_ < 0) dateFormatIndex_ = 0;
+  if (dateFormatIndex_ >= get_dateFormatCount()) dateFormatIndex_ = get_dateFormatCount() - 1;
+  changed();
+  return v;
+}
+
+const DateFormat& Settings::get_dateFormat() const {
+  if (dateFormatIndex_ < 0 || dateFormatIndex_ >= get_dateFormatCount()) return dateFormats.front();
+  return dateFormats[static_cast<size_t>(dateFormatIndex_)];
+}
+
+const std::optional<std::string>& Settings::set_endlessId(const std::optional<std::string>& id) {
+  endlessId_ = id;
+  save();
+  return endlessId_;
+}
+
+bool Settings::set_endlessUnlocked(bool v) {
+  endlessUnlocked_ = v;
+  save();
+  return v;
+}
+
+const std::string& Settings::set_languageCode(const std::string& code) {
+  loc::Importer::load(code);
+  languageCode_ = code;
+  save();
+  return *languageCode_;
+}
+
+// --- change callbacks -----------------------------------------------------------
+
+void Settings::addChangeCallback(const void* owner, std::function<void()> f) {
+  changeCallbacks_.push_back({owner, std::move(f)});
+}
+
+void Settings::removeChangeCallback(const void* owner) {
+  for (auto it = changeCallbacks_.begin(); it != changeCallbacks_.end(); ++it) {
+    if (it->owner == owner) {
+      changeCallbacks_.erase(it);
+      return;
+    }
+  }
+}
+
+void Settings::callChangeCallbacks() {
+  // A copy: a callback may remove itself or others.
+  const std::vector<Callback> callbacks = changeCallbacks_;
+  for (const Callback& c : callbacks) {
+    if (c.f) c.f();
+  }
+}
+
+void Settings::handleAutoFullscreenToggle() {
+  callChangeCallbacks();
+  save();
+}
+
+void Settings::changed() {
+  callChangeCallbacks();
+  save();
+}
+
+// --- the stored entry -------------------------------------------------------------
+
+void Settings::applyLanguage(const std::string& code) {
+  try {
+    loc::Importer::load(code);
+    languageCode_ = code;
+  } catch (const std::exception& e) {
+    Trace::userError("Settings: the language \"" + code + "\" did not load (" + e.what() +
+                     "); English is used");
+    loc::Importer::load("en");
+    languageCode_ = "en";
+  }
+}
+
+void Settings::load() {
+  const save::SaveDir::Entry entry = save::SaveDir::read(kEntry);
+  if (entry.status == save::SaveDir::Status::Missing) {
+    loadInitial();
+    return;
+  }
+  if (entry.status != save::SaveDir::Status::Ok) {
+    // The entry is kept for the player (or a developer) to look at; the
+    // next change writes a good one over it.
+    Trace::userError("Settings: the stored settings could not be read (" + entry.error +
+                     "); the defaults are used");
+    ignoreSave = true;
+    try {
+      loadInitial();
+    } catch (...) {
+      ignoreSave = false;
+      throw;
+    }
+    ignoreSave = false;
+    return;
+  }
+  ignoreSave = true;
+  try {
+    pugi::xml_document doc;
+    // The store pads the text with up to three NUL bytes.
+    std::string text = entry.text;
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+    if (!parsed) throw std::runtime_error(std::string("not XML: ") + parsed.description());
+    const pugi::xml_node members = doc.child("members");
+    if (members) {
+      const MapUtil::TextMap map = MapUtil::fromXml(members).value_or(MapUtil::TextMap{});
+      set_fullscreen(CommandLine::forceWindow ? false : MapUtil::getBool(map, "fullscreen", true));
+      set_nudity(MapUtil::getBool(map, "nudity", true));
+      set_musicVolume(volumeOr(map, "musicVolume"));
+      set_soundVolume(volumeOr(map, "soundVolume"));
+      set_easyMode(MapUtil::getBool(map, "easyMode", false));
+      set_dateFormatIndex(MapUtil::getInt(map, "dateFormatIndex", 0));
+      const auto endless = map.find("endlessId");
+      endlessId_ =
+          endless != map.end() && !endless->second.empty() ? std::optional(endless->second) : std::nullopt;
+      set_endlessUnlocked(MapUtil::getBool(map, "endlessUnlocked", false));
+      const auto language = map.find("languageCode");
+      applyLanguage(language != map.end() ? language->second : loc::Importer::getDefaultLanguageCode());
+    }
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("Settings: the stored settings are damaged (") + e.what() +
+                     "); the defaults are used");
+    try {
+      loadInitial();
+    } catch (...) {
+      ignoreSave = false;
+      throw;
+    }
+  }
+  ignoreSave = false;
+}
+
+void Settings::loadInitial() {
+  set_fullscreen(!CommandLine::forceWindow);
+  applyLanguage(loc::Importer::getDefaultLanguageCode());
+  save();
+}
+
+std::string Settings::toText() const {
+  MapUtil::TextMap map;
+  MapUtil::setBool(map, "fullscreen", get_fullscreen());
+  MapUtil::setBool(map, "nudity", nudity);
+  MapUtil::setFloat(map, "musicVolume", get_musicVolume());
+  MapUtil::setFloat(map, "soundVolume", get_soundVolume());
+  MapUtil::setBool(map, "easyMode", easyMode);
+  MapUtil::setInt(map, "dateFormatIndex", dateFormatIndex_);
+  if (endlessId_) map["endlessId"] = *endlessId_;
+  MapUtil::setBool(map, "endlessUnlocked", endlessUnlocked_);
+  if (languageCode_) map["languageCode"] = *languageCode_;
+  pugi::xml_document doc;
+  MapUtil::toXml(map, "members", doc);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
+
+void Settings::save() {
+  if (ignoreSave) return;
+  save::SaveDir::set(kEntry, toText());
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace altdate {
+class Gregorian;
+}
+
+// One of the three orders of day, month and year the player chooses from.
+struct DateFormat {
+  DateFormat(std::string shortFormat_, std::string longFormat_, std::string description_)
+      : shortFormat(std::move(shortFormat_)),
+        longFormat(std::move(longFormat_)),
+        description(std::move(description_)) {}
+
+  // altdate::Tools::format pattern with a two-digit year.
+  std::string shortFormat;
+  // The same order with a four-digit year.
+  std::string longFormat;
+  // An example date in that order, shown in the settings rows.
+  std::string description;
+};
+
+// The player's preferences: window mode, uncensored scanner pictures, music
+// and sound volumes, easy mode, date format, the endless course last
+// chosen, whether endless mode is unlocked and the interface language. Each
+// applies itself where it belongs and the whole set is written to the save
+// store's entry "settings" after every change. Screens that show option
+// rows register change callbacks.
+//
+// The window mode and the volumes are not held here: they are read from the
+// stage, the game's music player and the sound effects.
+//
+// One object per process, made on first use (instance(), init() or
+// formatDate()); reset() drops it (tests).
+class Settings {
+ public:
+  static constexpr const char* kEntry = "settings";
+
+  static Settings& instance();
+  static bool exists();
+  static void init();
+  static void reset();
+  // The date in the chosen format (the short one with a two-digit year).
+  static std::string formatDate(const altdate::Gregorian& date, bool useShort = false);
+
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  std::vector<DateFormat> dateFormats;
+  // While true, save() writes nothing.
+  bool ignoreSave = false;
+  // Uncensored body pictures on the scanner.
+  bool nudity = true;
+  bool easyMode = false;
+
+  bool get_fullscreen() const;
+  bool set_fullscreen(bool v);
+  double get_musicVolume() const;
+  double set_musicVolume(double v);
+  double get_soundVolume() const;
+  double set_soundVolume(double v);
+  bool set_nudity(bool v);
+  bool set_easyMode(bool v);
+  int32_t get_dateFormatIndex() const { return dateFormatIndex_; }
+  int32_t set_dateFormatIndex(int32_t v);
+  int32_t get_dateFormatCount() const { return static_cast<int32_t>(dateFormats.size()); }
+  const DateFormat& get_dateFormat() const;
+  // "style:course"; none until a course has been chosen.
+  const std::optional<std::string>& get_endlessId() const { return endlessId_; }
+  const std::optional<std::string>& set_endlessId(const std::optional<std::string>& id);
+  bool get_endlessUnlocked() const { return endlessUnlocked_; }
+  bool set_endlessUnlocked(bool v);
+  // The loaded language's code; none before the first load.
+  const std::optional<std::string>& get_languageCode() const { return languageCode_; }
+  // Loads the pack (texts, fonts and data follow), then keeps and saves the
+  // code. When the pack fails to load the error goes to the caller and
+  // nothing changes.
+  const std::string& set_languageCode(const std::string& code);
+
+  // Registers a callback run (in registration order, before the save) after
+  // every change of window mode, nudity, a volume, easy mode or the date
+  // format. `owner` names the registration for removeChangeCallback.
+  void addChangeCallback(const void* owner, std::function<void()> f);
+  // Removes the first callback registered by that owner; none: nothing.
+  void removeChangeCallback(const void* owner);
+  size_t countChangeCallbacks() const { return changeCallbacks_.size(); }
+  void callChangeCallbacks();
+  // The window entered or left full screen by itself: the rows and the
+  // store follow.
+  void handleAutoFullscreenToggle();
+
+  // Reads the entry "settings" and applies it; a missing entry is a first
+  // run (loadInitial), an entry that cannot be read gives the defaults and
+  // a log line, and is left as it is until the next change.
+  void load();
+  void loadInitial();
+  void save();
+  // The text save() would store.
+  std::string toText() const;
+
+ private:
+  Settings();
+
+  struct Callback {
+    const void* owner;
+    std::function<void()> f;
+  };
+  void changed();
+  // The language step of a load: the code, or "en" when it fails.
+  void applyLanguage(const std::string& code);
+
+  std::vector<Callback> changeCallbacks_;
+  int32_t dateFormatIndex_ = 0;
+  std::optional<std::string> endlessId_;
+  bool endlessUnlocked_ = false;
+  std::optional<std::string> languageCode_;
+};

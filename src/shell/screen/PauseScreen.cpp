@@ -1,0 +1,66 @@
+#include "shell/screen/PauseScreen.h"
+
+#include <cmath>
+
+#include "core/MemberDisposal.h"
+#include "media/Lang.h"
+#include "shell/Game.h"
+#include "shell/screen/Confirm.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/SettingsMenu.h"
+#include "ui/Layout.h"
+
+namespace screen {
+
+PauseScreen::PauseScreen() {
+  set_name("pauseScreen");
+  const double hb = addHeader(Lang::text.get("menu_paused"));
+  menu = std::make_shared<Menu>(*this, std::trunc(Layout::kPixelHeight * 270.0 / 320.0));
+  menu->addPushButton("resume", Lang::text.get("menu_resume"));
+  menu->addPushButton("mainmenu", Lang::text.get("menu_mainmenu"));
+  menu->addPushButton("quit", Lang::text.get("menu_quit"));
+  menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
+
+  settingsMenu = std::make_shared<SettingsMenu>(true);
+  settingsMenu->set_x(std::floor(Game::kPixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
+  settingsMenu->set_y(hb + std::trunc(Layout::kPixelHeight * 40.0 / 320.0));
+  addChild(settingsMenu);
+}
+
+PauseScreen::~PauseScreen() = default;
+
+void PauseScreen::menu_onClick(const std::string& id) {
+  if (id == "resume") {
+    if (Game::instance) Game::instance->setPause(false);
+  } else if (id == "mainmenu") {
+    showConfirm("confirm-mainmenu", Lang::text.get("menu_mainmenu"));
+  } else if (id == "confirm-mainmenu") {
+    if (Game::instance) Game::instance->fadeToMainMenu();
+  } else if (id == "quit") {
+    showConfirm("confirm-quit", Lang::text.get("menu_quit"));
+  } else if (id == "confirm-quit") {
+    Game::exit();
+  } else if (id == "confirm-cancel") {
+    // The box takes itself off; the next question gets a fresh one. The
+    // old box is still answering this click, so it is released with the
+    // screen rather than now.
+    if (confirm) cancelledConfirms_.push_back(confirm);
+    confirm.reset();
+  }
+}
+
+void PauseScreen::showConfirm(const std::string& id, const std::string& text) {
+  if (!confirm) confirm = Confirm::create();
+  confirm->show(*this, [this](const std::string& answer) { menu_onClick(answer); }, "",
+                {{id, text, true}, {"confirm-cancel", Lang::text.get("confirm_cancel")}});
+}
+
+void PauseScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("menu", menu);
+  members.member("settingsMenu", settingsMenu);
+  members.member("confirm", confirm);
+  for (auto& old : cancelledConfirms_) members.member("cancelledConfirm", old);
+}
+
+}  // namespace screen

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/screen/GameScreen.h"
+
+namespace screen {
+
+class Confirm;
+class Menu;
+class SettingsMenu;
+
+// The overlay while the game is paused: the header, the short option rows
+// (full screen, nudity, music, sound) and three choices: resume, back to
+// the main menu and quit, the last two asked again in a question box whose
+// red button is the action itself.
+class PauseScreen : public GameScreen {
+ public:
+  PauseScreen();
+  ~PauseScreen() override;
+
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<SettingsMenu> settingsMenu;
+  // Made on first need, dropped on cancel.
+  std::shared_ptr<Confirm> confirm;
+
+  void menu_onClick(const std::string& id);
+  void showConfirm(const std::string& id, const std::string& text);
+  void listMembers(MemberDisposal& members) override;
+
+ private:
+  std::vector<std::shared_ptr<Confirm>> cancelledConfirms_;
+};
+
+}  // namespace screen

@@ -1,0 +1,314 @@
+#include "shell/screen/SettingsMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+
+#include "core/BitmapDataUtil.h"
+#include "core/Tweener.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "kit/BitmapData.h"
+#include "kit/Graphics.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
+#include "media/loc/Importer.h"
+#include "shell/Game.h"
+#include "shell/Settings.h"
+#include "shell/screen/Confirm.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/Mode.h"
+
+namespace screen {
+
+namespace {
+
+std::shared_ptr<pxBitmapFont::PxTextField> field(const std::string& font, const std::string& text) {
+  auto f = data::Fonts::get(font)->makeTextField();
+  f->set_color(0xFFFFFF);
+  f->set_text(text);
+  return f;
+}
+
+// The released and pressed frames of a setting picture, stacked squares.
+std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> frames(
+    const std::string& path) {
+  const auto art = Art::getBitmapData(path);
+  const int32_t w = art->get_width();
+  const int32_t h = static_cast<int32_t>(art->get_height() * 0.5);
+  return {BitmapDataUtil::copy2(*art, 0, 0, w, h), BitmapDataUtil::copy2(*art, 0, h, w, h)};
+}
+
+}  // namespace
+
+SettingsMenu::SettingsMenu(bool inGame) {
+  set_name("settingsMenu");
+  const auto titleFont = data::Fonts::get("title_tall")->makeTextField()->get_font();
+  fontAscent = titleFont->ascent;
+  const auto off = Art::getBitmapData("assets/SettingButtonOff.png");
+  buttonW = static_cast<int32_t>(off->get_width());
+  buttonH = static_cast<int32_t>(off->get_height() * 0.5);
+  padding = Layout::settingsPadding;
+  rowHeight = buttonH + padding;
+  columnX = static_cast<int32_t>(buttonW * 170 / 15);
+  barWidth = static_cast<int32_t>(buttonW * 50 / 15);
+  nextRowY_ = rowHeight;
+
+  fullscreenSprite = makeSettingButton(Lang::text.get("menu_fullscreen"), &fullscreenButton_onClick);
+  fullscreenSprite->set_name("fullscreen");
+  nuditySprite = makeSettingButton(Lang::text.get("menu_nudity"), &nudityButton_onClick);
+  nuditySprite->set_name("nudity");
+  if (!inGame) {
+    easyModeSprite = makeSettingButton(Lang::text.get("menu_easy"), nullptr);
+    easyModeSprite->set_name("easy");
+    getButtonFromParentSprite(*easyModeSprite)->whenClick = [this](ui::Button& b) {
+      easyModeButton_onClick(b);
+    };
+    easyModeTipTextField = field("title_tall", Lang::text.get("menu_easytip"));
+    easyModeTipTextField->set_name("easyTip");
+    easyModeTipTextField->set_x(columnX + 30);
+    easyModeTipTextField->set_y(easyModeSprite->get_y() - titleFont->ascent + titleFont->capHeight);
+    easyModeTipTextField->set_visible(false);
+
+    dateFormatSprite = makeRow("date", Lang::text.get("menu_dateformat"));
+    addPlusMinusButtons(*dateFormatSprite, &dateButton_whenClick);
+    dateFormatTextField = field("title_tall", "");
+    dateFormatTextField->set_name("value");
+    dateFormatTextField->set_y(titleFont->capHeight - titleFont->ascent);
+    dateFormatSprite->addChild(dateFormatTextField);
+  }
+  musicSprite = makeRow("for-music", Lang::text.get("menu_music"));
+  addPlusMinusButtons(*musicSprite, &volumeButton_whenClick);
+  soundSprite = makeRow("for-sound", Lang::text.get("menu_sound"));
+  addPlusMinusButtons(*soundSprite, &volumeButton_whenClick);
+  if (!inGame) {
+    langSprite = makeRow("language", Lang::text.get("menu_language"));
+    addPlusMinusButtons(*langSprite, [this](ui::Button& b) { langButton_whenClick(b); });
+    langTextField = field("title_tall", Lang::text.get("language_name"));
+    langTextField->set_name("value");
+    langTextField->set_x(columnX - langTextField->get_width() - padding);
+    langTextField->set_y(titleFont->capHeight - titleFont->ascent);
+    langSprite->addChild(langTextField);
+    const std::string author = Lang::text.get("language_author");
+    if (!author.empty() && author != "Author" && author != "-") {
+      auto authorField = field("small_tight", author);
+      authorField->set_name("author");
+      const auto small = authorField->get_font();
+      authorField->set_y(langTextField->get_y() + langTextField->get_height() + 1 - small->ascent +
+                         small->capHeight);
+      authorField->set_x(columnX - authorField->get_width() - padding);
+      langSprite->addChild(authorField);
+    }
+  }
+  totalWidth = get_width();
+  settings_onChange();
+  Settings::instance().addChangeCallback(this, [this] { settings_onChange(); });
+}
+
+SettingsMenu::~SettingsMenu() { dispose(); }
+
+void SettingsMenu::placeRow(const std::shared_ptr<kit::Sprite>& row) {
+  row->set_y(nextRowY_);
+  nextRowY_ += rowHeight;
+  addChild(row);
+}
+
+std::shared_ptr<kit::Sprite> SettingsMenu::makeRow(const std::string& name, const std::string& title) {
+  auto row = std::make_shared<kit::Sprite>();
+  row->set_name(name);
+  addTitleTextField(*row, title);
+  placeRow(row);
+  return row;
+}
+
+std::shared_ptr<pxBitmapFont::PxTextField> SettingsMenu::addTitleTextField(kit::Sprite& row,
+                                                                           const std::string& text) {
+  auto f = field("title_tall", text);
+  f->set_name("title");
+  const auto font = f->get_font();
+  f->set_y(font->capHeight - font->ascent);
+  row.addChild(f);
+  return f;
+}
+
+std::shared_ptr<kit::Sprite> SettingsMenu::makeSettingButton(const std::string& title,
+                                                             void (*onClick)(ui::Button&)) {
+  auto row = std::make_shared<kit::Sprite>();
+  addTitleTextField(*row, title);
+  auto button = ui::Button::create();
+  button->set_name("button");
+  const auto offFrames = frames("assets/SettingButtonOff.png");
+  const auto onFrames = frames("assets/SettingButtonOn.png");
+  button->addMode("off", offFrames.first, offFrames.second);
+  button->addMode("on", onFrames.first, onFrames.second);
+  if (onClick != nullptr) button->whenClick = onClick;
+  button->set_x(columnX);
+  button->set_y(std::floor(fontAscent * 0.5 - buttonH * 0.5) - 1);
+  // The button first, so that getButtonFromParentSprite finds it.
+  row->addChildAt(button, 0);
+  placeRow(row);
+  return row;
+}
+
+void SettingsMenu::addPlusMinusButtons(kit::Sprite& row, std::function<void(ui::Button&)> onClick) {
+  auto minus = ui::Button::create();
+  minus->set_name("MINUS");
+  minus->addMode("normal", frames("assets/SettingButtonMinus.png").first,
+                 frames("assets/SettingButtonMinus.png").second);
+  minus->whenClick = onClick;
+  auto plus = ui::Button::create();
+  plus->set_name("PLUS");
+  plus->addMode("normal", frames("assets/SettingButtonPlus.png").first,
+                frames("assets/SettingButtonPlus.png").second);
+  plus->whenClick = onClick;
+  const double y = std::floor(fontAscent * 0.5 - buttonH * 0.5) - 1;
+  minus->set_x(columnX);
+  minus->set_y(y);
+  plus->set_x(columnX + minus->get_width() + padding);
+  plus->set_y(y);
+  row.addChild(minus);
+  row.addChild(plus);
+}
+
+void SettingsMenu::drawVolumeBar(kit::Sprite& row, double volume) {
+  kit::Graphics& g = row.get_graphics();
+  g.clear();
+  double x = columnX - padding - barWidth;
+  double y = -1;
+  double w = barWidth;
+  double h = fontAscent;
+  auto fill = [&](uint32_t colour) {
+    g.beginFill(colour, 1);
+    g.drawRect(x, y, w, h);
+    g.endFill();
+  };
+  fill(0xFFFFFF);
+  x += 1, y += 1, w -= 2, h -= 2;
+  fill(0x000000);
+  x += 1, y += 1, w -= 2, h -= 2;
+  w = std::floor(w * volume);
+  if (w > 0) fill(0xFFFFFF);
+}
+
+ui::Button* SettingsMenu::getButtonFromParentSprite(kit::Sprite& row) {
+  for (int32_t i = 0; i < row.get_numChildren(); ++i) {
+    if (auto* button = dynamic_cast<ui::Button*>(row.getChildAt(i).get())) return button;
+  }
+  return nullptr;
+}
+
+void SettingsMenu::settings_onChange() {
+  if (disposed_) return;
+  Settings& s = Settings::instance();
+  getButtonFromParentSprite(*fullscreenSprite)->set_mode(s.get_fullscreen() ? "on" : "off");
+  getButtonFromParentSprite(*nuditySprite)->set_mode(s.nudity ? "on" : "off");
+  drawVolumeBar(*musicSprite, s.get_musicVolume());
+  drawVolumeBar(*soundSprite, s.get_soundVolume());
+  if (easyModeSprite) getButtonFromParentSprite(*easyModeSprite)->set_mode(s.easyMode ? "on" : "off");
+  if (dateFormatTextField) {
+    dateFormatTextField->set_text(s.get_dateFormat().description);
+    dateFormatTextField->set_x(columnX - dateFormatTextField->get_width() - padding);
+  }
+}
+
+void SettingsMenu::fullscreenButton_onClick(ui::Button&) {
+  Settings& s = Settings::instance();
+  s.set_fullscreen(!s.get_fullscreen());
+}
+
+void SettingsMenu::nudityButton_onClick(ui::Button&) {
+  Settings& s = Settings::instance();
+  s.set_nudity(!s.nudity);
+}
+
+void SettingsMenu::easyModeButton_onClick(ui::Button&) {
+  Settings& s = Settings::instance();
+  s.set_easyMode(!s.easyMode);
+  if (!s.easyMode) {
+    easyModeTipTextField->set_visible(false);
+    return;
+  }
+  if (easyModeTipTextField->get_parent() == nullptr) {
+    addChild(easyModeTipTextField);
+    if (Layout::settingsTipsOnTop) {
+      const auto font = easyModeTipTextField->get_font();
+      easyModeTipTextField->set_x(std::floor(totalWidth * 0.5 - easyModeTipTextField->get_width() * 0.5));
+      easyModeTipTextField->set_y(5 - easyModeTipTextField->get_height() - font->ascent + font->capHeight);
+    }
+  }
+  easyModeTipTextField->set_visible(true);
+  Tweener::timer(
+      HandlerKey(this, "easyTip"),
+      [this] {
+        if (easyModeTipTextField) easyModeTipTextField->set_visible(false);
+      },
+      3.0);
+}
+
+void SettingsMenu::dateButton_whenClick(ui::Button& button) {
+  Settings& s = Settings::instance();
+  s.set_dateFormatIndex(s.get_dateFormatIndex() + (button.get_name() == "MINUS" ? -1 : 1));
+}
+
+double SettingsMenu::stepVolume(double v, bool down) {
+  const double s = std::floor(v * 10 + 0.5) / 10;
+  return down ? std::max(0.0, s - 0.1) : std::min(1.0, s + 0.1);
+}
+
+void SettingsMenu::volumeButton_whenClick(ui::Button& button) {
+  auto* row = button.get_parent();
+  if (row == nullptr) return;
+  Settings& s = Settings::instance();
+  const bool down = button.get_name() == "MINUS";
+  if (row->get_name() == "for-music") {
+    s.set_musicVolume(stepVolume(s.get_musicVolume(), down));
+  } else if (row->get_name() == "for-sound") {
+    s.set_soundVolume(stepVolume(s.get_soundVolume(), down));
+  }
+}
+
+void SettingsMenu::langButton_whenClick(ui::Button& button) {
+  const int32_t dir = button.get_name() == "MINUS" ? -1 : 1;
+  Settings& s = Settings::instance();
+  const std::string next = loc::Importer::getNextLanguageCode(s.get_languageCode().value_or("en"), dir);
+  try {
+    s.set_languageCode(next);
+    if (Game::instance) Game::instance->fadeToScreen("settings", true);
+  } catch (const std::exception& e) {
+    if (!confirm) confirm = Confirm::create();
+    kit::DisplayObjectContainer* parent = Game::instance
+                                              ? static_cast<kit::DisplayObjectContainer*>(Game::instance)
+                                              : static_cast<kit::DisplayObjectContainer*>(this);
+    confirm->show(*parent, &reloadPage, "Invalid Language Pack\n[" + next + "]\n\n" + e.what(),
+                  {{"ok", Lang::text.get("confirm_ok")}});
+  }
+}
+
+void SettingsMenu::reloadPage(const std::string&) {
+  Settings& s = Settings::instance();
+  // The current pack again, which puts its tables back after the failed try.
+  try {
+    s.set_languageCode(s.get_languageCode().value_or("en"));
+  } catch (const std::exception&) {
+    s.set_languageCode("en");
+  }
+  if (Game::instance) Game::instance->fadeToScreen("settings", true);
+}
+
+void SettingsMenu::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  Tweener::stop(HandlerKey(this, "easyTip"));
+  if (Settings::exists()) Settings::instance().removeChangeCallback(this);
+  if (confirm) {
+    if (auto* parent = confirm->get_parent()) parent->removeChild(*confirm);
+    confirm->dispose();
+    confirm.reset();
+  }
+}
+
+}  // namespace screen

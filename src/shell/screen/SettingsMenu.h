@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/IDisposable.h"
+#include "kit/Sprite.h"
+
+namespace pxBitmapFont {
+class PxTextField;
+}
+namespace ui {
+class Button;
+}
+
+namespace screen {
+
+class Confirm;
+
+// The option rows of the settings page, and their short form on the pause
+// screen (inGame: without easy mode, date format and language). Each row
+// has its title at the left and its control at the right edge of the value
+// column: an on/off button, minus and plus buttons with a value, or a
+// volume bar. Every change goes through Settings, which applies and saves
+// it; the rows redraw from Settings through a change callback, so a change
+// made elsewhere shows at once.
+class SettingsMenu : public kit::Sprite, public IDisposable {
+ public:
+  explicit SettingsMenu(bool inGame);
+  ~SettingsMenu() override;
+
+  std::shared_ptr<kit::Sprite> fullscreenSprite;
+  std::shared_ptr<kit::Sprite> nuditySprite;
+  std::shared_ptr<kit::Sprite> musicSprite;
+  std::shared_ptr<kit::Sprite> soundSprite;
+  std::shared_ptr<kit::Sprite> easyModeSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> easyModeTipTextField;
+  std::shared_ptr<kit::Sprite> dateFormatSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> dateFormatTextField;
+  std::shared_ptr<Confirm> confirm;
+  std::shared_ptr<kit::Sprite> langSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> langTextField;
+  double totalWidth = 0;
+  int32_t buttonW = 0;
+  int32_t buttonH = 0;
+  int32_t rowHeight = 0;
+  int32_t columnX = 0;
+  int32_t padding = 0;
+  int32_t fontAscent = 0;
+  int32_t barWidth = 0;
+
+  void settings_onChange();
+  void dispose() override;
+
+  // The first child of the row that is a button, or null.
+  static ui::Button* getButtonFromParentSprite(kit::Sprite& row);
+  static void fullscreenButton_onClick(ui::Button& button);
+  static void nudityButton_onClick(ui::Button& button);
+  void easyModeButton_onClick(ui::Button& button);
+  static void dateButton_whenClick(ui::Button& button);
+  static void volumeButton_whenClick(ui::Button& button);
+  void langButton_whenClick(ui::Button& button);
+  static void reloadPage(const std::string& id);
+  // The volume one step down (MINUS) or up from v, in tenths within 0 to 1.
+  static double stepVolume(double v, bool down);
+
+ private:
+  std::shared_ptr<kit::Sprite> makeSettingButton(const std::string& title, void (*onClick)(ui::Button&));
+  std::shared_ptr<kit::Sprite> makeRow(const std::string& name, const std::string& title);
+  void addPlusMinusButtons(kit::Sprite& row, std::function<void(ui::Button&)> onClick);
+  std::shared_ptr<pxBitmapFont::PxTextField> addTitleTextField(kit::Sprite& row, const std::string& text);
+  void drawVolumeBar(kit::Sprite& row, double volume);
+  void placeRow(const std::shared_ptr<kit::Sprite>& row);
+
+  double nextRowY_ = 0;
+  bool disposed_ = false;
+};
+
+}  // namespace screen

@@ -1,0 +1,76 @@
+#include "shell/screen/SettingsScreen.h"
+
+#include <cmath>
+
+#include "core/MemberDisposal.h"
+#include "core/Util.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "shell/Game.h"
+#include "shell/VersionChecker.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/SettingsMenu.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/Mode.h"
+
+namespace screen {
+
+SettingsScreen::SettingsScreen() {
+  set_name("settingsScreen");
+  songId = "Theme";
+  const double hb = addHeader(Lang::text.get("menu_settings"));
+  menu = std::make_shared<Menu>(*this, std::trunc(Layout::kPixelHeight * 290.0 / 320.0));
+  menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
+
+  settingsMenu = std::make_shared<SettingsMenu>(false);
+  settingsMenu->set_x(std::floor(Game::kPixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
+  settingsMenu->set_y(hb + 40);
+  addChild(settingsMenu);
+
+  if (Game::softwareRendererIsActive()) {
+    snailBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Snail.png"));
+    snailBitmap->set_name("snail");
+    snailBitmap->set_x(Game::kPixelWidth - snailBitmap->get_width() - 5);
+    snailBitmap->set_y(hb - snailBitmap->get_height() - 14);
+    addChild(snailBitmap);
+  }
+
+  menu->addPushButton("back", Lang::text.get("menu_done"));
+  if (!(VersionChecker::steamActive && VersionChecker::steamActive())) {
+    auto b = menu->addImageButton("checkupdates", Art::getBitmapData("assets/CheckUpdatesButton.png"), 17,
+                                  std::string("small_tight"));
+    b->findMode("normal")
+        ->setTextPressedColor(0x000000)
+        .setTextNormalColor(0x546754)
+        .setText(Lang::text.get("menu_checkforupdates"))
+        .apply();
+    b->set_x(Game::kPixelWidth - b->get_width() - 20);
+    b->set_y(Game::kPixelHeight - b->get_height() - 20);
+  }
+  addMediaButtons(*menu);
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+void SettingsScreen::menu_onClick(const std::string& id) {
+  if (id == "back") {
+    if (Game::instance) Game::instance->fadeToScreen("title");
+  } else if (id == "web") {
+    Util::openExternalLink(Lang::fixed.url_homepage);
+  } else if (id == "twitter") {
+    Util::openExternalLink(Lang::fixed.url_twitter);
+  } else if (id == "checkupdates") {
+    VersionChecker::openDownloadLink();
+  }
+}
+
+void SettingsScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("menu", menu);
+  members.member("settingsMenu", settingsMenu);
+}
+
+}  // namespace screen

@@ -1,0 +1,182 @@
+#include "shell/screen/TitleScreen.h"
+
+#include <cmath>
+
+#include "core/MemberDisposal.h"
+#include "core/Util.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/MouseEvent.h"
+#include "kit/Sprite.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/Music.h"
+#include "shell/Game.h"
+#include "shell/Settings.h"
+#include "shell/VersionChecker.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/UnlockConfirm.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/Mode.h"
+
+namespace screen {
+
+int32_t TitleScreen::numInstancesCreated = 0;
+
+namespace {
+
+double roundHalfUp(double x) { return std::floor(x + 0.5); }
+
+std::shared_ptr<kit::BitmapData> solid(int32_t w, int32_t h, uint32_t rgb) {
+  return kit::BitmapData::create(w, h, false, 0xFF000000u | rgb);
+}
+
+// Whether the game can show the screen a button leads to.
+bool reachable(const std::string& name) {
+  return Game::instance != nullptr && Game::instance->hasScreen(name);
+}
+
+}  // namespace
+
+TitleScreen::TitleScreen() {
+  set_name("titleScreen");
+  songId = "Theme";
+  ++numInstancesCreated;
+  const int32_t w = Game::kPixelWidth;
+  const int32_t h = Game::kPixelHeight;
+  beat = [] { return Game::instance && Game::instance->music ? Game::instance->music->get_beat() : 0.0; };
+
+  fillBitmap = Util::makeFillBitmap(w, h, 0x000000);
+  fillBitmap->set_name("fill");
+  addChild(fillBitmap);
+
+  container = std::make_shared<kit::Sprite>();
+  container->set_name("container");
+  container->set_y(h);
+  addChild(container);
+
+  titleBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Title.png"));
+  titleBitmap->set_name("titlePicture");
+  titleBitmap->set_x(std::floor(w / 2.0 - titleBitmap->get_width() / 2.0));
+  titleBitmap->set_y(kTitleTop);
+  container->addChild(titleBitmap);
+
+  menu = std::make_shared<Menu>(*container, static_cast<int32_t>(Layout::kPixelHeight * 260.0 / 320.0));
+  auto story = menu->addPushButton("story", Lang::text.get("menu_story"));
+  auto endless = menu->addPushButton("endless", Lang::text.get("menu_endless"));
+  // Disabled, not broken, until the game has the screens they lead to.
+  story->set_enabled(reachable("load"));
+  endless->set_enabled(reachable("endless"));
+  if (!story->get_enabled()) story->set_alpha(0.5);
+  if (!endless->get_enabled()) endless->set_alpha(0.5);
+
+  quitButton = menu->addImageButton("quit", Art::getBitmapData("assets/QuitButton.png"), 17);
+  quitButton->set_x(w - quitButton->get_width() - 10);
+  quitButton->set_y(10);
+  quitButton->set_visible(false);
+
+  auto settings = menu->addImageButton("settings", Art::getBitmapData("assets/SettingsButton.png"), 29);
+  settings->set_x(10);
+  settings->set_y(h - 10 - settings->get_height());
+
+  auto credit = ui::Button::create("regular");
+  credit->id = "credit";
+  credit->addMode("normal", solid(140, 12, 0x000000), solid(140, 12, 0x556855))
+      .setText(Lang::text.get("created_by"))
+      .setTextNormalColor(0x556855)
+      .setTextPressedColor(0x000000)
+      .apply();
+  credit->set_x(std::floor(w / 2.0 - credit->get_width() / 2.0));
+  credit->set_y(h - credit->get_height() - 10);
+  menu->addButton(credit);
+
+  auto version = menu->addImageButton("version", Art::getBitmapData("assets/VersionButton.png"), 12,
+                                      std::string("regular"));
+  version->findMode("normal")
+      ->setText(VersionChecker::decoratedVersion())
+      .setTextNormalColor(0x3B483B)
+      .setTextPressedColor(0x000000)
+      .apply();
+  version->set_x(w - version->get_width() - 10);
+  version->set_y(h - version->get_height() - 10);
+
+  menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
+  mouseDownHandle_ =
+      addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent&) { this_onMouseDown(); });
+}
+
+TitleScreen::~TitleScreen() = default;
+
+void TitleScreen::onEnterFrame() {
+  const double h = Game::kPixelHeight;
+  const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
+  if (!skipped && numInstancesCreated <= 1 && b < 20) {
+    const double n = std::floor(b);
+    const double f = b - n;
+    double p = (n + Util::smoothstep(0, 0.2, f)) / 20;
+    if (p > 1) p = 1;
+    container->set_y(roundHalfUp(Util::lerp(h + 10, 0, p)));
+    return;
+  }
+  const double half = b * 0.5;
+  const double f = half - std::floor(half);
+  const double d = Util::smoothstep(0, 0.1, f) - Util::smoothstep(0.5, 0.6, f);
+  const double e = roundHalfUp(Util::lerp(0, 5, d));
+  container->set_y(0);
+  titleBitmap->set_y(kTitleTop + e);
+  if (quitButton) quitButton->set_visible(true);
+}
+
+void TitleScreen::this_onMouseDown() {
+  // The soak tester's hidden tap switches would be offered the press here;
+  // the development tools are not built yet.
+  skipped = true;
+}
+
+void TitleScreen::menu_onClick(const std::string& id) {
+  if (id == "story") {
+    if (reachable("load")) Game::instance->fadeToScreen("load");
+  } else if (id == "endless") {
+    if (!reachable("endless")) return;
+    if (Settings::instance().get_endlessUnlocked()) {
+      Game::instance->fadeToScreen("endless");
+      return;
+    }
+    if (!unlockConfirm) {
+      unlockConfirm =
+          std::make_shared<UnlockConfirm>(Lang::text.get("endless_unlock"), Lang::fixed.endless_code,
+                                          [this](bool success) { unlockConfirm_onDone(success); });
+    }
+    unlockConfirm->show(*this);
+  } else if (id == "quit") {
+    Game::exit();
+  } else if (id == "credit") {
+    if (Game::instance) Game::instance->fadeToScreen("credit");
+  } else if (id == "version") {
+    VersionChecker::openDownloadLink();
+  } else if (id == "settings") {
+    if (Game::instance) Game::instance->fadeToScreen("settings");
+  }
+}
+
+void TitleScreen::unlockConfirm_onDone(bool success) {
+  if (!success) return;
+  Settings::instance().set_endlessUnlocked(true);
+  if (Game::instance) Game::instance->fadeToScreen("endless");
+}
+
+void TitleScreen::disposeGameScreen() {
+  // The quit button goes with the menu, once.
+  quitButton.reset();
+  mouseDownHandle_.remove();
+  GameScreen::disposeGameScreen();
+}
+
+void TitleScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("menu", menu);
+  members.member("unlockConfirm", unlockConfirm);
+}
+
+}  // namespace screen

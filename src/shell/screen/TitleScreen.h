@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/EventDispatcher.h"
+#include "shell/screen/GameScreen.h"
+
+namespace kit {
+class Bitmap;
+class Sprite;
+}  // namespace kit
+namespace ui {
+class Button;
+}
+
+namespace screen {
+
+class Menu;
+class UnlockConfirm;
+
+// The title page and main menu ("title"): the title picture over black, the
+// story and endless buttons in a column, quit at the top right, settings at
+// the bottom left, the makers' line at the bottom centre and the version at
+// the bottom right. Song "Theme". On the first title page of a run the
+// content rises from below the canvas in twenty steps timed to the song's
+// beat (a press ends that at once); afterwards the picture bobs to the beat.
+//
+// The story and endless screens are not built yet: while the game has no
+// screen of those names their buttons are disabled.
+class TitleScreen : public GameScreen {
+ public:
+  static constexpr int32_t kTitleTop = 28;
+  // Title pages built in this run; 1 on the first.
+  static int32_t numInstancesCreated;
+
+  TitleScreen();
+  ~TitleScreen() override;
+
+  std::shared_ptr<kit::Sprite> container;
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<ui::Button> quitButton;
+  std::shared_ptr<kit::Bitmap> titleBitmap;
+  std::shared_ptr<kit::Bitmap> fillBitmap;
+  bool skipped = false;
+  std::shared_ptr<UnlockConfirm> unlockConfirm;
+  // The song's beat; the game's music player unless a test sets another.
+  std::function<double()> beat;
+
+  void onEnterFrame() override;
+  void menu_onClick(const std::string& id);
+  void this_onMouseDown();
+  void unlockConfirm_onDone(bool success);
+  void disposeGameScreen() override;
+  void listMembers(MemberDisposal& members) override;
+
+  static void reset() { numInstancesCreated = 0; }
+
+ private:
+  kit::ListenerHandle mouseDownHandle_;
+};
+
+}  // namespace screen

@@ -1,0 +1,293 @@
+// The settings page, the pause overlay and the credits, in the whole game on
+// the headless app; the sheet build/front-sheet.png shows the four front
+// screens at the window's size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../media/LocTestPacks.h"
+#include "GameFixture.h"
+#include "core/Tweener.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Keyboard.h"
+#include "kit/Matrix.h"
+#include "media/Lang.h"
+#include "media/Music.h"
+#include "media/PxTextField.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveDir.h"
+#include "shell/Settings.h"
+#include "shell/screen/Confirm.h"
+#include "shell/screen/CreditScreen.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/PauseScreen.h"
+#include "shell/screen/SettingsMenu.h"
+#include "shell/screen/SettingsScreen.h"
+#include "shell/screen/TitleScreen.h"
+#include "shell/screen/UnlockConfirm.h"
+#include "support/Bytes.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+
+namespace {
+
+using screen::SettingsMenu;
+
+class FrontTest : public GameTest {
+ protected:
+  // The game with its own title, settings, credit and pause screens.
+  void startFront() {
+    Game::Setup s = setup();
+    s.screens.erase("title");
+    s.makePauseScreen = nullptr;
+    startGame(std::move(s));
+  }
+  void show(const std::string& name) {
+    game->fadeToScreen(name, true);
+    game->step(2);
+    ASSERT_EQ(game->screenName, name);
+  }
+  template <class T>
+  std::shared_ptr<T> screenAs() {
+    return std::dynamic_pointer_cast<T>(game->gameScreen);
+  }
+  std::string stored(const std::string& key) {
+    const auto text = save::SaveDir::get(Settings::kEntry).value_or("");
+    const std::string needle = "key=\"" + key + "\" val=\"";
+    const size_t at = text.find(needle);
+    if (at == std::string::npos) return "(none)";
+    const size_t start = at + needle.size();
+    return text.substr(start, text.find('"', start) - start);
+  }
+  void click(const std::string& path) { app->clickOn(path); }
+};
+
+TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
+  startFront();
+  show("settings");
+  auto page = screenAs<screen::SettingsScreen>();
+  ASSERT_NE(page, nullptr);
+  SettingsMenu& rows = *page->settingsMenu;
+  // 15-pixel pictures: the value column at 170, bars 50 wide, rows 19 apart.
+  EXPECT_EQ(rows.columnX, 170);
+  EXPECT_EQ(rows.barWidth, 50);
+  EXPECT_EQ(rows.rowHeight, 19);
+  std::vector<double> ys;
+  for (const auto& row : {rows.fullscreenSprite, rows.nuditySprite, rows.easyModeSprite,
+                          rows.dateFormatSprite, rows.musicSprite, rows.soundSprite, rows.langSprite})
+    ys.push_back(row->get_y());
+  EXPECT_EQ(ys, (std::vector<double>{19, 38, 57, 76, 95, 114, 133}));
+
+  Settings& s = Settings::instance();
+  const std::string rowsPath = "game/settingsScreen/settingsMenu/";
+  EXPECT_TRUE(s.get_fullscreen());
+  click(rowsPath + "fullscreen/button");
+  EXPECT_FALSE(s.get_fullscreen());
+  EXPECT_EQ(stored("fullscreen"), "false");
+  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*rows.fullscreenSprite)->get_mode(), "off");
+  // The window going back to full screen by itself shows in the row.
+  app->stage().set_displayState(kit::StageDisplayState::FULL_SCREEN);
+  app->stage().injectResize(1140, 640);
+  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*rows.fullscreenSprite)->get_mode(), "on");
+  EXPECT_EQ(stored("fullscreen"), "true");
+
+  click(rowsPath + "nudity/button");
+  EXPECT_EQ(stored("nudity"), "false");
+  click(rowsPath + "easy/button");
+  EXPECT_EQ(stored("easyMode"), "true");
+  EXPECT_TRUE(rows.easyModeTipTextField->get_visible());
+  game->step(200);
+  EXPECT_FALSE(rows.easyModeTipTextField->get_visible());
+
+  click(rowsPath + "date/PLUS");
+  EXPECT_EQ(stored("dateFormatIndex"), "1");
+  EXPECT_EQ(rows.dateFormatTextField->get_text(), "23-1-1982");
+  // The value ends `padding` left of the column.
+  EXPECT_EQ(rows.dateFormatTextField->get_x() + rows.dateFormatTextField->get_width(), 170 - 4);
+  click(rowsPath + "date/PLUS");
+  click(rowsPath + "date/PLUS");
+  EXPECT_EQ(s.get_dateFormatIndex(), 2);
+  click(rowsPath + "date/MINUS");
+  EXPECT_EQ(stored("dateFormatIndex"), "1");
+
+  click(rowsPath + "for-music/MINUS");
+  EXPECT_EQ(stored("musicVolume"), "0.9");
+  EXPECT_DOUBLE_EQ(game->music->volume, 0.9);
+  click(rowsPath + "for-sound/MINUS");
+  click(rowsPath + "for-sound/MINUS");
+  EXPECT_EQ(stored("soundVolume"), "0.8");
+
+  // Ten steps from silent to full, rounded to tenths.
+  EXPECT_NEAR(SettingsMenu::stepVolume(0.73, true), 0.6, 1e-9);
+  EXPECT_EQ(SettingsMenu::stepVolume(0.95, false), 1.0);
+  EXPECT_EQ(SettingsMenu::stepVolume(0, true), 0.0);
+
+  // The rows let go of the settings with the page.
+  const size_t callbacks = s.countChangeCallbacks();
+  click("game/settingsScreen/back");
+  game->step(100);
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(s.countChangeCallbacks(), callbacks - 1);
+}
+
+TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
+  const std::string loc = temp.path() + "/loc/";
+  kit::Files::makeFolders(loc);
+  startFront();
+  Boot::locDir = loc;
+  kit::Files::writeBytes(loc + "de.zip",
+                         loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"},
+                                           {"data/LocVersion.txt", "1"},
+                                           {"data/Text.xml",
+                                            R"(<t><item id="menu_settings"><t>Einstellungen</t></item>
+                                                              <item id="language_name"><t>Deutsch</t></item>
+                                                              <item id="language_author"><t>Anna B.</t></item></t>)"}}));
+  kit::Files::writeBytes(loc + "zz.zip", bytesOf("no zip at all"));
+  show("settings");
+  // "de" follows "en": the page is rebuilt in German at once.
+  click("game/settingsScreen/settingsMenu/language/PLUS");
+  game->step(2);
+  auto page = screenAs<screen::SettingsScreen>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("de"));
+  EXPECT_EQ(stored("languageCode"), "de");
+  EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Deutsch");
+  EXPECT_NE(app->find("game/settingsScreen/settingsMenu/language/author"), nullptr);
+
+  // "zz" is broken: the box says so, German stays, and OK rebuilds the page.
+  click("game/settingsScreen/settingsMenu/language/PLUS");
+  auto box = page->settingsMenu->confirm;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->get_parent(), game.get());
+  EXPECT_EQ(box->messageTextField->get_text().rfind("Invalid Language Pack\n[zz]\n\n", 0), 0u)
+      << box->messageTextField->get_text();
+  EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("de"));
+  EXPECT_EQ(stored("languageCode"), "de");
+  EXPECT_EQ(Lang::text.get("menu_settings"), "Einstellungen");
+  click("game/confirm/ok");
+  game->step(2);
+  EXPECT_NE(screenAs<screen::SettingsScreen>(), page);
+  EXPECT_EQ(Lang::text.get("menu_settings"), "Einstellungen");
+  // English again, the other way round; without an author no author line.
+  click("game/settingsScreen/settingsMenu/language/MINUS");
+  game->step(2);
+  EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("en"));
+  EXPECT_EQ(app->find("game/settingsScreen/settingsMenu/language/author"), nullptr);
+}
+
+TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
+  startFront();
+  game->fadeToScreen("day", true);
+  game->step(2);
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
+  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->pauseScreen);
+  ASSERT_NE(pause, nullptr);
+  // The short rows: full screen, nudity, music, sound.
+  SettingsMenu& rows = *pause->settingsMenu;
+  EXPECT_EQ(rows.easyModeSprite, nullptr);
+  EXPECT_EQ(rows.langSprite, nullptr);
+  EXPECT_EQ(rows.musicSprite->get_y(), 3 * rows.rowHeight);
+  EXPECT_EQ(rows.soundSprite->get_y(), 4 * rows.rowHeight);
+  click("game/pauseScreen/settingsMenu/for-music/MINUS");
+  EXPECT_EQ(stored("musicVolume"), "0.9");
+
+  // Quit, cancel, quit again: a fresh box.
+  click("game/pauseScreen/quit");
+  auto first = pause->confirm;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->buttons[0]->get_name(), "confirm-quit");
+  click("game/pauseScreen/confirm/confirm-cancel");
+  EXPECT_EQ(pause->confirm, nullptr);
+  EXPECT_TRUE(game->getPause());
+  click("game/pauseScreen/quit");
+  EXPECT_NE(pause->confirm, first);
+  click("game/pauseScreen/confirm/confirm-cancel");
+  EXPECT_FALSE(app->quitRequested());
+
+  // Main menu, confirmed: the title follows.
+  click("game/pauseScreen/mainmenu");
+  click("game/pauseScreen/confirm/confirm-mainmenu");
+  EXPECT_EQ(game->targetScreenName, "title");
+  game->step(100);
+  EXPECT_EQ(game->screenName, "title");
+
+  // Resume ends the pause; quit, confirmed, quits.
+  game->fadeToScreen("day", true);
+  game->step(2);
+  app->typeKey(kit::Keyboard::ESCAPE);
+  click("game/pauseScreen/resume");
+  EXPECT_FALSE(game->getPause());
+  app->typeKey(kit::Keyboard::ESCAPE);
+  click("game/pauseScreen/quit");
+  click("game/pauseScreen/confirm/confirm-quit");
+  EXPECT_TRUE(app->quitRequested());
+}
+
+TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
+  startFront();
+  show("credit");
+  auto page = screenAs<screen::CreditScreen>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(game->music->songId, std::optional<std::string>("Victory"));
+  EXPECT_EQ(page->menu->getButton("back")->get_x(), 20);
+  const double height = page->bitmap->get_height();
+  // 4 s at rest (the headless clock runs 60 frames a second).
+  game->step(235);
+  EXPECT_EQ(page->bitmap->get_y(), screen::CreditScreen::kStopY);
+  game->step(10);
+  const double y1 = page->bitmap->get_y();
+  EXPECT_LT(y1, screen::CreditScreen::kStopY);
+  // 15 pixels a second, no pause on the way out.
+  game->step(60);
+  EXPECT_NEAR(y1 - page->bitmap->get_y(), 15, 0.5);
+  const int framesOut = static_cast<int>((page->bitmap->get_y() + height) / 15 * 60) + 2;
+  game->step(framesOut);
+  EXPECT_GE(page->bitmap->get_y(), 300);  // back below
+  // It rises and rests again at the line.
+  const int framesBack = static_cast<int>((320 - screen::CreditScreen::kStopY) / 15.0 * 60) + 30;
+  game->step(framesBack);
+  EXPECT_EQ(page->bitmap->get_y(), screen::CreditScreen::kStopY);
+  EXPECT_GT(page->stopCountdown, 0);
+  click("game/creditScreen/back");
+  EXPECT_EQ(game->targetScreenName, "title");
+}
+
+TEST_F(FrontTest, WritesTheFrontSheet) {
+  startFront();
+  constexpr int32_t kGap = 8;
+  auto sheet = kit::BitmapData::create(1140 * 3 + 2 * kGap, 640 * 2 + kGap, false, 0xFF50545Cu);
+  auto drawAt = [&](int col, int row) {
+    const kit::Matrix m(2, 0, 0, 2, col * (1140 + kGap), row * (640 + kGap));
+    sheet->draw(*game->gameScreen, &m);
+  };
+  auto title = screenAs<screen::TitleScreen>();
+  ASSERT_NE(title, nullptr);
+  title->beat = [] { return 41.0; };
+  game->step();
+  drawAt(0, 0);
+  // The unlock pad over the title, three digits typed.
+  auto pad = std::make_shared<screen::UnlockConfirm>(Lang::text.get("endless_unlock"), "30594", nullptr);
+  pad->show(*title);
+  for (int i : {3, 0, 5}) pad->button_onClick(*pad->buttons[static_cast<size_t>(i == 0 ? 10 : i)]);
+  drawAt(2, 0);
+  pad->dispose();
+  show("settings");
+  drawAt(1, 0);
+  show("credit");
+  game->step(60 * 6);
+  drawAt(1, 1);
+  game->fadeToScreen("day", true);
+  game->step(2);
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
+  const kit::Matrix m(2, 0, 0, 2, 0, 640 + kGap);
+  sheet->draw(*game->pauseScreen, &m);
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/front-sheet.png", sheet->encodePng());
+}
+
+}  // namespace

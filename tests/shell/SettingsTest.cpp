@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "../media/LocTestPacks.h"
+#include "calendar/Gregorian.h"
+#include "core/MapUtil.h"
+#include "core/Util.h"
+#include "kit/Files.h"
+#include "kit/Stage.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/Speaker.h"
+#include "media/loc/Importer.h"
+#include "persistence/SaveDir.h"
+#include "persistence/SaveFolder.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "shell/Settings.h"
+#include "support/Bytes.h"
+
+namespace {
+
+using Map = std::map<std::string, std::string>;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Boot::locDir = folder.root() + "/loc/";
+    kit::Files::makeFolders(Boot::locDir);
+    loc::Importer::init();
+    loc::Importer::setSystemLanguageSource([] { return std::string("en"); });
+    Art::loadBytes(Art::pack({{"assets/data/Text.xml",
+                               bytesOf(R"(<texts><item id="hello"><t>Hello</t></item></texts>)")}}),
+                   "test Art.dat");
+    Lang::load();
+    stage = std::make_shared<kit::Stage>(1140, 640);
+    Util::set_stage(stage);
+  }
+  void TearDown() override {
+    Settings::reset();
+    Util::set_stage(nullptr);
+  }
+
+  void writeGerman() {
+    kit::Files::writeBytes(
+        Boot::locDir + "de.zip",
+        loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"},
+                          {"data/LocVersion.txt", "1"},
+                          {"data/Text.xml", R"(<t><item id="hello"><t>Hallo</t></item></t>)"}}));
+  }
+  void writeBroken() { kit::Files::writeBytes(Boot::locDir + "zz.zip", bytesOf("this is no zip")); }
+
+  // The stored entry as a map; empty when there is none.
+  static Map stored() {
+    const auto text = save::SaveDir::get(Settings::kEntry);
+    if (!text) return {};
+    std::string clean = *text;
+    while (!clean.empty() && clean.back() == '\0') clean.pop_back();
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(clean.c_str())) << clean;
+    const auto map = MapUtil::fromXml(doc.child("members"));
+    return map ? Map(map->begin(), map->end()) : Map{};
+  }
+  static void store(const std::string& text) { save::SaveDir::set(Settings::kEntry, text); }
+  static std::string entry(const Map& map) {
+    std::string out = "<members>";
+    for (const auto& [k, v] : map) out += "<entry key=\"" + k + "\" val=\"" + v + "\"/>";
+    return out + "</members>";
+  }
+
+  SaveFolder folder;
+  std::shared_ptr<kit::Stage> stage;
+};
+
+TEST_F(SettingsTest, FirstRunChoosesFullScreenAndTheDefaultLanguageAndStoresThem) {
+  Settings& s = Settings::instance();
+  EXPECT_TRUE(s.get_fullscreen());
+  EXPECT_EQ(stage->get_displayState(), kit::StageDisplayState::FULL_SCREEN);
+  EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("en"));
+  EXPECT_EQ(stored(), (Map{{"fullscreen", "true"},
+                           {"nudity", "true"},
+                           {"musicVolume", "1"},
+                           {"soundVolume", "1"},
+                           {"easyMode", "false"},
+                           {"dateFormatIndex", "0"},
+                           {"endlessUnlocked", "false"},
+                           {"languageCode", "en"}}));
+  // The text itself: one line, no declaration.
+  const std::string text = s.toText();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(text.rfind("<members>", 0), 0u) << text;
+}
+
+TEST_F(SettingsTest, WinOnTheCommandLineKeepsTheWindowWhateverTheEntrySays) {
+  store(entry({{"fullscreen", "true"}}));
+  CommandLine::forceWindow = true;
+  Settings& s = Settings::instance();
+  EXPECT_FALSE(s.get_fullscreen());
+  s.set_nudity(false);
+  EXPECT_EQ(stored().at("fullscreen"), "false");
+}
+
+TEST_F(SettingsTest, RoundTripThroughTheStore) {
+  writeGerman();
+  {
+    Settings& s = Settings::instance();
+    s.set_fullscreen(false);
+    s.set_nudity(false);
+    s.set_soundVolume(0.7);
+    s.set_easyMode(true);
+    s.set_dateFormatIndex(2);
+    s.set_endlessId(std::string("classic:3"));
+    s.set_endlessUnlocked(true);
+    s.set_languageCode("de");
+    EXPECT_EQ(Lang::text.get("hello"), "Hallo");
+  }
+  const Map saved = stored();
+  EXPECT_EQ(saved.at("soundVolume"), "0.7");
+  Settings::reset();
+  Speaker::set_globalVolume(1);
+  stage->set_displayState(kit::StageDisplayState::FULL_SCREEN);
+  loc::Importer::load("en");
+
+  Settings& s = Settings::instance();
+  EXPECT_FALSE(s.get_fullscreen());
+  EXPECT_FALSE(s.nudity);
+  EXPECT_DOUBLE_EQ(s.get_soundVolume(), 0.7);
+  EXPECT_TRUE(s.easyMode);
+  EXPECT_EQ(s.get_dateFormatIndex(), 2);
+  EXPECT_EQ(s.get_endlessId(), std::optional<std::string>("classic:3"));
+  EXPECT_TRUE(s.get_endlessUnlocked());
+  EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("de"));
+  EXPECT_EQ(Lang::text.get("hello"), "Hallo");
+  // A successful load writes nothing: the entry is as it was.
+  EXPECT_EQ(stored(), saved);
+}
+
+TEST_F(SettingsTest, StoredValuesAreReadAsTheTableSays) {
+  struct Case {
+    Map entry;
+    int32_t index;
+    bool nudity;
+    double sound;
+  };
+  const std::vector<Case> cases = {
+      {{{"dateFormatIndex", "7"}}, 2, true, 1.0},
+      {{{"dateFormatIndex", "-3"}}, 0, true, 1.0},
+      {{{"dateFormatIndex", "two"}}, 0, true, 1.0},
+      {{{"nudity", "TRUE"}}, 0, false, 1.0},
+      {{{"nudity", "yes"}}, 0, false, 1.0},
+      {{{"soundVolume", "1.5"}}, 0, true, 1.5},
+      // A volume that is no number keeps the default, not NaN.
+      {{{"soundVolume", "loud"}}, 0, true, 1.0},
+      {{}, 0, true, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(entry(c.entry));
+    store(entry(c.entry));
+    stage->set_displayState(kit::StageDisplayState::NORMAL);
+    Settings& s = Settings::instance();
+    EXPECT_EQ(s.get_dateFormatIndex(), c.index);
+    EXPECT_EQ(s.nudity, c.nudity);
+    EXPECT_DOUBLE_EQ(s.get_soundVolume(), c.sound);
+    // Missing keys take their defaults: full screen, the default language.
+    EXPECT_TRUE(s.get_fullscreen());
+    EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("en"));
+    Settings::reset();
+    Speaker::set_globalVolume(1);
+  }
+}
+
+TEST_F(SettingsTest, ADamagedEntryGivesTheDefaultsAndALogLineAndIsKept) {
+  for (const std::string bad : {"<members><entry", "plain words"}) {
+    store(bad);
+    stage->set_displayState(kit::StageDisplayState::NORMAL);
+    testing::internal::CaptureStdout();
+    Settings& s = Settings::instance();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Settings: the stored settings are damaged"), std::string::npos) << out;
+    EXPECT_TRUE(s.get_fullscreen());
+    EXPECT_EQ(s.get_dateFormatIndex(), 0);
+    EXPECT_EQ(save::SaveDir::get(Settings::kEntry).value_or("").substr(0, bad.size()), bad);
+    // The next change writes a good entry.
+    s.set_easyMode(true);
+    EXPECT_EQ(stored().at("easyMode"), "true");
+    Settings::reset();
+  }
+  // An entry that does not decipher.
+  kit::Files::writeBytes(folder.file("settings"), bytesOf("00ff00ff"));
+  testing::internal::CaptureStdout();
+  Settings& s = Settings::instance();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Settings: the stored settings could not be read"), std::string::npos) << out;
+  EXPECT_TRUE(s.get_fullscreen());
+}
+
+TEST_F(SettingsTest, ABadLanguagePackKeepsTheCurrentLanguage) {
+  writeGerman();
+  writeBroken();
+  // Stored: the broken pack falls back to English at start, and the entry
+  // keeps its code until the next change.
+  store(entry({{"languageCode", "zz"}}));
+  testing::internal::CaptureStdout();
+  Settings& s = Settings::instance();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("zz"), std::string::npos);
+  EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("en"));
+  EXPECT_EQ(stored().at("languageCode"), "zz");
+  // Switching: the error reaches the caller, nothing changes.
+  s.set_languageCode("de");
+  EXPECT_THROW(s.set_languageCode("zz"), std::runtime_error);
+  EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("de"));
+  EXPECT_EQ(stored().at("languageCode"), "de");
+  EXPECT_EQ(Lang::text.get("hello"), "Hallo");
+}
+
+TEST_F(SettingsTest, ChangeCallbacksRunBeforeTheSaveForTheirSettingsOnly) {
+  Settings& s = Settings::instance();
+  std::vector<std::string> calls;
+  int ownerA = 0, ownerB = 0;
+  s.addChangeCallback(&ownerA, [&] { calls.push_back("a:" + stored().at("easyMode")); });
+  s.addChangeCallback(&ownerB, [&] { calls.push_back("b"); });
+  s.set_easyMode(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:false", "b"}));
+  calls.clear();
+  s.set_endlessUnlocked(true);
+  s.set_endlessId(std::string("x:1"));
+  s.set_languageCode("en");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(stored().at("endlessId"), "x:1");
+  s.removeChangeCallback(&calls);  // never registered
+  s.removeChangeCallback(&ownerA);
+  EXPECT_EQ(s.countChangeCallbacks(), 1u);
+  s.set_dateFormatIndex(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+  // The window changed by itself: rows and store follow.
+  stage->set_displayState(kit::StageDisplayState::NORMAL);
+  s.handleAutoFullscreenToggle();
+  EXPECT_EQ(stored().at("fullscreen"), "false");
+}
+
+TEST_F(SettingsTest, DatesFollowTheChosenOrder) {
+  altdate::Gregorian date;
+  date.set(false, nullptr, 1982, 0, 23);
+  Settings& s = Settings::instance();
+  EXPECT_EQ(Settings::formatDate(date), "1982.01.23");
+  s.set_dateFormatIndex(1);
+  EXPECT_EQ(Settings::formatDate(date), "23.01.1982");
+  EXPECT_EQ(Settings::formatDate(date, true), "23.01.82");
+  s.set_dateFormatIndex(2);
+  EXPECT_EQ(Settings::formatDate(date, true), "01.23.82");
+  EXPECT_EQ(s.get_dateFormat().description, "1-23-1982");
+}
+
+}  // namespace

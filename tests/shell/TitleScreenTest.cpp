@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "GameFixture.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "media/Lang.h"
+#include "media/PxTextField.h"
+#include "shell/Settings.h"
+#include "shell/VersionChecker.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/TitleScreen.h"
+#include "shell/screen/UnlockConfirm.h"
+#include "ui/Button.h"
+
+namespace {
+
+using screen::TitleScreen;
+
+// The whole game with the real title page; "endless" and "load" are test
+// screens only where a test asks for them.
+class TitleTest : public GameTest {
+ protected:
+  void startTitle(bool withStoryScreens) {
+    Game::Setup s = setup();
+    s.screens.erase("title");
+    if (withStoryScreens) {
+      for (const char* name : {"endless", "load"}) {
+        const std::string id = name;
+        s.screens[id] = [this, id] { return std::make_shared<LogScreen>(id, log, false); };
+      }
+    }
+    startGame(std::move(s));
+    title = std::dynamic_pointer_cast<TitleScreen>(game->gameScreen);
+    ASSERT_NE(title, nullptr);
+    title->beat = [this] { return beat; };
+  }
+  // One frame at the beat.
+  void at(double b) {
+    beat = b;
+    game->step();
+  }
+  std::shared_ptr<ui::Button> button(const std::string& id) { return title->menu->getButton(id); }
+
+  double beat = 0;
+  std::shared_ptr<TitleScreen> title;
+};
+
+TEST_F(TitleTest, TheFirstTitleRisesOnTheBeatThenBobs) {
+  startTitle(false);
+  EXPECT_EQ(TitleScreen::numInstancesCreated, 1);
+  // No song: the content waits just below the canvas.
+  at(0);
+  EXPECT_EQ(title->container->get_y(), 329);
+  EXPECT_FALSE(title->quitButton->get_visible());
+  // One step every two beats, eased over the first 0.4 beat.
+  at(10.13);  // b = 5.1: half way through the sixth step's ease
+  EXPECT_EQ(title->container->get_y(), 239);
+  at(38.33);
+  EXPECT_EQ(title->container->get_y(), 0);
+  EXPECT_FALSE(title->quitButton->get_visible());
+  // b reaches 20: the bob starts and quit shows.
+  at(39.93);
+  EXPECT_TRUE(title->quitButton->get_visible());
+  EXPECT_EQ(title->container->get_y(), 0);
+  // The picture sinks 5 pixels early in the bar and is back by its middle.
+  at(4 * 10 + 1 - 0.07);
+  EXPECT_EQ(title->titleBitmap->get_y(), TitleScreen::kTitleTop + 5);
+  at(4 * 10 + 2.5 - 0.07);
+  EXPECT_EQ(title->titleBitmap->get_y(), TitleScreen::kTitleTop);
+}
+
+TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
+  startTitle(false);
+  at(4);
+  EXPECT_GT(title->container->get_y(), 100);
+  app->clickOn("game/titleScreen/fill");
+  at(4.1);
+  EXPECT_EQ(title->container->get_y(), 0);
+  EXPECT_TRUE(title->quitButton->get_visible());
+
+  // A second title page in the same run: the final layout at once.
+  game->fadeToScreen("title", true);
+  game->step(2);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->gameScreen);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(TitleScreen::numInstancesCreated, 2);
+  title->beat = [] { return 0.0; };
+  game->step();
+  EXPECT_EQ(title->container->get_y(), 0);
+  EXPECT_TRUE(title->quitButton->get_visible());
+}
+
+TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
+  startTitle(false);
+  // Story and endless are disabled, not broken, while their screens are missing.
+  EXPECT_FALSE(button("story")->get_enabled());
+  EXPECT_FALSE(button("endless")->get_enabled());
+  title->menu_onClick("story");
+  title->menu_onClick("endless");
+  title->menu_onClick("nothing");
+  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(title->unlockConfirm, nullptr);
+  // The version line and the update page.
+  EXPECT_EQ(button("version")->findMode("normal")->text, VersionChecker::decoratedVersion());
+  EXPECT_EQ(VersionChecker::downloadLink(), "https://checkpoint-game.example.org/updates/?ver=" +
+                                                VersionChecker::decoratedVersion() + "&os=win");
+  // Places: quit top right, settings bottom left, the makers' line and the version at the foot.
+  EXPECT_EQ(button("quit")->get_x(), 570 - 17 - 10);
+  EXPECT_EQ(button("settings")->get_y(), 320 - 10 - 29);
+  EXPECT_EQ(button("credit")->get_y(), 320 - 12 - 10);
+  EXPECT_EQ(button("version")->get_x(), 570 - 64 - 10);
+  at(40);
+  app->clickOn("game/titleScreen/container/credit");
+  EXPECT_EQ(game->targetScreenName, "credit");
+  title->menu_onClick("quit");
+  EXPECT_TRUE(app->quitRequested());
+}
+
+TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
+  startTitle(true);
+  at(40);
+  EXPECT_TRUE(button("story")->get_enabled());
+  app->clickOn("game/titleScreen/container/endless");
+  auto pad = title->unlockConfirm;
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->code, "30594");
+  // A press on the veil reaches nothing below.
+  app->clickOn("game/titleScreen/unlockConfirm/box");
+  EXPECT_EQ(game->targetScreenName, "title");
+
+  // Cancel, then open again: the same pad, empty.
+  app->clickOn("game/titleScreen/unlockConfirm/numpad3");
+  EXPECT_EQ(pad->codeTextField->get_text(), "3");
+  app->clickOn("game/titleScreen/unlockConfirm/cancel");
+  EXPECT_EQ(pad->get_parent(), nullptr);
+  app->clickOn("game/titleScreen/container/endless");
+  EXPECT_EQ(title->unlockConfirm, pad);
+  EXPECT_EQ(pad->builtCode, "");
+
+  // A wrong code blinks, is reported false and closes the pad.
+  for (const char* d : {"1", "2", "3"})
+    app->clickOn(std::string("game/titleScreen/unlockConfirm/numpad") + d);
+  EXPECT_EQ(pad->codeTextField->get_text(), "1 2 3");
+  app->clickOn("game/titleScreen/unlockConfirm/numpad4");
+  app->clickOn("game/titleScreen/unlockConfirm/numpad0");
+  EXPECT_EQ(pad->codeTextField->get_text(), Lang::text.get("endless_wrongcode"));
+  for (const auto& b : pad->buttons) EXPECT_FALSE(b->get_enabled());
+  // No digit beyond the code's length.
+  pad->button_onClick(*pad->buttons[1]);
+  EXPECT_EQ(pad->builtCode, "12340");
+  int shown = 0, hidden = 0;
+  for (int i = 0; i < 170; ++i) {
+    game->step();
+    (pad->codeTextField->get_visible() ? shown : hidden) += 1;
+  }
+  EXPECT_GT(shown, 60);
+  EXPECT_GT(hidden, 60);
+  game->step(20);
+  EXPECT_EQ(pad->get_parent(), nullptr);
+  EXPECT_FALSE(Settings::instance().get_endlessUnlocked());
+  EXPECT_EQ(game->targetScreenName, "title");
+
+  // The right code (its 0 is the last key of the second row).
+  app->clickOn("game/titleScreen/container/endless");
+  EXPECT_TRUE(pad->buttons[1]->get_enabled());
+  EXPECT_EQ(pad->buttons[10]->id, std::optional<std::string>("numpad0"));
+  for (const char* d : {"3", "0", "5", "9", "4"})
+    app->clickOn(std::string("game/titleScreen/unlockConfirm/numpad") + d);
+  game->step(185);
+  EXPECT_TRUE(Settings::instance().get_endlessUnlocked());
+  EXPECT_EQ(game->targetScreenName, "endless");
+  // The pad stays while the title fades away.
+  EXPECT_NE(pad->get_parent(), nullptr);
+}
+
+TEST_F(TitleTest, AnUnlockedEndlessModeNeedsNoPad) {
+  startTitle(true);
+  Settings::instance().set_endlessUnlocked(true);
+  title->menu_onClick("endless");
+  EXPECT_EQ(title->unlockConfirm, nullptr);
+  EXPECT_EQ(game->targetScreenName, "endless");
+}
+
+}  // namespace
