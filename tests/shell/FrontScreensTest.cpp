@@ -148,18 +148,20 @@ TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
                                                               <item id="language_author"><t>Anna B.</t></item></t>)"}}));
   kit::Files::writeBytes(loc + "zz.zip", bytesOf("no zip at all"));
   show("settings");
-  // "de" follows "en": the page is rebuilt in German at once.
-  click("game/settingsScreen/settingsMenu/language/PLUS");
+  // The codes run de, en, zz: "de" comes before "en", and the page is
+  // rebuilt in German at once.
+  click("game/settingsScreen/settingsMenu/language/MINUS");
   game->step(2);
   auto page = screenAs<screen::SettingsScreen>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("de"));
   EXPECT_EQ(stored("languageCode"), "de");
   EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Deutsch");
-  EXPECT_NE(app->find("game/settingsScreen/settingsMenu/language/author"), nullptr);
+  EXPECT_NO_THROW(app->find("game/settingsScreen/settingsMenu/language/author"));
 
-  // "zz" is broken: the box says so, German stays, and OK rebuilds the page.
-  click("game/settingsScreen/settingsMenu/language/PLUS");
+  // Before "de" comes "zz" (wrapping round), which is broken: the box says
+  // so, German stays, and OK rebuilds the page.
+  click("game/settingsScreen/settingsMenu/language/MINUS");
   auto box = page->settingsMenu->confirm;
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->get_parent(), game.get());
@@ -173,10 +175,10 @@ TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
   EXPECT_NE(screenAs<screen::SettingsScreen>(), page);
   EXPECT_EQ(Lang::text.get("menu_settings"), "Einstellungen");
   // English again, the other way round; without an author no author line.
-  click("game/settingsScreen/settingsMenu/language/MINUS");
+  click("game/settingsScreen/settingsMenu/language/PLUS");
   game->step(2);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("en"));
-  EXPECT_EQ(app->find("game/settingsScreen/settingsMenu/language/author"), nullptr);
+  EXPECT_THROW(app->find("game/settingsScreen/settingsMenu/language/author"), std::exception);
 }
 
 TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
@@ -212,6 +214,7 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   // Main menu, confirmed: the title follows.
   click("game/pauseScreen/mainmenu");
   click("game/pauseScreen/confirm/confirm-mainmenu");
+  game->step();
   EXPECT_EQ(game->targetScreenName, "title");
   game->step(100);
   EXPECT_EQ(game->screenName, "title");
@@ -220,9 +223,12 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   game->fadeToScreen("day", true);
   game->step(2);
   app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
   click("game/pauseScreen/resume");
+  game->step();
   EXPECT_FALSE(game->getPause());
   app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
   click("game/pauseScreen/quit");
   click("game/pauseScreen/confirm/confirm-quit");
   EXPECT_TRUE(app->quitRequested());

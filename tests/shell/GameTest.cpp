@@ -230,12 +230,12 @@ TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsTheFirstThenTheSecond) {
 TEST_F(GameTest, AScreenThatDoesNotExistIsAnError) {
   startGame();
   takeLog();
-  game->fadeToScreen("credit");
+  game->fadeToScreen("nowhere");
   app->setFrameLimit(200);
   EXPECT_EQ(game->run(), -1);
   EXPECT_EQ(takeLog(), (Strings{"title dispose"}));
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Error|Screen not found: credit\n\n");
+  EXPECT_EQ(boxes[0], "Error|Screen not found: nowhere\n\n");
   EXPECT_TRUE(app->quitRequested());
   EXPECT_EQ(app->exitCode(), -1);
   EXPECT_EQ(errorOf([] { screen::Screens::make("Title"); }), "Screen not found: Title");

@@ -29,13 +29,23 @@ PauseScreen::PauseScreen() {
 
 PauseScreen::~PauseScreen() = default;
 
+void PauseScreen::onEnterFrame() {
+  // Resuming and leaving dispose this screen, its menu and its box, so they
+  // wait for the frame after the click instead of running inside it.
+  const std::string action = std::move(pendingAction_);
+  pendingAction_.clear();
+  if (action.empty() || Game::instance == nullptr) return;
+  if (action == "resume") Game::instance->setPause(false);
+  if (action == "mainmenu") Game::instance->fadeToMainMenu();
+}
+
 void PauseScreen::menu_onClick(const std::string& id) {
   if (id == "resume") {
-    if (Game::instance) Game::instance->setPause(false);
+    pendingAction_ = "resume";
   } else if (id == "mainmenu") {
     showConfirm("confirm-mainmenu", Lang::text.get("menu_mainmenu"));
   } else if (id == "confirm-mainmenu") {
-    if (Game::instance) Game::instance->fadeToMainMenu();
+    pendingAction_ = "mainmenu";
   } else if (id == "quit") {
     showConfirm("confirm-quit", Lang::text.get("menu_quit"));
   } else if (id == "confirm-quit") {

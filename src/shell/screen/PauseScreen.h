@@ -26,12 +26,15 @@ class PauseScreen : public GameScreen {
   // Made on first need, dropped on cancel.
   std::shared_ptr<Confirm> confirm;
 
+  // Carries out a resume or a return to the title asked for by a click.
+  void onEnterFrame() override;
   void menu_onClick(const std::string& id);
   void showConfirm(const std::string& id, const std::string& text);
   void listMembers(MemberDisposal& members) override;
 
  private:
   std::vector<std::shared_ptr<Confirm>> cancelledConfirms_;
+  std::string pendingAction_;
 };
 
 }  // namespace screen
