@@ -138,7 +138,7 @@ TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
   const std::string loc = temp.path() + "/loc/";
   kit::Files::makeFolders(loc);
   startFront();
-  Boot::locDir = loc;
+  loc::Importer::setLocDir(loc);
   kit::Files::writeBytes(loc + "de.zip",
                          loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"},
                                            {"data/LocVersion.txt", "1"},

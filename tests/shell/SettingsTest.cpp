@@ -30,9 +30,9 @@ using Map = std::map<std::string, std::string>;
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Boot::locDir = folder.root() + "/loc/";
-    kit::Files::makeFolders(Boot::locDir);
     loc::Importer::init();
+    loc::Importer::setLocDir(folder.root() + "/loc/");
+    kit::Files::makeFolders(loc::Importer::getLocDir());
     loc::Importer::setSystemLanguageSource([] { return std::string("en"); });
     Art::loadBytes(Art::pack({{"assets/data/Text.xml",
                                bytesOf(R"(<texts><item id="hello"><t>Hello</t></item></texts>)")}}),
@@ -48,12 +48,14 @@ class SettingsTest : public ::testing::Test {
 
   void writeGerman() {
     kit::Files::writeBytes(
-        Boot::locDir + "de.zip",
+        loc::Importer::getLocDir() + "de.zip",
         loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"},
                           {"data/LocVersion.txt", "1"},
                           {"data/Text.xml", R"(<t><item id="hello"><t>Hallo</t></item></t>)"}}));
   }
-  void writeBroken() { kit::Files::writeBytes(Boot::locDir + "zz.zip", bytesOf("this is no zip")); }
+  void writeBroken() {
+    kit::Files::writeBytes(loc::Importer::getLocDir() + "zz.zip", bytesOf("this is no zip"));
+  }
 
   // The stored entry as a map; empty when there is none.
   static Map stored() {
