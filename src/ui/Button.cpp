@@ -178,7 +178,10 @@ void Button::this_onMouseUp() {
 void Button::this_onMouseClick() {
   if (!enabled_) return;
   Speaker::play("button-up");
-  if (whenClick) whenClick(*this);
+  // A handler may dispose its own button, which drops whenClick: call a copy
+  // so that the handler and what it holds live until it returns.
+  const auto handler = whenClick;
+  if (handler) handler(*this);
 }
 
 void Button::removeHoldListeners() {

@@ -271,6 +271,27 @@ TEST_F(ButtonTest, DisposeLetsGoOfEverything) {
   EXPECT_EQ(errorOf([&] { button->addMode("again", up); }), "Button is disposed");
 }
 
+TEST_F(ButtonTest, AHandlerThatDisposesItsButtonLivesUntilItReturns) {
+  // What the handler holds tells whether it was destroyed while running.
+  struct Held {
+    bool* destroyed;
+    ~Held() { *destroyed = true; }
+  };
+  bool destroyed = false;
+  bool destroyedDuringCall = true;
+  std::shared_ptr<Held> held(new Held{&destroyed});
+  button->addMode("normal", up).apply();
+  button->whenClick = [held, &destroyed, &destroyedDuringCall](Button& b) {
+    b.dispose();
+    destroyedDuringCall = destroyed;
+  };
+  held.reset();
+  stage->injectMouseDown(20, 20);
+  stage->injectMouseUp(20, 20);
+  EXPECT_FALSE(destroyedDuringCall);
+  EXPECT_TRUE(destroyed);  // let go once the handler returned
+}
+
 TEST_F(ButtonTest, AButtonRemovedWhileHeldLeavesNothingOnTheStage) {
   button->addMode("normal", up).apply();
   stage->injectMouseDown(20, 20);
