@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpcre2-dev libpugixml-dev libstb-dev libzip-dev zlib1g-dev libssl-dev
+  libsdl2-dev libpcre2-dev libpugixml-dev libstb-dev zlib1g-dev
   libvorbis-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,16 +1,32 @@
 #include "kit/Zip.h"
 
-#include <zip.h>
-
-#include <cstdio>
-#include <memory>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "kit/Digest.h"
+
+// The zip format as far as stored archives need it: local headers, the
+// central directory and its end record (no zip64, no spanning). Written
+// here rather than taken from a library so that the game loads fewer
+// shared libraries at start.
 
 namespace kit {
 
 namespace {
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr size_t kLocalSize = 30;
+constexpr size_t kCentralSize = 46;
+constexpr size_t kEndSize = 22;
+constexpr uint16_t kFlagEncrypted = 1u << 0;
+constexpr uint16_t kFlagUtf8 = 1u << 11;
+constexpr uint16_t kMethodStore = 0;
 
 std::runtime_error readFailure(const std::string& source, const std::string& reason) {
   return std::runtime_error("Could not read the zip archive " + source + ": " + reason);
@@ -20,172 +36,221 @@ std::runtime_error writeFailure(const std::string& reason) {
   return std::runtime_error("Could not write the zip archive: " + reason);
 }
 
-// Owns an open archive: discards it (writes nothing) unless it was closed.
-struct Archive {
-  zip_t* za = nullptr;
-  explicit Archive(zip_t* z) : za(z) {}
-  Archive(const Archive&) = delete;
-  Archive& operator=(const Archive&) = delete;
-  ~Archive() {
-    if (za) zip_discard(za);
-  }
-};
+uint16_t get16(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
-struct EntryFile {
-  zip_file_t* file = nullptr;
-  explicit EntryFile(zip_file_t* f) : file(f) {}
-  EntryFile(const EntryFile&) = delete;
-  EntryFile& operator=(const EntryFile&) = delete;
-  ~EntryFile() {
-    if (file) zip_fclose(file);
-  }
-};
+uint32_t get32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
 
-struct Source {
-  zip_source_t* src = nullptr;
-  explicit Source(zip_source_t* s) : src(s) {}
-  Source(const Source&) = delete;
-  Source& operator=(const Source&) = delete;
-  ~Source() {
-    if (src) zip_source_free(src);
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  put16(out, v & 0xffff);
+  put16(out, v >> 16);
+}
+
+// Zip times are local calendar times in two-second steps.
+int64_t fromDos(uint16_t time, uint16_t date) {
+  std::tm tm{};
+  tm.tm_year = 80 + (date >> 9);
+  tm.tm_mon = ((date >> 5) & 15) - 1;
+  tm.tm_mday = date & 31;
+  tm.tm_hour = time >> 11;
+  tm.tm_min = (time >> 5) & 63;
+  tm.tm_sec = 2 * (time & 31);
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+// The DOS time and date of `mtime`; times before 1980 become its first day.
+std::pair<uint16_t, uint16_t> toDos(int64_t mtime) {
+  const std::time_t t = static_cast<std::time_t>(mtime);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm) || tm.tm_year < 80) return {0, (1 << 5) | 1};
+  if (tm.tm_year > 80 + 127) {
+    // The last time a zip can hold.
+    tm.tm_year = 80 + 127;
+    tm.tm_mon = 11;
+    tm.tm_mday = 31;
+    tm.tm_hour = 23;
+    tm.tm_min = 59;
+    tm.tm_sec = 58;
   }
-};
+  const auto time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  const auto date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  return {time, date};
+}
+
+// The offset of the end record: the last one whose comment reaches the end.
+size_t findEnd(std::span<const uint8_t> archive) {
+  if (archive.size() < kEndSize) return SIZE_MAX;
+  const size_t lowest = archive.size() > kEndSize + 0xffff ? archive.size() - kEndSize - 0xffff : 0;
+  for (size_t at = archive.size() - kEndSize + 1; at-- > lowest;) {
+    if (get32(archive, at) == kEndSignature && at + kEndSize + get16(archive, at + 20) == archive.size()) {
+      return at;
+    }
+  }
+  return SIZE_MAX;
+}
+
+bool ascii(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 std::vector<ZipEntry> Zip::read(std::span<const uint8_t> archive, const std::string& source) {
-  // An empty file is no archive (libzip would take it for an empty one).
-  if (archive.empty()) throw readFailure(source, "Not a zip archive");
-  zip_error_t error;
-  zip_error_init(&error);
-  // libzip reads the caller's bytes in place and never frees them.
-  zip_source_t* src = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
-  if (!src) {
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw readFailure(source, reason);
+  const std::string notZip = "Not a zip archive";
+  const size_t end = findEnd(archive);
+  if (end == SIZE_MAX) throw readFailure(source, notZip);
+  const uint16_t disk = get16(archive, end + 4);
+  const uint16_t centralDisk = get16(archive, end + 6);
+  const uint16_t countHere = get16(archive, end + 8);
+  const uint16_t count = get16(archive, end + 10);
+  const uint32_t centralSize = get32(archive, end + 12);
+  const uint32_t centralOffset = get32(archive, end + 16);
+  if (disk != 0 || centralDisk != 0 || countHere != count) {
+    throw readFailure(source, "archives in several parts are not supported");
   }
-  zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!za) {
-    zip_source_free(src);
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw readFailure(source, reason);
+  if (count == 0xffff || centralSize == 0xffffffffu || centralOffset == 0xffffffffu) {
+    throw readFailure(source, "zip64 archives are not supported");
   }
-  zip_error_fini(&error);
-  Archive owned(za);
+  if (centralOffset > end || centralSize != end - centralOffset) throw readFailure(source, notZip);
 
-  const zip_int64_t count = zip_get_num_entries(za, 0);
   std::vector<ZipEntry> entries;
+  entries.reserve(count);
   size_t storedTotal = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      throw readFailure(source, "entry " + std::to_string(i) + ": " + zip_strerror(za));
-    }
+  size_t at = centralOffset;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (at + kCentralSize > end || get32(archive, at) != kCentralSignature) throw readFailure(source, notZip);
+    const uint16_t flags = get16(archive, at + 8);
+    const uint16_t method = get16(archive, at + 10);
+    const uint16_t time = get16(archive, at + 12);
+    const uint16_t date = get16(archive, at + 14);
+    const uint32_t crc = get32(archive, at + 16);
+    const uint32_t packedSize = get32(archive, at + 20);
+    const uint32_t size = get32(archive, at + 24);
+    const size_t nameLength = get16(archive, at + 28);
+    const size_t extraLength = get16(archive, at + 30);
+    const size_t commentLength = get16(archive, at + 32);
+    const size_t local = get32(archive, at + 42);
+    const size_t next = at + kCentralSize + nameLength + extraLength + commentLength;
+    if (next > end) throw readFailure(source, notZip);
+
     ZipEntry entry;
-    entry.name = st.name;
+    entry.name.assign(reinterpret_cast<const char*>(archive.data() + at + kCentralSize), nameLength);
     const std::string what = "entry " + entry.name + ": ";
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-      throw readFailure(source, what + "encrypted entries are not supported");
+    if (flags & kFlagEncrypted) throw readFailure(source, what + "encrypted entries are not supported");
+    entry.compressed = method != kMethodStore;
+    entry.crc = crc;
+    entry.mtime = fromDos(time, date);
+
+    // The local header must agree with the central directory, and the
+    // entry's bytes must lie before the central directory.
+    if (local + kLocalSize > centralOffset || get32(archive, local) != kLocalSignature) {
+      throw readFailure(source, notZip);
     }
-    entry.compressed = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE;
-    entry.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
-    entry.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<int64_t>(st.mtime) : 0;
+    const size_t localName = get16(archive, local + 26);
+    const size_t data = local + kLocalSize + localName + get16(archive, local + 28);
+    if (localName != nameLength ||
+        std::memcmp(archive.data() + local + kLocalSize, entry.name.data(), nameLength) != 0 ||
+        data > centralOffset || packedSize > centralOffset - data) {
+      throw readFailure(source, notZip);
+    }
     if (!entry.compressed) {
-      // A stored entry lies inside the archive, so a larger size is damage
-      // (and never a reason to allocate that much). Entries that share their
-      // bytes would let a small archive unpack to a huge amount of memory, so
-      // the stored sizes together must fit too.
-      if (!(st.valid & ZIP_STAT_SIZE) || st.size > archive.size() - storedTotal) {
+      if (packedSize != size) throw readFailure(source, notZip);
+      // Entries that share their bytes would let a small archive unpack to
+      // a huge amount of memory, so the stored sizes together must fit too.
+      if (size > archive.size() - storedTotal) {
         throw readFailure(source, what + "its size runs past the end of the archive");
       }
-      storedTotal += static_cast<size_t>(st.size);
-      entry.data.resize(static_cast<size_t>(st.size));
-      EntryFile file(zip_fopen_index(za, index, 0));
-      if (!file.file) throw readFailure(source, what + zip_strerror(za));
-      size_t done = 0;
-      while (done < entry.data.size()) {
-        const zip_int64_t n = zip_fread(file.file, entry.data.data() + done, entry.data.size() - done);
-        if (n < 0) throw readFailure(source, what + zip_file_strerror(file.file));
-        if (n == 0) throw readFailure(source, what + "the data ends early");
-        done += static_cast<size_t>(n);
-      }
+      storedTotal += size;
+      entry.data.assign(archive.begin() + static_cast<ptrdiff_t>(data),
+                        archive.begin() + static_cast<ptrdiff_t>(data + size));
       if (Digest::crc32(entry.data) != entry.crc) {
         throw readFailure(source, what + "the data does not match its CRC-32");
       }
     }
     entries.push_back(std::move(entry));
+    at = next;
   }
   return entries;
 }
 
 std::vector<uint8_t> Zip::write(const std::vector<ZipEntry>& entries) {
-  // libzip deletes an archive that ends up without entries; an empty
-  // archive is its end-of-central-directory record alone.
-  if (entries.empty()) {
-    std::vector<uint8_t> empty(22, 0);
-    empty[0] = 'P';
-    empty[1] = 'K';
-    empty[2] = 5;
-    empty[3] = 6;
-    return empty;
-  }
-  zip_error_t error;
-  zip_error_init(&error);
-  Source out(zip_source_buffer_create(nullptr, 0, 0, &error));
-  if (!out.src) {
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw writeFailure(reason);
-  }
-  zip_t* za = zip_open_from_source(out.src, ZIP_TRUNCATE, &error);
-  if (!za) {
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw writeFailure(reason);
-  }
-  zip_error_fini(&error);
-  // The archive frees its source when closed; keep ours to read the result.
-  zip_source_keep(out.src);
-  Archive archive(za);
-
+  if (entries.size() >= 0xffff) throw writeFailure("too many entries");
+  std::unordered_set<std::string> names;
+  std::vector<uint8_t> out;
+  std::vector<uint8_t> central;
   for (const ZipEntry& entry : entries) {
     const std::string what = "entry " + entry.name + ": ";
-    // The entries' bytes stay alive (and unchanged) until zip_close.
-    zip_source_t* data = zip_source_buffer(za, entry.data.data(), entry.data.size(), 0);
-    if (!data) throw writeFailure(what + zip_strerror(za));
-    const zip_int64_t index = zip_file_add(za, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(data);
-      throw writeFailure(what + zip_strerror(za));
+    if (!names.insert(entry.name).second) throw writeFailure(what + "File already exists");
+    if (entry.name.size() > 0xffff) throw writeFailure(what + "the name is too long");
+    if (entry.data.size() >= 0xffffffffu || out.size() + entry.data.size() >= 0xffffffffu) {
+      throw writeFailure(what + "the archive grows too large");
     }
-    const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(za, i, ZIP_CM_STORE, 0) != 0 ||
-        zip_file_set_mtime(za, i, static_cast<time_t>(entry.mtime), 0) != 0) {
-      throw writeFailure(what + zip_strerror(za));
-    }
-  }
-  if (zip_close(za) != 0) throw writeFailure(zip_strerror(za));
-  archive.za = nullptr;
+    const uint32_t crc = Digest::crc32(entry.data);
+    const auto [time, date] = toDos(entry.mtime);
+    const uint16_t flags = ascii(entry.name) ? 0 : kFlagUtf8;
+    const auto size = static_cast<uint32_t>(entry.data.size());
+    const auto offset = static_cast<uint32_t>(out.size());
+    const auto nameLength = static_cast<uint32_t>(entry.name.size());
 
-  if (zip_source_open(out.src) != 0) throw writeFailure(zip_error_strerror(zip_source_error(out.src)));
-  std::vector<uint8_t> bytes;
-  uint8_t buf[65536];
-  for (;;) {
-    const zip_int64_t n = zip_source_read(out.src, buf, sizeof buf);
-    if (n < 0) {
-      const std::string reason = zip_error_strerror(zip_source_error(out.src));
-      zip_source_close(out.src);
-      throw writeFailure(reason);
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buf, buf + n);
+    put32(out, kLocalSignature);
+    put16(out, 20);  // version needed: 2.0
+    put16(out, flags);
+    put16(out, kMethodStore);
+    put16(out, time);
+    put16(out, date);
+    put32(out, crc);
+    put32(out, size);
+    put32(out, size);
+    put16(out, nameLength);
+    put16(out, 0);
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+    out.insert(out.end(), entry.data.begin(), entry.data.end());
+
+    const bool folder = !entry.name.empty() && entry.name.back() == '/';
+    put32(central, kCentralSignature);
+    put16(central, (3 << 8) | 20);  // made on Unix, zip 2.0
+    put16(central, 20);
+    put16(central, flags);
+    put16(central, kMethodStore);
+    put16(central, time);
+    put16(central, date);
+    put32(central, crc);
+    put32(central, size);
+    put32(central, size);
+    put16(central, nameLength);
+    put16(central, 0);  // extra field
+    put16(central, 0);  // comment
+    put16(central, 0);  // disk
+    put16(central, 0);  // internal attributes
+    put32(central, folder ? ((040755u << 16) | 0x10) : (0100644u << 16));
+    put32(central, offset);
+    central.insert(central.end(), entry.name.begin(), entry.name.end());
   }
-  zip_source_close(out.src);
-  return bytes;
+  if (out.size() + central.size() >= 0xffffffffu) throw writeFailure("the archive grows too large");
+  const auto centralOffset = static_cast<uint32_t>(out.size());
+  out.insert(out.end(), central.begin(), central.end());
+  put32(out, kEndSignature);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put32(out, static_cast<uint32_t>(central.size()));
+  put32(out, centralOffset);
+  put16(out, 0);
+  return out;
 }
 
 }  // namespace kit

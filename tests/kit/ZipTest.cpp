@@ -95,6 +95,11 @@ TEST(Zip, WrittenArchivesReadBackEntryForEntry) {
   const std::string text(archive.begin(), archive.end());
   EXPECT_NE(text.find("0123456789ABCDEF"), std::string::npos);
   EXPECT_EQ(Zip::read(Zip::write({}), "empty.zip").size(), 0u);
+  // An archive comment follows the end record.
+  std::vector<uint8_t> commented = archive;
+  commented[commented.size() - 2] = 5;
+  for (const char c : std::string("hello")) commented.push_back(static_cast<uint8_t>(c));
+  EXPECT_EQ(Zip::read(commented, "commented.zip").size(), written.size());
 }
 
 TEST(Zip, CompressedEntriesOfAnotherWriterAreFlaggedWithoutBytes) {
@@ -125,6 +130,11 @@ TEST(Zip, DamagedArchivesAreErrorsNamingTheArchive) {
   bigger[central + 24] = 0xff;
   bigger[central + 20] = 0xff;
 
+  std::vector<uint8_t> encrypted = good;
+  encrypted[central + 8] |= 1;
+  std::vector<uint8_t> moved = good;
+  moved[central + 42] = 1;  // the local header's offset
+
   struct Case {
     std::vector<uint8_t> bytes;
     std::string expected;
@@ -137,6 +147,8 @@ TEST(Zip, DamagedArchivesAreErrorsNamingTheArchive) {
        "Could not read the zip archive bad.zip: Not a zip archive"},
       {flipped, "Could not read the zip archive bad.zip: entry a.txt: the data does not match its CRC-32"},
       {bigger, "Could not read the zip archive bad.zip: Not a zip archive"},
+      {encrypted, "Could not read the zip archive bad.zip: entry a.txt: encrypted entries are not supported"},
+      {moved, "Could not read the zip archive bad.zip: Not a zip archive"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
