@@ -10,6 +10,9 @@
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
 #   3 rules/steps/ entrants/facts/   the step language; the fact store;
 #     persistence/                   saves (a save point is a fact store)
+#     entrants/records/              what a day keeps and its snapshot holds
+#                                    (citations, confiscated papers, the
+#                                    attack result)
 #   4 data/ entrants/                the game's model and its readers
 #     documents/model/               document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
@@ -29,7 +32,7 @@ function layer(path) {
   if (path ~ /^(night|endless|border|booth)\//) return 7
   if (path ~ /^documents\/model\//) return 4
   if (path ~ /^(documents|ui)\//) return 6
-  if (path ~ /^(rules\/steps|entrants\/facts|persistence)\//) return 3
+  if (path ~ /^(rules\/steps|entrants\/facts|entrants\/records|persistence)\//) return 3
   if (path ~ /^rules\//) return 5
   if (path ~ /^(data|entrants)\//) return 4
   if (path ~ /^(media|calendar)\//) return 2

@@ -9,6 +9,11 @@
 #include "data/DayColumn.h"
 
 class CsvTable;
+class Day;
+
+namespace endless {
+class Endless;
+}
 
 namespace data {
 
@@ -55,6 +60,23 @@ class Days {
   // record reads it; throws as DayColumn::read does.
   static DayColumn getColumn(int32_t n);
   static DayColumn getEndlessColumn(int32_t courseDayId);
+
+  // A new story day (every call makes another, with its own criminals and
+  // newspaper); null when the day has no DESC cell. The day's column errors
+  // pass through (Day::Day lists them).
+  static std::shared_ptr<Day> getDay(int32_t n);
+  // A new day of an endless run, from the endless table's column of the
+  // run's course (empty cells when it has none).
+  static std::shared_ptr<Day> getEndlessDay(const std::shared_ptr<endless::Endless>& run);
+  // Checks both tables against the rest of the data (development and the
+  // content test): every day is built, every entrant id (TRAVELERS, FILL,
+  // CRIMFACE) has a script that makes a definition in the day, every rule
+  // is a rule-book fact ("Rules/" + id), every document (RERIVI) a kind of
+  // the document file, every bulletin page (BPAGES) a page of the bulletin,
+  // every news id, night event and night message defined; DURATION is a
+  // number, and the bulletin's and citations' texts exist. One line per
+  // problem, naming the file, the day and the row; empty when all is well.
+  static std::vector<std::string> validate();
 
   // The tables themselves, for the day record. A reload replaces them;
   // holders keep the ones they have.

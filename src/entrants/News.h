@@ -33,6 +33,8 @@ class News {
   //     from 0 in the final order; factIdRemap maps "News" + i to the fact
   //     id of article i.
   explicit News(int32_t day, std::shared_ptr<const booth::FactSet> facts = nullptr);
+  // A newspaper without articles, to be filled (a resumed day's own).
+  News() = default;
 
   // The articles of one news id, in file order; empty when the news file
   // has no such id.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
 #include "calendar/Tools.h"
 #include "core/MapUtil.h"
@@ -115,6 +116,8 @@ int32_t Settings::set_dateFormatIndex(int32_t v) {
   dateFormatIndex_ = v;
   if (dateFormatIndex_ < 0) dateFormatIndex_ = 0;
   if (dateFormatIndex_ >= get_dateFormatCount()) dateFormatIndex_ = get_dateFormatCount() - 1;
+  // The model prints dates without reaching up to the settings.
+  altdate::DateSettings::set(get_dateFormat().shortFormat, get_dateFormat().longFormat);
   changed();
   return v;
 }

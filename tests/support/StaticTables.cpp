@@ -1,5 +1,6 @@
 #include "support/StaticTables.h"
 
+#include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
 #include "calendar/tz/zones/etc/UTC.h"
 #include "core/Clock.h"
@@ -28,10 +29,12 @@
 #include "data/TestScenarios.h"
 #include "data/Travelers.h"
 #include "endless/AlltimeStats.h"
+#include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "entrants/TravelerName.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Piece.h"
+#include "entrants/facts/FactSnapshot.h"
 #include "kit/Files.h"
 #include "kit/Mixer.h"
 #include "kit/Steam.h"
@@ -80,6 +83,7 @@ void resetStaticTables() {
   Tweener::reset();
   Util::reset();
 
+  altdate::DateSettings::reset();
   altdate::Gregorian::reset();
   tz::zones::etc::UTC::reset();
   Art::reset();
@@ -94,6 +98,7 @@ void resetStaticTables() {
   save::SaveManager::reset();
 
   booth::Helper::reset();
+  booth::FactSnapshot::reset();
 
   data::Bodies::reset();
   data::Days::reset();
@@ -110,6 +115,7 @@ void resetStaticTables() {
   data::Speeches::reset();
   data::TestScenarios::reset();
   data::Travelers::reset();
+  Day::reset();
   GameState::reset();
   booth::TravelerName::reset();
   face::Face::reset();

@@ -1,0 +1,147 @@
+// The day's snapshot: what Day::makeStash writes into stash::StashedDay and
+// restoreFromStash takes back, and the snapshot forms the day registers.
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/Num.h"
+#include "entrants/Day.h"
+#include "entrants/News.h"
+#include "entrants/TravelerName.h"
+#include "entrants/facts/FactSet.h"
+#include "entrants/facts/FactSnapshot.h"
+#include "kit/SerialRecord.h"
+#include "kit/SerialRegistry.h"
+#include "persistence/StashedDay.h"
+
+namespace {
+
+using kit::SerialValue;
+
+// "booth.TravelerName": first, last, male.
+class TravelerNameRecord : public kit::SerialRecord {
+ public:
+  static constexpr const char* kName = "booth.TravelerName";
+  std::shared_ptr<booth::TravelerName> name = std::make_shared<booth::TravelerName>();
+
+  std::string serialClassName() const override { return kName; }
+  SerialValue::Fields serialFields() const override {
+    return {
+        {"first", SerialValue::text(name->first)},
+        {"last", SerialValue::text(name->last)},
+        {"male", SerialValue::boolean(name->male)},
+    };
+  }
+  void setSerialFields(const SerialValue::Fields& fields) override {
+    name = std::make_shared<booth::TravelerName>(SerialValue::field(fields, "male").asBool(),
+                                                 SerialValue::field(fields, "first").asString(),
+                                                 SerialValue::field(fields, "last").asString());
+  }
+};
+
+booth::FactSnapshot::NameForm nameForm() {
+  booth::FactSnapshot::NameForm form;
+  form.write = [](const std::shared_ptr<booth::TravelerName>& name) {
+    auto record = std::make_shared<TravelerNameRecord>();
+    record->name = std::make_shared<booth::TravelerName>(*name);
+    return SerialValue::instance(record);
+  };
+  form.read = [](const SerialValue& value) { return value.asInstanceOf<TravelerNameRecord>()->name; };
+  return form;
+}
+
+}  // namespace
+
+std::shared_ptr<stash::StashedDay> Day::makeStash() const {
+  auto stashed = std::make_shared<stash::StashedDay>();
+  stashed->id = id;
+  stashed->facts = facts->clone();
+  stashed->numDetains = numDetains;
+  stashed->numProcessedTravelersPaid = numProcessedTravelersPaid;
+  stashed->numProcessedTravelersUnpaid = numProcessedTravelersUnpaid;
+  stashed->attackResult = attackResult;
+  stashed->numMadeTravelers = numMadeTravelers;
+  stashed->hadBomber = hadBomber;
+  stashed->hadPoisoning = hadPoisoning;
+  stashed->bribeMoney = bribeMoney;
+  stashed->tokenIds = tokenIds;
+  stashed->nightEventIds = nightEventIds;
+  stashed->citations = citations;
+  stashed->confiscatedRerivi = confiscatedRerivi;
+  for (const auto& criminal : criminals) {
+    auto record = std::make_shared<stash::StashedCriminal>();
+    record->index = criminal->index;
+    record->faceSpec = criminal->faceSpec.toString();
+    record->forTravelerId = criminal->forTravelerId;
+    record->used = criminal->used;
+    stashed->criminals.push_back(std::move(record));
+  }
+  if (news) {
+    for (const NewsArticle& article : news->articles) {
+      auto record = std::make_shared<stash::StashedNewsArticle>();
+      record->title = article.title;
+      record->sub = article.sub;
+      record->image = article.image;
+      record->stamp = article.stamp;
+      record->factId = article.factId;
+      record->sortScore = article.sortScore;
+      stashed->newsArticles.push_back(std::move(record));
+    }
+  }
+  return stashed;
+}
+
+bool Day::restoreFromStash(const stash::StashedDay& stashed) {
+  if (stashed.id != id) return false;
+  facts = stashed.facts ? stashed.facts->clone() : std::make_shared<booth::FactSet>();
+  numDetains = stashed.numDetains;
+  numProcessedTravelersPaid = stashed.numProcessedTravelersPaid;
+  numProcessedTravelersUnpaid = stashed.numProcessedTravelersUnpaid;
+  attackResult = stashed.attackResult;
+  numMadeTravelers = stashed.numMadeTravelers;
+  hadBomber = stashed.hadBomber;
+  hadPoisoning = stashed.hadPoisoning;
+  bribeMoney = stashed.bribeMoney;
+  tokenIds = stashed.tokenIds;
+  nightEventIds = stashed.nightEventIds;
+  citations = stashed.citations;
+  confiscatedRerivi = stashed.confiscatedRerivi;
+
+  // The bulletin and the newspaper the player has seen today stay as they
+  // were; a snapshot without them keeps the ones the rebuilt day drew.
+  if (!stashed.criminals.empty()) {
+    std::vector<std::shared_ptr<Criminal>> kept;
+    for (const auto& record : stashed.criminals) {
+      auto criminal = std::make_shared<Criminal>(
+          static_cast<int32_t>(kept.size()), face::Spec::fromString(record->faceSpec), record->forTravelerId);
+      criminal->used = record->used;
+      kept.push_back(std::move(criminal));
+    }
+    criminals = std::move(kept);
+  }
+  if (!stashed.newsArticles.empty()) {
+    auto kept = std::make_shared<News>();
+    for (const auto& record : stashed.newsArticles) {
+      NewsArticle article;
+      article.title = record->title;
+      article.sub = record->sub;
+      article.image = record->image;
+      article.stamp = record->stamp;
+      article.factId = record->factId;
+      article.sortScore = record->sortScore;
+      if (article.factId) {
+        kept->factIdRemap["News" + Num::formatInt(static_cast<int32_t>(kept->articles.size()))] =
+            *article.factId;
+      }
+      kept->articles.push_back(std::move(article));
+    }
+    news = std::move(kept);
+  }
+  return true;
+}
+
+void Day::registerSnapshotForms(kit::SerialRegistry& registry) {
+  stash::StashedDay::registerClasses(registry);
+  registry.addClass<TravelerNameRecord>(TravelerNameRecord::kName);
+  booth::FactSnapshot::setNameForm(nameForm());
+}

@@ -1,0 +1,178 @@
+#include "persistence/StashedDay.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "entrants/facts/FactSet.h"
+#include "entrants/facts/FactSnapshot.h"
+#include "entrants/records/Citation.h"
+#include "entrants/records/ConfiscatedPaper.h"
+#include "kit/SerialRegistry.h"
+
+namespace stash {
+
+namespace {
+
+using kit::SerialValue;
+
+SerialValue optionalText(const std::optional<std::string>& text) {
+  return text ? SerialValue::text(*text) : SerialValue::null();
+}
+
+std::optional<std::string> readOptionalText(const SerialValue::Fields& fields, std::string_view key) {
+  const SerialValue& value = SerialValue::field(fields, key);
+  if (value.isNull()) return std::nullopt;
+  return value.asString();
+}
+
+SerialValue texts(const std::vector<std::string>& items) {
+  std::vector<SerialValue> values;
+  values.reserve(items.size());
+  for (const std::string& item : items) values.push_back(SerialValue::text(item));
+  return SerialValue::array(std::move(values));
+}
+
+std::vector<std::string> readTexts(const SerialValue& value) {
+  std::vector<std::string> items;
+  for (const SerialValue& item : value.asArray()) items.push_back(item.asString());
+  return items;
+}
+
+template <class T>
+SerialValue records(const std::vector<std::shared_ptr<T>>& items) {
+  std::vector<SerialValue> values;
+  values.reserve(items.size());
+  for (const auto& item : items) values.push_back(SerialValue::instance(item));
+  return SerialValue::array(std::move(values));
+}
+
+// A list of records of class T; nulls are passed over.
+template <class T>
+std::vector<std::shared_ptr<T>> readRecords(const SerialValue& value) {
+  std::vector<std::shared_ptr<T>> items;
+  for (const SerialValue& item : value.asArray()) {
+    if (!item.isNull()) items.push_back(item.asInstanceOf<T>());
+  }
+  return items;
+}
+
+}  // namespace
+
+// --- StashedCriminal ---------------------------------------------------------------
+
+SerialValue::Fields StashedCriminal::serialFields() const {
+  return {
+      {"index", SerialValue::integer(index)},
+      {"faceSpec", SerialValue::text(faceSpec)},
+      {"forTravelerId", optionalText(forTravelerId)},
+      {"used", SerialValue::boolean(used)},
+  };
+}
+
+void StashedCriminal::setSerialFields(const SerialValue::Fields& fields) {
+  index = SerialValue::field(fields, "index").asInt();
+  faceSpec = SerialValue::field(fields, "faceSpec").asString();
+  forTravelerId = readOptionalText(fields, "forTravelerId");
+  used = SerialValue::field(fields, "used").asBool();
+}
+
+// --- StashedNewsArticle ------------------------------------------------------------
+
+SerialValue::Fields StashedNewsArticle::serialFields() const {
+  return {
+      {"title", optionalText(title)},   {"sub", optionalText(sub)},
+      {"image", optionalText(image)},   {"stamp", optionalText(stamp)},
+      {"factId", optionalText(factId)}, {"sortScore", SerialValue::integer(sortScore)},
+  };
+}
+
+void StashedNewsArticle::setSerialFields(const SerialValue::Fields& fields) {
+  title = readOptionalText(fields, "title");
+  sub = readOptionalText(fields, "sub");
+  image = readOptionalText(fields, "image");
+  stamp = readOptionalText(fields, "stamp");
+  factId = readOptionalText(fields, "factId");
+  sortScore = SerialValue::field(fields, "sortScore").asInt();
+}
+
+// --- StashedDay ----------------------------------------------------------------------
+
+SerialValue StashedDay::writeAttackResult(const AttackResult& result) {
+  std::vector<SerialValue> args;
+  if (result.hasFlag()) args.push_back(SerialValue::boolean(result.isTranq()));
+  return SerialValue::enumValue(AttackResult::kSerialName, std::string(result.name()), std::move(args),
+                                result.index());
+}
+
+AttackResult StashedDay::readAttackResult(const SerialValue& value) {
+  const SerialValue::EnumData& data = value.asEnum();
+  const std::optional<AttackResult::Kind> kind = AttackResult::kindFromName(data.constructor);
+  if (data.enumName != AttackResult::kSerialName || !kind) {
+    throw std::runtime_error("Not an attack result: " + data.enumName + "." + data.constructor);
+  }
+  const bool flag = !data.args.empty() && data.args.front().asBool();
+  return AttackResult::make(*kind, flag);
+}
+
+SerialValue::Fields StashedDay::serialFields() const {
+  return {
+      {"id", SerialValue::integer(id)},
+      {"facts", facts ? booth::FactSnapshot::write(*facts) : SerialValue::null()},
+      {"numDetains", SerialValue::integer(numDetains)},
+      {"numProcessedTravelersPaid", SerialValue::integer(numProcessedTravelersPaid)},
+      {"numProcessedTravelersUnpaid", SerialValue::integer(numProcessedTravelersUnpaid)},
+      {"attackResult", writeAttackResult(attackResult)},
+      {"numMadeTravelers", SerialValue::integer(numMadeTravelers)},
+      {"hadBomber", SerialValue::boolean(hadBomber)},
+      {"hadPoisoning", SerialValue::boolean(hadPoisoning)},
+      {"bribeMoney", SerialValue::integer(bribeMoney)},
+      {"tokenIds", texts(tokenIds)},
+      {"nightEventIds", texts(nightEventIds)},
+      {"citations", records(citations)},
+      {"confiscatedRerivi", records(confiscatedRerivi)},
+      {"criminals", records(criminals)},
+      {"newsArticles", records(newsArticles)},
+  };
+}
+
+void StashedDay::setSerialFields(const SerialValue::Fields& fields) {
+  id = SerialValue::field(fields, "id").asInt();
+  facts = booth::FactSnapshot::read(SerialValue::field(fields, "facts"));
+  numDetains = SerialValue::field(fields, "numDetains").asInt();
+  numProcessedTravelersPaid = SerialValue::field(fields, "numProcessedTravelersPaid").asInt();
+  numProcessedTravelersUnpaid = SerialValue::field(fields, "numProcessedTravelersUnpaid").asInt();
+  attackResult = readAttackResult(SerialValue::field(fields, "attackResult"));
+  numMadeTravelers = SerialValue::field(fields, "numMadeTravelers").asInt();
+  hadBomber = SerialValue::field(fields, "hadBomber").asBool();
+  hadPoisoning = SerialValue::field(fields, "hadPoisoning").asBool();
+  bribeMoney = SerialValue::field(fields, "bribeMoney").asInt();
+  tokenIds = readTexts(SerialValue::field(fields, "tokenIds"));
+  nightEventIds = readTexts(SerialValue::field(fields, "nightEventIds"));
+  citations = readRecords<booth::Citation>(SerialValue::field(fields, "citations"));
+  confiscatedRerivi = readRecords<booth::ConfiscatedPaper>(SerialValue::field(fields, "confiscatedRerivi"));
+  const SerialValue* criminalsValue = SerialValue::find(fields, "criminals");
+  criminals = criminalsValue ? readRecords<StashedCriminal>(*criminalsValue)
+                             : std::vector<std::shared_ptr<StashedCriminal>>();
+  const SerialValue* newsValue = SerialValue::find(fields, "newsArticles");
+  newsArticles = newsValue ? readRecords<StashedNewsArticle>(*newsValue)
+                           : std::vector<std::shared_ptr<StashedNewsArticle>>();
+}
+
+void StashedDay::registerClasses(kit::SerialRegistry& registry) {
+  registry.addClass<StashedDay>(kSerialName);
+  registry.addClass<StashedCriminal>(StashedCriminal::kSerialName);
+  registry.addClass<StashedNewsArticle>(StashedNewsArticle::kSerialName);
+  registry.addClass<booth::Citation>(booth::Citation::kSerialName);
+  registry.addClass<booth::ConfiscatedPaper>(booth::ConfiscatedPaper::kSerialName);
+  registry.addEnum(booth::kCitationTypeSerialName, {{"WARNING", 0}, {"LASTWARNING", 0}, {"PENALTY", 0}});
+  registry.addEnum(AttackResult::kSerialName, {{"NONE", 0},
+                                               {"FAILED_DIDNOTHING", 0},
+                                               {"FAILED_FIREDGUN", 0},
+                                               {"SOLVED", 0},
+                                               {"HIT_INNOCENT", 1},
+                                               {"HIT_GUARD", 1},
+                                               {"HIT_TARGET", 1}});
+  booth::FactSnapshot::registerClasses(registry);
+}
+
+}  // namespace stash

@@ -1,0 +1,62 @@
+// The check of the day tables against the rest of the data: planted
+// problems in a fixture are each found, and our own content has none.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Days.h"
+#include "entrants/Day.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class DayTableCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Lang::load();
+  }
+};
+
+TEST_F(DayTableCheckTest, EveryPlantedProblemIsReportedWithItsDayAndRow) {
+  data::Days::loadTexts(fixtureText("days/Planted.csv"), fixtureText("days/PlantedEndless.csv"),
+                        "Planted.csv", "PlantedEndless.csv");
+  EXPECT_EQ(data::Days::validate(),
+            (Strings{
+                "Planted.csv: day 2, DURATION: \"soon\" is not a number of minutes",
+                "Planted.csv: day 2, TRAVELERS: no entrant script \"NOBODY\"",
+                "Planted.csv: day 2, CRIMFACE: no entrant script \"NOONE\"",
+                "Planted.csv: day 2, RULES: no rule \"RuleMadeUp\" in the rule book",
+                "Planted.csv: day 2, RERIVI: no document \"NoSuchPaper\"",
+                "Planted.csv: day 2, BPAGES: no bulletin page \"nopage\"",
+                "Planted.csv: day 2, NEWS: no news \"NO_SUCH_NEWS\"",
+                "Planted.csv: day 2, NIGHTEVENTS: no night event \"NO_SUCH_NIGHT\"",
+                "Planted.csv: day 2, NIGHTMSG: no text \"no_such_msg\"",
+                "Planted.csv: day 3: FILER feature does not match confiscationId: Day 3",
+                "PlantedEndless.csv: day 2: No attack named \"TANK\" (ATTACK of day 2)",
+            }));
+}
+
+TEST_F(DayTableCheckTest, MissingTextsOfTheBulletinAndCitationsAreProblemsNotCrashes) {
+  Lang::reset();  // no texts at all
+  data::Days::loadTexts("DAY,1\nDESC,d\nFILL,WALKIN\nDURATION,8\nRULES,+RulePassportValid\nBULLETIN0,Hello\n",
+                        "DAY,1\n", "D.csv", "E.csv");
+  const Strings problems = data::Days::validate();
+  ASSERT_GE(problems.size(), 6u);
+  EXPECT_EQ(problems[0], "assets/data/Text.xml: no text \"bulletin_default\"");
+  EXPECT_EQ(problems[5], "assets/data/Text.xml: no text \"citation_lastwarning\"");
+  // The day still has its bulletin: the notice alone.
+  EXPECT_EQ(data::Days::getDay(1)->bulletin, Strings{"Hello"});
+}
+
+TEST_F(DayTableCheckTest, OurContentHasNoProblems) {
+  EXPECT_EQ(data::Days::validate(), Strings{});
+  EXPECT_EQ(data::Days::getProblems(), Strings{});
+}
+
+}  // namespace
