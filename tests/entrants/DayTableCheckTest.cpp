@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "data/Days.h"
 #include "entrants/Day.h"
+#include "entrants/DayDraws.h"
+#include "entrants/Traveler.h"
+#include "entrants/TravelerSpec.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "persistence/SaveFolders.h"
 #include "support/Fixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,7 +26,10 @@ class DayTableCheckTest : public ::testing::Test {
   void SetUp() override {
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Lang::load();
+    // The name pools keep their deal in the save store.
+    save::SaveFolders::setSaveDir(folder.path() + "/");
   }
+  TempFolder folder;
 };
 
 TEST_F(DayTableCheckTest, EveryPlantedProblemIsReportedWithItsDayAndRow) {
@@ -55,8 +64,35 @@ TEST_F(DayTableCheckTest, MissingTextsOfTheBulletinAndCitationsAreProblemsNotCra
 }
 
 TEST_F(DayTableCheckTest, OurContentHasNoProblems) {
+  ASSERT_GE(data::Days::getNumDays(), 7);
   EXPECT_EQ(data::Days::validate(), Strings{});
   EXPECT_EQ(data::Days::getProblems(), Strings{});
+}
+
+TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
+  Random::seed(7);
+  const int32_t numDays = data::Days::getNumDays();
+  ASSERT_GE(numDays, 7);
+  for (int32_t n = 1; n <= numDays; ++n) {
+    const auto day = data::Days::getDay(n);
+    ASSERT_TRUE(day) << n;
+    const booth::Traveler::DayDraws draws = makeDayDraws(*day);
+    // The scripted entrants and one more of FILL.
+    const size_t count = day->travelerIds.size() + 1;
+    for (size_t i = 0; i < count; ++i) {
+      const auto spec = day->makeTravelerSpec();
+      const booth::Traveler traveler(*spec, nullptr, draws);
+      EXPECT_TRUE(traveler.face) << "day " << n << " entrant " << i;
+    }
+    EXPECT_EQ(day->numMadeTravelers, static_cast<int32_t>(count));
+  }
+  // Day 6 wants Kesto: the scripted criminal is his whatever is used.
+  const auto six = data::Days::getDay(6);
+  six->criminals[0]->used = true;
+  const auto kesto = makeDayDraws(*six).selectCriminal("SMUGGLER_KESTO", false, true);
+  ASSERT_TRUE(kesto);
+  EXPECT_EQ(kesto->index, 0);
+  EXPECT_EQ(kesto->face.toString(), "M-5-13-2-9-3-0");
 }
 
 }  // namespace
