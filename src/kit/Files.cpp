@@ -83,19 +83,27 @@ std::vector<uint8_t> readWhole(const std::string& path) {
   struct stat st {};
   if (fstat(file.fd, &st) != 0) throw failure("Could not read", path, errno);
   if (S_ISDIR(st.st_mode)) throw failure("Could not read", path, EISDIR);
-  std::vector<uint8_t> out;
-  // The size is a hint only: files under /proc report 0.
-  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buf[65536];
+  // The size is a hint only (files under /proc report 0, and a file may
+  // grow while it is read): the bytes are read straight into the result,
+  // and once it is full a small buffer finds the end or what follows.
+  std::vector<uint8_t> out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+  size_t done = 0;
+  uint8_t more[65536];
   for (;;) {
-    const ssize_t n = ::read(file.fd, buf, sizeof buf);
+    const bool full = done == out.size();
+    const ssize_t n =
+        full ? ::read(file.fd, more, sizeof more) : ::read(file.fd, out.data() + done, out.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw failure("Could not read", path, errno);
     }
     if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+    if (full) {
+      out.insert(out.end(), more, more + n);
+    }
+    done += static_cast<size_t>(n);
   }
+  out.resize(done);
   return out;
 }
 
