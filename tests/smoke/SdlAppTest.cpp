@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/Bitmap.h"
@@ -311,3 +312,17 @@ TEST(SdlAppTest, WithoutADisplayTheProgramSaysSoAndEnds) {
 }
 
 }  // namespace
+
+TEST(SdlAppTest, MesasSoftwareRasterisersAreRecognisedByName) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+      {"Software Rasterizer", true},
+      {"SWRAST", true},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-10-amd64)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(kit::SdlApp::isSoftwareOpenGl(name), software) << name;
+}

@@ -1,8 +1,10 @@
 #include "kit/sdl/SdlApp.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -76,9 +78,19 @@ void SdlApp::open() {
   if (window_ == nullptr) throw std::runtime_error("Could not open the window: " + sdlError());
   SDL_SetWindowMinimumSize(window_, 1, 1);
 
-  if (!c.softwareRendering) {
+  if (!c.softwareRendering && hasGraphicsDevice()) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer_ != nullptr) {
+      readRendererInfo();
+      if (isSoftwareOpenGl(rendererInfo_.renderer)) {
+        // OpenGL drawn by the processor: our own presenting is cheaper.
+        std::fprintf(stderr, "checkpoint: OpenGL is %s, presenting in software\n",
+                     rendererInfo_.renderer.c_str());
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+    }
   }
   if (renderer_ == nullptr) {
     // Software: the window's own pixels. SDL would show them through an
@@ -168,6 +180,29 @@ void SdlApp::readRendererInfo() {
       rendererInfo_.version = text(0x1F02);
     }
   }
+}
+
+bool SdlApp::isSoftwareOpenGl(const std::string& renderer) {
+  std::string lower = renderer;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (lower.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool SdlApp::hasGraphicsDevice() {
+#if defined(__linux__)
+  // Asked for by name: the environment knows better (a remote display, a
+  // test with its own driver).
+  if (SDL_getenv("SDL_RENDER_DRIVER") != nullptr) return true;
+  struct stat st {};
+  if (::stat("/dev/dri", &st) == 0) return true;
+  return ::stat("/dev/nvidia0", &st) == 0 || ::stat("/dev/nvidiactl", &st) == 0;
+#else
+  return true;
+#endif
 }
 
 bool SdlApp::showNativeMessageBox(const std::string& title, const std::string& message, SDL_Window* window) {

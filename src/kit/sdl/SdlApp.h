@@ -89,6 +89,15 @@ class SdlApp : public App {
   // standard error when the box cannot be shown.
   static void installMessageBoxHook(SDL_Window* window = nullptr);
 
+  // True when an OpenGL renderer's name (GL_RENDERER) is one of Mesa's
+  // software rasterisers (llvmpipe, softpipe, swrast): drawing through it
+  // costs more memory and time than our own software presenting.
+  static bool isSoftwareOpenGl(const std::string& renderer);
+  // True when the machine shows a graphics device (a DRI or NVIDIA device
+  // node): without one any OpenGL would be a software rasteriser, so the
+  // accelerated renderer is not even tried.
+  static bool hasGraphicsDevice();
+
  private:
   explicit SdlApp(const Config& config);
   void open();
