@@ -5,6 +5,7 @@
 #include "entrants/GameState.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
+#include "rules/EnvServices.h"
 
 void Wiring::connect() {
   StringUtil::setTextSource([](const std::string& path) { return loc::Importer::getText(path); });
@@ -15,4 +16,8 @@ void Wiring::connect() {
   services.incAlltime = [](const std::string& name, int32_t amount) { AlltimeStats::inc(name, amount); };
   services.maxAlltime = [](const std::string& name, int32_t value) { AlltimeStats::max(name, value); };
   GameState::setServices(std::move(services));
+
+  booth::EnvServices::Services envServices;
+  envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };
+  booth::EnvServices::set(std::move(envServices));
 }

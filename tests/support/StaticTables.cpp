@@ -49,6 +49,7 @@
 #include "media/loc/Importer.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
+#include "rules/EnvServices.h"
 #include "rules/steps/Helper.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
@@ -120,6 +121,8 @@ void resetStaticTables() {
   booth::TravelerName::reset();
   face::Face::reset();
   face::Piece::reset();
+
+  booth::EnvServices::reset();
 
   Layout::reset();
   ui::AchievementPopup::reset();

@@ -81,6 +81,26 @@ void checkBlockPattern(const Node& node, const std::string& text) {
   }
 }
 
+// The engine words "Want<pattern>" and "Reject<pattern>" give the entrant
+// a pattern of document ids, compiled when the word runs; one that cannot
+// compile is refused when the data is read, naming its line.
+void checkPaperPatternWord(const Node& node, const std::string& word) {
+  size_t skip = 0;
+  if (word.rfind("Want", 0) == 0) {
+    skip = 4;
+  } else if (word.rfind("Reject", 0) == 0) {
+    skip = 6;
+  } else {
+    return;
+  }
+  try {
+    Regex check(StringUtil::trim(std::string_view(word).substr(skip)), "i");
+  } catch (const std::runtime_error& e) {
+    throw ParseError(std::string(e.what()) + " in the engine word at " + node.describe(), node.line,
+                     StringUtil::join(node.params, " "), node.parentLines());
+  }
+}
+
 OpPtr namedBlock(const Node& node, Parse& parse) {
   std::string text = joinedFrom(node.params, 1);
   checkBlockPattern(node, text);
@@ -138,7 +158,9 @@ OpPtr parseNode(const Node& node, Parse& parse) {
   } else if (first == "=") {
     op = Op::SETFACT(paramAt(p, 1), paramAt(p, 2));
   } else if (first == "@") {
-    op = Op::ENABLEBUTTON(joinedFrom(p, 1));
+    std::string word = joinedFrom(p, 1);
+    checkPaperPatternWord(node, word);
+    op = Op::ENABLEBUTTON(std::move(word));
   } else if (first == "?") {
     return Op::RUNSTEPS(joinedFrom(p, 0), parseChildren(node, parse));
   } else {

@@ -39,7 +39,9 @@ class Helper {
   // whole file's tree when INCLUDE lines should be resolved against it.
   //
   // Throws a ParseError (with the line of the offending node) for a named
-  // block whose pattern (a name with "*") does not compile, for an INCLUDE
+  // block whose pattern (a name with "*") does not compile, for an engine
+  // word "Want<pattern>" or "Reject<pattern>" whose pattern of document ids
+  // does not compile, for an INCLUDE
   // that reaches itself again, and when inclusions would make the step
   // tree larger than kMaxSteps; a reader names its file around it.
   static OpPtr makeOp(const Node& node, const Node* root = nullptr);

@@ -182,6 +182,14 @@ TEST(HelperTest, BadPatternsAndSelfInclusionAreErrorsWithTheirLine) {
   EXPECT_EQ(line, 3);
   // A condition may hold "*" without being a pattern to compile.
   EXPECT_EQ(makeError("? Day/Rules has *\n", false), "(no error)");
+  // The patterns of document ids an entrant wants back or refuses are
+  // compiled when the word runs; a bad one is refused where it is read.
+  EXPECT_EQ(makeError("Traveler\n\t> Intro\n\t\t@ WantPass(port\n", false, &line),
+            "Invalid regular expression \"Pass(port\": missing closing parenthesis at offset 9 in the engine "
+            "word at line 3: @ WantPass(port; under line 2: > Intro; under line 1: Traveler");
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(makeError("@ Reject [\n", false, &line).substr(0, 31), "Invalid regular expression \"[\":");
+  EXPECT_EQ(makeError("@ Want Passport|Money.*\n@ Reject Money_1\n", false), "(no error)");
 
   EXPECT_EQ(
       makeError("Loop\n\t> Intro\n\t\tINCLUDE Loop\n", true, &line),
