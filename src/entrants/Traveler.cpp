@@ -98,7 +98,6 @@ Traveler::Traveler(const TravelerSpec& spec, std::shared_ptr<const Error> error,
     }
   }
   face = std::make_shared<face::Face>(*recipe, false);
-  docFace = std::make_shared<face::Face>(*recipe, true);
   name = TravelerName(flipNameSex ? !male : male);
   name.randomize();
   if (const auto scripted = var("name")) {
@@ -162,6 +161,11 @@ std::shared_ptr<kit::BitmapData> Traveler::getContrabandBitmapData(const std::st
   const auto& all = getContrabands();
   const auto found = all.find(loc);
   return found == all.end() ? nullptr : found->second->bitmapData;
+}
+
+const std::shared_ptr<face::Face>& Traveler::get_docFace() {
+  if (!docFace_) docFace_ = std::make_shared<face::Face>(face->spec, true);
+  return docFace_;
 }
 
 OpListPtr Traveler::getResponseRunOps(const std::optional<std::string>& key) const {

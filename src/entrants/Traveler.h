@@ -57,7 +57,10 @@ class Traveler {
   Traveler(const TravelerSpec& spec, std::shared_ptr<const Error> error, const DayDraws& day);
 
   std::shared_ptr<face::Face> face;
-  std::shared_ptr<face::Face> docFace;
+  // The face as documents print it, composed on the first call and kept:
+  // only a document's picture asks for it, so a visit that draws nothing
+  // (the fast booth, the day tests) never pays for it.
+  const std::shared_ptr<face::Face>& get_docFace();
   bool male = false;
   TravelerName name;
   std::string idNumber;
@@ -123,6 +126,7 @@ class Traveler {
 
  private:
   std::optional<std::map<std::string, std::shared_ptr<Contraband>>> contrabands_;
+  std::shared_ptr<face::Face> docFace_;
   std::shared_ptr<kit::BitmapData> bodyFront_;
   std::shared_ptr<kit::BitmapData> bodyBack_;
 };

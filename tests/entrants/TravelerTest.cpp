@@ -101,11 +101,11 @@ TEST_F(TravelerTest, ACriminalTakesTheFaceSexAndFaultOfTheBulletin) {
     return std::optional<Traveler::CriminalPick>(Traveler::CriminalPick{1, wanted});
   };
   const auto spec = specWith({{"gender", "F"}, {"face", "F-1-1-1-1-1-0"}, {"genderForced", "YES"}});
-  const Traveler t(*spec, errorNamed("Traveler-Criminal"), day);
+  Traveler t(*spec, errorNamed("Traveler-Criminal"), day);
   EXPECT_EQ(asked, std::vector<std::string>{"WALKIN forced F"});
   EXPECT_TRUE(t.male);
   EXPECT_EQ(t.face->spec, wanted);
-  EXPECT_EQ(t.docFace->spec, wanted);
+  EXPECT_EQ(t.get_docFace()->spec, wanted);
   EXPECT_EQ(t.criminalIndex, 1);
   ASSERT_TRUE(t.modifiedError);
   EXPECT_EQ(t.modifiedError->id, "Bulletin-Criminal1");

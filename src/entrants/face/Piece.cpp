@@ -27,6 +27,13 @@ kit::Rectangle cellRect(int32_t cell) {
 
 std::vector<uint32_t> cutCell(const kit::BitmapData& sheet, int32_t cell) {
   const kit::Rectangle rect = cellRect(cell);
+  // A cell inside the sheet is read straight from it; one that runs past
+  // the sheet's edge is cut through a transparent copy, so the missing
+  // part reads as transparent pixels.
+  if (rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= sheet.get_width() &&
+      rect.y + rect.height <= sheet.get_height()) {
+    return sheet.getVector(rect);
+  }
   return BitmapDataUtil::copy(sheet, rect)->getVector({0, 0, rect.width, rect.height});
 }
 

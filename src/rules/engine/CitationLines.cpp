@@ -34,9 +34,13 @@ CitationLines::Result CitationLines::make(const std::vector<std::string>& reason
       }
     }
   } catch (const std::runtime_error& e) {
-    result.problem = std::string("The citation's message cannot be measured: ") + e.what();
+    result.problems.push_back(std::string("The citation's message cannot be measured: ") + e.what());
   }
-  if (count < 4) result.lines.insert(result.lines.begin(), Lang::text.get("protocol_violated"));
+  if (count < 4) {
+    if (!Lang::text.resolve("protocol_violated"))
+      result.problems.push_back("Text not found: protocol_violated");
+    result.lines.insert(result.lines.begin(), Lang::text.get("protocol_violated"));
+  }
   return result;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,11 @@ class CitationLines {
  public:
   struct Result {
     std::vector<std::string> lines;
-    // A content problem met on the way (the message mark's font missing
-    // from the fonts file). The lines are still made, every reason counted
-    // as one printed line, so the visit's result is never lost to it.
-    std::optional<std::string> problem;
+    // Content problems met on the way: the message mark's font missing
+    // from the fonts file (every reason then counts as one printed line), the
+    // head line missing from the texts ("null" is printed). The lines are
+    // made all the same, so the visit's result is never lost to them.
+    std::vector<std::string> problems;
   };
 
   static Result make(const std::vector<std::string>& reasons);

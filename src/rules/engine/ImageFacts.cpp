@@ -27,7 +27,7 @@ Picture facePicture(Traveler& traveler, const std::string& paperId, const std::s
                     uint32_t textColor, uint32_t backColor) {
   std::shared_ptr<face::Face> face;
   if (text == "VALID") {
-    face = traveler.docFace;
+    face = traveler.get_docFace();
   } else {
     face = std::make_shared<face::Face>(face::Spec::fromString(text), true);
   }

@@ -236,7 +236,7 @@ TEST_F(CitationLinesTest, TheHeadLineUnderFourMeasuredLines) {
   // One reason wider than the message mark counts as two lines.
   EXPECT_EQ(CitationLines::make({"a", wide, "c"}).lines, (V{"a", wide, "c"}));
   EXPECT_EQ(CitationLines::make({"a", wide}).lines, (V{head, "a", wide}));
-  EXPECT_FALSE(CitationLines::make({"a"}).problem);
+  EXPECT_TRUE(CitationLines::make({"a"}).problems.empty());
 }
 
 TEST_F(CitationLinesTest, AMissingFontIsAProblemAndTheLinesAreStillMade) {
@@ -246,7 +246,8 @@ TEST_F(CitationLinesTest, AMissingFontIsAProblemAndTheLinesAreStillMade) {
   const CitationLines::Result r = CitationLines::make({"a", wide, "c"});
   // Unmeasured, every reason is one line: three, so the head line comes.
   EXPECT_EQ(r.lines, (std::vector<std::string>{Lang::text.get("protocol_violated"), "a", wide, "c"}));
-  EXPECT_EQ(r.problem, "The citation's message cannot be measured: Font not found: regular");
+  EXPECT_EQ(r.problems,
+            std::vector<std::string>{"The citation's message cannot be measured: Font not found: regular"});
 }
 
 }  // namespace

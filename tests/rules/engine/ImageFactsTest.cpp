@@ -104,11 +104,12 @@ TEST_F(ImageFactsTest, TheFaceOnThePassportIsPlainAndMirroredInInkElsewhere) {
   const Picture passport = get("Passport", "Face", 1.0);
   Random::seed(5);
   EXPECT_TRUE(
-      samePixels(passport, traveler->docFace->getDocBitmapData(1.0, false, false, 0x203040, 0xD0C8B0)));
+      samePixels(passport, traveler->get_docFace()->getDocBitmapData(1.0, false, false, 0x203040, 0xD0C8B0)));
   Random::seed(6);
   const Picture slip = get("EntrySlip", "Face", 0.5);
   Random::seed(6);
-  EXPECT_TRUE(samePixels(slip, traveler->docFace->getDocBitmapData(0.5, true, true, 0x203040, 0xD0C8B0)));
+  EXPECT_TRUE(
+      samePixels(slip, traveler->get_docFace()->getDocBitmapData(0.5, true, true, 0x203040, 0xD0C8B0)));
 
   // Any other text is a recipe: the face it describes.
   facts.setValueText("Passport/Face", "F-2-3-4-5-1-0");

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/model/Approval.h"
+#include "documents/model/PaperDef.h"
+#include "rules/engine/EngineEvent.h"
+#include "rules/engine/EnginePaper.h"
+#include "rules/steps/Op.h"
+#include "rules/steps/OpQue.h"
+
+class Day;
+
+namespace stash {
+class Engine;
+}
+
+namespace booth {
+
+class Env;
+class EndlessRun;
+
+// The rules of one working day at the booth, without any graphics. The booth
+// (or the fast test booth, or a test's day driver) makes one engine per day,
+// binds its callbacks, calls start, then tells it each step of a visit as
+// an EngineEvent, forwards the player's actions, and every frame takes the
+// next due scripted step with applyNextQuedOp. The engine answers only
+// through return values and its callbacks, synchronously; it never calls
+// the scene.
+//
+// It owns the day's rules environment (the entrant, the facts of every
+// document, the transcript), the records of the documents in play, the
+// state of the current visit and the timed queue of scripted steps.
+class BoothEngine {
+ public:
+  // `fast`: the fast test booth: no pause between queued speeches, traded
+  // documents handed over at once.
+  explicit BoothEngine(std::shared_ptr<Day> day, bool fast = false);
+  ~BoothEngine();
+  BoothEngine(const BoothEngine&) = delete;
+  BoothEngine& operator=(const BoothEngine&) = delete;
+
+  // ---- the visit engine ----
+  bool get_canStash() const { return preventStashCount <= 0; }
+  bool set_wantResist(bool value);
+  std::shared_ptr<stash::Engine> makeStash() const;
+  // False when the environment refuses the snapshot (numTravelers is
+  // already taken over then).
+  bool restoreFromStash(const stash::Engine& stash);
+  // Records and announces the documents the environment starts the day with.
+  void start();
+  bool getEnabled(EngineAction action) const;
+  // Sets or clears the button's bit and always tells whenActionEnabledOrDisabled.
+  void setEnabled(EngineAction action, bool on);
+  void handleEvent(const EngineEvent& event);
+  // Records every present, visible document that has no record yet (in
+  // byte order of their ids with index) and announces the new records,
+  // also when there are none.
+  void addNewEnvRerivi();
+
+  // ---- action buttons, interrogation and special visits ----
+  void closeShutter();
+  // Takes the next due step (time 0: the oldest, due or not) and runs it.
+  // Whether steps remain afterwards, a trade still on its way included.
+  bool applyNextQuedOp(double time);
+  bool getOpQueHasItems() const;
+  bool shouldAutoConfiscatePaper(const PaperDef& def) const;
+  void clickAction(EngineAction action);
+  std::string getLeaveDir();
+  void printSearchPhoto();
+  void debugAddPaper(const std::string& paperId);
+  void interrogateFactPaths(const std::vector<std::string>& factPaths, OpPtr op = nullptr);
+  bool getPaperPoisoned(const std::string& idWithIndex) const;
+  // Null: the powder was touched; else the powder went onto that document.
+  void setPaperPoisoned(const std::optional<std::string>& idWithIndex);
+
+  // ---- player actions on documents ----
+  Approval getPaperApproval(const std::string& idWithIndex) const;
+  void setPaperApproval(const std::string& idWithIndex, const Approval& approval);
+  void stampPaper(const std::string& idWithIndex, ApprovalType type, bool checkDecision);
+  bool canGivePaperToTraveler(const std::string& idWithIndex) const;
+  void givePaperToTraveler(const std::string& idWithIndex);
+  void putPaperInFiler(const std::string& idWithIndex, bool respond);
+  void removePaperFromFiler(const std::string& idWithIndex, bool respond);
+  // The envelope's id with index; "" for a document without a record.
+  std::string confiscatePaper(const std::string& idWithIndex);
+  bool handleTimeBombUnscrew(int32_t screw);
+  TimeBombWireResult handleTimeBombCutWire(int32_t wire);
+  void handlePaperCustomLinkClicked(const std::string& paperId, const std::string& linkId);
+  void speak(const std::string& text, bool fromInspector);
+  EnginePaperPtr findEnginePaper(const std::string& idWithIndex) const;
+  void removePaper(const std::string& idWithIndex);
+  Approval get_givenApproval() const;
+  const Approval& set_givenApproval(const Approval& approval);
+
+  // ---- response steps ----
+  bool applyTravelerResponseOps(const std::string& key);
+  bool applyDefaultResponseOps(const std::string& key);
+  OpList expandConditionalOps(const OpList& ops) const;
+  void applyOps(const OpList& ops, bool fromQue = false);
+
+  // Content problems met while judging (a citation font the fonts file
+  // lacks, a consequence text the texts lack), in order; the visit's
+  // result is kept all the same.
+  const std::vector<std::string>& getProblems() const { return problems_; }
+
+  // Where the judged visits of an endless day are scored; the endless mode
+  // binds it. Asked only on a day of an endless run.
+  std::shared_ptr<EndlessRun> endlessRun;
+
+  std::unique_ptr<Env> env;
+  std::shared_ptr<Day> day;
+  bool mistakeCaught = false;
+  std::vector<EnginePaperPtr> engineRerivi;
+  int32_t numTravelers = 0;
+  bool wantLeaveEarly = false;
+  bool wantResist = false;
+  bool justMadeMistake = false;
+  OpQue opQue;
+  bool fast = false;
+  int32_t enabledActions = 0;
+  bool haveStampedSomething = false;
+  std::vector<std::string> confiscatedPaperIds;
+  bool haveRunApprovedDeniedResponses = false;
+  int32_t preventStashCount = 0;
+  // The seizure slip was handed out in this visit.
+  bool haveMadeSeizureSlip = false;
+
+  std::function<void(const std::string& text, bool fromInspector)> whenSpeak;
+  std::function<void(const std::vector<EnginePaperPtr>& records)> whenReriviAdded;
+  std::function<void(const std::string& idWithIndex)> whenPaperRemoved;
+  std::function<void(bool open)> whenWantShutterOpenOrClosed;
+  std::function<void(const std::string& idWithIndex)> whenPaperPageUpdated;
+  std::function<void()> whenWantLeaveEarly;
+  std::function<void()> whenWantResist;
+  std::function<void(const std::string& name)> whenWantCustomAction;
+  std::function<void(EngineAction action, bool on)> whenActionEnabledOrDisabled;
+  std::function<void()> whenWantedReriviChanged;
+  std::function<void(const std::string& endingId)> whenWantEnd;
+
+  // The pause after a traded document is handed back before the document
+  // it is traded for comes (seconds of the booth's clock).
+  static constexpr double kTradeDelay = 2.0;
+
+ private:
+  struct PendingTrade {
+    double due = 0;
+    OpList ops;
+  };
+
+  bool hasFeature(int32_t featureIndex) const;
+  // Runs one engine word; true when it ends the run.
+  bool applyEngineWord(const std::string& word);
+  void handleEmptyStart();
+  void handleWaitingToLeave();
+  void judgeVisit();
+  void setFactDirect(const std::string& path, const std::string& value);
+  void runQueued(OpList ops);
+  void report(const std::string& problem);
+
+  std::vector<PendingTrade> pendingTrades_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace booth
