@@ -1,0 +1,214 @@
+// The rules environment of a day: its creation (rule book, transcript,
+// bulletin, the day's extra documents and the documents that stay for the
+// game), adding a document, and the questions about the documents present.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/Gregorian.h"
+#include "core/ScreenSettings.h"
+#include "core/StringUtil.h"
+#include "core/Util.h"
+#include "data/Facts.h"
+#include "entrants/Day.h"
+#include "entrants/ErrorMaker.h"
+#include "entrants/GameState.h"
+#include "entrants/News.h"
+#include "entrants/Traveler.h"
+#include "entrants/Upgrade.h"
+#include "entrants/facts/Fact.h"
+#include "rules/Env.h"
+#include "rules/EnvServices.h"
+
+namespace booth {
+
+namespace {
+
+bool holds(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::shared_ptr<FactValue> textValue(const std::string& text) { return std::make_shared<FactValue>(text); }
+
+// The rule book's upgrade pages: which upgrade shows which picture in which
+// slot, on a touch screen and on a desktop. A slot stays empty without its
+// upgrade.
+struct UpgradePage {
+  bool touch;
+  Upgrade upgrade;
+  const char* path;
+  const char* picture;
+};
+constexpr UpgradePage kUpgradePages[] = {
+    {true, Upgrade::BOOTH_MULTITOUCH, "Rules/Upgrade0", "RulesUpgrade4.png"},
+    {true, Upgrade::RULEBOOK_TABS, "Rules/Upgrade1", "RulesUpgrade2.png"},
+    {false, Upgrade::INSPECT_HOTKEY, "Rules/Upgrade0", "RulesUpgrade0.png"},
+    {false, Upgrade::STAMPBAR_HOTKEY, "Rules/Upgrade1", "RulesUpgrade1.png"},
+    {false, Upgrade::RULEBOOK_TABS, "Rules/Upgrade2", "RulesUpgrade2.png"},
+    {false, Upgrade::INSPECT_DOUBLECLICK, "Rules/Upgrade3", "RulesUpgrade3.png"},
+};
+
+}  // namespace
+
+Env::Env(std::shared_ptr<Day> day_)
+    : facts(std::make_shared<FactSet>()), day(std::move(day_)), errorMaker(std::make_shared<ErrorMaker>()) {
+  addPaper("Rules");
+  if (day->confiscationId) {
+    setFactValue("Rules/Confiscation",
+                 textValue(data::Facts::getConfiscationRuleDesc(*day->confiscationId).value_or("")));
+  }
+  setFactValue("Rules/PageMask", textValue(data::Facts::getRulebookPageMask(
+                                     day->facts->getValueText("Day/Rules"), day->confiscationId)));
+  if (day->openRulebookPage) setFactValue("Rules/OpenToPage", textValue(*day->openRulebookPage));
+
+  const bool touch = ScreenSettings::touch();
+  for (const UpgradePage& page : kUpgradePages) {
+    if (page.touch != touch) continue;
+    if (GameState::instance && GameState::instance->hasUpgrade(page.upgrade)) {
+      setFactValue(page.path, textValue(page.picture));
+    }
+  }
+
+  addPaper("Transcript");
+  addBulletinForDay();
+  for (const std::string& id : day->extraPaperIds) addPaper(id);
+  if (GameState::instance) {
+    for (const std::string& id : GameState::instance->facts->getValueStringArray(kStayingPapersPath, ";")) {
+      addPaper(id);
+    }
+  }
+}
+
+Env::~Env() = default;
+
+const altdate::Gregorian& Env::get_nowDate() const { return day->date; }
+
+void Env::addBulletinForDay() {
+  std::vector<std::string> pages;
+  addPaper("Bulletin");
+  const std::vector<std::string>& notices = day->bulletin;
+  for (size_t i = 0; i < notices.size(); ++i) {
+    std::string text = notices[i];
+    if (text.find("[PAGESNOTE]") != std::string::npos) {
+      text = StringUtil::replaceAll(text, "[PAGESNOTE]", "");
+      setFactValue("Bulletin/PagesNote", textValue("BulletinPagesNote.png"));
+    }
+    setFactValue("Bulletin/Notice" + std::to_string(i), textValue(text));
+    pages.push_back("notice" + std::to_string(i));
+  }
+  // The seal is printed on the last notice (on "Emblem-1" when there is
+  // none, which no page shows).
+  setFactValue("Bulletin/Emblem" + std::to_string(static_cast<int64_t>(notices.size()) - 1),
+               textValue("BulletinEmblem"));
+  pages.insert(pages.end(), day->extraBulletingPageIds.begin(), day->extraBulletingPageIds.end());
+  if (!day->endless && day->news && !day->news->articles.empty()) {
+    pages.push_back("news");
+    for (const NewsArticle& article : day->news->articles) {
+      const std::optional<std::string> text = article.get_textForBulletin();
+      if (text && article.factId) setFactValue("Bulletin/" + *article.factId, textValue(*text));
+    }
+  }
+  const std::string count = std::to_string(pages.size());
+  for (size_t k = 0; k < pages.size(); ++k) {
+    setFactValue("Bulletin/PageNumber" + Util::toPronounCase(pages[k]),
+                 textValue(std::to_string(k + 1) + "/" + count));
+  }
+  setFactValue("Bulletin/PageMask", textValue(StringUtil::join(pages, "-")));
+}
+
+int32_t Env::getNextMultiPaperIndex(const std::string& paperId) const {
+  int32_t next = 0;
+  for (const auto& [key, info] : paperInfos) {
+    if (info->id == paperId) next = std::max(next, info->multiPaperIndex + 1);
+  }
+  return next;
+}
+
+void Env::addPaper(const std::string& paperId) {
+  const bool multi = data::Facts::isMultiPaper(paperId);
+  // Money, achievements and tokens count once per document that becomes
+  // present: a single document handed over again is the same document.
+  const bool arrives = multi || paperInfos.find(paperId) == paperInfos.end();
+  if (arrives && !restoring_) {
+    if (const int32_t money = data::Facts::getPaperMoney(paperId); money != 0) day->bribeMoney += money;
+    if (const auto achievement = data::Facts::getPaperAchievementId(paperId)) {
+      EnvServices::awardAchievement(*achievement);
+    }
+    if (paperId.rfind("Token", 0) == 0) day->tokenIds.push_back(paperId.substr(5));
+  }
+  if (!holds(hadPaperIds, paperId)) hadPaperIds.push_back(paperId);
+
+  if (multi) {
+    const int32_t index = getNextMultiPaperIndex(paperId);
+    auto info = std::make_shared<PaperInfo>(paperId, index, std::make_shared<altdate::Gregorian>());
+    paperInfos[info->idWithIndex] = info;
+  } else if (arrives) {
+    const double duration = traveler && traveler->duration ? FactValue::parseFloat(*traveler->duration) : 0.0;
+    auto expiry = data::Facts::generatePaperExpirationDate(paperId, day->date,
+                                                           std::isfinite(duration) ? duration : 0.0);
+    paperInfos[paperId] = std::make_shared<PaperInfo>(paperId, 0, expiry);
+    const std::shared_ptr<FactSet> paperFacts = data::Facts::getFacts(paperId);
+    for (const auto& [path, fact] : *paperFacts) {
+      if (!fact->value()->text().empty()) continue;
+      fact->setValue(makeFactValue(path, !findInvalidFactPath(path)));
+    }
+    facts = FactSet::combine(*facts, *paperFacts);
+  }
+
+  for (const std::string& path : data::Facts::getClearConfusionFactPaths(paperId)) {
+    if (confusingFactPaths.count(path)) setFactValid(path);
+  }
+}
+
+bool Env::hasPaper(const std::string& paperId) const {
+  return paperInfos.count(paperId) != 0 && !findInvalidFactPath(paperId + "/Exists");
+}
+
+bool Env::hadPaper(const std::string& paperId) const {
+  return holds(hadPaperIds, paperId) && !findInvalidFactPath(paperId + "/Exists") &&
+         getPaperIsVisible(paperId);
+}
+
+bool Env::getPaperIsVisible(const std::string& paperId) const {
+  return facts->getValueText(paperId + "/Visible") != std::optional<std::string>("NO");
+}
+
+std::vector<std::string> Env::getPaperIdWithIndexes() const {
+  std::vector<std::string> ids;
+  for (const auto& [key, info] : paperInfos) {
+    if (!findInvalidFactPath(key + "/Exists") && getPaperIsVisible(key)) ids.push_back(key);
+  }
+  std::sort(ids.begin(), ids.end(),
+            [](const std::string& a, const std::string& b) { return Util::compareStrings(a, b) < 0; });
+  return ids;
+}
+
+std::string Env::getRemappedFactId(const std::string& id) const {
+  if (const auto rule = day->rules.find(id); rule != day->rules.end()) return rule->second;
+  if (day->news) {
+    if (const auto remap = day->news->factIdRemap.find(id); remap != day->news->factIdRemap.end()) {
+      return remap->second;
+    }
+  }
+  return id;
+}
+
+std::string Env::getPaperNameInFiler(const std::string& paperId) const {
+  std::string name = data::Facts::getLocalized(paperId) + " - ";
+  if (traveler) name += traveler->name.getFormatted(std::string());
+  if (paperId.find("Passport") != std::string::npos && traveler && traveler->nationality) {
+    name += "\n" + data::Facts::getLocalized(*traveler->nationality);
+  }
+  return name;
+}
+
+std::shared_ptr<altdate::Gregorian> Env::debugGetPaperExpirationDate(const std::string& paperId) const {
+  const auto info = paperInfos.find(paperId);
+  return info == paperInfos.end() ? nullptr : info->second->expirationDate;
+}
+
+}  // namespace booth

@@ -1,0 +1,73 @@
+// The rules environment's part of the snapshot of a day in progress, and
+// the documents that stay from day to day ("Game/StayingRerivi").
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "data/Facts.h"
+#include "documents/model/PaperId.h"
+#include "entrants/Day.h"
+#include "entrants/facts/Fact.h"
+#include "rules/Env.h"
+#include "rules/StashEnv.h"
+
+namespace booth {
+
+namespace {
+
+bool holds(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+std::shared_ptr<stash::Env> Env::makeStash() const {
+  auto stashed = std::make_shared<stash::Env>();
+  stashed->dayId = day->id;
+  const std::vector<std::string> staying = data::Facts::getPersistPaperIds();
+  for (const auto& [path, fact] : *facts) {
+    const std::string paperId = PaperId::getIdAndIndex(Fact::getPaperId(path)).id;
+    // A copy: the snapshot must not change with the visit that follows.
+    if (paperId != "Transcript" && holds(staying, paperId)) stashed->facts->add(fact->clone());
+  }
+  for (const auto& [key, info] : paperInfos) {
+    if (holds(staying, info->id) && !data::Facts::getPaperPersistsForGame(info->id)) {
+      stashed->dayPaperIds.push_back(info->id);
+    }
+  }
+  return stashed;
+}
+
+bool Env::restoreFromStash(const stash::Env& stashed) {
+  if (stashed.dayId && *stashed.dayId != day->id) {
+    Trace::userError("The snapshot of day " + std::to_string(*stashed.dayId) + " does not belong to day " +
+                     std::to_string(day->id) + ": not restored");
+    return false;
+  }
+  struct Restoring {
+    bool& flag;
+    explicit Restoring(bool& f) : flag(f) { flag = true; }
+    ~Restoring() { flag = false; }
+  } restoring(restoring_);
+  for (const std::string& id : stashed.dayPaperIds) addPaper(id);
+  facts = stashed.facts ? stashed.facts->clone() : std::make_shared<FactSet>();
+  return true;
+}
+
+std::vector<std::string> Env::getStayingPaperIds() const {
+  std::vector<std::string> ids;
+  for (const auto& [key, info] : paperInfos) {
+    if (data::Facts::getPaperPersistsForGame(info->id)) ids.push_back(info->id);
+  }
+  return ids;
+}
+
+void Env::saveStayingPaperIds() {
+  setFactValue(kStayingPapersPath, std::make_shared<FactValue>(StringUtil::join(getStayingPaperIds(), ";")));
+}
+
+}  // namespace booth
