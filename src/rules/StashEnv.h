@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "kit/SerialRecord.h"
+
 namespace booth {
 class FactSet;
+}
+
+namespace kit {
+class SerialRegistry;
 }
 
 namespace stash {
@@ -16,7 +22,11 @@ namespace stash {
 // between entrants: the facts of the documents that stay (copies, never the
 // live objects) and the documents present that stay for the day. The
 // documents that stay for the game come back through "Game/StayingRerivi".
-class Env {
+//
+// Snapshot files know it as "stash.Env" with the members facts (a
+// booth.FactSet), dayPaperIds (texts) and dayId (an integer, or null in a
+// snapshot that did not record it).
+class Env : public kit::SerialRecord {
  public:
   Env();
 
@@ -31,6 +41,16 @@ class Env {
 
   // The class name the snapshot file knows the record by.
   static constexpr const char* kClassName = "stash.Env";
+
+  std::string serialClassName() const override { return kClassName; }
+  kit::SerialValue::Fields serialFields() const override;
+  // Throws std::runtime_error for a member that is missing (dayId may be)
+  // or of the wrong kind; a null store reads as an empty one.
+  void setSerialFields(const kit::SerialValue::Fields& fields) override;
+
+  // Registers "stash.Env" with a snapshot reader's registry; the fact
+  // store's forms come with the day's (Day::registerSnapshotForms).
+  static void registerSnapshotForms(kit::SerialRegistry& registry);
 };
 
 }  // namespace stash

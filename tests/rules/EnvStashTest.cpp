@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "kit/SerialRegistry.h"
+#include "kit/Serializer.h"
+#include "kit/Unserializer.h"
 #include "rules/EnvFixture.h"
 #include "rules/StashEnv.h"
 
@@ -90,6 +94,41 @@ TEST_F(EnvStashTest, RestoringPutsTheDayBackAndRefusesAnotherDay) {
   // A snapshot that does not say its day is taken as it is.
   stashed->dayId.reset();
   EXPECT_TRUE(fifth.restoreFromStash(*stashed));
+}
+
+TEST_F(EnvStashTest, TheSnapshotGoesThroughTheSnapshotFormat) {
+  kit::SerialRegistry registry;
+  Day::registerSnapshotForms(registry);
+  stash::Env::registerSnapshotForms(registry);
+  const auto stashed = env->makeStash();
+  const std::string text = kit::Serializer::run(kit::SerialValue::instance(stashed));
+  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::Env>();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->dayId, 4);
+  EXPECT_EQ(read->dayPaperIds, stashed->dayPaperIds);
+  EXPECT_EQ(paths(*read->facts), paths(*stashed->facts));
+  for (const auto& [path, fact] : *stashed->facts) {
+    EXPECT_EQ(read->facts->getValueText(path), fact->value()->text()) << path;
+    EXPECT_EQ(read->facts->getValue(path)->localizedText(), fact->value()->localizedText()) << path;
+  }
+  // The expiry date comes back as a date.
+  ASSERT_TRUE(read->facts->getValue("EntrySlip/ExpirationDate")->date());
+  EXPECT_EQ(read->facts->getValue("EntrySlip/ExpirationDate")->date()->get_value(),
+            stashed->facts->getValue("EntrySlip/ExpirationDate")->date()->get_value());
+  Env restored(day);
+  EXPECT_TRUE(restored.restoreFromStash(*read));
+  EXPECT_EQ(restored.getFactValueText("Money_1/Amount"), "20");
+
+  // A record without its day is read as one; one without its facts is no
+  // record.
+  auto undated = std::make_shared<stash::Env>();
+  const auto back =
+      kit::Unserializer::run(kit::Serializer::run(kit::SerialValue::instance(undated)), registry)
+          .asInstanceOf<stash::Env>();
+  EXPECT_FALSE(back->dayId);
+  EXPECT_EQ(back->facts->size(), 0u);
+  stash::Env broken;
+  EXPECT_THROW(broken.setSerialFields({{"dayPaperIds", kit::SerialValue::array({})}}), std::runtime_error);
 }
 
 TEST_F(EnvStashTest, NoStayingDocumentGivesAnEmptyList) {
