@@ -12,11 +12,16 @@
 #include "core/Trace.h"
 #include "entrants/facts/FactSet.h"
 #include "kit/Files.h"
+#include "kit/SerialValue.h"
+#include "kit/Serializer.h"
 #include "kit/System.h"
+#include "kit/Unserializer.h"
 #include "kit/Zip.h"
 #include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
+#include "persistence/stash/StashTypes.h"
+#include "persistence/stash/StashedGame.h"
 
 namespace save {
 
@@ -27,6 +32,7 @@ constexpr std::string_view kSavePrefix = "save_";
 // The saves a delete is taking away, one id a line, from before the list
 // loses them until their entries are gone.
 constexpr const char* kDeletingEntry = "deleting";
+constexpr const char* kStashEntry = "stash";
 constexpr std::string_view kDamagedListPrefix = "headers_damaged_";
 constexpr std::string_view kEntryEnd = ".sav";
 constexpr std::string_view kBackupStart = "backup-";
@@ -624,7 +630,44 @@ void SaveManager::clearSaveFilesRecursive(const SaveNode& node) {
   if (!node.header.isNew()) SaveDir::set(saveEntry(node.header.id), std::nullopt);
 }
 
-void SaveManager::deleteStashedGame() { SaveDir::set("stash", std::nullopt); }
+bool SaveManager::setStashedGame(const std::shared_ptr<stash::StashedGame>& stash, std::string* error) {
+  const auto refuse = [error](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  if (!stash) return refuse("There is no snapshot to store.");
+  if (!stash->isValid()) return refuse("isValid() returned false.");
+  std::string text;
+  try {
+    text = kit::Serializer::run(kit::SerialValue::instance(stash));
+  } catch (const std::exception& e) {
+    return refuse(std::string("The snapshot does not serialise: ") + e.what());
+  }
+  if (text.empty()) return refuse("The snapshot serialised to nothing.");
+  return SaveDir::set(kStashEntry, text, error);
+}
+
+std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
+  const std::optional<std::string> text = SaveDir::get(kStashEntry);
+  if (!text) return nullptr;
+  try {
+    const kit::SerialValue value = kit::Unserializer::run(stripFill(*text), stash::StashTypes::registry());
+    std::shared_ptr<stash::StashedGame> stash;
+    if (value.kind() == kit::SerialValue::Kind::Instance) {
+      stash = std::dynamic_pointer_cast<stash::StashedGame>(value.asInstance());
+    }
+    if (!stash) throw std::runtime_error("Wrong object type.");
+    if (!stash->isValid()) throw std::runtime_error("isValid() returned false.");
+    return stash;
+  } catch (const std::exception& e) {
+    // An old or damaged snapshot is no game to resume; the entry stays until
+    // the next snapshot or screen change replaces it.
+    Trace::log("The stored game in progress is not resumed: ", e.what());
+    return nullptr;
+  }
+}
+
+bool SaveManager::deleteStashedGame() { return SaveDir::set(kStashEntry, std::nullopt); }
 
 std::shared_ptr<SaveNode> SaveManager::getRoot() {
   tidyOnce();

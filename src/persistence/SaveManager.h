@@ -13,6 +13,9 @@
 namespace booth {
 class FactSet;
 }
+namespace stash {
+class StashedGame;
+}
 
 namespace save {
 
@@ -86,8 +89,22 @@ class SaveManager {
   // Deletes the "save_" entries of a subtree, each node's children first.
   static void clearSaveFilesRecursive(const SaveNode& node);
 
-  // Deletes the snapshot of a game in progress (the entry "stash").
-  static void deleteStashedGame();
+  // Stores the snapshot of a game in progress as the entry "stash",
+  // replacing the one before. An absent or invalid snapshot, or one that
+  // does not serialise, is skipped and leaves the entry as it was. Answers
+  // whether the entry now holds the snapshot; when it does not and `error`
+  // is given, the reason is stored there (a failed write is logged by the
+  // store and leaves the earlier entry whole).
+  static bool setStashedGame(const std::shared_ptr<stash::StashedGame>& stash, std::string* error = nullptr);
+  // The stored snapshot, or nothing: when there is none, or when it does
+  // not read ("Wrong object type." when the text holds something else,
+  // "isValid() returned false." for one of another version or lacking what
+  // its screen needs, or the reader's error for a damaged text). Nothing is
+  // reported to the player and the entry is left in place.
+  static std::shared_ptr<stash::StashedGame> getStashedGame();
+  // Deletes the snapshot of a game in progress (the entry "stash"); answers
+  // whether it is gone (a failed delete is logged by the store).
+  static bool deleteStashedGame();
 
   // The start-up tidying described above, for the current save folder; run
   // by the first operation anyway. Throws when the list of saves cannot be

@@ -1,5 +1,6 @@
 #include "shell/Game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,8 @@
 #include "data/DataLookup.h"
 #include "data/Days.h"
 #include "data/Facts.h"
+#include "devtools/Soaker.h"
+#include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
@@ -33,7 +36,9 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
+#include "shell/CommandLine.h"
 #include "shell/MessageBox.h"
 #include "shell/ScreenCapture.h"
 #include "shell/Settings.h"
@@ -175,6 +180,10 @@ void Game::startUp() {
   addChild(borderBitmapR);
   set_name("game");
   startupStep("pictures");
+  stats = std::make_shared<debug::Stats>(false, false);
+  stats->set_visible(false);
+  addChild(stats);
+  startupStep("stats");
 
   addedHandle_ = addEventListener(kit::Event::ADDED_TO_STAGE,
                                   [this](kit::Event&) { guarded([this] { this_onAddedToStage(); }); });
@@ -245,8 +254,30 @@ void Game::this_onAddedToStage() {
       kit::Event::ACTIVATE, [this](kit::Event&) { guarded([this] { stage_onActivate(); }); }));
   stageListeners_.push_back(stage.addEventListener(
       kit::Event::DEACTIVATE, [this](kit::Event&) { guarded([this] { stage_onDeactivate(); }); }));
-  // The snapshot of a game in progress would be resumed here; until the
-  // snapshot records exist there is none to resume.
+  if (CommandLine::soak) {
+    // A soak run starts from the title; no stored game is resumed.
+    fadeToScreen("title");
+    Soaker::start(*CommandLine::soak);
+    return;
+  }
+  resumeOrStart();
+}
+
+void Game::resumeOrStart() {
+  const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
+  if (stash) {
+    bool resumed = false;
+    try {
+      resumed = restoreFromStash(stash);
+    } catch (const std::exception& e) {
+      // A stored game that cannot be built again is dropped: the player
+      // gets the title, not an error box at every start.
+      Trace::userError(std::string("The game in progress could not be resumed: ") + e.what());
+    }
+    if (resumed) return;
+  }
+  // Deletes the dropped snapshot, and shows the title in place of whatever
+  // a failed restore left for this frame.
   fadeToScreen(firstScreenName(), true);
 }
 
@@ -265,6 +296,10 @@ void Game::stage_onEnterFrame() {
   }
   Speaker::onEnterFrame();
   kit::Steam::runCallbacks();
+  if (soakWantRestoreFromStash) {
+    soakWantRestoreFromStash = false;
+    restoreFromStash(save::SaveManager::getStashedGame());
+  }
 }
 
 void Game::stepShake() {
@@ -337,7 +372,10 @@ void Game::stage_onDeactivate() {
   // Keys released while the window had no focus never report their release.
   keysDown.clear();
   AlltimeStats::save();
-  if (gameScreen && gameScreen->get_canPause() && stater.isInState("on")) stater.go("paused");
+  // A soak run plays on while the window is in the background.
+  if (!Soaker::active && gameScreen && gameScreen->get_canPause() && stater.isInState("on")) {
+    stater.go("paused");
+  }
 }
 
 // --- pause ------------------------------------------------------------------
@@ -519,14 +557,62 @@ void Game::deleteStashedGame() {
   save::SaveManager::deleteStashedGame();
 }
 
+void Game::makeDayStash() {
+  // Written once the day exists.
+}
+
 void Game::makeNightStash() {
-  // The snapshot records of a night do not exist yet: without them there
-  // is nothing to store, and the stored snapshot is left as it is.
+  // Written once the day exists.
 }
 
 void Game::makeEndStash() {
   if (!endId) return;
-  // As for the night: stored once the snapshot records exist.
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
+  stash->endId = endId;
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
+}
+
+void Game::saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash) {
+  std::string error;
+  if (!save::SaveManager::setStashedGame(stash, &error)) {
+    // The game goes on; only a resume after a quit would miss this point.
+    Trace::userError("The game in progress was not stored: " + error);
+  }
+  if (!stash || !Soaker::active || !Soaker::testStash || !stash->isValid()) return;
+  const std::string soakId = stash->getSoakId();
+  if (std::find(stashSoakIds.begin(), stashSoakIds.end(), soakId) != stashSoakIds.end()) return;
+  stashSoakIds.push_back(soakId);
+  soakWantRestoreFromStash = true;
+}
+
+bool Game::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
+  if (!stash) return false;
+  std::string name;
+  switch (stash->screen) {
+    case stash::Screen::DAY:
+      name = "day";
+      break;
+    case stash::Screen::NIGHT:
+      name = "night";
+      break;
+    case stash::Screen::END:
+      name = "end";
+      break;
+  }
+  // A snapshot of a screen this game cannot build is no game to resume.
+  if (!hasScreen(name)) return false;
+  GameState::instance->restoreFromStash(*stash->gameStateFacts);
+  targetScreenName = name;
+  if (stash->screen == stash::Screen::END) endId = stash->endId;
+  // The restored screen fades in from black. Leaving a fade builds the
+  // target screen already (the soak tester restores at any time); it is
+  // not built twice.
+  stater.getState("on")->setInterpDuration(0.5);
+  const uint64_t built = screensBuilt_;
+  stater.go("on");
+  if (screensBuilt_ == built) createTargetScreen();
+  return gameScreen->restoreFromStash(*stash);
 }
 
 void Game::createTargetScreen() {
@@ -548,6 +634,7 @@ void Game::createTargetScreen() {
   if (targetScreenName == "title") endId.reset();
   gameScreen = made;
   screenName = targetScreenName;
+  ++screensBuilt_;
   music->play(gameScreen->songId);
   addChildAt(gameScreen, 0);
 }

@@ -22,8 +22,14 @@ namespace kit {
 class Bitmap;
 class KeyboardEvent;
 }  // namespace kit
+namespace debug {
+class Stats;
+}
 namespace screen {
 class GameScreen;
+}
+namespace stash {
+class StashedGame;
 }
 namespace ui {
 class MouseCursor;
@@ -45,7 +51,8 @@ class MouseCursor;
 //
 // One frame (stage_onEnterFrame): game clock, music, shake, then either the
 // pause screen alone or the current screen followed by every tween and every
-// state machine, then the sound effects. So nothing animates while paused.
+// state machine, then the sound effects, then a snapshot restore the soak
+// tester asked for. So nothing animates while paused.
 //
 // States of the machine: "on" (fade to 0), "off" (fade to black over 0.25 s,
 // held black 1 s, then the target screen is built), "off-instant" (black at
@@ -104,6 +111,8 @@ class Game : public kit::Sprite, public IPropTarget {
 
   std::unique_ptr<Music> music;
   Clock clock;
+  // The frame-rate and memory overlay: made hidden; nothing shows it.
+  std::shared_ptr<debug::Stats> stats;
   Stater stater;
   ScreenPtr gameScreen;
   ScreenPtr pauseScreen;
@@ -176,10 +185,22 @@ class Game : public kit::Sprite, public IPropTarget {
   // Development jumps: "Game/Day" = number, then the news or the night.
   void skipToDay(int32_t dayNumber, bool reload = true);
   void skipToNight(int32_t dayNumber);
-  // The snapshot of a game in progress for the night and the end screens;
-  // each does nothing without what it stores.
+  // The snapshot of a game in progress: of the day screen between two
+  // entrants, for the night screen, for the end screen. Each does nothing
+  // without what it stores (no day, not on a day screen, a day that may not
+  // be stored now, no ending).
+  void makeDayStash();
   void makeNightStash();
   void makeEndStash();
+  // Stores the snapshot; a write that fails is reported and the game goes
+  // on. While a soak run tests snapshots, each one (by its soak id) is read
+  // back and restored once, at the end of the frame.
+  void saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash);
+  // Resumes a stored game: its facts, its day, then its screen built at
+  // once and given the snapshot, fading in from black over 0.5 s. False
+  // when there is no snapshot, the game has no such screen, the day is
+  // another, or the screen refuses it.
+  bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
 
   // Whether the game can build a screen of that name.
   bool hasScreen(const std::string& name) const;
@@ -220,6 +241,8 @@ class Game : public kit::Sprite, public IPropTarget {
   void pauseSetUp();
   void pauseTearDown();
   void deleteStashedGame();
+  // At start-up: the stored game when it resumes, else the first screen.
+  void resumeOrStart();
   ScreenPtr makeScreen(const std::string& name) const;
   ScreenPtr makePauseScreen() const;
   void guarded(const std::function<void()>& frame);
@@ -229,4 +252,6 @@ class Game : public kit::Sprite, public IPropTarget {
   std::vector<kit::ListenerHandle> stageListeners_;
   kit::ListenerHandle addedHandle_;
   bool disposed_ = false;
+  // Screens built so far.
+  uint64_t screensBuilt_ = 0;
 };

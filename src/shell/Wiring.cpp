@@ -5,7 +5,9 @@
 #include "entrants/GameState.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
+#include "shell/VersionChecker.h"
 
 void Wiring::connect() {
   StringUtil::setTextSource([](const std::string& path) { return loc::Importer::getText(path); });
@@ -20,4 +22,8 @@ void Wiring::connect() {
   booth::EnvServices::Services envServices;
   envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };
   booth::EnvServices::set(std::move(envServices));
+
+  // A snapshot is valid only for the version that made it, Steam suffix
+  // included.
+  stash::StashedGame::setVersionSource([] { return VersionChecker::decoratedVersion(); });
 }

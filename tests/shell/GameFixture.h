@@ -18,10 +18,12 @@
 #include "support/TempFolder.h"
 
 // A screen of the tests: it writes what happens to it into a shared log
-// ("a new", "a frame", "a key 65", "a dispose").
+// ("a new", "a frame", "a key 65", "a dispose", "a restore"). It resumes a
+// snapshot (with the resume overlay) while `acceptStash` points to true.
 class LogScreen : public screen::GameScreen {
  public:
-  LogScreen(std::string id, std::vector<std::string>& log, bool pausable) : id_(std::move(id)), log_(log) {
+  LogScreen(std::string id, std::vector<std::string>& log, bool pausable, const bool* acceptStash = nullptr)
+      : id_(std::move(id)), log_(log), acceptStash_(acceptStash) {
     set_name(id_);
     if (pausable) enablePause();
     log_.push_back(id_ + " new");
@@ -37,6 +39,12 @@ class LogScreen : public screen::GameScreen {
     log_.push_back(id_ + " dispose");
     GameScreen::disposeGameScreen();
   }
+  bool restoreFromStash(const stash::StashedGame&) override {
+    log_.push_back(id_ + " restore");
+    if (acceptStash_ == nullptr || !*acceptStash_) return false;
+    createUnstashOverlay();
+    return true;
+  }
 
   int frames = 0;
   bool throwOnFrame = false;
@@ -44,11 +52,13 @@ class LogScreen : public screen::GameScreen {
  private:
   std::string id_;
   std::vector<std::string>& log_;
+  const bool* acceptStash_;
 };
 
 // The whole game on the headless app with the built content, its saves in a
 // temporary folder, and the test screens "title" (not pausable), "day" and
-// "night" (pausable) and a pause screen "pause". Message boxes are kept in
+// "night" (pausable; they resume snapshots while `acceptStash` is true) and
+// a pause screen "pause". Message boxes are kept in
 // `boxes` as "title|message".
 class GameTest : public ::testing::Test {
  protected:
@@ -80,7 +90,7 @@ class GameTest : public ::testing::Test {
     for (const char* name : {"title", "day", "night"}) {
       const std::string id = name;
       s.screens[id] = [this, id] {
-        auto made = std::make_shared<LogScreen>(id, log, id != "title");
+        auto made = std::make_shared<LogScreen>(id, log, id != "title", &acceptStash);
         last = made;
         return made;
       };
@@ -111,4 +121,5 @@ class GameTest : public ::testing::Test {
   std::vector<std::string> log;
   std::vector<std::string> boxes;
   std::shared_ptr<LogScreen> last;
+  bool acceptStash = true;
 };

@@ -7,6 +7,7 @@
 #include "core/MemberDisposal.h"
 #include "core/Random.h"
 #include "core/Tweener.h"
+#include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
@@ -46,7 +47,7 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   startGame();
   EXPECT_EQ(steps,
             (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window", "renderer",
-                     "layout", "gameState", "sounds", "alltimeStats", "pictures", "states"}));
+                     "layout", "gameState", "sounds", "alltimeStats", "pictures", "stats", "states"}));
   EXPECT_EQ(Game::instance, game.get());
   EXPECT_EQ(Game::kPixelWidth, 570);
   EXPECT_EQ(Game::kPixelHeight, 320);
@@ -56,7 +57,8 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   EXPECT_FALSE(game->fadeSprite->get_visible());
   Strings order;
   for (const auto& child : game->children()) order.push_back(child->get_name());
-  EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR"}));
+  EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR", "stats"}));
+  EXPECT_FALSE(game->stats->get_visible());
   EXPECT_EQ(app->stage().get_quality(), "low");
   EXPECT_EQ(app->gameObject(), game);
 }

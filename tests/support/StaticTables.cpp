@@ -28,6 +28,7 @@
 #include "data/Speeches.h"
 #include "data/TestScenarios.h"
 #include "data/Travelers.h"
+#include "devtools/Soaker.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
@@ -49,6 +50,8 @@
 #include "media/loc/Importer.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashTypes.h"
+#include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
 #include "rules/steps/Helper.h"
 #include "shell/Boot.h"
@@ -97,6 +100,8 @@ void resetStaticTables() {
   Speaker::reset();
   save::SaveFolders::reset();
   save::SaveManager::reset();
+  stash::StashTypes::reset();
+  stash::StashedGame::reset();
 
   booth::Helper::reset();
   booth::FactSnapshot::reset();
@@ -134,6 +139,7 @@ void resetStaticTables() {
   Boot::reset();
   CommandLine::reset();
   Game::reset();
+  Soaker::reset();
   ScreenCapture::reset();
   Settings::reset();
   VersionChecker::reset();

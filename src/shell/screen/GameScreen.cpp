@@ -10,6 +10,7 @@
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
+#include "persistence/stash/StashedDayScreen.h"
 #include "shell/Game.h"
 #include "shell/screen/Menu.h"
 #include "ui/Button.h"
@@ -21,6 +22,10 @@ GameScreen::GameScreen() = default;
 GameScreen::~GameScreen() = default;
 
 void GameScreen::disposeGameScreen() { Helper::disposeMembers(*this); }
+
+bool GameScreen::restoreFromStash(const stash::StashedGame&) { return false; }
+
+std::shared_ptr<stash::StashedDayScreen> GameScreen::makeStash() { return nullptr; }
 
 void GameScreen::onEnterFrameBase() {
   if (unstashOverlay) {

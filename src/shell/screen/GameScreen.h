@@ -13,6 +13,10 @@ class KeyboardEvent;
 namespace ui {
 class UnstashOverlay;
 }
+namespace stash {
+class StashedDayScreen;
+class StashedGame;
+}  // namespace stash
 
 namespace screen {
 
@@ -43,6 +47,14 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // Releases the screen when it is replaced: every listed member is
   // disposed (Helper::disposeMembers).
   virtual void disposeGameScreen();
+  // Resumes the screen from a stored snapshot of a game in progress; a
+  // screen that can restores its parts, shows the resume overlay
+  // (createUnstashOverlay) and answers true. The base cannot: false, and
+  // the game drops the snapshot.
+  virtual bool restoreFromStash(const stash::StashedGame& stash);
+  // The scenes of the day screen for the snapshot the game writes between
+  // two entrants; every other screen has none (null).
+  virtual std::shared_ptr<stash::StashedDayScreen> makeStash();
 
   // Called by the game once a frame for the current screen: the resume
   // overlay first (while it holds the screen still, the screen's own update

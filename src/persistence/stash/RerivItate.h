@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "kit/Point.h"
+#include "kit/SerialRecord.h"
+#include "persistence/stash/DeskItemEnums.h"
+
+namespace stash {
+
+// A point in a snapshot, written as the class "kit.Point" with x and y.
+class SerialPoint : public kit::SerialRecord {
+ public:
+  static constexpr const char* kClassName = "kit.Point";
+  SerialPoint() = default;
+  explicit SerialPoint(kit::Point p) : point(p) {}
+
+  kit::Point point;
+
+  std::string serialClassName() const override { return kClassName; }
+  kit::SerialValue::Fields serialFields() const override;
+  void setSerialFields(const kit::SerialValue::Fields& fields) override;
+};
+
+// One paper on the desk in a snapshot of the day. The booth fills `id` (the
+// paper's document kind) and `page`; the paper's desk item fills the rest,
+// and only while it is revealing, lying still or returning to its dock. On
+// restore, papers are matched by id in order.
+class RerivItate : public kit::SerialRecord {
+ public:
+  static constexpr const char* kClassName = "stash.RerivItate";
+
+  std::string id;
+  kit::Point pos;
+  int32_t page = 0;
+  booth::State state = booth::State::NONE;
+  booth::Placement placement = booth::Placement::OUTER;
+
+  std::string serialClassName() const override { return kClassName; }
+  kit::SerialValue::Fields serialFields() const override;
+  void setSerialFields(const kit::SerialValue::Fields& fields) override;
+
+  // Constructor names of the two enumerations, in declaration order.
+  static const char* const kStateNames[8];
+  static const char* const kPlacementNames[4];
+};
+
+}  // namespace stash

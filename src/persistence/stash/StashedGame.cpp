@@ -1,0 +1,126 @@
+#include "persistence/stash/StashedGame.h"
+
+#include <BuildInfo.h>
+
+#include <stdexcept>
+#include <type_traits>
+
+#include "entrants/facts/FactSet.h"
+#include "persistence/stash/SerialFields.h"
+#include "persistence/stash/StashedDayScreen.h"
+
+namespace stash {
+
+using kit::SerialValue;
+
+namespace {
+
+std::function<std::string()>& versionSource() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+// The fact store's snapshot form is its own record; a store that is not yet
+// a record is carried in its save form (path and text of each fact).
+template <class F>
+SerialValue factsValue(const std::shared_ptr<F>& facts) {
+  if (!facts) return SerialValue::null();
+  if constexpr (std::is_base_of_v<kit::SerialRecord, F>) {
+    return SerialValue::instance(facts);
+  } else {
+    return SerialValue::text(facts->toXmlString());
+  }
+}
+
+template <class F>
+std::shared_ptr<F> factsFrom(const SerialValue& value) {
+  if (value.isNull()) return nullptr;
+  if constexpr (std::is_base_of_v<kit::SerialRecord, F>) {
+    return value.asInstanceOf<F>();
+  } else {
+    return F::fromXmlString(value.asString(), "the snapshot's game facts");
+  }
+}
+
+// A field of the day's record, read through its serialisation interface.
+int32_t dayField(const kit::SerialRecord& day, const char* name) {
+  const SerialValue::Fields fields = day.serialFields();
+  return SerialValue::field(fields, name).asInt();
+}
+
+}  // namespace
+
+const char* const StashedGame::kScreenNames[3] = {"DAY", "NIGHT", "END"};
+
+StashedGame::StashedGame(Screen s) : stashVersion(kStashVersion), gameVersion(currentVersion()), screen(s) {}
+StashedGame::StashedGame() = default;
+StashedGame::~StashedGame() = default;
+
+bool StashedGame::isValid() const {
+  if (stashVersion != kStashVersion || gameVersion != currentVersion() || !gameStateFacts) return false;
+  switch (screen) {
+    case Screen::DAY:
+      return day != nullptr && dayScreen != nullptr;
+    case Screen::NIGHT:
+      return day != nullptr;
+    case Screen::END:
+      return endId.has_value();
+  }
+  return false;
+}
+
+std::string StashedGame::getSoakId() const {
+  switch (screen) {
+    case Screen::DAY:
+      if (!day) break;
+      return "day-" + std::to_string(dayField(*day, "id")) + "-" +
+             std::to_string(dayField(*day, "numMadeTravelers"));
+    case Screen::NIGHT:
+      if (!day) break;
+      return "night-" + std::to_string(dayField(*day, "id"));
+    case Screen::END:
+      if (!endId) break;
+      return "end-" + *endId;
+  }
+  throw std::runtime_error("The snapshot has no soak id: it lacks what its screen needs");
+}
+
+SerialValue::Fields StashedGame::serialFields() const {
+  return {
+      {"stashVersion", SerialValue::integer(stashVersion)},
+      {"gameVersion", SerialValue::text(gameVersion)},
+      {"screen", fields::enumValue("stash.Screen", kScreenNames, screen)},
+      {"day", SerialValue::instance(day)},
+      {"gameStateFacts", factsValue(gameStateFacts)},
+      {"dayScreen", SerialValue::instance(dayScreen)},
+      {"endId", endId ? SerialValue::text(*endId) : SerialValue::null()},
+  };
+}
+
+void StashedGame::setSerialFields(const SerialValue::Fields& in) {
+  stashVersion = SerialValue::field(in, "stashVersion").asInt();
+  gameVersion = SerialValue::field(in, "gameVersion").asString();
+  screen = fields::enumFrom<Screen>(SerialValue::field(in, "screen"), "stash.Screen", kScreenNames);
+  day = fields::recordOf(SerialValue::field(in, "day"), kDayClassName);
+  gameStateFacts = factsFrom<booth::FactSet>(SerialValue::field(in, "gameStateFacts"));
+  dayScreen = fields::typedRecordOf<StashedDayScreen>(SerialValue::field(in, "dayScreen"));
+  const SerialValue& end = SerialValue::field(in, "endId");
+  if (end.isNull()) {
+    endId.reset();
+  } else {
+    endId = end.asString();
+  }
+}
+
+std::string StashedGame::currentVersion() {
+  if (versionSource()) return versionSource()();
+  return buildinfo::kVersion;
+}
+
+void StashedGame::setVersionSource(std::function<std::string()> source) {
+  versionSource() = std::move(source);
+}
+
+void StashedGame::reset() { versionSource() = nullptr; }
+
+}  // namespace stash

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/SerialRecord.h"
+
+namespace booth {
+class FactSet;
+}
+
+namespace stash {
+
+class StashedDayScreen;
+
+// The screen a snapshot resumes on, in declaration order.
+enum class Screen : int32_t { DAY, NIGHT, END };
+
+// The snapshot of a game in progress, kept in the store entry "stash": the
+// game's facts always, the day's run state on the day and at night, the day
+// screen's scenes on the day, the ending's id at an ending. Each part of the
+// game fills and restores its own record.
+//
+// The day's record ("stash.StashedDay") is defined with the day, above the
+// save store, so it is held here by its serialisation interface; a text that
+// puts a record of another class there does not read.
+//
+// A snapshot is valid only for the program version that made it: one made
+// by another version, or with another record layout, is never restored.
+class StashedGame : public kit::SerialRecord {
+ public:
+  static constexpr const char* kClassName = "stash.StashedGame";
+  static constexpr const char* kDayClassName = "stash.StashedDay";
+  // The record layout's version.
+  static constexpr int32_t kStashVersion = 2;
+
+  // A new snapshot for that screen: kStashVersion, the running program's
+  // version, all else empty.
+  explicit StashedGame(Screen screen);
+  // An empty record, as the reader makes it before taking the fields back.
+  StashedGame();
+  ~StashedGame() override;
+
+  int32_t stashVersion = 0;
+  std::string gameVersion;
+  Screen screen = Screen::DAY;
+  std::shared_ptr<kit::SerialRecord> day;
+  std::shared_ptr<booth::FactSet> gameStateFacts;
+  std::shared_ptr<StashedDayScreen> dayScreen;
+  std::optional<std::string> endId;
+
+  // The version is the running program's, the facts are present, and so is
+  // what the screen needs: the day and the day screen for DAY, the day for
+  // NIGHT, the ending's id for END.
+  bool isValid() const;
+  // The snapshot's name for the soak tester: "day-" + day id + "-" +
+  // entrants made (DAY), "night-" + day id (NIGHT), "end-" + ending id
+  // (END). Throws when the snapshot lacks what its screen needs.
+  std::string getSoakId() const;
+
+  std::string serialClassName() const override { return kClassName; }
+  kit::SerialValue::Fields serialFields() const override;
+  void setSerialFields(const kit::SerialValue::Fields& fields) override;
+
+  static const char* const kScreenNames[3];
+
+  // The running program's version text as snapshots carry it. The shell
+  // sets where it comes from at start-up (the version checker's decorated
+  // version); until then, the build's version.
+  static std::string currentVersion();
+  static void setVersionSource(std::function<std::string()> source);
+  static void reset();
+};
+
+}  // namespace stash

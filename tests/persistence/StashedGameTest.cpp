@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entrants/facts/FactSet.h"
+#include "kit/Files.h"
+#include "kit/SerialRegistry.h"
+#include "kit/SerialValue.h"
+#include "kit/Serializer.h"
+#include "persistence/SaveDir.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/SaveManager.h"
+#include "persistence/stash/RerivItate.h"
+#include "persistence/stash/StashTypes.h"
+#include "persistence/stash/StashedBooth.h"
+#include "persistence/stash/StashedBorder.h"
+#include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedGame.h"
+
+using kit::SerialValue;
+using save::SaveDir;
+using save::SaveManager;
+using stash::Screen;
+using stash::StashedGame;
+
+namespace {
+
+// Stand-ins for the records the day and the visit engine define above the
+// save store: only what the snapshot reads of them.
+class FakeDay : public kit::SerialRecord {
+ public:
+  int32_t id = 0;
+  int32_t numMadeTravelers = 0;
+  std::string serialClassName() const override { return "stash.StashedDay"; }
+  SerialValue::Fields serialFields() const override {
+    return {{"id", SerialValue::integer(id)}, {"numMadeTravelers", SerialValue::integer(numMadeTravelers)}};
+  }
+  void setSerialFields(const SerialValue::Fields& fields) override {
+    id = SerialValue::field(fields, "id").asInt();
+    numMadeTravelers = SerialValue::field(fields, "numMadeTravelers").asInt();
+  }
+};
+
+class FakeEnv : public kit::SerialRecord {
+ public:
+  std::vector<std::string> dayPaperIds;
+  std::string serialClassName() const override { return "stash.Env"; }
+  SerialValue::Fields serialFields() const override {
+    std::vector<SerialValue> ids;
+    for (const auto& id : dayPaperIds) ids.push_back(SerialValue::text(id));
+    return {{"facts", SerialValue::null()}, {"dayPaperIds", SerialValue::array(ids)}};
+  }
+  void setSerialFields(const SerialValue::Fields& fields) override {
+    dayPaperIds.clear();
+    for (const auto& id : SerialValue::field(fields, "dayPaperIds").asArray())
+      dayPaperIds.push_back(id.asString());
+  }
+};
+
+class FakeEngine : public kit::SerialRecord {
+ public:
+  int32_t numTravelers = 0;
+  std::shared_ptr<FakeEnv> env;
+  std::string serialClassName() const override { return "stash.Engine"; }
+  SerialValue::Fields serialFields() const override {
+    return {{"numTravelers", SerialValue::integer(numTravelers)}, {"env", SerialValue::instance(env)}};
+  }
+  void setSerialFields(const SerialValue::Fields& fields) override {
+    numTravelers = SerialValue::field(fields, "numTravelers").asInt();
+    env = SerialValue::field(fields, "env").asInstanceOf<FakeEnv>();
+  }
+};
+
+void registerFakes(kit::SerialRegistry& registry) {
+  registry.addClass<FakeDay>("stash.StashedDay");
+  registry.addClass<FakeEnv>("stash.Env");
+  registry.addClass<FakeEngine>("stash.Engine");
+}
+
+std::shared_ptr<FakeDay> dayRecord(int32_t id, int32_t made) {
+  auto day = std::make_shared<FakeDay>();
+  day->id = id;
+  day->numMadeTravelers = made;
+  return day;
+}
+
+std::shared_ptr<booth::FactSet> gameFacts(int32_t day) {
+  auto facts = std::make_shared<booth::FactSet>();
+  facts->setValueInt("Game/Day", day);
+  facts->setValueText("Game/Stat/Approved", "7");
+  return facts;
+}
+
+std::shared_ptr<stash::RerivItate> paper(const std::string& id, double x, double y, int32_t page,
+                                         booth::State state, booth::Placement placement) {
+  auto item = std::make_shared<stash::RerivItate>();
+  item->id = id;
+  item->pos = kit::Point(x, y);
+  item->page = page;
+  item->state = state;
+  item->placement = placement;
+  return item;
+}
+
+std::shared_ptr<stash::StashedDayScreen> dayScreen() {
+  auto screen = std::make_shared<stash::StashedDayScreen>();
+  screen->booth = std::make_shared<stash::StashedBooth>();
+  auto engine = std::make_shared<FakeEngine>();
+  engine->numTravelers = 4;
+  engine->env = std::make_shared<FakeEnv>();
+  engine->env->dayPaperIds = {"Bulletin", "RuleBook"};
+  screen->booth->engine = engine;
+  screen->booth->rerivItates = {
+      paper("Passport", 312.5, 140, 0, booth::State::NORMAL, booth::Placement::INNER),
+      paper("EntryTicket", 40, 210.25, 1, booth::State::REVEALING, booth::Placement::OUTER),
+      paper("Passport", -3, 0, 2, booth::State::RETURNINGTODOCK, booth::Placement::FILER),
+      paper("RuleBook", 400, 77, 5, booth::State::NORMAL, booth::Placement::MOUNT),
+  };
+  screen->booth->shutterOpen = true;
+  screen->booth->time = 93.75;
+  screen->border = std::make_shared<stash::StashedBorder>();
+  screen->border->borderPan = 123.5;
+  return screen;
+}
+
+std::shared_ptr<StashedGame> snapshot(Screen screen) {
+  auto s = std::make_shared<StashedGame>(screen);
+  s->gameStateFacts = gameFacts(12);
+  if (screen != Screen::END) s->day = dayRecord(12, 4);
+  if (screen == Screen::DAY) s->dayScreen = dayScreen();
+  if (screen == Screen::END) s->endId = "tranqed-guard";
+  return s;
+}
+
+class StashedGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { stash::StashTypes::add(&registerFakes); }
+  void TearDown() override {
+    stash::StashTypes::reset();
+    StashedGame::reset();
+  }
+
+  static std::string stored() { return SaveDir::get("stash").value_or(""); }
+
+  SaveFolder folder_;
+};
+
+TEST_F(StashedGameTest, ANewSnapshotCarriesTheLayoutAndTheProgramsVersion) {
+  StashedGame::setVersionSource([] { return "1.2.3"; });
+  const StashedGame s(Screen::NIGHT);
+  EXPECT_EQ(StashedGame::kStashVersion, 2);
+  EXPECT_EQ(s.stashVersion, 2);
+  EXPECT_EQ(s.gameVersion, "1.2.3");
+  EXPECT_EQ(s.screen, Screen::NIGHT);
+  EXPECT_EQ(s.day, nullptr);
+  EXPECT_EQ(s.gameStateFacts, nullptr);
+  EXPECT_EQ(s.dayScreen, nullptr);
+  EXPECT_FALSE(s.endId.has_value());
+  EXPECT_EQ(stash::StashedBooth().rerivItates.size(), 0u);
+  EXPECT_EQ(stash::StashedBooth::kGraceTime, 2);
+}
+
+// What each screen needs, by the table of the snapshot's fields.
+TEST_F(StashedGameTest, ValidityFollowsWhatEachScreenNeeds) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    bool facts, day, dayScreen, endId;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"day, complete", Screen::DAY, true, true, true, false, true},
+      {"day without its screen", Screen::DAY, true, true, false, false, false},
+      {"day without the day", Screen::DAY, true, false, true, false, false},
+      {"day without facts", Screen::DAY, false, true, true, false, false},
+      {"night, complete", Screen::NIGHT, true, true, false, false, true},
+      {"night without the day", Screen::NIGHT, true, false, false, false, false},
+      {"night with a day screen too", Screen::NIGHT, true, true, true, false, true},
+      {"end, complete", Screen::END, true, false, false, true, true},
+      {"end without an id", Screen::END, true, false, false, false, false},
+      {"end without facts", Screen::END, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    StashedGame s(c.screen);
+    if (c.facts) s.gameStateFacts = gameFacts(3);
+    if (c.day) s.day = dayRecord(3, 1);
+    if (c.dayScreen) s.dayScreen = dayScreen();
+    if (c.endId) s.endId = "killed-target";
+    EXPECT_EQ(s.isValid(), c.valid) << c.name;
+  }
+}
+
+TEST_F(StashedGameTest, ASnapshotOfAnotherVersionOrLayoutIsNotValid) {
+  StashedGame::setVersionSource([] { return "1.2.3"; });
+  auto s = snapshot(Screen::NIGHT);
+  EXPECT_TRUE(s->isValid());
+  // Only the suffix of an active Steam layer differs: still another version.
+  StashedGame::setVersionSource([] { return "1.2.3-S"; });
+  EXPECT_FALSE(s->isValid());
+  StashedGame::setVersionSource([] { return "1.2.3"; });
+  s->stashVersion = 3;
+  EXPECT_FALSE(s->isValid());
+}
+
+TEST_F(StashedGameTest, TheSoakIdNamesTheScreenTheDayAndTheEntrantsMade) {
+  EXPECT_EQ(snapshot(Screen::DAY)->getSoakId(), "day-12-4");
+  EXPECT_EQ(snapshot(Screen::NIGHT)->getSoakId(), "night-12");
+  EXPECT_EQ(snapshot(Screen::END)->getSoakId(), "end-tranqed-guard");
+  EXPECT_THROW(StashedGame(Screen::NIGHT).getSoakId(), std::runtime_error);
+}
+
+TEST_F(StashedGameTest, ADaySnapshotReadsBackWithItsPapersClockAndPan) {
+  ASSERT_TRUE(SaveManager::setStashedGame(snapshot(Screen::DAY)));
+  const auto back = SaveManager::getStashedGame();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->screen, Screen::DAY);
+  EXPECT_EQ(back->gameVersion, StashedGame::currentVersion());
+  EXPECT_EQ(back->gameStateFacts->getValueInt("Game/Day"), 12);
+  EXPECT_EQ(back->gameStateFacts->getValueText("Game/Stat/Approved"), "7");
+  const auto day = std::dynamic_pointer_cast<FakeDay>(back->day);
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day->id, 12);
+  EXPECT_EQ(day->numMadeTravelers, 4);
+  EXPECT_FALSE(back->endId.has_value());
+
+  const stash::StashedBooth& booth = *back->dayScreen->booth;
+  const auto wroteScreen = dayScreen();
+  const stash::StashedBooth& wrote = *wroteScreen->booth;
+  ASSERT_EQ(booth.rerivItates.size(), wrote.rerivItates.size());
+  for (size_t i = 0; i < booth.rerivItates.size(); ++i) {
+    const stash::RerivItate& a = *booth.rerivItates[i];
+    const stash::RerivItate& b = *wrote.rerivItates[i];
+    EXPECT_EQ(a.id, b.id) << i;
+    EXPECT_EQ(a.pos.x, b.pos.x) << i;
+    EXPECT_EQ(a.pos.y, b.pos.y) << i;
+    EXPECT_EQ(a.page, b.page) << i;
+    EXPECT_EQ(a.state, b.state) << i;
+    EXPECT_EQ(a.placement, b.placement) << i;
+  }
+  EXPECT_TRUE(booth.shutterOpen);
+  EXPECT_EQ(booth.time, 93.75);
+  const auto engine = std::dynamic_pointer_cast<FakeEngine>(booth.engine);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->numTravelers, 4);
+  EXPECT_EQ(engine->env->dayPaperIds, (std::vector<std::string>{"Bulletin", "RuleBook"}));
+  EXPECT_EQ(back->dayScreen->border->borderPan, 123.5);
+  // Written again, the record gives the same text.
+  EXPECT_EQ(kit::Serializer::run(SerialValue::instance(back)),
+            kit::Serializer::run(SerialValue::instance(snapshot(Screen::DAY))));
+}
+
+TEST_F(StashedGameTest, AnEndSnapshotNeedsOnlyItsEndingAndTheFacts) {
+  ASSERT_TRUE(SaveManager::setStashedGame(snapshot(Screen::END)));
+  const auto back = SaveManager::getStashedGame();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->endId, "tranqed-guard");
+  EXPECT_EQ(back->day, nullptr);
+  EXPECT_EQ(back->getSoakId(), "end-tranqed-guard");
+}
+
+TEST_F(StashedGameTest, AnInvalidSnapshotIsNotWrittenAndTheEarlierOneStays) {
+  ASSERT_TRUE(SaveManager::setStashedGame(snapshot(Screen::END)));
+  const std::string before = stored();
+  auto night = snapshot(Screen::NIGHT);
+  night->day = nullptr;
+  std::string why;
+  EXPECT_FALSE(SaveManager::setStashedGame(night, &why));
+  EXPECT_EQ(why, "isValid() returned false.");
+  EXPECT_FALSE(SaveManager::setStashedGame(nullptr));
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(SaveManager::getStashedGame()->screen, Screen::END);
+}
+
+// Texts that do not give a valid snapshot read as none, and stay stored.
+TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
+  const auto textOf = [](const std::shared_ptr<kit::SerialRecord>& record) {
+    return kit::Serializer::run(SerialValue::instance(record));
+  };
+  auto nightWithoutDay = snapshot(Screen::NIGHT);
+  nightWithoutDay->day = nullptr;
+  auto otherLayout = snapshot(Screen::NIGHT);
+  otherLayout->stashVersion = 3;
+  auto otherVersion = snapshot(Screen::NIGHT);
+  otherVersion->gameVersion += "-S";
+  auto dayInTheWrongPlace = snapshot(Screen::NIGHT);
+  dayInTheWrongPlace->day = std::make_shared<stash::StashedBorder>();
+  const std::string good = textOf(snapshot(Screen::NIGHT));
+
+  const std::pair<const char*, std::string> cases[] = {
+      {"a night without its day", textOf(nightWithoutDay)},
+      {"layout version 3", textOf(otherLayout)},
+      {"another program version", textOf(otherVersion)},
+      {"another record where the day goes", textOf(dayInTheWrongPlace)},
+      {"a record of another class", textOf(std::make_shared<stash::StashedBorder>())},
+      {"no record at all", kit::Serializer::run(SerialValue::text("stash"))},
+      {"a text cut short", good.substr(0, good.size() / 2)},
+      {"garbage", "this is no snapshot"},
+      {"an unknown class", "cy15:stash.Unknowng"},
+      {"empty", ""},
+  };
+  EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << "nothing stored";
+  for (const auto& [name, text] : cases) {
+    ASSERT_TRUE(SaveDir::set("stash", text)) << name;
+    EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << name;
+    EXPECT_TRUE(SaveDir::get("stash").has_value()) << name << ": the entry stays";
+  }
+  ASSERT_TRUE(SaveDir::set("stash", good));
+  EXPECT_NE(SaveManager::getStashedGame(), nullptr);
+}
+
+TEST_F(StashedGameTest, WithoutTheDaysTypesTheSnapshotDoesNotRead) {
+  ASSERT_TRUE(SaveManager::setStashedGame(snapshot(Screen::NIGHT)));
+  stash::StashTypes::reset();
+  EXPECT_EQ(SaveManager::getStashedGame(), nullptr);
+  stash::StashTypes::add(&registerFakes);
+  stash::StashTypes::add(&registerFakes);
+  EXPECT_NE(SaveManager::getStashedGame(), nullptr);
+}
+
+TEST_F(StashedGameTest, DeletingRemovesTheEntry) {
+  ASSERT_TRUE(SaveManager::setStashedGame(snapshot(Screen::DAY)));
+  EXPECT_TRUE(SaveManager::deleteStashedGame());
+  EXPECT_FALSE(kit::Files::exists(folder_.file("stash")));
+  EXPECT_EQ(SaveManager::getStashedGame(), nullptr);
+}
+
+}  // namespace

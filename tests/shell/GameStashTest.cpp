@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devtools/Soaker.h"
+#include "entrants/GameState.h"
+#include "entrants/facts/FactSet.h"
+#include "kit/Files.h"
+#include "persistence/SaveDir.h"
+#include "persistence/SaveFolders.h"
+#include "persistence/SaveManager.h"
+#include "persistence/stash/StashedGame.h"
+#include "shell/CommandLine.h"
+#include "shell/GameFixture.h"
+#include "ui/UnstashOverlay.h"
+
+using save::SaveManager;
+using stash::Screen;
+using stash::StashedGame;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// The game with an "end" screen of the tests besides the fixture's own.
+class GameStashTest : public GameTest {
+ protected:
+  Game::Setup withEnd() {
+    Game::Setup s = setup();
+    s.screens["end"] = [this] {
+      auto made = std::make_shared<LogScreen>("end", log, false, &acceptStash);
+      last = made;
+      return made;
+    };
+    return s;
+  }
+
+  // Stores a snapshot in the game's save folder before the game starts.
+  void storeBeforeStart(const std::shared_ptr<StashedGame>& stash) {
+    const std::string saves = temp.path() + "/saves/";
+    kit::Files::makeFolders(saves);
+    save::SaveFolders::setSaveDir(saves);
+    ASSERT_TRUE(SaveManager::setStashedGame(stash));
+  }
+
+  static std::shared_ptr<StashedGame> endStash(const std::string& endId, int32_t day) {
+    auto s = std::make_shared<StashedGame>(Screen::END);
+    s->endId = endId;
+    s->gameStateFacts = std::make_shared<booth::FactSet>();
+    s->gameStateFacts->setValueInt("Game/Day", day);
+    s->gameStateFacts->setValueText("Night/Savings", "45");
+    return s;
+  }
+
+  static bool stored() { return save::SaveDir::get("stash").has_value(); }
+};
+
+// A valid stored game is resumed at start-up without the title: the facts
+// come back, the screen is built at once, restored, and fades in from black
+// over half a second under the resume overlay.
+TEST_F(GameStashTest, StartUpResumesAStoredGameInsteadOfTheTitle) {
+  storeBeforeStart(endStash("killed-target", 9));
+  startGame(withEnd());
+  EXPECT_EQ(game->screenName, "end");
+  EXPECT_EQ(game->endId, "killed-target");
+  EXPECT_EQ(takeLog(), (Strings{"end new", "end restore"}));
+  EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Day"), 9);
+  EXPECT_EQ(GameState::instance->facts->getValueText("Night/Savings"), "45");
+  EXPECT_NE(last->unstashOverlay, nullptr);
+  EXPECT_TRUE(stored()) << "the snapshot stays until the next change of screen";
+  // Half way through the fade-in.
+  game->step(14);
+  EXPECT_GT(game->get_fade(), 0.3);
+  EXPECT_LT(game->get_fade(), 0.7);
+  game->step(20);
+  EXPECT_EQ(game->get_fade(), 0);
+}
+
+// A stored game that its screen refuses, or whose screen the game does not
+// have, is dropped: the title follows and the snapshot is deleted.
+TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
+  acceptStash = false;
+  storeBeforeStart(endStash("killed-target", 9));
+  startGame(withEnd());
+  // The refused screen stands for the first frame, black; the next builds
+  // the title.
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(takeLog(), (Strings{"end new", "end restore", "end dispose", "title new"}));
+  EXPECT_FALSE(stored());
+  game->dispose();
+  game.reset();
+  takeLog();
+
+  storeBeforeStart(endStash("killed-target", 9));
+  startGame();  // no end screen
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(takeLog(), (Strings{"title new"}));
+  EXPECT_FALSE(stored());
+}
+
+// On the way to an ending the snapshot holds the ending and the facts; on
+// the way to a screen not named for snapshots it goes.
+TEST_F(GameStashTest, AnEndingIsStoredBeforeItsFadeAndOtherScreensDeleteIt) {
+  startGame(withEnd());
+  GameState::instance->facts->setValueInt("Game/Day", 14);
+  game->fadeToEnd("tranqed-innocent");
+  const auto written = SaveManager::getStashedGame();
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->screen, Screen::END);
+  EXPECT_EQ(written->endId, "tranqed-innocent");
+  EXPECT_EQ(written->gameStateFacts->getValueInt("Game/Day"), 14);
+  EXPECT_TRUE(game->stater.isInState("off"));
+  // The stored facts are a copy.
+  GameState::instance->facts->setValueInt("Game/Day", 15);
+  EXPECT_EQ(SaveManager::getStashedGame()->gameStateFacts->getValueInt("Game/Day"), 14);
+  game->step(90);
+  EXPECT_EQ(game->screenName, "end");
+  game->fadeToScreen("title");
+  EXPECT_FALSE(stored());
+}
+
+// A snapshot write that fails is reported and the change of screen goes on.
+TEST_F(GameStashTest, AFailedSnapshotWriteIsReportedAndTheChangeGoesOn) {
+  startGame(withEnd());
+  kit::Files::makeFolders(save::SaveFolders::saveDir() + "stash.sav/inside");
+  testing::internal::CaptureStdout();
+  game->fadeToEnd("killed-guard");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("The game in progress was not stored: "), std::string::npos) << out;
+  game->step(90);
+  EXPECT_EQ(game->screenName, "end");
+}
+
+// With a soak id the game fades to the title (not at once), starts the run
+// and resumes no stored game; during the run a lost focus does not pause.
+TEST_F(GameStashTest, ASoakRunStartsOnTheTitleAndPlaysOnWithoutFocus) {
+  storeBeforeStart(endStash("killed-target", 9));
+  Game::Setup s = withEnd();
+  s.args = {"soak", "help-corvane"};
+  game = Game::start(std::move(s));
+  game->step();
+  EXPECT_TRUE(Soaker::active);
+  ASSERT_NE(Soaker::instance, nullptr);
+  EXPECT_EQ(Soaker::instance->soakId, "help-corvane");
+  EXPECT_TRUE(game->stater.isInState("off"));
+  game->step(90);
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(takeLog(), (Strings{"title new"}));
+  EXPECT_FALSE(stored()) << "the fade to the title deleted it";
+
+  game->fadeToScreen("day", true);
+  game->step();
+  app->focus(false);
+  EXPECT_FALSE(game->getPause());
+}
+
+// While a soak run tests snapshots, each stored snapshot is read back and
+// restored once, by its soak id, at the end of a frame.
+TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
+  startGame(withEnd());
+  Soaker::start("stash-test");
+  Soaker::testStash = true;
+  game->fadeToEnd("killed-guard");
+  EXPECT_TRUE(game->soakWantRestoreFromStash);
+  EXPECT_EQ(Game::stashSoakIds, (Strings{"end-killed-guard"}));
+  takeLog();
+  game->step();
+  EXPECT_FALSE(game->soakWantRestoreFromStash);
+  EXPECT_EQ(game->screenName, "end");
+  EXPECT_EQ(takeLog(), (Strings{"title dispose", "end new", "end restore"}));
+
+  // The same snapshot again is not restored again.
+  game->fadeToEnd("killed-guard");
+  EXPECT_FALSE(game->soakWantRestoreFromStash);
+  game->fadeToEnd("killed-target");
+  EXPECT_TRUE(game->soakWantRestoreFromStash);
+  EXPECT_EQ(Game::stashSoakIds, (Strings{"end-killed-guard", "end-killed-target"}));
+
+  // Without the stash test, nothing is restored.
+  Soaker::testStash = false;
+  game->fadeToEnd("tranqed-guard");
+  EXPECT_EQ(Game::stashSoakIds.size(), 2u);
+}
+
+}  // namespace
