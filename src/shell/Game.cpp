@@ -19,6 +19,7 @@
 #include "devtools/Soaker.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
+#include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
@@ -36,6 +37,8 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
+#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
@@ -60,6 +63,11 @@ namespace {
 // The fade time: the fade-out and the fade-in take half of it each.
 double fadeTime() { return Debug::skipSlowStuff ? 0.01 : 0.5; }
 double blackHold() { return Debug::skipSlowStuff ? 0.0 : 1.0; }
+
+// The screens that are built for the game's day.
+bool needsDay(const std::string& name) { return name == "day" || name == "night" || name == "news"; }
+
+int32_t currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
 
 // The software-rendering switch the window was opened with.
 bool& softwareRendering() {
@@ -532,7 +540,7 @@ std::string Game::firstScreenName() const {
 }
 
 void Game::fadeToScreen(const std::string& name, bool instant) {
-  if (name == "news" && !data::Days::hasDay(GameState::instance ? GameState::instance->get_dayId() : 1)) {
+  if (name == "news" && !data::Days::hasDay(currentDayId())) {
     fadeToScreen("title");
     return;
   }
@@ -558,11 +566,23 @@ void Game::deleteStashedGame() {
 }
 
 void Game::makeDayStash() {
-  // Written once the day exists.
+  if (!day || !gameScreen || !day->get_canStash()) return;
+  // Only the day screen has scenes to store.
+  std::shared_ptr<stash::StashedDayScreen> scenes = gameScreen->makeStash();
+  if (!scenes) return;
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::DAY);
+  stash->day = day->makeStash();
+  stash->dayScreen = std::move(scenes);
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
 }
 
 void Game::makeNightStash() {
-  // Written once the day exists.
+  if (!day) return;
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::NIGHT);
+  stash->day = day->makeStash();
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
 }
 
 void Game::makeEndStash() {
@@ -605,13 +625,25 @@ bool Game::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
   GameState::instance->restoreFromStash(*stash->gameStateFacts);
   targetScreenName = name;
   if (stash->screen == stash::Screen::END) endId = stash->endId;
+  day = data::Days::getDay(currentDayId());
+  // The day and the night resume the day of "Game/Day", and only when the
+  // snapshot's day is that one.
+  if (stash->screen != stash::Screen::END && !day) return false;
+  if (stash->day && (!day || !day->restoreFromStash(*stash->day))) return false;
   // The restored screen fades in from black. Leaving a fade builds the
   // target screen already (the soak tester restores at any time); it is
   // not built twice.
   stater.getState("on")->setInterpDuration(0.5);
   const uint64_t built = screensBuilt_;
-  stater.go("on");
-  if (screensBuilt_ == built) createTargetScreen();
+  restoring_ = true;
+  try {
+    stater.go("on");
+    if (screensBuilt_ == built) createTargetScreen();
+  } catch (...) {
+    restoring_ = false;
+    throw;
+  }
+  restoring_ = false;
   return gameScreen->restoreFromStash(*stash);
 }
 
@@ -630,8 +662,23 @@ void Game::createTargetScreen() {
   // Nothing is collected here: the old screen's memory went with its last
   // reference above.
   Speaker::ignoreNonLoopingPlaysThisFrame();
+  if (targetScreenName == "title") {
+    day.reset();
+    endId.reset();
+  }
+  if (needsDay(targetScreenName) && !day) {
+    day = data::Days::getDay(currentDayId());
+    if (!day) {
+      // No row of the day table for "Game/Day": the story has no such day
+      // to show.
+      Trace::userError("There is no day " + std::to_string(currentDayId()) + " for the " + targetScreenName +
+                       " screen; showing the title");
+      targetScreenName = "title";
+    }
+  }
   ScreenPtr made = makeScreen(targetScreenName);
-  if (targetScreenName == "title") endId.reset();
+  // Starting a day (not resuming one) counts it.
+  if (targetScreenName == "day" && day && !restoring_) day->enter();
   gameScreen = made;
   screenName = targetScreenName;
   ++screensBuilt_;
@@ -648,6 +695,7 @@ void Game::advanceToNextDay() {
     // The day goes on; the player keeps the previous save point.
     Trace::userError(std::string("Could not save the game: ") + e.what());
   }
+  day = data::Days::getDay(state.get_dayId());
   fadeToScreen("news");
 }
 
@@ -656,6 +704,14 @@ void Game::fadeToEnd(const std::string& id) {
   fadeToScreen("end");
 }
 
+void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
+  day = data::Days::getEndlessDay(run);
+  fadeToScreen("day");
+}
+
+// A run of the endless mode would end here (forced) from its day and show
+// the endless screen itself; this build's endless run has no end yet, so
+// every way leads to the title.
 void Game::fadeToMainMenu() { fadeToScreen("title"); }
 
 void Game::flashToTitle(double duration) {
@@ -674,12 +730,32 @@ void Game::skipToDay(int32_t dayNumber, bool reload) {
     }
   }
   state.set_dayId(dayNumber);
+  day = data::Days::getDay(dayNumber);
   fadeToScreen("news");
 }
 
 void Game::skipToNight(int32_t dayNumber) {
   GameState::instance->set_dayId(dayNumber);
+  day = data::Days::getDay(dayNumber);
   fadeToScreen("night");
+}
+
+void Game::testTraveler(const std::string& travelerId, bool clear) {
+  GameState& state = *GameState::instance;
+  if (clear) state.clear();
+  const int32_t n = data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
+  state.set_dayId(n);
+  day = data::Days::getDay(n);
+  if (!day) {
+    Trace::userError("There is no day " + std::to_string(n) + " to test " + travelerId + " on");
+    return;
+  }
+  if (travelerId == "TIME_BOMBER") {
+    day->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
+  } else {
+    day->makeTravelerTest({travelerId});
+  }
+  fadeToScreen("day");
 }
 
 // --- running and errors -------------------------------------------------------

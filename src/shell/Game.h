@@ -16,6 +16,7 @@
 #include "kit/Point.h"
 #include "kit/Sprite.h"
 
+class Day;
 class Music;
 
 namespace kit {
@@ -24,6 +25,9 @@ class KeyboardEvent;
 }  // namespace kit
 namespace debug {
 class Stats;
+}
+namespace endless {
+class Endless;
 }
 namespace screen {
 class GameScreen;
@@ -135,6 +139,9 @@ class Game : public kit::Sprite, public IPropTarget {
   double shakeDuration = 0;
   double shakeMagnitude = 0;
   double flashDuration = 1.0;
+  // The day the day, night and news screens are built for; made from the
+  // fact "Game/Day" when one of them is asked for without it.
+  std::shared_ptr<Day> day;
   // "day" builds the fast day screen instead (development).
   bool debugUseFastBooth = false;
   // The ending the end screen shows.
@@ -174,17 +181,27 @@ class Game : public kit::Sprite, public IPropTarget {
   void fadeToScreen(const std::string& name, bool instant = false);
   // Stops sounds, shake and tweens, disposes the current screen, builds the
   // one named targetScreenName and asks for its song. Throws
-  // "Screen not found: " + name for a name the game has no screen of.
+  // "Screen not found: " + name for a name the game has no screen of. The
+  // day, night and news screens get the day (made from "Game/Day" when
+  // there is none; a day the table lacks gives the title instead), and a
+  // day screen that starts a day enters it.
   void createTargetScreen();
-  // "Game/Day" + 1, a save point, then the news.
+  // "Game/Day" + 1, a save point, the new day, then the news.
   void advanceToNextDay();
   void fadeToEnd(const std::string& id);
+  // The day of an endless run, then the day screen.
+  void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run);
   void fadeToMainMenu();
   // A white flash, then black, then the title; the snapshot stays.
   void flashToTitle(double duration = 1.0);
-  // Development jumps: "Game/Day" = number, then the news or the night.
+  // Development jumps: "Game/Day" = number and its day, then the news or
+  // the night.
   void skipToDay(int32_t dayNumber, bool reload = true);
   void skipToNight(int32_t dayNumber);
+  // Development: plays one entrant by id on the first day that lists it
+  // (day 100 when none does) as the day's only entrant ("TIME_BOMBER"
+  // comes with "PRISON_GUARD_BOMB"); with clear, from an empty game state.
+  void testTraveler(const std::string& travelerId, bool clear = false);
   // The snapshot of a game in progress: of the day screen between two
   // entrants, for the night screen, for the end screen. Each does nothing
   // without what it stores (no day, not on a day screen, a day that may not
@@ -254,4 +271,7 @@ class Game : public kit::Sprite, public IPropTarget {
   bool disposed_ = false;
   // Screens built so far.
   uint64_t screensBuilt_ = 0;
+  // A screen is being built to resume a snapshot: its day was entered
+  // before the snapshot was taken.
+  bool restoring_ = false;
 };

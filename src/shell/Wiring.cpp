@@ -2,11 +2,14 @@
 
 #include "core/StringUtil.h"
 #include "endless/AlltimeStats.h"
+#include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashTypes.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
+#include "rules/StashEnv.h"
 #include "shell/VersionChecker.h"
 
 void Wiring::connect() {
@@ -26,4 +29,10 @@ void Wiring::connect() {
   // A snapshot is valid only for the version that made it, Steam suffix
   // included.
   stash::StashedGame::setVersionSource([] { return VersionChecker::decoratedVersion(); });
+  // The day's records (and the fact store's, names and dates) in the
+  // snapshot. Building the registry now also hands the fact store the
+  // names' form, which writing a snapshot needs before any is read.
+  stash::StashTypes::add(&Day::registerSnapshotForms);
+  stash::StashTypes::add(&stash::Env::registerSnapshotForms);
+  stash::StashTypes::registry();
 }

@@ -13,6 +13,7 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
+#include "persistence/StashedDay.h"
 #include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashTypes.h"
 #include "persistence/stash/StashedBooth.h"
@@ -28,22 +29,8 @@ using stash::StashedGame;
 
 namespace {
 
-// Stand-ins for the records the day and the visit engine define above the
-// save store: only what the snapshot reads of them.
-class FakeDay : public kit::SerialRecord {
- public:
-  int32_t id = 0;
-  int32_t numMadeTravelers = 0;
-  std::string serialClassName() const override { return "stash.StashedDay"; }
-  SerialValue::Fields serialFields() const override {
-    return {{"id", SerialValue::integer(id)}, {"numMadeTravelers", SerialValue::integer(numMadeTravelers)}};
-  }
-  void setSerialFields(const SerialValue::Fields& fields) override {
-    id = SerialValue::field(fields, "id").asInt();
-    numMadeTravelers = SerialValue::field(fields, "numMadeTravelers").asInt();
-  }
-};
-
+// Stand-ins for the records the visit engine defines above the save store:
+// only what the snapshot reads of them.
 class FakeEnv : public kit::SerialRecord {
  public:
   std::vector<std::string> dayPaperIds;
@@ -75,15 +62,19 @@ class FakeEngine : public kit::SerialRecord {
 };
 
 void registerFakes(kit::SerialRegistry& registry) {
-  registry.addClass<FakeDay>("stash.StashedDay");
+  stash::StashedDay::registerClasses(registry);
   registry.addClass<FakeEnv>("stash.Env");
   registry.addClass<FakeEngine>("stash.Engine");
 }
 
-std::shared_ptr<FakeDay> dayRecord(int32_t id, int32_t made) {
-  auto day = std::make_shared<FakeDay>();
+std::shared_ptr<stash::StashedDay> dayRecord(int32_t id, int32_t made) {
+  auto day = std::make_shared<stash::StashedDay>();
   day->id = id;
   day->numMadeTravelers = made;
+  day->facts = std::make_shared<booth::FactSet>();
+  day->facts->setValueText("Day/Rules", "Rule0;Rule1");
+  day->bribeMoney = 15;
+  day->tokenIds = {"token-a"};
   return day;
 }
 
@@ -220,10 +211,13 @@ TEST_F(StashedGameTest, ADaySnapshotReadsBackWithItsPapersClockAndPan) {
   EXPECT_EQ(back->gameVersion, StashedGame::currentVersion());
   EXPECT_EQ(back->gameStateFacts->getValueInt("Game/Day"), 12);
   EXPECT_EQ(back->gameStateFacts->getValueText("Game/Stat/Approved"), "7");
-  const auto day = std::dynamic_pointer_cast<FakeDay>(back->day);
+  const auto& day = back->day;
   ASSERT_NE(day, nullptr);
   EXPECT_EQ(day->id, 12);
   EXPECT_EQ(day->numMadeTravelers, 4);
+  EXPECT_EQ(day->bribeMoney, 15);
+  EXPECT_EQ(day->tokenIds, (std::vector<std::string>{"token-a"}));
+  EXPECT_EQ(day->facts->getValueText("Day/Rules"), "Rule0;Rule1");
   EXPECT_FALSE(back->endId.has_value());
 
   const stash::StashedBooth& booth = *back->dayScreen->booth;
@@ -285,15 +279,12 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
   otherLayout->stashVersion = 3;
   auto otherVersion = snapshot(Screen::NIGHT);
   otherVersion->gameVersion += "-S";
-  auto dayInTheWrongPlace = snapshot(Screen::NIGHT);
-  dayInTheWrongPlace->day = std::make_shared<stash::StashedBorder>();
   const std::string good = textOf(snapshot(Screen::NIGHT));
 
   const std::pair<const char*, std::string> cases[] = {
       {"a night without its day", textOf(nightWithoutDay)},
       {"layout version 3", textOf(otherLayout)},
       {"another program version", textOf(otherVersion)},
-      {"another record where the day goes", textOf(dayInTheWrongPlace)},
       {"a record of another class", textOf(std::make_shared<stash::StashedBorder>())},
       {"no record at all", kit::Serializer::run(SerialValue::text("stash"))},
       {"a text cut short", good.substr(0, good.size() / 2)},

@@ -11,6 +11,8 @@
 #include "kit/System.h"
 #include "kit/headless/HeadlessApp.h"
 #include "media/SoundLibrary.h"
+#include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
@@ -39,15 +41,21 @@ class LogScreen : public screen::GameScreen {
     log_.push_back(id_ + " dispose");
     GameScreen::disposeGameScreen();
   }
-  bool restoreFromStash(const stash::StashedGame&) override {
+  bool restoreFromStash(const stash::StashedGame& stash) override {
     log_.push_back(id_ + " restore");
+    restoredScenes = stash.dayScreen;
     if (acceptStash_ == nullptr || !*acceptStash_) return false;
     createUnstashOverlay();
     return true;
   }
 
+  std::shared_ptr<stash::StashedDayScreen> makeStash() override { return scenes; }
+
   int frames = 0;
   bool throwOnFrame = false;
+  // What makeStash gives, and the scenes a snapshot restored.
+  std::shared_ptr<stash::StashedDayScreen> scenes;
+  std::shared_ptr<stash::StashedDayScreen> restoredScenes;
 
  private:
   std::string id_;
@@ -87,7 +95,7 @@ class GameTest : public ::testing::Test {
       return std::unique_ptr<kit::App>(std::move(made));
     };
     s.onStartupStep = [this](const std::string& step) { steps.push_back(step); };
-    for (const char* name : {"title", "day", "night"}) {
+    for (const char* name : {"title", "day", "night", "news"}) {
       const std::string id = name;
       s.screens[id] = [this, id] {
         auto made = std::make_shared<LogScreen>(id, log, id != "title", &acceptStash);

@@ -3,9 +3,10 @@
 #include <BuildInfo.h>
 
 #include <stdexcept>
-#include <type_traits>
 
 #include "entrants/facts/FactSet.h"
+#include "entrants/facts/FactSnapshot.h"
+#include "persistence/StashedDay.h"
 #include "persistence/stash/SerialFields.h"
 #include "persistence/stash/StashedDayScreen.h"
 
@@ -18,34 +19,6 @@ namespace {
 std::function<std::string()>& versionSource() {
   static std::function<std::string()> source;
   return source;
-}
-
-// The fact store's snapshot form is its own record; a store that is not yet
-// a record is carried in its save form (path and text of each fact).
-template <class F>
-SerialValue factsValue(const std::shared_ptr<F>& facts) {
-  if (!facts) return SerialValue::null();
-  if constexpr (std::is_base_of_v<kit::SerialRecord, F>) {
-    return SerialValue::instance(facts);
-  } else {
-    return SerialValue::text(facts->toXmlString());
-  }
-}
-
-template <class F>
-std::shared_ptr<F> factsFrom(const SerialValue& value) {
-  if (value.isNull()) return nullptr;
-  if constexpr (std::is_base_of_v<kit::SerialRecord, F>) {
-    return value.asInstanceOf<F>();
-  } else {
-    return F::fromXmlString(value.asString(), "the snapshot's game facts");
-  }
-}
-
-// A field of the day's record, read through its serialisation interface.
-int32_t dayField(const kit::SerialRecord& day, const char* name) {
-  const SerialValue::Fields fields = day.serialFields();
-  return SerialValue::field(fields, name).asInt();
 }
 
 }  // namespace
@@ -73,11 +46,10 @@ std::string StashedGame::getSoakId() const {
   switch (screen) {
     case Screen::DAY:
       if (!day) break;
-      return "day-" + std::to_string(dayField(*day, "id")) + "-" +
-             std::to_string(dayField(*day, "numMadeTravelers"));
+      return "day-" + std::to_string(day->id) + "-" + std::to_string(day->numMadeTravelers);
     case Screen::NIGHT:
       if (!day) break;
-      return "night-" + std::to_string(dayField(*day, "id"));
+      return "night-" + std::to_string(day->id);
     case Screen::END:
       if (!endId) break;
       return "end-" + *endId;
@@ -91,7 +63,7 @@ SerialValue::Fields StashedGame::serialFields() const {
       {"gameVersion", SerialValue::text(gameVersion)},
       {"screen", fields::enumValue("stash.Screen", kScreenNames, screen)},
       {"day", SerialValue::instance(day)},
-      {"gameStateFacts", factsValue(gameStateFacts)},
+      {"gameStateFacts", gameStateFacts ? booth::FactSnapshot::write(*gameStateFacts) : SerialValue::null()},
       {"dayScreen", SerialValue::instance(dayScreen)},
       {"endId", endId ? SerialValue::text(*endId) : SerialValue::null()},
   };
@@ -101,8 +73,8 @@ void StashedGame::setSerialFields(const SerialValue::Fields& in) {
   stashVersion = SerialValue::field(in, "stashVersion").asInt();
   gameVersion = SerialValue::field(in, "gameVersion").asString();
   screen = fields::enumFrom<Screen>(SerialValue::field(in, "screen"), "stash.Screen", kScreenNames);
-  day = fields::recordOf(SerialValue::field(in, "day"), kDayClassName);
-  gameStateFacts = factsFrom<booth::FactSet>(SerialValue::field(in, "gameStateFacts"));
+  day = fields::typedRecordOf<StashedDay>(SerialValue::field(in, "day"));
+  gameStateFacts = booth::FactSnapshot::read(SerialValue::field(in, "gameStateFacts"));
   dayScreen = fields::typedRecordOf<StashedDayScreen>(SerialValue::field(in, "dayScreen"));
   const SerialValue& end = SerialValue::field(in, "endId");
   if (end.isNull()) {

@@ -14,6 +14,7 @@ class FactSet;
 
 namespace stash {
 
+class StashedDay;
 class StashedDayScreen;
 
 // The screen a snapshot resumes on, in declaration order.
@@ -24,16 +25,11 @@ enum class Screen : int32_t { DAY, NIGHT, END };
 // screen's scenes on the day, the ending's id at an ending. Each part of the
 // game fills and restores its own record.
 //
-// The day's record ("stash.StashedDay") is defined with the day, above the
-// save store, so it is held here by its serialisation interface; a text that
-// puts a record of another class there does not read.
-//
 // A snapshot is valid only for the program version that made it: one made
 // by another version, or with another record layout, is never restored.
 class StashedGame : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.StashedGame";
-  static constexpr const char* kDayClassName = "stash.StashedDay";
   // The record layout's version.
   static constexpr int32_t kStashVersion = 2;
 
@@ -47,7 +43,7 @@ class StashedGame : public kit::SerialRecord {
   int32_t stashVersion = 0;
   std::string gameVersion;
   Screen screen = Screen::DAY;
-  std::shared_ptr<kit::SerialRecord> day;
+  std::shared_ptr<StashedDay> day;
   std::shared_ptr<booth::FactSet> gameStateFacts;
   std::shared_ptr<StashedDayScreen> dayScreen;
   std::optional<std::string> endId;

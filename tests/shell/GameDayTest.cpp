@@ -1,0 +1,254 @@
+// The game object with the day: the day, night and news screens get the
+// game's day, a started day counts in the statistics, the night and the day
+// between entrants are stored and resumed, and the development jumps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Days.h"
+#include "devtools/Soaker.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "entrants/facts/FactSet.h"
+#include "kit/Files.h"
+#include "persistence/SaveDir.h"
+#include "persistence/SaveFolders.h"
+#include "persistence/SaveManager.h"
+#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedBooth.h"
+#include "persistence/stash/StashedBorder.h"
+#include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedGame.h"
+#include "shell/GameFixture.h"
+
+using save::SaveManager;
+using stash::Screen;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class GameDayTest : public GameTest {
+ protected:
+  int32_t dayFact() const { return GameState::instance->facts->getValueInt("Game/Day"); }
+  int32_t dayStat() const { return GameState::instance->facts->getValueInt("Game/Stat/Day"); }
+
+  // Changes to the screen at once and builds it.
+  void goTo(const std::string& name) {
+    game->fadeToScreen(name, true);
+    game->step();
+  }
+
+  static std::shared_ptr<stash::StashedDayScreen> scenes(double pan) {
+    auto s = std::make_shared<stash::StashedDayScreen>();
+    s->booth = std::make_shared<stash::StashedBooth>();
+    s->booth->time = 40;
+    s->border = std::make_shared<stash::StashedBorder>();
+    s->border->borderPan = pan;
+    return s;
+  }
+};
+
+// Screens of the day get the day of "Game/Day"; the title lets it go;
+// starting a day raises the "Day" statistic, looking at one does not.
+TEST_F(GameDayTest, TheScreensOfADayGetTheDayOfTheGame) {
+  startGame();
+  EXPECT_EQ(game->day, nullptr);
+  GameState::instance->set_dayId(3);
+  goTo("news");
+  ASSERT_NE(game->day, nullptr);
+  EXPECT_EQ(game->day->id, 3);
+  EXPECT_EQ(dayStat(), 0);
+  const Day* news = game->day.get();
+  goTo("day");
+  EXPECT_EQ(game->day.get(), news) << "the same day goes on";
+  EXPECT_EQ(dayStat(), 3);
+  goTo("title");
+  EXPECT_EQ(game->day, nullptr);
+}
+
+// A day, night or news screen for a day the table lacks shows the title.
+TEST_F(GameDayTest, ADayTheTableLacksGivesTheTitle) {
+  startGame();
+  GameState::instance->set_dayId(500);
+  testing::internal::CaptureStdout();
+  goTo("night");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->day, nullptr);
+  EXPECT_NE(out.find("There is no day 500 for the night screen"), std::string::npos) << out;
+}
+
+// The next day: one more in "Game/Day", a save point before the fade, the
+// new day, then the news.
+TEST_F(GameDayTest, AdvancingSavesBeforeTheFadeAndMakesTheNextDay) {
+  startGame();
+  GameState::instance->set_dayId(4);
+  goTo("night");
+  EXPECT_EQ(SaveManager::getLatestId(), "NEW");
+  game->advanceToNextDay();
+  EXPECT_EQ(dayFact(), 5);
+  EXPECT_NE(SaveManager::getLatestId(), "NEW");
+  EXPECT_EQ(GameState::instance->saveId, SaveManager::getLatestId());
+  EXPECT_EQ(game->day->id, 5);
+  EXPECT_TRUE(game->stater.isInState("off"));
+  EXPECT_EQ(game->targetScreenName, "news");
+  game->step(90);
+  EXPECT_EQ(game->screenName, "news");
+}
+
+// On the way to the night the day's run state and the facts are stored;
+// resumed at start-up, the same day comes back with its counters and the
+// night screen is restored from it.
+TEST_F(GameDayTest, TheNightIsStoredAndResumedWithItsDay) {
+  startGame();
+  GameState::instance->set_dayId(2);
+  goTo("day");
+  game->day->numMadeTravelers = 6;
+  game->day->numProcessedTravelersPaid = 5;
+  game->day->bribeMoney = 20;
+  game->fadeToScreen("night");
+  const auto written = SaveManager::getStashedGame();
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->screen, Screen::NIGHT);
+  EXPECT_EQ(written->getSoakId(), "night-2");
+  EXPECT_EQ(written->day->numProcessedTravelersPaid, 5);
+  game->dispose();
+  game.reset();
+  takeLog();
+
+  startGame();
+  EXPECT_EQ(game->screenName, "night");
+  EXPECT_EQ(takeLog(), (Strings{"night new", "night restore"}));
+  ASSERT_NE(game->day, nullptr);
+  EXPECT_EQ(game->day->id, 2);
+  EXPECT_EQ(game->day->numMadeTravelers, 6);
+  EXPECT_EQ(game->day->numProcessedTravelersPaid, 5);
+  EXPECT_EQ(game->day->bribeMoney, 20);
+  EXPECT_EQ(dayFact(), 2);
+}
+
+// A snapshot whose day is not the day of its facts is dropped.
+TEST_F(GameDayTest, ASnapshotOfAnotherDayIsDropped) {
+  startGame();
+  GameState::instance->set_dayId(2);
+  goTo("day");
+  game->fadeToScreen("night");
+  auto stored = SaveManager::getStashedGame();
+  ASSERT_NE(stored, nullptr);
+  stored->day->id = 3;
+  ASSERT_TRUE(SaveManager::setStashedGame(stored));
+  game->dispose();
+  game.reset();
+  takeLog();
+
+  startGame();
+  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(takeLog(), (Strings{"title new"}));
+  EXPECT_FALSE(save::SaveDir::get("stash").has_value());
+}
+
+// Between two entrants the day screen's scenes are stored with the day,
+// once the day allows it; the resumed day screen gets them back and the
+// resumed day is not counted again.
+TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
+  startGame();
+  GameState::instance->set_dayId(2);
+  goTo("day");
+  current().scenes = scenes(77);
+  game->makeDayStash();
+  EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "no entrant made yet";
+  game->day->numMadeTravelers = 1;
+  game->makeDayStash();
+  auto written = SaveManager::getStashedGame();
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->screen, Screen::DAY);
+  EXPECT_EQ(written->getSoakId(), "day-2-1");
+  // Another screen has no scenes: nothing is written.
+  save::SaveManager::deleteStashedGame();
+  goTo("news");
+  game->makeDayStash();
+  EXPECT_FALSE(save::SaveDir::get("stash").has_value());
+  ASSERT_TRUE(SaveManager::setStashedGame(written));
+  game->dispose();
+  game.reset();
+  takeLog();
+
+  startGame();
+  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(takeLog(), (Strings{"day new", "day restore"}));
+  ASSERT_NE(last->restoredScenes, nullptr);
+  EXPECT_EQ(last->restoredScenes->border->borderPan, 77);
+  EXPECT_EQ(last->restoredScenes->booth->time, 40);
+  EXPECT_EQ(game->day->numMadeTravelers, 1);
+  EXPECT_EQ(dayStat(), 2) << "from the stored facts, not counted again";
+  EXPECT_NE(last->unstashOverlay, nullptr);
+}
+
+// The development jumps set "Game/Day" and its day.
+TEST_F(GameDayTest, TheJumpsSetTheDay) {
+  startGame();
+  game->skipToNight(3);
+  EXPECT_EQ(dayFact(), 3);
+  EXPECT_EQ(game->day->id, 3);
+  EXPECT_EQ(game->targetScreenName, "night");
+  game->step(90);
+  game->skipToDay(5, false);
+  EXPECT_EQ(dayFact(), 5);
+  EXPECT_EQ(game->day->id, 5);
+  EXPECT_EQ(game->targetScreenName, "news");
+}
+
+// One entrant on the first day that lists it; the time bomber brings the
+// prison guard; an entrant no day lists goes to day 100, which the story
+// lacks.
+TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
+  startGame();
+  GameState::instance->facts->setValueText("Game/Something", "kept");
+  game->testTraveler("JOURNALIST_ROE", true);
+  EXPECT_EQ(dayFact(), 1);
+  EXPECT_FALSE(GameState::instance->facts->has("Game/Something"));
+  ASSERT_NE(game->day, nullptr);
+  EXPECT_TRUE(game->day->testingTraveler);
+  EXPECT_EQ(game->day->travelerIds, (Strings{"JOURNALIST_ROE"}));
+  EXPECT_EQ(game->targetScreenName, "day");
+  game->step(90);
+  EXPECT_EQ(game->screenName, "day");
+
+  // Our table with the bomber on day 2.
+  std::string table = kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Days.csv");
+  const std::string day2 = "\",JOURNALIST_ROE,";
+  ASSERT_NE(table.find(day2), std::string::npos);
+  table.replace(table.find(day2), day2.size(), "\",TIME_BOMBER,");
+  data::Days::loadTexts(table,
+                        kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Endless.csv"));
+  game->testTraveler("TIME_BOMBER");
+  EXPECT_EQ(game->day->id, 2);
+  EXPECT_EQ(game->day->travelerIds, (Strings{"TIME_BOMBER", "PRISON_GUARD_BOMB"}));
+
+  game->step(90);
+  testing::internal::CaptureStdout();
+  game->testTraveler("NOBODY_AT_ALL");
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(dayFact(), 100);
+  EXPECT_NE(out.find("There is no day 100 to test NOBODY_AT_ALL on"), std::string::npos) << out;
+  EXPECT_EQ(game->screenName, "day");
+}
+
+// While a soak run tests snapshots, a night is read back and restored once.
+TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
+  startGame();
+  GameState::instance->set_dayId(2);
+  goTo("day");
+  Soaker::start("stash-test");
+  Soaker::testStash = true;
+  game->fadeToScreen("night");
+  EXPECT_EQ(Game::stashSoakIds, (Strings{"night-2"}));
+  takeLog();
+  game->step();
+  EXPECT_EQ(game->screenName, "night");
+  EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new", "night restore"}));
+}
+
+}  // namespace
