@@ -114,11 +114,8 @@ TEST_F(GameDayTest, TheNightIsStoredAndResumedWithItsDay) {
   EXPECT_EQ(written->screen, Screen::NIGHT);
   EXPECT_EQ(written->getSoakId(), "night-2");
   EXPECT_EQ(written->day->numProcessedTravelersPaid, 5);
-  game->dispose();
-  game.reset();
-  takeLog();
 
-  startGame();
+  restartGame();
   EXPECT_EQ(game->screenName, "night");
   EXPECT_EQ(takeLog(), (Strings{"night new", "night restore"}));
   ASSERT_NE(game->day, nullptr);
@@ -139,11 +136,8 @@ TEST_F(GameDayTest, ASnapshotOfAnotherDayIsDropped) {
   ASSERT_NE(stored, nullptr);
   stored->day->id = 3;
   ASSERT_TRUE(SaveManager::setStashedGame(stored));
-  game->dispose();
-  game.reset();
-  takeLog();
 
-  startGame();
+  restartGame();
   EXPECT_EQ(game->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
@@ -171,11 +165,8 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
   game->makeDayStash();
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
   ASSERT_TRUE(SaveManager::setStashedGame(written));
-  game->dispose();
-  game.reset();
-  takeLog();
 
-  startGame();
+  restartGame();
   EXPECT_EQ(game->screenName, "day");
   EXPECT_EQ(takeLog(), (Strings{"day new", "day restore"}));
   ASSERT_NE(last->restoredScenes, nullptr);

@@ -114,6 +114,16 @@ class GameTest : public ::testing::Test {
     game->step();
   }
 
+  // Ends the game and starts a new one on the same save folder, as the
+  // program does when it is run again; the log starts empty.
+  void restartGame() { restartGame(setup()); }
+  void restartGame(Game::Setup s) {
+    game->dispose();
+    game.reset();
+    takeLog();
+    startGame(std::move(s));
+  }
+
   LogScreen& current() { return static_cast<LogScreen&>(*game->gameScreen); }
   // The log since the last call.
   std::vector<std::string> takeLog() {

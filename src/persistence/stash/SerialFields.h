@@ -4,7 +4,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "kit/SerialRecord.h"
 #include "kit/SerialValue.h"
@@ -53,20 +52,6 @@ template <class T>
 std::shared_ptr<T> typedRecordOf(const kit::SerialValue& value) {
   if (value.isNull()) return nullptr;
   return value.asInstanceOf<T>();
-}
-
-inline kit::SerialValue textList(const std::vector<std::string>& items) {
-  std::vector<kit::SerialValue> values;
-  values.reserve(items.size());
-  for (const std::string& item : items) values.push_back(kit::SerialValue::text(item));
-  return kit::SerialValue::array(std::move(values));
-}
-
-inline std::vector<std::string> textListFrom(const kit::SerialValue& value) {
-  std::vector<std::string> items;
-  if (value.isNull()) return items;
-  for (const kit::SerialValue& item : value.asArray()) items.push_back(item.asString());
-  return items;
 }
 
 }  // namespace stash::fields
