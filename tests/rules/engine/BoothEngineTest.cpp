@@ -110,6 +110,11 @@ class BoothEngineTest : public ::testing::Test {
   }
   // The entrant's own responses, replacing its script's.
   void respond(const std::string& script) { traveler().responseOp = stepsOf("RESPONSES\n" + script); }
+  // Stamps the passport and hands it back.
+  void decide(ApprovalType type) {
+    engine->stampPaper("Passport", type, true);
+    engine->givePaperToTraveler("Passport");
+  }
   // Whether today's rule wants this entrant's passport kept.
   bool passportRequired() {
     if (!day->confiscationId) return false;
@@ -345,8 +350,7 @@ TEST_F(BoothEngineTest, HandingBackDecidesTheDenialWinsAndForceDeny) {
   engine->handleEvent(EngineEvent::EMPTY_START());
   enter();
   traveler().forceDeny = true;
-  engine->stampPaper("Passport", ApprovalType::APPROVED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::APPROVED);
   EXPECT_TRUE(engine->get_givenApproval().isDenied());
 }
 
@@ -451,8 +455,7 @@ TEST_F(BoothEngineTest, TheTimeBombAndPoison) {
   EXPECT_FALSE(engine->getPaperPoisoned("Passport"));
   engine->setPaperPoisoned(std::string("Passport"));
   EXPECT_TRUE(engine->getPaperPoisoned("Passport"));
-  engine->stampPaper("Passport", ApprovalType::APPROVED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::APPROVED);
   EXPECT_TRUE(traveler().poisoned);
   EXPECT_EQ(engine->getLeaveDir(), "right-poisoned");
   EXPECT_EQ(engine->preventStashCount, 10000);
@@ -571,8 +574,7 @@ TEST_F(BoothEngineTest, ADenialWithoutReasonOnAReasonDay) {
   day->featureFlags |= featureBit(Feature::DENIAL_REASON);
   enter();
   plantError();
-  engine->stampPaper("Passport", ApprovalType::DENIED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::DENIED);
   leave();
   ASSERT_EQ(day->get_numCitations(), 1);
   EXPECT_EQ(day->citations[0]->message,
@@ -580,8 +582,7 @@ TEST_F(BoothEngineTest, ADenialWithoutReasonOnAReasonDay) {
   // A wrong denial gives the cite lines and no missing-reason line.
   enter();
   makeClean();
-  engine->stampPaper("Passport", ApprovalType::DENIED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::DENIED);
   leave();
   ASSERT_EQ(day->get_numCitations(), 2);
   EXPECT_EQ(day->citations[1]->message.find(Lang::text.get("missing_reason")), std::string::npos);
@@ -699,8 +700,7 @@ TEST_F(BoothEngineTest, TheGreetingTheShiftAndTheCountOfEntrants) {
   engine->handleEvent(EngineEvent::WORKING_INTRO());
   drain();
   makeClean();
-  engine->stampPaper("Passport", ApprovalType::APPROVED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::APPROVED);
   leave();
   EXPECT_EQ(day->numProcessedTravelersUnpaid, 1);
   EXPECT_EQ(day->numProcessedTravelersPaid, 0);
@@ -719,8 +719,7 @@ TEST_F(BoothEngineTest, AMissingCitationFontKeepsTheVisitsResult) {
   enter();
   makeClean();
   plantError();
-  engine->stampPaper("Passport", ApprovalType::APPROVED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::APPROVED);
   // The fonts file lost the message mark's font.
   data::Fonts::loadText("<fonts><font id=\"large\" file=\"large\"/></fonts>", "NoRegular.xml");
   leave();
@@ -756,8 +755,7 @@ TEST_F(BoothEngineTest, AMissingCitationTextIsReportedAndTheCitationKept) {
   day->featureFlags |= featureBit(Feature::DENIAL_REASON);
   enter();
   plantError();
-  engine->stampPaper("Passport", ApprovalType::DENIED, true);
-  engine->givePaperToTraveler("Passport");
+  decide(ApprovalType::DENIED);
   // The texts are gone: every line reads "null", and says so.
   Lang::reset();
   leave();

@@ -12,8 +12,6 @@
 #include "data/PaperDefs.h"
 #include "documents/model/PaperDef.h"
 #include "entrants/Traveler.h"
-#include "entrants/TravelerSpec.h"
-#include "entrants/face/Cycler.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/engine/CitationLines.h"
@@ -21,6 +19,7 @@
 #include "rules/engine/EngineWord.h"
 #include "rules/engine/GiveRules.h"
 #include "rules/engine/LeaveDir.h"
+#include "support/EntrantDraws.h"
 
 namespace booth {
 namespace {
@@ -168,16 +167,9 @@ class LeaveDirTest : public ::testing::Test {
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Lang::load();
     Random::seed(114);
-    cycler.emplace();
-    draws.nextFaceSpec = [this](bool male) { return cycler->getNextFaceSpec(male); };
-    TravelerSpec spec;
-    spec.id = "WALKIN";
-    spec.vars = {{"contrabandTypes", "knife"}};
-    traveler = std::make_unique<Traveler>(spec, nullptr, draws);
+    traveler = EntrantDraws().make({{"contrabandTypes", "knife"}});
     traveler->contrabandTypes = "knife";
   }
-  std::optional<face::Cycler> cycler;
-  Traveler::DayDraws draws;
   std::unique_ptr<Traveler> traveler;
 };
 

@@ -15,8 +15,6 @@
 #include "data/Emblems.h"
 #include "entrants/FingerprintCode.h"
 #include "entrants/Traveler.h"
-#include "entrants/TravelerSpec.h"
-#include "entrants/face/Cycler.h"
 #include "entrants/face/Face.h"
 #include "entrants/facts/FactSet.h"
 #include "kit/BitmapData.h"
@@ -24,6 +22,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/engine/ImageFacts.h"
+#include "support/EntrantDraws.h"
 #include "support/ErrorOf.h"
 
 namespace booth {
@@ -65,8 +64,7 @@ class ImageFactsTest : public ::testing::Test {
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     Lang::load();
     Random::seed(117);
-    cycler.emplace();
-    draws.nextFaceSpec = [this](bool male) { return cycler->getNextFaceSpec(male); };
+    entrants.emplace();
     // Our small pictures stand in for the two files a fact may name.
     Art::setLanguagePackHook([](const std::string& name) -> Picture {
       if (name == ImageFacts::kBlankCriminalPath || name == "assets/rerivi/Tiny.png") return tinyPicture();
@@ -76,11 +74,7 @@ class ImageFactsTest : public ::testing::Test {
   }
 
   std::unique_ptr<Traveler> makeTraveler(std::map<std::string, std::string> vars) {
-    TravelerSpec spec;
-    spec.id = "WALKIN";
-    spec.vars = std::move(vars);
-    spec.initialPaperIds->push_back("Passport");
-    return std::make_unique<Traveler>(spec, nullptr, draws);
+    return entrants->make(std::move(vars));
   }
 
   Picture get(const std::string& paperId, const std::string& factId, double scale = 1.0,
@@ -88,8 +82,7 @@ class ImageFactsTest : public ::testing::Test {
     return ImageFacts::getImageBitmapData(source, paperId, factId, scale, text, back);
   }
 
-  std::optional<face::Cycler> cycler;
-  Traveler::DayDraws draws;
+  std::optional<EntrantDraws> entrants;
   FactSet facts;
   ImageFacts::Source source;
 };
