@@ -2,20 +2,38 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "kit/SerialRecord.h"
 #include "rules/StashEnv.h"
+
+namespace kit {
+class SerialRegistry;
+}
 
 namespace stash {
 
 // The visit engine's part of the snapshot of a day in progress, taken only
 // between visits: how many entrants were welcomed, and the environment's
-// part. Snapshot files know the record and its members by name.
-class Engine {
+// part. Snapshot texts know the record as "stash.Engine" and its members by
+// name; the booth's record (StashedBooth) holds it.
+class Engine : public kit::SerialRecord {
  public:
+  static constexpr const char* kClassName = "stash.Engine";
+
   int32_t numTravelers = 0;
   std::shared_ptr<Env> env;
 
-  static constexpr const char* kClassName = "stash.Engine";
+  std::string serialClassName() const override { return kClassName; }
+  kit::SerialValue::Fields serialFields() const override;
+  // Throws the format's error for a missing member, and for an "env" that
+  // is neither null nor a "stash.Env".
+  void setSerialFields(const kit::SerialValue::Fields& fields) override;
+
+  // Registers the record with a snapshot reader's registry (the
+  // environment's record registers itself, Env::registerSnapshotForms); the
+  // shell adds both to the snapshot's types.
+  static void registerSnapshotForms(kit::SerialRegistry& registry);
 };
 
 }  // namespace stash

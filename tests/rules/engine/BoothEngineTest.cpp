@@ -23,6 +23,9 @@
 #include "entrants/records/Citation.h"
 #include "entrants/records/ConfiscatedPaper.h"
 #include "kit/BitmapData.h"
+#include "kit/SerialRegistry.h"
+#include "kit/Serializer.h"
+#include "kit/Unserializer.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
@@ -618,6 +621,15 @@ TEST_F(BoothEngineTest, TheSnapshotRoundTrip) {
   BoothEngine again(day, false);
   EXPECT_TRUE(again.restoreFromStash(*stash));
   EXPECT_EQ(again.numTravelers, 1);
+  // Written and read in the snapshot format, it restores as well.
+  kit::SerialRegistry registry;
+  stash::Engine::registerSnapshotForms(registry);
+  stash::Env::registerSnapshotForms(registry);
+  Day::registerSnapshotForms(registry);
+  const std::string text = kit::Serializer::run(kit::SerialValue::instance(stash));
+  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::Engine>();
+  BoothEngine fromText(day, false);
+  EXPECT_TRUE(fromText.restoreFromStash(*read));
   // A snapshot of another day is refused, the count taken all the same.
   auto other = std::make_shared<stash::Engine>(*stash);
   other->numTravelers = 5;

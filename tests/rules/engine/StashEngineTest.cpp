@@ -1,0 +1,58 @@
+// The visit engine's snapshot record in the snapshot format.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "entrants/Day.h"
+#include "entrants/facts/FactSet.h"
+#include "kit/SerialRegistry.h"
+#include "kit/Serializer.h"
+#include "kit/Unserializer.h"
+#include "rules/engine/StashEngine.h"
+#include "support/ErrorOf.h"
+
+namespace {
+
+kit::SerialRegistry registry() {
+  kit::SerialRegistry r;
+  stash::Engine::registerSnapshotForms(r);
+  stash::Env::registerSnapshotForms(r);
+  Day::registerSnapshotForms(r);
+  return r;
+}
+
+TEST(StashEngineTest, WrittenAndReadByName) {
+  auto record = std::make_shared<stash::Engine>();
+  record->numTravelers = 7;
+  record->env = std::make_shared<stash::Env>();
+  record->env->facts->setValueText("Rules/PageMask", "a-b-");
+  record->env->dayPaperIds = {"Bulletin", "Citation"};
+  record->env->dayId = 3;
+  const std::string text = kit::Serializer::run(kit::SerialValue::instance(record));
+  EXPECT_NE(text.find("stash.Engine"), std::string::npos);
+  EXPECT_NE(text.find("numTravelers"), std::string::npos);
+  const kit::SerialRegistry types = registry();
+  const auto read = kit::Unserializer::run(text, types).asInstanceOf<stash::Engine>();
+  EXPECT_EQ(read->numTravelers, 7);
+  ASSERT_TRUE(read->env);
+  EXPECT_EQ(read->env->dayPaperIds, record->env->dayPaperIds);
+  EXPECT_EQ(read->env->facts->getValueText("Rules/PageMask"), "a-b-");
+  EXPECT_EQ(kit::Serializer::run(kit::SerialValue::instance(read)), text);
+
+  // No environment reads back as none; a record of another class there is
+  // refused.
+  record->env = nullptr;
+  const auto empty = kit::Unserializer::run(kit::Serializer::run(kit::SerialValue::instance(record)), types)
+                         .asInstanceOf<stash::Engine>();
+  EXPECT_FALSE(empty->env);
+  auto wrong = std::make_shared<stash::Engine>();
+  wrong->numTravelers = 1;
+  stash::Engine holder;
+  const kit::SerialValue::Fields fields = {{"numTravelers", kit::SerialValue::integer(2)},
+                                           {"env", kit::SerialValue::instance(wrong)}};
+  EXPECT_NE(errorOf([&] { holder.setSerialFields(fields); }), "");
+  EXPECT_EQ(holder.numTravelers, 0);  // nothing taken from a bad record
+}
+
+}  // namespace
