@@ -10,6 +10,7 @@
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
 #include "rules/StashEnv.h"
+#include "rules/engine/StashEngine.h"
 #include "shell/VersionChecker.h"
 
 void Wiring::connect() {
@@ -29,10 +30,12 @@ void Wiring::connect() {
   // A snapshot is valid only for the version that made it, Steam suffix
   // included.
   stash::StashedGame::setVersionSource([] { return VersionChecker::decoratedVersion(); });
-  // The day's records (and the fact store's, names and dates) in the
-  // snapshot. Building the registry now also hands the fact store the
-  // names' form, which writing a snapshot needs before any is read.
+  // The records of the day (with the fact store's, names and dates), of
+  // the rules environment and of the visit engine in the snapshot. Building
+  // the registry now also hands the fact store the names' form, which
+  // writing a snapshot needs before any is read.
   stash::StashTypes::add(&Day::registerSnapshotForms);
   stash::StashTypes::add(&stash::Env::registerSnapshotForms);
+  stash::StashTypes::add(&stash::Engine::registerSnapshotForms);
   stash::StashTypes::registry();
 }

@@ -7,20 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "calendar/Gregorian.h"
 #include "data/Days.h"
 #include "devtools/Soaker.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "entrants/TravelerName.h"
 #include "entrants/facts/FactSet.h"
+#include "entrants/facts/FactValue.h"
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "persistence/StashedDay.h"
+#include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedBorder.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
+#include "rules/StashEnv.h"
+#include "rules/engine/StashEngine.h"
 #include "shell/GameFixture.h"
 
 using save::SaveManager;
@@ -240,6 +246,64 @@ TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
   game->step();
   EXPECT_EQ(game->screenName, "night");
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new", "night restore"}));
+}
+
+// A day snapshot made of the game's real records (the day's, the rules
+// environment's with a name and a date among its facts, the engine's) goes
+// through the store and comes back whole.
+TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
+  startGame();
+  GameState::instance->set_dayId(2);
+  goTo("day");
+  game->day->numMadeTravelers = 3;
+  auto env = std::make_shared<stash::Env>();
+  env->facts = std::make_shared<booth::FactSet>();
+  env->facts->set("Passport/Name",
+                  booth::FactValue::makeName("Kesto, Ivan",
+                                             std::make_shared<booth::TravelerName>(true, "Ivan", "Kesto")));
+  auto date = std::make_shared<altdate::Gregorian>();
+  date->set(false, nullptr, 1982, 10, 25);
+  env->facts->set("Passport/Expiry", booth::FactValue::makeDate("1982.11.25", date));
+  env->dayPaperIds = {"Bulletin"};
+  env->dayId = 2;
+  auto engine = std::make_shared<stash::Engine>();
+  engine->numTravelers = 3;
+  engine->env = env;
+  auto screenRecord = scenes(12.5);
+  screenRecord->booth->engine = engine;
+  auto paper = std::make_shared<stash::RerivItate>();
+  paper->id = "Passport";
+  paper->pos = kit::Point(200, 150);
+  paper->page = 1;
+  paper->state = booth::State::NORMAL;
+  paper->placement = booth::Placement::INNER;
+  screenRecord->booth->rerivItates.push_back(paper);
+  current().scenes = screenRecord;
+  game->makeDayStash();
+
+  const auto back = SaveManager::getStashedGame();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->day->id, 2);
+  EXPECT_EQ(back->day->numMadeTravelers, 3);
+  const auto backEngine = std::dynamic_pointer_cast<stash::Engine>(back->dayScreen->booth->engine);
+  ASSERT_NE(backEngine, nullptr);
+  EXPECT_EQ(backEngine->numTravelers, 3);
+  ASSERT_NE(backEngine->env, nullptr);
+  EXPECT_EQ(backEngine->env->dayPaperIds, (Strings{"Bulletin"}));
+  EXPECT_EQ(backEngine->env->dayId, 2);
+  const auto name = backEngine->env->facts->getValue("Passport/Name");
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(name->name(), nullptr);
+  EXPECT_EQ(name->name()->first, "Ivan");
+  EXPECT_EQ(name->name()->last, "Kesto");
+  const auto expiry = backEngine->env->facts->getValue("Passport/Expiry");
+  ASSERT_NE(expiry->date(), nullptr);
+  EXPECT_EQ(expiry->date()->year, 1982);
+  EXPECT_EQ(expiry->date()->month, 10);
+  EXPECT_EQ(expiry->date()->day, 25);
+  ASSERT_EQ(back->dayScreen->booth->rerivItates.size(), 1u);
+  EXPECT_EQ(back->dayScreen->booth->rerivItates[0]->placement, booth::Placement::INNER);
+  EXPECT_EQ(back->dayScreen->border->borderPan, 12.5);
 }
 
 }  // namespace
