@@ -45,3 +45,24 @@ if(CHECKPOINT_STATIC_DEPS)
     endif()
   endforeach()
 endif()
+
+# Call stacks name file and line through GCC's libbacktrace (libgcc-12-dev,
+# which build-essential brings) when it is there; otherwise they name the
+# module. Its header sits among GCC's own, which clang must not search, so
+# the one header is copied out.
+find_program(CHECKPOINT_GCC NAMES gcc)
+set(CHECKPOINT_LIBBACKTRACE "")
+if(CHECKPOINT_GCC)
+  execute_process(COMMAND ${CHECKPOINT_GCC} -print-file-name=libbacktrace.a
+                  OUTPUT_VARIABLE backtrace_lib OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${CHECKPOINT_GCC} -print-file-name=include/backtrace.h
+                  OUTPUT_VARIABLE backtrace_header OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(IS_ABSOLUTE "${backtrace_lib}" AND EXISTS "${backtrace_lib}" AND IS_ABSOLUTE "${backtrace_header}"
+     AND EXISTS "${backtrace_header}")
+    configure_file(${backtrace_header} ${CMAKE_BINARY_DIR}/generated/libbacktrace/backtrace.h COPYONLY)
+    set(CHECKPOINT_LIBBACKTRACE ${backtrace_lib})
+  endif()
+endif()
+if(NOT CHECKPOINT_LIBBACKTRACE)
+  message(STATUS "libbacktrace not found: call stacks name modules, not lines")
+endif()

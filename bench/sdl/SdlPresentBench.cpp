@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../Noise.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-std::shared_ptr<kit::BitmapData> noise(uint32_t seed) {
-  auto b = kit::BitmapData::create(570, 320, false, 0);
-  uint32_t s = seed;
-  uint32_t* p = b->pixels();
-  for (int i = 0; i < 570 * 320; ++i) p[i] = 0xFF000000u | ((s = s * 1664525u + 1013904223u) >> 8);
-  b->markChanged();
-  return b;
-}
+using bench::noise;
 
 void BM_SdlSoftwarePresent1140x640(benchmark::State& state) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr)

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The kit's call stack (demangled function names and their modules),
-// starting at the caller of Trace::callstack.
+// The kit's call stack (demangled function names with their file and line,
+// or their module), starting at the caller of Trace::callstack.
 std::vector<std::string> kitCallStack() {
   std::vector<std::string> frames = kit::System::getCallStackFrames();
   for (size_t i = 0; i < frames.size(); ++i) {

@@ -38,8 +38,9 @@ class Trace {
   };
 
   // Gives the current call stack, one description per frame, innermost
-  // first. The kit's (kit::System::getCallStackFrames: demangled names and
-  // their modules) unless a test replaces it.
+  // first. The kit's (kit::System::getCallStackFrames: demangled names with
+  // their file and line, or their module where no line is known) unless a
+  // test replaces it.
   using CallStackProvider = std::function<std::vector<std::string>()>;
 
   static inline bool enabled = true;

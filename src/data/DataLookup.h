@@ -6,9 +6,15 @@
 
 namespace data {
 
-// The step language's checks answered by the game's own data: documents
-// from the document file (a kind with a look), facts from the facts file.
-// Until the speech file has its reader, every speech counts as known.
+// The step language's checks answered by the game's own data: speeches
+// from the speech file, documents from the document file (a kind with a
+// look), facts from the facts file.
+//
+// A speech key of the id form (letters, digits, "-" and "_", after an
+// optional "$") must be a response of the speech file: a key like
+// "ask-gendr" is a typo. A key written as words ("Good day.", or with a
+// blank or any other character) is spoken as it stands, as the speech
+// reader speaks every key it does not hold, and counts as known.
 class DataLookup : public booth::ValidateLookup {
  public:
   bool hasSpeech(const std::string& key) const override;

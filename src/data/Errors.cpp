@@ -197,7 +197,10 @@ const Errors::ErrorList& Errors::getAlwaysErrors() {
   return table().alwaysErrors;
 }
 
-const std::vector<std::string>& Errors::getProblems() { return table().problems; }
+const std::vector<std::string>& Errors::getProblems() {
+  loadIfNeeded();
+  return table().problems;
+}
 
 void Errors::reset() { table() = Table(); }
 

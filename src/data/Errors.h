@@ -56,10 +56,10 @@ class Errors {
   static const ErrorList& debugGetErrrors();
   static const ErrorList& getAlwaysErrors();
 
-  // What the last load found when it checked the faults' steps against the
-  // data: one line per step that names a speech, document or fact the data
-  // does not have, with the file, the line and the fault. A fault with
-  // problems stays in the lists.
+  // What the last load found (reads the file first, as every query does):
+  // the text tree's warnings, then one line per step that names a speech,
+  // document or fact the data does not have, with the file, the line and
+  // the fault. A fault with problems stays in the lists.
   static const std::vector<std::string>& getProblems();
   // Checks the loaded faults' steps again (after a lookup was installed);
   // nothing when the file is not loaded.

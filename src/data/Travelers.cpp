@@ -33,6 +33,8 @@ struct Table {
   std::shared_ptr<Node> root;
   std::shared_ptr<Node> defaultNode;
   std::string fileName = Travelers::kPath;
+  // The text tree's warnings, the first problems.
+  std::vector<std::string> warnings;
   std::vector<std::string> problems;
 };
 
@@ -376,12 +378,22 @@ class Checker {
   std::set<std::string> explored_;
 };
 
-void install(std::shared_ptr<Node> root, const std::string& fileName) {
+// The problems of the installed tree: the text tree's warnings, then what
+// the scripts name that the data lacks.
+void check(Table& table) {
+  table.problems = table.warnings;
+  for (const std::string& warning : table.warnings) Trace::warn(warning);
+  Checker(*table.root, table.fileName, table.problems).run();
+}
+
+void install(const TabParser& parser, const std::string& fileName) {
   Table next;
-  next.root = std::move(root);
+  next.root = parser.root;
   next.defaultNode = next.root->findNode(Travelers::kDefaultId);
   next.fileName = fileName;
-  Checker(*next.root, fileName, next.problems).run();
+  for (const ParseWarning& warning : parser.warnings)
+    next.warnings.push_back(fileWarningText(fileName, warning));
+  check(next);
   table() = std::move(next);
 }
 
@@ -448,7 +460,7 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
 void Travelers::load() {
   try {
     const TabParser parser = loc::Importer::getTabParser(kPath, &Travelers::load);
-    install(parser.root, kPath);
+    install(parser, kPath);
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -457,7 +469,7 @@ void Travelers::load() {
 void Travelers::loadText(const std::string& text, const std::string& fileName) {
   try {
     const TabParser parser(text);
-    install(parser.root, fileName);
+    install(parser, fileName);
   } catch (const ParseError& e) {
     throw fileError(fileName, e);
   }
@@ -576,11 +588,7 @@ const std::vector<std::string>& Travelers::getProblems() {
 }
 
 void Travelers::checkAgainstData() {
-  Table& current = table();
-  if (!current.root) return;
-  std::vector<std::string> problems;
-  Checker(*current.root, current.fileName, problems).run();
-  current.problems = std::move(problems);
+  if (table().root) check(table());
 }
 
 std::shared_ptr<const Node> Travelers::getRootNode() {

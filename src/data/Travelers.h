@@ -110,12 +110,12 @@ class Travelers {
   static std::vector<std::string> getAllConditionalSolutions();
 
   // What the last load (or checkAgainstData) found amiss, one line each
-  // with the file and line (loads the file first): statements the walk
-  // would refuse, includes and fallbacks of unknown blocks, includes that
-  // come back to themselves, conditions that cannot be read, and
-  // documents, facts and speech that the data does not define (checked
-  // through the step language's installed lookup; not at all while none is
-  // installed).
+  // with the file and line (loads the file first): lines indented with
+  // blanks and quotes never closed (the text tree's warnings, first; the
+  // lines are read all the same), statements the walk would refuse, includes and fallbacks of unknown blocks,
+  // includes that come back to themselves, conditions that cannot be read, and documents, facts and speech
+  // that the data does not define (checked through the step language's installed lookup; not at all while
+  // none is installed).
   static const std::vector<std::string>& getProblems();
   // Checks the loaded file again, as after installing a lookup; nothing
   // when the file is not loaded.

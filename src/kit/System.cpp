@@ -1,7 +1,5 @@
 #include "kit/System.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -17,6 +15,7 @@
 #include <stdexcept>
 
 #include "kit/Ascii.h"
+#include "kit/CallStack.h"
 
 extern char** environ;
 
@@ -119,34 +118,10 @@ void checkFolderName(std::string_view name, const char* what) {
   }
 }
 
-std::string describeFrame(const char* symbol) {
-  // backtrace_symbols gives "module(mangled+0xoffset) [0xaddress]".
-  const std::string text = symbol;
-  const size_t open = text.find('(');
-  const size_t plus = text.find('+', open == std::string::npos ? 0 : open);
-  const size_t close = text.find(')', open == std::string::npos ? 0 : open);
-  if (open == std::string::npos || close == std::string::npos) return text;
-  const std::string module = text.substr(0, open);
-  const size_t nameEnd = (plus != std::string::npos && plus < close) ? plus : close;
-  const std::string mangled = text.substr(open + 1, nameEnd - open - 1);
-  if (mangled.empty()) return text;
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
-  const std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-  return name + " (" + module + ")";
-}
-
 // The frames above the public call are dropped by name rather than by
-// count, since sanitizers add frames of their own to backtrace.
+// count, since inlining and sanitizers change how many there are.
 std::vector<std::string> callStack() {
-  void* frames[128];
-  const int count = backtrace(frames, 128);
-  std::vector<std::string> out;
-  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
-  for (int i = 0; i < count; ++i) {
-    out.push_back(symbols ? describeFrame(symbols.get()[i]) : std::string("?"));
-  }
+  std::vector<std::string> out = describeCallStack();
   for (size_t i = out.size(); i-- > 0;) {
     if (out[i].starts_with("kit::System::getCallStack")) {
       out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i) + 1);

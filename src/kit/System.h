@@ -62,7 +62,9 @@ class System {
   static int64_t getProcessMemory();
 
   // The current call stack, innermost frame first, without this call itself;
-  // one description per frame.
+  // one description per frame: "function (file:line)" where the debug
+  // information knows the line, else "function (module)" (see
+  // kit/CallStack.h).
   static std::vector<std::string> getCallStackFrames();
   // The frames joined with line breaks.
   static std::string getCallStack();

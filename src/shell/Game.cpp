@@ -16,6 +16,7 @@
 #include "data/DataLookup.h"
 #include "data/Days.h"
 #include "data/Facts.h"
+#include "data/Names.h"
 #include "devtools/Soaker.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
@@ -53,7 +54,6 @@
 #include "ui/MouseCursor.h"
 
 Game* Game::instance = nullptr;
-int32_t Game::kResMult = 2;
 int32_t Game::kPixelWidth = 0;
 int32_t Game::kPixelHeight = 0;
 std::vector<std::string> Game::stashSoakIds;
@@ -312,7 +312,7 @@ void Game::stage_onEnterFrame() {
 
 void Game::stepShake() {
   const double p = Util::lerpScale(clock.get_time() - shakeStartTime, 0, shakeDuration, 1, 0);
-  const double s = std::pow(p, 1.5) * (kResMult * shakeMagnitude);
+  const double s = std::pow(p, 1.5) * (ScreenSettings::resMult() * shakeMagnitude);
   if (!(s >= 0.001)) {
     shakeStartTime = 0;
     set_x(basePos.x);
@@ -453,10 +453,10 @@ void Game::applySizing() {
   const kit::Stage& stage = app_->stage();
   const int32_t w = stage.get_stageWidth();
   const int32_t h = stage.get_stageHeight();
-  kResMult = Layout::findBestScreenSize(w, h, Layout::aspect).resMult;
-  ScreenSettings::setResMult(kResMult);
-  const double sx = kResMult;
-  const double sy = kResMult;
+  const int32_t resMult = Layout::findBestScreenSize(w, h, Layout::aspect).resMult;
+  ScreenSettings::setResMult(resMult);
+  const double sx = resMult;
+  const double sy = resMult;
   set_scaleX(sx);
   set_scaleY(sy);
   const double x = std::floor((w - sx * kPixelWidth) / 2);
@@ -482,8 +482,8 @@ void Game::applySizing() {
   set_x(x);
   set_y(y);
   if (mouseCursor) {
-    mouseCursor->set_scaleX(kResMult);
-    mouseCursor->set_scaleY(kResMult);
+    mouseCursor->set_scaleX(resMult);
+    mouseCursor->set_scaleY(resMult);
   }
 }
 
@@ -801,8 +801,9 @@ void Game::uncaughtErrorHandler(const std::string& text, const std::string& stac
 
 void Game::exit() {
   if (instance == nullptr) return;
-  // The name pools and the all-time statistics are stored here once they
-  // keep themselves in the save store.
+  // Where the name pools stand is stored now; the all-time statistics when
+  // run returns.
+  data::Names::save();
   if (instance->app_) instance->app_->quit(0);
 }
 
@@ -900,8 +901,7 @@ void Game::dispose() {
 
 void Game::reset() {
   instance = nullptr;
-  kResMult = 2;
-  ScreenSettings::setResMult(kResMult);
+  ScreenSettings::setResMult(2);
   kPixelWidth = 0;
   kPixelHeight = 0;
   stashSoakIds.clear();

@@ -87,9 +87,8 @@ class Game : public kit::Sprite, public IPropTarget {
 
   // The one game object while it lives, else null.
   static Game* instance;
-  // Window pixels per canvas pixel, recomputed by applySizing and pushed
-  // down to ScreenSettings for the core helpers.
-  static int32_t kResMult;
+  // (Window pixels per canvas pixel: ScreenSettings::resMult, set by
+  // applySizing.)
   // The canvas size, from the layout at start-up.
   static int32_t kPixelWidth;
   static int32_t kPixelHeight;

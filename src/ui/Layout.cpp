@@ -47,8 +47,6 @@ std::optional<kit::Rectangle> Layout::borderCamRectL;
 std::optional<kit::Rectangle> Layout::borderCamRectR;
 BoothLayout Layout::boothLayout = BoothLayout::OUTER_LEFT;
 bool Layout::useInspectMagnifier = false;
-bool Layout::wantLargerTouchTargets = false;
-bool Layout::touch = false;
 bool Layout::headerInEndless = false;
 int32_t Layout::endlessScoreboardY = 0;
 int32_t Layout::boothHeaderHeight = 0;
@@ -208,8 +206,7 @@ void layOutAgainstRegions() {
 
 // Fingers are larger and cover what lies under them.
 void applyTouch() {
-  Layout::touch = true;
-  Layout::wantLargerTouchTargets = true;
+  ScreenSettings::setTouch(true, true);
   Layout::useInspectMagnifier = true;
   Layout::inspectDiagramFavorDownRight = true;
   Layout::useFilerBigHandle = true;
@@ -243,7 +240,6 @@ void Layout::initForWindow(int32_t width, int32_t height, const Options& options
   }
   layOutAgainstRegions();
   if (options.touch) applyTouch();
-  ScreenSettings::setTouch(touch, wantLargerTouchTargets);
 }
 
 Layout::ScreenSize Layout::findBestScreenSize(int32_t width, int32_t height,
@@ -314,7 +310,7 @@ void Layout::reset() {
   borderCamRectL.reset();
   borderCamRectR.reset();
   boothLayout = BoothLayout::OUTER_LEFT;
-  useInspectMagnifier = wantLargerTouchTargets = touch = false;
+  useInspectMagnifier = false;
   ScreenSettings::setTouch(false, false);
   headerInEndless = false;
   endlessScoreboardY = boothHeaderHeight = 0;

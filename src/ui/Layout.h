@@ -133,13 +133,9 @@ class Layout {
   static BoothLayout boothLayout;
   // Presses in inspect mode go through a magnifier.
   static bool useInspectMagnifier;
-  // Hit areas measured with enlargement grow by 6 canvas pixels a side.
-  static bool wantLargerTouchTargets;
-  // (init and reset push touch and wantLargerTouchTargets down to
-  // ScreenSettings, where the core helpers and the model read them.)
-  // The device is a touch screen: a pointer release is reported with the
-  // last pointer event seen for that pointer.
-  static bool touch;
+  // Whether the device is a touch screen, and whether hit areas measured
+  // with enlargement grow, are ScreenSettings::touch and
+  // ScreenSettings::largerTouchTargets: init sets them, reset clears them.
   static bool headerInEndless;
   static int32_t endlessScoreboardY;
   // Height of a header strip in the booth scene; 0: none.

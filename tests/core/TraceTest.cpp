@@ -55,14 +55,25 @@ TEST_F(TraceTest, PrintingLevels) {
 }
 
 // The logger prints the kit's call stack: demangled names from the caller
-// of Trace::callstack outwards.
+// of Trace::callstack outwards, with the file and line of each call where
+// the debug information knows them.
 TEST_F(TraceTest, TheCallStackIsTheKitsDemangledOne) {
   testing::internal::CaptureStdout();
+  const int line = __LINE__ + 1;
   Trace::callstack("stack");
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("stack\n\nCalled from TraceTest_TheCallStackIsTheKitsDemangledOne_Test::TestBody()", 0),
-            0u)
+  const std::string first =
+      "stack\n\nCalled from TraceTest_TheCallStackIsTheKitsDemangledOne_Test::TestBody()";
+#if CHECKPOINT_HAVE_LIBBACKTRACE
+  EXPECT_EQ(out.rfind(first + " (" + __FILE__ + ":" + std::to_string(line) + ")\n", 0), 0u) << out;
+  // The test program's own main is there with its file; the test library
+  // (no debug information) with its module.
+  EXPECT_NE(out.find("\nCalled from main (" CHECKPOINT_SOURCE_DIR "/tests/support/Main.cpp:"),
+            std::string::npos)
       << out;
+#else
+  EXPECT_EQ(out.rfind(first, 0), 0u) << out << line;
+#endif
   EXPECT_EQ(out.find("_ZN"), std::string::npos) << out;
   EXPECT_EQ(out.back(), '\n');
 }

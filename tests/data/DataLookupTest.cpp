@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataLookup.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
 #include "data/PaperDefs.h"
+#include "data/Speeches.h"
 #include "data/Travelers.h"
 #include "rules/steps/Helper.h"
 #include "support/Fixtures.h"
@@ -16,9 +18,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(DataLookupTest, AnswersFromTheDocumentAndFactsFiles) {
+TEST(DataLookupTest, AnswersFromTheSpeechDocumentAndFactsFiles) {
   Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
   PaperDefs::loadText(fixtureText("documents/Ririru.xml"), "Ririru.xml");
+  Speeches::loadText("greet\n\tHello.\nask Passport/Name\n\tYour name?\n", "Speeches.txt");
   const DataLookup lookup;
   EXPECT_TRUE(lookup.hasPaper("EntrySlip"));
   // Facts alone make no document: the kind needs a look.
@@ -26,7 +29,21 @@ TEST(DataLookupTest, AnswersFromTheDocumentAndFactsFiles) {
   EXPECT_FALSE(lookup.hasPaper("Visa"));
   EXPECT_TRUE(lookup.hasFact("Passport/Name"));
   EXPECT_FALSE(lookup.hasFact("Passport/Shoes"));
-  EXPECT_TRUE(lookup.hasSpeech("anything at all"));
+  // Ids name responses of the speech file; words speak themselves.
+  for (const auto& [key, known] : std::vector<std::pair<std::string, bool>>{
+           {"greet", true},
+           {"ask", true},
+           {"$greet", true},
+           {"gret", false},
+           {"Greet", false},
+           {"ask-name_2", false},
+           {"Good day.", true},
+           {"Hello there", true},
+           {"Next.", true},
+           {"ask[Passport/Name]", true},
+       }) {
+    EXPECT_EQ(lookup.hasSpeech(key), known) << key;
+  }
 }
 
 TEST(DataLookupTest, FilesReadBeforeItsInstallationAreCheckedAgain) {

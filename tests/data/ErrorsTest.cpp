@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -237,15 +238,18 @@ TEST_F(ErrorsTest, StepsTheDataDoesNotKnowAreReportedAndTheFaultsStay) {
 
 TEST_F(ErrorsTest, TheFirstQueryReadsTheFileAndResetForgetsIt) {
   Errors::reset();
-  EXPECT_TRUE(Errors::getProblems().empty());
-  // Without an asset pack the first query fails with the pack's error.
+  // Without an asset pack the first query fails with the pack's error,
+  // the problems' as much as any other: they are the file's too.
   Art::reset();
   Loader::reset();
-  try {
-    Errors::findError("Passport-Name");
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Art item not found: assets/data/Errors.txt");
+  for (const auto& query : std::vector<std::function<void()>>{[] { Errors::findError("Passport-Name"); },
+                                                              [] { Errors::getProblems(); }}) {
+    try {
+      query();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Art item not found: assets/data/Errors.txt");
+    }
   }
 }
 

@@ -421,6 +421,23 @@ TEST_F(TravelersTest, ScriptsAreCheckedAtLoadWithTheirLines) {
   EXPECT_EQ(errorOf([] { specOf("A"); }), "Invalid choice: no weight above 0: = error a:0 b:0 (line 14)");
 }
 
+// Lines indented with blanks and quotes never closed are reported first,
+// the way every reader reports them, and stay reported after a check
+// against the data; the scripts are read all the same.
+TEST_F(TravelersTest, BlankIndentsAndUnclosedQuotesAreReported) {
+  Travelers::loadText(fixtureText("travelers/Warnings.txt"), "Warnings.txt");
+  const Strings warnings = {
+      "Warnings.txt:6: spaces where TABs indent (only TABs count)\n  6 |     = purpose visit",
+      "Warnings.txt:7: a quote that is never closed (its words are read one by one)\n  7 |   = name \"Vera "
+      "Lund",
+  };
+  EXPECT_EQ(Travelers::getProblems(), warnings);
+  booth::Helper::setValidateLookup(std::make_shared<KnownData>());
+  Travelers::checkAgainstData();
+  EXPECT_EQ(Travelers::getProblems(), warnings);
+  EXPECT_EQ(specOf("VERA")->resolve("nation"), "Yelvaria");
+}
+
 TEST_F(TravelersTest, AFileThatDoesNotParseKeepsTheOldScripts) {
   EXPECT_EQ(errorOf([] { Travelers::loadText("A\n\t\t\tdeep\n", "T.txt"); }),
             "T.txt:2: Invalid indent on line 2 (3)\n  2 |       deep\n  1 | A");

@@ -211,6 +211,10 @@ TEST_F(SystemTest, MemoryCallStackAndMessageBox) {
   const std::string stack = checkpointStackProbe();
   EXPECT_NE(stack.find("checkpointStackProbe"), std::string::npos) << stack;
   EXPECT_EQ(stack.find("getCallStack"), std::string::npos) << stack;
+#if CHECKPOINT_HAVE_LIBBACKTRACE
+  // The probe's frame is the first and names this file and its line.
+  EXPECT_EQ(stack.rfind("checkpointStackProbe[abi:cxx11]() (" __FILE__ ":", 0), 0u) << stack;
+#endif
   EXPECT_EQ(System::getCallStackFrames().empty(), false);
 
   testing::internal::CaptureStderr();

@@ -6,7 +6,9 @@
 
 #include "core/MemberDisposal.h"
 #include "core/Random.h"
+#include "core/ScreenSettings.h"
 #include "core/Tweener.h"
+#include "data/Names.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
@@ -105,7 +107,7 @@ TEST_F(GameTest, AppliesAWholeScaleCentredWithBlackBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     app->resize(c.w, c.h);
-    EXPECT_EQ(Game::kResMult, c.scale);
+    EXPECT_EQ(ScreenSettings::resMult(), c.scale);
     EXPECT_EQ(game->get_scaleX(), c.scale);
     EXPECT_EQ(std::to_string(static_cast<int>(game->get_x())) + "," +
                   std::to_string(static_cast<int>(game->get_y())),
@@ -595,6 +597,21 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   s.boot = [saves](const std::vector<std::string>&) { Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
   EXPECT_EQ(Game::instance, nullptr);
+}
+
+// Quitting stores where the name pools stand, though a deal stores it too.
+TEST_F(GameTest, QuittingStoresTheNamePools) {
+  startGame();
+  data::Names::loadText("Ann Lee\nBo Mar\n", "Cy Dor\nDi Eve\n");
+  data::Names::get(true);
+  ASSERT_TRUE(save::SaveDir::set(data::Names::kSaveEntry, std::nullopt));
+  Game::exit();
+  // (The store pads an entry with NULs.)
+  std::string stored = save::SaveDir::get(data::Names::kSaveEntry).value_or("");
+  while (!stored.empty() && stored.back() == '\0') stored.pop_back();
+  EXPECT_EQ(stored, data::Names::getPool(true)->getPositionStr() + "\n" +
+                        data::Names::getPool(false)->getPositionStr());
+  EXPECT_TRUE(data::Names::getPool(true)->getPositionStr().ends_with(":1"));
 }
 
 // The all-time statistics are read at start-up and written at once when the

@@ -88,7 +88,7 @@ TEST_F(LayoutTest, BeforeInitOnlyTheConstantsHoldValues) {
   EXPECT_EQ(Layout::kPixelWidth, 0);
   EXPECT_EQ(Layout::desk, Rectangle());
   EXPECT_TRUE(Layout::dockPoints.empty());
-  EXPECT_FALSE(Layout::touch);
+  EXPECT_FALSE(ScreenSettings::touch());
 }
 
 TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
@@ -149,8 +149,9 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
     EXPECT_EQ(Layout::endlessScoreboardY, 2);
     // Never set by this game.
     EXPECT_FALSE(Layout::borderCamRectL || Layout::borderCamRectR || Layout::grabDeskItemGraceRect);
-    EXPECT_FALSE(Layout::touch || Layout::wantLargerTouchTargets || Layout::useInspectMagnifier ||
-                 Layout::useFilerBigHandle || Layout::inspectDiagramFavorDownRight);
+    EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets() ||
+                 Layout::useInspectMagnifier || Layout::useFilerBigHandle ||
+                 Layout::inspectDiagramFavorDownRight);
     EXPECT_EQ(Layout::boothHeaderHeight, 0);
   }
 }
@@ -247,7 +248,7 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
     EXPECT_EQ(Layout::slotCenter, Point(89, 116));
     EXPECT_FALSE(Layout::consoleWidgetsOverPaper);
     EXPECT_TRUE(Layout::useFilerBigHandle);
-    EXPECT_FALSE(Layout::touch);
+    EXPECT_FALSE(ScreenSettings::touch());
 
     // The transcript rises into its slot from below, clipped to the console.
     const Rectangle clamp(0, 0, W, 178);
@@ -275,7 +276,7 @@ TEST_F(LayoutTest, PortraitNeedsBothTheOptionAndATallWindow) {
   // A second init replaces everything, touch flags included.
   Layout::initForWindow(768, 1024, {.allowPortrait = true, .touch = true});
   Layout::initForWindow(1140, 640);
-  EXPECT_FALSE(Layout::touch);
+  EXPECT_FALSE(ScreenSettings::touch());
   EXPECT_FALSE(Layout::useFilerBigHandle);
 }
 
@@ -284,8 +285,8 @@ TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
     SCOPED_TRACE(portrait ? "portrait" : "landscape");
     Layout::initForWindow(portrait ? 768 : 1140, portrait ? 1024 : 640,
                           {.allowPortrait = portrait, .touch = true});
-    EXPECT_TRUE(Layout::touch);
-    EXPECT_TRUE(Layout::wantLargerTouchTargets);
+    EXPECT_TRUE(ScreenSettings::touch());
+    EXPECT_TRUE(ScreenSettings::largerTouchTargets());
     EXPECT_TRUE(Layout::useInspectMagnifier);
     EXPECT_TRUE(Layout::inspectDiagramFavorDownRight);
     EXPECT_TRUE(Layout::useFilerBigHandle);
@@ -294,9 +295,6 @@ TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
     EXPECT_EQ(Layout::settingsPadding, 6);
     // The regions are those of the canvas without touch.
     EXPECT_EQ(Layout::desk.x, portrait ? 0 : 178);
-    // The core helpers read the flags from their own record.
-    EXPECT_TRUE(ScreenSettings::touch());
-    EXPECT_TRUE(ScreenSettings::largerTouchTargets());
   }
   Layout::reset();
   EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets());
