@@ -484,6 +484,17 @@ void applyLut(const Lut& lut, uint32_t* px, int32_t n) {
   for (int32_t k = 0; k < n; ++k) px[k] = lut.apply(px[k]);
 }
 
+// True when floor(k * (x + i) + t) is floor(k * x + t) + i * k for every
+// whole i in the canvas's range, k being 1 or -1: k * x + t lies well
+// inside an integer step, so no rounding of the sums can cross a step.
+bool stepsEvenly(double k, double x, double t) {
+  if (k != 1 && k != -1) return false;
+  const double z = k * x + t;
+  if (!(std::abs(z) < 1e6)) return false;
+  const double f = z - std::floor(z);
+  return f > 1e-6 && f < 1 - 1e-6;
+}
+
 template <int M, bool L>
 void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
   const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
@@ -507,13 +518,27 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     const int32_t n = area.x1 - area.x0;
     ctx.cols.resize(static_cast<size_t>(n));
     int32_t first = -1, last = -1;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx);
-      const bool ok = u >= 0 && u < img.w;
-      ctx.cols[i] = ok ? u : -1;
-      if (ok) {
-        if (first < 0) first = i;
-        last = i;
+    if (stepsEvenly(inv.a, area.x0 + 0.5, inv.tx)) {
+      // Unscaled: the source column moves by one with every target column.
+      const int32_t u0 = floorToInt(inv.a * (area.x0 + 0.5) + inv.tx);
+      const int32_t du = inv.a > 0 ? 1 : -1;
+      for (int32_t i = 0, u = u0; i < n; ++i, u += du) {
+        const bool ok = u >= 0 && u < img.w;
+        ctx.cols[i] = ok ? u : -1;
+        if (ok) {
+          if (first < 0) first = i;
+          last = i;
+        }
+      }
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx);
+        const bool ok = u >= 0 && u < img.w;
+        ctx.cols[i] = ok ? u : -1;
+        if (ok) {
+          if (first < 0) first = i;
+          last = i;
+        }
       }
     }
     if (first < 0) return;
@@ -522,8 +547,12 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     // The transform's alpha for opaque pixels, when only the alpha changes.
     const bool alphaOnly = !L || lut.alphaOnly();
     const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
+    // Unscaled rows step the source row by one too.
+    const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
+    const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
+    const int32_t dv = inv.d > 0 ? 1 : -1;
     for (int32_t j = area.y0; j < area.y1; ++j) {
-      const int32_t v = floorToInt(inv.d * (j + 0.5) + inv.ty);
+      const int32_t v = rowsEven ? v0 + (j - area.y0) * dv : floorToInt(inv.d * (j + 0.5) + inv.ty);
       if (v < 0 || v >= img.h) continue;
       const uint32_t* srow = img.px + static_cast<size_t>(img.y + v) * img.stride + img.x;
       uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w + area.x0;
