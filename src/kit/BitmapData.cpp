@@ -519,6 +519,18 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
 }
 
 void BitmapData::opacityRuns(int32_t row, const OpacityRun*& begin, const OpacityRun*& end) const {
+  const OpacityRun* runs = nullptr;
+  const uint32_t* rows = nullptr;
+  opacityRunTable(runs, rows);
+  if (row < 0 || row >= height_) {
+    begin = end = nullptr;
+    return;
+  }
+  begin = runs + rows[row];
+  end = runs + rows[row + 1];
+}
+
+void BitmapData::opacityRunTable(const OpacityRun*& runs, const uint32_t*& rows) const {
   if (runsVersion_ != version_ || runRows_.size() != static_cast<size_t>(height_) + 1) {
     runs_.clear();
     runRows_.assign(static_cast<size_t>(height_) + 1, 0);
@@ -546,12 +558,8 @@ void BitmapData::opacityRuns(int32_t row, const OpacityRun*& begin, const Opacit
     runRows_[height_] = static_cast<uint32_t>(runs_.size());
     runsVersion_ = version_;
   }
-  if (row < 0 || row >= height_) {
-    begin = end = nullptr;
-    return;
-  }
-  begin = runs_.data() + runRows_[row];
-  end = runs_.data() + runRows_[row + 1];
+  runs = runs_.data();
+  rows = runRows_.data();
 }
 
 void BitmapData::scroll(int32_t dx, int32_t dy) {

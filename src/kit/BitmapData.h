@@ -129,6 +129,9 @@ class BitmapData {
     bool opaque = false;
   };
   void opacityRuns(int32_t row, const OpacityRun*& begin, const OpacityRun*& end) const;
+  // All rows' runs at once: row y's are runs[rows[y]] to runs[rows[y + 1]].
+  // Valid until the pixels change.
+  void opacityRunTable(const OpacityRun*& runs, const uint32_t*& rows) const;
 
  private:
   BitmapData() = default;

@@ -547,6 +547,9 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     // The transform's alpha for opaque pixels, when only the alpha changes.
     const bool alphaOnly = !L || lut.alphaOnly();
     const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
+    const BitmapData::OpacityRun* runTable = nullptr;
+    const uint32_t* runRows = nullptr;
+    if (forward || backward) img.bd->opacityRunTable(runTable, runRows);
     // Unscaled rows step the source row by one too.
     const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
     const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
@@ -561,9 +564,8 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
         const int32_t u0 = ctx.cols[first];
         const int32_t uLo = forward ? u0 : ctx.cols[last];
         const int32_t uHi = forward ? ctx.cols[last] : u0;
-        const BitmapData::OpacityRun* rb = nullptr;
-        const BitmapData::OpacityRun* re = nullptr;
-        img.bd->opacityRuns(img.y + v, rb, re);
+        const BitmapData::OpacityRun* rb = runTable + runRows[img.y + v];
+        const BitmapData::OpacityRun* re = runTable + runRows[img.y + v + 1];
         const int32_t step = forward ? 1 : -1;
         if constexpr (gather && !L) {
           // The row from its first pixel that is not transparent to its
