@@ -13,6 +13,7 @@
 #include "data/Facts.h"
 #include "documents/model/PaperId.h"
 #include "entrants/Day.h"
+#include "entrants/DayDraws.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "entrants/ErrorMaker.h"
@@ -34,20 +35,6 @@ bool holds(const std::vector<std::string>& list, const std::string& item) {
 bool chancePasses(const std::string& attribute) {
   const double chance = FactValue::parseFloat(data::Facts::getMiscAttribute(attribute));
   return Random::next() < chance;
-}
-
-// What the entrant draws from the day: faces from the cycler every day
-// shares, and one of the day's wanted criminals.
-Traveler::DayDraws dayDraws(const std::shared_ptr<Day>& day) {
-  Traveler::DayDraws draws;
-  draws.nextFaceSpec = [](bool male) { return Day::getNextFaceSpec(male); };
-  draws.selectCriminal = [day](const std::string& specId, bool forceSex,
-                               bool male) -> std::optional<Traveler::CriminalPick> {
-    const std::shared_ptr<Criminal> criminal = Criminal::selectRandom(specId, day->criminals, forceSex, male);
-    if (!criminal) return std::nullopt;
-    return Traveler::CriminalPick{criminal->index, criminal->faceSpec};
-  };
-  return draws;
 }
 
 }  // namespace
@@ -89,7 +76,7 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   std::shared_ptr<const Error> error;
   if (const auto set = spec->resolve("error")) error = errorMaker->makeError(*set, context);
 
-  traveler = std::make_shared<Traveler>(*spec, error, dayDraws(day));
+  traveler = std::make_shared<Traveler>(*spec, error, makeDayDraws(day));
   if (traveler->criminalIndex >= 0 && static_cast<size_t>(traveler->criminalIndex) < day->criminals.size()) {
     day->criminals[static_cast<size_t>(traveler->criminalIndex)]->used = true;
   }

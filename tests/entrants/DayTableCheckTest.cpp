@@ -76,7 +76,7 @@ TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
   for (int32_t n = 1; n <= numDays; ++n) {
     const auto day = data::Days::getDay(n);
     ASSERT_TRUE(day) << n;
-    const booth::Traveler::DayDraws draws = makeDayDraws(*day);
+    const booth::Traveler::DayDraws draws = makeDayDraws(day);
     // The scripted entrants and one more of FILL.
     const size_t count = day->travelerIds.size() + 1;
     for (size_t i = 0; i < count; ++i) {
@@ -89,7 +89,7 @@ TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
   // Day 6 wants Kesto: the scripted criminal is his whatever is used.
   const auto six = data::Days::getDay(6);
   six->criminals[0]->used = true;
-  const auto kesto = makeDayDraws(*six).selectCriminal("SMUGGLER_KESTO", false, true);
+  const auto kesto = makeDayDraws(six).selectCriminal("SMUGGLER_KESTO", false, true);
   ASSERT_TRUE(kesto);
   EXPECT_EQ(kesto->index, 0);
   EXPECT_EQ(kesto->face.toString(), "M-5-13-2-9-3-0");

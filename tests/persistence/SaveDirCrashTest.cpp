@@ -227,6 +227,13 @@ TEST(SaveDirCrash, EveryEntryIsWholeAfterSigkillAtRandomMoments) {
   Tally onDisk;
   save::SaveFolders::setSaveDir(disk.saves());
   killWriters(20, 7, onDisk);
+  // On a heavily loaded machine every kill can miss the writes; a few more
+  // batches, each in a folder of its own, give the kills their chance.
+  const std::string base = memory.path().empty() ? disk.saves() : memory.path();
+  for (int extra = 1; extra <= 4 && tally.duringWrite + onDisk.duringWrite == 0; ++extra) {
+    save::SaveFolders::setSaveDir(base + "extra" + std::to_string(extra) + "/");
+    killWriters(250, 20240611 + extra, tally);
+  }
   std::printf("[ crash    ] %d kills in memory, %d of them during a write, %d entries checked whole\n",
               tally.kills, tally.duringWrite, tally.checked);
   std::printf("[ crash    ] %d kills on disk, %d of them during a write, %d entries checked whole\n",
