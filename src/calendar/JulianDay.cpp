@@ -15,7 +15,7 @@ namespace altdate {
 
 namespace {
 
-int64_t floorDiv(int64_t a, int64_t b) {
+int64_t floorDivJd(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
@@ -77,8 +77,8 @@ double JulianDay::calculate(int32_t year, int32_t month, int32_t day, int64_t se
   // Months beyond the year move the year, so that any month number lands on
   // the right date; then January and February count as months 13 and 14 of
   // the year before.
-  int64_t y = int64_t{year} + floorDiv(month, 12);
-  const int64_t m = int64_t{month} - 12 * floorDiv(month, 12);
+  int64_t y = int64_t{year} + floorDivJd(month, 12);
+  const int64_t m = int64_t{month} - 12 * floorDivJd(month, 12);
   int64_t index = m + 1;
   if (m < 2) {
     index = m + 13;

@@ -53,7 +53,7 @@ std::string fixedText(double v) {
   return std::string(buffer.data(), result.ptr);
 }
 
-int64_t floorDiv(int64_t a, int64_t b) {
+int64_t floorDivTools(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
@@ -173,7 +173,7 @@ std::string Tools::format(const Gregorian& date, std::string_view pattern) {
         out += monthToString(date.month);
         break;
       case 'C':
-        out += std::to_string(floorDiv(year, 100));
+        out += std::to_string(floorDivTools(year, 100));
         break;
       case 'D':
         out += zeroPadDateNum(month + 1) + "/" + zeroPadDateNum(date.day) + "/" + zeroPadDateNum(year % 100);

@@ -2,30 +2,30 @@
 
 namespace {
 
-struct State {
+struct ScreenState {
   int32_t resMult = 2;
   bool touch = false;
   bool largerTouchTargets = false;
 };
 
-State& state() {
-  static State s;
+ScreenState& screenState() {
+  static ScreenState s;
   return s;
 }
 
 }  // namespace
 
-int32_t ScreenSettings::resMult() { return state().resMult; }
+int32_t ScreenSettings::resMult() { return screenState().resMult; }
 
-bool ScreenSettings::touch() { return state().touch; }
+bool ScreenSettings::touch() { return screenState().touch; }
 
-bool ScreenSettings::largerTouchTargets() { return state().largerTouchTargets; }
+bool ScreenSettings::largerTouchTargets() { return screenState().largerTouchTargets; }
 
-void ScreenSettings::setResMult(int32_t resMult) { state().resMult = resMult; }
+void ScreenSettings::setResMult(int32_t resMult) { screenState().resMult = resMult; }
 
 void ScreenSettings::setTouch(bool touch, bool largerTouchTargets) {
-  state().touch = touch;
-  state().largerTouchTargets = largerTouchTargets;
+  screenState().touch = touch;
+  screenState().largerTouchTargets = largerTouchTargets;
 }
 
-void ScreenSettings::reset() { state() = State(); }
+void ScreenSettings::reset() { screenState() = ScreenState(); }

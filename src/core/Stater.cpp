@@ -7,14 +7,14 @@ namespace {
 
 // The registry: a singly linked list in joining order. A removed entry keeps
 // its own successor link, which is what lets a walk go on past it.
-struct Entry {
+struct StaterEntry {
   std::shared_ptr<Stater*> machine;
-  std::shared_ptr<Entry> next;
+  std::shared_ptr<StaterEntry> next;
 };
 
 struct Registry {
-  std::shared_ptr<Entry> head;
-  std::shared_ptr<Entry> tail;
+  std::shared_ptr<StaterEntry> head;
+  std::shared_ptr<StaterEntry> tail;
 };
 
 Registry& registry() {
@@ -173,9 +173,9 @@ void Stater::dispose() {
 }
 
 void Stater::stepAll(double dt) {
-  std::shared_ptr<Entry> entry = registry().head;
+  std::shared_ptr<StaterEntry> entry = registry().head;
   while (entry) {
-    std::shared_ptr<Entry> next = entry->next;
+    std::shared_ptr<StaterEntry> next = entry->next;
     if (Stater* machine = *entry->machine) machine->step(dt);
     entry = std::move(next);
   }
@@ -184,7 +184,7 @@ void Stater::stepAll(double dt) {
 void Stater::joinRegistry() {
   if (isOnRegistry(*this)) return;
   Registry& r = registry();
-  auto entry = std::make_shared<Entry>(Entry{self_, nullptr});
+  auto entry = std::make_shared<StaterEntry>(StaterEntry{self_, nullptr});
   if (r.tail) {
     r.tail->next = entry;
   } else {
@@ -195,8 +195,8 @@ void Stater::joinRegistry() {
 
 void Stater::leaveRegistry() {
   Registry& r = registry();
-  std::shared_ptr<Entry> prev;
-  for (std::shared_ptr<Entry> e = r.head; e; prev = e, e = e->next) {
+  std::shared_ptr<StaterEntry> prev;
+  for (std::shared_ptr<StaterEntry> e = r.head; e; prev = e, e = e->next) {
     if (e->machine != self_) continue;
     if (prev) {
       prev->next = e->next;
@@ -209,7 +209,7 @@ void Stater::leaveRegistry() {
 }
 
 bool Stater::isOnRegistry(const Stater& machine) {
-  for (std::shared_ptr<Entry> e = registry().head; e; e = e->next) {
+  for (std::shared_ptr<StaterEntry> e = registry().head; e; e = e->next) {
     if (e->machine == machine.self_) return true;
   }
   return false;
@@ -217,7 +217,7 @@ bool Stater::isOnRegistry(const Stater& machine) {
 
 size_t Stater::registryLength() {
   size_t n = 0;
-  for (std::shared_ptr<Entry> e = registry().head; e; e = e->next) ++n;
+  for (std::shared_ptr<StaterEntry> e = registry().head; e; e = e->next) ++n;
   return n;
 }
 

@@ -6,14 +6,14 @@ namespace {
 
 // A singly linked list in creation order. A removed entry keeps its own
 // successor link, which is what lets a walk go on past it.
-struct Entry {
+struct TweenEntry {
   std::shared_ptr<Tween> tween;
-  std::shared_ptr<Entry> next;
+  std::shared_ptr<TweenEntry> next;
 };
 
 struct TweenList {
-  std::shared_ptr<Entry> head;
-  std::shared_ptr<Entry> tail;
+  std::shared_ptr<TweenEntry> head;
+  std::shared_ptr<TweenEntry> tail;
 };
 
 TweenList& allTweens() {
@@ -23,8 +23,8 @@ TweenList& allTweens() {
 
 void removeFirst(const Tween* tween) {
   TweenList& list = allTweens();
-  std::shared_ptr<Entry> prev;
-  for (std::shared_ptr<Entry> e = list.head; e; prev = e, e = e->next) {
+  std::shared_ptr<TweenEntry> prev;
+  for (std::shared_ptr<TweenEntry> e = list.head; e; prev = e, e = e->next) {
     if (e->tween.get() != tween) continue;
     if (prev) {
       prev->next = e->next;
@@ -41,7 +41,7 @@ void removeFirst(const Tween* tween) {
 void Tweener::add(std::shared_ptr<Tween> tween) {
   if (!tween) return;
   TweenList& list = allTweens();
-  auto entry = std::make_shared<Entry>(Entry{std::move(tween), nullptr});
+  auto entry = std::make_shared<TweenEntry>(TweenEntry{std::move(tween), nullptr});
   if (list.tail) {
     list.tail->next = entry;
   } else {
@@ -72,22 +72,22 @@ std::shared_ptr<Tween> Tweener::step(const HandlerKey& key, std::function<void()
 }
 
 void Tweener::stop(const HandlerKey& key) {
-  for (std::shared_ptr<Entry> e = allTweens().head; e; e = e->next) {
+  for (std::shared_ptr<TweenEntry> e = allTweens().head; e; e = e->next) {
     if (e->tween->running && e->tween->hasHandler(key)) e->tween->stop();
   }
 }
 
 void Tweener::stopAll() {
   TweenList& list = allTweens();
-  for (std::shared_ptr<Entry> e = list.head; e; e = e->next) e->tween->stop();
-  while (list.head) list.head = std::shared_ptr<Entry>(list.head->next);
+  for (std::shared_ptr<TweenEntry> e = list.head; e; e = e->next) e->tween->stop();
+  while (list.head) list.head = std::shared_ptr<TweenEntry>(list.head->next);
   list.tail.reset();
 }
 
 void Tweener::stepAll(const Clock& clock) {
-  std::shared_ptr<Entry> entry = allTweens().head;
+  std::shared_ptr<TweenEntry> entry = allTweens().head;
   while (entry) {
-    std::shared_ptr<Entry> next = entry->next;
+    std::shared_ptr<TweenEntry> next = entry->next;
     entry->tween->step(clock);
     if (!entry->tween->running) removeFirst(entry->tween.get());
     entry = std::move(next);
@@ -96,6 +96,6 @@ void Tweener::stepAll(const Clock& clock) {
 
 size_t Tweener::count() {
   size_t n = 0;
-  for (std::shared_ptr<Entry> e = allTweens().head; e; e = e->next) ++n;
+  for (std::shared_ptr<TweenEntry> e = allTweens().head; e; e = e->next) ++n;
   return n;
 }

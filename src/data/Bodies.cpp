@@ -19,22 +19,22 @@ namespace data {
 
 namespace {
 
-struct State {
+struct BodiesState {
   std::shared_ptr<XmlSource> source;
   std::function<bool()> nudity;
 };
 
-State& state() {
-  static State instance;
+BodiesState& bodiesState() {
+  static BodiesState instance;
   return instance;
 }
 
 pugi::xml_node root() {
-  if (!state().source) Bodies::loadXml();
-  return XmlAccess::root(*state().source->document);
+  if (!bodiesState().source) Bodies::loadXml();
+  return XmlAccess::root(*bodiesState().source->document);
 }
 
-size_t pick(size_t count) {
+size_t pickBody(size_t count) {
   return std::min(count - 1,
                   static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(count))));
 }
@@ -44,7 +44,7 @@ size_t pick(size_t count) {
 void Bodies::loadXml() { loadText(Art::getText(kPath), kPath); }
 
 void Bodies::loadText(const std::string& text, const std::string& fileName) {
-  state().source = XmlSource::fromText(text, fileName);
+  bodiesState().source = XmlSource::fromText(text, fileName);
 }
 
 std::string Bodies::getBodyId(bool male, int32_t bmi) {
@@ -52,7 +52,7 @@ std::string Bodies::getBodyId(bool male, int32_t bmi) {
 }
 
 std::shared_ptr<kit::BitmapData> Bodies::getBodyBitmapData(const std::string& bodyId) {
-  const bool nudity = state().nudity && state().nudity();
+  const bool nudity = bodiesState().nudity && bodiesState().nudity();
   return Art::getBitmapData("assets/faces/Body" + bodyId + (nudity ? "" : "c") + ".png");
 }
 
@@ -60,7 +60,7 @@ std::shared_ptr<booth::Contraband> Bodies::getContraband(const std::string& body
                                                          const std::optional<std::string>& types,
                                                          const std::optional<std::string>& locs) {
   const pugi::xml_node top = root();
-  const XmlSource& source = *state().source;
+  const XmlSource& source = *bodiesState().source;
   try {
     std::vector<pugi::xml_node> candidates;
     for (const pugi::xml_node& contra : XmlAccess::children(top, "contra")) {
@@ -69,7 +69,7 @@ std::shared_ptr<booth::Contraband> Bodies::getContraband(const std::string& body
       candidates.push_back(contra);
     }
     if (candidates.empty()) return nullptr;
-    const pugi::xml_node chosen = candidates[pick(candidates.size())];
+    const pugi::xml_node chosen = candidates[pickBody(candidates.size())];
     const std::string loc = XmlAccess::att(chosen, "loc");
     pugi::xml_node place;
     for (const pugi::xml_node& each : XmlAccess::children(top, "loc")) {
@@ -106,14 +106,14 @@ std::optional<std::string> Bodies::getRandomNonBombContrabandType() {
       if (type != "bomb") types.push_back(std::move(type));
     }
   } catch (const XmlAccess::Error& e) {
-    throw state().source->error(e);
+    throw bodiesState().source->error(e);
   }
   if (types.empty()) return std::nullopt;
-  return types[pick(types.size())];
+  return types[pickBody(types.size())];
 }
 
-void Bodies::setNuditySource(std::function<bool()> source) { state().nudity = std::move(source); }
+void Bodies::setNuditySource(std::function<bool()> source) { bodiesState().nudity = std::move(source); }
 
-void Bodies::reset() { state() = State(); }
+void Bodies::reset() { bodiesState() = BodiesState(); }
 
 }  // namespace data

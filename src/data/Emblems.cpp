@@ -21,22 +21,22 @@ namespace {
 
 constexpr const char* kAssets = "assets/";
 
-struct Table {
+struct EmblemsTable {
   bool loaded = false;
   std::shared_ptr<XmlSource> source;
   std::vector<std::string> ids;
   std::map<std::string, pugi::xml_node> nodes;
 };
 
-Table& table() {
-  static Table instance;
+EmblemsTable& emblemsTable() {
+  static EmblemsTable instance;
   return instance;
 }
 
-Table build(const std::shared_ptr<XmlSource>& source) {
+EmblemsTable buildEmblemsTable(const std::shared_ptr<XmlSource>& source) {
   const pugi::xml_node root = XmlAccess::root(*source->document);
   if (!root) throw source->error("the file has no root element");
-  Table next;
+  EmblemsTable next;
   next.loaded = true;
   next.source = source;
   try {
@@ -51,13 +51,13 @@ Table build(const std::shared_ptr<XmlSource>& source) {
   return next;
 }
 
-const Table& loaded() {
-  if (!table().loaded) Emblems::loadXml();
-  return table();
+const EmblemsTable& loadedEmblems() {
+  if (!emblemsTable().loaded) Emblems::loadXml();
+  return emblemsTable();
 }
 
 pugi::xml_node element(const std::string& id) {
-  const auto& nodes = loaded().nodes;
+  const auto& nodes = loadedEmblems().nodes;
   const auto found = nodes.find(id);
   if (found == nodes.end()) throw std::runtime_error("Emblem not found: " + id);
   return found->second;
@@ -92,16 +92,18 @@ auto withPlace(F&& f) -> decltype(f()) {
   try {
     return f();
   } catch (const XmlAccess::Error& e) {
-    throw loaded().source->error(e);
+    throw loadedEmblems().source->error(e);
   }
 }
 
 }  // namespace
 
-void Emblems::loadXml() { table() = build(XmlSource::fromText(Art::getText(kPath), kPath)); }
+void Emblems::loadXml() {
+  emblemsTable() = buildEmblemsTable(XmlSource::fromText(Art::getText(kPath), kPath));
+}
 
 void Emblems::loadText(const std::string& text, const std::string& fileName) {
-  table() = build(XmlSource::fromText(text, fileName));
+  emblemsTable() = buildEmblemsTable(XmlSource::fromText(text, fileName));
 }
 
 std::shared_ptr<kit::BitmapData> Emblems::getEmblemBitmapData(const std::string& id,
@@ -165,7 +167,7 @@ std::shared_ptr<kit::BitmapData> Emblems::getValidBitmapData(const std::string& 
   });
 }
 
-std::vector<std::string> Emblems::getIds() { return loaded().ids; }
+std::vector<std::string> Emblems::getIds() { return loadedEmblems().ids; }
 
 std::vector<std::string> Emblems::getSheetPaths(const std::string& id) {
   return withPlace([&] {
@@ -182,6 +184,6 @@ std::vector<std::string> Emblems::getSheetPaths(const std::string& id) {
   });
 }
 
-void Emblems::reset() { table() = Table(); }
+void Emblems::reset() { emblemsTable() = EmblemsTable(); }
 
 }  // namespace data

@@ -22,7 +22,7 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct ErrorsTable {
   bool loaded = false;
   std::string fileName;
   Errors::ErrorList randomErrors;
@@ -34,8 +34,8 @@ struct Table {
   std::vector<std::string> problems;
 };
 
-Table& table() {
-  static Table instance;
+ErrorsTable& errorsTable() {
+  static ErrorsTable instance;
   return instance;
 }
 
@@ -66,7 +66,7 @@ void checkRequirements(const booth::Error& error, const Node& node) {
 }
 
 // The problems of every fault's steps against the data, afresh.
-void check(Table& table) {
+void check(ErrorsTable& table) {
   table.problems = table.warnings;
   for (const std::string& warning : table.warnings) Trace::warn(warning);
   // Random faults first, then the ALWAYS faults, each in file order.
@@ -96,7 +96,7 @@ void Errors::load() {
 }
 
 void Errors::loadText(const std::string& text, const std::string& fileName) {
-  Table next;
+  ErrorsTable next;
   next.loaded = true;
   next.fileName = fileName;
   auto& made = next.made;
@@ -122,15 +122,15 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
   }
 
   check(next);
-  table() = std::move(next);
+  errorsTable() = std::move(next);
 }
 
 void Errors::checkAgainstData() {
-  if (table().loaded) check(table());
+  if (errorsTable().loaded) check(errorsTable());
 }
 
 void Errors::loadIfNeeded() {
-  if (!table().loaded) load();
+  if (!errorsTable().loaded) load();
 }
 
 std::vector<Regex> Errors::makeSetPatterns(const std::string& setId) {
@@ -150,7 +150,7 @@ Errors::ErrorList Errors::getErrorsForContext(const std::string& setId, const bo
   loadIfNeeded();
   std::vector<Regex> patterns = makeSetPatterns(setId);
   ErrorList out;
-  for (const ErrorPtr& error : table().randomErrors) {
+  for (const ErrorPtr& error : errorsTable().randomErrors) {
     const auto& ignored = context.ignoreGroupIds;
     if (std::find(ignored.begin(), ignored.end(), error->groupId) != ignored.end()) continue;
     if (matchesAny(patterns, error->id) && error->getMatchesContext(context)) out.push_back(error);
@@ -161,7 +161,7 @@ Errors::ErrorList Errors::getErrorsForContext(const std::string& setId, const bo
 Errors::ErrorList Errors::getAlwaysErrorsForContext(const booth::ErrorContext& context) {
   loadIfNeeded();
   ErrorList out;
-  for (const ErrorPtr& error : table().alwaysErrors) {
+  for (const ErrorPtr& error : errorsTable().alwaysErrors) {
     if (error->getMatchesContext(context)) out.push_back(error);
   }
   return out;
@@ -169,7 +169,7 @@ Errors::ErrorList Errors::getAlwaysErrorsForContext(const booth::ErrorContext& c
 
 Errors::ErrorPtr Errors::findError(const std::string& id) {
   loadIfNeeded();
-  for (const ErrorPtr& error : table().randomErrors) {
+  for (const ErrorPtr& error : errorsTable().randomErrors) {
     if (error->id == id) return error;
   }
   return nullptr;
@@ -179,7 +179,7 @@ Errors::ErrorList Errors::getMatchingErrors(const std::string& setId) {
   loadIfNeeded();
   std::vector<Regex> patterns = makeSetPatterns(setId);
   ErrorList out;
-  for (const ErrorPtr& error : table().randomErrors) {
+  for (const ErrorPtr& error : errorsTable().randomErrors) {
     for (Regex& pattern : patterns) {
       if (pattern.match(error->id)) out.insert(out.begin(), error);
     }
@@ -189,19 +189,19 @@ Errors::ErrorList Errors::getMatchingErrors(const std::string& setId) {
 
 const Errors::ErrorList& Errors::debugGetErrrors() {
   loadIfNeeded();
-  return table().randomErrors;
+  return errorsTable().randomErrors;
 }
 
 const Errors::ErrorList& Errors::getAlwaysErrors() {
   loadIfNeeded();
-  return table().alwaysErrors;
+  return errorsTable().alwaysErrors;
 }
 
 const std::vector<std::string>& Errors::getProblems() {
   loadIfNeeded();
-  return table().problems;
+  return errorsTable().problems;
 }
 
-void Errors::reset() { table() = Table(); }
+void Errors::reset() { errorsTable() = ErrorsTable(); }
 
 }  // namespace data

@@ -15,19 +15,19 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct FacesTable {
   bool loaded = false;
   std::map<std::string, face::Metadata> metadatas;
 };
 
-Table& table() {
-  static Table instance;
+FacesTable& facesTable() {
+  static FacesTable instance;
   return instance;
 }
 
 // Reads a parsed faces file into a new table.
-Table readDocument(const XmlSource& source) {
-  Table next;
+FacesTable readDocument(const XmlSource& source) {
+  FacesTable next;
   next.loaded = true;
   try {
     for (const pugi::xml_node& sheet : XmlAccess::children(XmlAccess::root(*source.document), "sheet")) {
@@ -77,7 +77,7 @@ void Faces::load() {
   source.document = loc::Importer::getXml(kPath, &Faces::load);
   // The text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);
-  table() = readDocument(source);
+  facesTable() = readDocument(source);
 }
 
 void Faces::loadText(const std::string& text, const std::string& fileName) {
@@ -90,11 +90,11 @@ void Faces::loadText(const std::string& text, const std::string& fileName) {
     throw source.error(
         XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
   }
-  table() = readDocument(source);
+  facesTable() = readDocument(source);
 }
 
 void Faces::loadIfNeeded() {
-  if (!table().loaded) load();
+  if (!facesTable().loaded) load();
 }
 
 std::string Faces::makeId(bool male, int32_t faceIndex) {
@@ -104,8 +104,8 @@ std::string Faces::makeId(bool male, int32_t faceIndex) {
 
 const face::Metadata* Faces::find(const std::string& faceId) {
   loadIfNeeded();
-  const auto found = table().metadatas.find(faceId);
-  return found == table().metadatas.end() ? nullptr : &found->second;
+  const auto found = facesTable().metadatas.find(faceId);
+  return found == facesTable().metadatas.end() ? nullptr : &found->second;
 }
 
 face::Metadata Faces::getMetadata(const face::Spec& spec) {
@@ -144,6 +144,6 @@ void Faces::copyDecoration(const face::Metadata::Decorations& from, face::Metada
   if (found != from.end()) to[key] = found->second;
 }
 
-void Faces::reset() { table() = Table(); }
+void Faces::reset() { facesTable() = FacesTable(); }
 
 }  // namespace data

@@ -16,7 +16,7 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct FactsTable {
   bool loaded = false;
   std::shared_ptr<const WorldDef> worldDef;
   std::map<std::string, std::shared_ptr<const PaperDef>> paperDefs;
@@ -24,17 +24,17 @@ struct Table {
   std::vector<std::shared_ptr<const GroupDef>> groupDefs;
 };
 
-Table& table() {
-  static Table instance;
+FactsTable& factsTable() {
+  static FactsTable instance;
   return instance;
 }
 
 // Builds every table from a parsed file, aside: nothing is replaced until
 // the whole file has been read.
-Table build(const std::shared_ptr<XmlSource>& source) {
+FactsTable buildFactsTable(const std::shared_ptr<XmlSource>& source) {
   const pugi::xml_node root = XmlAccess::root(*source->document);
   if (!root) throw source->error("the file has no root element");
-  Table next;
+  FactsTable next;
   next.loaded = true;
   try {
     next.worldDef = std::make_shared<const WorldDef>(root, source);
@@ -57,24 +57,24 @@ Table build(const std::shared_ptr<XmlSource>& source) {
   return next;
 }
 
-const Table& loaded() {
-  if (!table().loaded) Facts::load();
-  return table();
+const FactsTable& loadedFacts() {
+  if (!factsTable().loaded) Facts::load();
+  return factsTable();
 }
 
 std::shared_ptr<const PaperDef> findPaper(const std::string& paperId) {
-  const Table& t = loaded();
+  const FactsTable& t = loadedFacts();
   const auto found = t.paperDefs.find(paperId);
   return found == t.paperDefs.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<const FactDef> findFact(const std::string& path) {
-  const Table& t = loaded();
+  const FactsTable& t = loadedFacts();
   const auto found = t.factDefs.find(path);
   return found == t.factDefs.end() ? nullptr : found->second;
 }
 
-const WorldDef& world() { return *loaded().worldDef; }
+const WorldDef& world() { return *loadedFacts().worldDef; }
 
 }  // namespace
 
@@ -85,11 +85,11 @@ void Facts::load() {
   // The same text again, for the lines of later errors; the pack's copy
   // when the pack has one, as for the document.
   source->text = loc::Importer::getText(kPath);
-  table() = build(source);
+  factsTable() = buildFactsTable(source);
 }
 
 void Facts::loadText(const std::string& text, const std::string& fileName) {
-  table() = build(XmlSource::fromText(text, fileName));
+  factsTable() = buildFactsTable(XmlSource::fromText(text, fileName));
 }
 
 std::shared_ptr<booth::FactSet> Facts::getFacts(const std::string& paperId) {
@@ -113,7 +113,7 @@ bool Facts::getPaperPersistsForGame(const std::string& paperId) {
 
 std::vector<std::string> Facts::getPersistPaperIds() {
   std::vector<std::string> ids;
-  for (const auto& [id, paper] : loaded().paperDefs) {
+  for (const auto& [id, paper] : loadedFacts().paperDefs) {
     if (paper->stay == "game" || paper->stay == "day") ids.push_back(id);
   }
   return ids;
@@ -190,12 +190,12 @@ bool Facts::getFactInvalidatesPath(const std::string& invalidPath, const std::st
 
 std::vector<booth::FactGroup> Facts::getFactGroups(const std::string& nation) {
   std::vector<booth::FactGroup> groups;
-  for (const auto& def : loaded().groupDefs) groups.push_back(def->getNationalizedFactGroup(nation));
+  for (const auto& def : loadedFacts().groupDefs) groups.push_back(def->getNationalizedFactGroup(nation));
   return groups;
 }
 
 booth::FactGroup Facts::getExpandedFactGroup(const booth::FactGroup& factGroup, const std::string& nation) {
-  return GroupDef::makeFromFactGroup(factGroup, loaded().factDefs)->getNationalizedFactGroup(nation);
+  return GroupDef::makeFromFactGroup(factGroup, loadedFacts().factDefs)->getNationalizedFactGroup(nation);
 }
 
 std::optional<std::string> Facts::getConfiscationWhen(const std::string& id) {
@@ -271,13 +271,14 @@ std::vector<std::string> Facts::debugGetNations() { return world().debugGetNatio
 
 std::shared_ptr<booth::FactSet> Facts::debugGetAllFacts() {
   auto facts = std::make_shared<booth::FactSet>();
-  for (const auto& [path, def] : loaded().factDefs) facts->set(path, booth::FactValue::makeText(def->val));
+  for (const auto& [path, def] : loadedFacts().factDefs)
+    facts->set(path, booth::FactValue::makeText(def->val));
   return facts;
 }
 
 std::vector<std::string> Facts::debugGetAllPaperIds() {
   std::vector<std::string> ids;
-  for (const auto& [id, paper] : loaded().paperDefs) ids.push_back(id);
+  for (const auto& [id, paper] : loadedFacts().paperDefs) ids.push_back(id);
   return ids;
 }
 
@@ -286,14 +287,14 @@ std::vector<FactDef::PathDescription> Facts::debugGetInvalidatedPathDescriptions
   return fact ? fact->debugGetInvalidatedPathDescriptions() : std::vector<FactDef::PathDescription>();
 }
 
-std::shared_ptr<const WorldDef> Facts::getWorldDef() { return loaded().worldDef; }
+std::shared_ptr<const WorldDef> Facts::getWorldDef() { return loadedFacts().worldDef; }
 
 std::shared_ptr<const PaperDef> Facts::getPaperDef(const std::string& paperId) { return findPaper(paperId); }
 
 std::shared_ptr<const FactDef> Facts::getFactDef(const std::string& path) { return findFact(path); }
 
-std::vector<std::shared_ptr<const GroupDef>> Facts::getGroupDefs() { return loaded().groupDefs; }
+std::vector<std::shared_ptr<const GroupDef>> Facts::getGroupDefs() { return loadedFacts().groupDefs; }
 
-void Facts::reset() { table() = Table(); }
+void Facts::reset() { factsTable() = FactsTable(); }
 
 }  // namespace data

@@ -11,13 +11,13 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct FontsTable {
   bool loaded = false;
   std::map<std::string, Fonts::FontDefPtr> fontDefs;
 };
 
-Table& table() {
-  static Table instance;
+FontsTable& fontsTable() {
+  static FontsTable instance;
   return instance;
 }
 
@@ -32,7 +32,7 @@ void Fonts::loadText(const std::string& text, const std::string& fileName) {
     throw std::runtime_error(fileName + ": not XML at byte " + std::to_string(parsed.offset) + ": " +
                              parsed.description());
   }
-  Table next;
+  FontsTable next;
   try {
     for (const pugi::xml_node& element : doc.document_element().children("font")) {
       auto def = std::make_shared<FontDef>(element);
@@ -43,23 +43,23 @@ void Fonts::loadText(const std::string& text, const std::string& fileName) {
     throw std::runtime_error(fileName + ": " + e.what());
   }
   next.loaded = true;
-  table() = std::move(next);
+  fontsTable() = std::move(next);
 }
 
 Fonts::FontDefPtr Fonts::get(const std::string& id) {
-  if (!table().loaded) load();
-  const auto it = table().fontDefs.find(id);
-  if (it == table().fontDefs.end()) throw std::runtime_error("Font not found: " + id);
+  if (!fontsTable().loaded) load();
+  const auto it = fontsTable().fontDefs.find(id);
+  if (it == fontsTable().fontDefs.end()) throw std::runtime_error("Font not found: " + id);
   return it->second;
 }
 
 std::vector<Fonts::FontDefPtr> Fonts::getAll() {
-  if (!table().loaded) load();
+  if (!fontsTable().loaded) load();
   std::vector<FontDefPtr> all;
-  for (const auto& [id, def] : table().fontDefs) all.push_back(def);
+  for (const auto& [id, def] : fontsTable().fontDefs) all.push_back(def);
   return all;
 }
 
-void Fonts::reset() { table() = Table(); }
+void Fonts::reset() { fontsTable() = FontsTable(); }
 
 }  // namespace data

@@ -8,21 +8,21 @@ namespace data {
 
 namespace {
 
-struct State {
+struct LoaderState {
   std::map<std::string, std::unique_ptr<Reloader>> reloaders;
   std::optional<Reloader::Source> source;
   std::vector<std::string> errors;
 };
 
-State& state() {
-  static State instance;
+LoaderState& loaderState() {
+  static LoaderState instance;
   return instance;
 }
 
 }  // namespace
 
 std::string Loader::getText(const std::string& assetPath, const loc::ReloadFunc& reloadCallback) {
-  auto& slot = state().reloaders[assetPath];
+  auto& slot = loaderState().reloaders[assetPath];
   if (!slot) slot = std::make_unique<Reloader>(assetPath, &Loader::reloader_onComplete);
   return slot->getText(reloadCallback);
 }
@@ -33,29 +33,29 @@ void Loader::setDevelopmentServer(const std::string& baseUrl, const std::string&
   source.server = UrlLoader::parseBaseUrl(baseUrl);
   source.projectFolder = projectFolder;
   source.timeoutMs = timeoutMs;
-  state().source = std::move(source);
+  loaderState().source = std::move(source);
 }
 
-void Loader::disableDevelopmentServer() { state().source.reset(); }
+void Loader::disableDevelopmentServer() { loaderState().source.reset(); }
 
-bool Loader::isDevelopmentServerSet() { return state().source.has_value(); }
+bool Loader::isDevelopmentServerSet() { return loaderState().source.has_value(); }
 
 size_t Loader::reloadAll() {
-  state().errors.clear();
-  if (!state().source) {
-    state().errors.emplace_back("Development reload is off: no development server is set");
-    Trace::userError(state().errors.back());
+  loaderState().errors.clear();
+  if (!loaderState().source) {
+    loaderState().errors.emplace_back("Development reload is off: no development server is set");
+    Trace::userError(loaderState().errors.back());
     return 0;
   }
-  for (auto& [path, reloader] : state().reloaders) reloader->startReload(*state().source);
-  return state().reloaders.size();
+  for (auto& [path, reloader] : loaderState().reloaders) reloader->startReload(*loaderState().source);
+  return loaderState().reloaders.size();
 }
 
 void Loader::update(int32_t waitMs) {
   bool waited = false;
   // Completions can run reload callbacks that read new files and so add
   // reloaders (which are idle); map iterators stay valid through that.
-  for (auto& [path, reloader] : state().reloaders) {
+  for (auto& [path, reloader] : loaderState().reloaders) {
     if (!reloader->isLoading()) continue;
     reloader->poll(waited ? 0 : waitMs);
     waited = true;
@@ -63,29 +63,32 @@ void Loader::update(int32_t waitMs) {
 }
 
 bool Loader::isLoading() {
-  for (const auto& [path, reloader] : state().reloaders) {
+  for (const auto& [path, reloader] : loaderState().reloaders) {
     if (reloader->isLoading()) return true;
   }
   return false;
 }
 
-const std::vector<std::string>& Loader::getErrors() { return state().errors; }
+const std::vector<std::string>& Loader::getErrors() { return loaderState().errors; }
 
 void Loader::reloader_onComplete() {
   if (isLoading()) return;
-  for (auto& [path, reloader] : state().reloaders) {
-    if (reloader->lastError) state().errors.push_back(*reloader->lastError);
+  for (auto& [path, reloader] : loaderState().reloaders) {
+    if (reloader->lastError) loaderState().errors.push_back(*reloader->lastError);
   }
-  for (auto& [path, reloader] : state().reloaders) {
-    for (std::string& error : reloader->callReloadCallbacks()) state().errors.push_back(std::move(error));
+  for (auto& [path, reloader] : loaderState().reloaders) {
+    for (std::string& error : reloader->callReloadCallbacks())
+      loaderState().errors.push_back(std::move(error));
   }
   if (whenReloadComplete) whenReloadComplete();
 }
 
-const std::map<std::string, std::unique_ptr<Reloader>>& Loader::getReloaders() { return state().reloaders; }
+const std::map<std::string, std::unique_ptr<Reloader>>& Loader::getReloaders() {
+  return loaderState().reloaders;
+}
 
 void Loader::reset() {
-  state() = State();
+  loaderState() = LoaderState();
   whenReloadComplete = nullptr;
 }
 

@@ -15,13 +15,13 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct NewsTable {
   std::shared_ptr<const Node> root;
   std::vector<std::string> problems;
 };
 
-Table& table() {
-  static Table instance;
+NewsTable& newsTable() {
+  static NewsTable instance;
   return instance;
 }
 
@@ -32,7 +32,7 @@ bool isMarker(const std::string& token, bool articleLine) {
 
 void build(std::shared_ptr<const Node> root, const std::string& fileName,
            const std::vector<ParseWarning>& warnings) {
-  Table next;
+  NewsTable next;
   next.root = std::move(root);
   for (const ParseWarning& warning : warnings) {
     next.problems.push_back(fileWarningText(fileName, warning));
@@ -63,7 +63,7 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
       throw std::runtime_error(fileName + ": the filler news id " + id + " has no article");
     }
   }
-  table() = std::move(next);
+  newsTable() = std::move(next);
 }
 
 }  // namespace
@@ -92,23 +92,23 @@ void News::loadText(const std::string& text, const std::string& fileName) {
 }
 
 void News::loadIfNeeded() {
-  if (!table().root) load();
+  if (!newsTable().root) load();
 }
 
 std::shared_ptr<const Node> News::getTabNode(const std::string& id) {
   loadIfNeeded();
-  return table().root->findNode(id);
+  return newsTable().root->findNode(id);
 }
 
 std::vector<std::string> News::getAllNewsIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
-  for (const auto& node : table().root->nodes) ids.push_back(node->params[0]);
+  for (const auto& node : newsTable().root->nodes) ids.push_back(node->params[0]);
   return ids;
 }
 
-const std::vector<std::string>& News::getProblems() { return table().problems; }
+const std::vector<std::string>& News::getProblems() { return newsTable().problems; }
 
-void News::reset() { table() = Table(); }
+void News::reset() { newsTable() = NewsTable(); }
 
 }  // namespace data

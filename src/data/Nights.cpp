@@ -21,7 +21,7 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct NightsTable {
   bool loaded = false;
   std::map<std::string, night::EventPtr> events;
   std::vector<std::string> ids;
@@ -30,8 +30,8 @@ struct Table {
   std::vector<std::string> commands;
 };
 
-Table& table() {
-  static Table instance;
+NightsTable& nightsTable() {
+  static NightsTable instance;
   return instance;
 }
 
@@ -61,9 +61,10 @@ bool isBudgetAnswer(const std::string& text) { return text == "YES" || text == "
 
 // Checks the steps of one event against what the night makes of them. The
 // steps were made from `parent`'s child lines one for one.
-class Checker {
+class NightsChecker {
  public:
-  Checker(const std::string& fileName, const std::map<std::string, night::EventPtr>& events, Table& out)
+  NightsChecker(const std::string& fileName, const std::map<std::string, night::EventPtr>& events,
+                NightsTable& out)
       : fileName_(fileName), events_(events), out_(out) {}
 
   void steps(const night::Event& event, const booth::OpListPtr& ops, const Node& parent, bool inBudgetLine) {
@@ -157,7 +158,7 @@ class Checker {
 
   const std::string& fileName_;
   const std::map<std::string, night::EventPtr>& events_;
-  Table& out_;
+  NightsTable& out_;
 
   // The events from `from` to `to` along Includes, both ends included;
   // empty when `to` cannot be reached.
@@ -185,7 +186,7 @@ class Checker {
 };
 
 void build(const Node& root, const std::string& fileName, const std::vector<ParseWarning>& warnings) {
-  Table next;
+  NightsTable next;
   next.loaded = true;
   for (const ParseWarning& warning : warnings) {
     next.problems.push_back(fileWarningText(fileName, warning));
@@ -200,10 +201,10 @@ void build(const Node& root, const std::string& fileName, const std::vector<Pars
     next.events[id] = event;
     made.emplace_back(event, node);
   }
-  Checker checker(fileName, next.events, next);
+  NightsChecker checker(fileName, next.events, next);
   for (const auto& [event, node] : made) checker.steps(*event, event->ops, *node, false);
   checker.includeCycles();
-  table() = std::move(next);
+  nightsTable() = std::move(next);
 }
 
 }  // namespace
@@ -227,37 +228,37 @@ void Nights::loadText(const std::string& text, const std::string& fileName) {
 }
 
 void Nights::loadIfNeeded() {
-  if (!table().loaded) load();
+  if (!nightsTable().loaded) load();
 }
 
 night::EventPtr Nights::findEvent(const std::string& id) {
   loadIfNeeded();
-  const auto found = table().events.find(id);
-  if (found == table().events.end()) throw std::runtime_error("Night event not found: " + id);
+  const auto found = nightsTable().events.find(id);
+  if (found == nightsTable().events.end()) throw std::runtime_error("Night event not found: " + id);
   return found->second;
 }
 
 bool Nights::hasEvent(const std::string& id) {
   loadIfNeeded();
-  return table().events.count(id) != 0;
+  return nightsTable().events.count(id) != 0;
 }
 
 std::vector<std::string> Nights::getAllEventIds() {
   loadIfNeeded();
-  return table().ids;
+  return nightsTable().ids;
 }
 
 std::vector<std::string> Nights::getCommandArguments(const std::string& word) {
   loadIfNeeded();
   std::vector<std::string> out;
-  for (const std::string& text : table().commands) {
+  for (const std::string& text : nightsTable().commands) {
     if (text.starts_with(word)) out.push_back(StringUtil::trim(text.substr(word.size())));
   }
   return out;
 }
 
-const std::vector<std::string>& Nights::getProblems() { return table().problems; }
+const std::vector<std::string>& Nights::getProblems() { return nightsTable().problems; }
 
-void Nights::reset() { table() = Table(); }
+void Nights::reset() { nightsTable() = NightsTable(); }
 
 }  // namespace data

@@ -18,20 +18,20 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct PaperDefsTable {
   bool loaded = false;
   std::vector<PaperDefs::PaperDefPtr> defs;
   booth::PaperDef::SoundsDefs soundsDefs;
   std::map<std::string, PaperDefs::InkDefPtr> inkDefs;
 };
 
-struct State {
-  Table table;
+struct PaperDefsState {
+  PaperDefsTable table;
   bool portrait = false;
 };
 
-State& state() {
-  static State instance;
+PaperDefsState& paperDefsState() {
+  static PaperDefsState instance;
   return instance;
 }
 
@@ -50,10 +50,10 @@ PaperDefs::InkDefPtr readInk(const pugi::xml_node& element) {
 
 // Builds all three tables from a parsed file, aside: nothing is replaced
 // until the whole file has been read.
-Table build(const XmlSource& source) {
+PaperDefsTable buildPaperDefsTable(const XmlSource& source) {
   const pugi::xml_node root = XmlAccess::root(*source.document);
   if (!root) throw source.error("the file has no root element");
-  Table next;
+  PaperDefsTable next;
   next.loaded = true;
   try {
     for (const pugi::xml_node& element : XmlAccess::children(root, "sounds")) {
@@ -63,7 +63,7 @@ Table build(const XmlSource& source) {
     }
     for (const pugi::xml_node& element : XmlAccess::children(root, "paper")) {
       next.defs.push_back(
-          std::make_shared<const booth::PaperDef>(element, next.soundsDefs, state().portrait));
+          std::make_shared<const booth::PaperDef>(element, next.soundsDefs, paperDefsState().portrait));
     }
     for (const pugi::xml_node& element : XmlAccess::children(root, "ink")) {
       auto ink = readInk(element);
@@ -76,9 +76,9 @@ Table build(const XmlSource& source) {
   return next;
 }
 
-const Table& loaded() {
-  if (!state().table.loaded) PaperDefs::loadAll();
-  return state().table;
+const PaperDefsTable& loadedPaperDefs() {
+  if (!paperDefsState().table.loaded) PaperDefs::loadAll();
+  return paperDefsState().table;
 }
 
 }  // namespace
@@ -89,18 +89,18 @@ void PaperDefs::loadAll() {
   source.document = loc::Importer::getXml(kPath, &PaperDefs::loadAll);
   // The same text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);
-  state().table = build(source);
+  paperDefsState().table = buildPaperDefsTable(source);
 }
 
 void PaperDefs::loadText(const std::string& text, const std::string& fileName) {
-  state().table = build(*XmlSource::fromText(text, fileName));
+  paperDefsState().table = buildPaperDefsTable(*XmlSource::fromText(text, fileName));
 }
 
-const std::vector<PaperDefs::PaperDefPtr>& PaperDefs::get_defs() { return loaded().defs; }
+const std::vector<PaperDefs::PaperDefPtr>& PaperDefs::get_defs() { return loadedPaperDefs().defs; }
 
 PaperDefs::PaperDefPtr PaperDefs::find(const std::string& id, const std::optional<std::string>& nation) {
   const bool anyNation = !nation || nation->empty();
-  for (const auto& def : loaded().defs) {
+  for (const auto& def : loadedPaperDefs().defs) {
     if (def->id != id) continue;
     if (anyNation || def->nation.empty() || def->nation == *nation) return def;
   }
@@ -108,33 +108,33 @@ PaperDefs::PaperDefPtr PaperDefs::find(const std::string& id, const std::optiona
 }
 
 PaperDefs::InkDefPtr PaperDefs::getInkDef(const std::string& id) {
-  const auto& inks = loaded().inkDefs;
+  const auto& inks = loadedPaperDefs().inkDefs;
   const auto found = inks.find(id);
   return found == inks.end() ? nullptr : found->second;
 }
 
 PaperDefs::SoundsDefPtr PaperDefs::getSoundsDef(const std::string& id) {
-  const auto& sounds = loaded().soundsDefs;
+  const auto& sounds = loadedPaperDefs().soundsDefs;
   const auto found = sounds.find(id);
   return found == sounds.end() ? nullptr : found->second;
 }
 
 std::vector<std::string> PaperDefs::getInkIds() {
   std::vector<std::string> ids;
-  for (const auto& [id, ink] : loaded().inkDefs) ids.push_back(id);
+  for (const auto& [id, ink] : loadedPaperDefs().inkDefs) ids.push_back(id);
   return ids;
 }
 
 std::vector<std::string> PaperDefs::getSoundsIds() {
   std::vector<std::string> ids;
-  for (const auto& [id, sounds] : loaded().soundsDefs) ids.push_back(id);
+  for (const auto& [id, sounds] : loadedPaperDefs().soundsDefs) ids.push_back(id);
   return ids;
 }
 
-void PaperDefs::setPortrait(bool portrait) { state().portrait = portrait; }
+void PaperDefs::setPortrait(bool portrait) { paperDefsState().portrait = portrait; }
 
-bool PaperDefs::getPortrait() { return state().portrait; }
+bool PaperDefs::getPortrait() { return paperDefsState().portrait; }
 
-void PaperDefs::reset() { state() = State(); }
+void PaperDefs::reset() { paperDefsState() = PaperDefsState(); }
 
 }  // namespace data

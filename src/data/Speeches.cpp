@@ -19,21 +19,21 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct SpeechesTable {
   bool loaded = false;
   std::map<std::string, Response> responses;
 };
 
-Table& table() {
-  static Table instance;
+SpeechesTable& speechesTable() {
+  static SpeechesTable instance;
   return instance;
 }
 
 void loadIfNeeded() {
-  if (!table().loaded) Speeches::load();
+  if (!speechesTable().loaded) Speeches::load();
 }
 
-size_t pick(size_t count) {
+size_t pickSpeech(size_t count) {
   return std::min(count - 1,
                   static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(count))));
 }
@@ -91,8 +91,8 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
   if (id.size() >= 2 && id[0] == '$' && id[1] != '{') id.erase(0, 1);
   const bool fromInspector = id.rfind("ask", 0) == 0;
   const bool male = env.travelerMale.value_or(false);
-  const auto found = table().responses.find(id);
-  if (found == table().responses.end()) {
+  const auto found = speechesTable().responses.find(id);
+  if (found == speechesTable().responses.end()) {
     std::string text = id;
     std::string factPath = givenPath.value_or("");
     Regex bracket("(.+?)\\[([^\\]]{3,})\\]", "");
@@ -117,7 +117,7 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
     chain.items.pop_back();
     return Speech();
   }
-  const std::string& chosen = candidates[pick(candidates.size())]->text;
+  const std::string& chosen = candidates[pickSpeech(candidates.size())]->text;
   std::string text;
   size_t pos = 0;
   while (pos < chosen.size()) {
@@ -152,7 +152,7 @@ Speech::Speech(const std::string& text_, const std::string& factPath_, bool from
   if (text.find(';') != std::string::npos) {
     const std::vector<std::string> pieces = StringUtil::splitAndTrim(text, ";");
     // Alternatives that are all empty leave nothing to say.
-    text = pieces.empty() ? std::string() : pieces[pick(pieces.size())];
+    text = pieces.empty() ? std::string() : pieces[pickSpeech(pieces.size())];
   }
   if (!text.empty() && text.back() == '~') {
     pauseAfter = true;
@@ -182,13 +182,13 @@ Response::Response(const Node& node) {
 namespace {
 
 void readTree(const TabParser& parser) {
-  Table next;
+  SpeechesTable next;
   next.loaded = true;
   for (const auto& node : parser.root->nodes) {
     Response response(*node);
     next.responses.insert_or_assign(response.id, std::move(response));
   }
-  table() = std::move(next);
+  speechesTable() = std::move(next);
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ void Speeches::loadText(const std::string& text, const std::string&) { readTree(
 
 bool Speeches::hasSpeech(const std::string& id) {
   loadIfNeeded();
-  return table().responses.count(id) != 0;
+  return speechesTable().responses.count(id) != 0;
 }
 
 Speech Speeches::getSpeech(const SpeechEnv& env, const std::optional<std::string>& id,
@@ -229,16 +229,16 @@ std::string Speeches::applyGenderSwitches(const std::string& text, Gender gender
 std::vector<std::string> Speeches::getIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
-  for (const auto& [id, response] : table().responses) ids.push_back(id);
+  for (const auto& [id, response] : speechesTable().responses) ids.push_back(id);
   return ids;
 }
 
 const Response* Speeches::findResponse(const std::string& id) {
   loadIfNeeded();
-  const auto found = table().responses.find(id);
-  return found == table().responses.end() ? nullptr : &found->second;
+  const auto found = speechesTable().responses.find(id);
+  return found == speechesTable().responses.end() ? nullptr : &found->second;
 }
 
-void Speeches::reset() { table() = Table(); }
+void Speeches::reset() { speechesTable() = SpeechesTable(); }
 
 }  // namespace data

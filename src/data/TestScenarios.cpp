@@ -15,19 +15,19 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct TestScenariosTable {
   std::shared_ptr<XmlSource> source;
   pugi::xml_node root;
   std::shared_ptr<ScenarioJumps> jumps;
 };
 
-Table& table() {
-  static Table instance;
+TestScenariosTable& testScenariosTable() {
+  static TestScenariosTable instance;
   return instance;
 }
 
 pugi::xml_node findScenario(const std::string& id) {
-  for (pugi::xml_node scenario : XmlAccess::children(table().root, "scenario")) {
+  for (pugi::xml_node scenario : XmlAccess::children(testScenariosTable().root, "scenario")) {
     const auto scenarioId = XmlAccess::optAtt(scenario, "id");
     if (scenarioId && *scenarioId == id) return scenario;
   }
@@ -42,23 +42,23 @@ void TestScenarios::loadText(const std::string& text, const std::string& fileNam
   std::shared_ptr<XmlSource> source = XmlSource::fromText(text, fileName);
   const pugi::xml_node root = XmlAccess::root(*source->document);
   if (!root) throw source->error("no root element");
-  table().source = std::move(source);
-  table().root = root;
+  testScenariosTable().source = std::move(source);
+  testScenariosTable().root = root;
 }
 
 void TestScenarios::loadIfNeeded() {
-  if (!table().source) load();
+  if (!testScenariosTable().source) load();
 }
 
 std::vector<std::string> TestScenarios::getScenarioIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
   try {
-    for (pugi::xml_node scenario : XmlAccess::children(table().root, "scenario")) {
+    for (pugi::xml_node scenario : XmlAccess::children(testScenariosTable().root, "scenario")) {
       ids.push_back(XmlAccess::att(scenario, "id"));
     }
   } catch (const XmlAccess::Error& e) {
-    throw table().source->error(e);
+    throw testScenariosTable().source->error(e);
   }
   return ids;
 }
@@ -67,7 +67,7 @@ void TestScenarios::run(const std::string& id) {
   loadIfNeeded();
   const pugi::xml_node scenario = findScenario(id);
   if (!scenario) return;
-  const std::shared_ptr<ScenarioJumps> jumps = table().jumps;
+  const std::shared_ptr<ScenarioJumps> jumps = testScenariosTable().jumps;
   const bool jumpsAway = XmlAccess::has(scenario, "day") || XmlAccess::has(scenario, "night") ||
                          XmlAccess::has(scenario, "traveler");
   if (jumpsAway && !jumps) throw std::runtime_error("Test scenario " + id + " jumps, but no game is running");
@@ -81,7 +81,7 @@ void TestScenarios::run(const std::string& id) {
       GameState::instance->facts->setValueText(path, XmlAccess::att(fact, "val"));
     }
   } catch (const XmlAccess::Error& e) {
-    throw table().source->error(e);
+    throw testScenariosTable().source->error(e);
   }
   if (const auto day = XmlAccess::optAtt(scenario, "day")) jumps->skipToDay(Num::parseInt(*day), false);
   if (const auto night = XmlAccess::optAtt(scenario, "night")) {
@@ -91,8 +91,10 @@ void TestScenarios::run(const std::string& id) {
   }
 }
 
-void TestScenarios::setJumps(std::shared_ptr<ScenarioJumps> jumps) { table().jumps = std::move(jumps); }
+void TestScenarios::setJumps(std::shared_ptr<ScenarioJumps> jumps) {
+  testScenariosTable().jumps = std::move(jumps);
+}
 
-void TestScenarios::reset() { table() = Table(); }
+void TestScenarios::reset() { testScenariosTable() = TestScenariosTable(); }
 
 }  // namespace data

@@ -29,7 +29,7 @@ namespace data {
 
 namespace {
 
-struct Table {
+struct TravelersTable {
   std::shared_ptr<Node> root;
   std::shared_ptr<Node> defaultNode;
   std::string fileName = Travelers::kPath;
@@ -38,8 +38,8 @@ struct Table {
   std::vector<std::string> problems;
 };
 
-Table& table() {
-  static Table instance;
+TravelersTable& travelersTable() {
+  static TravelersTable instance;
   return instance;
 }
 
@@ -183,9 +183,9 @@ std::vector<std::string> contextLeftSides(const std::vector<std::string>& tokens
 
 // Looks over a whole file for what would fail only when some entrant is
 // made, or what names data that does not exist.
-class Checker {
+class TravelersChecker {
  public:
-  Checker(const Node& root, const std::string& fileName, std::vector<std::string>& out)
+  TravelersChecker(const Node& root, const std::string& fileName, std::vector<std::string>& out)
       : root_(root), fileName_(fileName), out_(out), lookup_(booth::Helper::getValidateLookup()) {}
 
   void run() {
@@ -380,26 +380,26 @@ class Checker {
 
 // The problems of the installed tree: the text tree's warnings, then what
 // the scripts name that the data lacks.
-void check(Table& table) {
+void check(TravelersTable& table) {
   table.problems = table.warnings;
   for (const std::string& warning : table.warnings) Trace::warn(warning);
-  Checker(*table.root, table.fileName, table.problems).run();
+  TravelersChecker(*table.root, table.fileName, table.problems).run();
 }
 
 void install(const TabParser& parser, const std::string& fileName) {
-  Table next;
+  TravelersTable next;
   next.root = parser.root;
   next.defaultNode = next.root->findNode(Travelers::kDefaultId);
   next.fileName = fileName;
   for (const ParseWarning& warning : parser.warnings)
     next.warnings.push_back(fileWarningText(fileName, warning));
   check(next);
-  table() = std::move(next);
+  travelersTable() = std::move(next);
 }
 
 std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& context,
                                               std::vector<std::string>& fallbacks) {
-  const Node& root = *table().root;
+  const Node& root = *travelersTable().root;
   const std::shared_ptr<Node> block = findBlock(root, context.travelerId);
   if (!block) throw std::runtime_error("Traveler not found: " + context.travelerId);
 
@@ -476,7 +476,7 @@ void Travelers::loadText(const std::string& text, const std::string& fileName) {
 }
 
 void Travelers::loadIfNeeded() {
-  if (!table().root) load();
+  if (!travelersTable().root) load();
 }
 
 std::shared_ptr<booth::TravelerSpec> Travelers::makeTravelerSpec(const booth::TravelerContext& context) {
@@ -488,7 +488,7 @@ std::shared_ptr<booth::TravelerSpec> Travelers::makeTravelerSpec(const booth::Tr
 bool Travelers::applyToSpec(const booth::TravelerContext& context, booth::TravelerSpec& spec,
                             const Node& block) {
   loadIfNeeded();
-  Walker walker(context, spec, *table().root);
+  Walker walker(context, spec, *travelersTable().root);
   if (!block.params.empty()) walker.includes.push_back(block.params[0]);
   return walker.block(block);
 }
@@ -531,10 +531,11 @@ booth::FactGroup Travelers::getFactGroup(const Node& line) {
 
 booth::OpListPtr Travelers::getDefaultRunOps(const ExpressionTester::Lookup& lookup, const std::string& key) {
   loadIfNeeded();
-  if (!table().defaultNode) return nullptr;
-  const DefaultSearch found = findDefaultRunOpNode(*table().defaultNode, lookup, key);
+  if (!travelersTable().defaultNode) return nullptr;
+  const DefaultSearch found = findDefaultRunOpNode(*travelersTable().defaultNode, lookup, key);
   if (!found.node) return nullptr;
-  return booth::Helper::getRunOps(booth::Helper::makeOp(*found.node, table().root.get()), std::nullopt);
+  return booth::Helper::getRunOps(booth::Helper::makeOp(*found.node, travelersTable().root.get()),
+                                  std::nullopt);
 }
 
 Travelers::DefaultSearch Travelers::findDefaultRunOpNode(const Node& block,
@@ -556,7 +557,7 @@ Travelers::DefaultSearch Travelers::findDefaultRunOpNode(const Node& block,
 std::vector<std::string> Travelers::getAllTravelerIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
-  for (const auto& block : table().root->nodes) {
+  for (const auto& block : travelersTable().root->nodes) {
     if (!block->params.empty()) ids.push_back(block->params[0]);
   }
   std::sort(ids.begin(), ids.end(),
@@ -567,7 +568,7 @@ std::vector<std::string> Travelers::getAllTravelerIds() {
 std::vector<std::string> Travelers::getAllConditionalSolutions() {
   loadIfNeeded();
   SolutionsBuilder builder;
-  builder.append(*table().root);
+  builder.append(*travelersTable().root);
   return builder.solutions;
 }
 
@@ -584,18 +585,18 @@ void SolutionsBuilder::append(const Node& node) {
 
 const std::vector<std::string>& Travelers::getProblems() {
   loadIfNeeded();
-  return table().problems;
+  return travelersTable().problems;
 }
 
 void Travelers::checkAgainstData() {
-  if (table().root) check(table());
+  if (travelersTable().root) check(travelersTable());
 }
 
 std::shared_ptr<const Node> Travelers::getRootNode() {
   loadIfNeeded();
-  return table().root;
+  return travelersTable().root;
 }
 
-void Travelers::reset() { table() = Table(); }
+void Travelers::reset() { travelersTable() = TravelersTable(); }
 
 }  // namespace data

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct State {
+struct AlltimeStatsState {
   std::optional<AlltimeStats::TextMap> hash;
   std::shared_ptr<Tween> saveTimer;
   std::map<std::string, RankedScoreEntry> rankedScoreEntries;
@@ -31,13 +31,13 @@ struct State {
   bool blocked = false;
 };
 
-State& state() {
-  static State s;
+AlltimeStatsState& alltimeStatsState() {
+  static AlltimeStatsState s;
   return s;
 }
 
 const HandlerKey& saveKey() {
-  static const HandlerKey key(&state(), "save");
+  static const HandlerKey key(&alltimeStatsState(), "save");
   return key;
 }
 
@@ -48,8 +48,8 @@ int32_t readInt(const AlltimeStats::TextMap& map, const std::string& key) {
 }
 
 AlltimeStats::TextMap& hash() {
-  if (!state().hash) AlltimeStats::init();
-  return *state().hash;
+  if (!alltimeStatsState().hash) AlltimeStats::init();
+  return *alltimeStatsState().hash;
 }
 
 // inc, max and or_: the stored value (when present) and the argument give
@@ -82,7 +82,7 @@ void keepDamagedAside(const std::string& why) {
     }
   } catch (const std::exception& e) {
     // Not kept: then nothing may be saved over it.
-    state().blocked = true;
+    alltimeStatsState().blocked = true;
     Trace::userError("The all-time statistics were damaged (" + why + ") and could not be kept aside (" +
                      e.what() + "); they are not saved in this run");
   }
@@ -91,9 +91,9 @@ void keepDamagedAside(const std::string& why) {
 }  // namespace
 
 void AlltimeStats::init() {
-  state().hash = TextMap();
-  state().blocked = false;
-  state().rankedScoreEntries.clear();
+  alltimeStatsState().hash = TextMap();
+  alltimeStatsState().blocked = false;
+  alltimeStatsState().rankedScoreEntries.clear();
   load();
   kit::Steam::set_whenLeaderboardScoreDownloaded(steamWrap_onLeaderboardScoreDownloaded);
   kit::Steam::set_whenLeaderboardScoreUploaded(steamWrap_onLeaderboardScoreUploaded);
@@ -103,7 +103,7 @@ void AlltimeStats::load() {
   const save::SaveDir::Entry entry = save::SaveDir::read(kEntry);
   if (entry.status == save::SaveDir::Status::Missing) return;
   if (entry.status == save::SaveDir::Status::Unreadable) {
-    state().blocked = true;
+    alltimeStatsState().blocked = true;
     Trace::userError("The all-time statistics cannot be read (" + entry.error +
                      "); they are not saved in this run");
     return;
@@ -121,7 +121,7 @@ void AlltimeStats::load() {
     const pugi::xml_node members = document.child("members");
     if (!members) throw std::runtime_error("no \"members\" element");
     std::optional<TextMap> map = MapUtil::fromXml(members);
-    if (map) state().hash = std::move(*map);
+    if (map) alltimeStatsState().hash = std::move(*map);
   } catch (const std::exception& e) {
     keepDamagedAside(std::string("the entry \"stats\" does not read: ") + e.what());
   }
@@ -129,24 +129,24 @@ void AlltimeStats::load() {
 
 void AlltimeStats::save() {
   Tweener::stop(saveKey());
-  state().saveTimer.reset();
-  if (!state().hash || state().blocked) return;
+  alltimeStatsState().saveTimer.reset();
+  if (!alltimeStatsState().hash || alltimeStatsState().blocked) return;
   pugi::xml_document document;
-  MapUtil::toXml(*state().hash, "members", document);
+  MapUtil::toXml(*alltimeStatsState().hash, "members", document);
   std::ostringstream out;
   document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
   save::SaveDir::set(kEntry, out.str());
 }
 
 void AlltimeStats::queSave() {
-  if (state().saveTimer && state().saveTimer->running) return;
-  state().saveTimer = Tweener::timer(
+  if (alltimeStatsState().saveTimer && alltimeStatsState().saveTimer->running) return;
+  alltimeStatsState().saveTimer = Tweener::timer(
       saveKey(), [] { save(); }, kSaveDelay);
 }
 
 int32_t AlltimeStats::get(const std::string& key) {
-  if (!state().hash) return 0;
-  return readInt(*state().hash, key);
+  if (!alltimeStatsState().hash) return 0;
+  return readInt(*alltimeStatsState().hash, key);
 }
 
 void AlltimeStats::inc(const std::string& key, int32_t amount) {
@@ -168,9 +168,9 @@ std::string AlltimeStats::toScoreKey(const std::string& leaderboardId) {
 }
 
 std::optional<ScoreEntry> AlltimeStats::getScoreInHash(const std::string& key) {
-  if (!state().hash) return std::nullopt;
-  const auto it = state().hash->find(key);
-  if (it == state().hash->end()) return std::nullopt;
+  if (!alltimeStatsState().hash) return std::nullopt;
+  const auto it = alltimeStatsState().hash->find(key);
+  if (it == alltimeStatsState().hash->end()) return std::nullopt;
   return ScoreEntry::fromString(it->second);
 }
 
@@ -185,12 +185,12 @@ void AlltimeStats::addScore(const std::string& leaderboardId, const ScoreEntry& 
 }
 
 void AlltimeStats::getScores(const std::vector<std::string>& leaderboardIds) {
-  if (!state().whenGotRankedScore) return;
+  if (!alltimeStatsState().whenGotRankedScore) return;
   for (const std::string& id : leaderboardIds) {
     // The listener may clear itself; what it was when asked is told.
-    const RankedListener listener = state().whenGotRankedScore;
-    const auto ranked = state().rankedScoreEntries.find(id);
-    if (ranked != state().rankedScoreEntries.end()) {
+    const RankedListener listener = alltimeStatsState().whenGotRankedScore;
+    const auto ranked = alltimeStatsState().rankedScoreEntries.find(id);
+    if (ranked != alltimeStatsState().rankedScoreEntries.end()) {
       if (listener) listener(ranked->second);
     } else if (const std::optional<ScoreEntry> local = getScoreInHash(toScoreKey(id))) {
       if (listener) listener(RankedScoreEntry(id, local->score, local->time, -1));
@@ -200,10 +200,10 @@ void AlltimeStats::getScores(const std::vector<std::string>& leaderboardIds) {
 }
 
 void AlltimeStats::addRankedScoreEntry(const RankedScoreEntry& entry) {
-  state().rankedScoreEntries.insert_or_assign(entry.leaderboardId, entry);
+  alltimeStatsState().rankedScoreEntries.insert_or_assign(entry.leaderboardId, entry);
   hash()[toScoreKey(entry.leaderboardId)] = ScoreEntry(entry.score, entry.time).toString();
-  if (state().whenGotRankedScore) {
-    const RankedListener listener = state().whenGotRankedScore;
+  if (alltimeStatsState().whenGotRankedScore) {
+    const RankedListener listener = alltimeStatsState().whenGotRankedScore;
     listener(entry);
   }
 }
@@ -219,8 +219,8 @@ bool AlltimeStats::awardAchievement(const std::string& id) {
 }
 
 void AlltimeStats::publishStats() {
-  if (state().hash) {
-    for (const auto& [key, value] : *state().hash) {
+  if (alltimeStatsState().hash) {
+    for (const auto& [key, value] : *alltimeStatsState().hash) {
       if (!key.empty() && key[0] == '_') continue;
       kit::Steam::setStat(key, Num::parseInt(value));
     }
@@ -244,20 +244,26 @@ void AlltimeStats::steamWrap_onLeaderboardScoreUploaded(const kit::LeaderboardSc
 bool AlltimeStats::get_hasLeaderboards() { return kit::Steam::active(); }
 
 void AlltimeStats::set_whenGotRankedScore(RankedListener listener) {
-  state().whenGotRankedScore = std::move(listener);
+  alltimeStatsState().whenGotRankedScore = std::move(listener);
 }
 
-bool AlltimeStats::has(const std::string& key) { return state().hash && state().hash->count(key) != 0; }
+bool AlltimeStats::has(const std::string& key) {
+  return alltimeStatsState().hash && alltimeStatsState().hash->count(key) != 0;
+}
 
-bool AlltimeStats::isSaveScheduled() { return state().saveTimer && state().saveTimer->running; }
+bool AlltimeStats::isSaveScheduled() {
+  return alltimeStatsState().saveTimer && alltimeStatsState().saveTimer->running;
+}
 
-const AlltimeStats::TextMap* AlltimeStats::getHash() { return state().hash ? &*state().hash : nullptr; }
+const AlltimeStats::TextMap* AlltimeStats::getHash() {
+  return alltimeStatsState().hash ? &*alltimeStatsState().hash : nullptr;
+}
 
 const std::map<std::string, RankedScoreEntry>& AlltimeStats::getRankedScoreEntries() {
-  return state().rankedScoreEntries;
+  return alltimeStatsState().rankedScoreEntries;
 }
 
 void AlltimeStats::reset() {
-  if (state().saveTimer) state().saveTimer->stop();
-  state() = State();
+  if (alltimeStatsState().saveTimer) alltimeStatsState().saveTimer->stop();
+  alltimeStatsState() = AlltimeStatsState();
 }

@@ -4,14 +4,16 @@
 
 namespace {
 
-constexpr std::string_view kNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", "RULEBOOK_TABS",
-                                       "STAMPBAR_HOTKEY", "BOOTH_MULTITOUCH"};
+constexpr std::string_view kUpgradeNames[] = {"INSPECT_HOTKEY", "INSPECT_DOUBLECLICK", "RULEBOOK_TABS",
+                                              "STAMPBAR_HOTKEY", "BOOTH_MULTITOUCH"};
 
 }  // namespace
 
-std::string_view upgradeName(Upgrade upgrade) { return enumName(kNames, upgrade); }
+std::string_view upgradeName(Upgrade upgrade) { return enumName(kUpgradeNames, upgrade); }
 
-std::optional<Upgrade> upgradeFromName(std::string_view name) { return enumFromName<Upgrade>(kNames, name); }
+std::optional<Upgrade> upgradeFromName(std::string_view name) {
+  return enumFromName<Upgrade>(kUpgradeNames, name);
+}
 
 const std::vector<Upgrade>& allUpgrades() {
   static const std::vector<Upgrade> all = {Upgrade::INSPECT_HOTKEY, Upgrade::INSPECT_DOUBLECLICK,

@@ -13,7 +13,7 @@ namespace {
 
 // Deeper values are refused: records that hold themselves would otherwise
 // recurse without end.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxWriteDepth = 256;
 
 bool isPlain(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -67,7 +67,7 @@ void Serializer::writeFields(const SerialValue::Fields& fields, int depth) {
 }
 
 void Serializer::write(const SerialValue& value, int depth) {
-  if (depth > kMaxDepth) throw std::runtime_error("Cannot serialise: values are nested too deeply");
+  if (depth > kMaxWriteDepth) throw std::runtime_error("Cannot serialise: values are nested too deeply");
   switch (value.kind()) {
     case SerialValue::Kind::Null:
       out_ += 'n';

@@ -23,7 +23,7 @@ uint32_t readU32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool startsWith(std::span<const uint8_t> bytes, const char* magic) {
+bool streamStartsWith(std::span<const uint8_t> bytes, const char* magic) {
   const size_t n = std::strlen(magic);
   return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
@@ -84,7 +84,7 @@ struct WavInfo {
 };
 
 WavInfo parseWav(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 12 || !startsWith(bytes, "RIFF") || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+  if (bytes.size() < 12 || !streamStartsWith(bytes, "RIFF") || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     throw std::runtime_error("Bad WAV file: no RIFF/WAVE header");
   std::optional<WavFormat> format;
   size_t payloadOffset = 0, payloadSize = 0;
@@ -465,11 +465,11 @@ std::shared_ptr<const SoundStream> SoundStream::fromBytes(std::vector<uint8_t> b
   s->format_ = std::make_unique<Format>();
   Format& f = *s->format_;
   const std::span<const uint8_t> view(bytes);
-  if (startsWith(view, "RIFF")) {
+  if (streamStartsWith(view, "RIFF")) {
     f.wav = parseWav(view);
     f.rate = f.wav.format.rate;
     f.inFrames = static_cast<int64_t>(f.wav.frames);
-  } else if (startsWith(view, "OggS")) {
+  } else if (streamStartsWith(view, "OggS")) {
     OggFile ogg(view);
     if (!ogg.oneRate()) throw std::runtime_error(kOggMixedRates);
     f.ogg = true;

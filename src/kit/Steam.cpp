@@ -4,27 +4,27 @@ namespace kit {
 
 namespace {
 
-struct State {
+struct SteamState {
   std::shared_ptr<SteamService> service;
   std::function<void(const std::vector<LeaderboardScore>&)> whenDownloaded;
   std::function<void(const LeaderboardScore&)> whenUploaded;
 };
 
-State& state() {
-  static State s;
+SteamState& steamState() {
+  static SteamState s;
   return s;
 }
 
 SteamService* running() {
-  SteamService* service = state().service.get();
+  SteamService* service = steamState().service.get();
   return service != nullptr && service->active() ? service : nullptr;
 }
 
 }  // namespace
 
-void Steam::install(std::shared_ptr<SteamService> service) { state().service = std::move(service); }
+void Steam::install(std::shared_ptr<SteamService> service) { steamState().service = std::move(service); }
 
-void Steam::shutdown() { state().service.reset(); }
+void Steam::shutdown() { steamState().service.reset(); }
 
 bool Steam::active() { return running() != nullptr; }
 
@@ -56,18 +56,18 @@ bool Steam::downloadLeaderboardScore(const std::string& leaderboardId) {
 void Steam::runCallbacks() {
   // Held here, so that a callback that shuts the layer down does not take
   // the service away while it is delivering.
-  const std::shared_ptr<SteamService> service = state().service;
+  const std::shared_ptr<SteamService> service = steamState().service;
   if (!service || !service->active()) return;
   SteamAnswers answers;
   answers.downloaded = [](const std::vector<LeaderboardScore>& rows) {
-    if (state().whenDownloaded) {
-      const auto f = state().whenDownloaded;
+    if (steamState().whenDownloaded) {
+      const auto f = steamState().whenDownloaded;
       f(rows);
     }
   };
   answers.uploaded = [](const LeaderboardScore& row) {
-    if (state().whenUploaded) {
-      const auto f = state().whenUploaded;
+    if (steamState().whenUploaded) {
+      const auto f = steamState().whenUploaded;
       f(row);
     }
   };
@@ -75,13 +75,13 @@ void Steam::runCallbacks() {
 }
 
 void Steam::set_whenLeaderboardScoreDownloaded(std::function<void(const std::vector<LeaderboardScore>&)> f) {
-  state().whenDownloaded = std::move(f);
+  steamState().whenDownloaded = std::move(f);
 }
 
 void Steam::set_whenLeaderboardScoreUploaded(std::function<void(const LeaderboardScore&)> f) {
-  state().whenUploaded = std::move(f);
+  steamState().whenUploaded = std::move(f);
 }
 
-void Steam::reset() { state() = State(); }
+void Steam::reset() { steamState() = SteamState(); }
 
 }  // namespace kit

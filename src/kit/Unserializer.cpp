@@ -48,7 +48,7 @@ size_t utf8Length(std::string_view text) {
 
 namespace {
 
-constexpr int kMaxDepth = 256;
+constexpr int kMaxReadDepth = 256;
 // "u" packs a run of nulls into a few bytes; a damaged count must not make
 // the reader build millions of values.
 constexpr size_t kMaxNulls = 1 << 20;
@@ -216,7 +216,7 @@ SerialValue::Fields Unserializer::readFields(char end, int depth, const char* no
 }
 
 SerialValue Unserializer::read(int depth) {
-  if (depth > kMaxDepth) fail("values are nested too deeply");
+  if (depth > kMaxReadDepth) fail("values are nested too deeply");
   const size_t start = pos_;
   const char token = next();
   switch (token) {

@@ -99,7 +99,7 @@ size_t findEnd(std::span<const uint8_t> archive) {
   return SIZE_MAX;
 }
 
-bool ascii(const std::string& name) {
+bool isAsciiName(const std::string& name) {
   for (const char c : name) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
@@ -200,7 +200,7 @@ std::vector<uint8_t> Zip::write(const std::vector<ZipEntry>& entries) {
     }
     const uint32_t crc = Digest::crc32(entry.data);
     const auto [time, date] = toDos(entry.mtime);
-    const uint16_t flags = ascii(entry.name) ? 0 : kFlagUtf8;
+    const uint16_t flags = isAsciiName(entry.name) ? 0 : kFlagUtf8;
     const auto size = static_cast<uint32_t>(entry.data.size());
     const auto offset = static_cast<uint32_t>(out.size());
     const auto nameLength = static_cast<uint32_t>(entry.name.size());

@@ -22,14 +22,14 @@ struct ArtState {
   Art::ImageHook hook;
 };
 
-ArtState& state() {
+ArtState& artState() {
   static ArtState s;
   return s;
 }
 
 const ArtItem& find(const std::string& name) {
-  const auto it = state().items.find(name);
-  if (it == state().items.end()) throw std::runtime_error("Art item not found: " + name);
+  const auto it = artState().items.find(name);
+  if (it == artState().items.end()) throw std::runtime_error("Art item not found: " + name);
   return it->second;
 }
 
@@ -118,15 +118,15 @@ void Art::loadPlain(const std::vector<uint8_t>& plain, const std::string& source
                                         : ArtItem(std::string(first, last), std::nullopt);
     items.insert_or_assign(itemName, std::move(item));
   }
-  state().items = std::move(items);
+  artState().items = std::move(items);
   // Entrants' names are upper-cased through the pack's case map.
   StringUtil::setTextSource([](const std::string& path) { return Art::getText(path); });
 }
 
 std::shared_ptr<kit::BitmapData> Art::getBitmapData(const std::string& name, bool allowPack) {
-  if (allowPack && state().hook) {
+  if (allowPack && artState().hook) {
     // The hook may call back here with allowPack false.
-    const ImageHook hook = state().hook;
+    const ImageHook hook = artState().hook;
     std::shared_ptr<kit::BitmapData> fromPack = hook(name);
     if (fromPack) return fromPack;
   }
@@ -147,13 +147,13 @@ const std::vector<uint8_t>& Art::getZipBytes(const std::string& name) {
   return *item.imageOrZipBytes;
 }
 
-bool Art::has(std::string_view name) { return state().items.find(name) != state().items.end(); }
+bool Art::has(std::string_view name) { return artState().items.find(name) != artState().items.end(); }
 
-const Art::Items& Art::getItems() { return state().items; }
+const Art::Items& Art::getItems() { return artState().items; }
 
-void Art::setLanguagePackHook(ImageHook hook) { state().hook = std::move(hook); }
+void Art::setLanguagePackHook(ImageHook hook) { artState().hook = std::move(hook); }
 
-void Art::reset() { state() = ArtState(); }
+void Art::reset() { artState() = ArtState(); }
 
 std::vector<uint8_t> Art::pack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
   return pack(items, buildkeys::kArtKey);

@@ -12,21 +12,21 @@
 
 namespace {
 
-struct State {
+struct SoundLibraryState {
   std::map<std::string, std::shared_ptr<kit::Sound>> cache;
   std::map<std::string, std::shared_ptr<kit::Sound>> songs;
   std::optional<std::string> root;
   std::function<void(const std::string&)> sink;
 };
 
-State& state() {
-  static State s;
+SoundLibraryState& soundLibraryState() {
+  static SoundLibraryState s;
   return s;
 }
 
 void warn(const std::string& message) {
-  if (state().sink) {
-    state().sink(message);
+  if (soundLibraryState().sink) {
+    soundLibraryState().sink(message);
   } else {
     std::cerr << "checkpoint: warning: " << message << "\n";
   }
@@ -56,7 +56,7 @@ std::shared_ptr<kit::Sound> load(std::map<std::string, std::shared_ptr<kit::Soun
   if (!isSafeAssetPath(path)) {
     warn("refused sound path \"" + path + "\": not a plain path below the program folder");
   } else {
-    const State& s = state();
+    const SoundLibraryState& s = soundLibraryState();
     const std::string root = s.root ? *s.root : kit::System::getProgramFolder();
     const std::string file = root.empty() || root.back() == '/' ? root + path : root + "/" + path;
     try {
@@ -73,18 +73,19 @@ std::shared_ptr<kit::Sound> load(std::map<std::string, std::shared_ptr<kit::Soun
 }  // namespace
 
 std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
-  return load(state().cache, path, [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
+  return load(soundLibraryState().cache, path,
+              [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
 }
 
 std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
-  return load(state().songs, path,
+  return load(soundLibraryState().songs, path,
               [](std::vector<uint8_t> bytes) { return kit::Sound::streamFromBytes(std::move(bytes)); });
 }
 
-void SoundLibrary::setRootFolder(const std::string& folder) { state().root = folder; }
+void SoundLibrary::setRootFolder(const std::string& folder) { soundLibraryState().root = folder; }
 
 void SoundLibrary::setWarningSink(std::function<void(const std::string&)> sink) {
-  state().sink = std::move(sink);
+  soundLibraryState().sink = std::move(sink);
 }
 
-void SoundLibrary::reset() { state() = State{}; }
+void SoundLibrary::reset() { soundLibraryState() = SoundLibraryState{}; }

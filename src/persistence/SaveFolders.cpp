@@ -4,37 +4,37 @@ namespace save {
 
 namespace {
 
-struct State {
+struct SaveFoldersState {
   std::string saveDir;
   std::string backupDir;
   bool backups = true;
 };
 
-State& state() {
-  static State s;
+SaveFoldersState& saveFoldersState() {
+  static SaveFoldersState s;
   return s;
 }
 
 }  // namespace
 
-const std::string& SaveFolders::saveDir() { return state().saveDir; }
+const std::string& SaveFolders::saveDir() { return saveFoldersState().saveDir; }
 
-const std::string& SaveFolders::backupDir() { return state().backupDir; }
+const std::string& SaveFolders::backupDir() { return saveFoldersState().backupDir; }
 
-bool SaveFolders::backups() { return state().backups; }
+bool SaveFolders::backups() { return saveFoldersState().backups; }
 
 void SaveFolders::set(const std::string& saveDir, const std::string& backupDir, bool backups) {
-  state().saveDir = saveDir;
-  state().backupDir = backupDir;
-  state().backups = backups;
+  saveFoldersState().saveDir = saveDir;
+  saveFoldersState().backupDir = backupDir;
+  saveFoldersState().backups = backups;
 }
 
-void SaveFolders::setSaveDir(const std::string& saveDir) { state().saveDir = saveDir; }
+void SaveFolders::setSaveDir(const std::string& saveDir) { saveFoldersState().saveDir = saveDir; }
 
-void SaveFolders::setBackupDir(const std::string& backupDir) { state().backupDir = backupDir; }
+void SaveFolders::setBackupDir(const std::string& backupDir) { saveFoldersState().backupDir = backupDir; }
 
-void SaveFolders::setBackups(bool backups) { state().backups = backups; }
+void SaveFolders::setBackups(bool backups) { saveFoldersState().backups = backups; }
 
-void SaveFolders::reset() { state() = State(); }
+void SaveFolders::reset() { saveFoldersState() = SaveFoldersState(); }
 
 }  // namespace save

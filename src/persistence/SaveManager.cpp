@@ -45,14 +45,14 @@ const std::string& saveFolder() { return SaveFolders::saveDir(); }
 const std::string& backupFolder() { return SaveFolders::backupDir(); }
 bool backupsOn() { return SaveFolders::backups(); }
 
-struct State {
+struct SaveManagerState {
   // The save folder that start-up has tidied in this run.
   std::optional<std::string> tidied;
   std::optional<std::string> notice;
 };
 
-State& state() {
-  static State s;
+SaveManagerState& saveManagerState() {
+  static SaveManagerState s;
   return s;
 }
 
@@ -85,7 +85,7 @@ std::optional<std::string> saveIdOfFile(std::string_view name) {
 
 void addNotice(const std::string& text) {
   Trace::userError(text);
-  std::optional<std::string>& notice = state().notice;
+  std::optional<std::string>& notice = saveManagerState().notice;
   notice = notice ? *notice + " " + text : text;
 }
 
@@ -363,7 +363,7 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
 
 // Start-up tidying, once per save folder and run.
 void tidyOnce() {
-  State& s = state();
+  SaveManagerState& s = saveManagerState();
   if (s.tidied == saveFolder()) return;
   s.tidied = saveFolder();
   try {
@@ -485,7 +485,7 @@ std::string SaveManager::printFacts(const booth::FactSet& facts) {
 }
 
 void SaveManager::startUp() {
-  state().tidied = saveFolder();
+  saveManagerState().tidied = saveFolder();
   for (const std::string& folder : {saveFolder(), backupFolder()}) {
     if (folder.empty()) continue;
     try {
@@ -676,15 +676,15 @@ std::shared_ptr<SaveNode> SaveManager::getRoot() {
 
 std::string SaveManager::getLatestId() { return getRoot()->getLatestHeader().id; }
 
-const std::optional<std::string>& SaveManager::notice() { return state().notice; }
+const std::optional<std::string>& SaveManager::notice() { return saveManagerState().notice; }
 
 std::optional<std::string> SaveManager::takeNotice() {
-  std::optional<std::string> notice = std::move(state().notice);
-  state().notice.reset();
+  std::optional<std::string> notice = std::move(saveManagerState().notice);
+  saveManagerState().notice.reset();
   return notice;
 }
 
-void SaveManager::reset() { state() = State(); }
+void SaveManager::reset() { saveManagerState() = SaveManagerState(); }
 
 std::string SaveManager::backupName(std::time_t time, int32_t counter) {
   std::tm local = {};

@@ -32,7 +32,9 @@ bool holds(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-std::shared_ptr<FactValue> textValue(const std::string& text) { return std::make_shared<FactValue>(text); }
+std::shared_ptr<FactValue> papersTextValue(const std::string& text) {
+  return std::make_shared<FactValue>(text);
+}
 
 // The rule book's upgrade pages: which upgrade shows which picture in which
 // slot, on a touch screen and on a desktop. A slot stays empty without its
@@ -59,17 +61,17 @@ Env::Env(std::shared_ptr<Day> day_)
   addPaper("Rules");
   if (day->confiscationId) {
     setFactValue("Rules/Confiscation",
-                 textValue(data::Facts::getConfiscationRuleDesc(*day->confiscationId).value_or("")));
+                 papersTextValue(data::Facts::getConfiscationRuleDesc(*day->confiscationId).value_or("")));
   }
-  setFactValue("Rules/PageMask", textValue(data::Facts::getRulebookPageMask(
+  setFactValue("Rules/PageMask", papersTextValue(data::Facts::getRulebookPageMask(
                                      day->facts->getValueText("Day/Rules"), day->confiscationId)));
-  if (day->openRulebookPage) setFactValue("Rules/OpenToPage", textValue(*day->openRulebookPage));
+  if (day->openRulebookPage) setFactValue("Rules/OpenToPage", papersTextValue(*day->openRulebookPage));
 
   const bool touch = ScreenSettings::touch();
   for (const UpgradePage& page : kUpgradePages) {
     if (page.touch != touch) continue;
     if (GameState::instance && GameState::instance->hasUpgrade(page.upgrade)) {
-      setFactValue(page.path, textValue(page.picture));
+      setFactValue(page.path, papersTextValue(page.picture));
     }
   }
 
@@ -95,29 +97,29 @@ void Env::addBulletinForDay() {
     std::string text = notices[i];
     if (text.find("[PAGESNOTE]") != std::string::npos) {
       text = StringUtil::replaceAll(text, "[PAGESNOTE]", "");
-      setFactValue("Bulletin/PagesNote", textValue("BulletinPagesNote.png"));
+      setFactValue("Bulletin/PagesNote", papersTextValue("BulletinPagesNote.png"));
     }
-    setFactValue("Bulletin/Notice" + std::to_string(i), textValue(text));
+    setFactValue("Bulletin/Notice" + std::to_string(i), papersTextValue(text));
     pages.push_back("notice" + std::to_string(i));
   }
   // The seal is printed on the last notice (on "Emblem-1" when there is
   // none, which no page shows).
   setFactValue("Bulletin/Emblem" + std::to_string(static_cast<int64_t>(notices.size()) - 1),
-               textValue("BulletinEmblem"));
+               papersTextValue("BulletinEmblem"));
   pages.insert(pages.end(), day->extraBulletingPageIds.begin(), day->extraBulletingPageIds.end());
   if (!day->endless && day->news && !day->news->articles.empty()) {
     pages.push_back("news");
     for (const NewsArticle& article : day->news->articles) {
       const std::optional<std::string> text = article.get_textForBulletin();
-      if (text && article.factId) setFactValue("Bulletin/" + *article.factId, textValue(*text));
+      if (text && article.factId) setFactValue("Bulletin/" + *article.factId, papersTextValue(*text));
     }
   }
   const std::string count = std::to_string(pages.size());
   for (size_t k = 0; k < pages.size(); ++k) {
     setFactValue("Bulletin/PageNumber" + Util::toPronounCase(pages[k]),
-                 textValue(std::to_string(k + 1) + "/" + count));
+                 papersTextValue(std::to_string(k + 1) + "/" + count));
   }
-  setFactValue("Bulletin/PageMask", textValue(StringUtil::join(pages, "-")));
+  setFactValue("Bulletin/PageMask", papersTextValue(StringUtil::join(pages, "-")));
 }
 
 int32_t Env::getNextMultiPaperIndex(const std::string& paperId) const {

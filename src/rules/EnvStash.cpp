@@ -19,7 +19,7 @@ namespace booth {
 
 namespace {
 
-bool holds(const std::vector<std::string>& list, const std::string& item) {
+bool stashHolds(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -32,10 +32,10 @@ std::shared_ptr<stash::Env> Env::makeStash() const {
   for (const auto& [path, fact] : *facts) {
     const std::string paperId = PaperId::getIdAndIndex(Fact::getPaperId(path)).id;
     // A copy: the snapshot must not change with the visit that follows.
-    if (paperId != "Transcript" && holds(staying, paperId)) stashed->facts->add(fact->clone());
+    if (paperId != "Transcript" && stashHolds(staying, paperId)) stashed->facts->add(fact->clone());
   }
   for (const auto& [key, info] : paperInfos) {
-    if (holds(staying, info->id) && !data::Facts::getPaperPersistsForGame(info->id)) {
+    if (stashHolds(staying, info->id) && !data::Facts::getPaperPersistsForGame(info->id)) {
       stashed->dayPaperIds.push_back(info->id);
     }
   }

@@ -26,7 +26,7 @@ namespace booth {
 
 namespace {
 
-bool holds(const std::vector<std::string>& list, const std::string& item) {
+bool travelerHolds(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -48,12 +48,12 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   auto kept = std::make_shared<FactSet>();
   for (const auto& [path, fact] : *facts) {
     const std::string paperId = PaperId::getIdAndIndex(Fact::getPaperId(path)).id;
-    if (paperId != "Transcript" && holds(staying, paperId)) kept->add(fact);
+    if (paperId != "Transcript" && travelerHolds(staying, paperId)) kept->add(fact);
   }
   facts = kept;
   hadPaperIds.clear();
   for (auto it = paperInfos.begin(); it != paperInfos.end();) {
-    if (holds(staying, it->second->id)) {
+    if (travelerHolds(staying, it->second->id)) {
       hadPaperIds.push_back(it->second->id);
       ++it;
     } else {

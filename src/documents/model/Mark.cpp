@@ -16,10 +16,10 @@ namespace booth {
 
 namespace {
 
-constexpr const char* kPicturePrefix = "assets/rerivi/";
+constexpr const char* kMarkPicturePrefix = "assets/rerivi/";
 constexpr const char* kBlankPrefix = "BLANK:";
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool markStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 XmlAccess::Error badNumber(const pugi::xml_node& element, const char* name, const std::string& text) {
   return XmlAccess::Error(std::string(element.name()) + " has a bad number in " + name + ": \"" + text + "\"",
@@ -121,10 +121,10 @@ Mark::Mark(const pugi::xml_node& element, const Mark* parent) {
 std::optional<std::string> Mark::getFactId() const {
   switch (type) {
     case MarkType::TEXT:
-      if (text && startsWith(*text, "$")) return text->substr(1);
+      if (text && markStartsWith(*text, "$")) return text->substr(1);
       return std::nullopt;
     case MarkType::IMAGE:
-      if (imageName && startsWith(*imageName, "$")) return imageName->substr(1);
+      if (imageName && markStartsWith(*imageName, "$")) return imageName->substr(1);
       return std::nullopt;
     case MarkType::EMBLEM:
       return "Emblem/" + emblemId.value_or("");
@@ -138,7 +138,7 @@ std::optional<std::string> Mark::getProxiedFactId() const { return proxyFactId ?
 
 std::shared_ptr<kit::BitmapData> Mark::getImageBitmapData() const {
   const std::string name = imageName.value_or("");
-  if (startsWith(name, kBlankPrefix)) {
+  if (markStartsWith(name, kBlankPrefix)) {
     Regex size("BLANK:(\\d+)x(\\d+)", "");
     int32_t width = 10, height = 10;
     if (size.match(name)) {
@@ -147,7 +147,7 @@ std::shared_ptr<kit::BitmapData> Mark::getImageBitmapData() const {
     }
     return std::make_shared<kit::BitmapData>(width, height, true, 0x00000000);
   }
-  auto picture = Art::getBitmapData(kPicturePrefix + name);
+  auto picture = Art::getBitmapData(kMarkPicturePrefix + name);
   if (std::abs(imageScale - 1.0) > 0.0001) {
     return BitmapDataUtil::getPixelatedTransformed(picture, 0, imageScale).bitmapData;
   }

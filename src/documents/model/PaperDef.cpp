@@ -11,7 +11,7 @@ namespace booth {
 
 namespace {
 
-constexpr const char* kPicturePrefix = "assets/rerivi/";
+constexpr const char* kPaperPicturePrefix = "assets/rerivi/";
 
 }  // namespace
 
@@ -81,12 +81,12 @@ int32_t PaperDef::findPageIndex(const std::string& pageId) const {
 }
 
 std::shared_ptr<kit::BitmapData> PaperDef::getOuterBitmapData() const {
-  return Art::getBitmapData(kPicturePrefix + outerImageName);
+  return Art::getBitmapData(kPaperPicturePrefix + outerImageName);
 }
 
 std::shared_ptr<kit::BitmapData> PaperDef::getMountBitmapData() const {
   if (!mountImageName) return nullptr;
-  return Art::getBitmapData(kPicturePrefix + *mountImageName);
+  return Art::getBitmapData(kPaperPicturePrefix + *mountImageName);
 }
 
 }  // namespace booth

@@ -31,7 +31,7 @@ struct Pack {
   std::string source;
 };
 
-struct State {
+struct ImporterState {
   Pack pack;
   std::vector<ReloadFunc> loadFuncs;
   std::function<std::string()> systemLanguage;
@@ -39,8 +39,8 @@ struct State {
   std::string locDir;
 };
 
-State& state() {
-  static State s;
+ImporterState& importerState() {
+  static ImporterState s;
   return s;
 }
 
@@ -161,7 +161,7 @@ size_t Importer::checkPack(std::span<const uint8_t> bytes, const std::string& so
 }
 
 void Importer::init() {
-  State& s = state();
+  ImporterState& s = importerState();
   s.pack = Pack();
   s.loadFuncs.clear();
   Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); });
@@ -174,7 +174,7 @@ Importer::LanguageCodes Importer::getLanguageCodes() {
 }
 
 std::string Importer::getDefaultLanguageCode() {
-  const State& s = state();
+  const ImporterState& s = importerState();
   const std::string system =
       StringUtil::toLowerAscii(s.systemLanguage ? s.systemLanguage() : kit::System::getLanguage());
   for (const auto& [code, source] : getLanguageCodes()) {
@@ -201,7 +201,7 @@ std::string Importer::getNextLanguageCode(const std::string& code, int32_t step)
 }
 
 void Importer::load(const std::string& code) {
-  State& s = state();
+  ImporterState& s = importerState();
   const bool hadFonts = hasFontFiles();
   Pack next;
   try {
@@ -244,7 +244,7 @@ void Importer::load(const std::string& code) {
 
 std::string Importer::getText(const std::string& path, const ReloadFunc& reload) {
   registerReload(reload);
-  const Files& files = state().pack.files;
+  const Files& files = importerState().pack.files;
   const auto found = files.find(path);
   if (found != files.end()) return bytesToText(found->second);
   return Art::getText(path);
@@ -280,7 +280,7 @@ CsvTable Importer::getCsvTable(const std::string& path, const ReloadFunc& reload
 }
 
 std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path) {
-  const Files& files = state().pack.files;
+  const Files& files = importerState().pack.files;
   const auto found = files.find(path);
   if (found != files.end()) return kit::BitmapData::fromBytes(found->second, describePath(path));
   return Art::getBitmapData(path, false);
@@ -289,7 +289,7 @@ std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path
 void Importer::localize(const std::string& context, Entry& entry) {
   const std::string text = entry.get_text();
   if (text.empty()) return;
-  const Strings& strings = state().pack.strings;
+  const Strings& strings = importerState().pack.strings;
   const auto byContext = strings.find(context);
   if (byContext == strings.end()) return;
   const auto found = byContext->second.find(makeEnKey(text));
@@ -298,7 +298,7 @@ void Importer::localize(const std::string& context, Entry& entry) {
 
 std::string Importer::localizeFromAnyContext(const std::string& text) {
   const int32_t key = makeEnKey(text);
-  for (const auto& [context, translations] : state().pack.strings) {
+  for (const auto& [context, translations] : importerState().pack.strings) {
     const auto found = translations.find(key);
     if (found != translations.end()) return found->second;
   }
@@ -334,39 +334,39 @@ int32_t Importer::makeEnKey(std::string_view text) {
   return static_cast<int32_t>(kit::Digest::crc32(std::string_view(kept)));
 }
 
-bool Importer::hasFontFiles() { return packHasFonts(state().pack); }
+bool Importer::hasFontFiles() { return packHasFonts(importerState().pack); }
 
-bool Importer::hasFile(std::string_view path) { return state().pack.files.count(path) != 0; }
+bool Importer::hasFile(std::string_view path) { return importerState().pack.files.count(path) != 0; }
 
 std::string Importer::describePath(const std::string& path) {
-  const Pack& pack = state().pack;
+  const Pack& pack = importerState().pack;
   if (pack.files.count(path) != 0) return path + " in " + pack.source;
   return path;
 }
 
-const std::optional<std::string>& Importer::get_curLanguageCode() { return state().pack.code; }
+const std::optional<std::string>& Importer::get_curLanguageCode() { return importerState().pack.code; }
 
-int32_t Importer::get_curLocVersion() { return state().pack.version; }
+int32_t Importer::get_curLocVersion() { return importerState().pack.version; }
 
-const Importer::Files& Importer::get_files() { return state().pack.files; }
+const Importer::Files& Importer::get_files() { return importerState().pack.files; }
 
-const Importer::Strings& Importer::get_strings() { return state().pack.strings; }
+const Importer::Strings& Importer::get_strings() { return importerState().pack.strings; }
 
-size_t Importer::countLoadFuncs() { return state().loadFuncs.size(); }
+size_t Importer::countLoadFuncs() { return importerState().loadFuncs.size(); }
 
-const std::string& Importer::getLocDir() { return state().locDir; }
+const std::string& Importer::getLocDir() { return importerState().locDir; }
 
-void Importer::setLocDir(const std::string& folder) { state().locDir = folder; }
+void Importer::setLocDir(const std::string& folder) { importerState().locDir = folder; }
 
 void Importer::setSystemLanguageSource(std::function<std::string()> source) {
-  state().systemLanguage = std::move(source);
+  importerState().systemLanguage = std::move(source);
 }
 
-void Importer::reset() { state() = State(); }
+void Importer::reset() { importerState() = ImporterState(); }
 
 void Importer::registerReload(const ReloadFunc& reload) {
   if (reload.empty()) return;
-  State& s = state();
+  ImporterState& s = importerState();
   for (const ReloadFunc& known : s.loadFuncs)
     if (known.sameAs(reload)) return;
   s.loadFuncs.push_back(reload);
@@ -374,8 +374,8 @@ void Importer::registerReload(const ReloadFunc& reload) {
 
 void Importer::runReloads() {
   // Functions registered while this runs are called too, at the end.
-  for (size_t i = 0; i < state().loadFuncs.size(); ++i) {
-    const ReloadFunc reload = state().loadFuncs[i];
+  for (size_t i = 0; i < importerState().loadFuncs.size(); ++i) {
+    const ReloadFunc reload = importerState().loadFuncs[i];
     reload();
   }
 }

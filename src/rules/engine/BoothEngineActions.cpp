@@ -19,7 +19,7 @@ namespace booth {
 
 namespace {
 
-void incStat(const std::string& name) {
+void incActionStat(const std::string& name) {
   if (GameState::instance) GameState::instance->incStat(name);
 }
 
@@ -45,7 +45,7 @@ void BoothEngine::stampPaper(const std::string& idWithIndex, ApprovalType type, 
   approval.applyType(type);
   if (const EnginePaperPtr record = findEnginePaper(idWithIndex)) record->setApproval(approval, *env);
   haveStampedSomething = true;
-  incStat("NumStamps");
+  incActionStat("NumStamps");
 }
 
 bool BoothEngine::canGivePaperToTraveler(const std::string& idWithIndex) const {

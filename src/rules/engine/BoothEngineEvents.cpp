@@ -17,7 +17,7 @@ namespace booth {
 
 namespace {
 
-void incStat(const std::string& name) {
+void incEventStat(const std::string& name) {
   if (GameState::instance) GameState::instance->incStat(name);
 }
 
@@ -172,12 +172,12 @@ void BoothEngine::judgeVisit() {
                Op::SETFACT(citationId + "/Penalty", citation->penaltyMessage), Op::ADDPAPER("Citation")});
   }
   justMadeMistake = mistake;
-  incStat("NumProcessed");
-  if (mistake) incStat("NumCitations");
+  incEventStat("NumProcessed");
+  if (mistake) incEventStat("NumCitations");
   if (detained) {
-    incStat("NumDetained");
+    incEventStat("NumDetained");
   } else if (!traveler || !traveler->get_isSpecial()) {
-    incStat(get_givenApproval().isApproved() ? "NumApproved" : "NumDenied");
+    incEventStat(get_givenApproval().isApproved() ? "NumApproved" : "NumDenied");
   }
   if (day->endless && endlessRun)
     endlessRun->handleAction(mistake ? "mistake" : detained ? "detain" : "process");
