@@ -17,8 +17,8 @@ using altdate::Tools;
 
 namespace {
 
-Gregorian makeDateTime(int32_t year, int32_t month, int32_t day, int32_t h, int32_t m, int32_t s,
-                       std::shared_ptr<tz::Zone> zone = nullptr) {
+Gregorian makeZonedDateTime(int32_t year, int32_t month, int32_t day, int32_t h, int32_t m, int32_t s,
+                            std::shared_ptr<tz::Zone> zone = nullptr) {
   Gregorian date;
   date.set(true, std::move(zone), year, month, day, h, m, s);
   return date;
@@ -87,7 +87,7 @@ TEST(Format, DirectivesAgreeWithStrftime) {
     const int32_t m = (i * 13) % 60;
     const int32_t s = (i * 29) % 60;
     const auto& z = zones[i % std::size(zones)];
-    const Gregorian date = makeDateTime(year, month, day, h, m, s, fixedZone(z.utco, z.save, z.abbrev));
+    const Gregorian date = makeZonedDateTime(year, month, day, h, m, s, fixedZone(z.utco, z.save, z.abbrev));
     ASSERT_EQ(date.year, year);
     ASSERT_EQ(date.hours, h);
     std::vector<const char*> directives(std::begin(kSharedDirectives), std::end(kSharedDirectives));
@@ -138,7 +138,7 @@ TEST(Format, SecondsSince1970) {
       {2400, 11, 31, 23, 59, 59, "13601087999"}, {1600, 0, 1, 0, 0, 0, "-11676096000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Tools::format(makeDateTime(c.year, c.month, c.day, c.h, c.m, c.s), "%s"), c.expected);
+    EXPECT_EQ(Tools::format(makeZonedDateTime(c.year, c.month, c.day, c.h, c.m, c.s), "%s"), c.expected);
     const auto epoch = chrono_dates::epochSecondsOf(chrono_dates::toSysDays(c.year, c.month, c.day),
                                                     c.h * 3600 + c.m * 60 + c.s);
     EXPECT_EQ(std::to_string(epoch), c.expected);
@@ -146,8 +146,8 @@ TEST(Format, SecondsSince1970) {
 }
 
 TEST(Format, TheGamesDates) {
-  const Gregorian day1 = makeDateTime(1982, 10, 23, 0, 0, 0);
-  const Gregorian later = makeDateTime(1983, 0, 5, 14, 7, 9);
+  const Gregorian day1 = makeZonedDateTime(1982, 10, 23, 0, 0, 0);
+  const Gregorian later = makeZonedDateTime(1983, 0, 5, 14, 7, 9);
   const struct {
     const Gregorian* date;
     std::string_view pattern;
@@ -203,12 +203,13 @@ TEST(Format, HoursOfTheTwelveHourClock) {
       {13, 5, "01| 1|PM|pm|01:05:00 PM|13"},  {23, 59, "11|11|PM|pm|11:59:00 PM|23"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Tools::format(makeDateTime(1983, 0, 5, c.h, c.m, 0), "%I|%l|%p|%P|%r|%k"), c.expected) << c.h;
+    EXPECT_EQ(Tools::format(makeZonedDateTime(1983, 0, 5, c.h, c.m, 0), "%I|%l|%p|%P|%r|%k"), c.expected)
+        << c.h;
   }
 }
 
 TEST(Format, DirectivesWrittenAsTheyAre) {
-  const Gregorian date = makeDateTime(1983, 0, 2, 9, 8, 7);  // a Sunday
+  const Gregorian date = makeZonedDateTime(1983, 0, 2, 9, 8, 7);  // a Sunday
   const struct {
     std::string_view pattern;
     const char* expected;
@@ -234,12 +235,12 @@ TEST(Format, ZoneOffsetsAndUnusualFields) {
   } offsets[] = {
       {-18000, 0, "-0500"}, {19800, 0, "+0530"}, {3600, 3600, "+0200"}, {0, 0, "+0000"}, {-1800, 0, "-0030"}};
   for (const auto& c : offsets) {
-    EXPECT_EQ(Tools::format(makeDateTime(1982, 10, 23, 12, 0, 0, fixedZone(c.utco, c.save, "X")), "%z"),
+    EXPECT_EQ(Tools::format(makeZonedDateTime(1982, 10, 23, 12, 0, 0, fixedZone(c.utco, c.save, "X")), "%z"),
               c.expected);
   }
   // Out-of-range fields print as they are; a negative year keeps its sign
   // after the padding zero, and a missing abbreviation reads "null".
-  Gregorian odd = makeDateTime(1982, 10, 23, 0, 0, 0);
+  Gregorian odd = makeZonedDateTime(1982, 10, 23, 0, 0, 0);
   odd.year = -82;
   odd.month = 12;
   odd.tzabbrev.reset();

@@ -135,8 +135,6 @@ TEST_F(ClockTest, PauseForOneFrameTakesTheLastStepBack) {
   EXPECT_NEAR(clock.get_time(), 0.026, 1e-9);
 }
 
-}  // namespace
-
 // No step is ever negative, whatever the timer or the global speed does.
 TEST_F(ClockTest, ReadingsThatGoBackGiveAStepOfZeroAndTimeCountsOn) {
   const struct {
@@ -170,3 +168,5 @@ TEST_F(ClockTest, ReadingsThatGoBackGiveAStepOfZeroAndTimeCountsOn) {
     EXPECT_NEAR(clock.get_time(), 0.016 + 0.060 * c.speedAfter, 1e-9);
   }
 }
+
+}  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string errorOf(const std::string& text) {
+std::string csvErrorOf(const std::string& text) {
   return ::errorOf([&] { CsvTable table(text); });
 }
 
@@ -93,11 +93,11 @@ TEST(CsvTable, EmptyLinesDuplicatesAndLineEnds) {
 }
 
 TEST(CsvTable, UnclosedQuoteNamesTheText) {
-  EXPECT_EQ(errorOf("id,1\nA,\"never closed"), "Unclosed quote from never closed");
-  EXPECT_EQ(errorOf("\"0123456789012345678901234567890123456789ABC"),
+  EXPECT_EQ(csvErrorOf("id,1\nA,\"never closed"), "Unclosed quote from never closed");
+  EXPECT_EQ(csvErrorOf("\"0123456789012345678901234567890123456789ABC"),
             "Unclosed quote from 0123456789012345678901234567890123456789");
-  EXPECT_EQ(errorOf("a,\"x\"\"y"), "Unclosed quote from x\"\"y");
-  EXPECT_EQ(errorOf("a,\""), "Unclosed quote from ");
+  EXPECT_EQ(csvErrorOf("a,\"x\"\"y"), "Unclosed quote from x\"\"y");
+  EXPECT_EQ(csvErrorOf("a,\""), "Unclosed quote from ");
   try {
     CsvTable("id\nA\nB,\"x\ny");
     FAIL();

@@ -23,7 +23,7 @@ struct Facts {
   }
 };
 
-std::string errorOf(const Strings& tokens, bool solutions) {
+std::string testerErrorOf(const Strings& tokens, bool solutions) {
   try {
     if (solutions) {
       ExpressionTester::getSolutions(tokens);
@@ -39,8 +39,6 @@ std::string errorOf(const Strings& tokens, bool solutions) {
 struct ExpressionTesterTest : ::testing::Test {
   void TearDown() override { Random::reset(); }
 };
-
-}  // namespace
 
 TEST_F(ExpressionTesterTest, EveryOperator) {
   Facts facts;
@@ -118,13 +116,13 @@ TEST_F(ExpressionTesterTest, ChainsNestToTheRightAndStopEarly) {
 }
 
 TEST_F(ExpressionTesterTest, TooFewTokensIsAnError) {
-  EXPECT_EQ(errorOf({"Age", ">="}, false), "Invalid conditional: Age >=");
-  EXPECT_EQ(errorOf({}, false), "Invalid conditional: ");
-  EXPECT_EQ(errorOf({"a", "==", "b", "||"}, false), "Invalid conditional: a == b ||");
-  EXPECT_EQ(errorOf({"a", "==", "a", "&&", "b"}, false), "Invalid conditional: a == a && b");
-  EXPECT_EQ(errorOf({"a", "==", "a", "||"}, false), "(no error)");  // settled before the glue
-  EXPECT_EQ(errorOf({"a", "==", "a", "||"}, true), "Invalid conditional: a == a ||");
-  EXPECT_EQ(errorOf({"x"}, true), "Invalid conditional: x");
+  EXPECT_EQ(testerErrorOf({"Age", ">="}, false), "Invalid conditional: Age >=");
+  EXPECT_EQ(testerErrorOf({}, false), "Invalid conditional: ");
+  EXPECT_EQ(testerErrorOf({"a", "==", "b", "||"}, false), "Invalid conditional: a == b ||");
+  EXPECT_EQ(testerErrorOf({"a", "==", "a", "&&", "b"}, false), "Invalid conditional: a == a && b");
+  EXPECT_EQ(testerErrorOf({"a", "==", "a", "||"}, false), "(no error)");  // settled before the glue
+  EXPECT_EQ(testerErrorOf({"a", "==", "a", "||"}, true), "Invalid conditional: a == a ||");
+  EXPECT_EQ(testerErrorOf({"x"}, true), "Invalid conditional: x");
   EXPECT_THROW(ExpressionTester::testWithGlue({"a", "==", "a"}, 1, nullptr), std::runtime_error);
 }
 
@@ -148,3 +146,5 @@ TEST_F(ExpressionTesterTest, Solutions) {
   }
   EXPECT_EQ(ExpressionTester::getSolutions({"?", "a", "==", "b"}, 1), Strings{"a = b"});
 }
+
+}  // namespace

@@ -17,17 +17,17 @@ struct Counted : IDisposable {
   void dispose() override { ++disposals; }
 };
 
-class Screen;
+class HelperScreen;
 
 // A widget whose members are disposed with it; it points back at its screen.
 class Panel : public kit::Sprite, public IDisposableAuto {
  public:
   std::shared_ptr<Counted> button = std::make_shared<Counted>();
-  Screen* screen = nullptr;
+  HelperScreen* screen = nullptr;
   void listMembers(MemberDisposal& m) override;
 };
 
-class Screen : public IDisposableAuto {
+class HelperScreen : public IDisposableAuto {
  public:
   std::shared_ptr<Counted> machine = std::make_shared<Counted>();
   std::shared_ptr<Counted> sameMachine = machine;
@@ -37,7 +37,7 @@ class Screen : public IDisposableAuto {
   std::vector<int> items{1, 2, 3};
   std::string title = "Title";
   std::optional<std::string> _subtitle = "Sub";
-  Screen* self = this;
+  HelperScreen* self = this;
   std::shared_ptr<Panel> panel = std::make_shared<Panel>();
   std::weak_ptr<Panel> lastPanel = panel;
   std::shared_ptr<kit::Sprite> layer = std::make_shared<kit::Sprite>();
@@ -70,7 +70,7 @@ std::shared_ptr<kit::Bitmap> picture() {
 }
 
 TEST(Helper, DisposeMembersReleasesEachMemberByItsRules) {
-  Screen s;
+  HelperScreen s;
   const std::shared_ptr<Counted> machine = s.machine;
   const std::shared_ptr<Counted> parentThing = s.parentThing;
   const std::shared_ptr<Counted> kept = s._kept;

@@ -16,7 +16,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::shared_ptr<kit::Sprite> box(const std::string& name, double x, double y) {
+std::shared_ptr<kit::Sprite> captureBox(const std::string& name, double x, double y) {
   auto s = std::make_shared<kit::Sprite>();
   s->set_name(name);
   s->set_x(x);
@@ -68,8 +68,8 @@ class MouseCaptureTest : public ::testing::Test {
   int32_t now = 1000;
   bool startsDrag = true;
   std::shared_ptr<kit::Stage> stage = std::make_shared<kit::Stage>(200, 100);
-  std::shared_ptr<kit::Sprite> item = box("item", 10, 10);
-  std::shared_ptr<kit::Sprite> other = box("other", 100, 10);
+  std::shared_ptr<kit::Sprite> item = captureBox("item", 10, 10);
+  std::shared_ptr<kit::Sprite> other = captureBox("other", 100, 10);
   std::unique_ptr<MouseCapture> capture;
   Log log;
 };

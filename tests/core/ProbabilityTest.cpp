@@ -13,8 +13,6 @@ struct ProbabilityTest : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(ProbabilityTest, DrawsInProportionToTheWeights) {
   Probability p;
   EXPECT_EQ(p.get_numChoices(), 0);
@@ -68,3 +66,5 @@ TEST_F(ProbabilityTest, AZeroWeightIsNeverDrawn) {
   EXPECT_GT(counts[0], 800);
   EXPECT_GT(counts[2], 800);
 }
+
+}  // namespace

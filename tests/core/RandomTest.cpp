@@ -11,8 +11,6 @@ struct RandomTest : ::testing::Test {
   void TearDown() override { Random::reset(); }
 };
 
-}  // namespace
-
 TEST_F(RandomTest, SeedingRepeatsTheSequenceAndDrawsStayInRange) {
   Random::seed(42);
   std::vector<double> first;
@@ -38,3 +36,5 @@ TEST_F(RandomTest, AReplacedSourceIsKeptInsideTheRange) {
   const double r = Random::next();
   EXPECT_TRUE(r >= 0 && r < 1);
 }
+
+}  // namespace

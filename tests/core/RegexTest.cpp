@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string errorOf(const std::string& pattern, const std::string& options) {
+std::string regexErrorOf(const std::string& pattern, const std::string& options) {
   return ::errorOf([&] { Regex re(pattern, options); });
 }
 
@@ -49,12 +49,12 @@ TEST(Regex, OptionsAndUnicode) {
 }
 
 TEST(Regex, BadOptionsAndPatternsNameThePattern) {
-  EXPECT_EQ(errorOf("ab", "ix"), "Invalid regular expression option \"x\" in \"ix\" for \"ab\"");
-  EXPECT_EQ(errorOf("(ab", "i"),
+  EXPECT_EQ(regexErrorOf("ab", "ix"), "Invalid regular expression option \"x\" in \"ix\" for \"ab\"");
+  EXPECT_EQ(regexErrorOf("(ab", "i"),
             "Invalid regular expression \"(ab\": missing closing parenthesis at offset 3");
-  EXPECT_EQ(errorOf("a\xFF", ""),
+  EXPECT_EQ(regexErrorOf("a\xFF", ""),
             "Invalid regular expression \"a\xFF\": UTF-8 error: illegal byte (0xfe or 0xff) at offset 1");
-  EXPECT_EQ(errorOf("a{2,1}", ""),
+  EXPECT_EQ(regexErrorOf("a{2,1}", ""),
             "Invalid regular expression \"a{2,1}\": numbers out of order in {} quantifier at offset 5");
 }
 

@@ -27,8 +27,6 @@ class CaseMapTest : public ::testing::Test {
   std::string lastPath;
 };
 
-}  // namespace
-
 TEST(StringUtil, QuoteAndJoinQuoted) {
   EXPECT_EQ(StringUtil::quote(""), "\"\"");
   EXPECT_EQ(StringUtil::quote("a b"), "\"a b\"");
@@ -208,3 +206,5 @@ TEST_F(CaseMapTest, TheContentTableIsWellFormed) {
   EXPECT_EQ(StringUtil::toUpperCaseU("\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82"), "\xCE\x9F\xCE\x94\xCE\x8C\xCE\xA3");
   EXPECT_EQ(StringUtil::toUpperCaseU("ABC 12-x"), "ABC 12-X");
 }
+
+}  // namespace

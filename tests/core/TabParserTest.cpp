@@ -11,11 +11,11 @@ namespace {
 
 // A node as its tokens joined by "|", then its children in braces, split
 // by ";": the four lines a, TAB b, TAB TAB c, TAB d give "a{b{c};d}".
-std::string dump(const Node& node) {
+std::string dumpNode(const Node& node) {
   std::string out = StringUtil::join(node.params, "|");
   if (!node.nodes.empty()) {
     out += "{";
-    for (size_t i = 0; i < node.nodes.size(); ++i) out += (i > 0 ? ";" : "") + dump(*node.nodes[i]);
+    for (size_t i = 0; i < node.nodes.size(); ++i) out += (i > 0 ? ";" : "") + dumpNode(*node.nodes[i]);
     out += "}";
   }
   return out;
@@ -26,11 +26,11 @@ std::string dumpTree(const std::string& text, bool expand = false) {
   if (expand) parser.expandParams();
   std::string out;
   for (size_t i = 0; i < parser.root->nodes.size(); ++i)
-    out += (i > 0 ? ";" : "") + dump(*parser.root->nodes[i]);
+    out += (i > 0 ? ";" : "") + dumpNode(*parser.root->nodes[i]);
   return out;
 }
 
-std::string errorOf(const std::string& text, bool expand = false) {
+std::string tabErrorOf(const std::string& text, bool expand = false) {
   return ::errorOf([&] { dumpTree(text, expand); });
 }
 
@@ -83,7 +83,7 @@ TEST(TabParser, ErrorsNameTheLine) {
       {"#*", "Unclosed block comment: #*..."},
       {"a *# b #* c", "Unclosed block comment: #* c..."},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << "text: " << c.text;
+  for (const auto& c : cases) EXPECT_EQ(tabErrorOf(c.text), c.message) << "text: " << c.text;
 
   // Beyond the exact message, the error tells a reader where in the file.
   try {
@@ -122,7 +122,7 @@ TEST(TabParser, BlanksThatIndentAndUnclosedQuotesAreWarnedAbout) {
       "\tE \"never \\\" closed\n"
       "\tF mid\"word is fine # \"in a comment\n"
       "\tG \"two\" \"quoted\"\n");
-  EXPECT_EQ(dump(*parser.root),
+  EXPECT_EQ(dumpNode(*parser.root),
             "{A;B|four|blanks{C|a|TAB|and|a|blank;D|closed|and|\"open;\"|a|lone|quote|is|a|token;"
             "E|\"never|\\\"|closed;F|mid\"word|is|fine;G|two|quoted}}");
   EXPECT_EQ(
@@ -140,7 +140,7 @@ TEST(TabParser, NestingDeeperThanTheLimitIsAnError) {
   for (int depth = 0; depth <= Node::kMaxDepth; ++depth) text += std::string(depth, '\t') + "x\n";
   EXPECT_EQ(dumpTree(text).size(), 3u * (Node::kMaxDepth + 1) - 2);  // "x{" ... "x" ... "}"
   text += std::string(Node::kMaxDepth + 1, '\t') + "x\n";
-  EXPECT_EQ(errorOf(text), "Indent deeper than 200 TABs on line 202 (201)");
+  EXPECT_EQ(tabErrorOf(text), "Indent deeper than 200 TABs on line 202 (201)");
 }
 
 TEST(TabParser, NodesKnowTheirLinesAndParents) {
@@ -208,9 +208,9 @@ TEST(TabParser, GetExpandedCopiesEveryNode) {
   TabParser parser("*t $1\n\tc $1 $2");
   const auto t = parser.root->nodes[0];
   const auto copy = t->getExpanded({"A"});
-  EXPECT_EQ(dump(*copy), "t|A{c|A|$2}");
+  EXPECT_EQ(dumpNode(*copy), "t|A{c|A|$2}");
   EXPECT_NE(copy->nodes[0], t->nodes[0]);
-  EXPECT_EQ(dump(*t), "*t|$1{c|$1|$2}");
+  EXPECT_EQ(dumpNode(*t), "*t|$1{c|$1|$2}");
   EXPECT_EQ(copy->nodes[0]->getParent(), copy);
 }
 
@@ -226,7 +226,7 @@ TEST(TabParser, TemplateErrors) {
       {"x $aa\n*aa\n\ty $bb\n*bb\n\tz $aa",
        "Template *aa expands into itself (*aa > *bb > *aa) at line 5: z $aa"},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorOf(c.text, true), c.message) << "text: " << c.text;
+  for (const auto& c : cases) EXPECT_EQ(tabErrorOf(c.text, true), c.message) << "text: " << c.text;
 
   // Templates that double at every step would make 2^40 lines.
   std::string doubling;
@@ -235,7 +235,7 @@ TEST(TabParser, TemplateErrors) {
         "*t" + std::to_string(i) + "\n\t$t" + std::to_string(i + 1) + "\n\t$t" + std::to_string(i + 1) + "\n";
   }
   doubling += "*t40 end\n";
-  EXPECT_EQ(errorOf(doubling, true).substr(0, 49), "Template expansion makes more than 200000 lines, ");
+  EXPECT_EQ(tabErrorOf(doubling, true).substr(0, 49), "Template expansion makes more than 200000 lines, ");
 
   // A token that grows fourfold with every template.
   std::string growing;
@@ -243,5 +243,5 @@ TEST(TabParser, TemplateErrors) {
     growing += "*g" + std::to_string(i) + "\n\t$g" + std::to_string(i + 1) + " $1$1$1$1\n";
   }
   growing += "*g40 $1\nx $g0 abcdefgh";
-  EXPECT_EQ(errorOf(growing, true).substr(0, 44), "Template expansion makes more than 8388608 b");
+  EXPECT_EQ(tabErrorOf(growing, true).substr(0, 44), "Template expansion makes more than 8388608 b");
 }

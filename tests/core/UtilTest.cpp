@@ -16,8 +16,6 @@ struct UtilTest : ::testing::Test {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-}  // namespace
-
 TEST_F(UtilTest, InterpolationAndClamping) {
   EXPECT_EQ(Util::lerp(2, 4, 0.5), 3);
   EXPECT_EQ(Util::lerp(2, 4, 2), 6);
@@ -148,3 +146,5 @@ TEST_F(UtilTest, MixColors) {
   EXPECT_EQ(Util::mixColors(0x000000, 0xFF8040, 128), 0x7F4020);
   EXPECT_EQ(Util::mixColors(0x000000, 0xFFFFFF, 999), 0xFFFFFF);
 }
+
+}  // namespace

@@ -26,7 +26,7 @@ using Strings = std::vector<std::string>;
 using Maybe = std::optional<std::string>;
 
 // A group as "id: path>proxy path ...", for comparing whole groups.
-std::string dump(const booth::FactGroup& group) {
+std::string dumpGroup(const booth::FactGroup& group) {
   std::string out = group.id + ":";
   for (const auto& member : group.paths) out += " " + member.path + (member.proxy ? ">" + *member.proxy : "");
   return out;
@@ -290,20 +290,20 @@ TEST_F(FactsTest, InvalidationPaths) {
 TEST_F(FactsTest, GroupsExpandWildcardsAndTakeTheNation) {
   const auto groups = Facts::getFactGroups("Yelvaria");
   ASSERT_EQ(groups.size(), 3u);
-  EXPECT_EQ(dump(groups[0]), "Name: Passport/Name EntrySlip/Name");
-  EXPECT_EQ(dump(groups[1]),
+  EXPECT_EQ(dumpGroup(groups[0]), "Name: Passport/Name EntrySlip/Name");
+  EXPECT_EQ(dumpGroup(groups[1]),
             "YelvariaCity: Passport/IssuingCity Rules/IssuingCitiesYelvaria>Passport/Yelvaria");
   // The pattern finds every expiry date, case-insensitively, in path
   // order; one that finds nothing adds nothing; plain paths stay even
   // when no fact has them.
-  EXPECT_EQ(dump(groups[2]),
+  EXPECT_EQ(dumpGroup(groups[2]),
             "Expiry: Booth/Clock Card/ExpirationDate>Booth/Clock EntrySlip/ExpirationDate>Booth/Clock "
             "Money/ExpirationDate>Booth/Clock Passport/ExpirationDate>Booth/Clock "
             "Permit/ExpirationDate>Booth/Clock Stamp/ExpirationDate>Booth/Clock");
   // Another nation gets a group of its own; the definition keeps "[NATION]".
-  EXPECT_EQ(dump(Facts::getFactGroups("Ostrelund")[1]),
+  EXPECT_EQ(dumpGroup(Facts::getFactGroups("Ostrelund")[1]),
             "OstrelundCity: Passport/IssuingCity Rules/IssuingCitiesOstrelund>Passport/Ostrelund");
-  EXPECT_EQ(dump(groups[1]),
+  EXPECT_EQ(dumpGroup(groups[1]),
             "YelvariaCity: Passport/IssuingCity Rules/IssuingCitiesYelvaria>Passport/Yelvaria");
   EXPECT_EQ(Facts::getGroupDefs()[1]->id, "[NATION]City");
   EXPECT_EQ(Facts::getGroupDefs()[1]->paths[1].path, "Rules/IssuingCities[NATION]");
@@ -312,7 +312,7 @@ TEST_F(FactsTest, GroupsExpandWildcardsAndTakeTheNation) {
   const booth::FactGroup own("Mine[NATION]",
                              {{"Rules/IssuingCities[NATION]"}, {"Pass[p]ort/N.*", "Traveler/Name"}});
   EXPECT_EQ(
-      dump(Facts::getExpandedFactGroup(own, "Velmora")),
+      dumpGroup(Facts::getExpandedFactGroup(own, "Velmora")),
       "MineVelmora: Rules/IssuingCitiesVelmora Passport/Name>Traveler/Name Passport/Nation>Traveler/Name");
 }
 

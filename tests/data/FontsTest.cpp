@@ -32,8 +32,6 @@ class FontsTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(FontsTest, ReadsDefinitionsByIdAndLoadsTheirFontsOnFirstUse) {
   Fonts::loadText(R"(<fonts>
     <font id="ui_large" file="block"/>
@@ -96,3 +94,5 @@ TEST_F(FontsTest, OurFontsFileNamesFontsTheBuildDrew) {
     EXPECT_GT(font->getTextWidth("Grestin"), 0);
   }
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ class LoaderTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(LoaderTest, ReadersOfOneFileShareItsReloaderAndRegisterOnce) {
   Reader first("assets/data/Paths.xml");
   Reader second("assets/data/Paths.xml");
@@ -403,3 +401,5 @@ TEST_F(LoaderTest, TheIpv6LoopbackWorksToo) {
   EXPECT_EQ(Loader::getErrors(), std::vector<std::string>{});
   EXPECT_EQ(reader.text, "over v6");
 }
+
+}  // namespace

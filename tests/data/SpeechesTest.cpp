@@ -19,7 +19,7 @@
 namespace data {
 namespace {
 
-const char* const kFile =
+const char* const kSpeechesFile =
     "greet\n"
     "\tHello there.\n"
     "sex Traveler/Approval\n"
@@ -51,7 +51,7 @@ const char* const kFile =
 class SpeechesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Speeches::loadText(kFile);
+    Speeches::loadText(kSpeechesFile);
     env.facts = std::make_shared<booth::FactSet>();
     env.dayFacts = std::make_shared<booth::FactSet>();
     env.travelerMale = true;

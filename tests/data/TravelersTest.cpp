@@ -359,7 +359,7 @@ TEST_F(TravelersTest, IdsAreListedInByteOrderAndSolutionsOnce) {
 
 // Knows the papers Passport and Permit, the facts of Permit and the speech
 // "hello".
-class KnownData : public booth::ValidateLookup {
+class KnownTravelerData : public booth::ValidateLookup {
  public:
   bool hasSpeech(const std::string& key) const override { return key == "hello"; }
   bool hasPaper(const std::string& id) const override { return id == "Passport" || id == "Permit"; }
@@ -405,7 +405,7 @@ TEST_F(TravelersTest, ScriptsAreCheckedAtLoadWithTheirLines) {
   EXPECT_EQ(Travelers::getProblems(), withoutData);
 
   // Once the data can answer, names it does not define are problems too.
-  booth::Helper::setValidateLookup(std::make_shared<KnownData>());
+  booth::Helper::setValidateLookup(std::make_shared<KnownTravelerData>());
   Travelers::checkAgainstData();
   Strings withData = {
       "T.txt:3: traveler DEFAULT: Speech not found: bye",
@@ -432,7 +432,7 @@ TEST_F(TravelersTest, BlankIndentsAndUnclosedQuotesAreReported) {
       "Lund",
   };
   EXPECT_EQ(Travelers::getProblems(), warnings);
-  booth::Helper::setValidateLookup(std::make_shared<KnownData>());
+  booth::Helper::setValidateLookup(std::make_shared<KnownTravelerData>());
   Travelers::checkAgainstData();
   EXPECT_EQ(Travelers::getProblems(), warnings);
   EXPECT_EQ(specOf("VERA")->resolve("nation"), "Yelvaria");

@@ -92,8 +92,6 @@ class AlltimeStatsTest : public ::testing::Test {
   Clock clock;
 };
 
-}  // namespace
-
 TEST_F(AlltimeStatsTest, CountsKeepsMaximaAndOrsBits) {
   store(R"(<members><entry key="Day" val="7"/><entry key="Low" val="4"/><entry key="EndBits" val="3"/>)"
         R"(<entry key="Odd" val="abc"/><entry key="Big" val="2147483647"/></members>)");
@@ -330,3 +328,5 @@ TEST_F(AlltimeStatsTest, PublishSendsEachStatisticOnceThenStores) {
   EXPECT_EQ(steam->take(), (std::vector<std::string>{"setStat Day 4", "setStat NumStamps 12", "setStat Odd 0",
                                                      "storeStats"}));
 }
+
+}  // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string dump(const booth::FactSet& facts) {
+std::string dumpStateFacts(const booth::FactSet& facts) {
   std::string out;
   for (const auto& [path, fact] : facts) out += path + "=" + fact->value()->text() + ";";
   return out;
@@ -45,8 +45,6 @@ class GameStateTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
   const struct {
     bool touch;
@@ -63,7 +61,7 @@ TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
     ScreenSettings::setTouch(c.touch, c.touch);
     const auto state = GameState::create();
     EXPECT_EQ(GameState::instance, state);
-    EXPECT_EQ(dump(*state->facts), c.facts);
+    EXPECT_EQ(dumpStateFacts(*state->facts), c.facts);
     EXPECT_EQ(state->get_dayId(), 1);
     EXPECT_EQ(state->saveId, "NEW");
     EXPECT_EQ(GameState::validUpgrades, c.valid);
@@ -80,7 +78,7 @@ TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
     state->playtimeAccumulator = 0.5;
     state->clear();
     EXPECT_NE(state->facts, before);
-    EXPECT_EQ(dump(*state->facts), c.facts);
+    EXPECT_EQ(dumpStateFacts(*state->facts), c.facts);
     EXPECT_EQ(state->saveId, "KEPT");
     EXPECT_EQ(state->playtimeAccumulator, 0);
   }
@@ -185,8 +183,8 @@ TEST_F(GameStateTest, EndlessRunsOwnEveryUpgradeOfTheDevice) {
     state->set_dayId(12);
     state->giveUpgrade(Upgrade::RULEBOOK_TABS);
     state->prepareForEndless();
-    EXPECT_EQ(dump(*state->facts), std::string("Game/Device=") + (c.touch ? "mobile" : "desktop") +
-                                       ";Game/Upgrades=" + c.upgrades + ";");
+    EXPECT_EQ(dumpStateFacts(*state->facts), std::string("Game/Device=") + (c.touch ? "mobile" : "desktop") +
+                                                 ";Game/Upgrades=" + c.upgrades + ";");
   }
 }
 
@@ -199,17 +197,17 @@ TEST_F(GameStateTest, RestoringAStashCopiesItsFacts) {
   stashed.setValueText("Game/Device", "mobile");
   stashed.setValueText("Night/Savings", "40");
   state->restoreFromStash(stashed);
-  EXPECT_EQ(dump(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
+  EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
   EXPECT_EQ(state->playtimeAccumulator, 0);
   // Changes to the stash after restoring do not reach the game.
   stashed.setValueText("Night/Savings", "0");
   stashed.setValueText("Night/New", "1");
   stashed.getValue("Game/Day")->setLocalizedText(std::string("three"));
-  EXPECT_EQ(dump(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
+  EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
   EXPECT_EQ(state->facts->getValueLocalizedText("Game/Day"), "3");
   // Restoring the game's own store keeps its facts.
   state->restoreFromStash(*state->facts);
-  EXPECT_EQ(dump(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
+  EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Day=3;Game/Device=desktop;Night/Savings=40;");
 }
 
 TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
@@ -228,7 +226,7 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   EXPECT_NE(first, "NEW");
   EXPECT_EQ(state->facts->getValueText("Save/ParentId"), first);
   EXPECT_EQ(state->facts->getValueInt("Save/ParentDay"), 2);
-  const std::string savedFacts = dump(*state->facts);
+  const std::string savedFacts = dumpStateFacts(*state->facts);
 
   // The next day is saved below the first.
   now += 60000;
@@ -242,7 +240,7 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   ScreenSettings::setTouch(true, true);
   state->load(first);
   EXPECT_EQ(state->saveId, first);
-  EXPECT_EQ(dump(*state->facts), [&] {
+  EXPECT_EQ(dumpStateFacts(*state->facts), [&] {
     std::string expected = savedFacts;
     const std::string from = "Game/Device=desktop;";
     expected.replace(expected.find(from), from.size(), "Game/Device=mobile;");
@@ -259,13 +257,13 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   for (const std::string id : {"NEW", "MISSING"}) {
     state->load(id);
     EXPECT_EQ(state->saveId, id);
-    EXPECT_EQ(dump(*state->facts), "Game/Device=mobile;") << id;
+    EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Device=mobile;") << id;
   }
   // A damaged save point is reported, and the game stays as it was.
   ASSERT_TRUE(save::SaveDir::set("save_BROKEN", std::string("<facts><f p=")));
   EXPECT_THROW(state->load("BROKEN"), save::DamagedSave);
   EXPECT_EQ(state->saveId, "MISSING");
-  EXPECT_EQ(dump(*state->facts), "Game/Device=mobile;");
+  EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Device=mobile;");
   kit::System::reset();
   Random::reset();
 }
@@ -290,3 +288,5 @@ TEST_F(GameStateTest, WithoutTheShellsServicesSavingFailsClearlyAndStatisticsSta
   }
   EXPECT_EQ(state->saveId, "NEW");
 }
+
+}  // namespace

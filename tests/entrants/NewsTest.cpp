@@ -22,7 +22,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // Days 1 to 5 of a table that plans the fixture's news ids.
-const char* const kDays =
+const char* const kNewsDays =
     "DAY,1,2,3,4,5\n"
     "DESC,a,b,c,d,e\n"
     "RULES,+r\n"
@@ -60,7 +60,7 @@ class NewspaperTest : public ::testing::Test {
     data::News::reset();
     data::Days::reset();
     data::News::loadText(fixtureText("days/News.txt"), "News.txt");
-    data::Days::loadTexts(kDays, "DAY");
+    data::Days::loadTexts(kNewsDays, "DAY");
     // Every draw is 0: the shuffle of the categories gives SPORTS,
     // POLITICS, ENTERTAINMENT, WEATHER, and each takes its first article.
     Random::setSource([] { return 0.0; });

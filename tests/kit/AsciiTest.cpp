@@ -4,7 +4,7 @@
 
 #include "kit/Ascii.h"
 
-using namespace kit::ascii;
+namespace kit::ascii {
 
 // The edges of each class: the bytes just outside it must not count, and
 // bytes above 127 (UTF-8 continuation bytes) never do.
@@ -27,3 +27,5 @@ TEST(Ascii, PercentEscapesUseTwoUpperCaseDigits) {
   for (const unsigned char b : {0x00, 0x2F, 0xAB, 0xFF}) appendPercentEscape(out, b);
   EXPECT_EQ(out, "a%00%2F%AB%FF");
 }
+
+}  // namespace kit::ascii

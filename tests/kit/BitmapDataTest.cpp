@@ -341,7 +341,7 @@ TEST(BitmapData, BytesThatAreNoPngGiveAClearError) {
 
 namespace {
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
+void putLe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
@@ -349,19 +349,19 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 std::vector<uint8_t> pngOf(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   for (const auto& [type, data] : chunks) {
-    put32(out, static_cast<uint32_t>(data.size()));
+    putLe32(out, static_cast<uint32_t>(data.size()));
     std::vector<uint8_t> typed(type.begin(), type.end());
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put32(out, kit::Digest::crc32(typed));
+    putLe32(out, kit::Digest::crc32(typed));
   }
   return out;
 }
 
 std::vector<uint8_t> header(uint32_t w, uint32_t h) {
   std::vector<uint8_t> data;
-  put32(data, w);
-  put32(data, h);
+  putLe32(data, w);
+  putLe32(data, h);
   data.insert(data.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
   return data;
 }
@@ -395,7 +395,7 @@ std::vector<uint8_t> zlibZeros(size_t zeros) {
   for (; n < zeros; ++n) code(0x30, 8);
   code(0, 7);  // end of block (symbol 256)
   if (bits > 0) put(0, 8 - bits);
-  put32(out, 1);  // Adler-32 (the decoder does not check it)
+  putLe32(out, 1);  // Adler-32 (the decoder does not check it)
   return out;
 }
 

@@ -16,7 +16,7 @@
 #include "kit/Tilemap.h"
 #include "support/ErrorOf.h"
 
-using namespace kit;
+namespace kit {
 
 namespace {
 
@@ -367,3 +367,5 @@ TEST(Tiles, TransformPropertiesMatchDisplayObjects) {
   EXPECT_EQ(t.get_alpha(), 0);
   both("alpha half", [](auto& o) { o.set_alpha(0.25); });
 }
+
+}  // namespace kit

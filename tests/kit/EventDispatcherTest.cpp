@@ -18,15 +18,15 @@ using kit::MouseEvent;
 namespace {
 
 // A dispatcher with a parent, to see events bubble.
-class Node : public EventDispatcher {
+class DispatchNode : public EventDispatcher {
  public:
-  explicit Node(Node* parent = nullptr) : parent_(parent) {}
+  explicit DispatchNode(DispatchNode* parent = nullptr) : parent_(parent) {}
 
  protected:
   EventDispatcher* bubbleParent() const override { return parent_; }
 
  private:
-  Node* parent_;
+  DispatchNode* parent_;
 };
 
 }  // namespace
@@ -101,9 +101,9 @@ TEST(EventDispatcher, AHandleOutlivesItsDispatcher) {
 }
 
 TEST(EventDispatcher, BubblingReachesParentsUntilStopped) {
-  Node root;
-  Node mid(&root);
-  Node leaf(&mid);
+  DispatchNode root;
+  DispatchNode mid(&root);
+  DispatchNode leaf(&mid);
   std::vector<std::string> log;
   const auto rec = [&](const char* who) {
     return [&, who](Event& e) {

@@ -25,8 +25,6 @@ class FilesTest : public ::testing::Test {
   TempFolder dir;
 };
 
-}  // namespace
-
 TEST_F(FilesTest, WholeFilesRoundTripByteForByteBothWays) {
   std::vector<uint8_t> large(300000);
   for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 7 + i / 256);
@@ -294,3 +292,5 @@ TEST_F(FilesTest, ModificationTimesInNanoseconds) {
   EXPECT_EQ(errorOf([&] { Files::setModificationTimeNs(dir / "none", 0); }),
             "Could not write " + (dir / "none") + ": No such file or directory");
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ class LocalSteamTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-}  // namespace
-
 // Without a service, or before it is installed, nothing happens and every
 // call says so.
 TEST_F(LocalSteamTest, WithoutAServiceEveryCallDoesNothing) {
@@ -198,3 +196,5 @@ TEST(LocalSteamText, WhatItWritesReadsBackTheSame) {
     EXPECT_EQ(second.toText(), first.toText());
   }
 }
+
+}  // namespace

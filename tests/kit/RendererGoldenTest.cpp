@@ -10,7 +10,7 @@
 #include "support/BusyScene.h"
 #include "support/Golden.h"
 
-using namespace kit;
+namespace kit {
 
 TEST(RendererGolden, TheBusySceneOnTheCanvas) {
   const auto scene = busy::scene();
@@ -50,3 +50,5 @@ TEST(RendererGolden, TheBusySceneTransformedTintedAndOnTransparency) {
   cell(3, true, 0x20FFFFFFu, Matrix(-1, 0, 0, 1.5, 570, -40), &half, BlendMode::NORMAL);
   EXPECT_EQ(compareWithGolden(sheet, "kit/busy-scene-variants.png"), "");
 }
+
+}  // namespace kit

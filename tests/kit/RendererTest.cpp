@@ -13,7 +13,7 @@
 #include "kit/Tilemap.h"
 #include "support/PixelRows.h"
 
-using namespace kit;
+namespace kit {
 using Rows = PixelRows;
 
 namespace {
@@ -425,3 +425,5 @@ TEST(Renderer, NothingIsWrittenOutsideTheTarget) {
     }
   }
 }
+
+}  // namespace kit

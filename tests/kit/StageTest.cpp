@@ -15,11 +15,11 @@
 #include "kit/Stage.h"
 #include "kit/System.h"
 
-using namespace kit;
+namespace kit {
 
 namespace {
 
-std::shared_ptr<Sprite> box(const std::string& name, double x, double y, double w, double h) {
+std::shared_ptr<Sprite> stageBox(const std::string& name, double x, double y, double w, double h) {
   auto s = std::make_shared<Sprite>();
   s->set_name(name);
   s->set_x(x);
@@ -45,12 +45,12 @@ std::string nameOf(EventDispatcher* d) {
 //   ghost    (0, 0) 60 x 60 fill, not mouse-enabled, over the button
 struct Scene {
   std::shared_ptr<Stage> stage = std::make_shared<Stage>(200, 100);
-  std::shared_ptr<Sprite> back = box("back", 0, 0, 200, 50);
-  std::shared_ptr<Sprite> button = box("button", 10, 10, 40, 20);
-  std::shared_ptr<Sprite> panel = box("panel", 100, 10, 0, 0);
-  std::shared_ptr<Sprite> knob = box("knob", 0, 0, 20, 20);
+  std::shared_ptr<Sprite> back = stageBox("back", 0, 0, 200, 50);
+  std::shared_ptr<Sprite> button = stageBox("button", 10, 10, 40, 20);
+  std::shared_ptr<Sprite> panel = stageBox("panel", 100, 10, 0, 0);
+  std::shared_ptr<Sprite> knob = stageBox("knob", 0, 0, 20, 20);
   std::shared_ptr<Bitmap> pic = std::make_shared<Bitmap>(BitmapData::create(20, 20, true, 0));
-  std::shared_ptr<Sprite> ghost = box("ghost", 0, 0, 60, 60);
+  std::shared_ptr<Sprite> ghost = stageBox("ghost", 0, 0, 60, 60);
   std::vector<std::string> log;
 
   Scene() {
@@ -218,7 +218,7 @@ TEST(Stage, DoubleClickNeedsTheFlagAndTwoClicksWithinTheInterval) {
 
 TEST(Stage, KeysGoToTheFocusAndBubble) {
   auto stage = std::make_shared<Stage>(10, 10);
-  auto field = box("field", 0, 0, 0, 0);
+  auto field = stageBox("field", 0, 0, 0, 0);
   stage->addChild(field);
   std::vector<std::string> log;
   const auto rec = [&](const char* who) {
@@ -269,3 +269,5 @@ TEST(Stage, FrameResizeAndFocusEventsReachTheStage) {
   stage->set_displayState(StageDisplayState::NORMAL);
   EXPECT_FALSE(stage->isFullScreen());
 }
+
+}  // namespace kit

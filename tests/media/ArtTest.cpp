@@ -45,8 +45,6 @@ class ArtTest : public ::testing::Test {
   void TearDown() override { Art::reset(); }
 };
 
-}  // namespace
-
 TEST_F(ArtTest, PackedItemsComeBackByteForByte) {
   const std::vector<uint8_t> png = smallPng();
   const std::vector<uint8_t> zip = kit::Zip::write({{"data/Loc.csv", bytesOf("a,b,c\n"), false, 0, 0}});
@@ -244,3 +242,5 @@ TEST_F(ArtTest, TheGamesOwnPackHoldsEveryContentFileAndNothingElse) {
   EXPECT_TRUE(Art::has("assets/data/UpperCase.txt"));
   EXPECT_EQ(Art::getItems().size(), files);
 }
+
+}  // namespace

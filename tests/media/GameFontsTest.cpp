@@ -17,7 +17,7 @@ using pxBitmapFont::PxBitmapFont;
 
 namespace {
 
-const std::string kFontDir = std::string(CHECKPOINT_BUILD_DIR) + "/generated-assets/fonts/";
+const std::string kGameFontDir = std::string(CHECKPOINT_BUILD_DIR) + "/generated-assets/fonts/";
 
 // The ids listed in content/fonts/fonts.txt.
 std::vector<std::string> fontIds() {
@@ -35,9 +35,9 @@ std::vector<std::string> fontIds() {
 }
 
 std::shared_ptr<PxBitmapFont> loadGameFont(const std::string& id) {
-  auto picture = kit::BitmapData::fromBytes(kit::Files::readBytes(kFontDir + id + ".png"), id + ".png");
+  auto picture = kit::BitmapData::fromBytes(kit::Files::readBytes(kGameFontDir + id + ".png"), id + ".png");
   pugi::xml_document doc;
-  auto parsed = doc.load_string(kit::Files::readText(kFontDir + id + ".fnt").c_str());
+  auto parsed = doc.load_string(kit::Files::readText(kGameFontDir + id + ".fnt").c_str());
   EXPECT_TRUE(parsed) << id << ".fnt: " << parsed.description();
   auto font = std::make_shared<PxBitmapFont>();
   font->loadAngelCode(picture, doc);

@@ -171,8 +171,6 @@ class ImporterTest : public ::testing::Test {
   TempFolder folder;
 };
 
-}  // namespace
-
 TEST_F(ImporterTest, LoadingALanguageTranslatesEverythingAndBackToEnglish) {
   writeGerman();
   writeEnglish();
@@ -456,3 +454,5 @@ TEST(MakeEnKeyTest, AgreesWithTheTwoPatterns) {
     EXPECT_EQ(Importer::makeEnKey(text), expected) << text;
   }
 }
+
+}  // namespace

@@ -22,8 +22,6 @@ class LangTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(LangTest, CleanHtml) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a\\nb", "a\nb"},
@@ -123,3 +121,5 @@ TEST_F(LangTest, NothingLoadedResolvesToNull) {
   EXPECT_EQ(Lang::repl.get("anything").get(1, 2), "null");
   EXPECT_EQ(Lang::fixed.endless_code, "30594");
 }
+
+}  // namespace

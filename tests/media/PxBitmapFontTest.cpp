@@ -25,7 +25,7 @@ std::shared_ptr<PxBitmapFont> loadTiny() {
 
 // The picture as rows of characters: '.' for a pixel equal to `blank`,
 // '#' for any other.
-std::vector<std::string> rows(const kit::BitmapData& b, uint32_t blank = 0) {
+std::vector<std::string> fontRows(const kit::BitmapData& b, uint32_t blank = 0) {
   std::vector<std::string> out;
   for (int y = 0; y < b.get_height(); ++y) {
     std::string r;
@@ -167,7 +167,7 @@ TEST_F(PxBitmapFontTest, RendersExactPixelsWithTintAndClipping) {
       ".#.#........",  //
       "............",
   };
-  EXPECT_EQ(rows(*target), expected);
+  EXPECT_EQ(fontRows(*target), expected);
   EXPECT_EQ(target->getPixel32(2, 2), 0xFFFF0000u);
   EXPECT_EQ(target->getPixel32(6, 1), 0xFFFF0000u);
 
@@ -190,7 +190,7 @@ TEST_F(PxBitmapFontTest, RendersExactPixelsWithTintAndClipping) {
     SCOPED_TRACE(c.x);
     auto small = kit::BitmapData::create(3, 4, true, 0);
     font->render(*small, "A", 0xFFFFFF, 1.0, c.x, c.y, 0);
-    EXPECT_EQ(rows(*small), c.rows);
+    EXPECT_EQ(fontRows(*small), c.rows);
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(PxBitmapFontTest, BlendFollowsTheTintAndOpacityFormula) {
   PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, 3, 1, 0, 0, -1, 1);
   PxBitmapFont::copyPixelsWithColor(*dst, *src, 1, 0, 1, 1, 0, 0, -1, 1);
   PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, 1, 1, 2, 0, -1, 1);
-  EXPECT_EQ(rows(*dst), (std::vector<std::string>{"..", ".."}));
+  EXPECT_EQ(fontRows(*dst), (std::vector<std::string>{"..", ".."}));
 }
 
 TEST_F(PxBitmapFontTest, PixelizerFindsBoxesSeparatedByTheBackground) {
@@ -281,7 +281,7 @@ TEST_F(PxBitmapFontTest, EmptyAndDisposedFontsDrawAndMeasureNothing) {
   EXPECT_EQ(tiny->getTextWidth("A0"), 0);
   auto target = kit::BitmapData::create(4, 4, true, 0);
   tiny->render(*target, "A0", 0, 1, 0, 0, 0);
-  EXPECT_EQ(rows(*target), (std::vector<std::string>{"....", "....", "....", "...."}));
+  EXPECT_EQ(fontRows(*target), (std::vector<std::string>{"....", "....", "....", "...."}));
 }
 
 TEST_F(PxBitmapFontTest, BuiltInFontMatchesItsDescription) {
@@ -305,7 +305,7 @@ TEST_F(PxBitmapFontTest, BuiltInFontMatchesItsDescription) {
 
   auto target = kit::BitmapData::create(6, 6, true, 0);
   font->render(*target, "A", 0xFFFFFF, 1, 0, 0, 0);
-  EXPECT_EQ(rows(*target),
+  EXPECT_EQ(fontRows(*target),
             (std::vector<std::string>{".##...", "#..#..", "#..#..", "####..", "#..#..", "......"}));
 }
 

@@ -16,7 +16,7 @@ using pxBitmapFont::PxTextField;
 
 namespace {
 
-std::vector<std::string> rows(const kit::BitmapData& b) {
+std::vector<std::string> fieldRows(const kit::BitmapData& b) {
   std::vector<std::string> out;
   for (int y = 0; y < b.get_height(); ++y) {
     std::string r;
@@ -213,7 +213,7 @@ TEST_F(PxTextFieldTest, DrawsDecorationsToThePixel) {
     f->set_shadowColor(0x0000FF);
     f->set_text(".");
     c.setup(*f);
-    EXPECT_EQ(rows(*f->get_bitmapData()), c.rows);
+    EXPECT_EQ(fieldRows(*f->get_bitmapData()), c.rows);
   }
 }
 
@@ -239,7 +239,7 @@ TEST_F(PxTextFieldTest, AlignmentAndPlacement) {
   wide->setWidth(3);
   wide->set_text("A");
   EXPECT_EQ(wide->debugRows(), std::vector<std::string>{"A"});
-  EXPECT_EQ(rows(*wide->get_bitmapData())[0], "##.");
+  EXPECT_EQ(fieldRows(*wide->get_bitmapData())[0], "##.");
 
   f->set_y(10);
   EXPECT_EQ(f->get_capY(), 10);
@@ -277,16 +277,16 @@ TEST_F(PxTextFieldTest, RendersTheFixtureFontExactly) {
   auto f = PxTextField::create(font);
   f->set_color(0xFF0000);
   f->set_text("A0g");
-  EXPECT_EQ(rows(*f->get_bitmapData()), (std::vector<std::string>{
-                                            "....RRR....",
-                                            ".R..R.R....",
-                                            "R.R.R.R....",
-                                            "RRR.RRR.RR.",
-                                            "R.R......R.",
-                                            "........RR.",
-                                            ".........R.",
-                                            "........RR.",
-                                        }));
+  EXPECT_EQ(fieldRows(*f->get_bitmapData()), (std::vector<std::string>{
+                                                 "....RRR....",
+                                                 ".R..R.R....",
+                                                 "R.R.R.R....",
+                                                 "RRR.RRR.RR.",
+                                                 "R.R......R.",
+                                                 "........RR.",
+                                                 ".........R.",
+                                                 "........RR.",
+                                             }));
 }
 
 TEST_F(PxTextFieldTest, DrawTextAndDestroy) {

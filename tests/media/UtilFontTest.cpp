@@ -23,8 +23,6 @@ class UtilFontTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 // The game's fonts come out of the built asset pack, once each.
 TEST_F(UtilFontTest, LoadsAGameFontFromThePackOnceAndSharesIt) {
   Art::load(CHECKPOINT_GAME_DIR "/assets/");
@@ -43,3 +41,5 @@ TEST_F(UtilFontTest, AMissingFontNamesThePictureItCouldNotFind) {
   EXPECT_EQ(errorOf([] { Util::getFont("nope"); }), "Art item not found: assets/fonts/nope.png");
   EXPECT_EQ(pxBitmapFont::PxBitmapFont::fetch("nope"), nullptr);
 }
+
+}  // namespace

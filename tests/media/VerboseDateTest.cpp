@@ -35,8 +35,6 @@ class VerboseDateTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 // The game's own English texts and its German pack, as built.
 TEST_F(VerboseDateTest, ShippedEnglishAndGerman) {
   useTexts(kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Text.xml"));
@@ -60,3 +58,5 @@ TEST_F(VerboseDateTest, MissingTextsReadNull) {
   EXPECT_EQ(format(1990, 2, 9), "null/III/1990");
   EXPECT_EQ(format(1990, 3, 9), "null/null/1990");
 }
+
+}  // namespace

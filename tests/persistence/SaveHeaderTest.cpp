@@ -24,8 +24,6 @@ class SaveHeaderTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(SaveHeaderTest, NewHeaderIsTheRootOfNow) {
   const SaveHeader header;
   EXPECT_EQ(header.id, "NEW");
@@ -131,3 +129,5 @@ TEST_F(SaveHeaderTest, FromFactsTakesTheParentAndTheSummary) {
   EXPECT_EQ(header.money, 250);
   EXPECT_EQ(header.family, 0);
 }
+
+}  // namespace

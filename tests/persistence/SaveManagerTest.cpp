@@ -99,8 +99,6 @@ class SaveManagerTest : public ::testing::Test {
   double now_ = 1712000000000.0;
 };
 
-}  // namespace
-
 TEST_F(SaveManagerTest, SavesContinueTheLineTheyWereLoadedFrom) {
   FactSet game = gameAt(2);
   const std::string first = saveAt(game, 2);
@@ -687,3 +685,5 @@ TEST_F(SaveManagerTest, DeletingTheStashRemovesItsEntry) {
   EXPECT_FALSE(Files::exists(folder_.file("stash")));
   SaveManager::deleteStashedGame();
 }
+
+}  // namespace

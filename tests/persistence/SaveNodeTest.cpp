@@ -42,8 +42,6 @@ class SaveNodeTest : public ::testing::Test {
   void TearDown() override { kit::System::reset(); }
 };
 
-}  // namespace
-
 TEST_F(SaveNodeTest, ReadsSortsMarksAndWritesTheTree) {
   // Children out of date order; the newest save (50) sits at depth 3.
   const std::string text =
@@ -150,3 +148,5 @@ TEST_F(SaveNodeTest, RemoveTakesOutWholeSubtrees) {
   EXPECT_EQ(root->remove("NEW"), root);
   EXPECT_EQ(root->getNumDescendents(), 2);
 }
+
+}  // namespace

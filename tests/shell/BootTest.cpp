@@ -41,8 +41,6 @@ class BootTest : public ::testing::Test {
   std::string defaultSaves_;
 };
 
-}  // namespace
-
 TEST_F(BootTest, WithoutABootFileEveryDefaultHolds) {
   Boot::setUpFolders(temp_.path() + "/game", defaultSaves_);
   EXPECT_EQ(Boot::exeDir, program_);
@@ -253,3 +251,5 @@ TEST_F(BootTest, AfterStartUpNamesUpperCaseThroughTheCaseMap) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace

@@ -46,8 +46,6 @@ class AchievementPopupTest : public UiTest {
   std::shared_ptr<BitmapData> picture = BitmapData::create(100, 40, true, 0xFF3A5A78);
 };
 
-}  // namespace
-
 // One pop-up of a 100 x 40 picture on the 570-pixel canvas, frame by frame.
 TEST_F(AchievementPopupTest, SlidesDownRestsFiveSecondsAndSlidesBackUp) {
   const auto popup = AchievementPopup::create(picture);
@@ -229,3 +227,5 @@ TEST(AchievementSheet, DrawsOurPopUpsAndEveryAchievementPicture) {
   AchievementPopup::reset();
   Art::reset();
 }
+
+}  // namespace

@@ -68,8 +68,6 @@ class ButtonTest : public UiTest {
   bool pressedDuringClick = true;
 };
 
-}  // namespace
-
 TEST_F(ButtonTest, FollowsThePointerFromPressToRelease) {
   // Each step: the pointer's action at a point, then the look, the sounds
   // started and the clicks so far.
@@ -301,3 +299,5 @@ TEST_F(ButtonTest, AButtonRemovedWhileHeldLeavesNothingOnTheStage) {
   EXPECT_FALSE(stage->hasEventListener(kit::MouseEvent::MOUSE_UP));
   stage->injectMouseUp(20, 20);
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ class DiagramButtonTest : public UiTest {
   }
 };
 
-}  // namespace
-
 TEST_F(DiagramButtonTest, BuildsItsOutlineStemAndLabel) {
   const auto b = make();
   EXPECT_EQ(b->id, "interrogate");
@@ -163,3 +161,5 @@ TEST_F(DiagramButtonTest, NeedsItsFontAndLinePicture) {
   Art::reset();
   EXPECT_EQ(errorOf([&] { make(); }), "Art item not found: assets/InspectLine.png");
 }
+
+}  // namespace

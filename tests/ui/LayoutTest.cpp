@@ -25,8 +25,6 @@ class LayoutTest : public ::testing::Test {
 Aspect L() { return Aspect::_LANDSCAPE(); }
 Aspect P(int w, int h) { return Aspect::_PORTRAIT(w, h); }
 
-}  // namespace
-
 TEST_F(LayoutTest, FindsTheCanvasAndScaleForAWindow) {
   struct Case {
     int w, h;
@@ -299,3 +297,5 @@ TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
   Layout::reset();
   EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets());
 }
+
+}  // namespace

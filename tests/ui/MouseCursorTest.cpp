@@ -20,7 +20,7 @@ using ui::MouseCursor;
 namespace {
 
 // A sprite with a filled square, clickable or not.
-std::shared_ptr<kit::Sprite> box(double x, double y, double size, bool clickable) {
+std::shared_ptr<kit::Sprite> cursorBox(double x, double y, double size, bool clickable) {
   auto s = std::make_shared<kit::Sprite>();
   s->get_graphics().beginFill(0x808080);
   s->get_graphics().drawRect(0, 0, size, size);
@@ -89,8 +89,6 @@ class MouseCursorTest : public UiTest {
   std::shared_ptr<MouseCursor> cursor;
 };
 
-}  // namespace
-
 TEST_F(MouseCursorTest, ShowsTheArrowTheHandOrTheTargetsOwnPointer) {
   EXPECT_EQ(MouseCursor::get_instance(), cursor.get());
   EXPECT_FALSE(cursor->get_mouseEnabled());
@@ -115,16 +113,16 @@ TEST_F(MouseCursorTest, ShowsTheArrowTheHandOrTheTargetsOwnPointer) {
   EXPECT_EQ(at(110, 10), "arrow");
 
   // A picture in a clickable sprite counts as its sprite.
-  auto holder = box(200, 0, 0, true);
+  auto holder = cursorBox(200, 0, 0, true);
   holder->addChild(std::make_shared<kit::Bitmap>(kit::BitmapData::create(20, 20, true, 0xFFFFFFFF)));
   game->addChild(holder);
   EXPECT_EQ(at(205, 5), "hand");
 
   // A clickable sprite in a hidden container is no candidate: the one below
   // decides.
-  game->addChild(box(0, 100, 50, false));
+  game->addChild(cursorBox(0, 100, 50, false));
   auto hidden = std::make_shared<kit::Sprite>();
-  hidden->addChild(box(0, 100, 50, true));
+  hidden->addChild(cursorBox(0, 100, 50, true));
   game->addChild(hidden);
   hidden->set_visible(false);
   EXPECT_EQ(at(10, 110), "arrow");
@@ -155,12 +153,12 @@ TEST_F(MouseCursorTest, ShowsTheArrowTheHandOrTheTargetsOwnPointer) {
   // No wish: the hand rule applies (button mode on, hand cursor by default).
   EXPECT_EQ(at(315, 204), "hand");
   // A child of the asking sprite asks its ancestor.
-  asking->addChild(box(0, 0, 5, false));
+  asking->addChild(cursorBox(0, 0, 5, false));
   EXPECT_EQ(at(302, 202), "custom");
 }
 
 TEST_F(MouseCursorTest, TheConsoleStripGivesWayToWhatLiesBelow) {
-  auto below = box(0, 0, 50, true);
+  auto below = cursorBox(0, 0, 50, true);
   game->addChild(below);
   auto console = std::make_shared<Console>();
   console->get_graphics().beginFill(0x202020);
@@ -176,8 +174,8 @@ TEST_F(MouseCursorTest, TheConsoleStripGivesWayToWhatLiesBelow) {
 
 TEST_F(MouseCursorTest, FindsTheTopmostVisibleObject) {
   EXPECT_EQ(at(200, 200), "arrow");  // the cursor out of the way
-  auto back = box(0, 0, 50, false);
-  auto front = box(10, 10, 50, false);
+  auto back = cursorBox(0, 0, 50, false);
+  auto front = cursorBox(10, 10, 50, false);
   game->addChild(back);
   game->addChild(front);
   EXPECT_EQ(MouseCursor::findClickTarget({20, 20}, stage.get()), front);
@@ -191,7 +189,7 @@ TEST_F(MouseCursorTest, FindsTheTopmostVisibleObject) {
 
   // Depths: later children first; a child before its own container; the
   // same object or separate trees compare equal.
-  auto inner = box(0, 0, 5, false);
+  auto inner = cursorBox(0, 0, 5, false);
   back->addChild(inner);
   EXPECT_EQ(MouseCursor::compareDepths(*front, *back), -1);
   EXPECT_EQ(MouseCursor::compareDepths(*back, *front), 1);
@@ -200,7 +198,7 @@ TEST_F(MouseCursorTest, FindsTheTopmostVisibleObject) {
   EXPECT_EQ(MouseCursor::compareDepths(*inner, *front), 1);
   EXPECT_EQ(MouseCursor::compareDepths(*cursor, *inner), -1);
   EXPECT_EQ(MouseCursor::compareDepths(*inner, *inner), 0);
-  auto loose = box(0, 0, 5, false);
+  auto loose = cursorBox(0, 0, 5, false);
   EXPECT_EQ(MouseCursor::compareDepths(*loose, *inner), 0);
   EXPECT_TRUE(MouseCursor::isVisible(*inner));
   back->set_visible(false);
@@ -232,3 +230,5 @@ TEST_F(MouseCursorTest, HidesTheSystemPointerOnlyWhileItShows) {
   EXPECT_EQ(cursor->get_x(), 10);
   EXPECT_TRUE(stage->get_systemCursorVisible());
 }
+
+}  // namespace

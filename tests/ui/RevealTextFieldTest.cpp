@@ -22,8 +22,6 @@ class RevealTextFieldTest : public UiTest {
   }
 };
 
-}  // namespace
-
 TEST_F(RevealTextFieldTest, StartsCompleteAndNeedsAKnownFont) {
   auto field = RevealTextField::create("regular");
   EXPECT_EQ(field->method, Method::SCROLL);
@@ -198,3 +196,5 @@ TEST_F(RevealTextFieldTest, WithoutAFixedWidthTheTextIsRevealedAsGiven) {
   EXPECT_EQ(field->wrapWidth, 99);
   EXPECT_EQ(field->fullTextLength, 9);
 }
+
+}  // namespace

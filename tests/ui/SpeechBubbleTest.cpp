@@ -52,8 +52,6 @@ class SpeechBubbleTest : public UiTest {
   Clock clock;
 };
 
-}  // namespace
-
 TEST_F(SpeechBubbleTest, StartsHiddenAndNeedsItsFont) {
   auto bubble = SpeechBubble::create();
   EXPECT_FALSE(bubble->get_visible());
@@ -254,3 +252,5 @@ TEST_F(SpeechBubbleTest, IsReleasedWithItsOwner) {
   EXPECT_FALSE(bubble->diagramLine);
   EXPECT_FALSE(Stater::isOnRegistry(bubble->stater));
 }
+
+}  // namespace

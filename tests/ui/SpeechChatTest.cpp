@@ -45,8 +45,6 @@ class SpeechChatTest : public UiTest {
   }
 };
 
-}  // namespace
-
 TEST_F(SpeechChatTest, StacksLinesLeftAndRightInARingOfFive) {
   auto chatPtr = column();
   SpeechChat& chat = *chatPtr;
@@ -158,3 +156,5 @@ TEST_F(SpeechChatTest, DisposeReleasesTheBubbles) {
   EXPECT_EQ(Stater::registryLength(), 0u);
   chat.onEnterFrame();
 }
+
+}  // namespace

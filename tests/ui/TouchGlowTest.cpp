@@ -25,8 +25,6 @@ std::string place(double x, double y, double w, double h) {
   return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
 }
 
-}  // namespace
-
 TEST_F(TouchGlowTest, HandsOutThreeGlowsByIdsNeverReused) {
   TouchGlows layer;
   EXPECT_FALSE(layer.get_visible());
@@ -103,3 +101,5 @@ TEST_F(TouchGlowTest, FramesTheRectangleAtLeast32Wide) {
     layer.destroyGlow(id);
   }
 }
+
+}  // namespace

@@ -32,8 +32,6 @@ class UnstashOverlayTest : public UiTest {
   }
 };
 
-}  // namespace
-
 TEST_F(UnstashOverlayTest, RunsNineFramesHiddenThenWaitsForTheButton) {
   auto stage = std::make_shared<kit::Stage>(570, 320);
   auto overlay = std::make_shared<UnstashOverlay>();
@@ -109,3 +107,5 @@ TEST_F(UnstashOverlayTest, DisposeLetsGoOfItsPictures) {
   EXPECT_FALSE(icon->isDisposed());
   EXPECT_TRUE(overlay.resumeButton->modes.empty());
 }
+
+}  // namespace

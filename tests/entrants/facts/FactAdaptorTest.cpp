@@ -13,7 +13,7 @@
 #include "entrants/facts/FactSet.h"
 #include "entrants/facts/FactSetAdaptor.h"
 
-using namespace booth;
+namespace booth {
 
 TEST(FactAdaptor, SingleFactAdaptorsReadAndWriteThroughTheStore) {
   const auto facts = std::make_shared<FactSet>();
@@ -92,3 +92,5 @@ TEST(FactAdaptor, PrefixedAdaptorPutsItsPrefixBeforeEveryKey) {
   FactSetAdaptor bare(facts, "");
   EXPECT_EQ(bare.getInt("Night/Savings"), 12);
 }
+
+}  // namespace booth

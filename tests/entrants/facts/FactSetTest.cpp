@@ -21,7 +21,7 @@ using booth::FactValue;
 namespace {
 
 // "path=text;" for every fact, in path order.
-std::string dump(const FactSet& facts) {
+std::string dumpFacts(const FactSet& facts) {
   std::string out;
   for (const auto& fact : facts.iterator()) out += fact->path() + "=" + fact->value()->text() + ";";
   return out;
@@ -240,7 +240,7 @@ TEST(FactSet, TypedGettersGiveTheirDefaultOnlyForAbsentPaths) {
   facts.setValueStringArray("B/empty", {});
   facts.setValueStringArray("B/oneEmpty", {""});
   facts.setValueStringArray("B/pipes", {"a", "b"}, "|");
-  EXPECT_EQ(dump(facts).substr(dump(facts).find("B/")),
+  EXPECT_EQ(dumpFacts(facts).substr(dumpFacts(facts).find("B/")),
             "B/empty=;B/float=0.333333333333333;B/int=-7;B/oneEmpty=;B/pipes=a|b;B/zero=0;");
   EXPECT_EQ(facts.getValueStringArray("B/oneEmpty"), std::vector<std::string>{});
   EXPECT_EQ(facts.getValueStringArray("B/pipes", "|"), (std::vector<std::string>{"a", "b"}));
@@ -316,7 +316,7 @@ TEST(FactSet, CopiesShareNoFactsOrValues) {
   assigned.setValueText("Z/z", "gone");
   assigned = source;
   for (FactSet* copy : {cloned.get(), &constructed, &assigned}) {
-    EXPECT_EQ(dump(*copy), "A/a=1;A/shown=M;");
+    EXPECT_EQ(dumpFacts(*copy), "A/a=1;A/shown=M;");
     EXPECT_NE(copy->get("A/a"), source.get("A/a"));
     EXPECT_NE(copy->getValue("A/a"), source.getValue("A/a"));
     EXPECT_EQ(copy->getValueLocalizedText("A/shown"), "Male");
@@ -324,7 +324,7 @@ TEST(FactSet, CopiesShareNoFactsOrValues) {
     copy->incInt("A/b");
     copy->getValue("A/shown")->setLocalizedText(std::string("Changed"));
   }
-  EXPECT_EQ(dump(source), "A/a=1;A/shown=M;");
+  EXPECT_EQ(dumpFacts(source), "A/a=1;A/shown=M;");
   EXPECT_EQ(source.getValueLocalizedText("A/shown"), "Male");
   source.getValue("A/shown")->setLocalizedText(std::string("Source"));
   EXPECT_EQ(cloned->getValueLocalizedText("A/shown"), "Changed");
@@ -338,9 +338,9 @@ TEST(FactSet, CombineKeepsTheFirstStoresFactsAndCopiesEverything) {
   second.setValueText("B", "3");
 
   const auto combined = FactSet::combine(first, second);
-  EXPECT_EQ(dump(*combined), "A=1;B=3;");
-  EXPECT_EQ(dump(first), "A=1;");
-  EXPECT_EQ(dump(second), "A=2;B=3;");
+  EXPECT_EQ(dumpFacts(*combined), "A=1;B=3;");
+  EXPECT_EQ(dumpFacts(first), "A=1;");
+  EXPECT_EQ(dumpFacts(second), "A=2;B=3;");
   EXPECT_NE(combined->get("A"), first.get("A"));
   EXPECT_NE(combined->get("B"), second.get("B"));
 
@@ -348,12 +348,12 @@ TEST(FactSet, CombineKeepsTheFirstStoresFactsAndCopiesEverything) {
   combined->setValueText("A", "10");
   combined->setValueText("B", "30");
   combined->getValue("B")->setLocalizedText(std::string("shown"));
-  EXPECT_EQ(dump(first), "A=1;");
-  EXPECT_EQ(dump(second), "A=2;B=3;");
+  EXPECT_EQ(dumpFacts(first), "A=1;");
+  EXPECT_EQ(dumpFacts(second), "A=2;B=3;");
   EXPECT_EQ(second.getValueLocalizedText("B"), "3");
 
-  EXPECT_EQ(dump(*FactSet::combine(FactSet(), second)), "A=2;B=3;");
-  EXPECT_EQ(dump(*FactSet::combine(first, FactSet())), "A=1;");
+  EXPECT_EQ(dumpFacts(*FactSet::combine(FactSet(), second)), "A=2;B=3;");
+  EXPECT_EQ(dumpFacts(*FactSet::combine(first, FactSet())), "A=1;");
 }
 
 TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
@@ -383,7 +383,7 @@ TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
     EXPECT_EQ(std::distance(f.attributes_begin(), f.attributes_end()), 2);
     fromDocument += std::string(f.attribute("p").value()) + "=" + f.attribute("v").value() + ";";
   }
-  EXPECT_EQ(fromDocument, dump(facts));
+  EXPECT_EQ(fromDocument, dumpFacts(facts));
 }
 
 TEST(FactSet, SaveFormReadsBackEveryText) {
@@ -396,11 +396,11 @@ TEST(FactSet, SaveFormReadsBackEveryText) {
   facts.setValueText("Odd path/with \"quotes\" & <marks>", "x");
 
   const auto fromText = FactSet::fromXmlString(facts.toXmlString(), "test");
-  EXPECT_EQ(dump(*fromText), dump(facts));
+  EXPECT_EQ(dumpFacts(*fromText), dumpFacts(facts));
   EXPECT_EQ(fromText->getValueLocalizedText("T/0"), texts[0]);
   EXPECT_EQ(fromText->getHash(), facts.getHash());
   const auto fromDocument = FactSet::fromXmlDoc(*facts.toXmlDoc());
-  EXPECT_EQ(dump(*fromDocument), dump(facts));
+  EXPECT_EQ(dumpFacts(*fromDocument), dumpFacts(facts));
 
   const auto empty = FactSet::fromXmlString("<facts/>", "test");
   EXPECT_EQ(empty->size(), 0u);
@@ -427,7 +427,7 @@ TEST(FactSet, SaveFormReadingTakesFactsAndNamesWhatIsMissing) {
     ASSERT_TRUE(document.load_string(c.xml)) << c.xml;
     std::string result;
     try {
-      result = dump(*FactSet::fromXmlDoc(document));
+      result = dumpFacts(*FactSet::fromXmlDoc(document));
     } catch (const std::runtime_error& e) {
       result = e.what();
     }
