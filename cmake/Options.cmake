@@ -25,3 +25,17 @@ endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildKeys.h.in ${CMAKE_BINARY_DIR}/generated/BuildKeys.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildInfo.h.in ${CMAKE_BINARY_DIR}/generated/BuildInfo.h @ONLY)
 target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
+# Unity builds: a target's sources are compiled in batches, one compiler run
+# a batch, so the headers they share are read and compiled once a batch
+# instead of once a file; most of a build's time went there. Names in one
+# .cpp file's anonymous namespace must therefore differ from those of the
+# other files of its target. -DCHECKPOINT_UNITY=OFF compiles file by file
+# (quicker when rebuilding after a change to one file).
+option(CHECKPOINT_UNITY "Compile each target's sources in batches (unity builds)" ON)
+set(CHECKPOINT_UNITY_BATCH 16 CACHE STRING "Source files in one unity batch")
+function(checkpoint_unity_build target)
+  if(CHECKPOINT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CHECKPOINT_UNITY_BATCH})
+  endif()
+endfunction()
