@@ -93,6 +93,9 @@ struct Lut {
   }
   // Only the alpha changes (an object's alpha).
   bool alphaOnly() const { return !identity && same[1] && same[2] && same[3]; }
+  // The alpha table of a transform that only fades (alpha only, and
+  // transparent pixels stay transparent), or null.
+  const uint8_t* fadeTable() const { return alphaOnly() && table[0][0] == 0 ? table[0] : nullptr; }
   uint32_t apply(uint32_t p) const {
     const uint32_t a = same[0] ? (p >> 24) : table[0][p >> 24];
     const uint32_t r = same[1] ? ((p >> 16) & 0xFF) : table[1][(p >> 16) & 0xFF];
@@ -225,12 +228,46 @@ KIT_AVX2 inline __m256i tailMask(int32_t n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// Eight source pixels of a run from step k on: s[k] to s[k + 7] forward,
+// s[-k] down to s[-k - 7] backward (a mirrored run), in the target's order.
+template <bool kBack>
+KIT_AVX2 inline __m256i runLoad8(const uint32_t* s, int32_t k) {
+  if constexpr (!kBack) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+  } else {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - k - 7));
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  }
+}
+
+// The last m (0 < m < 8) source pixels of a run from step k on, the lanes
+// past them 0 (transparent) and never read.
+template <bool kBack>
+KIT_AVX2 inline __m256i runLoadTail(const uint32_t* s, int32_t k, int32_t m) {
+  if constexpr (!kBack) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(s + k), tailMask(m));
+  } else {
+    const __m256i high = _mm256_cmpgt_epi32(_mm256_set1_epi32(m), _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s - k - 7), high);
+    return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  }
+}
+
+// Eight source pixels, each by its own alpha, over eight opaque ones.
+KIT_AVX2 inline __m256i over8(__m256i sv, __m256i dv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
+  const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
+  const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
+  return _mm256_or_si256(out, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+template <bool kBack>
 KIT_AVX2 void overRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i zero = _mm256_setzero_si256();
   int32_t k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i sv = runLoad8<kBack>(s, k);
     const __m256i a = _mm256_and_si256(sv, alphas);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphas)) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), sv);
@@ -238,21 +275,51 @@ KIT_AVX2 void overRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
     }
     if (_mm256_testz_si256(sv, alphas)) continue;
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
-    const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
-    const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
-    const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_or_si256(out, alphas));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), over8(sv, dv));
   }
   if (k < n) {
     // The last one to seven pixels through masked loads and stores: the
     // lanes past the run read as transparent and are not written.
     const __m256i mask = tailMask(n - k);
-    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + k), mask);
+    const __m256i sv = runLoadTail<kBack>(s, k, n - k);
     const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
-    const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
-    const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
-    const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, _mm256_or_si256(out, alphas));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(sv, dv));
+  }
+}
+
+// Eight pixels with their alphas looked up in `table`; opaqueFaded holds
+// table[255] in the alpha byte of every lane.
+KIT_AVX2 inline __m256i fade8(__m256i sv, const uint8_t* table, __m256i opaqueFaded) {
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  __m256i fa = opaqueFaded;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphas), alphas)) != -1) {
+    const __m256i looked =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_srli_epi32(sv, 24), 1);
+    fa = _mm256_slli_epi32(looked, 24);
+  }
+  return _mm256_or_si256(_mm256_andnot_si256(alphas, sv), fa);
+}
+
+// A faded run: each pixel's alpha replaced by its entry in `table` (256
+// bytes, readable 3 bytes past the end, with table[0] == 0), then laid by
+// it. Eight transparent pixels are skipped, eight opaque ones take
+// table[255] without a look-up.
+template <bool kBack>
+KIT_AVX2 void fadeRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table) {
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i opaqueFaded = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(table[255]) << 24));
+  int32_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i sv = runLoad8<kBack>(s, k);
+    if (_mm256_testz_si256(sv, alphas)) continue;
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), over8(fade8(sv, table, opaqueFaded), dv));
+  }
+  if (k < n) {
+    const __m256i mask = tailMask(n - k);
+    const __m256i sv = runLoadTail<kBack>(s, k, n - k);
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(fade8(sv, table, opaqueFaded), dv));
   }
 }
 
@@ -280,20 +347,54 @@ KIT_AVX2 void constRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, uint32_t a
   }
 }
 
+bool wideRunsOn = true;
+
 bool hasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && wideRunsOn;
 }
 #endif
 
 void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
 #if defined(KIT_AVX2_RUNS)
-  if (step == 1 && n >= 4 && hasAvx2()) {
-    overRunAvx2(d, s, n);
+  if (hasAvx2()) {
+    if (step == 1) {
+      overRunAvx2<false>(d, s, n);
+    } else {
+      overRunAvx2<true>(d, s, n);
+    }
     return;
   }
 #endif
   overRunSse(d, s, n, step);
+}
+
+// The faded run above without AVX2: the faded pixels made a few at a time,
+// then laid as a run.
+void fadeRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
+  uint32_t faded[64];
+  for (int32_t k = 0; k < n; k += 64) {
+    const int32_t m = std::min<int32_t>(64, n - k);
+    for (int32_t q = 0; q < m; ++q) {
+      const uint32_t p = s[(k + q) * step];
+      faded[q] = (p & 0xFFFFFFu) | static_cast<uint32_t>(table[p >> 24]) << 24;
+    }
+    overRunSse(d + k, faded, m, 1);
+  }
+}
+
+void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
+#if defined(KIT_AVX2_RUNS)
+  if (hasAvx2()) {
+    if (step == 1) {
+      fadeRunAvx2<false>(d, s, n, table);
+    } else {
+      fadeRunAvx2<true>(d, s, n, table);
+    }
+    return;
+  }
+#endif
+  fadeRunSse(d, s, n, step, table);
 }
 
 void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
@@ -484,6 +585,19 @@ void applyLut(const Lut& lut, uint32_t* px, int32_t n) {
   for (int32_t k = 0; k < n; ++k) px[k] = lut.apply(px[k]);
 }
 
+// n picture pixels gathered into buf laid over d with the picture's colour
+// transform (buf may be changed).
+void layGathered(uint32_t* d, uint32_t* buf, int32_t n, const Lut& lut) {
+  if (lut.identity) {
+    overRun(d, buf, n);
+  } else if (const uint8_t* fade = lut.fadeTable()) {
+    fadeRun(d, buf, n, 1, fade);
+  } else {
+    applyLut(lut, buf, n);
+    overRun(d, buf, n);
+  }
+}
+
 // True when floor(k * (x + i) + t) is floor(k * x + t) + i * k for every
 // whole i in the canvas's range, k being 1 or -1: k * x + t lies well
 // inside an integer step, so no rounding of the sums can cross a step.
@@ -547,6 +661,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     // The transform's alpha for opaque pixels, when only the alpha changes.
     const bool alphaOnly = !L || lut.alphaOnly();
     const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
+    const uint8_t* const fade = L ? lut.fadeTable() : nullptr;
     const BitmapData::OpacityRun* runTable = nullptr;
     const uint32_t* runRows = nullptr;
     if (forward || backward) img.bd->opacityRunTable(runTable, runRows);
@@ -567,10 +682,10 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
         const BitmapData::OpacityRun* rb = runTable + runRows[img.y + v];
         const BitmapData::OpacityRun* re = runTable + runRows[img.y + v + 1];
         const int32_t step = forward ? 1 : -1;
-        if constexpr (gather && !L) {
+        if (gather && (!L || fade != nullptr)) {
           // The row from its first pixel that is not transparent to its
           // last, in one run: short runs cost more to walk than to blend,
-          // and four transparent or opaque pixels at a time are skipped or
+          // and eight transparent or opaque pixels at a time are skipped or
           // copied. A row that is one opaque run is copied.
           if (rb == re) continue;
           const int32_t a = std::max<int32_t>(rb->x - img.x, uLo);
@@ -579,7 +694,9 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
           const int32_t cnt = b - a;
           uint32_t* d = drow + first + (forward ? a - u0 : u0 - (b - 1));
           const uint32_t* sp = srow + (forward ? a : b - 1);
-          if (re - rb == 1 && rb->opaque) {
+          if (L) {
+            fadeRun(d, sp, cnt, step, fade);
+          } else if (re - rb == 1 && rb->opaque) {
             if (forward) {
               std::copy(sp, sp + cnt, d);
             } else {
@@ -638,8 +755,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
           const int32_t u = ctx.cols[i];
           buf[i - first] = u >= 0 ? srow[u] : 0;
         }
-        if constexpr (L) applyLut(lut, buf, cnt);
-        overRun(drow + first, buf, cnt);
+        layGathered(drow + first, buf, cnt, lut);
         continue;
       }
       if (forward) {
@@ -704,8 +820,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     if constexpr (gather) {
       const int32_t cnt = i1 - i0;
       gatherStepped(buf, cnt, Stepped{fu, fv, du, dv}, base, w, h, img.stride);
-      if constexpr (L) applyLut(lut, buf, cnt);
-      overRun(drow + i0, buf, cnt);
+      layGathered(drow + i0, buf, cnt, lut);
       continue;
     }
     for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
@@ -868,8 +983,7 @@ struct Painter {
       }
     }
     if constexpr (M == OVER_OPAQUE) {
-      if (!lut.identity) applyLut(lut, buf, i1 - i0);
-      overRun(row + i0, buf, i1 - i0);
+      layGathered(row + i0, buf, i1 - i0, lut);
     }
   }
   void span(int32_t j, int32_t i0, int32_t i1) {
@@ -1064,8 +1178,10 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
       break;
   }
   if (!o.isContainer()) return;
-  for (const auto& cp : static_cast<const DisplayObjectContainer&>(o).children()) {
-    const DisplayObject& child = *cp;
+  const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
+  for (size_t ci = 0; ci < kids.size(); ++ci) {
+    if (ci + 1 < kids.size()) __builtin_prefetch(kids[ci + 1].get());
+    const DisplayObject& child = *kids[ci];
     if (!child.get_visible() || child.get_alpha() <= 0) continue;
     ColorTransform cc = ct;
     const ColorTransform& own = child.get_colorTransform();
@@ -1141,5 +1257,15 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Ma
   }
   target.markChanged();
 }
+
+void Renderer::set_wideRuns(bool on) {
+#if defined(KIT_AVX2_RUNS)
+  wideRunsOn = on;
+#else
+  (void)on;
+#endif
+}
+
+void Renderer::reset() { set_wideRuns(true); }
 
 }  // namespace kit

@@ -31,6 +31,12 @@ class Renderer {
   static void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
                          const ColorTransform* colorTransform, BlendMode blendMode,
                          const Rectangle* clipRect);
+
+  // Runs of pixels use the widest vectors the processor has (AVX2 where it
+  // has it); off, they use only the SSE2 that every x86-64 processor has,
+  // pixel for pixel the same. Tests turn it off to check those paths.
+  static void set_wideRuns(bool on);
+  static void reset();  // wide runs on again
 };
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "kit/BitmapData.h"
+#include "kit/Renderer.h"
 #include "kit/Sprite.h"
 #include "support/BusyScene.h"
 #include "support/Golden.h"
@@ -15,6 +16,15 @@ namespace kit {
 TEST(RendererGolden, TheBusySceneOnTheCanvas) {
   const auto scene = busy::scene();
   // As the app draws a frame: an opaque black canvas, then the scene.
+  BitmapData canvas(570, 320, false, 0xFF000000u);
+  canvas.draw(*scene);
+  EXPECT_EQ(compareWithGolden(canvas, "kit/busy-scene.png"), "");
+}
+
+// The same frame with only the SSE2 every x86-64 processor has.
+TEST(RendererGolden, TheBusySceneWithoutWideRuns) {
+  Renderer::set_wideRuns(false);
+  const auto scene = busy::scene();
   BitmapData canvas(570, 320, false, 0xFF000000u);
   canvas.draw(*scene);
   EXPECT_EQ(compareWithGolden(canvas, "kit/busy-scene.png"), "");

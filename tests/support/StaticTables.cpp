@@ -38,6 +38,7 @@
 #include "entrants/facts/FactSnapshot.h"
 #include "kit/Files.h"
 #include "kit/Mixer.h"
+#include "kit/Renderer.h"
 #include "kit/Steam.h"
 #include "kit/System.h"
 #include "media/Art.h"
@@ -72,6 +73,7 @@ namespace support {
 // adds its reset() here.
 void resetStaticTables() {
   kit::Files::reset();
+  kit::Renderer::reset();
   kit::System::reset();
   kit::Mixer::shared()->stopAll();
   kit::Steam::reset();
