@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
@@ -57,28 +60,147 @@ kit::Matrix placing(const kit::Point& from, double sx, double sy, const kit::Poi
   return {sx, 0, 0, sy, to.x - from.x * sx, to.y - from.y * sy};
 }
 
+// Which part of a drawn face a made piece is.
+enum class FacePartKind { kShoulders, kHead, kEyes, kNoseMouth };
+
+// A part made (and, when asked, mirrored) from one drawn face: its picture
+// and its anchors. A face is composed from four such parts, and the same
+// part serves every face that uses it, so each is made once and kept
+// (bounded, the least recently used forgotten first). A kept picture is
+// only ever drawn from, never drawn on.
+struct FaceMadePart {
+  std::shared_ptr<const kit::BitmapData> picture;
+  // The anchors and colours; its pixel vectors are emptied once the
+  // picture holds them.
+  Piece piece;
+};
+
+struct FacePartKey {
+  bool male;
+  int32_t faceIndex;
+  bool forDoc;
+  FacePartKind kind;
+  bool mirrored;
+  bool operator<(const FacePartKey& o) const {
+    return std::tie(male, faceIndex, forDoc, kind, mirrored) <
+           std::tie(o.male, o.faceIndex, o.forDoc, o.kind, o.mirrored);
+  }
+};
+
+struct FacePartCache {
+  struct Entry {
+    std::shared_ptr<const FaceMadePart> part;
+    uint64_t lastUse = 0;
+  };
+  std::map<FacePartKey, Entry> parts;
+  uint64_t uses = 0;
+  std::optional<std::string> language;
+};
+
+// A made part is a 150 x 120 picture (70 KB): room for every unmirrored
+// part of one sex's faces and documents, or of both sexes' faces.
+constexpr size_t kFacePartsKept = 320;
+
+FacePartCache& facePartCache() {
+  static FacePartCache instance;
+  return instance;
+}
+
+// Where a part is mirrored: the shoulders and the head about their chins,
+// the eyes and the nose-mouth about the middle of their eyes.
+double mirrorLineOf(const Piece& piece, FacePartKind kind) {
+  switch (kind) {
+    case FacePartKind::kShoulders:
+      return anchor(piece.chinPos, "shoulders").x;
+    case FacePartKind::kHead:
+      return anchor(piece.chinPos, "head").x;
+    case FacePartKind::kEyes:
+      return (anchor(piece.eyePos0, "eyes").x + anchor(piece.eyePos1, "eyes").x) / 2;
+    case FacePartKind::kNoseMouth:
+      return (anchor(piece.eyePos0, "nose-mouth").x + anchor(piece.eyePos1, "nose-mouth").x) / 2;
+  }
+  return 0;
+}
+
+std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key);
+
+std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
+  FacePartCache& cache = facePartCache();
+  const std::optional<std::string>& language = loc::Importer::get_curLanguageCode();
+  if (cache.language != language) {
+    cache.parts.clear();
+    cache.language = language;
+  }
+  const uint64_t use = ++cache.uses;
+  if (auto found = cache.parts.find(key); found != cache.parts.end()) {
+    found->second.lastUse = use;
+    return found->second.part;
+  }
+  std::shared_ptr<const FaceMadePart> part = makeFacePart(key);
+  if (cache.parts.size() >= kFacePartsKept) {
+    auto oldest = cache.parts.begin();
+    for (auto it = cache.parts.begin(); it != cache.parts.end(); ++it) {
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    cache.parts.erase(oldest);
+  }
+  cache.parts.emplace(key, FacePartCache::Entry{part, use});
+  return part;
+}
+
+std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
+  std::optional<Piece> piece;
+  if (key.mirrored) {
+    // The mirrored part from the unmirrored one (kept as well).
+    FacePartKey plain = key;
+    plain.mirrored = false;
+    const std::shared_ptr<const FaceMadePart> unmirrored = facePart(plain);
+    piece.emplace(unmirrored->piece);
+    const kit::BitmapData& picture = *unmirrored->picture;
+    piece->colorVector.assign(picture.pixels(),
+                              picture.pixels() + static_cast<size_t>(picture.get_width()) *
+                                                     static_cast<size_t>(picture.get_height()));
+    piece->flipOnX(mirrorLineOf(*piece, key.kind));
+  } else {
+    piece.emplace(key.male, key.faceIndex, key.forDoc);
+    switch (key.kind) {
+      case FacePartKind::kShoulders:
+        piece->makeShoulders();
+        break;
+      case FacePartKind::kHead:
+        piece->makeHead();
+        break;
+      case FacePartKind::kEyes:
+        piece->makeEyes();
+        break;
+      case FacePartKind::kNoseMouth:
+        piece->makeNoseMouth();
+        break;
+    }
+  }
+  std::shared_ptr<const kit::BitmapData> picture = piece->getBitmapData();
+  piece->colorVector = std::vector<uint32_t>();
+  piece->pieceVector = std::vector<uint32_t>();
+  return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(picture), std::move(*piece)});
+}
+
 }  // namespace
 
 Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
-  Piece shoulders(spec.male, spec.shoulders, forDoc);
-  shoulders.makeShoulders();
-  Piece head(spec.male, spec.head, forDoc);
-  head.makeHead();
-  Piece eyes(spec.male, spec.eyes, forDoc);
-  eyes.makeEyes();
-  Piece noseMouth(spec.male, spec.noseMouth, forDoc);
-  noseMouth.makeNoseMouth();
-
-  // Each flip bit mirrors its own part: the shoulders and the head about
-  // their chins, the eyes and the nose-mouth about the middle of their
-  // eyes.
-  if (spec.flip & Spec::kFlipShoulders) shoulders.flipOnX(anchor(shoulders.chinPos, "shoulders").x);
-  if (spec.flip & Spec::kFlipHead) head.flipOnX(anchor(head.chinPos, "head").x);
-  if (spec.flip & Spec::kFlipEyes)
-    eyes.flipOnX((anchor(eyes.eyePos0, "eyes").x + anchor(eyes.eyePos1, "eyes").x) / 2);
-  if (spec.flip & Spec::kFlipNoseMouth)
-    noseMouth.flipOnX(
-        (anchor(noseMouth.eyePos0, "nose-mouth").x + anchor(noseMouth.eyePos1, "nose-mouth").x) / 2);
+  // Each flip bit mirrors its own part.
+  const auto part = [&](int32_t faceIndex, FacePartKind kind, int32_t flipBit) {
+    return facePart(FacePartKey{spec.male, faceIndex, forDoc, kind, (spec.flip & flipBit) != 0});
+  };
+  const std::shared_ptr<const FaceMadePart> madeShoulders =
+      part(spec.shoulders, FacePartKind::kShoulders, Spec::kFlipShoulders);
+  const std::shared_ptr<const FaceMadePart> madeHead = part(spec.head, FacePartKind::kHead, Spec::kFlipHead);
+  const std::shared_ptr<const FaceMadePart> madeEyes = part(spec.eyes, FacePartKind::kEyes, Spec::kFlipEyes);
+  const std::shared_ptr<const FaceMadePart> madeNoseMouth =
+      part(spec.noseMouth, FacePartKind::kNoseMouth, Spec::kFlipNoseMouth);
+  const Piece& shoulders = madeShoulders->piece;
+  const Piece& head = madeHead->piece;
+  const Piece& eyes = madeEyes->piece;
+  const Piece& noseMouth = madeNoseMouth->piece;
 
   const kit::Point& hEye0 = anchor(head.eyePos0, "head");
   const kit::Point& hEye1 = anchor(head.eyePos1, "head");
@@ -97,16 +219,17 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
 
   // The eyes, stretched sideways to the head's eye distance, on the head's
   // first eye.
-  const std::shared_ptr<kit::BitmapData> headPicture = head.getBitmapData();
+  // The head's own copy, which the eyes and the nose-mouth are drawn on.
+  const std::shared_ptr<kit::BitmapData> headPicture = madeHead->picture->clone();
   const double sE = std::abs(hEye0.x - hEye1.x) / std::abs(eEye0.x - eEye1.x);
   const kit::Matrix eyesAt = placing(eEye0, sE, 1, hEye0);
-  headPicture->draw(*eyes.getBitmapData(), &eyesAt);
+  headPicture->draw(*madeEyes->picture, &eyesAt);
 
   // The nose-mouth, going halfway towards the head's nose-to-mouth
   // distance, on the middle of the head's nose and mouth.
   const double sN = (std::abs(hNose.y - hMouth.y) / std::abs(nNose.y - nMouth.y) + 1) / 2;
   const kit::Matrix noseMouthAt = placing(midpoint(nNose, nMouth), 1, sN, midpoint(hNose, hMouth));
-  headPicture->draw(*noseMouth.getBitmapData(), &noseMouthAt);
+  headPicture->draw(*madeNoseMouth->picture, &noseMouthAt);
 
   bitmapData =
       kit::BitmapData::create(headPicture->get_width(), headPicture->get_height(), true, head.clearColor);
@@ -120,7 +243,7 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
 
   const kit::Point sMid = midpoint(sShoulder0, sShoulder1);
   const kit::Matrix shouldersAt = placing(sMid, sS, 1, sMid);
-  bitmapData->draw(*shoulders.getBitmapData(), &shouldersAt);
+  bitmapData->draw(*madeShoulders->picture, &shouldersAt);
 
   const kit::Point chin = shouldersAt.transformPoint(sChin);
   const kit::Matrix headAt = placing(hChin, sH, 1, chin);
@@ -210,6 +333,7 @@ void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
 
 void Face::reset() {
   paletteCache() = PaletteCache();
+  facePartCache() = FacePartCache();
   Piece::reset();
 }
 

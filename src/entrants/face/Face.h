@@ -20,8 +20,9 @@ namespace face {
 // (see Piece for the sheets). A face is made either for the booth window
 // (face colours, recoloured by the recipe's palette, with its metadata and
 // the person's height) or for documents (the two document colours on an
-// opaque background, nothing else). Composing is not cheap (a few
-// milliseconds), so callers keep the faces they make; a face never changes
+// opaque background, nothing else). The parts made from the sheets are
+// kept and shared by the faces that use them, so composing costs a few
+// drawings; callers still keep the faces they make. A face never changes
 // once made.
 class Face {
  public:
@@ -61,7 +62,8 @@ class Face {
   // (each pixel once). A row outside the image replaces with transparent.
   // The palette image is decoded once and kept.
   static void replaceColors(kit::BitmapData& bitmap, int32_t palette);
-  // Forgets the decoded palette image and face sheets.
+  // Forgets the decoded palette image, the face sheets and the parts made
+  // from them.
   static void reset();
 
   // The head and shoulders, recoloured by the recipe's palette.

@@ -119,6 +119,45 @@ TEST_F(FaceContentTest, EveryMarkerCellHasOnlyKeysAndSevenAnchorsInTheirPlaces) 
   }
 }
 
+TEST_F(FaceContentTest, DealtFacesFromKeptPartsMatchFreshlyMadeOnes) {
+  // Dealt recipes use each part plain and mirrored, for faces and for
+  // documents; composed from kept parts they are the same to the pixel as
+  // composed from parts made afresh.
+  Random::seed(151);
+  Cycler cycler;
+  std::vector<std::pair<Spec, bool>> recipes;
+  for (int i = 0; i < 16; ++i) {
+    Spec spec = cycler.getNextFaceSpec(i % 3 != 0);
+    recipes.emplace_back(spec, i % 4 == 1);
+    // The same parts with the other flips, then as the other kind of face.
+    spec.flip ^= Spec::kFlipMax - 1;
+    recipes.emplace_back(spec, i % 4 == 1);
+    recipes.emplace_back(spec, i % 4 != 1);
+  }
+  // First every part of every drawn face, plain and mirrored, for faces and
+  // documents: more parts than are kept, so some are forgotten and made
+  // again below.
+  for (const bool male : {true, false})
+    for (int i = 0; i < 20; ++i)
+      for (const int flip : {0, Spec::kFlipMax - 1})
+        for (const bool forDoc : {false, true}) Face(Spec(male, i, i, i, i, 0, flip), forDoc);
+  std::vector<std::shared_ptr<const Face>> kept;
+  for (const auto& [spec, forDoc] : recipes) kept.push_back(std::make_shared<const Face>(spec, forDoc));
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    const auto& [spec, forDoc] = recipes[i];
+    SCOPED_TRACE(spec.toString() + (forDoc ? " document" : ""));
+    Face::reset();
+    const Face fresh(spec, forDoc);
+    ASSERT_EQ(kept[i]->heightInPixels, fresh.heightInPixels);
+    ASSERT_EQ(kept[i]->headOnlyChinPos, fresh.headOnlyChinPos);
+    ASSERT_TRUE(std::equal(kept[i]->bitmapData->pixels(), kept[i]->bitmapData->pixels() + 150 * 120,
+                           fresh.bitmapData->pixels()));
+    ASSERT_TRUE(std::equal(kept[i]->headOnlyBitmapData->pixels(),
+                           kept[i]->headOnlyBitmapData->pixels() + 150 * 120,
+                           fresh.headOnlyBitmapData->pixels()));
+  }
+}
+
 TEST_F(FaceContentTest, EveryFaceHasItsEntryAndABelievableHeight) {
   for (const bool male : {true, false}) {
     double lowest = 9, highest = 0;

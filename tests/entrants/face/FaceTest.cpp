@@ -534,5 +534,77 @@ TEST_F(FaceTest, AFacesPaletteRecoloursOnlyTheFaceNotItsHeadPicture) {
   EXPECT_EQ(pixelRows(*recoloured.headOnlyBitmapData), pixelRows(*plain.headOnlyBitmapData));
 }
 
+// ---------------------------------------------------------------- kept parts
+
+// Everything a composed face shows, to compare faces made at different times.
+struct FacePictures {
+  PixelRows face;
+  PixelRows headOnly;
+  int32_t height;
+  bool operator==(const FacePictures& o) const {
+    return face == o.face && headOnly == o.headOnly && height == o.height;
+  }
+};
+
+FacePictures picturesOf(const Face& face) {
+  return {pixelRows(*face.bitmapData), pixelRows(*face.headOnlyBitmapData), face.heightInPixels};
+}
+
+TEST_F(FaceTest, KeptPartsComposeTheSameFacesAsPartsMadeAfresh) {
+  // The same parts plain and mirrored, in turn, for faces and documents:
+  // a mirrored part never reaches a face that asked for it plain, nor the
+  // other way round, nor a face's part a document's.
+  const char* recipes[] = {"M-0-1-2-3-0-0", "M-0-1-2-3-0-15", "M-0-1-2-3-0-0",  "M-0-1-2-3-0-6",
+                           "M-0-1-2-3-4-9", "M-3-2-1-0-0-15", "M-0-1-2-3-0-15", "M-1-1-1-1-0-2"};
+  std::vector<FacePictures> fresh;
+  for (const bool forDoc : {false, true}) {
+    for (const char* recipe : recipes) {
+      Face::reset();
+      fresh.push_back(picturesOf(Face(Spec::fromString(recipe), forDoc)));
+    }
+  }
+  Face::reset();
+  size_t k = 0;
+  for (const bool forDoc : {false, true}) {
+    for (const char* recipe : recipes) {
+      const Face kept(Spec::fromString(recipe), forDoc);
+      EXPECT_TRUE(picturesOf(kept) == fresh[k]) << recipe << (forDoc ? " document" : "");
+      ++k;
+    }
+  }
+  // Recipes that differ in one part or one flip bit give different faces.
+  EXPECT_FALSE(fresh[0] == fresh[1]);
+  EXPECT_FALSE(fresh[0] == fresh[3]);
+  EXPECT_FALSE(fresh[1] == fresh[3]);
+  EXPECT_FALSE(fresh[0] == fresh[8]);
+}
+
+TEST_F(FaceTest, WhatIsDoneToAFacesPicturesLeavesTheKeptPartsAlone) {
+  const Spec spec = Spec::fromString("M-2-0-3-1-0-0");
+  const FacePictures before = picturesOf(Face(spec, false));
+  {
+    // Each face has pictures of its own: painting over one, cutting photos
+    // in the documents' inks and mirrored, and recolouring leave the next
+    // face of the same recipe as it was.
+    const Face first(spec, false);
+    const Face doc(spec, true);
+    const Face second(spec, false);
+    EXPECT_NE(first.bitmapData, second.bitmapData);
+    EXPECT_NE(first.headOnlyBitmapData, second.headOnlyBitmapData);
+    first.bitmapData->fillRect({0, 0, 150, 120}, 0xFF00FF00);
+    first.headOnlyBitmapData->fillRect({0, 0, 150, 120}, 0xFF00FF00);
+    Face::replaceColors(*second.bitmapData, 3);
+    doc.getDocBitmapData(1, true, true, 0xFF112233, 0xFF445566);
+    doc.getDocBitmapData(2, false, false);
+    doc.bitmapData->fillRect({0, 0, 150, 120}, 0xFF0000FF);
+    first.getPhotoHeadBitmapData(true);
+    first.getPhotoHeadBitmapData(false);
+  }
+  // The same parts mirrored in between.
+  const Face mirrored(Spec::fromString("M-2-0-3-1-0-15"), false);
+  EXPECT_TRUE(picturesOf(Face(spec, false)) == before);
+  EXPECT_TRUE(picturesOf(Face(Spec::fromString("M-2-0-3-1-0-15"), false)) == picturesOf(mirrored));
+}
+
 }  // namespace
 }  // namespace face
