@@ -87,8 +87,9 @@ class Env {
   int32_t invalidFactInfoOrder = 0;
   // Paths made wrong as confusing discrepancies (a set: every value is "").
   std::map<std::string, std::string> confusingFactPaths;
-  // The documents' and the entrant's facts. Replaced (never changed in
-  // place by a combine) whenever documents are added, so nobody keeps it.
+  // The documents' and the entrant's facts. A document added gives its
+  // facts to this store; a new entrant replaces it with a store of the
+  // staying documents' facts.
   std::shared_ptr<FactSet> facts;
   // One entry per transcript line: the fact path the line is about.
   std::vector<std::string> transcriptFactPaths;

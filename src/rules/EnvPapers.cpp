@@ -12,6 +12,7 @@
 #include "calendar/Gregorian.h"
 #include "core/ScreenSettings.h"
 #include "core/StringUtil.h"
+#include "core/Trace.h"
 #include "core/Util.h"
 #include "data/Facts.h"
 #include "entrants/Day.h"
@@ -158,7 +159,15 @@ void Env::addPaper(const std::string& paperId) {
       if (!fact->value()->text().empty()) continue;
       fact->setValue(makeFactValue(path, !findInvalidFactPath(path)));
     }
-    facts = FactSet::combine(*facts, *paperFacts);
+    // The new document's facts join the store; a path already there keeps
+    // its fact. The store is not copied: nobody else holds it or its facts.
+    for (const auto& [path, fact] : *paperFacts) {
+      if (facts->has(path)) {
+        Trace::log("Duplicate fact when combining (keeping original): ", path);
+        continue;
+      }
+      facts->add(fact);
+    }
   }
 
   for (const std::string& path : data::Facts::getClearConfusionFactPaths(paperId)) {
