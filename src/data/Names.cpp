@@ -80,7 +80,6 @@ Names::Name Names::get(bool male) {
       break;
     }
   }
-  save();
   return name;
 }
 

@@ -12,8 +12,9 @@ namespace data {
 // and a last name (UTF-8). Lines that are not two words stay in the deck but
 // are skipped when dealt. Where both decks stand is kept in the save store
 // entry "names" ("seed:index" of the male pool, a line break, the same of
-// the female pool), written after every deal, so a restarted program goes
-// on dealing where it stopped. A static database.
+// the female pool), written whenever the game stores its progress and when
+// the program quits (not after every deal: a day deals a few hundred), so a
+// restarted program goes on dealing where it stopped. A static database.
 class Names {
  public:
   static constexpr const char* kMalePath = "assets/data/NamesM.txt";
@@ -33,14 +34,14 @@ class Names {
   // The lines of a name file: split at "\n", a trailing "\r" dropped.
   static std::vector<std::string> splitLines(const std::string& text);
 
-  // The next usable name of the pool of that sex (loaded on first use),
-  // after which the positions are saved. After 1000 entries that are not
-  // two words: "First" "Last".
+  // The next usable name of the pool of that sex (loaded on first use).
+  // After 1000 entries that are not two words: "First" "Last".
   static Name get(bool male);
 
   // Writes the positions of both pools to the save store entry "names";
-  // nothing before the first load. Returns whether the entry holds them (a
-  // failure is logged and leaves the old entry).
+  // nothing before the first load. The game calls it when it stores its
+  // progress (a snapshot, the next day's save) and when the program quits. Returns whether the entry holds
+  // them (a failure is logged and leaves the old entry).
   static bool save();
 
   // The pools, or null before the first load (for tests and tools).

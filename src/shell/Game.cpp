@@ -594,6 +594,8 @@ void Game::makeEndStash() {
 }
 
 void Game::saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash) {
+  // The name pools go on from here when this point is resumed.
+  data::Names::save();
   std::string error;
   if (!save::SaveManager::setStashedGame(stash, &error)) {
     // The game goes on; only a resume after a quit would miss this point.
@@ -689,6 +691,7 @@ void Game::createTargetScreen() {
 void Game::advanceToNextDay() {
   GameState& state = *GameState::instance;
   state.set_dayId(state.get_dayId() + 1);
+  data::Names::save();
   try {
     state.save();
   } catch (const std::exception& e) {

@@ -129,7 +129,7 @@ TEST_F(NamesTest, GetSkipsEntriesThatAreNotTwoWordsAndDropsCarriageReturns) {
   EXPECT_EQ(Names::get(false).first, "First");
 }
 
-TEST_F(NamesTest, EveryDealSavesThePositionsAndALoadResumesThere) {
+TEST_F(NamesTest, SavedPositionsAreWhereALoadResumes) {
   EXPECT_FALSE(Names::save());  // nothing loaded, nothing written
   EXPECT_FALSE(save::SaveDir::get("names"));
   const std::string men = "A One\nB Two\nC Three\nD Four\nE Five\nF Six";
@@ -138,6 +138,9 @@ TEST_F(NamesTest, EveryDealSavesThePositionsAndALoadResumesThere) {
   Names::get(true);
   Names::get(true);
   Names::get(false);
+  // A deal writes nothing; the game saves at its own points.
+  EXPECT_FALSE(save::SaveDir::get("names"));
+  ASSERT_TRUE(Names::save());
   const std::string expected =
       Names::getPool(true)->getPositionStr() + "\n" + Names::getPool(false)->getPositionStr();
   auto entry = save::SaveDir::get("names");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Names.h"
 #include "devtools/Soaker.h"
 #include "entrants/GameState.h"
 #include "entrants/facts/FactSet.h"
@@ -118,6 +119,21 @@ TEST_F(GameStashTest, AnEndingIsStoredBeforeItsFadeAndOtherScreensDeleteIt) {
   EXPECT_EQ(game->screenName, "end");
   game->fadeToScreen("title");
   EXPECT_FALSE(stored());
+}
+
+// Storing the game in progress stores where the name pools stand, so a
+// resumed game deals on from there.
+TEST_F(GameStashTest, StoringTheGameStoresTheNamePools) {
+  startGame(withEnd());
+  data::Names::loadText("Ann Lee\nBo Mar\n", "Cy Dor\nDi Eve\n");
+  data::Names::get(false);
+  EXPECT_FALSE(save::SaveDir::get(data::Names::kSaveEntry));
+  game->fadeToEnd("tranqed-innocent");
+  std::string entry = save::SaveDir::get(data::Names::kSaveEntry).value_or("");
+  while (!entry.empty() && entry.back() == '\0') entry.pop_back();
+  EXPECT_EQ(entry, data::Names::getPool(true)->getPositionStr() + "\n" +
+                       data::Names::getPool(false)->getPositionStr());
+  EXPECT_TRUE(data::Names::getPool(false)->getPositionStr().ends_with(":1"));
 }
 
 // A snapshot write that fails is reported and the change of screen goes on.

@@ -599,7 +599,7 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   EXPECT_EQ(Game::instance, nullptr);
 }
 
-// Quitting stores where the name pools stand, though a deal stores it too.
+// Quitting stores where the name pools stand (a deal does not).
 TEST_F(GameTest, QuittingStoresTheNamePools) {
   startGame();
   data::Names::loadText("Ann Lee\nBo Mar\n", "Cy Dor\nDi Eve\n");
