@@ -205,9 +205,8 @@ void constRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32
 
 #if defined(KIT_AVX2_RUNS)
 // The same runs eight pixels at a time where the processor has AVX2 (asked
-// once, at the first run): the arithmetic is the same, lane for lane, so
-// every pixel comes out as above. Forward runs only; the last few pixels
-// of a run go through masked loads and stores.
+// once, at the first run): the arithmetic comes out the same, lane for
+// lane, so every pixel is as above.
 #define KIT_AVX2 __attribute__((target("avx2")))
 
 KIT_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i a) {
@@ -216,11 +215,6 @@ KIT_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i a) {
   __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(c255, a)));
   t = _mm256_add_epi16(t, c128);
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-KIT_AVX2 inline __m256i alphaLanes8(__m256i px16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
-                                _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 // Lanes 0 to n - 1 set (0 < n < 8).
@@ -253,38 +247,29 @@ KIT_AVX2 inline __m256i runLoadTail(const uint32_t* s, int32_t k, int32_t m) {
   }
 }
 
-// Eight source pixels, each by its own alpha, over eight opaque ones.
-KIT_AVX2 inline __m256i over8(__m256i sv, __m256i dv) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i sl = _mm256_unpacklo_epi8(sv, zero), sh = _mm256_unpackhi_epi8(sv, zero);
-  const __m256i dl = _mm256_unpacklo_epi8(dv, zero), dh = _mm256_unpackhi_epi8(dv, zero);
-  const __m256i out = _mm256_packus_epi16(blend8(sl, dl, alphaLanes8(sl)), blend8(sh, dh, alphaLanes8(sh)));
-  return _mm256_or_si256(out, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+// div255(s * a + d * (255 - a)) in 16-bit lanes, as ((t + 128) * 257) >> 16,
+// which equals it for every t up to 255 * 255.
+KIT_AVX2 inline __m256i mix8(__m256i s16, __m256i d16, __m256i a, __m256i ia) {
+  const __m256i t = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), _mm256_set1_epi16(128));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
-template <bool kBack>
-KIT_AVX2 void overRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
-  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  int32_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const __m256i sv = runLoad8<kBack>(s, k);
-    const __m256i a = _mm256_and_si256(sv, alphas);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphas)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), sv);
-      continue;
-    }
-    if (_mm256_testz_si256(sv, alphas)) continue;
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), over8(sv, dv));
-  }
-  if (k < n) {
-    // The last one to seven pixels through masked loads and stores: the
-    // lanes past the run read as transparent and are not written.
-    const __m256i mask = tailMask(n - k);
-    const __m256i sv = runLoadTail<kBack>(s, k, n - k);
-    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(sv, dv));
-  }
+// Eight source pixels, each by its own alpha, over eight opaque ones: the
+// blue and red channels in one set of 16-bit lanes, green (and alpha,
+// thrown away) in another.
+KIT_AVX2 inline __m256i over8(__m256i sv, __m256i dv) {
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i c255 = _mm256_set1_epi16(255);
+  // Each pixel's alpha in both of its 16-bit lanes.
+  const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1,
+                                          3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  const __m256i a = _mm256_shuffle_epi8(sv, spread);
+  const __m256i ia = _mm256_sub_epi16(c255, a);
+  const __m256i rb = mix8(_mm256_and_si256(sv, lowBytes), _mm256_and_si256(dv, lowBytes), a, ia);
+  const __m256i ga = mix8(_mm256_srli_epi16(sv, 8), _mm256_srli_epi16(dv, 8), a, ia);
+  return _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)),
+                         _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
 // Eight pixels with their alphas looked up in `table`; opaqueFaded holds
@@ -300,26 +285,45 @@ KIT_AVX2 inline __m256i fade8(__m256i sv, const uint8_t* table, __m256i opaqueFa
   return _mm256_or_si256(_mm256_andnot_si256(alphas, sv), fa);
 }
 
-// A faded run: each pixel's alpha replaced by its entry in `table` (256
-// bytes, readable 3 bytes past the end, with table[0] == 0), then laid by
-// it. Eight transparent pixels are skipped, eight opaque ones take
-// table[255] without a look-up.
-template <bool kBack>
-KIT_AVX2 void fadeRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table) {
+// The eight target pixels from d + k on with the run's pixels from step k on
+// laid over them: each by its own alpha, or (a faded run, `table` not null)
+// by its alpha's entry in the table (256 bytes, readable 3 bytes past the
+// end, with table[0] == 0). `write` is false when they stay as they are.
+// Eight opaque pixels of a plain run are copied without reading the target.
+template <bool kBack, bool kFade>
+KIT_AVX2 inline __m256i runGroup8(const uint32_t* d, const uint32_t* s, int32_t k, const uint8_t* table,
+                                  __m256i opaqueFaded, bool& write) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i opaqueFaded = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(table[255]) << 24));
+  __m256i sv = runLoad8<kBack>(s, k);
+  write = !_mm256_testz_si256(sv, alphas);
+  if (!write) return sv;
+  if constexpr (kFade) {
+    sv = fade8(sv, table, opaqueFaded);
+  } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphas), alphas)) == -1) {
+    return sv;
+  }
+  return over8(sv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k)));
+}
+
+// A run of n pixels, eight at a time; the last one to seven go through
+// masked loads and stores, the lanes past the run reading as transparent
+// and not written.
+template <bool kBack, bool kFade>
+KIT_AVX2 void layRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table) {
+  const __m256i opaqueFaded =
+      _mm256_set1_epi32(kFade ? static_cast<int>(static_cast<uint32_t>(table[255]) << 24) : 0);
   int32_t k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i sv = runLoad8<kBack>(s, k);
-    if (_mm256_testz_si256(sv, alphas)) continue;
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), over8(fade8(sv, table, opaqueFaded), dv));
+    bool write = false;
+    const __m256i out = runGroup8<kBack, kFade>(d, s, k, table, opaqueFaded, write);
+    if (write) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), out);
   }
   if (k < n) {
     const __m256i mask = tailMask(n - k);
-    const __m256i sv = runLoadTail<kBack>(s, k, n - k);
+    __m256i sv = runLoadTail<kBack>(s, k, n - k);
+    if constexpr (kFade) sv = fade8(sv, table, opaqueFaded);
     const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(fade8(sv, table, opaqueFaded), dv));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(sv, dv));
   }
 }
 
@@ -359,9 +363,9 @@ void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
 #if defined(KIT_AVX2_RUNS)
   if (hasAvx2()) {
     if (step == 1) {
-      overRunAvx2<false>(d, s, n);
+      layRunAvx2<false, false>(d, s, n, nullptr);
     } else {
-      overRunAvx2<true>(d, s, n);
+      layRunAvx2<true, false>(d, s, n, nullptr);
     }
     return;
   }
@@ -387,14 +391,36 @@ void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint
 #if defined(KIT_AVX2_RUNS)
   if (hasAvx2()) {
     if (step == 1) {
-      fadeRunAvx2<false>(d, s, n, table);
+      layRunAvx2<false, true>(d, s, n, table);
     } else {
-      fadeRunAvx2<true>(d, s, n, table);
+      layRunAvx2<true, true>(d, s, n, table);
     }
     return;
   }
 #endif
   fadeRunSse(d, s, n, step, table);
+}
+
+// A run of pixels laid forward or mirrored, plain or faded (table not null),
+// chosen once for a whole picture.
+using RunFn = void (*)(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table);
+
+RunFn pickRun(bool back, bool faded) {
+#if defined(KIT_AVX2_RUNS)
+  if (hasAvx2()) {
+    if (faded) return back ? layRunAvx2<true, true> : layRunAvx2<false, true>;
+    return back ? layRunAvx2<true, false> : layRunAvx2<false, false>;
+  }
+#endif
+  if (faded) {
+    return back ? [](uint32_t* d, const uint32_t* s, int32_t n,
+                     const uint8_t* t) { fadeRunSse(d, s, n, -1, t); }
+                : [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* t) {
+                    fadeRunSse(d, s, n, 1, t);
+                  };
+  }
+  return back ? [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, -1); }
+              : [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, 1); };
 }
 
 void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
@@ -609,6 +635,59 @@ bool stepsEvenly(double k, double x, double t) {
   return f > 1e-6 && f < 1 - 1e-6;
 }
 
+// The rows of an unscaled picture (mirrored when kBack) into an opaque
+// target, plain or faded (fade not null): each row from its first pixel
+// that is not transparent to its last, in one run, since short runs cost
+// more to walk than to blend, and eight transparent or opaque pixels at a
+// time are skipped or copied. A plain row that is one opaque run is copied.
+// Source columns uLo to uHi are shown; source column u lands on target
+// column x0 + u (x0 - u mirrored).
+struct UnscaledRows {
+  int32_t uLo = 0;
+  int32_t uHi = 0;
+  int32_t x0 = 0;
+  int32_t j0 = 0;  // target rows j0 to j1 - 1
+  int32_t j1 = 0;
+  int32_t v0 = 0;  // the source row of target row j0, stepped by dv
+  int32_t dv = 1;
+  bool rowsEven = true;  // else each row's source row is worked out
+  double vScale = 0;     // from the inverse matrix: v = floor(vScale * (j + 0.5) + vOffset)
+  double vOffset = 0;
+};
+
+template <bool kBack>
+void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const uint8_t* fade) {
+  const BitmapData::OpacityRun* runTable = nullptr;
+  const uint32_t* runRows = nullptr;
+  img.bd->opacityRunTable(runTable, runRows);
+  const RunFn run = pickRun(kBack, fade != nullptr);
+  const int32_t uLo = p.uLo, uEnd = p.uHi + 1, x0 = p.x0;
+  for (int32_t j = p.j0; j < p.j1; ++j) {
+    const int32_t v = p.rowsEven ? p.v0 + (j - p.j0) * p.dv : floorToInt(p.vScale * (j + 0.5) + p.vOffset);
+    if (v < 0 || v >= img.h) continue;
+    const BitmapData::OpacityRun* rb = runTable + runRows[img.y + v];
+    const BitmapData::OpacityRun* re = runTable + runRows[img.y + v + 1];
+    if (rb == re) continue;
+    const int32_t a = std::max<int32_t>(rb->x - img.x, uLo);
+    const int32_t b = std::min<int32_t>((re - 1)->x - img.x + (re - 1)->n, uEnd);
+    if (a >= b) continue;
+    const int32_t cnt = b - a;
+    const uint32_t* srow = img.px + static_cast<size_t>(img.y + v) * img.stride + img.x;
+    uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w;
+    uint32_t* d = drow + (kBack ? x0 - (b - 1) : x0 + a);
+    const uint32_t* sp = srow + (kBack ? b - 1 : a);
+    if (fade == nullptr && re - rb == 1 && rb->opaque) {
+      if constexpr (kBack) {
+        reverseCopy(d, sp, cnt);
+      } else {
+        std::copy(sp, sp + cnt, d);
+      }
+      continue;
+    }
+    run(d, sp, cnt, fade);
+  }
+}
+
 template <int M, bool L>
 void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
   const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
@@ -630,21 +709,47 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     // Axis-aligned: one source column per target column, one source row
     // per target row.
     const int32_t n = area.x1 - area.x0;
-    ctx.cols.resize(static_cast<size_t>(n));
+    const bool forward = m.a == 1;
+    const bool backward = m.a == -1;
+    const uint8_t* const fade = L ? lut.fadeTable() : nullptr;
+    // Unscaled rows step the source row by one too.
+    const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
+    const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
+    const int32_t dv = inv.d > 0 ? 1 : -1;
     int32_t first = -1, last = -1;
     if (stepsEvenly(inv.a, area.x0 + 0.5, inv.tx)) {
-      // Unscaled: the source column moves by one with every target column.
+      // Unscaled: the source column moves by one with every target column,
+      // u0 + i * du at column area.x0 + i, inside the picture from column
+      // first to last.
       const int32_t u0 = floorToInt(inv.a * (area.x0 + 0.5) + inv.tx);
       const int32_t du = inv.a > 0 ? 1 : -1;
-      for (int32_t i = 0, u = u0; i < n; ++i, u += du) {
-        const bool ok = u >= 0 && u < img.w;
-        ctx.cols[i] = ok ? u : -1;
-        if (ok) {
-          if (first < 0) first = i;
-          last = i;
+      first = std::max(0, du > 0 ? -u0 : u0 - (img.w - 1));
+      last = std::min(n - 1, du > 0 ? img.w - 1 - u0 : u0);
+      if (first > last) return;
+      if (gather && (!L || fade != nullptr)) {
+        UnscaledRows rows;
+        const int32_t uFirst = u0 + first * du, uLast = u0 + last * du;
+        rows.uLo = std::min(uFirst, uLast);
+        rows.uHi = std::max(uFirst, uLast);
+        rows.x0 = area.x0 + first + (du > 0 ? -uFirst : uFirst);
+        rows.j0 = area.y0;
+        rows.j1 = area.y1;
+        rows.v0 = v0;
+        rows.dv = dv;
+        rows.rowsEven = rowsEven;
+        rows.vScale = inv.d;
+        rows.vOffset = inv.ty;
+        if (du > 0) {
+          layUnscaledRows<false>(ctx, img, rows, fade);
+        } else {
+          layUnscaledRows<true>(ctx, img, rows, fade);
         }
+        return;
       }
+      ctx.cols.resize(static_cast<size_t>(n));
+      for (int32_t i = 0, u = u0; i < n; ++i, u += du) ctx.cols[i] = i >= first && i <= last ? u : -1;
     } else {
+      ctx.cols.resize(static_cast<size_t>(n));
       for (int32_t i = 0; i < n; ++i) {
         const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx);
         const bool ok = u >= 0 && u < img.w;
@@ -656,19 +761,12 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
       }
     }
     if (first < 0) return;
-    const bool forward = m.a == 1;
-    const bool backward = m.a == -1;
     // The transform's alpha for opaque pixels, when only the alpha changes.
     const bool alphaOnly = !L || lut.alphaOnly();
     const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
-    const uint8_t* const fade = L ? lut.fadeTable() : nullptr;
     const BitmapData::OpacityRun* runTable = nullptr;
     const uint32_t* runRows = nullptr;
     if (forward || backward) img.bd->opacityRunTable(runTable, runRows);
-    // Unscaled rows step the source row by one too.
-    const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
-    const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
-    const int32_t dv = inv.d > 0 ? 1 : -1;
     for (int32_t j = area.y0; j < area.y1; ++j) {
       const int32_t v = rowsEven ? v0 + (j - area.y0) * dv : floorToInt(inv.d * (j + 0.5) + inv.ty);
       if (v < 0 || v >= img.h) continue;
