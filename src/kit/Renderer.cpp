@@ -295,11 +295,13 @@ KIT_AVX2 inline __m256i runGroup8(const uint32_t* d, const uint32_t* s, int32_t 
                                   __m256i opaqueFaded, bool& write) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   __m256i sv = runLoad8<kBack>(s, k);
-  write = !_mm256_testz_si256(sv, alphas);
+  const bool opaque = _mm256_testc_si256(sv, alphas);  // every alpha bit set
+  write = !_mm256_testz_si256(sv, alphas);             // some alpha bit set
   if (!write) return sv;
   if constexpr (kFade) {
-    sv = fade8(sv, table, opaqueFaded);
-  } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphas), alphas)) == -1) {
+    sv = opaque ? _mm256_or_si256(_mm256_andnot_si256(alphas, sv), opaqueFaded)
+                : fade8(sv, table, opaqueFaded);
+  } else if (opaque) {
     return sv;
   }
   return over8(sv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k)));
@@ -351,12 +353,15 @@ KIT_AVX2 void constRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, uint32_t a
   }
 }
 
-bool wideRunsOn = true;
-
-bool hasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && wideRunsOn;
+// Whether the processor has AVX2, asked once before anything is drawn.
+bool avx2Present() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
 }
+const bool kHasAvx2 = avx2Present();
+bool wideRunsOn = kHasAvx2;
+
+inline bool hasAvx2() { return wideRunsOn; }
 #endif
 
 void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
@@ -565,7 +570,7 @@ struct Ctx {
   // slot 0 is in use (by a tile map) while those of slot 1 (its tiles) are
   // made, never while another of its own slot is. Objects faded alike
   // share one table instead of making it again.
-  static constexpr int kKept = 4;
+  static constexpr int kKept = 8;
   struct Kept {
     ColorTransform key[kKept];
     Lut lut[kKept];
@@ -1358,7 +1363,7 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Ma
 
 void Renderer::set_wideRuns(bool on) {
 #if defined(KIT_AVX2_RUNS)
-  wideRunsOn = on;
+  wideRunsOn = on && kHasAvx2;
 #else
   (void)on;
 #endif
