@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
 #include "core/Random.h"
@@ -60,6 +64,59 @@ kit::Matrix placing(const kit::Point& from, double sx, double sy, const kit::Poi
   return {sx, 0, 0, sy, to.x - from.x * sx, to.y - from.y * sy};
 }
 
+// A rectangle of whole pixels, x0 and y0 in it, x1 and y1 past it.
+struct FacePixelBox {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  FacePixelBox unitedWith(const FacePixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+};
+
+// The smallest box around the pixels of a picture that are not fully
+// transparent (empty when there are none).
+FacePixelBox drawnBoxOf(const kit::BitmapData& picture) {
+  const int32_t w = picture.get_width();
+  const int32_t h = picture.get_height();
+  const uint32_t* pixels = picture.pixels();
+  FacePixelBox box{w, h, 0, 0};
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int32_t x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x + 1);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = y + 1;
+    }
+  }
+  return box.empty() ? FacePixelBox{} : box;
+}
+
+// Draws a part's picture with the transform, touching only the target
+// pixels that its drawn box can reach (a pixel more on every side): every
+// other target pixel would take a fully transparent source pixel, which
+// leaves it as it is, so the result is the same as drawing it whole.
+// Returns the box of target pixels it may have changed.
+FacePixelBox drawFacePicture(kit::BitmapData& target, const kit::BitmapData& picture,
+                             const FacePixelBox& drawn, const kit::Matrix& at) {
+  if (drawn.empty()) return {};
+  const kit::Point a = at.transformPoint({static_cast<double>(drawn.x0), static_cast<double>(drawn.y0)});
+  const kit::Point b = at.transformPoint({static_cast<double>(drawn.x1), static_cast<double>(drawn.y1)});
+  FacePixelBox reach{static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1,
+                     static_cast<int32_t>(std::floor(std::min(a.y, b.y))) - 1,
+                     static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1,
+                     static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1};
+  reach = {std::max(reach.x0, 0), std::max(reach.y0, 0), std::min(reach.x1, target.get_width()),
+           std::min(reach.y1, target.get_height())};
+  if (reach.empty()) return {};
+  const kit::Rectangle clip(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+  target.draw(picture, &at, nullptr, kit::BlendMode::NORMAL, &clip);
+  return reach;
+}
+
 // Which part of a drawn face a made piece is.
 enum class FacePartKind { kShoulders, kHead, kEyes, kNoseMouth };
 
@@ -70,6 +127,8 @@ enum class FacePartKind { kShoulders, kHead, kEyes, kNoseMouth };
 // only ever drawn from, never drawn on.
 struct FaceMadePart {
   std::shared_ptr<const kit::BitmapData> picture;
+  // Where the picture is not fully transparent.
+  FacePixelBox drawn;
   // The anchors and colours; its pixel vectors are emptied once the
   // picture holds them.
   Piece piece;
@@ -179,9 +238,10 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
     }
   }
   std::shared_ptr<const kit::BitmapData> picture = piece->getBitmapData();
+  const FacePixelBox drawn = drawnBoxOf(*picture);
   piece->colorVector = std::vector<uint32_t>();
   piece->pieceVector = std::vector<uint32_t>();
-  return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(picture), std::move(*piece)});
+  return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(picture), drawn, std::move(*piece)});
 }
 
 }  // namespace
@@ -217,19 +277,23 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
   const kit::Point& hShoulder0 = anchor(head.shoulderPos0, "head");
   const kit::Point& hShoulder1 = anchor(head.shoulderPos1, "head");
 
-  // The eyes, stretched sideways to the head's eye distance, on the head's
-  // first eye.
   // The head's own copy, which the eyes and the nose-mouth are drawn on.
   const std::shared_ptr<kit::BitmapData> headPicture = madeHead->picture->clone();
+  FacePixelBox headDrawn = madeHead->drawn;
+
+  // The eyes, stretched sideways to the head's eye distance, on the head's
+  // first eye.
   const double sE = std::abs(hEye0.x - hEye1.x) / std::abs(eEye0.x - eEye1.x);
   const kit::Matrix eyesAt = placing(eEye0, sE, 1, hEye0);
-  headPicture->draw(*madeEyes->picture, &eyesAt);
+  headDrawn =
+      headDrawn.unitedWith(drawFacePicture(*headPicture, *madeEyes->picture, madeEyes->drawn, eyesAt));
 
   // The nose-mouth, going halfway towards the head's nose-to-mouth
   // distance, on the middle of the head's nose and mouth.
   const double sN = (std::abs(hNose.y - hMouth.y) / std::abs(nNose.y - nMouth.y) + 1) / 2;
   const kit::Matrix noseMouthAt = placing(midpoint(nNose, nMouth), 1, sN, midpoint(hNose, hMouth));
-  headPicture->draw(*madeNoseMouth->picture, &noseMouthAt);
+  headDrawn = headDrawn.unitedWith(
+      drawFacePicture(*headPicture, *madeNoseMouth->picture, madeNoseMouth->drawn, noseMouthAt));
 
   bitmapData =
       kit::BitmapData::create(headPicture->get_width(), headPicture->get_height(), true, head.clearColor);
@@ -243,14 +307,14 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
 
   const kit::Point sMid = midpoint(sShoulder0, sShoulder1);
   const kit::Matrix shouldersAt = placing(sMid, sS, 1, sMid);
-  bitmapData->draw(*madeShoulders->picture, &shouldersAt);
+  drawFacePicture(*bitmapData, *madeShoulders->picture, madeShoulders->drawn, shouldersAt);
 
   const kit::Point chin = shouldersAt.transformPoint(sChin);
   const kit::Matrix headAt = placing(hChin, sH, 1, chin);
-  bitmapData->draw(*headPicture, &headAt);
+  drawFacePicture(*bitmapData, *headPicture, headDrawn, headAt);
 
   headOnlyBitmapData = kit::BitmapData::create(headPicture->get_width(), headPicture->get_height(), true, 0);
-  headOnlyBitmapData->draw(*headPicture, &headAt);
+  drawFacePicture(*headOnlyBitmapData, *headPicture, headDrawn, headAt);
   headOnlyChinPos = chin;
 
   if (forDoc) return;
@@ -320,13 +384,32 @@ void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
   }
   uint32_t* pixels = bitmap.pixels();
   const size_t count = static_cast<size_t>(bitmap.get_width()) * static_cast<size_t>(bitmap.get_height());
-  for (size_t i = 0; i < count; ++i) {
-    for (size_t k = 0; k < 5; ++k) {
-      if (pixels[i] == from[k]) {
-        pixels[i] = to[k];
-        break;
-      }
+  // The first equal source wins: the sources are tried from the last to
+  // the first against the pixel as it was, four pixels at a time where the
+  // processor can.
+  size_t i = 0;
+#if defined(__SSE2__)
+  __m128i fromV[5];
+  __m128i toV[5];
+  for (size_t k = 0; k < 5; ++k) {
+    fromV[k] = _mm_set1_epi32(static_cast<int32_t>(from[k]));
+    toV[k] = _mm_set1_epi32(static_cast<int32_t>(to[k]));
+  }
+  for (; i + 4 <= count; i += 4) {
+    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    __m128i now = was;
+    for (size_t k = 5; k-- > 0;) {
+      const __m128i equal = _mm_cmpeq_epi32(was, fromV[k]);
+      now = _mm_or_si128(_mm_and_si128(equal, toV[k]), _mm_andnot_si128(equal, now));
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), now);
+  }
+#endif
+  for (; i < count; ++i) {
+    const uint32_t was = pixels[i];
+    uint32_t now = was;
+    for (size_t k = 5; k-- > 0;) now = was == from[k] ? to[k] : now;
+    pixels[i] = now;
   }
   bitmap.markChanged();
 }
