@@ -660,36 +660,58 @@ struct UnscaledRows {
   double vOffset = 0;
 };
 
+// One row of layUnscaledRows: srow is the source row, rb to re its runs.
+template <bool kBack>
+inline void layUnscaledRow(uint32_t* drow, const uint32_t* srow, const BitmapData::OpacityRun* rb,
+                           const BitmapData::OpacityRun* re, int32_t uLo, int32_t uEnd, int32_t x0,
+                           const uint8_t* fade, RunFn run) {
+  if (rb == re) return;
+  const int32_t a = std::max<int32_t>(rb->x, uLo);
+  const int32_t b = std::min<int32_t>((re - 1)->x + (re - 1)->n, uEnd);
+  if (a >= b) return;
+  const int32_t cnt = b - a;
+  uint32_t* d = drow + (kBack ? x0 - (b - 1) : x0 + a);
+  const uint32_t* sp = srow + (kBack ? b - 1 : a);
+  if (fade == nullptr && re - rb == 1 && rb->opaque) {
+    if constexpr (kBack) {
+      reverseCopy(d, sp, cnt);
+    } else {
+      std::copy(sp, sp + cnt, d);
+    }
+    return;
+  }
+  run(d, sp, cnt, fade);
+}
+
 template <bool kBack>
 void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const uint8_t* fade) {
   const BitmapData::OpacityRun* runTable = nullptr;
   const uint32_t* runRows = nullptr;
   img.bd->opacityRunTable(runTable, runRows);
   const RunFn run = pickRun(kBack, fade != nullptr);
-  const int32_t uLo = p.uLo, uEnd = p.uHi + 1, x0 = p.x0;
-  for (int32_t j = p.j0; j < p.j1; ++j) {
-    const int32_t v = p.rowsEven ? p.v0 + (j - p.j0) * p.dv : floorToInt(p.vScale * (j + 0.5) + p.vOffset);
-    if (v < 0 || v >= img.h) continue;
-    const BitmapData::OpacityRun* rb = runTable + runRows[img.y + v];
-    const BitmapData::OpacityRun* re = runTable + runRows[img.y + v + 1];
-    if (rb == re) continue;
-    const int32_t a = std::max<int32_t>(rb->x - img.x, uLo);
-    const int32_t b = std::min<int32_t>((re - 1)->x - img.x + (re - 1)->n, uEnd);
-    if (a >= b) continue;
-    const int32_t cnt = b - a;
-    const uint32_t* srow = img.px + static_cast<size_t>(img.y + v) * img.stride + img.x;
-    uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w;
-    uint32_t* d = drow + (kBack ? x0 - (b - 1) : x0 + a);
-    const uint32_t* sp = srow + (kBack ? b - 1 : a);
-    if (fade == nullptr && re - rb == 1 && rb->opaque) {
-      if constexpr (kBack) {
-        reverseCopy(d, sp, cnt);
-      } else {
-        std::copy(sp, sp + cnt, d);
-      }
-      continue;
+  // Columns and rows counted from the bitmap's corner, as its runs are.
+  const int32_t uLo = p.uLo + img.x, uEnd = p.uHi + 1 + img.x, x0 = kBack ? p.x0 + img.x : p.x0 - img.x;
+  const uint32_t* const rowsOf = runRows + img.y;
+  const uint32_t* const src = img.px + static_cast<size_t>(img.y) * img.stride;
+  if (!p.rowsEven) {
+    for (int32_t j = p.j0; j < p.j1; ++j) {
+      const int32_t v = floorToInt(p.vScale * (j + 0.5) + p.vOffset);
+      if (v < 0 || v >= img.h) continue;
+      layUnscaledRow<kBack>(ctx.px + static_cast<size_t>(j) * ctx.w,
+                            src + static_cast<size_t>(v) * img.stride, runTable + rowsOf[v],
+                            runTable + rowsOf[v + 1], uLo, uEnd, x0, fade, run);
     }
-    run(d, sp, cnt, fade);
+    return;
+  }
+  // Source row v0 + (j - j0) * dv for target row j: only the rows inside
+  // the picture.
+  const int32_t jFirst = std::max(p.j0, p.dv > 0 ? p.j0 - p.v0 : p.j0 + p.v0 - img.h + 1);
+  const int32_t jEnd = std::min(p.j1, p.dv > 0 ? p.j0 + img.h - p.v0 : p.j0 + p.v0 + 1);
+  int32_t v = p.v0 + (jFirst - p.j0) * p.dv;
+  uint32_t* drow = ctx.px + static_cast<size_t>(jFirst) * ctx.w;
+  for (int32_t j = jFirst; j < jEnd; ++j, v += p.dv, drow += ctx.w) {
+    layUnscaledRow<kBack>(drow, src + static_cast<size_t>(v) * img.stride, runTable + rowsOf[v],
+                          runTable + rowsOf[v + 1], uLo, uEnd, x0, fade, run);
   }
 }
 
