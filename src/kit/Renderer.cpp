@@ -1085,6 +1085,23 @@ struct Painter {
     if constexpr (M == OVER_OPAQUE) {
       ctx.row.resize(static_cast<size_t>(ctx.w));
       buf = ctx.row.data();
+      if (repeat && du == (int64_t{1} << 32) && dv == 0) {
+        // Repeated at its own size, unturned: the picture's row over and
+        // over, copied a piece at a time (the steps below, taken at once).
+        if (fu >= fw) fu -= fw;
+        if (fu < 0) fu += fw;
+        if (fv >= fh) fv -= fh;
+        if (fv < 0) fv += fh;
+        const uint32_t* trow = px + static_cast<size_t>(fv >> 32) * w;
+        const int32_t cnt = i1 - i0;
+        for (int32_t k = 0, tu = static_cast<int32_t>(fu >> 32); k < cnt; tu = 0) {
+          const int32_t c = std::min(cnt - k, w - tu);
+          std::copy(trow + tu, trow + tu + c, buf + k);
+          k += c;
+        }
+        layGathered(row + i0, buf, cnt, lut);
+        return;
+      }
     }
     for (int32_t i = i0; i < i1; ++i, fu += du, fv += dv) {
       int32_t tu, tv;

@@ -14,6 +14,7 @@
 #include "kit/PixelMath.h"
 #include "kit/Rectangle.h"
 #include "kit/Renderer.h"
+#include "kit/Shape.h"
 
 namespace kit {
 
@@ -154,6 +155,58 @@ TEST(RendererRuns, EveryKindOfRunComesOutAsPixelByPixel) {
               }
         }
       }
+    }
+  }
+}
+
+// A picture repeated over a rectangle at its own size: its rows copied a
+// piece at a time, wrapping at its edges, whatever its phase.
+TEST(RendererRuns, RepeatedPictureFillsComeOutAsPixelByPixel) {
+  auto tile = BitmapData::create(5, 3, true, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      tile->setPixel32(x, y,
+                       static_cast<uint32_t>((x + y) % 3 == 0 ? 0
+                                             : x == 2         ? 0x80
+                                                              : 0xFF)
+                               << 24 |
+                           static_cast<uint32_t>(x * 50 + y * 7) << 8 | static_cast<uint32_t>(y * 60));
+  struct Case {
+    const char* name;
+    double tx, ty;
+    ColorTransform ct;
+  };
+  const Case cases[] = {
+      {"in phase", 2, 3, ColorTransform()},
+      {"moved by fractions", 1.25, -7.5, ColorTransform()},
+      {"moved far to the left", -1003.75, 0.5, ColorTransform()},
+      {"faded", 4.5, 1, ColorTransform(1, 1, 1, 0.6)},
+  };
+  for (const bool wide : {true, false}) {
+    Renderer::set_wideRuns(wide);
+    for (const Case& c : cases) {
+      Shape shape;
+      const Matrix m(1, 0, 0, 1, c.tx, c.ty);
+      shape.get_graphics().beginBitmapFill(tile, &m, true, false);
+      shape.get_graphics().drawRect(2, 3, 41, 30);
+      shape.get_graphics().endFill();
+      const auto drawn = noiseCanvas();
+      drawn->draw(shape, nullptr, &c.ct);
+      const auto want = noiseCanvas();
+      for (int j = 3; j < 33; ++j) {
+        for (int i = 2; i < 43; ++i) {
+          const auto wrap = [](double p, int size) {
+            const int k = static_cast<int>(std::floor(p)) % size;
+            return k < 0 ? k + size : k;
+          };
+          const uint32_t s = c.ct.apply(tile->getPixel32(wrap(i + 0.5 - c.tx, 5), wrap(j + 0.5 - c.ty, 3)));
+          if ((s >> 24) != 0) want->setPixel32(i, j, pixel::overOpaque(s, want->getPixel32(i, j)));
+        }
+      }
+      for (int j = 0; j < 40; ++j)
+        for (int i = 0; i < 48; ++i)
+          ASSERT_EQ(drawn->getPixel32(i, j), want->getPixel32(i, j))
+              << c.name << (wide ? "" : ", SSE2 only") << ": pixel (" << i << ", " << j << ")";
     }
   }
 }
