@@ -22,6 +22,8 @@ struct FactsTable {
   std::map<std::string, std::shared_ptr<const PaperDef>> paperDefs;
   GroupDef::FactDefMap factDefs;
   std::vector<std::shared_ptr<const GroupDef>> groupDefs;
+  // The groups made for each nation asked about (every entrant asks).
+  std::map<std::string, std::vector<booth::FactGroup>> groupsByNation;
 };
 
 FactsTable& factsTable() {
@@ -189,9 +191,15 @@ bool Facts::getFactInvalidatesPath(const std::string& invalidPath, const std::st
 }
 
 std::vector<booth::FactGroup> Facts::getFactGroups(const std::string& nation) {
-  std::vector<booth::FactGroup> groups;
-  for (const auto& def : loadedFacts().groupDefs) groups.push_back(def->getNationalizedFactGroup(nation));
-  return groups;
+  loadedFacts();
+  auto& made = factsTable().groupsByNation;
+  auto found = made.find(nation);
+  if (found == made.end()) {
+    std::vector<booth::FactGroup> groups;
+    for (const auto& def : factsTable().groupDefs) groups.push_back(def->getNationalizedFactGroup(nation));
+    found = made.emplace(nation, std::move(groups)).first;
+  }
+  return found->second;
 }
 
 booth::FactGroup Facts::getExpandedFactGroup(const booth::FactGroup& factGroup, const std::string& nation) {

@@ -161,12 +161,9 @@ void Env::addPaper(const std::string& paperId) {
     }
     // The new document's facts join the store; a path already there keeps
     // its fact. The store is not copied: nobody else holds it or its facts.
+    facts->takeMissing(*paperFacts);
     for (const auto& [path, fact] : *paperFacts) {
-      if (facts->has(path)) {
-        Trace::log("Duplicate fact when combining (keeping original): ", path);
-        continue;
-      }
-      facts->add(fact);
+      Trace::log("Duplicate fact when combining (keeping original): ", path);
     }
   }
 

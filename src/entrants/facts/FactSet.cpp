@@ -145,6 +145,8 @@ void FactSet::add(std::shared_ptr<Fact> fact) {
   facts_[path] = std::move(fact);
 }
 
+void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }
+
 std::shared_ptr<FactSet> FactSet::clone() const { return std::make_shared<FactSet>(*this); }
 
 std::vector<std::shared_ptr<Fact>> FactSet::iterator() const {

@@ -63,6 +63,11 @@ class FactSet {
   // there; changes through either holder are seen by both.
   void add(std::shared_ptr<Fact> fact);
 
+  // Moves every fact of `other` whose path this store lacks into this store
+  // (the fact objects themselves, nothing copied); `other` keeps the facts
+  // whose paths were already here.
+  void takeMissing(FactSet& other);
+
   // A new store with new fact and value objects of the same texts (name and
   // date objects stay shared).
   std::shared_ptr<FactSet> clone() const;

@@ -356,6 +356,25 @@ TEST(FactSet, CombineKeepsTheFirstStoresFactsAndCopiesEverything) {
   EXPECT_EQ(dumpFacts(*FactSet::combine(first, FactSet())), "A=1;");
 }
 
+TEST(FactSet, TakingMissingFactsMovesTheFactObjectsAndLeavesTheRest) {
+  FactSet into;
+  into.setValueText("B", "kept");
+  const auto kept = into.get("B");
+  FactSet from;
+  from.setValueText("A", "1");
+  from.setValueText("B", "2");
+  from.setValueText("C", "3");
+  const auto a = from.get("A");
+  into.takeMissing(from);
+  EXPECT_EQ(dumpFacts(into), "A=1;B=kept;C=3;");
+  EXPECT_EQ(into.get("A"), a);
+  EXPECT_EQ(into.get("B"), kept);
+  // What was already there stays behind.
+  EXPECT_EQ(dumpFacts(from), "B=2;");
+  into.takeMissing(from);
+  EXPECT_EQ(dumpFacts(into), "A=1;B=kept;C=3;");
+}
+
 TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
   FactSet facts;
   EXPECT_EQ(facts.toXmlString(), "<facts/>");
