@@ -508,21 +508,30 @@ KIT_AVX2 inline __m256i wholeParts(__m256i a, __m256i b) {
 // Eight steps at a time: the coordinates stepped in 64-bit lanes exactly as
 // above, their whole parts checked against the picture, and the pixels
 // inside fetched with one gather.
-KIT_AVX2 int32_t gatherSteppedAvx2(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, uint32_t w,
-                                   uint32_t h, int32_t stride) {
+KIT_AVX2 void gatherSteppedAvx2(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, uint32_t w,
+                                uint32_t h, int32_t stride) {
   __m256i u0 = steps4(p.u, p.du, 0), u1 = steps4(p.u, p.du, 4);
   __m256i v0 = steps4(p.v, p.dv, 0), v1 = steps4(p.v, p.dv, 4);
   const __m256i du8 = _mm256_set1_epi64x(p.du * 8), dv8 = _mm256_set1_epi64x(p.dv * 8);
   const __m256i minusOne = _mm256_set1_epi32(-1);
   const __m256i wv = _mm256_set1_epi32(static_cast<int>(w)), hv = _mm256_set1_epi32(static_cast<int>(h));
   const __m256i sv = _mm256_set1_epi32(stride);
-  int32_t k = 0;
-  for (; k + 8 <= cnt; k += 8) {
+  for (int32_t k = 0; k < cnt; k += 8) {
     const __m256i u = wholeParts(u0, u1), v = wholeParts(v0, v1);
-    const __m256i inside =
+    __m256i inside =
         _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(u, minusOne), _mm256_cmpgt_epi32(wv, u)),
                          _mm256_and_si256(_mm256_cmpgt_epi32(v, minusOne), _mm256_cmpgt_epi32(hv, v)));
     const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(v, sv), u);
+    if (k + 8 > cnt) {
+      // The last one to seven steps: the lanes past them neither fetched
+      // nor written.
+      const __m256i mask = tailMask(cnt - k);
+      const __m256i px =
+          _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index,
+                                      _mm256_and_si256(inside, mask), 4);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(out + k), mask, px);
+      break;
+    }
     const __m256i px = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base),
                                                    index, inside, 4);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
@@ -531,17 +540,18 @@ KIT_AVX2 int32_t gatherSteppedAvx2(uint32_t* out, int32_t cnt, Stepped p, const 
     v0 = _mm256_add_epi64(v0, dv8);
     v1 = _mm256_add_epi64(v1, dv8);
   }
-  return k;
 }
 #endif
 
 void gatherStepped(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, uint32_t w, uint32_t h,
                    int32_t stride) {
-  int32_t k = 0;
 #if defined(KIT_AVX2_RUNS)
-  if (cnt >= 8 && hasAvx2()) k = gatherSteppedAvx2(out, cnt, p, base, w, h, stride);
+  if (hasAvx2()) {
+    gatherSteppedAvx2(out, cnt, p, base, w, h, stride);
+    return;
+  }
 #endif
-  gatherSteppedScalar(out, k, cnt, p, base, w, h, stride);
+  gatherSteppedScalar(out, 0, cnt, p, base, w, h, stride);
 }
 
 // A rectangle of a picture, already cut to the picture.
