@@ -556,10 +556,24 @@ void BitmapData::opacityRunTable(const OpacityRun*& runs, const uint32_t*& rows)
       }
     }
     runRows_[height_] = static_cast<uint32_t>(runs_.size());
+    rowSpans_.assign(static_cast<size_t>(height_), RowSpan());
+    for (int32_t y = 0; y < height_; ++y) {
+      const OpacityRun* b = runs_.data() + runRows_[y];
+      const OpacityRun* e = runs_.data() + runRows_[y + 1];
+      if (b == e) continue;
+      rowSpans_[y] = {b->x, static_cast<uint16_t>((e - 1)->x + (e - 1)->n), e - b == 1 && b->opaque};
+    }
     runsVersion_ = version_;
   }
   runs = runs_.data();
   rows = runRows_.data();
+}
+
+const BitmapData::RowSpan* BitmapData::rowSpans() const {
+  const OpacityRun* runs = nullptr;
+  const uint32_t* rows = nullptr;
+  opacityRunTable(runs, rows);
+  return rowSpans_.data();
 }
 
 void BitmapData::scroll(int32_t dx, int32_t dy) {

@@ -132,6 +132,15 @@ class BitmapData {
   // All rows' runs at once: row y's are runs[rows[y]] to runs[rows[y + 1]].
   // Valid until the pixels change.
   void opacityRunTable(const OpacityRun*& runs, const uint32_t*& rows) const;
+  // Each row's pixels from its first that is not fully transparent to its
+  // last, x0 to x1 - 1 (x0 == x1: none), and whether they are one opaque
+  // run; spans[y] for row y, valid until the pixels change.
+  struct RowSpan {
+    uint16_t x0 = 0;
+    uint16_t x1 = 0;
+    bool solid = false;
+  };
+  const RowSpan* rowSpans() const;
 
  private:
   BitmapData() = default;
@@ -146,6 +155,7 @@ class BitmapData {
   mutable uint64_t runsVersion_ = ~uint64_t{0};
   mutable std::vector<OpacityRun> runs_;
   mutable std::vector<uint32_t> runRows_;  // first run of each row, and the end
+  mutable std::vector<RowSpan> rowSpans_;
 };
 
 }  // namespace kit

@@ -670,19 +670,18 @@ struct UnscaledRows {
   double vOffset = 0;
 };
 
-// One row of layUnscaledRows: srow is the source row, rb to re its runs.
+// One row of layUnscaledRows: srow is the source row, span its pixels that
+// are not transparent.
 template <bool kBack>
-inline void layUnscaledRow(uint32_t* drow, const uint32_t* srow, const BitmapData::OpacityRun* rb,
-                           const BitmapData::OpacityRun* re, int32_t uLo, int32_t uEnd, int32_t x0,
-                           const uint8_t* fade, RunFn run) {
-  if (rb == re) return;
-  const int32_t a = std::max<int32_t>(rb->x, uLo);
-  const int32_t b = std::min<int32_t>((re - 1)->x + (re - 1)->n, uEnd);
+inline void layUnscaledRow(uint32_t* drow, const uint32_t* srow, BitmapData::RowSpan span, int32_t uLo,
+                           int32_t uEnd, int32_t x0, const uint8_t* fade, RunFn run) {
+  const int32_t a = std::max<int32_t>(span.x0, uLo);
+  const int32_t b = std::min<int32_t>(span.x1, uEnd);
   if (a >= b) return;
   const int32_t cnt = b - a;
   uint32_t* d = drow + (kBack ? x0 - (b - 1) : x0 + a);
   const uint32_t* sp = srow + (kBack ? b - 1 : a);
-  if (fade == nullptr && re - rb == 1 && rb->opaque) {
+  if (fade == nullptr && span.solid) {
     if constexpr (kBack) {
       reverseCopy(d, sp, cnt);
     } else {
@@ -695,21 +694,17 @@ inline void layUnscaledRow(uint32_t* drow, const uint32_t* srow, const BitmapDat
 
 template <bool kBack>
 void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const uint8_t* fade) {
-  const BitmapData::OpacityRun* runTable = nullptr;
-  const uint32_t* runRows = nullptr;
-  img.bd->opacityRunTable(runTable, runRows);
+  const BitmapData::RowSpan* const spans = img.bd->rowSpans() + img.y;
   const RunFn run = pickRun(kBack, fade != nullptr);
-  // Columns and rows counted from the bitmap's corner, as its runs are.
+  // Columns counted from the bitmap's corner, as its spans are.
   const int32_t uLo = p.uLo + img.x, uEnd = p.uHi + 1 + img.x, x0 = kBack ? p.x0 + img.x : p.x0 - img.x;
-  const uint32_t* const rowsOf = runRows + img.y;
   const uint32_t* const src = img.px + static_cast<size_t>(img.y) * img.stride;
   if (!p.rowsEven) {
     for (int32_t j = p.j0; j < p.j1; ++j) {
       const int32_t v = floorToInt(p.vScale * (j + 0.5) + p.vOffset);
       if (v < 0 || v >= img.h) continue;
       layUnscaledRow<kBack>(ctx.px + static_cast<size_t>(j) * ctx.w,
-                            src + static_cast<size_t>(v) * img.stride, runTable + rowsOf[v],
-                            runTable + rowsOf[v + 1], uLo, uEnd, x0, fade, run);
+                            src + static_cast<size_t>(v) * img.stride, spans[v], uLo, uEnd, x0, fade, run);
     }
     return;
   }
@@ -720,8 +715,8 @@ void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const ui
   int32_t v = p.v0 + (jFirst - p.j0) * p.dv;
   uint32_t* drow = ctx.px + static_cast<size_t>(jFirst) * ctx.w;
   for (int32_t j = jFirst; j < jEnd; ++j, v += p.dv, drow += ctx.w) {
-    layUnscaledRow<kBack>(drow, src + static_cast<size_t>(v) * img.stride, runTable + rowsOf[v],
-                          runTable + rowsOf[v + 1], uLo, uEnd, x0, fade, run);
+    layUnscaledRow<kBack>(drow, src + static_cast<size_t>(v) * img.stride, spans[v], uLo, uEnd, x0, fade,
+                          run);
   }
 }
 

@@ -461,3 +461,33 @@ TEST(BitmapData, NoOperationReachesOutsideThePicture) {
     }
   }
 }
+
+TEST(BitmapData, EachRowSpansItsPixelsThatAreNotTransparent) {
+  // Rows: transparent; opaque; a half-transparent rim round an opaque
+  // middle; one half-transparent pixel; opaque with a hole.
+  auto bd = BitmapData::create(6, 5, true, 0);
+  for (int x = 0; x < 6; ++x) bd->setPixel32(x, 1, 0xFF102030u);
+  for (int x = 1; x < 5; ++x) bd->setPixel32(x, 2, x == 1 || x == 4 ? 0x80102030u : 0xFF102030u);
+  bd->setPixel32(5, 3, 0x01102030u);
+  for (int x = 0; x < 6; ++x)
+    if (x != 2) bd->setPixel32(x, 4, 0xFF102030u);
+  struct Want {
+    int x0, x1;
+    bool solid;
+  };
+  const Want want[] = {{0, 0, false}, {0, 6, true}, {1, 5, false}, {5, 6, false}, {0, 6, false}};
+  const BitmapData::RowSpan* spans = bd->rowSpans();
+  for (int y = 0; y < 5; ++y) {
+    if (want[y].x0 == want[y].x1) {
+      EXPECT_EQ(spans[y].x0, spans[y].x1) << "row " << y;
+      continue;
+    }
+    EXPECT_EQ(spans[y].x0, want[y].x0) << "row " << y;
+    EXPECT_EQ(spans[y].x1, want[y].x1) << "row " << y;
+    EXPECT_EQ(spans[y].solid, want[y].solid) << "row " << y;
+  }
+  // A change is seen the next time the spans are asked for.
+  bd->setPixel32(0, 0, 0xFF000000u);
+  EXPECT_EQ(bd->rowSpans()[0].x1, 1);
+  EXPECT_TRUE(bd->rowSpans()[0].solid);
+}
