@@ -117,6 +117,64 @@ FacePixelBox drawFacePicture(kit::BitmapData& target, const kit::BitmapData& pic
   return reach;
 }
 
+// Face::replaceColors within a box of the picture, every pixel outside it
+// being `outside` (the whole picture when the palette would change that).
+void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box, uint32_t outside) {
+  const kit::BitmapData& image = paletteImage();
+  // The row of the palette, outside the image when it does not fit.
+  const int64_t row = 10 * static_cast<int64_t>(palette);
+  const int32_t y = row >= 0 && row < image.get_height() ? static_cast<int32_t>(row) : -1;
+  // An opaque picture stays opaque.
+  const uint32_t alpha = bitmap.get_transparent() ? 0 : 0xFF000000u;
+  std::array<uint32_t, 5> from{};
+  std::array<uint32_t, 5> to{};
+  for (int32_t k = 0; k < 5; ++k) {
+    from[static_cast<size_t>(k)] = image.getPixel32(10 * k, 0);
+    to[static_cast<size_t>(k)] = (y < 0 ? 0 : image.getPixel32(10 * k, y)) | alpha;
+  }
+  const int32_t w = bitmap.get_width();
+  const int32_t h = bitmap.get_height();
+  if (std::find(from.begin(), from.end(), outside) != from.end()) box = {0, 0, w, h};
+  box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
+  if (box.empty()) {
+    bitmap.markChanged();
+    return;
+  }
+  // The first equal source wins: the sources are tried from the last to
+  // the first against the pixel as it was, four pixels at a time where the
+  // processor can.
+#if defined(__SSE2__)
+  __m128i fromV[5];
+  __m128i toV[5];
+  for (size_t k = 0; k < 5; ++k) {
+    fromV[k] = _mm_set1_epi32(static_cast<int32_t>(from[k]));
+    toV[k] = _mm_set1_epi32(static_cast<int32_t>(to[k]));
+  }
+#endif
+  for (int32_t py = box.y0; py < box.y1; ++py) {
+    uint32_t* pixels = bitmap.pixels() + static_cast<size_t>(py) * static_cast<size_t>(w);
+    int32_t px = box.x0;
+#if defined(__SSE2__)
+    for (; px + 4 <= box.x1; px += 4) {
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + px));
+      __m128i now = was;
+      for (size_t k = 5; k-- > 0;) {
+        const __m128i equal = _mm_cmpeq_epi32(was, fromV[k]);
+        now = _mm_or_si128(_mm_and_si128(equal, toV[k]), _mm_andnot_si128(equal, now));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + px), now);
+    }
+#endif
+    for (; px < box.x1; ++px) {
+      const uint32_t was = pixels[px];
+      uint32_t now = was;
+      for (size_t k = 5; k-- > 0;) now = was == from[k] ? to[k] : now;
+      pixels[px] = now;
+    }
+  }
+  bitmap.markChanged();
+}
+
 // Which part of a drawn face a made piece is.
 enum class FacePartKind { kShoulders, kHead, kEyes, kNoseMouth };
 
@@ -307,14 +365,19 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
 
   const kit::Point sMid = midpoint(sShoulder0, sShoulder1);
   const kit::Matrix shouldersAt = placing(sMid, sS, 1, sMid);
-  drawFacePicture(*bitmapData, *madeShoulders->picture, madeShoulders->drawn, shouldersAt);
+  const FacePixelBox shouldersReach =
+      drawFacePicture(*bitmapData, *madeShoulders->picture, madeShoulders->drawn, shouldersAt);
 
   const kit::Point chin = shouldersAt.transformPoint(sChin);
   const kit::Matrix headAt = placing(hChin, sH, 1, chin);
-  drawFacePicture(*bitmapData, *headPicture, headDrawn, headAt);
+  const FacePixelBox headReach = drawFacePicture(*bitmapData, *headPicture, headDrawn, headAt);
 
-  headOnlyBitmapData = kit::BitmapData::create(headPicture->get_width(), headPicture->get_height(), true, 0);
-  drawFacePicture(*headOnlyBitmapData, *headPicture, headDrawn, headAt);
+  headPicture_ = headPicture;
+  headDrawn_[0] = headDrawn.x0;
+  headDrawn_[1] = headDrawn.y0;
+  headDrawn_[2] = headDrawn.x1;
+  headDrawn_[3] = headDrawn.y1;
+  headAt_ = headAt;
   headOnlyChinPos = chin;
 
   if (forDoc) return;
@@ -334,7 +397,20 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
     }
   }
 
-  if (spec.palette != 0) replaceColors(*bitmapData, spec.palette);
+  // Outside what the shoulders and the head reached the face is clear.
+  if (spec.palette != 0) {
+    recolourFaceBox(*bitmapData, spec.palette, shouldersReach.unitedWith(headReach), head.clearColor);
+  }
+}
+
+const std::shared_ptr<kit::BitmapData>& Face::get_headOnlyBitmapData() const {
+  if (!headOnlyBitmapData_) {
+    headOnlyBitmapData_ =
+        kit::BitmapData::create(headPicture_->get_width(), headPicture_->get_height(), true, 0);
+    drawFacePicture(*headOnlyBitmapData_, *headPicture_,
+                    FacePixelBox{headDrawn_[0], headDrawn_[1], headDrawn_[2], headDrawn_[3]}, headAt_);
+  }
+  return headOnlyBitmapData_;
 }
 
 double Face::get_heightInMeters() const { return heightInPixels * kHeightMetersPerPixel + kHeightMetersMin; }
@@ -360,58 +436,18 @@ std::shared_ptr<kit::BitmapData> Face::getDocBitmapData(double scale, bool flip,
 std::shared_ptr<kit::BitmapData> Face::getPhotoHeadBitmapData(bool front) const {
   auto photo = kit::BitmapData::create(50, 50, true, 0);
   const double scale = 0.5001;
-  const kit::Point centre(headOnlyBitmapData->get_width() / 2.0, headOnlyBitmapData->get_height() / 2.0);
+  const kit::BitmapData& headOnly = *get_headOnlyBitmapData();
+  const kit::Point centre(headOnly.get_width() / 2.0, headOnly.get_height() / 2.0);
   kit::Matrix at = placing(centre, front ? scale : -scale, scale, {25, 25});
   const kit::Point chin = at.transformPoint(headOnlyChinPos);
   at.translate(25 - chin.x, 42 - chin.y);
-  photo->draw(*headOnlyBitmapData, &at);
+  photo->draw(headOnly, &at);
   replaceColors(*photo, front ? kPalPhotoFront : kPalPhotoBack);
   return photo;
 }
 
 void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
-  const kit::BitmapData& image = paletteImage();
-  // The row of the palette, outside the image when it does not fit.
-  const int64_t row = 10 * static_cast<int64_t>(palette);
-  const int32_t y = row >= 0 && row < image.get_height() ? static_cast<int32_t>(row) : -1;
-  // An opaque picture stays opaque.
-  const uint32_t alpha = bitmap.get_transparent() ? 0 : 0xFF000000u;
-  std::array<uint32_t, 5> from{};
-  std::array<uint32_t, 5> to{};
-  for (int32_t k = 0; k < 5; ++k) {
-    from[static_cast<size_t>(k)] = image.getPixel32(10 * k, 0);
-    to[static_cast<size_t>(k)] = (y < 0 ? 0 : image.getPixel32(10 * k, y)) | alpha;
-  }
-  uint32_t* pixels = bitmap.pixels();
-  const size_t count = static_cast<size_t>(bitmap.get_width()) * static_cast<size_t>(bitmap.get_height());
-  // The first equal source wins: the sources are tried from the last to
-  // the first against the pixel as it was, four pixels at a time where the
-  // processor can.
-  size_t i = 0;
-#if defined(__SSE2__)
-  __m128i fromV[5];
-  __m128i toV[5];
-  for (size_t k = 0; k < 5; ++k) {
-    fromV[k] = _mm_set1_epi32(static_cast<int32_t>(from[k]));
-    toV[k] = _mm_set1_epi32(static_cast<int32_t>(to[k]));
-  }
-  for (; i + 4 <= count; i += 4) {
-    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-    __m128i now = was;
-    for (size_t k = 5; k-- > 0;) {
-      const __m128i equal = _mm_cmpeq_epi32(was, fromV[k]);
-      now = _mm_or_si128(_mm_and_si128(equal, toV[k]), _mm_andnot_si128(equal, now));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), now);
-  }
-#endif
-  for (; i < count; ++i) {
-    const uint32_t was = pixels[i];
-    uint32_t now = was;
-    for (size_t k = 5; k-- > 0;) now = was == from[k] ? to[k] : now;
-    pixels[i] = now;
-  }
-  bitmap.markChanged();
+  recolourFaceBox(bitmap, palette, FacePixelBox{0, 0, bitmap.get_width(), bitmap.get_height()}, 0);
 }
 
 void Face::reset() {

@@ -6,6 +6,7 @@
 
 #include "entrants/face/Metadata.h"
 #include "entrants/face/Spec.h"
+#include "kit/Matrix.h"
 #include "kit/Point.h"
 
 namespace kit {
@@ -68,8 +69,9 @@ class Face {
 
   // The head and shoulders, recoloured by the recipe's palette.
   std::shared_ptr<kit::BitmapData> bitmapData;
-  // The head alone in the drawn colours, transparent elsewhere.
-  std::shared_ptr<kit::BitmapData> headOnlyBitmapData;
+  // The head alone in the drawn colours, transparent elsewhere; composed
+  // when first asked for (the scanner photos), from the head kept for it.
+  const std::shared_ptr<kit::BitmapData>& get_headOnlyBitmapData() const;
   // Where the chin lies in both pictures.
   kit::Point headOnlyChinPos;
   Spec spec;
@@ -78,6 +80,14 @@ class Face {
   int32_t heightInPixels = 0;
   // The four parts' data combined; absent for a document face.
   std::optional<Metadata> meta;
+
+ private:
+  // The head with its eyes and nose-mouth, where its pixels lie, and where
+  // it goes, until the head-only picture is made from them.
+  std::shared_ptr<const kit::BitmapData> headPicture_;
+  int32_t headDrawn_[4] = {0, 0, 0, 0};
+  kit::Matrix headAt_;
+  mutable std::shared_ptr<kit::BitmapData> headOnlyBitmapData_;
 };
 
 }  // namespace face

@@ -152,9 +152,9 @@ TEST_F(FaceContentTest, DealtFacesFromKeptPartsMatchFreshlyMadeOnes) {
     ASSERT_EQ(kept[i]->headOnlyChinPos, fresh.headOnlyChinPos);
     ASSERT_TRUE(std::equal(kept[i]->bitmapData->pixels(), kept[i]->bitmapData->pixels() + 150 * 120,
                            fresh.bitmapData->pixels()));
-    ASSERT_TRUE(std::equal(kept[i]->headOnlyBitmapData->pixels(),
-                           kept[i]->headOnlyBitmapData->pixels() + 150 * 120,
-                           fresh.headOnlyBitmapData->pixels()));
+    ASSERT_TRUE(std::equal(kept[i]->get_headOnlyBitmapData()->pixels(),
+                           kept[i]->get_headOnlyBitmapData()->pixels() + 150 * 120,
+                           fresh.get_headOnlyBitmapData()->pixels()));
   }
 }
 

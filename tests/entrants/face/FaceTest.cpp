@@ -433,7 +433,7 @@ TEST_F(FaceTest, DocumentPhotosTakeTheDocumentsColours) {
 
 TEST_F(FaceTest, TheHeadPhotoIsTheHeadAtHalfSizeWithTheChinAt25And42) {
   const Face face(Spec::fromString("M-3-2-1-0-0-0"), false);
-  const auto& head = *face.headOnlyBitmapData;
+  const auto& head = *face.get_headOnlyBitmapData();
   for (const bool front : {true, false}) {
     const auto photo = face.getPhotoHeadBitmapData(front);
     ASSERT_EQ(photo->get_width(), 50);
@@ -525,13 +525,37 @@ TEST_F(FaceTest, APixelIsRecolouredOnceAndThePaletteIsDecodedOnce) {
   EXPECT_EQ(picture->getPixel32(0, 0), 0xFF100000u);
 }
 
+TEST_F(FaceTest, APaletteThatRecoloursClearPixelsRecoloursTheWholeFace) {
+  // Source 4 of this palette is the clear pixel: the background around the
+  // head and shoulders is recoloured too, as far as the picture goes.
+  auto palette = kit::BitmapData::create(50, 20, true, 0);
+  const uint32_t sources[] = {Piece::kFaceColor0, Piece::kFaceColor1, Piece::kFaceColor2,
+                              Piece::kClothesColor0, 0};
+  for (int k = 0; k < 5; ++k) {
+    palette->setPixel32(10 * k, 0, sources[k]);
+    palette->setPixel32(10 * k, 10, 0xFF102030u + static_cast<uint32_t>(k));
+  }
+  testing::Items items;
+  testing::addSheet(items, 0, testing::fourFaces());
+  items.emplace_back("assets/FacePalette.png", palette->encodePng());
+  Art::loadBytes(Art::pack(items), "pack");
+  Face::reset();
+  const Face plain(Spec::fromString("M-0-1-2-3-0-0"), false);
+  const Face recoloured(Spec::fromString("M-0-1-2-3-1-0"), false);
+  auto expected = plain.bitmapData->clone();
+  Face::replaceColors(*expected, 1);
+  EXPECT_EQ(expected->getPixel32(0, 0), 0xFF102034u);
+  EXPECT_EQ(expected->getPixel32(149, 119), 0xFF102034u);
+  EXPECT_EQ(pixelRows(*recoloured.bitmapData), pixelRows(*expected));
+}
+
 TEST_F(FaceTest, AFacesPaletteRecoloursOnlyTheFaceNotItsHeadPicture) {
   const Face plain(Spec::fromString("M-0-1-2-3-0-0"), false);
   const Face recoloured(Spec::fromString("M-0-1-2-3-2-0"), false);
   auto expected = plain.bitmapData->clone();
   Face::replaceColors(*expected, 2);
   EXPECT_EQ(pixelRows(*recoloured.bitmapData), pixelRows(*expected));
-  EXPECT_EQ(pixelRows(*recoloured.headOnlyBitmapData), pixelRows(*plain.headOnlyBitmapData));
+  EXPECT_EQ(pixelRows(*recoloured.get_headOnlyBitmapData()), pixelRows(*plain.get_headOnlyBitmapData()));
 }
 
 // ---------------------------------------------------------------- kept parts
@@ -547,7 +571,7 @@ struct FacePictures {
 };
 
 FacePictures picturesOf(const Face& face) {
-  return {pixelRows(*face.bitmapData), pixelRows(*face.headOnlyBitmapData), face.heightInPixels};
+  return {pixelRows(*face.bitmapData), pixelRows(*face.get_headOnlyBitmapData()), face.heightInPixels};
 }
 
 TEST_F(FaceTest, KeptPartsComposeTheSameFacesAsPartsMadeAfresh) {
@@ -590,9 +614,9 @@ TEST_F(FaceTest, WhatIsDoneToAFacesPicturesLeavesTheKeptPartsAlone) {
     const Face doc(spec, true);
     const Face second(spec, false);
     EXPECT_NE(first.bitmapData, second.bitmapData);
-    EXPECT_NE(first.headOnlyBitmapData, second.headOnlyBitmapData);
+    EXPECT_NE(first.get_headOnlyBitmapData(), second.get_headOnlyBitmapData());
     first.bitmapData->fillRect({0, 0, 150, 120}, 0xFF00FF00);
-    first.headOnlyBitmapData->fillRect({0, 0, 150, 120}, 0xFF00FF00);
+    first.get_headOnlyBitmapData()->fillRect({0, 0, 150, 120}, 0xFF00FF00);
     Face::replaceColors(*second.bitmapData, 3);
     doc.getDocBitmapData(1, true, true, 0xFF112233, 0xFF445566);
     doc.getDocBitmapData(2, false, false);
