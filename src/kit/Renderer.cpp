@@ -364,22 +364,8 @@ bool wideRunsOn = kHasAvx2;
 inline bool hasAvx2() { return wideRunsOn; }
 #endif
 
-void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
-#if defined(KIT_AVX2_RUNS)
-  if (hasAvx2()) {
-    if (step == 1) {
-      layRunAvx2<false, false>(d, s, n, nullptr);
-    } else {
-      layRunAvx2<true, false>(d, s, n, nullptr);
-    }
-    return;
-  }
-#endif
-  overRunSse(d, s, n, step);
-}
-
-// The faded run above without AVX2: the faded pixels made a few at a time,
-// then laid as a run.
+// The faded run without AVX2: the faded pixels made a few at a time, then
+// laid as a run.
 void fadeRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
   uint32_t faded[64];
   for (int32_t k = 0; k < n; k += 64) {
@@ -390,20 +376,6 @@ void fadeRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const u
     }
     overRunSse(d + k, faded, m, 1);
   }
-}
-
-void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
-#if defined(KIT_AVX2_RUNS)
-  if (hasAvx2()) {
-    if (step == 1) {
-      layRunAvx2<false, true>(d, s, n, table);
-    } else {
-      layRunAvx2<true, true>(d, s, n, table);
-    }
-    return;
-  }
-#endif
-  fadeRunSse(d, s, n, step, table);
 }
 
 // A run of pixels laid forward or mirrored, plain or faded (table not null),
@@ -426,6 +398,14 @@ RunFn pickRun(bool back, bool faded) {
   }
   return back ? [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, -1); }
               : [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, 1); };
+}
+
+void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
+  pickRun(step < 0, false)(d, s, n, nullptr);
+}
+
+void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
+  pickRun(step < 0, true)(d, s, n, table);
 }
 
 void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
