@@ -85,10 +85,11 @@ bool Env::testExpression(const std::string& text) const {
 }
 
 std::optional<std::string> Env::findInvalidFactPath(const std::string& path) const {
+  if (invalidFactPaths.empty()) return std::nullopt;
+  const std::string nation = traveler && traveler->nationality ? *traveler->nationality : std::string();
   for (const std::string& wrong : invalidFactPaths) {
     if (wrong == path) return wrong;
     const std::string value = facts->getValueText(wrong).value_or("");
-    const std::string nation = traveler && traveler->nationality ? *traveler->nationality : std::string();
     if (data::Facts::getFactInvalidatesPath(wrong, value, nation, path)) return wrong;
   }
   return std::nullopt;

@@ -46,9 +46,18 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   // starts anew.
   const std::vector<std::string> staying = data::Facts::getPersistPaperIds();
   auto kept = std::make_shared<FactSet>();
+  // The facts come in path order, so a document's facts follow each other:
+  // the decision is made again only where the document changes.
+  std::optional<std::string> lastDocument;
+  bool keepLast = false;
   for (const auto& [path, fact] : *facts) {
-    const std::string paperId = PaperId::getIdAndIndex(Fact::getPaperId(path)).id;
-    if (paperId != "Transcript" && travelerHolds(staying, paperId)) kept->add(fact);
+    std::string document = Fact::getPaperId(path);
+    if (document != lastDocument) {
+      const std::string paperId = PaperId::getIdAndIndex(document).id;
+      keepLast = paperId != "Transcript" && travelerHolds(staying, paperId);
+      lastDocument = std::move(document);
+    }
+    if (keepLast) kept->add(fact);
   }
   facts = kept;
   hadPaperIds.clear();

@@ -141,7 +141,13 @@ void FactSet::incInt(const std::string& path, int32_t amount) {
 
 void FactSet::add(std::shared_ptr<Fact> fact) {
   if (!fact) return;
-  const std::string path = fact->path();
+  std::string path = fact->path();
+  // Facts added in path order (a store's facts taken over one by one) go
+  // straight to the end.
+  if (facts_.empty() || facts_.rbegin()->first < path) {
+    facts_.emplace_hint(facts_.end(), std::move(path), std::move(fact));
+    return;
+  }
   facts_[path] = std::move(fact);
 }
 
