@@ -3,8 +3,10 @@
 // between entrants are stored and resumed, and the development jumps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calendar/Gregorian.h"
@@ -93,6 +95,9 @@ TEST_F(GameDayTest, AdvancingSavesBeforeTheFadeAndMakesTheNextDay) {
   GameState::instance->set_dayId(4);
   goTo("night");
   EXPECT_EQ(SaveManager::getLatestId(), "NEW");
+  // Saves are dated to the millisecond, and on a tie the list's first line
+  // stays the latest: let the clock move past the list's own date.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
   game->advanceToNextDay();
   EXPECT_EQ(dayFact(), 5);
   EXPECT_NE(SaveManager::getLatestId(), "NEW");
