@@ -227,10 +227,12 @@ TEST(SaveDirCrash, EveryEntryIsWholeAfterSigkillAtRandomMoments) {
   Tally onDisk;
   save::SaveFolders::setSaveDir(disk.saves());
   killWriters(20, 7, onDisk);
-  // On a heavily loaded machine every kill can miss the writes; a few more
-  // batches, each in a folder of its own, give the kills their chance.
+  // On a heavily loaded machine every kill can miss the writes, or land
+  // before the first write is done; a few more batches, each in a folder of
+  // its own and timed afresh, give the kills their chance.
   const std::string base = memory.path().empty() ? disk.saves() : memory.path();
-  for (int extra = 1; extra <= 4 && tally.duringWrite + onDisk.duringWrite == 0; ++extra) {
+  for (int extra = 1; extra <= 4 && (tally.duringWrite + onDisk.duringWrite == 0 || tally.checked == 0);
+       ++extra) {
     save::SaveFolders::setSaveDir(base + "extra" + std::to_string(extra) + "/");
     killWriters(250, 20240611 + extra, tally);
   }
