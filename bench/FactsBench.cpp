@@ -7,7 +7,7 @@
 
 #include "data/Errors.h"
 #include "data/Facts.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 
 namespace {

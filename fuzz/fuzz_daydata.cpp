@@ -19,7 +19,7 @@
 #include "data/News.h"
 #include "data/Nights.h"
 #include "entrants/News.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "night/Calendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

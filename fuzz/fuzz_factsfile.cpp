@@ -19,7 +19,7 @@
 #include "data/Facts.h"
 #include "data/PaperDef.h"
 #include "data/WorldDef.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace {
 

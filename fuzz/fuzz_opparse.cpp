@@ -13,9 +13,9 @@
 #include "core/Node.h"
 #include "core/Regex.h"
 #include "core/TabParser.h"
-#include "rules/steps/Helper.h"
-#include "rules/steps/OpQue.h"
-#include "rules/steps/ValidateLookup.h"
+#include "steps/Helper.h"
+#include "steps/OpQue.h"
+#include "steps/ValidateLookup.h"
 
 namespace {
 

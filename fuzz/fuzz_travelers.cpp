@@ -17,7 +17,7 @@
 #include "data/Travelers.h"
 #include "entrants/GameState.h"
 #include "entrants/TravelerContext.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace {
 

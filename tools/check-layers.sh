@@ -4,17 +4,18 @@
 # against the layers as "file:line: ..." and exits 1 when there is one.
 #
 # Layers, from the bottom (a folder not listed here is an error too, so a new
-# folder gets its place before it gets code):
+# folder gets its place before it gets code). Each layer has top-level
+# folders of its own, so the tree read from kit/ upward is this table:
 #   0 kit/                           the platform (kit/sdl/ only for main.cpp)
 #   1 core/                          utilities, the clock type
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
-#   3 rules/steps/ entrants/facts/   the step language; the fact store;
-#     persistence/                   saves (a save point is a fact store)
-#     entrants/records/              what a day keeps and its snapshot holds
+#   3 steps/ facts/ records/         the step language; the fact store; what
+#     persistence/                   a day keeps and its snapshot holds
 #                                    (citations, confiscated papers, the
-#                                    attack result)
-#   4 data/ entrants/                the game's model and its readers
-#     documents/model/               document kinds, pages, marks, approvals
+#                                    attack result); saves (a save point is a
+#                                    fact store)
+#   4 data/ entrants/ papers/        the game's model and its readers;
+#                                    document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
 #   5 rules/                         the visit engine
 #   6 documents/ ui/                 documents on the desk; the UI toolkit
@@ -30,11 +31,10 @@ function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
   if (path ~ /^(night|endless|border|booth)\//) return 7
-  if (path ~ /^documents\/model\//) return 4
   if (path ~ /^(documents|ui)\//) return 6
-  if (path ~ /^(rules\/steps|entrants\/facts|entrants\/records|persistence)\//) return 3
   if (path ~ /^rules\//) return 5
-  if (path ~ /^(data|entrants)\//) return 4
+  if (path ~ /^(data|entrants|papers)\//) return 4
+  if (path ~ /^(steps|facts|records|persistence)\//) return 3
   if (path ~ /^(media|calendar)\//) return 2
   if (path ~ /^core\//) return 1
   if (path ~ /^kit\//) return 0

@@ -9,7 +9,7 @@
 #include "data/PaperDefs.h"
 #include "data/Speeches.h"
 #include "data/Travelers.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace data {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/steps/ValidateLookup.h"
+#include "steps/ValidateLookup.h"
 
 namespace data {
 

@@ -16,14 +16,14 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
-#include "documents/model/PaperDef.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
+#include "papers/PaperDef.h"
 
 namespace data {
 

@@ -16,7 +16,7 @@
 #include "data/Loader.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace data {
 

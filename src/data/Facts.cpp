@@ -8,8 +8,8 @@
 #include "data/PaperDef.h"
 #include "data/WorldDef.h"
 #include "data/XmlSource.h"
-#include "entrants/facts/FactSet.h"
-#include "entrants/facts/FactValue.h"
+#include "facts/FactSet.h"
+#include "facts/FactValue.h"
 #include "media/loc/Importer.h"
 
 namespace data {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/FactDef.h"
-#include "entrants/facts/FactGroup.h"
+#include "facts/FactGroup.h"
 
 namespace altdate {
 class Gregorian;

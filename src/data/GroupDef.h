@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/facts/FactGroup.h"
-#include "entrants/facts/FactGroupPath.h"
+#include "facts/FactGroup.h"
+#include "facts/FactGroupPath.h"
 
 namespace data {
 

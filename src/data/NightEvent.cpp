@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace night {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace night {
 

@@ -15,7 +15,7 @@
 #include "core/Trace.h"
 #include "data/FileError.h"
 #include "media/loc/Importer.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace data {
 

@@ -9,10 +9,10 @@
 #include "core/Util.h"
 #include "core/XmlAccess.h"
 #include "data/XmlSource.h"
-#include "documents/model/InkDef.h"
-#include "documents/model/PaperDef.h"
-#include "documents/model/SoundsDef.h"
 #include "media/loc/Importer.h"
+#include "papers/InkDef.h"
+#include "papers/PaperDef.h"
+#include "papers/SoundsDef.h"
 
 namespace data {
 

@@ -12,7 +12,7 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/loc/Importer.h"
 
 namespace data {

@@ -9,7 +9,7 @@
 #include "data/Loader.h"
 #include "data/XmlSource.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace data {
 

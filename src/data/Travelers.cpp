@@ -20,10 +20,10 @@
 #include "entrants/Error.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/loc/Importer.h"
-#include "rules/steps/Helper.h"
-#include "rules/steps/ValidateLookup.h"
+#include "steps/Helper.h"
+#include "steps/ValidateLookup.h"
 
 namespace data {
 

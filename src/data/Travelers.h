@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ExpressionTester.h"
-#include "entrants/facts/FactGroup.h"
-#include "rules/steps/Op.h"
+#include "facts/FactGroup.h"
+#include "steps/Op.h"
 
 class Node;
 class Probability;

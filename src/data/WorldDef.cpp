@@ -13,7 +13,7 @@
 #include "data/Errors.h"
 #include "data/XmlSource.h"
 #include "entrants/Error.h"
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace data {
 

@@ -18,10 +18,10 @@
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
 #include "entrants/face/Cycler.h"
-#include "entrants/facts/FactSet.h"
-#include "entrants/records/Citation.h"
-#include "entrants/records/ConfiscatedPaper.h"
+#include "facts/FactSet.h"
 #include "media/Lang.h"
+#include "records/Citation.h"
+#include "records/ConfiscatedPaper.h"
 
 namespace {
 

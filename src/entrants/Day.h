@@ -14,7 +14,7 @@
 #include "entrants/Feature.h"
 #include "entrants/Summary.h"
 #include "entrants/face/Spec.h"
-#include "entrants/records/AttackResult.h"
+#include "records/AttackResult.h"
 
 class CsvTable;
 class News;

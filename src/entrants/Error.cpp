@@ -6,7 +6,7 @@
 #include "core/ExpressionTester.h"
 #include "core/Trace.h"
 #include "entrants/ErrorContext.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace booth {
 

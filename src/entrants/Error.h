@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace booth {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace booth {
 

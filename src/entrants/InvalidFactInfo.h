@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace booth {
 

@@ -9,7 +9,7 @@
 #include "data/Days.h"
 #include "data/News.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace {
 

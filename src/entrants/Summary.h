@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entrants/Attack.h"
-#include "entrants/records/AttackResult.h"
+#include "records/AttackResult.h"
 
 // What the night screen takes of a finished day (Day::getSummary): the
 // counts that pay the salary and the penalties, the attack and its outcome,

@@ -16,7 +16,7 @@
 #include "entrants/Error.h"
 #include "entrants/TravelerSpec.h"
 #include "kit/BitmapData.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace booth {
 

@@ -13,8 +13,8 @@
 #include "entrants/TravelerName.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
-#include "entrants/facts/FactGroup.h"
-#include "rules/steps/Op.h"
+#include "facts/FactGroup.h"
+#include "steps/Op.h"
 
 class Regex;
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 
 namespace booth {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/facts/FactGroup.h"
-#include "rules/steps/Op.h"
+#include "facts/FactGroup.h"
+#include "steps/Op.h"
 
 namespace booth {
 

@@ -6,7 +6,7 @@
 
 #include "core/Num.h"
 #include "core/Random.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/System.h"
 
 namespace save {

@@ -10,7 +10,7 @@
 
 #include "core/TabParser.h"
 #include "core/Trace.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "kit/SerialValue.h"
 #include "kit/Serializer.h"

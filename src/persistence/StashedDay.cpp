@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "entrants/facts/FactSet.h"
-#include "entrants/facts/FactSnapshot.h"
-#include "entrants/records/Citation.h"
-#include "entrants/records/ConfiscatedPaper.h"
+#include "facts/FactSet.h"
+#include "facts/FactSnapshot.h"
 #include "kit/SerialRegistry.h"
+#include "records/Citation.h"
+#include "records/ConfiscatedPaper.h"
 
 namespace stash {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/records/AttackResult.h"
 #include "kit/SerialRecord.h"
+#include "records/AttackResult.h"
 
 namespace booth {
 class Citation;

@@ -10,12 +10,12 @@
 #include "core/ExpressionTester.h"
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
-#include "entrants/facts/FactGroup.h"
-#include "entrants/facts/FactRelationship.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactGroup.h"
+#include "facts/FactRelationship.h"
+#include "facts/FactSet.h"
 #include "rules/ActionResult.h"
 #include "rules/EmblemStatus.h"
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 class Day;
 

@@ -8,11 +8,11 @@
 
 #include "data/Facts.h"
 #include "data/Speeches.h"
-#include "documents/model/PaperId.h"
 #include "entrants/Day.h"
 #include "entrants/Error.h"
 #include "entrants/TravelerName.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
+#include "papers/PaperId.h"
 #include "rules/Env.h"
 
 namespace booth {

@@ -24,7 +24,7 @@
 #include "entrants/FingerprintCode.h"
 #include "entrants/Traveler.h"
 #include "entrants/TravelerName.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
 

@@ -22,7 +22,7 @@
 #include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
 

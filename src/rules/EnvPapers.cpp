@@ -21,7 +21,7 @@
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
 #include "entrants/Upgrade.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
 #include "rules/Env.h"
 #include "rules/EnvServices.h"
 

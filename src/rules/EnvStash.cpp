@@ -9,9 +9,9 @@
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Facts.h"
-#include "documents/model/PaperId.h"
 #include "entrants/Day.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
+#include "papers/PaperId.h"
 #include "rules/Env.h"
 #include "rules/StashEnv.h"
 

@@ -11,7 +11,6 @@
 #include "core/Random.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
-#include "documents/model/PaperId.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
 #include "entrants/Error.h"
@@ -19,7 +18,8 @@
 #include "entrants/ErrorMaker.h"
 #include "entrants/Traveler.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/Fact.h"
+#include "facts/Fact.h"
+#include "papers/PaperId.h"
 #include "rules/Env.h"
 
 namespace booth {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "entrants/facts/FactSet.h"
-#include "entrants/facts/FactSnapshot.h"
+#include "facts/FactSet.h"
+#include "facts/FactSnapshot.h"
 #include "kit/SerialRegistry.h"
 
 namespace stash {

@@ -14,8 +14,8 @@
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"
 #include "media/Art.h"
-#include "rules/steps/Helper.h"
-#include "rules/steps/ValidateLookup.h"
+#include "steps/Helper.h"
+#include "steps/ValidateLookup.h"
 #include "support/Fixtures.h"
 
 namespace data {

@@ -20,12 +20,12 @@
 #include "data/PaperDef.h"
 #include "data/PaperDefs.h"
 #include "data/WorldDef.h"
-#include "documents/model/PaperDef.h"
 #include "entrants/Error.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
-#include "rules/steps/Helper.h"
-#include "rules/steps/ValidateLookup.h"
+#include "papers/PaperDef.h"
+#include "steps/Helper.h"
+#include "steps/ValidateLookup.h"
 
 namespace data {
 namespace {

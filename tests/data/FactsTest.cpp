@@ -14,7 +14,7 @@
 #include "data/GroupDef.h"
 #include "data/PaperDef.h"
 #include "data/WorldDef.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "support/Draws.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"

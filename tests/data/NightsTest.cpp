@@ -6,7 +6,7 @@
 #include "data/Nights.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 #include "support/Bytes.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"

@@ -11,7 +11,7 @@
 #include "core/Regex.h"
 #include "data/Speeches.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "support/Fixtures.h"

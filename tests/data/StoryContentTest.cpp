@@ -21,15 +21,15 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
-#include "documents/model/PaperDef.h"
 #include "entrants/News.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
+#include "papers/PaperDef.h"
 
 namespace data {
 namespace {

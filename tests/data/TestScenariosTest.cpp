@@ -6,7 +6,7 @@
 
 #include "data/TestScenarios.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
 

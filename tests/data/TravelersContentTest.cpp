@@ -27,9 +27,9 @@
 #include "entrants/GameState.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/Art.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace data {
 namespace {

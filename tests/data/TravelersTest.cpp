@@ -15,9 +15,9 @@
 #include "entrants/GameState.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
-#include "rules/steps/Helper.h"
-#include "rules/steps/ValidateLookup.h"
+#include "facts/FactSet.h"
+#include "steps/Helper.h"
+#include "steps/ValidateLookup.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
 

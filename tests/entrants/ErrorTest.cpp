@@ -11,8 +11,8 @@
 #include "entrants/ErrorContext.h"
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
-#include "entrants/facts/FactSet.h"
-#include "rules/steps/Helper.h"
+#include "facts/FactSet.h"
+#include "steps/Helper.h"
 
 namespace booth {
 namespace {

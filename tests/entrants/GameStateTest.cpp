@@ -13,7 +13,7 @@
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "entrants/Upgrade.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/System.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"

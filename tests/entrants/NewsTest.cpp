@@ -14,7 +14,7 @@
 #include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "support/Fixtures.h"
 
 namespace {

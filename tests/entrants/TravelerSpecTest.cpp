@@ -7,8 +7,8 @@
 #include "entrants/GameState.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
-#include "rules/steps/Op.h"
+#include "facts/FactSet.h"
+#include "steps/Op.h"
 #include "support/ErrorOf.h"
 
 namespace booth {

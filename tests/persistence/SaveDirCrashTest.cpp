@@ -20,7 +20,7 @@
 
 #include "core/Random.h"
 #include "core/Trace.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Random.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/System.h"
 #include "persistence/SaveHeader.h"
 

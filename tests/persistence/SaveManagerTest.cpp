@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Digest.h"
 #include "kit/Files.h"
 #include "kit/System.h"

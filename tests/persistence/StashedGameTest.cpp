@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "kit/SerialRegistry.h"
 #include "kit/SerialValue.h"

@@ -11,7 +11,7 @@
 #include "entrants/Error.h"
 #include "entrants/GameState.h"
 #include "rules/EnvFixture.h"
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace booth {
 namespace {

@@ -11,10 +11,10 @@
 #include "core/Random.h"
 #include "entrants/Feature.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/Lang.h"
 #include "rules/EnvFixture.h"
-#include "rules/steps/Op.h"
+#include "steps/Op.h"
 
 namespace booth {
 namespace {

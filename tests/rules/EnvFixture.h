@@ -14,7 +14,7 @@
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
 #include "entrants/TravelerSpec.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/Env.h"

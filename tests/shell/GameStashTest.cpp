@@ -7,7 +7,7 @@
 #include "data/Names.h"
 #include "devtools/Soaker.h"
 #include "entrants/GameState.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"

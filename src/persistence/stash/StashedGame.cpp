@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "entrants/facts/FactSet.h"
-#include "entrants/facts/FactSnapshot.h"
+#include "facts/FactSet.h"
+#include "facts/FactSnapshot.h"
 #include "persistence/StashedDay.h"
 #include "persistence/stash/SerialFields.h"
 #include "persistence/stash/StashedDayScreen.h"

@@ -8,15 +8,15 @@
 #include "core/StringUtil.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
-#include "documents/model/PaperId.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
 #include "entrants/Traveler.h"
+#include "papers/PaperId.h"
 #include "rules/ActionResult.h"
 #include "rules/Env.h"
 #include "rules/engine/EngineWord.h"
 #include "rules/engine/StashEngine.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace booth {
 

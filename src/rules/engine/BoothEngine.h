@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "documents/model/Approval.h"
-#include "documents/model/PaperDef.h"
+#include "papers/Approval.h"
+#include "papers/PaperDef.h"
 #include "rules/engine/EngineEvent.h"
 #include "rules/engine/EnginePaper.h"
-#include "rules/steps/Op.h"
-#include "rules/steps/OpQue.h"
+#include "steps/Op.h"
+#include "steps/OpQue.h"
 
 class Day;
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "data/Facts.h"
-#include "documents/model/PaperId.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
-#include "entrants/records/ConfiscatedPaper.h"
+#include "papers/PaperId.h"
+#include "records/ConfiscatedPaper.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/GiveRules.h"
 #include "rules/engine/LeaveDir.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace booth {
 

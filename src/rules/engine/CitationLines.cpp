@@ -5,10 +5,10 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
-#include "documents/model/Mark.h"
-#include "documents/model/PaperDef.h"
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
+#include "papers/Mark.h"
+#include "papers/PaperDef.h"
 
 namespace booth {
 

@@ -1,6 +1,6 @@
 #include "rules/engine/EnginePaper.h"
 
-#include "documents/model/PaperId.h"
+#include "papers/PaperId.h"
 #include "rules/Env.h"
 
 namespace booth {

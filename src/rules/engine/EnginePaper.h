@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "documents/model/Approval.h"
-#include "documents/model/PaperDef.h"
+#include "papers/Approval.h"
+#include "papers/PaperDef.h"
 
 namespace booth {
 

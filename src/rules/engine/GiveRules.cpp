@@ -1,6 +1,6 @@
 #include "rules/engine/GiveRules.h"
 
-#include "documents/model/PaperDef.h"
+#include "papers/PaperDef.h"
 
 namespace booth {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/model/Approval.h"
+#include "papers/Approval.h"
 
 namespace booth {
 

@@ -20,19 +20,19 @@
 #include "entrants/Feature.h"
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
-#include "entrants/records/Citation.h"
-#include "entrants/records/ConfiscatedPaper.h"
 #include "kit/BitmapData.h"
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "records/Citation.h"
+#include "records/ConfiscatedPaper.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EndlessRun.h"
 #include "rules/engine/StashEngine.h"
-#include "rules/steps/Helper.h"
+#include "steps/Helper.h"
 
 namespace booth {
 namespace {

@@ -16,7 +16,7 @@
 #include "entrants/FingerprintCode.h"
 #include "entrants/Traveler.h"
 #include "entrants/face/Face.h"
-#include "entrants/facts/FactSet.h"
+#include "facts/FactSet.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "media/Art.h"

@@ -11,9 +11,9 @@
 #include "data/Days.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
-#include "entrants/records/Citation.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "records/Citation.h"
 #include "support/DayDriver.h"
 
 namespace {

@@ -1,0 +1,237 @@
+#include "facts/FactSet.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "core/Trace.h"
+#include "kit/Digest.h"
+
+namespace booth {
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#039;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+}  // namespace
+
+FactSet::FactSet(const FactSet& other) { copyFrom(other); }
+
+FactSet& FactSet::operator=(const FactSet& other) {
+  if (this != &other) {
+    Map old;
+    old.swap(facts_);
+    copyFrom(other);
+  }
+  return *this;
+}
+
+void FactSet::copyFrom(const FactSet& other) {
+  // Copying the value objects too keeps a display text set through one
+  // store from showing in the other.
+  for (const auto& [path, fact] : other.facts_) {
+    facts_.emplace_hint(facts_.end(), path, std::make_shared<Fact>(fact->path(), fact->value()->copy()));
+  }
+}
+
+std::shared_ptr<Fact> FactSet::get(const std::string& path, bool create) {
+  const auto it = facts_.find(path);
+  if (it != facts_.end()) return it->second;
+  if (!create) return nullptr;
+  auto fact = std::make_shared<Fact>(path);
+  facts_.emplace(path, fact);
+  return fact;
+}
+
+std::shared_ptr<Fact> FactSet::set(const std::string& path, std::shared_ptr<FactValue> value) {
+  auto& slot = facts_[path];
+  if (slot) {
+    slot->setValue(std::move(value));
+  } else {
+    slot = std::make_shared<Fact>(path, std::move(value));
+  }
+  return slot;
+}
+
+bool FactSet::has(const std::string& path) const { return facts_.count(path) != 0; }
+
+std::shared_ptr<FactValue> FactSet::getValue(const std::string& path) const {
+  const auto it = facts_.find(path);
+  return it == facts_.end() ? nullptr : it->second->value();
+}
+
+std::optional<std::string> FactSet::getValueText(const std::string& path,
+                                                 const std::optional<std::string>& defaultValue) const {
+  const auto it = facts_.find(path);
+  if (it == facts_.end()) return defaultValue;
+  return it->second->value()->text();
+}
+
+std::optional<std::string> FactSet::getValueLocalizedText(
+    const std::string& path, const std::optional<std::string>& defaultValue) const {
+  const auto it = facts_.find(path);
+  if (it == facts_.end()) return defaultValue;
+  return it->second->value()->localizedText();
+}
+
+int32_t FactSet::getValueInt(const std::string& path, int32_t defaultValue) const {
+  const auto it = facts_.find(path);
+  if (it == facts_.end()) return defaultValue;
+  return FactValue::parseInt(it->second->value()->text());
+}
+
+double FactSet::getValueFloat(const std::string& path, double defaultValue) const {
+  const auto it = facts_.find(path);
+  if (it == facts_.end()) return defaultValue;
+  return FactValue::parseFloat(it->second->value()->text());
+}
+
+std::vector<std::string> FactSet::getValueStringArray(const std::string& path,
+                                                      std::string_view separator) const {
+  const auto it = facts_.find(path);
+  if (it == facts_.end()) return {};
+  return FactValue::parseStringArray(it->second->value()->text(), separator);
+}
+
+std::shared_ptr<Fact> FactSet::setValueText(const std::string& path, const std::string& text) {
+  return set(path, std::make_shared<FactValue>(text));
+}
+
+std::shared_ptr<Fact> FactSet::setValueInt(const std::string& path, int32_t value) {
+  return set(path, FactValue::makeInt(value));
+}
+
+std::shared_ptr<Fact> FactSet::setValueFloat(const std::string& path, double value) {
+  return set(path, FactValue::makeFloat(value));
+}
+
+std::shared_ptr<Fact> FactSet::setValueStringArray(const std::string& path,
+                                                   const std::vector<std::string>& items,
+                                                   std::string_view separator) {
+  return set(path, FactValue::makeStringArray(items, separator));
+}
+
+void FactSet::incInt(const std::string& path, int32_t amount) {
+  const auto it = facts_.find(path);
+  const int32_t old = it == facts_.end() ? 0 : FactValue::parseInt(it->second->value()->text());
+  set(path,
+      FactValue::makeInt(static_cast<int32_t>(static_cast<uint32_t>(old) + static_cast<uint32_t>(amount))));
+}
+
+void FactSet::add(std::shared_ptr<Fact> fact) {
+  if (!fact) return;
+  std::string path = fact->path();
+  // Facts added in path order (a store's facts taken over one by one) go
+  // straight to the end.
+  if (facts_.empty() || facts_.rbegin()->first < path) {
+    facts_.emplace_hint(facts_.end(), std::move(path), std::move(fact));
+    return;
+  }
+  facts_[path] = std::move(fact);
+}
+
+void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }
+
+std::shared_ptr<FactSet> FactSet::clone() const { return std::make_shared<FactSet>(*this); }
+
+std::vector<std::shared_ptr<Fact>> FactSet::iterator() const {
+  std::vector<std::shared_ptr<Fact>> facts;
+  facts.reserve(facts_.size());
+  for (const auto& entry : facts_) facts.push_back(entry.second);
+  return facts;
+}
+
+std::string FactSet::getHash() const { return kit::Digest::md5Hex(toXmlString()); }
+
+std::unique_ptr<pugi::xml_document> FactSet::toXmlDoc() const {
+  auto document = std::make_unique<pugi::xml_document>();
+  pugi::xml_node root = document->append_child("facts");
+  for (const auto& [path, fact] : facts_) {
+    pugi::xml_node element = root.append_child("f");
+    element.append_attribute("p").set_value(path.c_str());
+    element.append_attribute("v").set_value(fact->value()->text().c_str());
+  }
+  return document;
+}
+
+std::string FactSet::toXmlString() const {
+  if (facts_.empty()) return "<facts/>";
+  std::string out = "<facts>";
+  for (const auto& [path, fact] : facts_) {
+    out += "<f p=\"";
+    appendEscaped(out, path);
+    out += "\" v=\"";
+    appendEscaped(out, fact->value()->text());
+    out += "\"/>";
+  }
+  out += "</facts>";
+  return out;
+}
+
+std::shared_ptr<FactSet> FactSet::combine(const FactSet& first, const FactSet& second) {
+  auto result = first.clone();
+  for (const auto& [path, fact] : second.facts_) {
+    if (result->has(path)) {
+      Trace::log("Duplicate fact when combining (keeping original): ", path);
+      continue;
+    }
+    // A copy, so that later setters on the result leave the second store alone.
+    result->facts_.emplace(path, std::make_shared<Fact>(fact->path(), fact->value()->copy()));
+  }
+  return result;
+}
+
+std::shared_ptr<FactSet> FactSet::fromXmlDoc(const pugi::xml_document& document) {
+  const pugi::xml_node root = document.child("facts");
+  if (!root) throw std::runtime_error("Facts document has no \"facts\" element");
+  auto facts = std::make_shared<FactSet>();
+  for (pugi::xml_node element = root.child("f"); element; element = element.next_sibling("f")) {
+    const pugi::xml_attribute path = element.attribute("p");
+    const pugi::xml_attribute value = element.attribute("v");
+    if (!path) throw std::runtime_error("Fact element without \"p\" in the facts document");
+    if (!value) throw std::runtime_error(std::string("Fact element without \"v\" for ") + path.value());
+    facts->setValueText(path.value(), value.value());
+  }
+  return facts;
+}
+
+std::shared_ptr<FactSet> FactSet::fromXmlString(std::string_view text, const std::string& source) {
+  // The printer writes line breaks and tabs inside values as they are, so
+  // the parser must not turn them into blanks or normalise line ends.
+  const unsigned options = pugi::parse_default & ~(pugi::parse_wconv_attribute | pugi::parse_eol);
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  if (!result) {
+    throw std::runtime_error("Could not read the facts in " + source + ": " + result.description() +
+                             " at offset " + std::to_string(result.offset));
+  }
+  try {
+    return fromXmlDoc(document);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("Could not read the facts in " + source + ": " + e.what());
+  }
+}
+
+}  // namespace booth

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "facts/Fact.h"
+#include "facts/FactValue.h"
+
+namespace booth {
+
+// A fact store: facts filed under their paths. The game, each day and each
+// visit keep one; the store gives paths no meaning. Typed getters give their
+// default only for an absent path (a present text without a number reads 0
+// or NaN), and every setter files a new value object.
+//
+// Copying a store (copy construction, clone, combine) gives fact and value
+// objects of its own, so no change through one store shows in another;
+// only add() shares a fact object on purpose.
+class FactSet {
+ public:
+  using Map = std::map<std::string, std::shared_ptr<Fact>>;
+
+  FactSet() = default;
+  FactSet(const FactSet& other);
+  FactSet& operator=(const FactSet& other);
+  FactSet(FactSet&&) noexcept = default;
+  FactSet& operator=(FactSet&&) noexcept = default;
+
+  // The fact at the path; with `create`, an absent path first gets a fact
+  // with an empty value. Null when absent and not created.
+  std::shared_ptr<Fact> get(const std::string& path, bool create = false);
+  // Files the value object at the path (a new fact when absent); returns the fact.
+  std::shared_ptr<Fact> set(const std::string& path, std::shared_ptr<FactValue> value);
+  bool has(const std::string& path) const;
+  std::shared_ptr<FactValue> getValue(const std::string& path) const;
+
+  std::optional<std::string> getValueText(
+      const std::string& path, const std::optional<std::string>& defaultValue = std::nullopt) const;
+  std::optional<std::string> getValueLocalizedText(
+      const std::string& path, const std::optional<std::string>& defaultValue = std::nullopt) const;
+  int32_t getValueInt(const std::string& path, int32_t defaultValue = 0) const;
+  double getValueFloat(const std::string& path, double defaultValue = 0) const;
+  // Empty when the path is absent.
+  std::vector<std::string> getValueStringArray(const std::string& path,
+                                               std::string_view separator = ";") const;
+
+  std::shared_ptr<Fact> setValueText(const std::string& path, const std::string& text);
+  std::shared_ptr<Fact> setValueInt(const std::string& path, int32_t value);
+  std::shared_ptr<Fact> setValueFloat(const std::string& path, double value);
+  std::shared_ptr<Fact> setValueStringArray(const std::string& path, const std::vector<std::string>& items,
+                                            std::string_view separator = ";");
+  // Integer reading of the text + amount, wrapping at 32 bits; an absent
+  // path starts from 0.
+  void incInt(const std::string& path, int32_t amount = 1);
+
+  // Files the fact object itself under its own path, replacing any fact
+  // there; changes through either holder are seen by both.
+  void add(std::shared_ptr<Fact> fact);
+
+  // Moves every fact of `other` whose path this store lacks into this store
+  // (the fact objects themselves, nothing copied); `other` keeps the facts
+  // whose paths were already here.
+  void takeMissing(FactSet& other);
+
+  // A new store with new fact and value objects of the same texts (name and
+  // date objects stay shared).
+  std::shared_ptr<FactSet> clone() const;
+  // The facts in path order.
+  std::vector<std::shared_ptr<Fact>> iterator() const;
+  Map::const_iterator begin() const { return facts_.begin(); }
+  Map::const_iterator end() const { return facts_.end(); }
+  size_t size() const { return facts_.size(); }
+
+  // MD5 of the compact save form, 32 lower-case hexadecimal digits.
+  std::string getHash() const;
+  // The save form: a "facts" element with one "f" per fact, its path in
+  // "p" and its value's text in "v".
+  std::unique_ptr<pugi::xml_document> toXmlDoc() const;
+  // The save form printed compactly, as save files hold it: no declaration,
+  // no white space between elements, "/>" for elements without children,
+  // and & < > " ' escaped as &amp; &lt; &gt; &quot; &#039; in attributes.
+  std::string toXmlString() const;
+
+  // The first store's facts, then those of the second store whose paths the
+  // first lacks; both are copied, so the result shares nothing with either.
+  static std::shared_ptr<FactSet> combine(const FactSet& first, const FactSet& second);
+  // Reads the save form: the first top-level "facts" element, each of its
+  // "f" children one fact (a later one of the same path wins). Throws naming
+  // what is missing.
+  static std::shared_ptr<FactSet> fromXmlDoc(const pugi::xml_document& document);
+  // Parses save-form text as it was printed (white space in values kept)
+  // and reads it; `source` names the text in errors.
+  static std::shared_ptr<FactSet> fromXmlString(std::string_view text, const std::string& source);
+
+  // The integer reading of a value text (FactValue::parseInt).
+  static int32_t parseValueInt(std::string_view text) { return FactValue::parseInt(text); }
+
+ private:
+  void copyFrom(const FactSet& other);
+
+  Map facts_;
+};
+
+}  // namespace booth

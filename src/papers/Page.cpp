@@ -1,0 +1,71 @@
+#include "papers/Page.h"
+
+#include <deque>
+#include <pugixml.hpp>
+
+#include "core/XmlAccess.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+
+namespace booth {
+
+Page::Page(const pugi::xml_node& element, const Mark& paperDefaults, bool portrait)
+    : id(XmlAccess::optAtt(element, "id").value_or("none")),
+      innerImageName(XmlAccess::att(element, "image")) {
+  if (portrait) {
+    if (const auto image = XmlAccess::optAtt(element, "image_portrait")) innerImageName = *image;
+  }
+  const Mark pageDefaults(element, &paperDefaults);
+  for (const pugi::xml_node& child : XmlAccess::children(element, "mark")) {
+    auto mark = std::make_shared<const Mark>(child, &pageDefaults);
+    if (mark->isValid()) marks.push_back(std::move(mark));
+  }
+}
+
+BitmapDataAndMarkPositions Page::getInnerBitmapDataAndMarkPositions() const {
+  return scanMarkers(Art::getBitmapData("assets/rerivi/" + innerImageName)->clone());
+}
+
+BitmapDataAndMarkPositions Page::scanMarkers(std::shared_ptr<kit::BitmapData> picture) const {
+  BitmapDataAndMarkPositions out;
+  std::deque<size_t> queues[2];
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const Mark& mark = *marks[i];
+    if (mark.forcePos) {
+      out.markPositions.push_back(mark.getRandomForcePos());
+    } else {
+      out.markPositions.emplace_back(0, 0);
+      queues[mark.markSide == 1 ? 1 : 0].push_back(i);
+    }
+  }
+
+  uint32_t* pixels = picture->pixels();
+  const int32_t width = picture->get_width();
+  const int32_t height = picture->get_height();
+  // An opaque picture keeps its pixels opaque, as setPixel32 would.
+  const uint32_t opaque = picture->get_transparent() ? 0u : 0xFF000000u;
+  uint32_t previous = 0;
+  bool changed = false;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const uint32_t colour = pixel;
+      const int side = colour == kMarker0 ? 0 : (colour == kMarker1 ? 1 : -1);
+      if (side >= 0) {
+        auto& queue = queues[side];
+        if (!queue.empty()) {
+          out.markPositions[queue.front()] = kit::Point(x, y);
+          queue.pop_front();
+        }
+        pixel = previous | opaque;
+        changed = true;
+      }
+      previous = colour;
+    }
+  }
+  if (changed) picture->markChanged();
+  out.bitmapData = std::move(picture);
+  return out;
+}
+
+}  // namespace booth

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "papers/BitmapDataAndMarkPositions.h"
+#include "papers/Mark.h"
+
+namespace kit {
+class BitmapData;
+}
+namespace pugi {
+class xml_node;
+}
+
+namespace booth {
+
+// One page of a document kind: its inner picture (below "assets/rerivi/")
+// and its marks, in file order.
+//
+// The picture places the marks: one marker pixel per mark without a fixed
+// place, opaque black (0xFF000000) for marks of side 0 and opaque red
+// (0xFFFF0000) for side 1. Read row by row from the top, each row from the
+// left, the markers of a colour are given to that side's marks in order.
+// Immutable.
+class Page {
+ public:
+  static constexpr uint32_t kMarker0 = 0xFF000000;
+  static constexpr uint32_t kMarker1 = 0xFFFF0000;
+
+  // Reads a "page" element: "id" ("none" without one), "image" (required:
+  // "page is missing attribute image"), "image_portrait" (used instead when
+  // `portrait` is set), its own mark defaults (inheriting the paper's) and
+  // its "mark" children; marks with nothing to draw are dropped. The
+  // marks' errors pass through (XmlAccess::Error).
+  Page(const pugi::xml_node& element, const Mark& paperDefaults, bool portrait);
+
+  // A new copy of the inner picture with every marker pixel repainted in
+  // the colour of the pixel read before it (the previous pixel of the row,
+  // or the last of the row above; transparent for the first), and one
+  // position per mark: its fixed or random place, or its marker, or (0, 0)
+  // when its side ran out of markers. Throws the asset pack's error for a
+  // missing picture.
+  BitmapDataAndMarkPositions getInnerBitmapDataAndMarkPositions() const;
+  // The same scan on a picture that was loaded elsewhere (the picture is
+  // changed in place).
+  BitmapDataAndMarkPositions scanMarkers(std::shared_ptr<kit::BitmapData> picture) const;
+
+  std::string id;
+  std::vector<MarkPtr> marks;
+  std::string innerImageName;
+};
+
+using PagePtr = std::shared_ptr<const Page>;
+
+}  // namespace booth

@@ -1,0 +1,382 @@
+#include "steps/Helper.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Node.h"
+#include "core/ParseError.h"
+#include "core/Regex.h"
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "steps/ValidateLookup.h"
+
+namespace booth {
+
+namespace {
+
+std::shared_ptr<const ValidateLookup>& installedLookup() {
+  static std::shared_ptr<const ValidateLookup> lookup;
+  return lookup;
+}
+
+std::string joinedFrom(const std::vector<std::string>& params, int32_t start) {
+  return StringUtil::joinQuoted(params, " ", start);
+}
+
+std::optional<std::string> paramAt(const std::vector<std::string>& params, size_t index) {
+  if (index < params.size()) return params[index];
+  return std::nullopt;
+}
+
+bool isPattern(const std::optional<std::string>& text) {
+  return text && text->find('*') != std::string::npos;
+}
+
+// The state of one makeOp call: INCLUDE targets already made (an included
+// block is the same wherever it is pulled in, so it is made once and
+// shared) and the targets being made (to stop an inclusion of itself).
+struct Parse {
+  struct Included {
+    OpListPtr ops;
+    // How many steps the target made, counting its inclusions.
+    size_t steps = 0;
+  };
+  const Node* root = nullptr;
+  std::map<const Node*, Included> included;
+  std::set<const Node*> including;
+  // The steps of the whole tree as it runs, every inclusion counted.
+  size_t steps = 0;
+};
+
+void countSteps(const Node& node, Parse& parse, size_t steps) {
+  parse.steps += steps;
+  if (parse.steps > Helper::kMaxSteps) {
+    throw ParseError(
+        "INCLUDE lines make more than " + std::to_string(Helper::kMaxSteps) + " steps, at " + node.describe(),
+        node.line, StringUtil::join(node.params, " "), node.parentLines());
+  }
+}
+
+OpPtr parseNode(const Node& node, Parse& parse);
+
+OpListPtr parseChildren(const Node& node, Parse& parse) {
+  auto children = std::make_shared<OpList>();
+  children->reserve(node.nodes.size());
+  for (const auto& child : node.nodes) children->push_back(parseNode(*child, parse));
+  return children;
+}
+
+// A named block whose name is a pattern is matched against event names
+// while the game runs; a pattern that cannot compile would silently never
+// answer, so it is refused when the data is read.
+void checkBlockPattern(const Node& node, const std::string& text) {
+  if (text.empty() || text[0] == '?' || text.find('*') == std::string::npos) return;
+  try {
+    Regex check(text, "i");
+  } catch (const std::runtime_error& e) {
+    throw ParseError(std::string(e.what()) + " in the block at " + node.describe(), node.line,
+                     StringUtil::join(node.params, " "), node.parentLines());
+  }
+}
+
+// The engine words "Want<pattern>" and "Reject<pattern>" give the entrant
+// a pattern of document ids, compiled when the word runs; one that cannot
+// compile is refused when the data is read, naming its line.
+void checkPaperPatternWord(const Node& node, const std::string& word) {
+  size_t skip = 0;
+  if (word.rfind("Want", 0) == 0) {
+    skip = 4;
+  } else if (word.rfind("Reject", 0) == 0) {
+    skip = 6;
+  } else {
+    return;
+  }
+  try {
+    Regex check(StringUtil::trim(std::string_view(word).substr(skip)), "i");
+  } catch (const std::runtime_error& e) {
+    throw ParseError(std::string(e.what()) + " in the engine word at " + node.describe(), node.line,
+                     StringUtil::join(node.params, " "), node.parentLines());
+  }
+}
+
+OpPtr namedBlock(const Node& node, Parse& parse) {
+  std::string text = joinedFrom(node.params, 1);
+  checkBlockPattern(node, text);
+  return Op::RUNSTEPS(std::move(text), parseChildren(node, parse));
+}
+
+// An INCLUDE line with a target: the target's block, wrapped in a
+// condition that always holds so that it runs in place.
+OpPtr include(const Node& node, const Node& target, Parse& parse) {
+  auto made = parse.included.find(&target);
+  if (made == parse.included.end()) {
+    if (parse.including.count(&target)) {
+      throw ParseError("INCLUDE " + node.params[1] + " includes itself, at " + node.describe(), node.line,
+                       StringUtil::join(node.params, " "), node.parentLines());
+    }
+    parse.including.insert(&target);
+    const size_t before = parse.steps;
+    const OpPtr block = parseNode(target, parse);
+    parse.including.erase(&target);
+    made =
+        parse.included
+            .emplace(&target, Parse::Included{Helper::getRunOps(block, std::nullopt), parse.steps - before})
+            .first;
+  } else {
+    // Shared, but run (and searched) once more wherever it is included.
+    countSteps(node, parse, made->second.steps);
+  }
+  return Op::RUNSTEPS(std::string(Helper::kAlwaysCondition), made->second.ops);
+}
+
+OpPtr parseNode(const Node& node, Parse& parse) {
+  countSteps(node, parse, 1);
+  const std::vector<std::string>& p = node.params;
+  if (p.empty()) return Op::RUNSTEPS(std::string(), parseChildren(node, parse));
+  const std::string& first = p[0];
+
+  if (first == Helper::kInclude && parse.root != nullptr && p.size() >= 2) {
+    if (const auto target = parse.root->findNode(p[1])) return include(node, *target, parse);
+  }
+
+  OpPtr op;
+  bool keepsChildren = false;
+  if (first == "\"") {
+    op = Op::SAY(joinedFrom(p, 1));
+  } else if (first == "\\") {
+    op = Op::REQUIREMENT(std::vector<std::string>(p.begin() + 1, p.end()));
+  } else if (first == "+") {
+    op = Op::ADDPAPER(joinedFrom(p, 1));
+  } else if (first == "-") {
+    op = Op::REMOVEPAPER(joinedFrom(p, 1));
+  } else if (first == "!") {
+    return Op::INVALIDATEFACT(paramAt(p, 1), parseChildren(node, parse));
+  } else if (first == "^") {
+    op = Op::VALIDATEFACT(paramAt(p, 1));
+  } else if (first == "=") {
+    op = Op::SETFACT(paramAt(p, 1), paramAt(p, 2));
+  } else if (first == "@") {
+    std::string word = joinedFrom(p, 1);
+    checkPaperPatternWord(node, word);
+    op = Op::ENABLEBUTTON(std::move(word));
+  } else if (first == "?") {
+    return Op::RUNSTEPS(joinedFrom(p, 0), parseChildren(node, parse));
+  } else {
+    keepsChildren = true;
+  }
+  if (keepsChildren) return namedBlock(node, parse);
+  // The child lines of the other kinds are read for their errors and
+  // dropped: a step that cannot hold children gives them no meaning.
+  parseChildren(node, parse);
+  return op;
+}
+
+bool blockAnswers(const Op& block, const std::optional<std::string>& key) {
+  const std::optional<std::string>& text = block.text();
+  if (isPattern(text)) {
+    // With no key every block answers, patterns too, so that the first
+    // block of a tree always gives its own steps.
+    if (!key) return true;
+    try {
+      Regex pattern(*text, "i");
+      return pattern.match(*key);
+    } catch (const std::runtime_error&) {
+      // A pattern made in code that cannot compile or run answers nothing;
+      // data patterns are checked when they are read.
+      return false;
+    }
+  }
+  return !key || (text && *text == *key);
+}
+
+void collectEnableButtonIds(const OpList& ops, std::vector<std::string>& out) {
+  for (const OpPtr& op : ops) {
+    if (!op) continue;
+    if (op->kind() == Op::Kind::ENABLEBUTTON) {
+      if (op->word()) out.push_back(*op->word());
+    } else if (op->ops()) {
+      collectEnableButtonIds(*op->ops(), out);
+    }
+  }
+}
+
+void collectInvalidateFactPaths(const OpPtr& op, std::vector<std::string>& out) {
+  if (!op) return;
+  if (op->kind() == Op::Kind::INVALIDATEFACT) {
+    if (!op->path()) return;
+    const std::string& path = *op->path();
+    out.push_back(!path.empty() && path[0] == '~' ? path.substr(1) : path);
+  } else if (op->kind() == Op::Kind::RUNSTEPS && op->ops()) {
+    for (const OpPtr& child : *op->ops()) collectInvalidateFactPaths(child, out);
+  }
+}
+
+std::string textOrNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
+
+std::string childrenText(const OpListPtr& ops) {
+  std::string out = " (";
+  if (ops) {
+    for (size_t i = 0; i < ops->size(); ++i) {
+      if (i > 0) out += ", ";
+      out += Helper::toString((*ops)[i]);
+    }
+  }
+  return out + ")";
+}
+
+void requirePaper(const std::optional<std::string>& id, const ValidateLookup& lookup) {
+  if (!id || !lookup.hasPaper(*id)) throw std::runtime_error("Paper not found: " + textOrNull(id));
+}
+
+void requireFact(const std::optional<std::string>& path, const ValidateLookup& lookup) {
+  if (path) {
+    const std::string& p = *path;
+    if (lookup.hasFact(!p.empty() && p[0] == '~' ? p.substr(1) : p)) return;
+  }
+  throw std::runtime_error("Fact not found: " + textOrNull(path));
+}
+
+// Every child is checked, so that one run lists every problem of a block.
+void validateChildren(const OpListPtr& ops, const ValidateLookup& lookup) {
+  if (!ops) return;
+  std::string errors;
+  for (const OpPtr& child : *ops) {
+    try {
+      Helper::validate(child, lookup);
+    } catch (const std::runtime_error& e) {
+      errors += e.what();
+      errors += "\n";
+    }
+  }
+  if (!errors.empty()) throw std::runtime_error(errors);
+}
+
+}  // namespace
+
+OpPtr Helper::makeOp(const Node& node, const Node* root) {
+  Parse parse;
+  parse.root = root;
+  return parseNode(node, parse);
+}
+
+OpListPtr Helper::getRunOps(const OpPtr& op, const std::optional<std::string>& key) {
+  if (!op) return nullptr;
+  switch (op->kind()) {
+    case Op::Kind::INVALIDATEFACT:
+      break;
+    case Op::Kind::RUNSTEPS:
+      if (blockAnswers(*op, key)) return op->ops();
+      break;
+    default:
+      return nullptr;
+  }
+  if (!op->ops()) return nullptr;
+  for (const OpPtr& child : *op->ops()) {
+    if (OpListPtr found = getRunOps(child, key)) return found;
+  }
+  return nullptr;
+}
+
+void Helper::validate(const OpPtr& op) {
+  const std::shared_ptr<const ValidateLookup> lookup = installedLookup();
+  if (lookup) validate(op, *lookup);
+}
+
+void Helper::validate(const OpPtr& op, const ValidateLookup& lookup) {
+  if (!op) return;
+  switch (op->kind()) {
+    case Op::Kind::SAY:
+      if (!op->key() || !lookup.hasSpeech(*op->key())) {
+        throw std::runtime_error("Speech not found: " + textOrNull(op->key()));
+      }
+      return;
+    case Op::Kind::REQUIREMENT:
+      if (op->tokens() && op->tokens()->size() == 1) requirePaper(op->tokens()->front(), lookup);
+      return;
+    case Op::Kind::ADDPAPER:
+    case Op::Kind::REMOVEPAPER:
+      requirePaper(op->paperId(), lookup);
+      return;
+    case Op::Kind::VALIDATEFACT:
+    case Op::Kind::SETFACT:
+      requireFact(op->path(), lookup);
+      return;
+    case Op::Kind::INVALIDATEFACT:
+      requireFact(op->path(), lookup);
+      validateChildren(op->ops(), lookup);
+      return;
+    case Op::Kind::RUNSTEPS:
+      validateChildren(op->ops(), lookup);
+      return;
+    case Op::Kind::ENABLEBUTTON:
+      return;
+  }
+}
+
+void Helper::setValidateLookup(std::shared_ptr<const ValidateLookup> lookup) {
+  installedLookup() = std::move(lookup);
+}
+
+std::shared_ptr<const ValidateLookup> Helper::getValidateLookup() { return installedLookup(); }
+
+std::string Helper::toString(const OpPtr& op) {
+  if (!op) return "null";
+  switch (op->kind()) {
+    case Op::Kind::SAY:
+      return "SAY " + textOrNull(op->key());
+    case Op::Kind::REQUIREMENT:
+      return std::string("REQUIREMENT ") + (op->tokens() ? StringUtil::join(*op->tokens(), " ") : "null");
+    case Op::Kind::ADDPAPER:
+      return "ADDPAPER " + textOrNull(op->paperId());
+    case Op::Kind::REMOVEPAPER:
+      return "REMOVEPAPER " + textOrNull(op->paperId());
+    case Op::Kind::INVALIDATEFACT:
+      return "INVALIDATEFACT " + textOrNull(op->path()) + childrenText(op->ops());
+    case Op::Kind::VALIDATEFACT:
+      return "VALIDATEFACT " + textOrNull(op->path());
+    case Op::Kind::SETFACT:
+      return "SETFACT " + textOrNull(op->path()) + " " + textOrNull(op->value());
+    case Op::Kind::RUNSTEPS:
+      return "RUNSTEPS " + textOrNull(op->text()) + childrenText(op->ops());
+    case Op::Kind::ENABLEBUTTON:
+      return "ENABLEBUTTON " + textOrNull(op->word());
+  }
+  return "null";
+}
+
+bool Helper::isSay(const OpPtr& op) { return op && op->kind() == Op::Kind::SAY; }
+
+std::vector<std::string> Helper::getEnableButtonIds(const OpList& ops) {
+  std::vector<std::string> out;
+  collectEnableButtonIds(ops, out);
+  return out;
+}
+
+std::vector<std::string> Helper::getEnableButtonIds(const OpListPtr& ops) {
+  if (!ops) return {};
+  return getEnableButtonIds(*ops);
+}
+
+std::vector<std::string> Helper::getInvalidateFactPaths(const OpPtr& op) {
+  std::vector<std::string> out;
+  collectInvalidateFactPaths(op, out);
+  return out;
+}
+
+void Helper::dumpToTrace(const OpPtr& op, const std::string& indent) {
+  if (!Trace::showVerbose) return;
+  if (!op) {
+    Trace::verbose(indent, "null");
+    return;
+  }
+  Trace::verbose(indent, op->name(), " ", textOrNull(op->arg()));
+  if (op->ops()) {
+    for (const OpPtr& child : *op->ops()) dumpToTrace(child, indent + "\t");
+  }
+}
+
+void Helper::reset() { installedLookup().reset(); }
+
+}  // namespace booth
