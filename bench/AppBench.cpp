@@ -6,7 +6,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
-#include "shell/TestCard.h"
+#include "shell/screen/testcard/TestCard.h"
 
 namespace {
 

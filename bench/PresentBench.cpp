@@ -13,7 +13,7 @@
 #include "kit/SoftwarePresenter.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
-#include "shell/TestCard.h"
+#include "shell/screen/testcard/TestCard.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
-#include "shell/TestCard.h"
-#include "shell/TestCardMedia.h"
+#include "shell/screen/testcard/TestCard.h"
+#include "shell/screen/testcard/TestCardMedia.h"
 
 namespace {
 

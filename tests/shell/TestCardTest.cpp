@@ -4,7 +4,7 @@
 #include "kit/Keyboard.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
-#include "shell/TestCard.h"
+#include "shell/screen/testcard/TestCard.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
-#include "shell/screen/TitleScreen.h"
-#include "shell/screen/UnlockConfirm.h"
+#include "shell/screen/title/TitleScreen.h"
+#include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
 
 namespace {

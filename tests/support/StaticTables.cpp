@@ -60,7 +60,7 @@
 #include "shell/ScreenCapture.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
-#include "shell/screen/TitleScreen.h"
+#include "shell/screen/title/TitleScreen.h"
 #include "steps/Helper.h"
 #include "ui/AchievementPopup.h"
 #include "ui/Layout.h"

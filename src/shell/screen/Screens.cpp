@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/screen/CreditScreen.h"
 #include "shell/screen/GameScreen.h"
-#include "shell/screen/PauseScreen.h"
-#include "shell/screen/SettingsScreen.h"
-#include "shell/screen/TestCardScreen.h"
-#include "shell/screen/TitleScreen.h"
+#include "shell/screen/credits/CreditScreen.h"
+#include "shell/screen/pause/PauseScreen.h"
+#include "shell/screen/settings/SettingsScreen.h"
+#include "shell/screen/testcard/TestCardScreen.h"
+#include "shell/screen/title/TitleScreen.h"
 
 namespace screen {
 

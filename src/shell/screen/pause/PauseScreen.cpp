@@ -1,4 +1,4 @@
-#include "shell/screen/PauseScreen.h"
+#include "shell/screen/pause/PauseScreen.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "shell/Game.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
-#include "shell/screen/SettingsMenu.h"
+#include "shell/screen/settings/SettingsMenu.h"
 #include "ui/Layout.h"
 
 namespace screen {

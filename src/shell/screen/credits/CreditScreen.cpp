@@ -1,4 +1,4 @@
-#include "shell/screen/CreditScreen.h"
+#include "shell/screen/credits/CreditScreen.h"
 
 #include <cmath>
 

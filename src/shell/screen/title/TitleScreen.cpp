@@ -1,4 +1,4 @@
-#include "shell/screen/TitleScreen.h"
+#include "shell/screen/title/TitleScreen.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
-#include "shell/screen/UnlockConfirm.h"
+#include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"

@@ -1,4 +1,4 @@
-#include "shell/TestCardMedia.h"
+#include "shell/screen/testcard/TestCardMedia.h"
 
 #include "kit/Event.h"
 #include "kit/MouseEvent.h"

@@ -1,4 +1,4 @@
-#include "shell/screen/TestCardScreen.h"
+#include "shell/screen/testcard/TestCardScreen.h"
 
 #include "core/Util.h"
 #include "kit/Keyboard.h"
@@ -6,8 +6,8 @@
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "shell/Game.h"
-#include "shell/TestCard.h"
-#include "shell/TestCardMedia.h"
+#include "shell/screen/testcard/TestCard.h"
+#include "shell/screen/testcard/TestCardMedia.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "shell/screen/UnlockConfirm.h"
+#include "shell/screen/title/UnlockConfirm.h"
 
 #include <cmath>
 

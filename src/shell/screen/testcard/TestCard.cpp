@@ -1,4 +1,4 @@
-#include "shell/TestCard.h"
+#include "shell/screen/testcard/TestCard.h"
 
 #include <cstdint>
 

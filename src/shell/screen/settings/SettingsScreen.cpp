@@ -1,4 +1,4 @@
-#include "shell/screen/SettingsScreen.h"
+#include "shell/screen/settings/SettingsScreen.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "shell/Game.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
-#include "shell/screen/SettingsMenu.h"
+#include "shell/screen/settings/SettingsMenu.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"

@@ -1,4 +1,4 @@
-#include "shell/screen/SettingsMenu.h"
+#include "shell/screen/settings/SettingsMenu.h"
 
 #include <algorithm>
 #include <cmath>
