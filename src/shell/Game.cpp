@@ -1,85 +1,47 @@
 #include "shell/Game.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 #include "core/Helper.h"
-#include "core/Random.h"
 #include "core/ScreenSettings.h"
-#include "core/State.h"
 #include "core/Trace.h"
-#include "core/Tweener.h"
 #include "core/Util.h"
-#include "data/DataLookup.h"
 #include "data/Days.h"
-#include "data/Facts.h"
 #include "data/Names.h"
 #include "devtools/Soaker.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
-#include "kit/Bitmap.h"
-#include "kit/BitmapData.h"
 #include "kit/Event.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
-#include "kit/LocalSteam.h"
 #include "kit/Stage.h"
 #include "kit/Steam.h"
-#include "kit/System.h"
-#include "media/Art.h"
 #include "media/Debug.h"
-#include "media/Lang.h"
 #include "media/Music.h"
 #include "media/Speaker.h"
-#include "media/loc/Importer.h"
 #include "persistence/SaveManager.h"
-#include "persistence/StashedDay.h"
-#include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
+#include "shell/Canvas.h"
 #include "shell/CommandLine.h"
+#include "shell/GameSnapshots.h"
 #include "shell/MessageBox.h"
+#include "shell/RendererCheck.h"
 #include "shell/ScreenCapture.h"
+#include "shell/Services.h"
 #include "shell/Settings.h"
+#include "shell/Story.h"
 #include "shell/Wiring.h"
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
 #include "ui/AchievementPopup.h"
-#include "ui/Layout.h"
 #include "ui/MouseCursor.h"
 
 Game* Game::instance = nullptr;
-int32_t Game::kPixelWidth = 0;
-int32_t Game::kPixelHeight = 0;
-std::vector<std::string> Game::stashSoakIds;
-
-namespace {
-
-// The fade time: the fade-out and the fade-in take half of it each.
-double fadeTime() { return Debug::skipSlowStuff ? 0.01 : 0.5; }
-double blackHold() { return Debug::skipSlowStuff ? 0.0 : 1.0; }
-
-// The screens that are built for the game's day.
-bool needsDay(const std::string& name) { return name == "day" || name == "night" || name == "news"; }
-
-int32_t currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
-
-// The software-rendering switch the window was opened with.
-bool& softwareRendering() {
-  static bool on = false;
-  return on;
-}
-
-std::shared_ptr<kit::BitmapData> solid(uint32_t rgb) {
-  return kit::BitmapData::create(10, 10, false, 0xFF000000u | rgb);
-}
-
-}  // namespace
 
 // --- start-up ---------------------------------------------------------------
 
@@ -95,11 +57,13 @@ std::shared_ptr<Game> Game::start(Setup setup) {
 Game::Game(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.makeApp) throw std::runtime_error("Game needs a way to open its window");
   instance = this;
+  snapshots = std::make_unique<GameSnapshots>(*this);
+  story = std::make_unique<Story>(*this);
   try {
     startUp();
   } catch (...) {
     // A start-up that fails leaves no game behind.
-    stater.dispose();
+    if (screens) screens->stater.dispose();
     if (instance == this) instance = nullptr;
     throw;
   }
@@ -115,77 +79,52 @@ void Game::startUp() {
   // the lower layers without the shell's services.
   Wiring::connect();
   startupStep("boot");
-  loc::Importer::init();
-  startupStep("languagePacks");
-  Art::load(Boot::assetsDir);
-  startupStep("art");
-  data::Facts::load();
-  startupStep("facts");
-  Lang::load();
-  startupStep("texts");
-  // Scripts read from here on are checked against the documents and facts
-  // the data defines.
-  data::DataLookup::install();
-  startupStep("dataLookup");
+  const Services::Step step = [this](const std::string& name) { startupStep(name); };
+  Services::startData(step);
 
   // The window, now that the switches are known. The platform's Steam layer
   // would start here; this build has none.
   kit::App::Config config;
   config.softwareRendering = Boot::softwareRendering;
-  softwareRendering() = Boot::softwareRendering;
+  RendererCheck::setSoftwareActive(Boot::softwareRendering);
   app_ = setup_.makeApp(config);
   if (!app_) throw std::runtime_error("Game could not open its window");
   Util::set_stage(app_->stagePtr());
   startupStep("window");
-  verifyRenderer(app_->rendererInfo());
+  RendererCheck::verify(app_->rendererInfo());
   startupStep("renderer");
 
-  Layout::init();
-  kPixelWidth = Layout::kPixelWidth;
-  kPixelHeight = Layout::kPixelHeight;
-  startupStep("layout");
-  GameState::create();
-  startupStep("gameState");
-  Speaker::init();
-  startupStep("sounds");
-  // Achievements, statistics and leaderboards go to the service of this
-  // machine (no Steam client in this build), kept in the save folder.
-  kit::Steam::install(
-      std::make_shared<kit::LocalSteam>(Boot::saveDir.empty() ? "" : Boot::saveDir + "achievements.txt"));
-  AlltimeStats::init();
-  startupStep("alltimeStats");
+  Services::startGame(step);
 
   music = std::make_unique<Music>();
   set_tabChildren(false);
-  const auto black = solid(0x000000);
-  fadeBitmap = std::make_shared<kit::Bitmap>(black);
-  fadeBitmap->set_name("fade");
-  borderBitmapT = std::make_shared<kit::Bitmap>(black);
-  borderBitmapB = std::make_shared<kit::Bitmap>(black);
-  borderBitmapL = std::make_shared<kit::Bitmap>(black);
-  borderBitmapR = std::make_shared<kit::Bitmap>(black);
-  borderBitmapT->set_name("borderT");
-  borderBitmapB->set_name("borderB");
-  borderBitmapL->set_name("borderL");
-  borderBitmapR->set_name("borderR");
-  fadeBitmap->set_alpha(1);
   set_mouseEnabled(false);
   set_mouseChildren(true);
-  flashBitmap = std::make_shared<kit::Bitmap>(solid(0xFFFFFF));
-  flashBitmap->set_name("flash");
   clock.maxDeltaTime = 0.1;
   clock.start();
-  fadeSprite = std::make_shared<kit::Sprite>();
-  fadeSprite->set_name("fadeSprite");
-  fadeSprite->addChild(fadeBitmap);
-  fadeSprite->set_mouseEnabled(true);
-  fadeSprite->set_mouseChildren(false);
   set_opaqueBackground(0x000000);
-  addChild(fadeSprite);
-  addChild(borderBitmapT);
-  addChild(borderBitmapB);
-  addChild(borderBitmapL);
-  addChild(borderBitmapR);
+  screen::ScreenManager::Hooks hooks;
+  hooks.make = [this](const std::string& name) { return makeScreen(name); };
+  hooks.makePause = [this] {
+    return setup_.makePauseScreen ? setup_.makePauseScreen() : screen::Screens::makePause();
+  };
+  hooks.leaving = [this] {
+    Speaker::stopAll(true);
+    canvas->stopShake();
+  };
+  hooks.preparing = [this](std::string& name) { story->prepareScreen(name); };
+  hooks.made = [this](const std::string& name) {
+    // Starting a day (not resuming one) counts it.
+    if (name == "day" && day && !screens->resuming()) day->enter();
+  };
+  hooks.shown = [this](screen::GameScreen& shown) { music->play(shown.songId); };
+  hooks.windowArea = [this] {
+    const kit::Stage& stage = app_->stage();
+    return kit::Rectangle(canvas->borderBitmapT->get_x(), canvas->borderBitmapT->get_y(),
+                          stage.get_stageWidth(), stage.get_stageHeight());
+  };
+  screens = std::make_unique<screen::ScreenManager>(*this, std::move(hooks));
+  canvas = std::make_unique<Canvas>(*this);
   set_name("game");
   startupStep("pictures");
   stats = std::make_shared<debug::Stats>(false, false);
@@ -195,7 +134,6 @@ void Game::startUp() {
 
   addedHandle_ = addEventListener(kit::Event::ADDED_TO_STAGE,
                                   [this](kit::Event&) { guarded([this] { this_onAddedToStage(); }); });
-  buildStates();
   startupStep("states");
 }
 
@@ -203,36 +141,6 @@ Game::~Game() { dispose(); }
 
 void Game::startupStep(const std::string& name) {
   if (setup_.onStartupStep) setup_.onStartupStep(name);
-}
-
-void Game::buildStates() {
-  stater.debugName = "Game";
-  stater.addState("on").setInterpDuration(0.5 * fadeTime()).addTarget(*this, {{"fade", 0.0}});
-  stater.addState("off")
-      .setInterpDuration(0.5 * fadeTime())
-      .addTarget(*this, {{"fade", 1.0}})
-      .setDuration(blackHold(), "on")
-      .addFunc(TimedFunc::EXIT, [this] {
-        stater.getState("on")->setInterpDuration(0.5 * fadeTime());
-        createTargetScreen();
-      });
-  stater.addState("off-instant")
-      .setInterpDuration(0)
-      .addTarget(*this, {{"fade", 1.0}})
-      .setDuration(0, "on")
-      .addFunc(TimedFunc::EXIT, [this] {
-        stater.getState("on")->setInterpDuration(0);
-        createTargetScreen();
-      });
-  stater.addState("flashing")
-      .addFunc(TimedFunc::ENTER, [this] { flashEnter(); })
-      .addFunc(TimedFunc::STEP, [this] { flashStep(); })
-      .addFunc(TimedFunc::EXIT, [this] {
-        if (flashBitmap->get_parent() == this) removeChild(*flashBitmap);
-      });
-  stater.addState("paused")
-      .addFunc(TimedFunc::ENTER, [this] { pauseSetUp(); })
-      .addFunc(TimedFunc::EXIT, [this] { pauseTearDown(); });
 }
 
 void Game::this_onAddedToStage() {
@@ -249,19 +157,19 @@ void Game::this_onAddedToStage() {
   // language before the first screen.
   Settings::init();
   applySizing();
-  stageListeners_.push_back(stage.addEventListener(
-      kit::Event::ENTER_FRAME, [this](kit::Event&) { guarded([this] { stage_onEnterFrame(); }); }));
-  stageListeners_.push_back(stage.addEventListener(
-      kit::Event::RESIZE, [this](kit::Event&) { guarded([this] { stage_onResize(); }); }));
+  const auto listen = [this](const std::string& type, void (Game::*handler)()) {
+    stageListeners_.push_back(app_->stage().addEventListener(
+        type, [this, handler](kit::Event&) { guarded([this, handler] { (this->*handler)(); }); }));
+  };
+  listen(kit::Event::ENTER_FRAME, &Game::stage_onEnterFrame);
+  listen(kit::Event::RESIZE, &Game::stage_onResize);
   stageListeners_.push_back(stage.addKeyboardListener(
       kit::KeyboardEvent::KEY_DOWN,
       [this](kit::KeyboardEvent& e) { guarded([this, &e] { stage_onKeyDown(e); }); }));
   stageListeners_.push_back(stage.addKeyboardListener(kit::KeyboardEvent::KEY_UP,
                                                       [this](kit::KeyboardEvent& e) { stage_onKeyUp(e); }));
-  stageListeners_.push_back(stage.addEventListener(
-      kit::Event::ACTIVATE, [this](kit::Event&) { guarded([this] { stage_onActivate(); }); }));
-  stageListeners_.push_back(stage.addEventListener(
-      kit::Event::DEACTIVATE, [this](kit::Event&) { guarded([this] { stage_onDeactivate(); }); }));
+  listen(kit::Event::ACTIVATE, &Game::stage_onActivate);
+  listen(kit::Event::DEACTIVATE, &Game::stage_onDeactivate);
   if (CommandLine::soak) {
     // A soak run starts from the title; no stored game is resumed.
     fadeToScreen("title");
@@ -276,7 +184,7 @@ void Game::resumeOrStart() {
   if (stash) {
     bool resumed = false;
     try {
-      resumed = restoreFromStash(stash);
+      resumed = snapshots->restoreFromStash(stash);
     } catch (const std::exception& e) {
       // A stored game that cannot be built again is dropped: the player
       // gets the title, not an error box at every start.
@@ -289,77 +197,30 @@ void Game::resumeOrStart() {
   fadeToScreen(firstScreenName(), true);
 }
 
-// --- the frame --------------------------------------------------------------
+// --- the frame, keys and focus ------------------------------------------------
 
 void Game::stage_onEnterFrame() {
   clock.update(ScreenCapture::get_running() ? 1.0 / ScreenCapture::fps : 0.0);
   music->onEnterFrame();
-  if (shakeStartTime != 0) stepShake();
-  if (stater.isInState("paused")) {
-    if (pauseScreen) pauseScreen->onEnterFrameBase();
-  } else {
-    if (gameScreen) gameScreen->onEnterFrameBase();
-    Tweener::stepAll(clock);
-    Stater::stepAll(clock.get_dt());
-  }
+  canvas->stepShake(clock.get_time());
+  screens->onEnterFrame(clock);
   Speaker::onEnterFrame();
   kit::Steam::runCallbacks();
-  if (soakWantRestoreFromStash) {
-    soakWantRestoreFromStash = false;
-    restoreFromStash(save::SaveManager::getStashedGame());
-  }
+  snapshots->stepSoak();
 }
 
-void Game::stepShake() {
-  const double p = Util::lerpScale(clock.get_time() - shakeStartTime, 0, shakeDuration, 1, 0);
-  const double s = std::pow(p, 1.5) * (ScreenSettings::resMult() * shakeMagnitude);
-  if (!(s >= 0.001)) {
-    shakeStartTime = 0;
-    set_x(basePos.x);
-    set_y(basePos.y);
-    return;
-  }
-  const double a = Random::next() * 2 * M_PI;
-  set_x(basePos.x + std::floor(s * std::cos(a)));
-  set_y(basePos.y + std::floor(s * std::sin(a)));
-}
-
-void Game::shake(double duration, double magnitude) {
-  shakeStartTime = clock.get_time();
-  shakeDuration = duration;
-  shakeMagnitude = magnitude;
-  // A shake asked for at time 0 would read as none.
-  if (shakeStartTime == 0) shakeStartTime = 1e-9;
-}
-
-// --- keys and focus ---------------------------------------------------------
+void Game::shake(double duration, double magnitude) { canvas->shake(clock.get_time(), duration, magnitude); }
 
 void Game::stage_onKeyDown(kit::KeyboardEvent& event) {
   const uint32_t k = event.keyCode;
   if (event.repeat || getKeyDown(k)) return;
   keysDown[k] = true;
-  if (!gameScreen) return;
+  if (!screens->gameScreen) return;
   if (event.altKey && k == kit::Keyboard::F4) {
     exit();
     return;
   }
-  if (!gameScreen->get_canPause()) {
-    gameScreen->onKeyDown(event);
-    return;
-  }
-  if (stater.isInState("on")) {
-    if (k == kit::Keyboard::ESCAPE) {
-      stater.go("paused");
-    } else {
-      gameScreen->onKeyDown(event);
-    }
-  } else if (stater.isInState("paused")) {
-    if (k == kit::Keyboard::ESCAPE) {
-      stater.go("on");
-    } else if (pauseScreen) {
-      pauseScreen->onKeyDown(event);
-    }
-  }
+  screens->onKeyDown(event);
 }
 
 void Game::stage_onKeyUp(kit::KeyboardEvent& event) { keysDown[event.keyCode] = false; }
@@ -381,109 +242,22 @@ void Game::stage_onDeactivate() {
   keysDown.clear();
   AlltimeStats::save();
   // A soak run plays on while the window is in the background.
-  if (!Soaker::active && gameScreen && gameScreen->get_canPause() && stater.isInState("on")) {
-    stater.go("paused");
-  }
+  if (!Soaker::active) screens->pauseIfAllowed();
 }
 
-// --- pause ------------------------------------------------------------------
+void Game::setPause(bool) { screens->togglePause(); }
 
-void Game::setPause(bool) {
-  if (stater.isInState("paused")) {
-    stater.go("on");
-  } else if (stater.isInState("on")) {
-    stater.go("paused");
-  }
-}
-
-bool Game::getPause() const { return stater.isInState("paused"); }
-
-void Game::pauseSetUp() {
-  Speaker::pauseAll();
-  if (!pauseScreen) pauseScreen = makePauseScreen();
-  if (pauseScreen) addChild(pauseScreen);
-  if (gameScreen) gameScreen->set_visible(false);
-}
-
-void Game::pauseTearDown() {
-  Speaker::resumeAll();
-  if (pauseScreen) {
-    const ScreenPtr leaving = pauseScreen;
-    if (leaving->get_parent() == this) removeChild(*leaving);
-    leaving->disposeGameScreen();
-    pauseScreen.reset();
-  }
-  if (gameScreen) gameScreen->set_visible(true);
-}
-
-// --- flash ------------------------------------------------------------------
-
-void Game::flashEnter() {
-  const kit::Stage& stage = app_->stage();
-  flashBitmap->set_x(borderBitmapT->get_x());
-  flashBitmap->set_y(borderBitmapT->get_y());
-  setBitmapSize(*flashBitmap, stage.get_stageWidth(), stage.get_stageHeight());
-  flashBitmap->set_alpha(0);
-  addChild(flashBitmap);
-}
-
-void Game::flashStep() {
-  const double t = stater.get_stateTime();
-  const double d = flashDuration;
-  const double b = Util::clamp((t - d) * 0.5, 0, 1);
-  if (b > 0) {
-    flashBitmap->set_alpha(1 - b);
-    set_fade(1);
-  } else {
-    flashBitmap->set_alpha(d > 0 ? std::min(1.0, t / d) : 1.0);
-  }
-  if (t > d + 2) stater.go("off");
-}
+bool Game::getPause() const { return screens->paused(); }
 
 // --- sizing -----------------------------------------------------------------
 
-void Game::setBitmapSize(kit::Bitmap& bitmap, double width, double height) {
-  const auto& data = bitmap.get_bitmapData();
-  if (!data) return;
-  bitmap.set_scaleX(width / data->get_width());
-  bitmap.set_scaleY(height / data->get_height());
-}
-
 void Game::applySizing() {
   const kit::Stage& stage = app_->stage();
-  const int32_t w = stage.get_stageWidth();
-  const int32_t h = stage.get_stageHeight();
-  const int32_t resMult = Layout::findBestScreenSize(w, h, Layout::aspect).resMult;
-  ScreenSettings::setResMult(resMult);
-  const double sx = resMult;
-  const double sy = resMult;
-  set_scaleX(sx);
-  set_scaleY(sy);
-  const double x = std::floor((w - sx * kPixelWidth) / 2);
-  const double y = std::floor((h - sy * kPixelHeight) / 2);
-  const double cw = std::floor(w / sx);
-  const double ch = std::floor(h / sy);
-  setBitmapSize(*fadeBitmap, cw, ch);
-  const double bx = std::floor((cw - kPixelWidth) / 2);
-  const double by = std::floor((ch - kPixelHeight) / 2);
-  setBitmapSize(*borderBitmapT, cw, by);
-  borderBitmapT->set_x(-bx);
-  borderBitmapT->set_y(-by);
-  setBitmapSize(*borderBitmapB, cw, by + 1);
-  borderBitmapB->set_x(-bx);
-  borderBitmapB->set_y(kPixelHeight);
-  setBitmapSize(*borderBitmapL, bx, ch - 2 * by);
-  borderBitmapL->set_x(-bx);
-  borderBitmapL->set_y(0);
-  setBitmapSize(*borderBitmapR, bx + 1, ch - 2 * by);
-  borderBitmapR->set_x(kPixelWidth);
-  borderBitmapR->set_y(0);
-  basePos = kit::Point(x, y);
-  set_x(x);
-  set_y(y);
+  const Canvas::Fit fit = canvas->fit(stage.get_stageWidth(), stage.get_stageHeight());
+  Canvas::setBitmapSize(*screens->fadeBitmap, fit.width, fit.height);
   if (mouseCursor) {
-    mouseCursor->set_scaleX(resMult);
-    mouseCursor->set_scaleY(resMult);
+    mouseCursor->set_scaleX(fit.resMult);
+    mouseCursor->set_scaleY(fit.resMult);
   }
 }
 
@@ -496,37 +270,12 @@ void Game::stage_onResize() {
   app_->stage().set_systemCursorVisible(false);
 }
 
-// --- fade property ------------------------------------------------------------
-
-double Game::get_fade() const { return fadeBitmap->get_alpha(); }
-
-double Game::set_fade(double value) {
-  fadeBitmap->set_alpha(value);
-  fadeSprite->set_visible(value != 0);
-  return value;
-}
-
-PropValue Game::getProp(const std::string& name) const {
-  if (name == "fade") return get_fade();
-  throw std::runtime_error("Game has no property " + name);
-}
-
-void Game::setProp(const std::string& name, const PropValue& value) {
-  if (name != "fade") throw std::runtime_error("Game has no property " + name);
-  set_fade(value.asNumber());
-}
-
 // --- screens ----------------------------------------------------------------
 
 Game::ScreenPtr Game::makeScreen(const std::string& name) const {
   const auto extra = setup_.screens.find(name);
   if (extra != setup_.screens.end() && extra->second) return extra->second();
   return screen::Screens::make(name);
-}
-
-Game::ScreenPtr Game::makePauseScreen() const {
-  if (setup_.makePauseScreen) return setup_.makePauseScreen();
-  return screen::Screens::makePause();
 }
 
 bool Game::hasScreen(const std::string& name) const {
@@ -540,176 +289,18 @@ std::string Game::firstScreenName() const {
 }
 
 void Game::fadeToScreen(const std::string& name, bool instant) {
-  if (name == "news" && !data::Days::hasDay(currentDayId())) {
+  if (name == "news" && !data::Days::hasDay(Story::currentDayId())) {
     fadeToScreen("title");
     return;
   }
   if (name == "night") {
-    makeNightStash();
+    snapshots->makeNightStash();
   } else if (name == "end") {
-    makeEndStash();
+    snapshots->makeEndStash();
   } else {
-    deleteStashedGame();
+    snapshots->deleteStashedGame();
   }
-  if (instant) {
-    stater.go("off-instant", true);
-  } else {
-    stater.go("off");
-  }
-  targetScreenName = name;
-}
-
-void Game::deleteStashedGame() {
-  // The store reports a delete that fails and never throws: the switch
-  // goes on.
-  save::SaveManager::deleteStashedGame();
-}
-
-void Game::makeDayStash() {
-  if (!day || !gameScreen || !day->get_canStash()) return;
-  // Only the day screen has scenes to store.
-  std::shared_ptr<stash::StashedDayScreen> scenes = gameScreen->makeStash();
-  if (!scenes) return;
-  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::DAY);
-  stash->day = day->makeStash();
-  stash->dayScreen = std::move(scenes);
-  stash->gameStateFacts = GameState::instance->facts->clone();
-  saveStashedGame(stash);
-}
-
-void Game::makeNightStash() {
-  if (!day) return;
-  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::NIGHT);
-  stash->day = day->makeStash();
-  stash->gameStateFacts = GameState::instance->facts->clone();
-  saveStashedGame(stash);
-}
-
-void Game::makeEndStash() {
-  if (!endId) return;
-  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
-  stash->endId = endId;
-  stash->gameStateFacts = GameState::instance->facts->clone();
-  saveStashedGame(stash);
-}
-
-void Game::saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash) {
-  // The name pools go on from here when this point is resumed.
-  data::Names::save();
-  std::string error;
-  if (!save::SaveManager::setStashedGame(stash, &error)) {
-    // The game goes on; only a resume after a quit would miss this point.
-    Trace::userError("The game in progress was not stored: " + error);
-  }
-  if (!stash || !Soaker::active || !Soaker::testStash || !stash->isValid()) return;
-  const std::string soakId = stash->getSoakId();
-  if (std::find(stashSoakIds.begin(), stashSoakIds.end(), soakId) != stashSoakIds.end()) return;
-  stashSoakIds.push_back(soakId);
-  soakWantRestoreFromStash = true;
-}
-
-bool Game::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
-  if (!stash) return false;
-  std::string name;
-  switch (stash->screen) {
-    case stash::Screen::DAY:
-      name = "day";
-      break;
-    case stash::Screen::NIGHT:
-      name = "night";
-      break;
-    case stash::Screen::END:
-      name = "end";
-      break;
-  }
-  // A snapshot of a screen this game cannot build is no game to resume.
-  if (!hasScreen(name)) return false;
-  GameState::instance->restoreFromStash(*stash->gameStateFacts);
-  targetScreenName = name;
-  if (stash->screen == stash::Screen::END) endId = stash->endId;
-  day = data::Days::getDay(currentDayId());
-  // The day and the night resume the day of "Game/Day", and only when the
-  // snapshot's day is that one.
-  if (stash->screen != stash::Screen::END && !day) return false;
-  if (stash->day && (!day || !day->restoreFromStash(*stash->day))) return false;
-  // The restored screen fades in from black. Leaving a fade builds the
-  // target screen already (the soak tester restores at any time); it is
-  // not built twice.
-  stater.getState("on")->setInterpDuration(0.5);
-  const uint64_t built = screensBuilt_;
-  restoring_ = true;
-  try {
-    stater.go("on");
-    if (screensBuilt_ == built) createTargetScreen();
-  } catch (...) {
-    restoring_ = false;
-    throw;
-  }
-  restoring_ = false;
-  return gameScreen->restoreFromStash(*stash);
-}
-
-void Game::createTargetScreen() {
-  Speaker::stopAll(true);
-  shakeStartTime = 0;
-  set_x(basePos.x);
-  set_y(basePos.y);
-  if (gameScreen) {
-    Tweener::stopAll();
-    const ScreenPtr leaving = gameScreen;
-    gameScreen.reset();
-    if (leaving->get_parent() == this) removeChild(*leaving);
-    leaving->disposeGameScreen();
-  }
-  // Nothing is collected here: the old screen's memory went with its last
-  // reference above.
-  Speaker::ignoreNonLoopingPlaysThisFrame();
-  if (targetScreenName == "title") {
-    day.reset();
-    endId.reset();
-  }
-  if (needsDay(targetScreenName) && !day) {
-    day = data::Days::getDay(currentDayId());
-    if (!day) {
-      // No row of the day table for "Game/Day": the story has no such day
-      // to show.
-      Trace::userError("There is no day " + std::to_string(currentDayId()) + " for the " + targetScreenName +
-                       " screen; showing the title");
-      targetScreenName = "title";
-    }
-  }
-  ScreenPtr made = makeScreen(targetScreenName);
-  // Starting a day (not resuming one) counts it.
-  if (targetScreenName == "day" && day && !restoring_) day->enter();
-  gameScreen = made;
-  screenName = targetScreenName;
-  ++screensBuilt_;
-  music->play(gameScreen->songId);
-  addChildAt(gameScreen, 0);
-}
-
-void Game::advanceToNextDay() {
-  GameState& state = *GameState::instance;
-  state.set_dayId(state.get_dayId() + 1);
-  data::Names::save();
-  try {
-    state.save();
-  } catch (const std::exception& e) {
-    // The day goes on; the player keeps the previous save point.
-    Trace::userError(std::string("Could not save the game: ") + e.what());
-  }
-  day = data::Days::getDay(state.get_dayId());
-  fadeToScreen("news");
-}
-
-void Game::fadeToEnd(const std::string& id) {
-  endId = id;
-  fadeToScreen("end");
-}
-
-void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
-  day = data::Days::getEndlessDay(run);
-  fadeToScreen("day");
+  screens->fadeTo(name, instant);
 }
 
 // A run of the endless mode would end here (forced) from its day and show
@@ -717,51 +308,9 @@ void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
 // every way leads to the title.
 void Game::fadeToMainMenu() { fadeToScreen("title"); }
 
-void Game::flashToTitle(double duration) {
-  stater.go("flashing");
-  flashDuration = duration;
-  targetScreenName = "title";
-}
+void Game::flashToTitle(double duration) { screens->flashTo("title", duration); }
 
-void Game::skipToDay(int32_t dayNumber, bool reload) {
-  GameState& state = *GameState::instance;
-  if (reload) {
-    try {
-      state.load();
-    } catch (const std::exception& e) {
-      Trace::userError(std::string("Could not reload the game: ") + e.what());
-    }
-  }
-  state.set_dayId(dayNumber);
-  day = data::Days::getDay(dayNumber);
-  fadeToScreen("news");
-}
-
-void Game::skipToNight(int32_t dayNumber) {
-  GameState::instance->set_dayId(dayNumber);
-  day = data::Days::getDay(dayNumber);
-  fadeToScreen("night");
-}
-
-void Game::testTraveler(const std::string& travelerId, bool clear) {
-  GameState& state = *GameState::instance;
-  if (clear) state.clear();
-  const int32_t n = data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
-  state.set_dayId(n);
-  day = data::Days::getDay(n);
-  if (!day) {
-    Trace::userError("There is no day " + std::to_string(n) + " to test " + travelerId + " on");
-    return;
-  }
-  if (travelerId == "TIME_BOMBER") {
-    day->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
-  } else {
-    day->makeTravelerTest({travelerId});
-  }
-  fadeToScreen("day");
-}
-
-// --- running and errors -------------------------------------------------------
+// --- running, errors and the end ------------------------------------------------
 
 void Game::guarded(const std::function<void()>& frame) {
   try {
@@ -810,85 +359,13 @@ void Game::exit() {
   if (instance->app_) instance->app_->quit(0);
 }
 
-bool Game::softwareRendererIsActive() { return softwareRendering(); }
-
-std::pair<int32_t, int32_t> Game::parseGlVersion(const std::string& version) {
-  const std::string first = version.substr(0, version.find(' '));
-  const auto leading = [](const std::string& piece) {
-    int32_t value = 0;
-    for (const char c : piece) {
-      if (c < '0' || c > '9') break;
-      value = value * 10 + (c - '0');
-      if (value > 100000) break;
-    }
-    return value;
-  };
-  const size_t dot = first.find('.');
-  const std::string majorText = first.substr(0, dot);
-  const std::string rest = dot == std::string::npos ? "" : first.substr(dot + 1);
-  const std::string minorText = rest.substr(0, rest.find('.'));
-  return {leading(majorText), leading(minorText)};
-}
-
-bool Game::glVersionTooOld(const std::string& version) {
-  const auto [major, minor] = parseGlVersion(version);
-  return major < 2 && minor < 4;
-}
-
-std::string Game::renderingErrorMessage(const kit::App::RendererInfo& info) {
-  return "\"checkpoint\" needs a way to draw its window: no renderer could be made.\n"
-         "Please update your video card drivers or run the game in software rendering mode "
-         "(the \"softren\" switch, or <softwarerendering>true</softwarerendering> in boot.xml).\n\n"
-         "Detected: " +
-         (info.driver.empty() ? std::string("none") : info.driver) + " / " + info.vendor + " / " +
-         info.renderer + " / " + info.version;
-}
-
-void Game::verifyRenderer(const kit::App::RendererInfo& info) {
-  if (info.software) {
-    std::printf("Renderer: Software (%s)\n", info.driver.c_str());
-    std::fflush(stdout);
-    return;
-  }
-  if (info.driver.empty()) {
-    const std::string message = renderingErrorMessage(info);
-    MessageBox::show("Rendering Error", message);
-    throw std::runtime_error(message);
-  }
-  if (info.version.empty()) {
-    std::printf("Renderer: %s\n", info.driver.c_str());
-  } else {
-    std::printf("Renderer: OpenGL (%s // %s // %s)\n", info.vendor.c_str(), info.renderer.c_str(),
-                info.version.c_str());
-    // SDL made the renderer and it presents, so an old driver is only a
-    // warning: software rendering is the way out if the picture is wrong.
-    if (glVersionTooOld(info.version)) {
-      std::fprintf(stderr,
-                   "checkpoint: OpenGL %s is older than 1.4; if the picture is wrong, run with "
-                   "\"softren\" for software rendering\n",
-                   info.version.c_str());
-    }
-  }
-  std::fflush(stdout);
-}
-
-// --- end --------------------------------------------------------------------
-
 void Game::dispose() {
   if (disposed_) return;
   disposed_ = true;
   for (auto& handle : stageListeners_) handle.remove();
   stageListeners_.clear();
   addedHandle_.remove();
-  stater.dispose();
-  if (pauseScreen) {
-    pauseScreen->disposeGameScreen();
-    pauseScreen.reset();
-  }
-  if (gameScreen) {
-    gameScreen->disposeGameScreen();
-    gameScreen.reset();
-  }
+  if (screens) screens->dispose();
   if (mouseCursor) {
     if (mouseCursor->get_parent() != nullptr) mouseCursor->get_parent()->removeChild(*mouseCursor);
     mouseCursor->dispose();
@@ -905,8 +382,6 @@ void Game::dispose() {
 void Game::reset() {
   instance = nullptr;
   ScreenSettings::setResMult(2);
-  kPixelWidth = 0;
-  kPixelHeight = 0;
-  stashSoakIds.clear();
-  softwareRendering() = false;
+  GameSnapshots::reset();
+  RendererCheck::reset();
 }

@@ -9,61 +9,56 @@
 #include <vector>
 
 #include "core/Clock.h"
-#include "core/IPropTarget.h"
-#include "core/Stater.h"
 #include "kit/App.h"
 #include "kit/EventDispatcher.h"
-#include "kit/Point.h"
 #include "kit/Sprite.h"
 
+class Canvas;
 class Day;
+class GameSnapshots;
 class Music;
+class Story;
 
 namespace kit {
-class Bitmap;
 class KeyboardEvent;
-}  // namespace kit
+}
 namespace debug {
 class Stats;
 }
-namespace endless {
-class Endless;
-}
 namespace screen {
 class GameScreen;
-}
-namespace stash {
-class StashedGame;
-}
+class ScreenManager;
+}  // namespace screen
 namespace ui {
 class MouseCursor;
 }
 
 // The game object: the root of the running program, the one display object
-// on the stage that holds the canvas. It starts every service in a fixed
-// order, runs the main loop on the stage's frame event, owns the current
-// screen and the pause screen, switches screens with a fade through black,
-// flashes, shakes the picture, pauses, routes keys, sizes the canvas to the
-// window with black bars, reports errors that escape and quits.
+// on the stage that holds the canvas, and the host of what the game is made
+// of. It starts every service in a fixed order, runs the main loop on the
+// stage's frame event, routes keys and focus, knows the game's day and
+// ending, and reports errors that escape. The rest is in its parts:
+//   screens    screen/ScreenManager: the current screen, the pause screen,
+//              the fades (screen/Transitions) and the screen table
+//              (screen/Screens)
+//   canvas     Canvas: whole scale, black bars, the shake
+//   snapshots  GameSnapshots: the game in progress kept and resumed
+//   story      Story: the day and the ending the screens are built for,
+//              the next day, development jumps
+//   RendererCheck: the renderer at start-up
 //
 // Start-up (the constructor), in order: folders and switches (Boot), the
-// language packs, the asset pack, the facts file and the texts, the window
-// (the platform app), the renderer check, the layout, the game state, the
-// sound effects, the music player, the fade and border pictures, the game
-// clock and the state machine. Once added to the stage it sizes the canvas,
-// listens to the stage and fades to the first screen.
+// data services (Services::startData), the window (the platform app), the
+// renderer check, the game's services (Services::startGame), the music
+// player, the game clock, the screen manager with the fade cover and its
+// machine, the bars and the overlay. Once added to the stage it sizes
+// the canvas, listens to the stage and fades to the first screen.
 //
-// One frame (stage_onEnterFrame): game clock, music, shake, then either the
-// pause screen alone or the current screen followed by every tween and every
-// state machine, then the sound effects, then a snapshot restore the soak
-// tester asked for. So nothing animates while paused.
-//
-// States of the machine: "on" (fade to 0), "off" (fade to black over 0.25 s,
-// held black 1 s, then the target screen is built), "off-instant" (black at
-// once, the screen is built on the next frame), "flashing" (white rises and
-// fades over black, then "off"), "paused" (sounds paused, the pause screen
-// on top, the current screen hidden).
-class Game : public kit::Sprite, public IPropTarget {
+// One frame (stage_onEnterFrame): game clock, music, shake, then the
+// screens (the pause screen alone, or the current screen followed by every
+// tween and every state machine), then the sound effects, then a snapshot
+// restore the soak tester asked for. So nothing animates while paused.
+class Game : public kit::Sprite {
  public:
   using ScreenPtr = std::shared_ptr<screen::GameScreen>;
 
@@ -87,13 +82,6 @@ class Game : public kit::Sprite, public IPropTarget {
 
   // The one game object while it lives, else null.
   static Game* instance;
-  // (Window pixels per canvas pixel: ScreenSettings::resMult, set by
-  // applySizing.)
-  // The canvas size, from the layout at start-up.
-  static int32_t kPixelWidth;
-  static int32_t kPixelHeight;
-  // Soak ids of snapshots restored once by the soak tester.
-  static std::vector<std::string> stashSoakIds;
 
   // Constructs the game (the whole start-up), adds it to the app's stage
   // as its game object and starts it. Errors of the start-up propagate.
@@ -114,30 +102,15 @@ class Game : public kit::Sprite, public IPropTarget {
 
   std::unique_ptr<Music> music;
   Clock clock;
+  std::unique_ptr<screen::ScreenManager> screens;
+  std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<GameSnapshots> snapshots;
+  std::unique_ptr<Story> story;
   // The frame-rate and memory overlay: made hidden; nothing shows it.
   std::shared_ptr<debug::Stats> stats;
-  Stater stater;
-  ScreenPtr gameScreen;
-  ScreenPtr pauseScreen;
-  // The screen asked for last, and the screen built last.
-  std::string targetScreenName;
-  std::string screenName;
-  std::shared_ptr<kit::Bitmap> fadeBitmap;
-  std::shared_ptr<kit::Sprite> fadeSprite;
-  std::shared_ptr<kit::Bitmap> borderBitmapT;
-  std::shared_ptr<kit::Bitmap> borderBitmapB;
-  std::shared_ptr<kit::Bitmap> borderBitmapL;
-  std::shared_ptr<kit::Bitmap> borderBitmapR;
-  std::shared_ptr<kit::Bitmap> flashBitmap;
   // The game's pointer on the stage, scaled with the canvas.
   std::shared_ptr<ui::MouseCursor> mouseCursor;
   std::map<uint32_t, bool> keysDown;
-  // The resting position on the window; the shake moves away from it.
-  kit::Point basePos;
-  double shakeStartTime = 0;
-  double shakeDuration = 0;
-  double shakeMagnitude = 0;
-  double flashDuration = 1.0;
   // The day the day, night and news screens are built for; made from the
   // fact "Game/Day" when one of them is asked for without it.
   std::shared_ptr<Day> day;
@@ -145,14 +118,6 @@ class Game : public kit::Sprite, public IPropTarget {
   bool debugUseFastBooth = false;
   // The ending the end screen shows.
   std::optional<std::string> endId;
-  bool soakWantRestoreFromStash = false;
-
-  // The fade cover's alpha; the cover shows (and takes the mouse) exactly
-  // while it is not 0.
-  double get_fade() const;
-  double set_fade(double value);
-  PropValue getProp(const std::string& name) const override;
-  void setProp(const std::string& name, const PropValue& value) override;
 
   void this_onAddedToStage();
   void stage_onEnterFrame();
@@ -164,9 +129,8 @@ class Game : public kit::Sprite, public IPropTarget {
   void stage_onActivate();
   void stage_onDeactivate();
 
-  // Scale, position, fade cover and bars for the stage's size.
+  // Scale, position, fade cover, bars and pointer for the stage's size.
   void applySizing();
-  static void setBitmapSize(kit::Bitmap& bitmap, double width, double height);
   // Shakes the picture; a running shake is replaced.
   void shake(double duration = 1.0, double magnitude = 2.0);
   // "paused" <-> "on"; in any other state nothing.
@@ -176,48 +140,14 @@ class Game : public kit::Sprite, public IPropTarget {
 
   // Asks for a screen by name: the snapshot is written or deleted for it,
   // the picture fades to black (or goes black at once when instant) and the
-  // screen is built when the machine leaves "off" / "off-instant".
+  // screen is built when the fade ends (Story::prepareScreen gives it its
+  // day), and a day screen that starts a day enters it. Building a name
+  // the game has no screen of throws "Screen not found: " + name.
   void fadeToScreen(const std::string& name, bool instant = false);
-  // Stops sounds, shake and tweens, disposes the current screen, builds the
-  // one named targetScreenName and asks for its song. Throws
-  // "Screen not found: " + name for a name the game has no screen of. The
-  // day, night and news screens get the day (made from "Game/Day" when
-  // there is none; a day the table lacks gives the title instead), and a
-  // day screen that starts a day enters it.
-  void createTargetScreen();
-  // "Game/Day" + 1, a save point, the new day, then the news.
-  void advanceToNextDay();
-  void fadeToEnd(const std::string& id);
-  // The day of an endless run, then the day screen.
-  void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run);
+  // The title (an endless run would show its own screen first).
   void fadeToMainMenu();
   // A white flash, then black, then the title; the snapshot stays.
   void flashToTitle(double duration = 1.0);
-  // Development jumps: "Game/Day" = number and its day, then the news or
-  // the night.
-  void skipToDay(int32_t dayNumber, bool reload = true);
-  void skipToNight(int32_t dayNumber);
-  // Development: plays one entrant by id on the first day that lists it
-  // (day 100 when none does) as the day's only entrant ("TIME_BOMBER"
-  // comes with "PRISON_GUARD_BOMB"); with clear, from an empty game state.
-  void testTraveler(const std::string& travelerId, bool clear = false);
-  // The snapshot of a game in progress: of the day screen between two
-  // entrants, for the night screen, for the end screen. Each does nothing
-  // without what it stores (no day, not on a day screen, a day that may not
-  // be stored now, no ending).
-  void makeDayStash();
-  void makeNightStash();
-  void makeEndStash();
-  // Stores the snapshot; a write that fails is reported and the game goes
-  // on. While a soak run tests snapshots, each one (by its soak id) is read
-  // back and restored once, at the end of the frame.
-  void saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash);
-  // Resumes a stored game: its facts, its day, then its screen built at
-  // once and given the snapshot, fading in from black over 0.5 s. False
-  // when there is no snapshot, the game has no such screen, the day is
-  // another, or the screen refuses it.
-  bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
-
   // Whether the game can build a screen of that name.
   bool hasScreen(const std::string& name) const;
   // The screen start-up shows: "title", or "day" with Debug::skipSlowStuff;
@@ -229,17 +159,6 @@ class Game : public kit::Sprite, public IPropTarget {
   // Shows "Error" with the text and the stack (each followed by a line
   // break) in the message box and ends the run with -1.
   static void uncaughtErrorHandler(const std::string& text, const std::string& stack = "");
-  // Prints the renderer line; refuses (the "Rendering Error" box, then a
-  // throw of the same text) only when nothing can present the picture.
-  static void verifyRenderer(const kit::App::RendererInfo& info);
-  // The message of a refused renderer.
-  static std::string renderingErrorMessage(const kit::App::RendererInfo& info);
-  // Major and minor of an OpenGL version text ("4.6.0 NVIDIA ..."); a
-  // piece that does not start with a number counts 0.
-  static std::pair<int32_t, int32_t> parseGlVersion(const std::string& version);
-  // Below 1.4, or unreadable.
-  static bool glVersionTooOld(const std::string& version);
-  static bool softwareRendererIsActive();
 
   // Takes the game off the stage and drops its listeners, screens and
   // machine (for tests and the end of the program).
@@ -250,17 +169,9 @@ class Game : public kit::Sprite, public IPropTarget {
  private:
   void startUp();
   void startupStep(const std::string& name);
-  void buildStates();
-  void stepShake();
-  void flashEnter();
-  void flashStep();
-  void pauseSetUp();
-  void pauseTearDown();
-  void deleteStashedGame();
   // At start-up: the stored game when it resumes, else the first screen.
   void resumeOrStart();
   ScreenPtr makeScreen(const std::string& name) const;
-  ScreenPtr makePauseScreen() const;
   void guarded(const std::function<void()>& frame);
 
   Setup setup_;
@@ -268,9 +179,4 @@ class Game : public kit::Sprite, public IPropTarget {
   std::vector<kit::ListenerHandle> stageListeners_;
   kit::ListenerHandle addedHandle_;
   bool disposed_ = false;
-  // Screens built so far.
-  uint64_t screensBuilt_ = 0;
-  // A screen is being built to resume a snapshot: its day was entered
-  // before the snapshot was taken.
-  bool restoring_ = false;
 };

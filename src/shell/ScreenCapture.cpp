@@ -9,6 +9,7 @@
 #include "kit/DisplayObject.h"
 #include "shell/FileUtil.h"
 #include "shell/Game.h"
+#include "ui/Layout.h"
 
 double ScreenCapture::fps = 30;
 int32_t ScreenCapture::frame = 0;
@@ -53,7 +54,7 @@ void ScreenCapture::self_onTimer(double) {
 }
 
 void ScreenCapture::saveScreenshot(const kit::DisplayObject& sprite_, const std::string& name) {
-  auto picture = kit::BitmapData::create(Game::kPixelWidth, Game::kPixelHeight, false, 0xFF000000u);
+  auto picture = kit::BitmapData::create(Layout::pixelWidth, Layout::pixelHeight, false, 0xFF000000u);
   picture->draw(sprite_);
   FileUtil::saveBitmapData(*picture, name);
 }

@@ -58,8 +58,8 @@ int32_t Layout::menuItemPaddingY = 0;
 int32_t Layout::settingsPadding = 0;
 bool Layout::settingsTipsOnTop = false;
 Aspect Layout::aspect;
-int32_t Layout::kPixelWidth = 0;
-int32_t Layout::kPixelHeight = 0;
+int32_t Layout::pixelWidth = 0;
+int32_t Layout::pixelHeight = 0;
 
 namespace {
 
@@ -114,7 +114,7 @@ void layOutDockPoints(const kit::Rectangle& clamp, bool transcriptFromBelow) {
 // The wide canvas: the outside view left of the desk, the console under the
 // wall.
 void layOutLandscapeRegions() {
-  const int32_t W = Layout::kPixelWidth, H = Layout::kPixelHeight;
+  const int32_t W = Layout::pixelWidth, H = Layout::pixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_LEFT;
   Layout::border = {0, 0, static_cast<double>(W), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
@@ -135,7 +135,7 @@ void layOutLandscapeRegions() {
 // them) in a strip above the desk, which takes the full width below it.
 // The wall, counter and console keep their pictures' sizes.
 void layOutPortraitRegions() {
-  const int32_t W = Layout::kPixelWidth, H = Layout::kPixelHeight;
+  const int32_t W = Layout::pixelWidth, H = Layout::pixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_ABOVE;
   Layout::border = {0, 0, static_cast<double>(W), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
@@ -231,8 +231,8 @@ void Layout::initForWindow(int32_t width, int32_t height, const Options& options
   const ScreenSize size = findBestScreenSize(
       width, height, options.allowPortrait ? std::nullopt : std::optional(Aspect::_LANDSCAPE()));
   aspect = size.aspect;
-  kPixelWidth = size.pixelWidth;
-  kPixelHeight = size.pixelHeight;
+  pixelWidth = size.pixelWidth;
+  pixelHeight = size.pixelHeight;
   if (aspect.isLandscape()) {
     layOutLandscapeRegions();
   } else {
@@ -292,10 +292,10 @@ int32_t scaled(int32_t v, int32_t now, int32_t reference) {
 }
 }  // namespace
 
-int32_t Layout::fromLandX(int32_t x) { return scaled(x, kPixelWidth, kLandscapePixelWidth); }
-int32_t Layout::fromLandY(int32_t y) { return scaled(y, kPixelHeight, kLandscapePixelHeight); }
-int32_t Layout::fromPortX(int32_t x) { return scaled(x, kPixelWidth, kPortraitPixelWidth); }
-int32_t Layout::fromPortY(int32_t y) { return scaled(y, kPixelHeight, kPortraitPixelHeight); }
+int32_t Layout::fromLandX(int32_t x) { return scaled(x, pixelWidth, kLandscapePixelWidth); }
+int32_t Layout::fromLandY(int32_t y) { return scaled(y, pixelHeight, kLandscapePixelHeight); }
+int32_t Layout::fromPortX(int32_t x) { return scaled(x, pixelWidth, kPortraitPixelWidth); }
+int32_t Layout::fromPortY(int32_t y) { return scaled(y, pixelHeight, kPortraitPixelHeight); }
 
 void Layout::reset() {
   booth = boothInner = boothInnerClip = boothInnerClamp = boothOuter = boothOuterClamp = {};
@@ -321,5 +321,5 @@ void Layout::reset() {
   menuItemPaddingY = settingsPadding = 0;
   settingsTipsOnTop = false;
   aspect = Aspect();
-  kPixelWidth = kPixelHeight = 0;
+  pixelWidth = pixelHeight = 0;
 }

@@ -151,8 +151,8 @@ class Layout {
   static bool settingsTipsOnTop;
   static Aspect aspect;
   // The canvas size.
-  static int32_t kPixelWidth;
-  static int32_t kPixelHeight;
+  static int32_t pixelWidth;
+  static int32_t pixelHeight;
 
   // Lays out for the stage's current size (the stage of Util::get_stage; a
   // window of 0 x 0 without one). Without options it always asks for the

@@ -49,11 +49,11 @@ class FrontTest : public GameTest {
   void show(const std::string& name) {
     game->fadeToScreen(name, true);
     game->step(2);
-    ASSERT_EQ(game->screenName, name);
+    ASSERT_EQ(game->screens->screenName, name);
   }
   template <class T>
   std::shared_ptr<T> screenAs() {
-    return std::dynamic_pointer_cast<T>(game->gameScreen);
+    return std::dynamic_pointer_cast<T>(game->screens->gameScreen);
   }
   std::string stored(const std::string& key) {
     const auto text = save::SaveDir::get(Settings::kEntry).value_or("");
@@ -130,7 +130,7 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
   const size_t callbacks = s.countChangeCallbacks();
   click("game/settingsScreen/back");
   game->step(100);
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(s.countChangeCallbacks(), callbacks - 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   game->step(2);
   app->typeKey(kit::Keyboard::ESCAPE);
   game->step();
-  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->pauseScreen);
+  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
   ASSERT_NE(pause, nullptr);
   // The short rows: full screen, nudity, music, sound.
   SettingsMenu& rows = *pause->settingsMenu;
@@ -215,9 +215,9 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   click("game/pauseScreen/mainmenu");
   click("game/pauseScreen/confirm/confirm-mainmenu");
   game->step();
-  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(game->screens->targetScreenName, "title");
   game->step(100);
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
 
   // Resume ends the pause; quit, confirmed, quits.
   game->fadeToScreen("day", true);
@@ -260,7 +260,7 @@ TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
   EXPECT_EQ(page->bitmap->get_y(), screen::CreditScreen::kStopY);
   EXPECT_GT(page->stopCountdown, 0);
   click("game/creditScreen/back");
-  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(game->screens->targetScreenName, "title");
 }
 
 TEST_F(FrontTest, WritesTheFrontSheet) {
@@ -269,7 +269,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   auto sheet = kit::BitmapData::create(1140 * 3 + 2 * kGap, 640 * 2 + kGap, false, 0xFF50545Cu);
   auto drawAt = [&](int col, int row) {
     const kit::Matrix m(2, 0, 0, 2, col * (1140 + kGap), row * (640 + kGap));
-    sheet->draw(*game->gameScreen, &m);
+    sheet->draw(*game->screens->gameScreen, &m);
   };
   auto title = screenAs<screen::TitleScreen>();
   ASSERT_NE(title, nullptr);
@@ -292,7 +292,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   app->typeKey(kit::Keyboard::ESCAPE);
   game->step();
   const kit::Matrix m(2, 0, 0, 2, 0, 640 + kGap);
-  sheet->draw(*game->pauseScreen, &m);
+  sheet->draw(*game->screens->pauseScreen, &m);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/front-sheet.png", sheet->encodePng());
 }
 

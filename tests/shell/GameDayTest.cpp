@@ -83,7 +83,7 @@ TEST_F(GameDayTest, ADayTheTableLacksGivesTheTitle) {
   testing::internal::CaptureStdout();
   goTo("night");
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(game->day, nullptr);
   EXPECT_NE(out.find("There is no day 500 for the night screen"), std::string::npos) << out;
 }
@@ -98,15 +98,15 @@ TEST_F(GameDayTest, AdvancingSavesBeforeTheFadeAndMakesTheNextDay) {
   // Saves are dated to the millisecond, and on a tie the list's first line
   // stays the latest: let the clock move past the list's own date.
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  game->advanceToNextDay();
+  game->story->advanceToNextDay();
   EXPECT_EQ(dayFact(), 5);
   EXPECT_NE(SaveManager::getLatestId(), "NEW");
   EXPECT_EQ(GameState::instance->saveId, SaveManager::getLatestId());
   EXPECT_EQ(game->day->id, 5);
-  EXPECT_TRUE(game->stater.isInState("off"));
-  EXPECT_EQ(game->targetScreenName, "news");
+  EXPECT_TRUE(game->screens->stater.isInState("off"));
+  EXPECT_EQ(game->screens->targetScreenName, "news");
   game->step(90);
-  EXPECT_EQ(game->screenName, "news");
+  EXPECT_EQ(game->screens->screenName, "news");
 }
 
 // On the way to the night the day's run state and the facts are stored;
@@ -127,7 +127,7 @@ TEST_F(GameDayTest, TheNightIsStoredAndResumedWithItsDay) {
   EXPECT_EQ(written->day->numProcessedTravelersPaid, 5);
 
   restartGame();
-  EXPECT_EQ(game->screenName, "night");
+  EXPECT_EQ(game->screens->screenName, "night");
   EXPECT_EQ(takeLog(), (Strings{"night new", "night restore"}));
   ASSERT_NE(game->day, nullptr);
   EXPECT_EQ(game->day->id, 2);
@@ -149,7 +149,7 @@ TEST_F(GameDayTest, ASnapshotOfAnotherDayIsDropped) {
   ASSERT_TRUE(SaveManager::setStashedGame(stored));
 
   restartGame();
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
 }
@@ -162,10 +162,10 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
   GameState::instance->set_dayId(2);
   goTo("day");
   current().scenes = scenes(77);
-  game->makeDayStash();
+  game->snapshots->makeDayStash();
   EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "no entrant made yet";
   game->day->numMadeTravelers = 1;
-  game->makeDayStash();
+  game->snapshots->makeDayStash();
   auto written = SaveManager::getStashedGame();
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(written->screen, Screen::DAY);
@@ -173,12 +173,12 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
   // Another screen has no scenes: nothing is written.
   save::SaveManager::deleteStashedGame();
   goTo("news");
-  game->makeDayStash();
+  game->snapshots->makeDayStash();
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
   ASSERT_TRUE(SaveManager::setStashedGame(written));
 
   restartGame();
-  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->screens->screenName, "day");
   EXPECT_EQ(takeLog(), (Strings{"day new", "day restore"}));
   ASSERT_NE(last->restoredScenes, nullptr);
   EXPECT_EQ(last->restoredScenes->border->borderPan, 77);
@@ -191,15 +191,15 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
 // The development jumps set "Game/Day" and its day.
 TEST_F(GameDayTest, TheJumpsSetTheDay) {
   startGame();
-  game->skipToNight(3);
+  game->story->skipToNight(3);
   EXPECT_EQ(dayFact(), 3);
   EXPECT_EQ(game->day->id, 3);
-  EXPECT_EQ(game->targetScreenName, "night");
+  EXPECT_EQ(game->screens->targetScreenName, "night");
   game->step(90);
-  game->skipToDay(5, false);
+  game->story->skipToDay(5, false);
   EXPECT_EQ(dayFact(), 5);
   EXPECT_EQ(game->day->id, 5);
-  EXPECT_EQ(game->targetScreenName, "news");
+  EXPECT_EQ(game->screens->targetScreenName, "news");
 }
 
 // One entrant on the first day that lists it; the time bomber brings the
@@ -208,15 +208,15 @@ TEST_F(GameDayTest, TheJumpsSetTheDay) {
 TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
   startGame();
   GameState::instance->facts->setValueText("Game/Something", "kept");
-  game->testTraveler("JOURNALIST_ROE", true);
+  game->story->testTraveler("JOURNALIST_ROE", true);
   EXPECT_EQ(dayFact(), 1);
   EXPECT_FALSE(GameState::instance->facts->has("Game/Something"));
   ASSERT_NE(game->day, nullptr);
   EXPECT_TRUE(game->day->testingTraveler);
   EXPECT_EQ(game->day->travelerIds, (Strings{"JOURNALIST_ROE"}));
-  EXPECT_EQ(game->targetScreenName, "day");
+  EXPECT_EQ(game->screens->targetScreenName, "day");
   game->step(90);
-  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->screens->screenName, "day");
 
   // Our table with the bomber on day 2.
   std::string table = kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Days.csv");
@@ -225,17 +225,17 @@ TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
   table.replace(table.find(day2), day2.size(), "\",TIME_BOMBER,");
   data::Days::loadTexts(table,
                         kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Endless.csv"));
-  game->testTraveler("TIME_BOMBER");
+  game->story->testTraveler("TIME_BOMBER");
   EXPECT_EQ(game->day->id, 2);
   EXPECT_EQ(game->day->travelerIds, (Strings{"TIME_BOMBER", "PRISON_GUARD_BOMB"}));
 
   game->step(90);
   testing::internal::CaptureStdout();
-  game->testTraveler("NOBODY_AT_ALL");
+  game->story->testTraveler("NOBODY_AT_ALL");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(dayFact(), 100);
   EXPECT_NE(out.find("There is no day 100 to test NOBODY_AT_ALL on"), std::string::npos) << out;
-  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->screens->screenName, "day");
 }
 
 // While a soak run tests snapshots, a night is read back and restored once.
@@ -246,10 +246,10 @@ TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
   Soaker::start("stash-test");
   Soaker::testStash = true;
   game->fadeToScreen("night");
-  EXPECT_EQ(Game::stashSoakIds, (Strings{"night-2"}));
+  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"night-2"}));
   takeLog();
   game->step();
-  EXPECT_EQ(game->screenName, "night");
+  EXPECT_EQ(game->screens->screenName, "night");
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new", "night restore"}));
 }
 
@@ -284,7 +284,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   paper->placement = booth::Placement::INNER;
   screenRecord->booth->rerivItates.push_back(paper);
   current().scenes = screenRecord;
-  game->makeDayStash();
+  game->snapshots->makeDayStash();
 
   const auto back = SaveManager::getStashedGame();
   ASSERT_NE(back, nullptr);

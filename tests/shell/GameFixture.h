@@ -14,9 +14,13 @@
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
+#include "shell/Canvas.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/GameSnapshots.h"
+#include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/ScreenManager.h"
 #include "support/TempFolder.h"
 
 // A screen of the tests: it writes what happens to it into a shared log
@@ -124,7 +128,7 @@ class GameTest : public ::testing::Test {
     startGame(std::move(s));
   }
 
-  LogScreen& current() { return static_cast<LogScreen&>(*game->gameScreen); }
+  LogScreen& current() { return static_cast<LogScreen&>(*game->screens->gameScreen); }
   // The log since the last call.
   std::vector<std::string> takeLog() {
     std::vector<std::string> out;

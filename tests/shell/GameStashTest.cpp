@@ -63,7 +63,7 @@ class GameStashTest : public GameTest {
 TEST_F(GameStashTest, StartUpResumesAStoredGameInsteadOfTheTitle) {
   storeBeforeStart(endStash("killed-target", 9));
   startGame(withEnd());
-  EXPECT_EQ(game->screenName, "end");
+  EXPECT_EQ(game->screens->screenName, "end");
   EXPECT_EQ(game->endId, "killed-target");
   EXPECT_EQ(takeLog(), (Strings{"end new", "end restore"}));
   EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Day"), 9);
@@ -72,10 +72,10 @@ TEST_F(GameStashTest, StartUpResumesAStoredGameInsteadOfTheTitle) {
   EXPECT_TRUE(stored()) << "the snapshot stays until the next change of screen";
   // Half way through the fade-in.
   game->step(14);
-  EXPECT_GT(game->get_fade(), 0.3);
-  EXPECT_LT(game->get_fade(), 0.7);
+  EXPECT_GT(game->screens->get_fade(), 0.3);
+  EXPECT_LT(game->screens->get_fade(), 0.7);
   game->step(20);
-  EXPECT_EQ(game->get_fade(), 0);
+  EXPECT_EQ(game->screens->get_fade(), 0);
 }
 
 // A stored game that its screen refuses, or whose screen the game does not
@@ -86,7 +86,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
   startGame(withEnd());
   // The refused screen stands for the first frame, black; the next builds
   // the title.
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"end new", "end restore", "end dispose", "title new"}));
   EXPECT_FALSE(stored());
   game->dispose();
@@ -95,7 +95,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
 
   storeBeforeStart(endStash("killed-target", 9));
   startGame();  // no end screen
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(stored());
 }
@@ -105,18 +105,18 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
 TEST_F(GameStashTest, AnEndingIsStoredBeforeItsFadeAndOtherScreensDeleteIt) {
   startGame(withEnd());
   GameState::instance->facts->setValueInt("Game/Day", 14);
-  game->fadeToEnd("tranqed-innocent");
+  game->story->fadeToEnd("tranqed-innocent");
   const auto written = SaveManager::getStashedGame();
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(written->screen, Screen::END);
   EXPECT_EQ(written->endId, "tranqed-innocent");
   EXPECT_EQ(written->gameStateFacts->getValueInt("Game/Day"), 14);
-  EXPECT_TRUE(game->stater.isInState("off"));
+  EXPECT_TRUE(game->screens->stater.isInState("off"));
   // The stored facts are a copy.
   GameState::instance->facts->setValueInt("Game/Day", 15);
   EXPECT_EQ(SaveManager::getStashedGame()->gameStateFacts->getValueInt("Game/Day"), 14);
   game->step(90);
-  EXPECT_EQ(game->screenName, "end");
+  EXPECT_EQ(game->screens->screenName, "end");
   game->fadeToScreen("title");
   EXPECT_FALSE(stored());
 }
@@ -128,7 +128,7 @@ TEST_F(GameStashTest, StoringTheGameStoresTheNamePools) {
   data::Names::loadText("Ann Lee\nBo Mar\n", "Cy Dor\nDi Eve\n");
   data::Names::get(false);
   EXPECT_FALSE(save::SaveDir::get(data::Names::kSaveEntry));
-  game->fadeToEnd("tranqed-innocent");
+  game->story->fadeToEnd("tranqed-innocent");
   std::string entry = save::SaveDir::get(data::Names::kSaveEntry).value_or("");
   while (!entry.empty() && entry.back() == '\0') entry.pop_back();
   EXPECT_EQ(entry, data::Names::getPool(true)->getPositionStr() + "\n" +
@@ -141,11 +141,11 @@ TEST_F(GameStashTest, AFailedSnapshotWriteIsReportedAndTheChangeGoesOn) {
   startGame(withEnd());
   kit::Files::makeFolders(save::SaveFolders::saveDir() + "stash.sav/inside");
   testing::internal::CaptureStdout();
-  game->fadeToEnd("killed-guard");
+  game->story->fadeToEnd("killed-guard");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("The game in progress was not stored: "), std::string::npos) << out;
   game->step(90);
-  EXPECT_EQ(game->screenName, "end");
+  EXPECT_EQ(game->screens->screenName, "end");
 }
 
 // With a soak id the game fades to the title (not at once), starts the run
@@ -159,9 +159,9 @@ TEST_F(GameStashTest, ASoakRunStartsOnTheTitleAndPlaysOnWithoutFocus) {
   EXPECT_TRUE(Soaker::active);
   ASSERT_NE(Soaker::instance, nullptr);
   EXPECT_EQ(Soaker::instance->soakId, "help-corvane");
-  EXPECT_TRUE(game->stater.isInState("off"));
+  EXPECT_TRUE(game->screens->stater.isInState("off"));
   game->step(90);
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(stored()) << "the fade to the title deleted it";
 
@@ -177,26 +177,26 @@ TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   startGame(withEnd());
   Soaker::start("stash-test");
   Soaker::testStash = true;
-  game->fadeToEnd("killed-guard");
-  EXPECT_TRUE(game->soakWantRestoreFromStash);
-  EXPECT_EQ(Game::stashSoakIds, (Strings{"end-killed-guard"}));
+  game->story->fadeToEnd("killed-guard");
+  EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
+  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"end-killed-guard"}));
   takeLog();
   game->step();
-  EXPECT_FALSE(game->soakWantRestoreFromStash);
-  EXPECT_EQ(game->screenName, "end");
+  EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
+  EXPECT_EQ(game->screens->screenName, "end");
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "end new", "end restore"}));
 
   // The same snapshot again is not restored again.
-  game->fadeToEnd("killed-guard");
-  EXPECT_FALSE(game->soakWantRestoreFromStash);
-  game->fadeToEnd("killed-target");
-  EXPECT_TRUE(game->soakWantRestoreFromStash);
-  EXPECT_EQ(Game::stashSoakIds, (Strings{"end-killed-guard", "end-killed-target"}));
+  game->story->fadeToEnd("killed-guard");
+  EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
+  game->story->fadeToEnd("killed-target");
+  EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
+  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"end-killed-guard", "end-killed-target"}));
 
   // Without the stash test, nothing is restored.
   Soaker::testStash = false;
-  game->fadeToEnd("tranqed-guard");
-  EXPECT_EQ(Game::stashSoakIds.size(), 2u);
+  game->story->fadeToEnd("tranqed-guard");
+  EXPECT_EQ(GameSnapshots::stashSoakIds.size(), 2u);
 }
 
 }  // namespace

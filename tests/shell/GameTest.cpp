@@ -23,11 +23,14 @@
 #include "media/Speaker.h"
 #include "persistence/SaveDir.h"
 #include "shell/GameFixture.h"
+#include "shell/RendererCheck.h"
 #include "shell/ScreenCapture.h"
 #include "shell/screen/Menu.h"
 #include "shell/screen/Screens.h"
+#include "shell/screen/Transitions.h"
 #include "support/ErrorOf.h"
 #include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/MouseCursor.h"
 #include "ui/UnstashOverlay.h"
 
@@ -51,12 +54,12 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
             (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window", "renderer",
                      "layout", "gameState", "sounds", "alltimeStats", "pictures", "stats", "states"}));
   EXPECT_EQ(Game::instance, game.get());
-  EXPECT_EQ(Game::kPixelWidth, 570);
-  EXPECT_EQ(Game::kPixelHeight, 320);
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(Layout::pixelWidth, 570);
+  EXPECT_EQ(Layout::pixelHeight, 320);
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
-  EXPECT_EQ(game->get_fade(), 0);
-  EXPECT_FALSE(game->fadeSprite->get_visible());
+  EXPECT_EQ(game->screens->get_fade(), 0);
+  EXPECT_FALSE(game->screens->fadeSprite->get_visible());
   Strings order;
   for (const auto& child : game->children()) order.push_back(child->get_name());
   EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR", "stats"}));
@@ -71,11 +74,11 @@ TEST_F(GameTest, TheTitleOpensTheGameAndTheTestCardStaysByName) {
   Game::Setup s = setup();
   s.screens.erase("title");
   startGame(std::move(s));
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_NE(app->find("game/titleScreen/container/titlePicture"), nullptr);
   game->fadeToScreen("testcard", true);
   game->step(2);
-  EXPECT_EQ(game->screenName, "testcard");
+  EXPECT_EQ(game->screens->screenName, "testcard");
   EXPECT_NE(app->find("game/testCardScreen/testCard/spinner"), nullptr);
   EXPECT_EQ(game->music->songId, std::nullopt);
   app->typeKey(kit::Keyboard::ESCAPE);
@@ -112,16 +115,16 @@ TEST_F(GameTest, AppliesAWholeScaleCentredWithBlackBars) {
     EXPECT_EQ(std::to_string(static_cast<int>(game->get_x())) + "," +
                   std::to_string(static_cast<int>(game->get_y())),
               c.place);
-    EXPECT_EQ(game->basePos.x, game->get_x());
+    EXPECT_EQ(game->canvas->basePos.x, game->get_x());
     if (c.top == nullptr) continue;
-    EXPECT_EQ(rect(*game->borderBitmapT), c.top);
-    EXPECT_EQ(rect(*game->borderBitmapB), c.bottom);
-    EXPECT_EQ(rect(*game->borderBitmapL), c.left);
-    EXPECT_EQ(rect(*game->borderBitmapR), c.right);
+    EXPECT_EQ(rect(*game->canvas->borderBitmapT), c.top);
+    EXPECT_EQ(rect(*game->canvas->borderBitmapB), c.bottom);
+    EXPECT_EQ(rect(*game->canvas->borderBitmapL), c.left);
+    EXPECT_EQ(rect(*game->canvas->borderBitmapR), c.right);
   }
   // The fade cover spans the window in canvas pixels.
   app->resize(1280, 720);
-  EXPECT_EQ(rect(*game->fadeBitmap), "0,0 640x360");
+  EXPECT_EQ(rect(*game->screens->fadeBitmap), "0,0 640x360");
   EXPECT_FALSE(app->stage().get_systemCursorVisible());
 }
 
@@ -132,18 +135,18 @@ TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
   startGame();
   takeLog();
   game->fadeToScreen("day");
-  EXPECT_TRUE(game->stater.isInState("off"));
-  EXPECT_EQ(game->targetScreenName, "day");
+  EXPECT_TRUE(game->screens->stater.isInState("off"));
+  EXPECT_EQ(game->screens->targetScreenName, "day");
   int built = -1;
   int clear = -1;
   double fadeAt8 = -1;
   double fadeBeforeBuild = -1;
   for (int frame = 1; frame <= 120; ++frame) {
-    if (built < 0) fadeBeforeBuild = game->get_fade();
+    if (built < 0) fadeBeforeBuild = game->screens->get_fade();
     game->step();
-    if (frame == 8) fadeAt8 = game->get_fade();
-    if (built < 0 && game->screenName == "day") built = frame;
-    if (built > 0 && clear < 0 && game->get_fade() == 0) clear = frame;
+    if (frame == 8) fadeAt8 = game->screens->get_fade();
+    if (built < 0 && game->screens->screenName == "day") built = frame;
+    if (built > 0 && clear < 0 && game->screens->get_fade() == 0) clear = frame;
   }
   EXPECT_NEAR(fadeAt8, 0.5, 0.07);
   EXPECT_EQ(fadeBeforeBuild, 1);
@@ -154,18 +157,18 @@ TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
   EXPECT_GE(clear - built, 14);
   EXPECT_LE(clear - built, 16);
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
-  EXPECT_TRUE(game->stater.isInState("on"));
+  EXPECT_TRUE(game->screens->stater.isInState("on"));
 }
 
 TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
   startGame();
   game->fadeToScreen("day", true);
-  EXPECT_EQ(game->get_fade(), 1);
-  EXPECT_TRUE(game->fadeSprite->get_visible());
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->get_fade(), 1);
+  EXPECT_TRUE(game->screens->fadeSprite->get_visible());
+  EXPECT_EQ(game->screens->screenName, "title");
   game->step();
-  EXPECT_EQ(game->screenName, "day");
-  EXPECT_EQ(game->get_fade(), 0);
+  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens->get_fade(), 0);
 }
 
 // With the development switch for slow stuff the game opens on the day and
@@ -173,10 +176,10 @@ TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
 TEST_F(GameTest, SkippingSlowStuffStartsOnTheDayAndChangesFast) {
   Debug::skipSlowStuff = true;
   startGame();
-  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->screens->screenName, "day");
   game->fadeToScreen("night");
   game->step(4);
-  EXPECT_EQ(game->screenName, "night");
+  EXPECT_EQ(game->screens->screenName, "night");
 }
 
 // A restored screen runs its first frames under the resume overlay, then
@@ -224,7 +227,7 @@ TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsTheFirstThenTheSecond) {
   game->step(5);
   game->fadeToScreen("night");
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
-  EXPECT_EQ(game->targetScreenName, "night");
+  EXPECT_EQ(game->screens->targetScreenName, "night");
   game->step(90);
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new"}));
 }
@@ -303,13 +306,13 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
   EXPECT_TRUE(game->getPause());
   EXPECT_EQ(takeLog(), (Strings{"pause new"}));
   EXPECT_FALSE(day.get_visible());
-  ASSERT_NE(game->pauseScreen, nullptr);
-  EXPECT_EQ(game->getChildAt(game->get_numChildren() - 1), game->pauseScreen);
+  ASSERT_NE(game->screens->pauseScreen, nullptr);
+  EXPECT_EQ(game->getChildAt(game->get_numChildren() - 1), game->screens->pauseScreen);
   const double time = game->clock.get_time();
   game->step(10);
   EXPECT_EQ(day.frames, framesBefore);
   EXPECT_EQ(tweenFrames, tweensBefore);
-  EXPECT_EQ(static_cast<LogScreen&>(*game->pauseScreen).frames, 10);
+  EXPECT_EQ(static_cast<LogScreen&>(*game->screens->pauseScreen).frames, 10);
   EXPECT_GT(game->clock.get_time(), time);
   // Other keys go to the pause screen.
   app->typeKey('C');
@@ -318,7 +321,7 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
   app->typeKey(kit::Keyboard::ESCAPE);
   EXPECT_FALSE(game->getPause());
   EXPECT_EQ(takeLog(), (Strings{"pause dispose"}));
-  EXPECT_EQ(game->pauseScreen, nullptr);
+  EXPECT_EQ(game->screens->pauseScreen, nullptr);
   EXPECT_TRUE(day.get_visible());
   game->step();
   EXPECT_EQ(day.frames, framesBefore + 1);
@@ -373,22 +376,22 @@ TEST_F(GameTest, ShakesAroundTheRestingPlaceAndStops) {
   bool moved = false;
   for (int i = 0; i < 20; ++i) {
     game->step();
-    const double dx = game->get_x() - game->basePos.x;
-    const double dy = game->get_y() - game->basePos.y;
+    const double dx = game->get_x() - game->canvas->basePos.x;
+    const double dy = game->get_y() - game->canvas->basePos.y;
     EXPECT_LE(std::abs(dx), 4);
     EXPECT_LE(std::abs(dy), 4);
     moved = moved || dx != 0 || dy != 0;
   }
   EXPECT_TRUE(moved);
   game->step(20);
-  EXPECT_EQ(game->shakeStartTime, 0);
-  EXPECT_EQ(game->get_x(), game->basePos.x);
-  EXPECT_EQ(game->get_y(), game->basePos.y);
+  EXPECT_EQ(game->canvas->shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->canvas->basePos.x);
+  EXPECT_EQ(game->get_y(), game->canvas->basePos.y);
   // Magnitude 0 stops on its first frame.
   game->shake(1.0, 0);
   game->step();
-  EXPECT_EQ(game->shakeStartTime, 0);
-  EXPECT_EQ(game->get_x(), game->basePos.x);
+  EXPECT_EQ(game->canvas->shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->canvas->basePos.x);
 }
 
 // The white flash rises, fades over black, and leads to the title.
@@ -399,13 +402,13 @@ TEST_F(GameTest, FlashesToTheTitle) {
   takeLog();
   game->flashToTitle(0.5);
   game->step(15);
-  EXPECT_NEAR(game->flashBitmap->get_alpha(), 0.5, 0.05);
-  EXPECT_EQ(game->flashBitmap->get_parent(), game.get());
+  EXPECT_NEAR(game->screens->flash->bitmap->get_alpha(), 0.5, 0.05);
+  EXPECT_EQ(game->screens->flash->bitmap->get_parent(), game.get());
   game->step(60);
-  EXPECT_EQ(game->get_fade(), 1);
-  EXPECT_LT(game->flashBitmap->get_alpha(), 1);
+  EXPECT_EQ(game->screens->get_fade(), 1);
+  EXPECT_LT(game->screens->flash->bitmap->get_alpha(), 1);
   game->step(200);
-  EXPECT_EQ(game->flashBitmap->get_parent(), nullptr);
+  EXPECT_EQ(game->screens->flash->bitmap->get_parent(), nullptr);
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "title new"}));
 }
 
@@ -428,7 +431,7 @@ TEST_F(GameTest, TheSnapshotIsDeletedOnTheWayToOtherScreens) {
   game->step();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Save entry \"stash\""), std::string::npos) << out;
-  EXPECT_EQ(game->screenName, "title");
+  EXPECT_EQ(game->screens->screenName, "title");
 }
 
 TEST_F(GameTest, NewsAfterTheLastDayGoesToTheTitle) {
@@ -437,8 +440,8 @@ TEST_F(GameTest, NewsAfterTheLastDayGoesToTheTitle) {
   game->step();
   GameState::instance->set_dayId(1000);
   game->fadeToScreen("news", true);
-  EXPECT_EQ(game->targetScreenName, "title");
-  EXPECT_TRUE(game->stater.isInState("off"));
+  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_TRUE(game->screens->stater.isInState("off"));
 }
 
 // While frames are captured the game clock takes the fixed step.
@@ -485,13 +488,13 @@ TEST_F(GameTest, AButtonPressedByNameChangesTheScreen) {
   startGame(std::move(s));
   auto next = page->menu->getButton("next");
   app->clickOn("game/menu/next");
-  EXPECT_EQ(game->targetScreenName, "day");
+  EXPECT_EQ(game->screens->targetScreenName, "day");
   game->step(5);
   // Under the fade the button takes no press.
   EXPECT_EQ(app->stage().findMouseTarget(app->pointOf("game/menu/next").x, app->pointOf("game/menu/next").y),
-            game->fadeSprite.get());
+            game->screens->fadeSprite.get());
   game->step(100);
-  EXPECT_EQ(game->screenName, "day");
+  EXPECT_EQ(game->screens->screenName, "day");
   EXPECT_EQ(page->menu, nullptr);
   EXPECT_EQ(next->whenClick, nullptr);
 }
@@ -536,8 +539,8 @@ TEST(GameRenderer, ReadsTheOpenGlVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
-    EXPECT_EQ(Game::parseGlVersion(c.version), std::make_pair(c.major, c.minor));
-    EXPECT_EQ(Game::glVersionTooOld(c.version), c.tooOld);
+    EXPECT_EQ(RendererCheck::parseGlVersion(c.version), std::make_pair(c.major, c.minor));
+    EXPECT_EQ(RendererCheck::glVersionTooOld(c.version), c.tooOld);
   }
 }
 

@@ -24,8 +24,8 @@ class MenuTest : public ::testing::Test {
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     Speaker::init();
     Layout::initForWindow(1140, 640);
-    Game::kPixelWidth = Layout::kPixelWidth;
-    Game::kPixelHeight = Layout::kPixelHeight;
+    Layout::pixelWidth = Layout::pixelWidth;
+    Layout::pixelHeight = Layout::pixelHeight;
     kit::App::Config config;
     config.windowWidth = 570;
     config.windowHeight = 320;

@@ -35,7 +35,7 @@ class TitleTest : public GameTest {
       }
     }
     startGame(std::move(s));
-    title = std::dynamic_pointer_cast<TitleScreen>(game->gameScreen);
+    title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
     ASSERT_NE(title, nullptr);
     title->beat = [this] { return beat; };
   }
@@ -86,7 +86,7 @@ TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   // A second title page in the same run: the final layout at once.
   game->fadeToScreen("title", true);
   game->step(2);
-  title = std::dynamic_pointer_cast<TitleScreen>(game->gameScreen);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(TitleScreen::numInstancesCreated, 2);
   title->beat = [] { return 0.0; };
@@ -103,7 +103,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   title->menu_onClick("story");
   title->menu_onClick("endless");
   title->menu_onClick("nothing");
-  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(game->screens->targetScreenName, "title");
   EXPECT_EQ(title->unlockConfirm, nullptr);
   // The version line and the update page.
   EXPECT_EQ(button("version")->findMode("normal")->text, VersionChecker::decoratedVersion());
@@ -116,7 +116,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   EXPECT_EQ(button("version")->get_x(), 570 - 64 - 10);
   at(40);
   app->clickOn("game/titleScreen/container/credit");
-  EXPECT_EQ(game->targetScreenName, "credit");
+  EXPECT_EQ(game->screens->targetScreenName, "credit");
   title->menu_onClick("quit");
   EXPECT_TRUE(app->quitRequested());
 }
@@ -131,7 +131,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   EXPECT_EQ(pad->code, "30594");
   // A press on the veil reaches nothing below.
   app->clickOn("game/titleScreen/unlockConfirm/box");
-  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(game->screens->targetScreenName, "title");
 
   // Cancel, then open again: the same pad, empty.
   app->clickOn("game/titleScreen/unlockConfirm/numpad3");
@@ -163,7 +163,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   game->step(20);
   EXPECT_EQ(pad->get_parent(), nullptr);
   EXPECT_FALSE(Settings::instance().get_endlessUnlocked());
-  EXPECT_EQ(game->targetScreenName, "title");
+  EXPECT_EQ(game->screens->targetScreenName, "title");
 
   // The right code (its 0 is the last key of the second row).
   app->clickOn("game/titleScreen/container/endless");
@@ -173,7 +173,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
     app->clickOn(std::string("game/titleScreen/unlockConfirm/numpad") + d);
   game->step(185);
   EXPECT_TRUE(Settings::instance().get_endlessUnlocked());
-  EXPECT_EQ(game->targetScreenName, "endless");
+  EXPECT_EQ(game->screens->targetScreenName, "endless");
   // The pad stays while the title fades away.
   EXPECT_NE(pad->get_parent(), nullptr);
 }
@@ -183,7 +183,7 @@ TEST_F(TitleTest, AnUnlockedEndlessModeNeedsNoPad) {
   Settings::instance().set_endlessUnlocked(true);
   title->menu_onClick("endless");
   EXPECT_EQ(title->unlockConfirm, nullptr);
-  EXPECT_EQ(game->targetScreenName, "endless");
+  EXPECT_EQ(game->screens->targetScreenName, "endless");
 }
 
 }  // namespace

@@ -77,13 +77,13 @@ TEST_F(LayoutTest, FindsTheCanvasAndScaleForAWindow) {
     EXPECT_EQ(got.pixelHeight, c.expected.pixelHeight);
   }
   // Pure: nothing is laid out.
-  EXPECT_EQ(Layout::kPixelWidth, 0);
+  EXPECT_EQ(Layout::pixelWidth, 0);
 }
 
 TEST_F(LayoutTest, BeforeInitOnlyTheConstantsHoldValues) {
   EXPECT_EQ(Layout::kLandscapePixelWidth, 570);
   EXPECT_EQ(Layout::kPortraitPixelHeight, 512);
-  EXPECT_EQ(Layout::kPixelWidth, 0);
+  EXPECT_EQ(Layout::pixelWidth, 0);
   EXPECT_EQ(Layout::desk, Rectangle());
   EXPECT_TRUE(Layout::dockPoints.empty());
   EXPECT_FALSE(ScreenSettings::touch());
@@ -94,8 +94,8 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     Layout::initForWindow(w, h);
     EXPECT_EQ(Layout::aspect, Aspect::_LANDSCAPE());
-    EXPECT_EQ(Layout::kPixelWidth, 570);
-    EXPECT_EQ(Layout::kPixelHeight, 320);
+    EXPECT_EQ(Layout::pixelWidth, 570);
+    EXPECT_EQ(Layout::pixelHeight, 320);
     EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_LEFT);
     const std::vector<std::pair<const char*, std::pair<Rectangle, Rectangle>>> rects = {
         {"border", {Layout::border, {0, 0, 570, 103}}},
@@ -207,7 +207,7 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     Layout::initForWindow(w, h, {.allowPortrait = true});
     ASSERT_EQ(Layout::aspect.kind, Aspect::Kind::PORTRAIT);
-    const double W = Layout::kPixelWidth, H = Layout::kPixelHeight;
+    const double W = Layout::pixelWidth, H = Layout::pixelHeight;
     EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_ABOVE);
     EXPECT_EQ(Layout::border.toString(), Rectangle(0, 0, W, 103).toString());
     EXPECT_EQ(Layout::booth.toString(), Rectangle(0, 103, W, H - 103).toString());

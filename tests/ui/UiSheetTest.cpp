@@ -119,7 +119,7 @@ void drawLayout(Sheet& sheet, double ox, double oy, double s, const std::string&
     return r;
   };
   g.beginFill(0x2F343A);
-  g.drawRect(ox, oy, Layout::kPixelWidth * s, Layout::kPixelHeight * s);
+  g.drawRect(ox, oy, Layout::pixelWidth * s, Layout::pixelHeight * s);
   g.endFill();
   outline(g, Layout::border, 0x5C7A99, ox, oy, s);
   outline(g, inBooth(Layout::desk), 0x8A7A52, ox, oy, s);
@@ -156,7 +156,7 @@ void drawLayout(Sheet& sheet, double ox, double oy, double s, const std::string&
                                                                   {"give", give}};
     for (const auto& [name, r] : names) sheet.caption(name, ox + r.x * s + 3, oy + r.y * s + 2);
   }
-  sheet.caption(title, ox, oy + Layout::kPixelHeight * s + 2);
+  sheet.caption(title, ox, oy + Layout::pixelHeight * s + 2);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   drawLayout(sheet, 4, 4, 1, "Layout 570 x 320: border, wall, counter, console + docks, desk, give");
   Layout::initForWindow(768, 1024, {.allowPortrait = true});
   const std::string portraitTitle =
-      "Tall " + std::to_string(Layout::kPixelWidth) + " x " + std::to_string(Layout::kPixelHeight) + " (1/2)";
+      "Tall " + std::to_string(Layout::pixelWidth) + " x " + std::to_string(Layout::pixelHeight) + " (1/2)";
   drawLayout(sheet, 4, 340, 0.5, portraitTitle);
   Layout::reset();
 

@@ -13,13 +13,14 @@
 #include "media/PxTextField.h"
 #include "shell/Game.h"
 #include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/PushButton.h"
 
 namespace screen {
 
 Confirm::Confirm() {
-  const double w = Game::kPixelWidth;
-  const double h = Game::kPixelHeight;
+  const double w = Layout::pixelWidth;
+  const double h = Layout::pixelHeight;
   set_name("confirm");
   kit::Graphics& g = get_graphics();
   g.beginFill(0x000000, 0.5);

@@ -14,6 +14,7 @@
 #include "shell/Game.h"
 #include "shell/screen/Menu.h"
 #include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/UnstashOverlay.h"
 
 namespace screen {
@@ -52,7 +53,7 @@ void GameScreen::disposeUnstashOverlay() {
 
 double GameScreen::addHeader(const std::string& title) {
   auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
-  header->set_x(std::floor(Game::kPixelWidth / 2.0 - header->get_width() / 2.0));
+  header->set_x(std::floor(Layout::pixelWidth / 2.0 - header->get_width() / 2.0));
   header->set_y(13);
   header->set_name("header");
   addChild(header);
@@ -66,7 +67,7 @@ double GameScreen::addHeader(const std::string& title) {
   field->set_paddingX(8);
   field->set_text(title);
   field->set_name("title");
-  field->set_x(std::floor(Game::kPixelWidth / 2.0 - field->get_width() / 2.0));
+  field->set_x(std::floor(Layout::pixelWidth / 2.0 - field->get_width() / 2.0));
   field->set_y(std::floor(headerBottom - field->get_height() / 2.0));
   addChild(field);
   return field->get_y() + field->get_height();
@@ -77,7 +78,7 @@ void GameScreen::addMediaButtons(Menu& menu) {
   web->set_x(20);
   web->set_y(10);
   auto twitter = menu.addImageButton("twitter", Art::getBitmapData("assets/TwitterButton.png"), 11);
-  twitter->set_x(Game::kPixelWidth - twitter->get_width() - 20);
+  twitter->set_x(Layout::pixelWidth - twitter->get_width() - 20);
   twitter->set_y(10);
 }
 

@@ -18,7 +18,7 @@ Menu::Menu(kit::DisplayObjectContainer& sprite, double centerY_) : centerY(cente
 Menu::~Menu() = default;
 
 void Menu::placeCentred(ui::Button& button) const {
-  button.set_x(static_cast<int32_t>(std::floor(Game::kPixelWidth * 0.5 - button.get_width() * 0.5)));
+  button.set_x(static_cast<int32_t>(std::floor(Layout::pixelWidth * 0.5 - button.get_width() * 0.5)));
 }
 
 std::shared_ptr<ui::Button> Menu::addPushButton(const std::string& id, const std::string& text,
@@ -59,7 +59,7 @@ std::shared_ptr<ui::Button> Menu::addTextButton(const std::string& id, const std
       .setTextNormalColor(textNormalColor)
       .setTextPressedColor(textPressedColor)
       .apply();
-  button->set_x(std::floor(Game::kPixelWidth * 0.5));
+  button->set_x(std::floor(Layout::pixelWidth * 0.5));
   manageButton(button);
   return button;
 }

@@ -19,7 +19,7 @@ namespace screen {
 CreditScreen::CreditScreen() {
   set_name("creditScreen");
   songId = "Victory";
-  const double w = Game::kPixelWidth;
+  const double w = Layout::pixelWidth;
   clock.maxDeltaTime = 0.1;
   clock.start();
   const double top = addHeader(Lang::text.get("menu_credits")) + 2;
@@ -38,7 +38,7 @@ CreditScreen::CreditScreen() {
   scrollerY = kStopY;
   stopCountdown = kStopWait;
 
-  menu = std::make_shared<Menu>(*this, static_cast<int32_t>(Layout::kPixelHeight * 290.0 / 320.0));
+  menu = std::make_shared<Menu>(*this, static_cast<int32_t>(Layout::pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
   const bool landscape = Layout::aspect.isLandscape();
   auto back = menu->addPushButton("back", Lang::text.get("menu_done"), landscape ? 1 : 3);
@@ -62,7 +62,7 @@ void CreditScreen::onEnterFrame() {
     const double prev = scrollerY;
     scrollerY -= kSpeed * dt;
     if (scrollerY < -bitmap->get_height()) {
-      scrollerY = Game::kPixelHeight;
+      scrollerY = Layout::pixelHeight;
     } else if (scrollerY < kStopY && prev > kStopY) {
       scrollerY = kStopY;
       stopCountdown = kStopWait;

@@ -9,6 +9,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "shell/Game.h"
+#include "shell/RendererCheck.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
 #include "shell/screen/settings/SettingsMenu.h"
@@ -22,18 +23,18 @@ SettingsScreen::SettingsScreen() {
   set_name("settingsScreen");
   songId = "Theme";
   const double hb = addHeader(Lang::text.get("menu_settings"));
-  menu = std::make_shared<Menu>(*this, std::trunc(Layout::kPixelHeight * 290.0 / 320.0));
+  menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
 
   settingsMenu = std::make_shared<SettingsMenu>(false);
-  settingsMenu->set_x(std::floor(Game::kPixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
+  settingsMenu->set_x(std::floor(Layout::pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
   settingsMenu->set_y(hb + 40);
   addChild(settingsMenu);
 
-  if (Game::softwareRendererIsActive()) {
+  if (RendererCheck::softwareActive()) {
     snailBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Snail.png"));
     snailBitmap->set_name("snail");
-    snailBitmap->set_x(Game::kPixelWidth - snailBitmap->get_width() - 5);
+    snailBitmap->set_x(Layout::pixelWidth - snailBitmap->get_width() - 5);
     snailBitmap->set_y(hb - snailBitmap->get_height() - 14);
     addChild(snailBitmap);
   }
@@ -47,8 +48,8 @@ SettingsScreen::SettingsScreen() {
         .setTextNormalColor(0x546754)
         .setText(Lang::text.get("menu_checkforupdates"))
         .apply();
-    b->set_x(Game::kPixelWidth - b->get_width() - 20);
-    b->set_y(Game::kPixelHeight - b->get_height() - 20);
+    b->set_x(Layout::pixelWidth - b->get_width() - 20);
+    b->set_y(Layout::pixelHeight - b->get_height() - 20);
   }
   addMediaButtons(*menu);
 }

@@ -43,8 +43,8 @@ TitleScreen::TitleScreen() {
   set_name("titleScreen");
   songId = "Theme";
   ++numInstancesCreated;
-  const int32_t w = Game::kPixelWidth;
-  const int32_t h = Game::kPixelHeight;
+  const int32_t w = Layout::pixelWidth;
+  const int32_t h = Layout::pixelHeight;
   beat = [] { return Game::instance && Game::instance->music ? Game::instance->music->get_beat() : 0.0; };
 
   fillBitmap = Util::makeFillBitmap(w, h, 0x000000);
@@ -62,7 +62,7 @@ TitleScreen::TitleScreen() {
   titleBitmap->set_y(kTitleTop);
   container->addChild(titleBitmap);
 
-  menu = std::make_shared<Menu>(*container, static_cast<int32_t>(Layout::kPixelHeight * 260.0 / 320.0));
+  menu = std::make_shared<Menu>(*container, static_cast<int32_t>(Layout::pixelHeight * 260.0 / 320.0));
   auto story = menu->addPushButton("story", Lang::text.get("menu_story"));
   auto endless = menu->addPushButton("endless", Lang::text.get("menu_endless"));
   // Disabled, not broken, until the game has the screens they lead to.
@@ -109,7 +109,7 @@ TitleScreen::TitleScreen() {
 TitleScreen::~TitleScreen() = default;
 
 void TitleScreen::onEnterFrame() {
-  const double h = Game::kPixelHeight;
+  const double h = Layout::pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
   if (!skipped && numInstancesCreated <= 1 && b < 20) {
     const double n = std::floor(b);

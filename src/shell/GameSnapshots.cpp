@@ -1,0 +1,102 @@
+#include "shell/GameSnapshots.h"
+
+#include <algorithm>
+
+#include "core/Trace.h"
+#include "data/Days.h"
+#include "data/Names.h"
+#include "devtools/Soaker.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "persistence/SaveManager.h"
+#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedGame.h"
+#include "shell/Game.h"
+#include "shell/screen/GameScreen.h"
+#include "shell/screen/ScreenManager.h"
+
+std::vector<std::string> GameSnapshots::stashSoakIds;
+
+void GameSnapshots::makeDayStash() {
+  const std::shared_ptr<Day>& day = game_.day;
+  const auto& screen = game_.screens->gameScreen;
+  if (!day || !screen || !day->get_canStash()) return;
+  // Only the day screen has scenes to store.
+  std::shared_ptr<stash::StashedDayScreen> scenes = screen->makeStash();
+  if (!scenes) return;
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::DAY);
+  stash->day = day->makeStash();
+  stash->dayScreen = std::move(scenes);
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
+}
+
+void GameSnapshots::makeNightStash() {
+  if (!game_.day) return;
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::NIGHT);
+  stash->day = game_.day->makeStash();
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
+}
+
+void GameSnapshots::makeEndStash() {
+  if (!game_.endId) return;
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
+  stash->endId = game_.endId;
+  stash->gameStateFacts = GameState::instance->facts->clone();
+  saveStashedGame(stash);
+}
+
+void GameSnapshots::saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash) {
+  // The name pools go on from here when this point is resumed.
+  data::Names::save();
+  std::string error;
+  if (!save::SaveManager::setStashedGame(stash, &error)) {
+    // The game goes on; only a resume after a quit would miss this point.
+    Trace::userError("The game in progress was not stored: " + error);
+  }
+  if (!stash || !Soaker::active || !Soaker::testStash || !stash->isValid()) return;
+  const std::string soakId = stash->getSoakId();
+  if (std::find(stashSoakIds.begin(), stashSoakIds.end(), soakId) != stashSoakIds.end()) return;
+  stashSoakIds.push_back(soakId);
+  soakWantRestoreFromStash = true;
+}
+
+void GameSnapshots::deleteStashedGame() { save::SaveManager::deleteStashedGame(); }
+
+void GameSnapshots::stepSoak() {
+  if (!soakWantRestoreFromStash) return;
+  soakWantRestoreFromStash = false;
+  restoreFromStash(save::SaveManager::getStashedGame());
+}
+
+bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
+  if (!stash) return false;
+  std::string name;
+  switch (stash->screen) {
+    case stash::Screen::DAY:
+      name = "day";
+      break;
+    case stash::Screen::NIGHT:
+      name = "night";
+      break;
+    case stash::Screen::END:
+      name = "end";
+      break;
+  }
+  // A snapshot of a screen this game cannot build is no game to resume.
+  if (!game_.hasScreen(name)) return false;
+  GameState::instance->restoreFromStash(*stash->gameStateFacts);
+  screen::ScreenManager& screens = *game_.screens;
+  screens.targetScreenName = name;
+  if (stash->screen == stash::Screen::END) game_.endId = stash->endId;
+  std::shared_ptr<Day>& day = game_.day;
+  day = data::Days::getDay(GameState::instance ? GameState::instance->get_dayId() : 1);
+  // The day and the night resume the day of "Game/Day", and only when the
+  // snapshot's day is that one.
+  if (stash->screen != stash::Screen::END && !day) return false;
+  if (stash->day && (!day || !day->restoreFromStash(*stash->day))) return false;
+  screens.cutInTarget();
+  return screens.gameScreen->restoreFromStash(*stash);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Game;
+
+namespace stash {
+class StashedGame;
+}
+
+// The snapshots of a game in progress that the game object writes to the
+// save store's entry "stash" and resumes from: of the day screen between
+// two entrants, for the night screen, for the end screen. The game's
+// screen switch writes or deletes one on every change (Game::fadeToScreen).
+class GameSnapshots {
+ public:
+  explicit GameSnapshots(Game& game) : game_(game) {}
+  GameSnapshots(const GameSnapshots&) = delete;
+  GameSnapshots& operator=(const GameSnapshots&) = delete;
+
+  // Soak ids of snapshots restored once by the soak tester.
+  static std::vector<std::string> stashSoakIds;
+  // The soak tester asked for a restore at the end of this frame.
+  bool soakWantRestoreFromStash = false;
+
+  // Each does nothing without what it stores (no day, not on a day screen,
+  // a day that may not be stored now, no ending).
+  void makeDayStash();
+  void makeNightStash();
+  void makeEndStash();
+  // Stores the snapshot; a write that fails is reported and the game goes
+  // on. While a soak run tests snapshots, each one (by its soak id) is read
+  // back and restored once, at the end of the frame (stepSoak).
+  void saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash);
+  // The store reports a delete that fails and never throws.
+  void deleteStashedGame();
+  // Resumes a stored game: its facts, its day, then its screen built at
+  // once and given the snapshot, fading in from black over 0.5 s. False
+  // when there is no snapshot, the game has no such screen, the day is
+  // another, or the screen refuses it.
+  bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
+  // At the end of a frame: the restore the soak tester asked for.
+  void stepSoak();
+
+  static void reset() { stashSoakIds.clear(); }
+
+ private:
+  Game& game_;
+};

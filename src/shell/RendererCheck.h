@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "kit/App.h"
+
+// The check of the renderer the window was opened with, made once at
+// start-up: it prints which renderer draws, warns about an old OpenGL and
+// refuses only when nothing can present the picture. It also remembers
+// whether the window was asked for software rendering (the settings page
+// shows it).
+class RendererCheck {
+ public:
+  // Prints the renderer line; refuses (the "Rendering Error" box, then a
+  // throw of the same text) only when nothing can present the picture.
+  static void verify(const kit::App::RendererInfo& info);
+  // The message of a refused renderer.
+  static std::string errorMessage(const kit::App::RendererInfo& info);
+  // Major and minor of an OpenGL version text ("4.6.0 NVIDIA ..."); a
+  // piece that does not start with a number counts 0.
+  static std::pair<int32_t, int32_t> parseGlVersion(const std::string& version);
+  // Below 1.4, or unreadable.
+  static bool glVersionTooOld(const std::string& version);
+
+  // The software-rendering switch the window was opened with.
+  static bool softwareActive();
+  static void setSoftwareActive(bool on);
+  static void reset();
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The services the game object starts, in their fixed order, around the
+// opening of its window. Each tells `step` its name once it is done.
+class Services {
+ public:
+  using Step = std::function<void(const std::string& name)>;
+
+  // Before the window: the language packs, the asset pack, the facts file,
+  // the texts and the data lookup of scripts ("languagePacks", "art",
+  // "facts", "texts", "dataLookup").
+  static void startData(const Step& step);
+  // After the window: the layout, the game state, the sound effects, the
+  // local achievements service and the all-time statistics ("layout",
+  // "gameState", "sounds", "alltimeStats").
+  static void startGame(const Step& step);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Game;
+
+namespace endless {
+class Endless;
+}
+
+// The story's way through the game object's screens: the day the day,
+// night and news screens are built for (Game::day, from the fact
+// "Game/Day"), the next day, the ending, an endless run's day and the
+// development jumps. Each asks the game for its screen (Game::fadeToScreen).
+class Story {
+ public:
+  explicit Story(Game& game) : game_(game) {}
+  Story(const Story&) = delete;
+  Story& operator=(const Story&) = delete;
+
+  // "Game/Day"; 1 without a game state.
+  static int32_t currentDayId();
+
+  // "Game/Day" + 1, a save point, the new day, then the news.
+  void advanceToNextDay();
+  void fadeToEnd(const std::string& id);
+  // The day of an endless run, then the day screen.
+  void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run);
+  // Development jumps: "Game/Day" = number and its day, then the news or
+  // the night.
+  void skipToDay(int32_t dayNumber, bool reload = true);
+  void skipToNight(int32_t dayNumber);
+  // Development: plays one entrant by id on the first day that lists it
+  // (day 100 when none does) as the day's only entrant ("TIME_BOMBER"
+  // comes with "PRISON_GUARD_BOMB"); with clear, from an empty game state.
+  void testTraveler(const std::string& travelerId, bool clear = false);
+
+  // Before a screen is built: the title forgets the day and the ending; the
+  // day, night and news screens get the day (made from "Game/Day" when
+  // there is none; a day the table lacks gives the title instead).
+  void prepareScreen(std::string& name);
+
+ private:
+  Game& game_;
+};

@@ -1,0 +1,204 @@
+#include "shell/screen/ScreenManager.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/Clock.h"
+#include "core/Tweener.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Keyboard.h"
+#include "kit/KeyboardEvent.h"
+#include "kit/Sprite.h"
+#include "media/Speaker.h"
+#include "shell/screen/GameScreen.h"
+#include "shell/screen/Transitions.h"
+
+namespace screen {
+
+ScreenManager::ScreenManager(kit::Sprite& host, Hooks hooks) : host_(host), hooks_(std::move(hooks)) {
+  fadeBitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(10, 10, false, 0xFF000000u));
+  fadeBitmap->set_name("fade");
+  fadeBitmap->set_alpha(1);
+  flash = std::make_unique<FlashToBlack>(*this);
+  fadeSprite = std::make_shared<kit::Sprite>();
+  fadeSprite->set_name("fadeSprite");
+  fadeSprite->addChild(fadeBitmap);
+  fadeSprite->set_mouseEnabled(true);
+  fadeSprite->set_mouseChildren(false);
+  host_.addChild(fadeSprite);
+
+  fadeIn_ = std::make_unique<FadeIn>(*this);
+  fadeToBlack_ = std::make_unique<FadeToBlack>(*this);
+  cutToBlack_ = std::make_unique<CutToBlack>(*this);
+  stater.debugName = "Game";
+  fadeIn_->addTo(stater);
+  fadeToBlack_->addTo(stater);
+  cutToBlack_->addTo(stater);
+  flash->addTo(stater);
+  stater.addState("paused")
+      .addFunc(TimedFunc::ENTER, [this] { pauseSetUp(); })
+      .addFunc(TimedFunc::EXIT, [this] { pauseTearDown(); });
+}
+
+ScreenManager::~ScreenManager() { dispose(); }
+
+kit::Rectangle ScreenManager::windowArea() const {
+  return hooks_.windowArea ? hooks_.windowArea() : kit::Rectangle();
+}
+
+// --- changes ------------------------------------------------------------------
+
+void ScreenManager::fadeTo(const std::string& name, bool instant) {
+  if (instant) {
+    stater.go(cutToBlack_->state(), true);
+  } else {
+    stater.go(fadeToBlack_->state());
+  }
+  targetScreenName = name;
+}
+
+void ScreenManager::flashTo(const std::string& name, double duration) {
+  stater.go(flash->state());
+  flash->duration = duration;
+  targetScreenName = name;
+}
+
+void ScreenManager::cutInTarget() {
+  // Leaving a fade builds the target screen already (the soak tester
+  // restores at any time); it is not built twice.
+  stater.getState(fadeIn_->state())->setInterpDuration(0.5);
+  const uint64_t built = screensBuilt_;
+  resuming_ = true;
+  try {
+    stater.go(fadeIn_->state());
+    if (screensBuilt_ == built) buildTarget();
+  } catch (...) {
+    resuming_ = false;
+    throw;
+  }
+  resuming_ = false;
+}
+
+void ScreenManager::buildTarget() {
+  if (hooks_.leaving) hooks_.leaving();
+  if (gameScreen) {
+    Tweener::stopAll();
+    const ScreenPtr leaving = gameScreen;
+    gameScreen.reset();
+    if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
+    leaving->disposeGameScreen();
+  }
+  // Nothing is collected here: the old screen's memory went with its last
+  // reference above.
+  Speaker::ignoreNonLoopingPlaysThisFrame();
+  if (hooks_.preparing) hooks_.preparing(targetScreenName);
+  ScreenPtr made = hooks_.make(targetScreenName);
+  if (hooks_.made) hooks_.made(targetScreenName);
+  gameScreen = made;
+  screenName = targetScreenName;
+  ++screensBuilt_;
+  if (hooks_.shown) hooks_.shown(*gameScreen);
+  host_.addChildAt(gameScreen, 0);
+}
+
+// --- frames and keys ------------------------------------------------------------
+
+void ScreenManager::onEnterFrame(Clock& clock) {
+  if (paused()) {
+    if (pauseScreen) pauseScreen->onEnterFrameBase();
+  } else {
+    if (gameScreen) gameScreen->onEnterFrameBase();
+    Tweener::stepAll(clock);
+    Stater::stepAll(clock.get_dt());
+  }
+}
+
+void ScreenManager::onKeyDown(kit::KeyboardEvent& event) {
+  if (!gameScreen) return;
+  if (!gameScreen->get_canPause()) {
+    gameScreen->onKeyDown(event);
+    return;
+  }
+  if (stater.isInState("on")) {
+    if (event.keyCode == kit::Keyboard::ESCAPE) {
+      stater.go("paused");
+    } else {
+      gameScreen->onKeyDown(event);
+    }
+  } else if (paused()) {
+    if (event.keyCode == kit::Keyboard::ESCAPE) {
+      stater.go("on");
+    } else if (pauseScreen) {
+      pauseScreen->onKeyDown(event);
+    }
+  }
+}
+
+// --- pause ------------------------------------------------------------------------
+
+void ScreenManager::togglePause() {
+  if (paused()) {
+    stater.go("on");
+  } else if (stater.isInState("on")) {
+    stater.go("paused");
+  }
+}
+
+bool ScreenManager::paused() const { return stater.isInState("paused"); }
+
+void ScreenManager::pauseIfAllowed() {
+  if (gameScreen && gameScreen->get_canPause() && stater.isInState("on")) stater.go("paused");
+}
+
+void ScreenManager::pauseSetUp() {
+  Speaker::pauseAll();
+  if (!pauseScreen && hooks_.makePause) pauseScreen = hooks_.makePause();
+  if (pauseScreen) host_.addChild(pauseScreen);
+  if (gameScreen) gameScreen->set_visible(false);
+}
+
+void ScreenManager::pauseTearDown() {
+  Speaker::resumeAll();
+  if (pauseScreen) {
+    const ScreenPtr leaving = pauseScreen;
+    if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
+    leaving->disposeGameScreen();
+    pauseScreen.reset();
+  }
+  if (gameScreen) gameScreen->set_visible(true);
+}
+
+// --- the fade cover ------------------------------------------------------------------
+
+double ScreenManager::get_fade() const { return fadeBitmap->get_alpha(); }
+
+double ScreenManager::set_fade(double value) {
+  fadeBitmap->set_alpha(value);
+  fadeSprite->set_visible(value != 0);
+  return value;
+}
+
+PropValue ScreenManager::getProp(const std::string& name) const {
+  if (name == "fade") return get_fade();
+  throw std::runtime_error("Game has no property " + name);
+}
+
+void ScreenManager::setProp(const std::string& name, const PropValue& value) {
+  if (name != "fade") throw std::runtime_error("Game has no property " + name);
+  set_fade(value.asNumber());
+}
+
+void ScreenManager::dispose() {
+  stater.dispose();
+  if (pauseScreen) {
+    pauseScreen->disposeGameScreen();
+    pauseScreen.reset();
+  }
+  if (gameScreen) {
+    gameScreen->disposeGameScreen();
+    gameScreen.reset();
+  }
+}
+
+}  // namespace screen

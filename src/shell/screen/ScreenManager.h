@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/IPropTarget.h"
+#include "core/Stater.h"
+#include "kit/Rectangle.h"
+
+class Clock;
+
+namespace kit {
+class Bitmap;
+class KeyboardEvent;
+class Sprite;
+}  // namespace kit
+
+namespace screen {
+
+class CutToBlack;
+class FadeIn;
+class FadeToBlack;
+class FlashToBlack;
+class GameScreen;
+
+// The screens of the game object, its host: one current screen (at the
+// bottom of the host), the pause screen over it while paused, and the ways
+// from one to the next, each a Transition object and a state of the
+// machine: "on" (FadeIn), "off" (FadeToBlack), "off-instant" (CutToBlack),
+// "flashing" (FlashToBlack), and "paused" (sounds paused, the pause screen
+// on top, the current screen hidden). The fade cover ("fadeSprite" holding
+// "fade") is the machine's property "fade".
+//
+// What a screen is made from, and what the game does around each change
+// (the day, the song), the host tells through Hooks.
+class ScreenManager : public IPropTarget {
+ public:
+  using ScreenPtr = std::shared_ptr<GameScreen>;
+
+  struct Hooks {
+    // A new screen of that name (throws for one the game lacks).
+    std::function<ScreenPtr(const std::string& name)> make;
+    // A new pause screen, or null.
+    std::function<ScreenPtr()> makePause;
+    // Before the current screen goes.
+    std::function<void()> leaving;
+    // After it went, before the next is made: may change the name.
+    std::function<void(std::string& name)> preparing;
+    // The new screen is made; it is not current yet.
+    std::function<void(const std::string& name)> made;
+    // The new screen is current; it is not on the host yet.
+    std::function<void(GameScreen& screen)> shown;
+    // The window in the host's coordinates (the flash covers it).
+    std::function<kit::Rectangle()> windowArea;
+  };
+
+  // Makes the fade cover and adds it to the host, and the machine's states.
+  ScreenManager(kit::Sprite& host, Hooks hooks);
+  ~ScreenManager() override;
+  ScreenManager(const ScreenManager&) = delete;
+  ScreenManager& operator=(const ScreenManager&) = delete;
+
+  Stater stater;
+  ScreenPtr gameScreen;
+  ScreenPtr pauseScreen;
+  // The screen asked for last, and the screen built last.
+  std::string targetScreenName;
+  std::string screenName;
+  std::shared_ptr<kit::Bitmap> fadeBitmap;
+  std::shared_ptr<kit::Sprite> fadeSprite;
+  std::unique_ptr<FlashToBlack> flash;
+
+  kit::Sprite& host() { return host_; }
+  kit::Rectangle windowArea() const;
+
+  // Fades to black (or goes black at once) and builds the named screen
+  // when the machine leaves "off" / "off-instant".
+  void fadeTo(const std::string& name, bool instant);
+  // A white flash, then black, then the named screen.
+  void flashTo(const std::string& name, double duration);
+  // Builds the target screen now and fades it in from black over 0.5 s
+  // (a resumed game); while it is built, resuming() is true.
+  void cutInTarget();
+  bool resuming() const { return resuming_; }
+  // Stops tweens, disposes the current screen, builds the one named
+  // targetScreenName and puts it at the bottom of the host.
+  void buildTarget();
+
+  // One frame: the pause screen alone, or the current screen followed by
+  // every tween and every state machine.
+  void onEnterFrame(Clock& clock);
+  // Routes a key: Escape pauses and resumes a screen that allows it; other
+  // keys go to the pause screen while paused, else to the current screen.
+  void onKeyDown(kit::KeyboardEvent& event);
+  // "paused" <-> "on"; in any other state nothing.
+  void togglePause();
+  bool paused() const;
+  // Pauses a screen that allows it while it shows (focus lost).
+  void pauseIfAllowed();
+
+  // The fade cover's alpha; the cover shows (and takes the mouse) exactly
+  // while it is not 0.
+  double get_fade() const;
+  double set_fade(double value);
+  PropValue getProp(const std::string& name) const override;
+  void setProp(const std::string& name, const PropValue& value) override;
+
+  // Drops the machine and both screens.
+  void dispose();
+
+ private:
+  void pauseSetUp();
+  void pauseTearDown();
+
+  kit::Sprite& host_;
+  Hooks hooks_;
+  std::unique_ptr<FadeIn> fadeIn_;
+  std::unique_ptr<FadeToBlack> fadeToBlack_;
+  std::unique_ptr<CutToBlack> cutToBlack_;
+  // Screens built so far.
+  uint64_t screensBuilt_ = 0;
+  bool resuming_ = false;
+};
+
+}  // namespace screen

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class Stater;
+
+namespace kit {
+class Bitmap;
+}
+
+namespace screen {
+
+class ScreenManager;
+
+// A way from one screen to the next, or onto one: each is a state of the
+// screen manager's machine ("on", "off", "off-instant", "flashing") that
+// drives the manager's fade cover. Adding one to the machine makes its
+// state.
+class Transition {
+ public:
+  explicit Transition(ScreenManager& screens) : screens_(screens) {}
+  virtual ~Transition() = default;
+  Transition(const Transition&) = delete;
+  Transition& operator=(const Transition&) = delete;
+
+  // The name of its state.
+  virtual const char* state() const = 0;
+  virtual void addTo(Stater& stater) = 0;
+
+ protected:
+  ScreenManager& screens_;
+};
+
+// "on": the cover fades out over half the fade time (or the time the last
+// way in set) and the screen shows.
+class FadeIn : public Transition {
+ public:
+  using Transition::Transition;
+  const char* state() const override { return "on"; }
+  void addTo(Stater& stater) override;
+};
+
+// "off": the cover fades in over half the fade time, black is held for a
+// second, then the target screen is built and "on" fades it in.
+class FadeToBlack : public Transition {
+ public:
+  using Transition::Transition;
+  const char* state() const override { return "off"; }
+  void addTo(Stater& stater) override;
+};
+
+// "off-instant": black at once; the target screen is built on the next
+// step and shows at once.
+class CutToBlack : public Transition {
+ public:
+  using Transition::Transition;
+  const char* state() const override { return "off-instant"; }
+  void addTo(Stater& stater) override;
+};
+
+// "flashing": a white cover ("flash") over the whole window rises over
+// `duration` seconds, then fades over black; two seconds later "off".
+class FlashToBlack : public Transition {
+ public:
+  explicit FlashToBlack(ScreenManager& screens);
+  const char* state() const override { return "flashing"; }
+  void addTo(Stater& stater) override;
+
+  std::shared_ptr<kit::Bitmap> bitmap;
+  double duration = 1.0;
+
+ private:
+  void enter();
+  void step(Stater& stater);
+};
+
+// The fade time: the fade-out and the fade-in take half of it each.
+double fadeTime();
+
+}  // namespace screen
