@@ -11,6 +11,7 @@
 #include "calendar/Gregorian.h"
 #include "calendar/Tools.h"
 #include "core/MapUtil.h"
+#include "core/Num.h"
 #include "core/Trace.h"
 #include "core/Util.h"
 #include "kit/Stage.h"
@@ -28,12 +29,13 @@ std::unique_ptr<Settings>& slot() {
   return settings;
 }
 
-// A stored volume that is no number keeps the default instead of silencing
-// the game with NaN.
-double volumeOr(const MapUtil::TextMap& map, const std::string& key) {
-  const double v = MapUtil::getFloat(map, key, 1.0);
-  return std::isnan(v) ? 1.0 : v;
-}
+double onOff(bool on) { return on ? 1 : 0; }
+
+std::optional<std::string> noText(const Settings&) { return std::nullopt; }
+void setNoText(Settings&, const std::string&) {}
+double noNumber(const Settings&) { return 0; }
+void setNoNumber(Settings&, double) {}
+std::string noLabel(const Settings&) { return ""; }
 
 }  // namespace
 
@@ -58,6 +60,44 @@ void Settings::reset() { slot().reset(); }
 std::string Settings::formatDate(const altdate::Gregorian& date, bool useShort) {
   const DateFormat& f = instance().get_dateFormat();
   return altdate::Tools::format(date, useShort ? f.shortFormat : f.longFormat);
+}
+
+const std::vector<SettingRow>& Settings::rows() {
+  // Written in a member, the rows reach the private parts.
+  static const std::vector<SettingRow> table = {
+      {"fullscreen", SettingKind::Window, "true", "fullscreen", "menu_fullscreen", nullptr, true,
+       [](const Settings& s) { return onOff(s.get_fullscreen()); },
+       [](Settings& s, double v) { s.set_fullscreen(v != 0); }, noText, setNoText, noLabel},
+      {"nudity", SettingKind::Switch, "true", "nudity", "menu_nudity", nullptr, true,
+       [](const Settings& s) { return onOff(s.nudity); }, [](Settings& s, double v) { s.set_nudity(v != 0); },
+       noText, setNoText, noLabel},
+      {"easyMode", SettingKind::Switch, "false", "easy", "menu_easy", "menu_easytip", false,
+       [](const Settings& s) { return onOff(s.easyMode); },
+       [](Settings& s, double v) { s.set_easyMode(v != 0); }, noText, setNoText, noLabel},
+      {"dateFormatIndex", SettingKind::Choice, "0", "date", "menu_dateformat", nullptr, false,
+       [](const Settings& s) { return static_cast<double>(s.dateFormatIndex_); },
+       [](Settings& s, double v) { s.set_dateFormatIndex(static_cast<int32_t>(v)); }, noText, setNoText,
+       [](const Settings& s) { return s.get_dateFormat().description; }},
+      {"musicVolume", SettingKind::Volume, "1", "for-music", "menu_music", nullptr, true,
+       [](const Settings& s) { return s.get_musicVolume(); },
+       [](Settings& s, double v) { s.set_musicVolume(v); }, noText, setNoText, noLabel},
+      {"soundVolume", SettingKind::Volume, "1", "for-sound", "menu_sound", nullptr, true,
+       [](const Settings& s) { return s.get_soundVolume(); },
+       [](Settings& s, double v) { s.set_soundVolume(v); }, noText, setNoText, noLabel},
+      {"languageCode", SettingKind::Language, nullptr, "language", "menu_language", nullptr, false, noNumber,
+       setNoNumber, [](const Settings& s) { return s.languageCode_; },
+       [](Settings& s, const std::string& code) { s.applyLanguage(code); }, noLabel},
+      {"endlessId", SettingKind::Text, "", nullptr, nullptr, nullptr, false, noNumber, setNoNumber,
+       [](const Settings& s) { return s.endlessId_; },
+       [](Settings& s, const std::string& id) {
+         s.endlessId_ = id.empty() ? std::nullopt : std::optional(id);
+       },
+       noLabel},
+      {"endlessUnlocked", SettingKind::Switch, "false", nullptr, nullptr, nullptr, false,
+       [](const Settings& s) { return onOff(s.endlessUnlocked_); },
+       [](Settings& s, double v) { s.set_endlessUnlocked(v != 0); }, noText, setNoText, noLabel},
+  };
+  return table;
 }
 
 Settings::Settings() {
@@ -225,18 +265,10 @@ void Settings::load() {
     const pugi::xml_node members = doc.child("members");
     if (members) {
       const MapUtil::TextMap map = MapUtil::fromXml(members).value_or(MapUtil::TextMap{});
-      set_fullscreen(CommandLine::forceWindow ? false : MapUtil::getBool(map, "fullscreen", true));
-      set_nudity(MapUtil::getBool(map, "nudity", true));
-      set_musicVolume(volumeOr(map, "musicVolume"));
-      set_soundVolume(volumeOr(map, "soundVolume"));
-      set_easyMode(MapUtil::getBool(map, "easyMode", false));
-      set_dateFormatIndex(MapUtil::getInt(map, "dateFormatIndex", 0));
-      const auto endless = map.find("endlessId");
-      endlessId_ =
-          endless != map.end() && !endless->second.empty() ? std::optional(endless->second) : std::nullopt;
-      set_endlessUnlocked(MapUtil::getBool(map, "endlessUnlocked", false));
-      const auto language = map.find("languageCode");
-      applyLanguage(language != map.end() ? language->second : loc::Importer::getDefaultLanguageCode());
+      for (const SettingRow& row : rows()) {
+        const auto found = map.find(row.key);
+        applyStored(row, found != map.end() ? &found->second : nullptr);
+      }
     }
   } catch (const std::exception& e) {
     Trace::userError(std::string("Settings: the stored settings are damaged (") + e.what() +
@@ -251,23 +283,67 @@ void Settings::load() {
   ignoreSave = false;
 }
 
+void Settings::applyStored(const SettingRow& row, const std::string* stored) {
+  const std::string text = stored != nullptr             ? *stored
+                           : row.defaultValue != nullptr ? row.defaultValue
+                                                         : loc::Importer::getDefaultLanguageCode();
+  switch (row.kind) {
+    case SettingKind::Window:
+      row.setNumber(*this, !CommandLine::forceWindow && text == "true");
+      break;
+    case SettingKind::Switch:
+      row.setNumber(*this, text == "true");
+      break;
+    case SettingKind::Volume: {
+      // A stored volume that is no number keeps the default instead of
+      // silencing the game with NaN.
+      const double v = Num::parseFloat(text);
+      row.setNumber(*this, std::isnan(v) ? Num::parseFloat(row.defaultValue) : v);
+      break;
+    }
+    case SettingKind::Choice:
+      row.setNumber(*this, Num::parseInt(text));
+      break;
+    case SettingKind::Language:
+    case SettingKind::Text:
+      row.setText(*this, text);
+      break;
+  }
+}
+
 void Settings::loadInitial() {
-  set_fullscreen(!CommandLine::forceWindow);
-  applyLanguage(loc::Importer::getDefaultLanguageCode());
+  const bool quiet = ignoreSave;
+  ignoreSave = true;
+  try {
+    for (const SettingRow& row : rows()) applyStored(row, nullptr);
+  } catch (...) {
+    ignoreSave = quiet;
+    throw;
+  }
+  ignoreSave = quiet;
   save();
 }
 
 std::string Settings::toText() const {
   MapUtil::TextMap map;
-  MapUtil::setBool(map, "fullscreen", get_fullscreen());
-  MapUtil::setBool(map, "nudity", nudity);
-  MapUtil::setFloat(map, "musicVolume", get_musicVolume());
-  MapUtil::setFloat(map, "soundVolume", get_soundVolume());
-  MapUtil::setBool(map, "easyMode", easyMode);
-  MapUtil::setInt(map, "dateFormatIndex", dateFormatIndex_);
-  if (endlessId_) map["endlessId"] = *endlessId_;
-  MapUtil::setBool(map, "endlessUnlocked", endlessUnlocked_);
-  if (languageCode_) map["languageCode"] = *languageCode_;
+  for (const SettingRow& row : rows()) {
+    switch (row.kind) {
+      case SettingKind::Window:
+      case SettingKind::Switch:
+        MapUtil::setBool(map, row.key, row.number(*this) != 0);
+        break;
+      case SettingKind::Volume:
+        MapUtil::setFloat(map, row.key, row.number(*this));
+        break;
+      case SettingKind::Choice:
+        MapUtil::setInt(map, row.key, static_cast<int32_t>(row.number(*this)));
+        break;
+      case SettingKind::Language:
+      case SettingKind::Text:
+        if (const auto text = row.text(*this)) map[row.key] = *text;
+        break;
+    }
+  }
   pugi::xml_document doc;
   MapUtil::toXml(map, "members", doc);
   std::ostringstream out;

@@ -25,12 +25,57 @@ struct DateFormat {
   std::string description;
 };
 
-// The player's preferences: window mode, uncensored scanner pictures, music
-// and sound volumes, easy mode, date format, the endless course last
-// chosen, whether endless mode is unlocked and the interface language. Each
-// applies itself where it belongs and the whole set is written to the save
-// store's entry "settings" after every change. Screens that show option
-// rows register change callbacks.
+class Settings;
+
+// How a setting is kept, read and shown.
+enum class SettingKind {
+  // On or off ("true"/"false"); a button on the settings page.
+  Switch,
+  // A switch whose stored value gives way to the command line's window
+  // switch when it is read.
+  Window,
+  // 0 to 1 in tenths; minus and plus buttons with a bar.
+  Volume,
+  // One of a list by index; minus and plus buttons with its label.
+  Choice,
+  // The language pack's code; minus and plus buttons with its name.
+  Language,
+  // A text, or none (not stored).
+  Text,
+};
+
+// One setting: the one place a new one goes. Load, save, reset and the
+// settings page walk the rows (Settings::rows()) in their order.
+struct SettingRow {
+  // The key in the stored entry.
+  const char* key;
+  SettingKind kind;
+  // The value as stored when the entry lacks it (and after a reset); null:
+  // the system's language.
+  const char* defaultValue;
+  // The row on the settings page: its display name and its title's text
+  // id (null: not on the page), a text id shown for three seconds when a
+  // switch is turned on, and whether the pause screen's short form has it.
+  const char* rowName;
+  const char* title;
+  const char* tip;
+  bool onPause;
+  // The value: a switch 1 or 0, a volume, an index (Switch, Window, Volume,
+  // Choice), or a text (Language, Text; none: not stored).
+  double (*number)(const Settings&);
+  void (*setNumber)(Settings&, double);
+  std::optional<std::string> (*text)(const Settings&);
+  void (*setText)(Settings&, const std::string&);
+  // A Choice's label on the settings page.
+  std::string (*label)(const Settings&);
+};
+
+// The player's preferences: window mode, uncensored scanner pictures, easy
+// mode, date format, music and sound volumes, the interface language, the
+// endless course last chosen and whether endless mode is unlocked (the
+// rows of Settings::rows()). Each applies itself where it belongs and the
+// whole set is written to the save store's entry "settings" after every
+// change. Screens that show option rows register change callbacks.
 //
 // The window mode and the volumes are not held here: they are read from the
 // stage, the game's music player and the sound effects.
@@ -40,6 +85,9 @@ struct DateFormat {
 class Settings {
  public:
   static constexpr const char* kEntry = "settings";
+
+  // Every setting, in the order of the settings page.
+  static const std::vector<SettingRow>& rows();
 
   static Settings& instance();
   static bool exists();
@@ -98,6 +146,8 @@ class Settings {
   // run (loadInitial), an entry that cannot be read gives the defaults and
   // a log line, and is left as it is until the next change.
   void load();
+  // Every setting to its default (the window mode as the command line
+  // asks), then one save.
   void loadInitial();
   void save();
   // The text save() would store.
@@ -113,6 +163,9 @@ class Settings {
   void changed();
   // The language step of a load: the code, or "en" when it fails.
   void applyLanguage(const std::string& code);
+  // Gives the row the stored text (the default when there is none).
+  void applyStored(const SettingRow& row, const std::string* stored);
+  friend struct SettingRows;
 
   std::vector<Callback> changeCallbacks_;
   int32_t dateFormatIndex_ = 0;

@@ -58,58 +58,97 @@ SettingsMenu::SettingsMenu(bool inGame) {
   barWidth = static_cast<int32_t>(buttonW * 50 / 15);
   nextRowY_ = rowHeight;
 
-  fullscreenSprite = makeSettingButton(Lang::text.get("menu_fullscreen"), &fullscreenButton_onClick);
-  fullscreenSprite->set_name("fullscreen");
-  nuditySprite = makeSettingButton(Lang::text.get("menu_nudity"), &nudityButton_onClick);
-  nuditySprite->set_name("nudity");
-  if (!inGame) {
-    easyModeSprite = makeSettingButton(Lang::text.get("menu_easy"), nullptr);
-    easyModeSprite->set_name("easy");
-    getButtonFromParentSprite(*easyModeSprite)->whenClick = [this](ui::Button& b) {
-      easyModeButton_onClick(b);
-    };
-    easyModeTipTextField = field("title_tall", Lang::text.get("menu_easytip"));
-    easyModeTipTextField->set_name("easyTip");
-    easyModeTipTextField->set_x(columnX + 30);
-    easyModeTipTextField->set_y(easyModeSprite->get_y() - titleFont->ascent + titleFont->capHeight);
-    easyModeTipTextField->set_visible(false);
-
-    dateFormatSprite = makeRow("date", Lang::text.get("menu_dateformat"));
-    addPlusMinusButtons(*dateFormatSprite, &dateButton_whenClick);
-    dateFormatTextField = field("title_tall", "");
-    dateFormatTextField->set_name("value");
-    dateFormatTextField->set_y(titleFont->capHeight - titleFont->ascent);
-    dateFormatSprite->addChild(dateFormatTextField);
+  for (const SettingRow& row : Settings::rows()) {
+    if (row.title == nullptr || (inGame && !row.onPause)) continue;
+    addRow(row);
   }
-  musicSprite = makeRow("for-music", Lang::text.get("menu_music"));
-  addPlusMinusButtons(*musicSprite, &volumeButton_whenClick);
-  soundSprite = makeRow("for-sound", Lang::text.get("menu_sound"));
-  addPlusMinusButtons(*soundSprite, &volumeButton_whenClick);
-  if (!inGame) {
-    langSprite = makeRow("language", Lang::text.get("menu_language"));
-    addPlusMinusButtons(*langSprite, [this](ui::Button& b) { langButton_whenClick(b); });
-    langTextField = field("title_tall", Lang::text.get("language_name"));
-    langTextField->set_name("value");
-    langTextField->set_x(columnX - langTextField->get_width() - padding);
-    langTextField->set_y(titleFont->capHeight - titleFont->ascent);
-    langSprite->addChild(langTextField);
-    const std::string author = Lang::text.get("language_author");
-    if (!author.empty() && author != "Author" && author != "-") {
-      auto authorField = field("small_tight", author);
-      authorField->set_name("author");
-      const auto small = authorField->get_font();
-      authorField->set_y(langTextField->get_y() + langTextField->get_height() + 1 - small->ascent +
-                         small->capHeight);
-      authorField->set_x(columnX - authorField->get_width() - padding);
-      langSprite->addChild(authorField);
-    }
-  }
+  // The rows the tests and the tips read by name.
+  fullscreenSprite = rowOf("fullscreen");
+  nuditySprite = rowOf("nudity");
+  easyModeSprite = rowOf("easyMode");
+  dateFormatSprite = rowOf("dateFormatIndex");
+  musicSprite = rowOf("musicVolume");
+  soundSprite = rowOf("soundVolume");
+  langSprite = rowOf("languageCode");
   totalWidth = get_width();
   settings_onChange();
   Settings::instance().addChangeCallback(this, [this] { settings_onChange(); });
 }
 
 SettingsMenu::~SettingsMenu() { dispose(); }
+
+std::shared_ptr<kit::Sprite> SettingsMenu::rowOf(const std::string& key) const {
+  const auto found = rows.find(key);
+  return found != rows.end() ? found->second : nullptr;
+}
+
+void SettingsMenu::addRow(const SettingRow& row) {
+  const auto titleFont = data::Fonts::get("title_tall")->makeTextField()->get_font();
+  // Text ids: menu_fullscreen menu_nudity menu_easy menu_dateformat menu_music menu_sound menu_language
+  const std::string title = Lang::text.get(row.title);
+  std::shared_ptr<kit::Sprite> sprite;
+  switch (row.kind) {
+    case SettingKind::Window:
+    case SettingKind::Switch:
+      sprite = makeSettingButton(title, nullptr);
+      sprite->set_name(row.rowName);
+      getButtonFromParentSprite(*sprite)->whenClick = [this, &row](ui::Button&) { switch_onClick(row); };
+      if (row.tip != nullptr) {
+        // Text ids: menu_easytip
+        auto tip = field("title_tall", Lang::text.get(row.tip));
+        tip->set_name(std::string(row.rowName) + "Tip");
+        tip->set_x(columnX + 30);
+        tip->set_y(sprite->get_y() - titleFont->ascent + titleFont->capHeight);
+        tip->set_visible(false);
+        tips_[row.key] = tip;
+        if (std::string(row.key) == "easyMode") easyModeTipTextField = tip;
+      }
+      break;
+    case SettingKind::Volume:
+      sprite = makeRow(row.rowName, title);
+      addPlusMinusButtons(*sprite, [&row](ui::Button& b) {
+        Settings& s = Settings::instance();
+        row.setNumber(s, stepVolume(row.number(s), b.get_name() == "MINUS"));
+      });
+      break;
+    case SettingKind::Choice: {
+      sprite = makeRow(row.rowName, title);
+      addPlusMinusButtons(*sprite, [&row](ui::Button& b) {
+        Settings& s = Settings::instance();
+        row.setNumber(s, row.number(s) + (b.get_name() == "MINUS" ? -1 : 1));
+      });
+      auto value = field("title_tall", "");
+      value->set_name("value");
+      value->set_y(titleFont->capHeight - titleFont->ascent);
+      sprite->addChild(value);
+      if (std::string(row.key) == "dateFormatIndex") dateFormatTextField = value;
+      break;
+    }
+    case SettingKind::Language: {
+      sprite = makeRow(row.rowName, title);
+      addPlusMinusButtons(*sprite, [this](ui::Button& b) { langButton_whenClick(b); });
+      langTextField = field("title_tall", Lang::text.get("language_name"));
+      langTextField->set_name("value");
+      langTextField->set_x(columnX - langTextField->get_width() - padding);
+      langTextField->set_y(titleFont->capHeight - titleFont->ascent);
+      sprite->addChild(langTextField);
+      const std::string author = Lang::text.get("language_author");
+      if (!author.empty() && author != "Author" && author != "-") {
+        auto authorField = field("small_tight", author);
+        authorField->set_name("author");
+        const auto small = authorField->get_font();
+        authorField->set_y(langTextField->get_y() + langTextField->get_height() + 1 - small->ascent +
+                           small->capHeight);
+        authorField->set_x(columnX - authorField->get_width() - padding);
+        sprite->addChild(authorField);
+      }
+      break;
+    }
+    case SettingKind::Text:
+      return;
+  }
+  rows[row.key] = sprite;
+}
 
 void SettingsMenu::placeRow(const std::shared_ptr<kit::Sprite>& row) {
   row->set_y(nextRowY_);
@@ -204,71 +243,57 @@ ui::Button* SettingsMenu::getButtonFromParentSprite(kit::Sprite& row) {
 void SettingsMenu::settings_onChange() {
   if (disposed_) return;
   Settings& s = Settings::instance();
-  getButtonFromParentSprite(*fullscreenSprite)->set_mode(s.get_fullscreen() ? "on" : "off");
-  getButtonFromParentSprite(*nuditySprite)->set_mode(s.nudity ? "on" : "off");
-  drawVolumeBar(*musicSprite, s.get_musicVolume());
-  drawVolumeBar(*soundSprite, s.get_soundVolume());
-  if (easyModeSprite) getButtonFromParentSprite(*easyModeSprite)->set_mode(s.easyMode ? "on" : "off");
-  if (dateFormatTextField) {
-    dateFormatTextField->set_text(s.get_dateFormat().description);
-    dateFormatTextField->set_x(columnX - dateFormatTextField->get_width() - padding);
-  }
-}
-
-void SettingsMenu::fullscreenButton_onClick(ui::Button&) {
-  Settings& s = Settings::instance();
-  s.set_fullscreen(!s.get_fullscreen());
-}
-
-void SettingsMenu::nudityButton_onClick(ui::Button&) {
-  Settings& s = Settings::instance();
-  s.set_nudity(!s.nudity);
-}
-
-void SettingsMenu::easyModeButton_onClick(ui::Button&) {
-  Settings& s = Settings::instance();
-  s.set_easyMode(!s.easyMode);
-  if (!s.easyMode) {
-    easyModeTipTextField->set_visible(false);
-    return;
-  }
-  if (easyModeTipTextField->get_parent() == nullptr) {
-    addChild(easyModeTipTextField);
-    if (Layout::settingsTipsOnTop) {
-      const auto font = easyModeTipTextField->get_font();
-      easyModeTipTextField->set_x(std::floor(totalWidth * 0.5 - easyModeTipTextField->get_width() * 0.5));
-      easyModeTipTextField->set_y(5 - easyModeTipTextField->get_height() - font->ascent + font->capHeight);
+  for (const SettingRow& row : Settings::rows()) {
+    const auto sprite = rowOf(row.key);
+    if (!sprite) continue;
+    switch (row.kind) {
+      case SettingKind::Window:
+      case SettingKind::Switch:
+        getButtonFromParentSprite(*sprite)->set_mode(row.number(s) != 0 ? "on" : "off");
+        break;
+      case SettingKind::Volume:
+        drawVolumeBar(*sprite, row.number(s));
+        break;
+      case SettingKind::Choice:
+        if (auto* value = dynamic_cast<pxBitmapFont::PxTextField*>(sprite->getChildByName("value").get())) {
+          value->set_text(row.label(s));
+          value->set_x(columnX - value->get_width() - padding);
+        }
+        break;
+      case SettingKind::Language:
+      case SettingKind::Text:
+        break;
     }
   }
-  easyModeTipTextField->set_visible(true);
-  Tweener::timer(
-      HandlerKey(this, "easyTip"),
-      [this] {
-        if (easyModeTipTextField) easyModeTipTextField->set_visible(false);
-      },
-      3.0);
 }
 
-void SettingsMenu::dateButton_whenClick(ui::Button& button) {
+void SettingsMenu::switch_onClick(const SettingRow& row) {
   Settings& s = Settings::instance();
-  s.set_dateFormatIndex(s.get_dateFormatIndex() + (button.get_name() == "MINUS" ? -1 : 1));
+  const bool on = row.number(s) == 0;
+  row.setNumber(s, on ? 1 : 0);
+  const auto found = tips_.find(row.key);
+  if (found == tips_.end()) return;
+  const std::shared_ptr<pxBitmapFont::PxTextField> tip = found->second;
+  if (!on) {
+    tip->set_visible(false);
+    return;
+  }
+  if (tip->get_parent() == nullptr) {
+    addChild(tip);
+    if (Layout::settingsTipsOnTop) {
+      const auto font = tip->get_font();
+      tip->set_x(std::floor(totalWidth * 0.5 - tip->get_width() * 0.5));
+      tip->set_y(5 - tip->get_height() - font->ascent + font->capHeight);
+    }
+  }
+  tip->set_visible(true);
+  Tweener::timer(
+      HandlerKey(this, std::string("tip:") + row.key), [tip] { tip->set_visible(false); }, 3.0);
 }
 
 double SettingsMenu::stepVolume(double v, bool down) {
   const double s = std::floor(v * 10 + 0.5) / 10;
   return down ? std::max(0.0, s - 0.1) : std::min(1.0, s + 0.1);
-}
-
-void SettingsMenu::volumeButton_whenClick(ui::Button& button) {
-  auto* row = button.get_parent();
-  if (row == nullptr) return;
-  Settings& s = Settings::instance();
-  const bool down = button.get_name() == "MINUS";
-  if (row->get_name() == "for-music") {
-    s.set_musicVolume(stepVolume(s.get_musicVolume(), down));
-  } else if (row->get_name() == "for-sound") {
-    s.set_soundVolume(stepVolume(s.get_soundVolume(), down));
-  }
 }
 
 void SettingsMenu::langButton_whenClick(ui::Button& button) {
@@ -302,7 +327,7 @@ void SettingsMenu::reloadPage(const std::string&) {
 void SettingsMenu::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  Tweener::stop(HandlerKey(this, "easyTip"));
+  for (const auto& [key, tip] : tips_) Tweener::stop(HandlerKey(this, "tip:" + key));
   if (Settings::exists()) Settings::instance().removeChangeCallback(this);
   if (confirm) {
     if (auto* parent = confirm->get_parent()) parent->removeChild(*confirm);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/IDisposable.h"
 #include "kit/Sprite.h"
+
+struct SettingRow;
 
 namespace pxBitmapFont {
 class PxTextField;
@@ -18,11 +22,12 @@ namespace screen {
 
 class Confirm;
 
-// The option rows of the settings page, and their short form on the pause
-// screen (inGame: without easy mode, date format and language). Each row
-// has its title at the left and its control at the right edge of the value
-// column: an on/off button, minus and plus buttons with a value, or a
-// volume bar. Every change goes through Settings, which applies and saves
+// The option rows of the settings page, one for each row of
+// Settings::rows() that has a title, and their short form on the pause
+// screen (inGame: the rows marked for it). Each row has its title at the
+// left and its control at the right edge of the value column: an on/off
+// button (a switch), minus and plus buttons with a value (a choice, the
+// language) or a volume bar. Every change goes through Settings, which applies and saves
 // it; the rows redraw from Settings through a change callback, so a change
 // made elsewhere shows at once.
 class SettingsMenu : public kit::Sprite, public IDisposable {
@@ -30,6 +35,9 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   explicit SettingsMenu(bool inGame);
   ~SettingsMenu() override;
 
+  // The rows by setting key.
+  std::map<std::string, std::shared_ptr<kit::Sprite>> rows;
+  // Some of them by name.
   std::shared_ptr<kit::Sprite> fullscreenSprite;
   std::shared_ptr<kit::Sprite> nuditySprite;
   std::shared_ptr<kit::Sprite> musicSprite;
@@ -55,11 +63,8 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
 
   // The first child of the row that is a button, or null.
   static ui::Button* getButtonFromParentSprite(kit::Sprite& row);
-  static void fullscreenButton_onClick(ui::Button& button);
-  static void nudityButton_onClick(ui::Button& button);
-  void easyModeButton_onClick(ui::Button& button);
-  static void dateButton_whenClick(ui::Button& button);
-  static void volumeButton_whenClick(ui::Button& button);
+  // Turns a switch over; turned on, its tip shows for three seconds.
+  void switch_onClick(const SettingRow& row);
   void langButton_whenClick(ui::Button& button);
   static void reloadPage(const std::string& id);
   // The volume one step down (MINUS) or up from v, in tenths within 0 to 1.
@@ -67,12 +72,15 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
 
  private:
   std::shared_ptr<kit::Sprite> makeSettingButton(const std::string& title, void (*onClick)(ui::Button&));
+  std::shared_ptr<kit::Sprite> rowOf(const std::string& key) const;
+  void addRow(const SettingRow& row);
   std::shared_ptr<kit::Sprite> makeRow(const std::string& name, const std::string& title);
   void addPlusMinusButtons(kit::Sprite& row, std::function<void(ui::Button&)> onClick);
   std::shared_ptr<pxBitmapFont::PxTextField> addTitleTextField(kit::Sprite& row, const std::string& text);
   void drawVolumeBar(kit::Sprite& row, double volume);
   void placeRow(const std::shared_ptr<kit::Sprite>& row);
 
+  std::map<std::string, std::shared_ptr<pxBitmapFont::PxTextField>> tips_;
   double nextRowY_ = 0;
   bool disposed_ = false;
 };
