@@ -1,5 +1,7 @@
 #include "night/Calendar.h"
 
+#include <stdexcept>
+
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Nights.h"
@@ -30,7 +32,17 @@ Calendar Calendar::fromString(const std::string& text, std::vector<std::string>*
   Calendar calendar;
   if (text.empty()) return calendar;
   for (const std::string& piece : StringUtil::split(text, ";")) {
-    if (std::optional<CalendarEvent> entry = CalendarEvent::fromString(piece)) {
+    std::optional<CalendarEvent> entry;
+    try {
+      entry = CalendarEvent::fromString(piece);
+    } catch (const std::runtime_error& e) {
+      // A stored entry whose event the night events no longer define (the
+      // content changed since the save) is dropped, so the night goes on.
+      Trace::warn("Night/Calendar: skipped \"", piece, "\": ", e.what());
+      if (skipped) skipped->push_back(piece);
+      continue;
+    }
+    if (entry) {
       calendar.calendarEvents.push_back(std::move(*entry));
       continue;
     }

@@ -25,11 +25,11 @@ class Calendar {
 
   std::string toString() const;
   // Reads a calendar from its text form (the empty text gives an empty
-  // one). A piece without exactly one ":", or without an event id after
-  // it, is skipped: it is logged and, when `skipped` is given, added to
-  // it. A day that is not a number reads as day 0 (a night that never
-  // comes). An event id that the night events do not define throws "Night
-  // event not found: " + id.
+  // one). A piece without exactly one ":", without an event id after it,
+  // or with an event id that the night events do not define (a save made
+  // before the content changed) is skipped: it is logged and, when
+  // `skipped` is given, added to it. A day that is not a number reads as
+  // day 0 (a night that never comes).
   static Calendar fromString(const std::string& text, std::vector<std::string>* skipped = nullptr);
 
   std::vector<CalendarEvent> calendarEvents;

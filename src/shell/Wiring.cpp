@@ -5,12 +5,14 @@
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "media/loc/Importer.h"
+#include "night/Family.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashTypes.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
 #include "rules/StashEnv.h"
 #include "rules/engine/StashEngine.h"
+#include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 
 void Wiring::connect() {
@@ -26,6 +28,9 @@ void Wiring::connect() {
   booth::EnvServices::Services envServices;
   envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };
   booth::EnvServices::set(std::move(envServices));
+
+  // The night applies its easy-mode event while the setting is on.
+  night::Family::setEasyModeSource([] { return Settings::exists() && Settings::instance().easyMode; });
 
   // A snapshot is valid only for the version that made it, Steam suffix
   // included.

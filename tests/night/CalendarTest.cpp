@@ -84,9 +84,13 @@ TEST_F(CalendarTest, MalformedPiecesAreSkippedAndReported) {
     EXPECT_EQ(Calendar::fromString(c.text, &skipped).toString(), c.read) << c.text;
     EXPECT_EQ(skipped, c.skipped) << c.text;
   }
-  // A well-formed piece whose event is not in the night file is no
-  // malformed piece: it throws.
-  EXPECT_EQ(errorOf([] { Calendar::fromString("3:VISIT;4:PARTY"); }), "Night event not found: PARTY");
+  // A well-formed piece whose event is not in the night file (a save made
+  // before the content changed) is skipped and reported too, so the night
+  // goes on with the rest.
+  Strings skipped;
+  EXPECT_EQ(Calendar::fromString("3:VISIT;4:PARTY;5:GIFT", &skipped).toString(), "3:VISIT;5:GIFT");
+  EXPECT_EQ(skipped, Strings{"4:PARTY"});
+  EXPECT_EQ(errorOf([] { CalendarEvent::fromString("4:PARTY"); }), "Night event not found: PARTY");
   EXPECT_EQ(CalendarEvent::fromString("4:GIFT")->toString(), "4:GIFT");
   EXPECT_FALSE(CalendarEvent::fromString("4-GIFT"));
 }

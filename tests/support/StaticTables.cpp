@@ -49,6 +49,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
+#include "night/Family.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashTypes.h"
@@ -137,6 +138,7 @@ void resetStaticTables() {
   ui::TouchGlow::reset();
 
   AlltimeStats::reset();
+  night::Family::reset();
 
   Boot::reset();
   CommandLine::reset();

@@ -1,0 +1,108 @@
+// Feeds arbitrary text to the night as a save would hold its state: each
+// line of the input becomes one "Night/" fact (the calendar, the five
+// members, the niece flag, savings, rent, heat, flags, tokens, passports,
+// apartment), then two nights run on it with a few night events of every
+// kind. Stored data must never stop the night: any exception, a member
+// read outside its range, a member's stored text that does not read back
+// the same, a crash or a hang is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Regex.h"
+#include "core/StringUtil.h"
+#include "data/Days.h"
+#include "data/Nights.h"
+#include "entrants/GameState.h"
+#include "facts/FactSet.h"
+#include "night/Family.h"
+
+namespace {
+
+const char* const kPaths[] = {"Night/Calendar",
+                              "Night/wife",
+                              "Night/son",
+                              "Night/mil",
+                              "Night/uncle",
+                              "Night/niece",
+                              "Night/HaveNiece",
+                              "Night/Savings",
+                              "Night/Rent",
+                              "Night/Heat",
+                              "Night/Flags",
+                              "Night/TokenIds",
+                              "Night/NumEscapePassports",
+                              "Night/HaveFamilyPassports",
+                              "Night/Apartment"};
+
+void loadData() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  data::Nights::loadText(
+      "ATTACK_DIDNOTHING\n\t\" trouble\nAFTER_6PM\n\t\" late\nFINAL\n\t\" snow\n"
+      "RENT_RISE\n\t\" rent\n\t= Night/Rent --5\n\t+ 1 RENT_RISE\n"
+      "CHOICE\n\t> Costume | -5 | NO\n\t\t> YES\n\t\t\t@ MakeSonHappy\n\t\t> NO\n\t\t\t@ MakeSonSad\n"
+      "\t? Night/Savings < 10\n\t\t\" poor\n\t\t@ Include RENT_RISE\n"
+      "\t? Night/HaveNiece == 1\n\t\t@ Escape 3\n",
+      "Nights.txt");
+  data::Days::loadTexts("DAY,1,2\nDESC,a,b\nRULES,+r,+r\n", "DAY,1\nRULES,+r\n");
+}
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+void checkMembers(const night::Family& family) {
+  for (const auto& member : family.members) {
+    for (const night::Stat* stat : {&member->hungry, &member->cold, &member->sick}) {
+      check(stat->val >= 0 && stat->val <= stat->max);
+    }
+    night::FamilyMember again(member->id, member->sick.max, member->hungry.max, member->cold.max, "", "", "",
+                              member->male);
+    again.fromString(member->toString());
+    check(again.toString() == member->toString());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  loadData();
+  GameState::instance = std::make_shared<GameState>();
+  const std::vector<std::string> lines =
+      StringUtil::split(std::string(reinterpret_cast<const char*>(data), size), "\n");
+  for (size_t i = 0; i < lines.size() && i < std::size(kPaths); ++i) {
+    GameState::instance->facts->setValueText(kPaths[i], lines[i]);
+  }
+  try {
+    Summary summary;
+    summary.id = 2;
+    summary.numProcessedTravelersPaid = 3;
+    summary.numProcessedTravelersUnpaid = 1;
+    summary.numEscapePassports = 2;
+    summary.tokenIds = {"TokenVelmora"};
+    summary.nightEventIds = {"CHOICE", "GONE"};
+    {
+      night::Family family(summary);
+      checkMembers(family);
+      family.budget.balance();
+      family.applyBudget();
+      checkMembers(family);
+    }
+    summary.id = 3;
+    night::Family next(summary);
+    checkMembers(next);
+    next.applyBudget();
+    (void)night::Family::getSummary(*GameState::instance->facts);
+  } catch (...) {
+    std::abort();
+  }
+  GameState::instance.reset();
+  Regex::reset();
+  return 0;
+}
