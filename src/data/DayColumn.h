@@ -101,7 +101,7 @@ struct DayColumn {
   std::vector<std::string> newsIds;
   std::vector<std::string> nightMessages;
 
-  bool hasFeature(Feature feature) const { return (featureFlags & featureBit(feature)) != 0; }
+  bool hasFeature(Feature feature) const { return ::hasFeature(featureFlags, feature); }
   bool hasGuard(int32_t i) const { return i >= 0 && i < 5 && (guardFlags & (1 << i)) != 0; }
 
   // Reads the column whose id is `id` in decimal. Throws, in this order:

@@ -171,7 +171,7 @@ class Day {
   std::vector<std::shared_ptr<booth::Citation>> citations;
 
   // --- queries -----------------------------------------------------------------
-  bool hasFeature(Feature feature) const { return (featureFlags & featureBit(feature)) != 0; }
+  bool hasFeature(Feature feature) const { return ::hasFeature(featureFlags, feature); }
   bool hasGuard(int32_t i) const { return i >= 0 && i < 5 && (guardFlags & (1 << i)) != 0; }
   // One of the rules is exactly this text.
   bool hasRule(const std::string& rule) const;

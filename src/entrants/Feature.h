@@ -32,3 +32,5 @@ std::string_view featureName(Feature feature);
 std::optional<Feature> featureFromName(std::string_view name);
 // The bit of the feature in a day's bit set.
 constexpr int32_t featureBit(Feature feature) { return int32_t{1} << static_cast<int32_t>(feature); }
+// The one test of a day's bit set.
+constexpr bool hasFeature(int32_t flags, Feature feature) { return (flags & featureBit(feature)) != 0; }

@@ -90,7 +90,7 @@ std::shared_ptr<FactValue> Env::makeFactValue(const std::string& path, bool vali
   const std::string paperId = Fact::getPaperId(path);
   const std::string factId = Fact::getFactId(path);
   const altdate::Gregorian& now = get_nowDate();
-  const bool harder = (day->featureFlags & featureBit(Feature::HARDER)) != 0;
+  const bool harder = day->hasFeature(Feature::HARDER);
 
   if (factId == "Exists" || factId == "Visible") return textValue(valid ? "YES" : "NO");
   if (factId == "UseDate") return dateValue(valid ? now : shifted(now, lerp(1, 30)));

@@ -173,7 +173,7 @@ bool Env::hasErrors(bool all) const {
 }
 
 bool Env::wantHardError(double chance) const {
-  return (day->featureFlags & featureBit(Feature::HARDER)) != 0 && Random::next() < chance;
+  return day->hasFeature(Feature::HARDER) && Random::next() < chance;
 }
 
 std::string Env::getTranscriptFactPath(const std::string& text) const {

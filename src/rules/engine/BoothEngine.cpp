@@ -121,9 +121,7 @@ void BoothEngine::runQueued(OpList ops) { applyOps(ops, true); }
 
 void BoothEngine::report(const std::string& problem) { problems_.push_back(problem); }
 
-bool BoothEngine::hasFeature(int32_t featureIndex) const {
-  return (day->featureFlags & (int32_t{1} << featureIndex)) != 0;
-}
+bool BoothEngine::hasFeature(Feature feature) const { return day->hasFeature(feature); }
 
 // ---- response steps ----
 
@@ -247,22 +245,22 @@ bool BoothEngine::applyEngineWord(const std::string& text) {
   Traveler* traveler = env->traveler.get();
   switch (word.kind) {
     case EngineWord::Kind::FINGERPRINT:
-      if (hasFeature(static_cast<int32_t>(Feature::FINGERPRINT)) && !env->hasPaper("Fingerprints") &&
+      if (hasFeature(Feature::FINGERPRINT) && !env->hasPaper("Fingerprints") &&
           !env->hasPaper("FingerprintsBlank")) {
         setEnabled(EngineAction::FINGERPRINT, true);
         applyTravelerResponseOps("Enable-Fingerprint");
       }
       return false;
     case EngineWord::Kind::DETAIN:
-      if (hasFeature(static_cast<int32_t>(Feature::DETAIN)) && traveler &&
-          !traveler->haveDroppedDetainButton && traveler->canDetain) {
+      if (hasFeature(Feature::DETAIN) && traveler && !traveler->haveDroppedDetainButton &&
+          traveler->canDetain) {
         setEnabled(EngineAction::DETAIN, true);
         applyTravelerResponseOps("Enable-Detain");
         traveler->haveDroppedDetainButton = true;
       }
       return false;
     case EngineWord::Kind::SEARCH:
-      if (hasFeature(static_cast<int32_t>(Feature::SEARCH)) && !env->hasPaper("Photo")) {
+      if (hasFeature(Feature::SEARCH) && !env->hasPaper("Photo")) {
         setEnabled(EngineAction::SEARCH, true);
         applyTravelerResponseOps("Enable-Search");
       }

@@ -15,6 +15,7 @@
 #include "steps/OpQue.h"
 
 class Day;
+enum class Feature : int32_t;
 
 namespace stash {
 class Engine;
@@ -36,6 +37,10 @@ class EndlessRun;
 // It owns the day's rules environment (the entrant, the facts of every
 // document, the transcript), the records of the documents in play, the
 // state of the current visit and the timed queue of scripted steps.
+//
+// Its files: BoothEngine.cpp (the day, the visit, scripted steps),
+// BoothEngineActions.cpp (the player's actions and the action buttons) and
+// BoothEngineEvents.cpp (the steps of a visit and their judging).
 class BoothEngine {
  public:
   // `fast`: the fast test booth: no pause between queued speeches, traded
@@ -153,7 +158,7 @@ class BoothEngine {
     OpList ops;
   };
 
-  bool hasFeature(int32_t featureIndex) const;
+  bool hasFeature(Feature feature) const;
   // Runs one engine word; true when it ends the run.
   bool applyEngineWord(const std::string& word);
   void handleEmptyStart();

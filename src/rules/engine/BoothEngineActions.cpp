@@ -133,7 +133,7 @@ void BoothEngine::removePaperFromFiler(const std::string& idWithIndex, bool resp
 }
 
 bool BoothEngine::shouldAutoConfiscatePaper(const PaperDef& def) const {
-  return get_givenApproval().isApprovedOrDenied() && hasFeature(static_cast<int32_t>(Feature::FILER)) &&
+  return get_givenApproval().isApprovedOrDenied() && hasFeature(Feature::FILER) &&
          def.filerType == FilerType::CANFILER && def.stay == Stay::NONE;
 }
 
@@ -177,7 +177,7 @@ void BoothEngine::interrogateFactPaths(const std::vector<std::string>& factPaths
   if (!op) return;
   const OpListPtr block = Helper::getRunOps(op, std::string("Interrogate"));
   if (!block) return;
-  if (hasFeature(static_cast<int32_t>(Feature::DENIAL_REASON))) setEnabled(EngineAction::DENIALREASON, true);
+  if (hasFeature(Feature::DENIAL_REASON)) setEnabled(EngineAction::DENIALREASON, true);
   const std::vector<std::string> words = Helper::getEnableButtonIds(*block);
   const auto own = [this](const std::string& key) {
     return env->traveler && env->traveler->getResponseRunOps(key) != nullptr;

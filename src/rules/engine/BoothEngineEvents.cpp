@@ -123,7 +123,7 @@ void BoothEngine::judgeVisit() {
     const bool hadPassport = env->hadPaper("Passport");
     const bool keptPassport = std::find(confiscatedPaperIds.begin(), confiscatedPaperIds.end(), "Passport") !=
                               confiscatedPaperIds.end();
-    if (hasFeature(static_cast<int32_t>(Feature::FILER))) {
+    if (hasFeature(Feature::FILER)) {
       bool required = false;
       if (day->confiscationId) {
         const auto when = data::Facts::getConfiscationWhen(*day->confiscationId);
@@ -143,7 +143,7 @@ void BoothEngine::judgeVisit() {
           reasons.push_back(line);
       }
     }
-    if (!wrongDecision && hasFeature(static_cast<int32_t>(Feature::DENIAL_REASON))) {
+    if (!wrongDecision && hasFeature(Feature::DENIAL_REASON)) {
       const Approval given = get_givenApproval();
       if (given.isDenied() && !given.isReasoned()) reasons.push_back(textOf("missing_reason", problems_));
     }
