@@ -32,10 +32,83 @@ target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/gene
 # .cpp file's anonymous namespace must therefore differ from those of the
 # other files of its target. -DCHECKPOINT_UNITY=OFF compiles file by file
 # (quicker when rebuilding after a change to one file).
+#
+# The batch files are written here rather than by CMake's UNITY_BUILD, whose
+# batches include their sources by absolute path: ours include them by a
+# path relative to the batch file, so that a batch reads the same in every
+# clone and ccache finds what another clone compiled. A source with
+# properties of its own (definitions, options, include folders) or with
+# SKIP_UNITY_BUILD_INCLUSION is compiled by itself, as CMake would. The
+# batches are made when the folder's CMakeLists.txt has been read, so that
+# properties set after the call count.
 option(CHECKPOINT_UNITY "Compile each target's sources in batches (unity builds)" ON)
 set(CHECKPOINT_UNITY_BATCH 16 CACHE STRING "Source files in one unity batch")
 function(checkpoint_unity_build target)
   if(CHECKPOINT_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CHECKPOINT_UNITY_BATCH})
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL checkpoint_write_unity_batches [[${target}]])")
   endif()
 endfunction()
+function(checkpoint_write_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(batched)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    set(own)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own ON)
+      endif()
+    endforeach()
+    if(NOT own)
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch 0)
+  set(content "")
+  set(batch_files)
+  foreach(source ${batched})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE absolute)
+    file(RELATIVE_PATH relative ${batch_dir} ${absolute})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR left "${count} - ${index}")
+    math(EXPR in_batch "${index} % ${CHECKPOINT_UNITY_BATCH}")
+    if(in_batch EQUAL 0 OR left EQUAL 0)
+      set(file ${batch_dir}/${target}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "// A batch of ${target}'s sources (unity build).\n${content}")
+      list(APPEND batch_files ${file})
+      set(content "")
+      math(EXPR batch "${batch} + 1")
+    endif()
+  endforeach()
+  if(batch_files)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batch_files})
+  endif()
+endfunction()
+
+# ccache, where it is installed, keeps what the compiler made in its own
+# folder outside the checkout (~/.cache/ccache unless CCACHE_DIR says
+# otherwise), so a build of a commit already compiled on this machine, in
+# this clone or another, takes what it needs from there. Paths below the
+# source folder count relative to the build folder, and the working folder
+# is left out of the key, so that a clone at another path still finds them.
+option(CHECKPOINT_CCACHE "Compile through ccache when it is installed" ON)
+if(CHECKPOINT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(CHECKPOINT_CCACHE_PROGRAM ccache)
+  if(CHECKPOINT_CCACHE_PROGRAM)
+    set(CHECKPOINT_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CHECKPOINT_CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${CHECKPOINT_CCACHE_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CHECKPOINT_CCACHE_LAUNCHER})
+  endif()
+endif()

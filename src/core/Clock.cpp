@@ -28,10 +28,13 @@ void Clock::update(double step) {
     sysCurTime = sysStartTime;
   } else {
     sysPreTime = sysCurTime;
+    // A step asked for below 0 (or not a number) makes a step of 0: the
+    // clock never runs back.
+    const auto forward = [](double s) { return s > 0 ? s : 0.0; };
     if (step != 0) {
-      sysCurTime = sysPreTime + step;
+      sysCurTime = sysPreTime + forward(step);
     } else if (fixedFrameDelta != 0) {
-      sysCurTime = sysPreTime + fixedFrameDelta;
+      sysCurTime = sysPreTime + forward(fixedFrameDelta);
     } else {
       const double r = getSystemTime() - sysMinCompensation;
       sysCurTime = r;

@@ -10,7 +10,7 @@
 // game runs on from where it was instead of catching up. Nor does it run
 // back: a reading below the last one (the 32-bit timer wrapping after 24.8
 // days, the global speed lowered) makes a step of 0, and time counts on
-// from there.
+// from there; so does a step or fixedFrameDelta below 0.
 class Clock {
  public:
   Clock();

@@ -1,5 +1,6 @@
 #include "core/Num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,20 +26,23 @@ std::optional<int32_t> Num::tryParseInt(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  // Arithmetic is on 32-bit words, so long numbers wrap instead of overflowing.
-  uint32_t value = 0;
+  // A number too long for 32 bits reads as the nearest one that fits, as
+  // the fact store reads it: decimal numbers clamp to the int32 range, and
+  // hexadecimal ones (bit patterns, such as colours) to 0xFFFFFFFF.
+  int64_t value = 0;
   if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
       hexValue(text[i + 2]) >= 0) {
     for (i += 2; i < text.size() && hexValue(text[i]) >= 0; ++i) {
-      value = value * 16u + static_cast<uint32_t>(hexValue(text[i]));
+      value = std::min<int64_t>(value * 16 + hexValue(text[i]), 0xFFFFFFFFll);
     }
-  } else {
-    if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
-    for (; i < text.size() && isDigit(text[i]); ++i)
-      value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(negative ? 0u - bits : bits);
   }
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
+  if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
+  const int64_t limit = negative ? int64_t{2147483648} : int64_t{2147483647};
+  for (; i < text.size() && isDigit(text[i]); ++i)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), limit);
+  return static_cast<int32_t>(negative ? -value : value);
 }
 
 int32_t Num::parseInt(std::string_view text) { return tryParseInt(text).value_or(0); }

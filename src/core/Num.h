@@ -12,7 +12,9 @@ class Num {
  public:
   // Optional leading white space (codes 9-13 and 32) and sign, then either
   // "0x"/"0X" and hexadecimal digits (their 32-bit pattern, so 0xFFFFFFFF is
-  // -1) or decimal digits, up to the first character that does not fit.
+  // -1; longer ones read as 0xFFFFFFFF) or decimal digits, up to the first
+  // character that does not fit. A decimal number out of the int32 range
+  // reads as its nearest end ("99999999999" is 2147483647), never wrapped.
   // Gives 0 when the text does not start with a number.
   static int32_t parseInt(std::string_view text);
   // As parseInt, but tells "no number" apart from 0.

@@ -80,7 +80,19 @@ std::shared_ptr<kit::Stage> get_stage();
 void set_stage(const std::shared_ptr<kit::Stage>& stage);
 // The stage back to none.
 void reset();
-inline std::string getPlatform() { return "win"; }
+// The system the game runs on, as the update page reads it: "win",
+// "mac" or "linux" (another Unix gives "unix").
+inline std::string getPlatform() {
+#if defined(_WIN32)
+  return "win";
+#elif defined(__APPLE__)
+  return "mac";
+#elif defined(__linux__)
+  return "linux";
+#else
+  return "unix";
+#endif
+}
 // Leaves the non-interactive full-screen state first, then opens the
 // address in the user's browser (kit::System::openUrl, which refuses
 // anything but web and mail addresses).

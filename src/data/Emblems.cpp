@@ -82,7 +82,7 @@ std::string sheetPath(const pugi::xml_node& emblem, const std::string& id,
     if (!nation || XmlAccess::optAtt(child, "id") == *nation) return kAssets + XmlAccess::att(child, "file");
   }
   if (!nation) throw std::runtime_error("Missing emblem nation for " + id);
-  throw std::runtime_error("Missing emblem nation for " + id + ": " + *nation);
+  throw std::runtime_error("Missing emblem nation for " + *nation + ": " + id);
 }
 
 // Runs a request, turning the element errors it meets into errors that

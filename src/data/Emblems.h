@@ -38,7 +38,7 @@ class Emblems {
   // A new bitmap of one cell of emblem `id`: a random genuine or forged
   // variant, or the cell given. `nation` chooses the sheet of an emblem
   // without "file" (none: its first nation). Throws "Missing emblem nation
-  // for <id>: <nation>" when that nation has no sheet, "Emblem not found: "
+  // for <nation>: <id>" when that nation has no sheet, "Emblem not found: "
   // + id, a missing attribute or a cell size that is not two positive
   // numbers, and the asset pack's error for a missing sheet.
   static std::shared_ptr<kit::BitmapData> getEmblemBitmapData(const std::string& id,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "core/XmlAccess.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "media/UtilMedia.h"
@@ -14,7 +15,10 @@ namespace {
 
 std::string requiredAttribute(const pugi::xml_node& element, const char* name) {
   const pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) throw std::runtime_error(std::string(element.name()) + " is missing attribute " + name);
+  if (!attribute) {
+    throw XmlAccess::Error(std::string(element.name()) + " is missing attribute " + name,
+                           element.offset_debug());
+  }
   return attribute.value();
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/FontDef.h"
+#include "data/XmlSource.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -26,19 +27,17 @@ FontsTable& fontsTable() {
 void Fonts::load() { loadText(loc::Importer::getText(kPath, &Fonts::load), kPath); }
 
 void Fonts::loadText(const std::string& text, const std::string& fileName) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw std::runtime_error(fileName + ": not XML at byte " + std::to_string(parsed.offset) + ": " +
-                             parsed.description());
-  }
+  // The file and its document live until the definitions are made.
+  const std::shared_ptr<XmlSource> source = XmlSource::fromText(text, fileName);
   FontsTable next;
   try {
-    for (const pugi::xml_node& element : doc.document_element().children("font")) {
+    for (const pugi::xml_node& element : XmlAccess::root(*source->document).children("font")) {
       auto def = std::make_shared<FontDef>(element);
       // A later definition of an id replaces the earlier one.
       next.fontDefs[def->id] = def;
     }
+  } catch (const XmlAccess::Error& e) {
+    throw source->error(e);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(fileName + ": " + e.what());
   }

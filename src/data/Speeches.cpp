@@ -7,10 +7,12 @@
 
 #include "core/Node.h"
 #include "core/Num.h"
+#include "core/ParseError.h"
 #include "core/Random.h"
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
+#include "data/FileError.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"
 #include "media/loc/Importer.h"
@@ -193,9 +195,21 @@ void readTree(const TabParser& parser) {
 
 }  // namespace
 
-void Speeches::load() { readTree(loc::Importer::getTabParser(kPath, &Speeches::load)); }
+void Speeches::load() {
+  try {
+    readTree(loc::Importer::getTabParser(kPath, &Speeches::load));
+  } catch (const ParseError& e) {
+    throw fileError(loc::Importer::describePath(kPath), e);
+  }
+}
 
-void Speeches::loadText(const std::string& text, const std::string&) { readTree(TabParser(text)); }
+void Speeches::loadText(const std::string& text, const std::string& fileName) {
+  try {
+    readTree(TabParser(text));
+  } catch (const ParseError& e) {
+    throw fileError(fileName, e);
+  }
+}
 
 bool Speeches::hasSpeech(const std::string& id) {
   loadIfNeeded();

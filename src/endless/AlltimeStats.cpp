@@ -228,8 +228,14 @@ void AlltimeStats::publishStats() {
   kit::Steam::storeStats();
 }
 
-void AlltimeStats::showLeaderboards(const std::string&) {
-  Util::openExternalLink(Lang::fixed.leaderboards_url);
+bool AlltimeStats::showLeaderboards(const std::string&) {
+  try {
+    Util::openExternalLink(Lang::fixed.leaderboards_url);
+    return true;
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("Link not opened: ") + e.what());
+    return false;
+  }
 }
 
 void AlltimeStats::steamWrap_onLeaderboardScoreDownloaded(const std::vector<kit::LeaderboardScore>& records) {

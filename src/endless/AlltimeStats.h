@@ -80,8 +80,9 @@ class AlltimeStats {
   // Sends every statistic (not the "_" keys) to the layer, then stores once.
   static void publishStats();
   // Opens the leaderboards page (the fixed text leaderboards_url); the id
-  // is not used.
-  static void showLeaderboards(const std::string& leaderboardId);
+  // is not used. A page that cannot be opened is logged and gives false
+  // (the caller shows the address), never an error.
+  static bool showLeaderboards(const std::string& leaderboardId);
   static void steamWrap_onLeaderboardScoreDownloaded(const std::vector<kit::LeaderboardScore>& records);
   static void steamWrap_onLeaderboardScoreUploaded(const kit::LeaderboardScore& record);
 

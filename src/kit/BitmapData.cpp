@@ -162,6 +162,7 @@ std::string checkChunks(const uint8_t* data, size_t size) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is not
   size_t at = 8;
+  bool imageData = false;
   while (size - at >= 8) {
     const uint32_t length = bigEndian32(data + at);
     const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
@@ -172,6 +173,13 @@ std::string checkChunks(const uint8_t* data, size_t size) {
       return "chunk " + printable + " at byte " + std::to_string(at) + " claims " + std::to_string(length) +
              " bytes, but the file holds " + std::to_string(left < 4 ? 0 : left - 4) + " more";
     }
+    // An empty IDAT before any image data would have the decoder copy
+    // nothing into a buffer it has not made yet (undefined behaviour);
+    // no encoder writes one.
+    if (type == "IDAT" && length == 0 && !imageData) {
+      return "chunk IDAT at byte " + std::to_string(at) + " is empty";
+    }
+    if (type == "IDAT") imageData = true;
     at += 12 + static_cast<size_t>(length);
     if (type == "IEND") break;
   }

@@ -10,7 +10,8 @@
 #include "kit/Digest.h"
 
 // The zip format as far as stored archives need it: local headers, the
-// central directory and its end record (no zip64, no spanning). Written
+// central directory and its end record, with the zip64 records that
+// archivers writing to a pipe add (no spanning). Written
 // here rather than taken from a library so that the game loads fewer
 // shared libraries at start.
 
@@ -21,6 +22,11 @@ namespace {
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint32_t kCentralSignature = 0x02014b50;
 constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kEnd64Signature = 0x06064b50;
+constexpr uint32_t kEnd64LocatorSignature = 0x07064b50;
+constexpr size_t kEnd64Size = 56;
+constexpr size_t kEnd64LocatorSize = 20;
+constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr size_t kLocalSize = 30;
 constexpr size_t kCentralSize = 46;
 constexpr size_t kEndSize = 22;
@@ -43,6 +49,10 @@ uint16_t get16(std::span<const uint8_t> b, size_t at) {
 uint32_t get32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+uint64_t get64(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint64_t>(get32(b, at)) | (static_cast<uint64_t>(get32(b, at + 4)) << 32);
 }
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -112,39 +122,87 @@ std::vector<ZipEntry> Zip::read(std::span<const uint8_t> archive, const std::str
   const std::string notZip = "Not a zip archive";
   const size_t end = findEnd(archive);
   if (end == SIZE_MAX) throw readFailure(source, notZip);
-  const uint16_t disk = get16(archive, end + 4);
-  const uint16_t centralDisk = get16(archive, end + 6);
-  const uint16_t countHere = get16(archive, end + 8);
-  const uint16_t count = get16(archive, end + 10);
-  const uint32_t centralSize = get32(archive, end + 12);
-  const uint32_t centralOffset = get32(archive, end + 16);
+  uint64_t disk = get16(archive, end + 4);
+  uint64_t centralDisk = get16(archive, end + 6);
+  uint64_t countHere = get16(archive, end + 8);
+  uint64_t count = get16(archive, end + 10);
+  uint64_t centralSize = get32(archive, end + 12);
+  uint64_t centralOffset = get32(archive, end + 16);
+  // Where the central directory must end: at the end record, or at the
+  // zip64 end record when a locator stands before the end record.
+  size_t centralEnd = end;
+  if (end >= kEnd64LocatorSize && get32(archive, end - kEnd64LocatorSize) == kEnd64LocatorSignature) {
+    const size_t locator = end - kEnd64LocatorSize;
+    const uint64_t record = get64(archive, locator + 8);
+    if (get32(archive, locator + 4) != 0 || get32(archive, locator + 16) > 1) {
+      throw readFailure(source, "archives in several parts are not supported");
+    }
+    if (record > locator || locator - record < kEnd64Size || get32(archive, record) != kEnd64Signature) {
+      throw readFailure(source, notZip + " (its zip64 end record is missing)");
+    }
+    disk = get32(archive, record + 16);
+    centralDisk = get32(archive, record + 20);
+    countHere = get64(archive, record + 24);
+    count = get64(archive, record + 32);
+    centralSize = get64(archive, record + 40);
+    centralOffset = get64(archive, record + 48);
+    centralEnd = record;
+  } else if (count == 0xffff || centralSize == 0xffffffffu || centralOffset == 0xffffffffu) {
+    throw readFailure(source, notZip + " (its zip64 end record is missing)");
+  }
   if (disk != 0 || centralDisk != 0 || countHere != count) {
     throw readFailure(source, "archives in several parts are not supported");
   }
-  if (count == 0xffff || centralSize == 0xffffffffu || centralOffset == 0xffffffffu) {
-    throw readFailure(source, "zip64 archives are not supported");
+  if (centralOffset > centralEnd || centralSize != centralEnd - centralOffset ||
+      count > centralSize / kCentralSize) {
+    throw readFailure(source, notZip);
   }
-  if (centralOffset > end || centralSize != end - centralOffset) throw readFailure(source, notZip);
 
   std::vector<ZipEntry> entries;
   entries.reserve(count);
   size_t storedTotal = 0;
   size_t at = centralOffset;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (at + kCentralSize > end || get32(archive, at) != kCentralSignature) throw readFailure(source, notZip);
+  for (uint64_t i = 0; i < count; ++i) {
+    if (at + kCentralSize > centralEnd || get32(archive, at) != kCentralSignature) {
+      throw readFailure(source, notZip);
+    }
     const uint16_t flags = get16(archive, at + 8);
     const uint16_t method = get16(archive, at + 10);
     const uint16_t time = get16(archive, at + 12);
     const uint16_t date = get16(archive, at + 14);
     const uint32_t crc = get32(archive, at + 16);
-    const uint32_t packedSize = get32(archive, at + 20);
-    const uint32_t size = get32(archive, at + 24);
+    uint64_t packedSize = get32(archive, at + 20);
+    uint64_t size = get32(archive, at + 24);
     const size_t nameLength = get16(archive, at + 28);
     const size_t extraLength = get16(archive, at + 30);
     const size_t commentLength = get16(archive, at + 32);
-    const size_t local = get32(archive, at + 42);
+    uint64_t local = get32(archive, at + 42);
     const size_t next = at + kCentralSize + nameLength + extraLength + commentLength;
-    if (next > end) throw readFailure(source, notZip);
+    if (next > centralEnd) throw readFailure(source, notZip);
+    // Sizes and offsets too large for their fields stand in the zip64
+    // extra field, in this order, each only when its field is all ones.
+    if (size == 0xffffffffu || packedSize == 0xffffffffu || local == 0xffffffffu) {
+      size_t extra = at + kCentralSize + nameLength;
+      const size_t extraEnd = extra + extraLength;
+      bool found = false;
+      while (!found && extra + 4 <= extraEnd) {
+        const uint16_t id = get16(archive, extra);
+        const size_t length = get16(archive, extra + 2);
+        if (extra + 4 + length > extraEnd) break;
+        if (id == kExtraZip64) {
+          found = true;
+          size_t field = extra + 4;
+          for (uint64_t* value : {&size, &packedSize, &local}) {
+            if (*value != 0xffffffffu) continue;
+            if (field + 8 > extra + 4 + length) throw readFailure(source, notZip);
+            *value = get64(archive, field);
+            field += 8;
+          }
+        }
+        extra += 4 + length;
+      }
+      if (!found) throw readFailure(source, notZip);
+    }
 
     ZipEntry entry;
     entry.name.assign(reinterpret_cast<const char*>(archive.data() + at + kCentralSize), nameLength);

@@ -117,6 +117,14 @@ void Lang::load() {
   const std::string packText = loc::Importer::getText(kTextPath, &Lang::load);
   const std::string packSource = loc::Importer::describePath(kTextPath);
   addItems(*parseTextFile(packText, packSource), packSource, texts, repls);
+  // A pack that does not name its language is named by its file (the
+  // code), so that the language row shows which pack is in use.
+  const std::optional<std::string>& code = loc::Importer::get_curLanguageCode();
+  if (code && StringUtil::toLowerAscii(*code) != "en" &&
+      (!loc::Importer::hasFile(kTextPath) || texts.count(kLanguageNameId) == 0)) {
+    texts.insert_or_assign(kLanguageNameId, *code);
+    repls.insert_or_assign(kLanguageNameId, std::make_shared<const Repl>(*code));
+  }
   // Then the built-in English for the ids the pack lacks. Without a pack's
   // own copy both reads are the same file, which would add nothing.
   if (loc::Importer::hasFile(kTextPath)) {

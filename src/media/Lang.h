@@ -33,6 +33,9 @@ class xml_document;
 class Lang {
  public:
   static constexpr const char* kTextPath = "assets/data/Text.xml";
+  // The language's own name, which the settings show. A language pack
+  // whose Text.xml lacks it is named by its code (its file's name).
+  static constexpr const char* kLanguageNameId = "language_name";
 
   // The texts by id; an id without a text resolves to nothing.
   static inline LangTextProxy text;

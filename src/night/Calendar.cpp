@@ -38,7 +38,7 @@ Calendar Calendar::fromString(const std::string& text, std::vector<std::string>*
     } catch (const std::runtime_error& e) {
       // A stored entry whose event the night events no longer define (the
       // content changed since the save) is dropped, so the night goes on.
-      Trace::warn("Night/Calendar: skipped \"", piece, "\": ", e.what());
+      Trace::userError("Night/Calendar: skipped \"" + piece + "\": " + e.what());
       if (skipped) skipped->push_back(piece);
       continue;
     }

@@ -34,6 +34,8 @@ constexpr std::string_view kSavePrefix = "save_";
 constexpr const char* kDeletingEntry = "deleting";
 constexpr const char* kStashEntry = "stash";
 constexpr std::string_view kDamagedListPrefix = "headers_damaged_";
+constexpr std::string_view kDamagedJournalPrefix = "deleting_damaged_";
+constexpr std::string_view kDamagedStashPrefix = "stash_damaged_";
 constexpr std::string_view kEntryEnd = ".sav";
 constexpr std::string_view kBackupStart = "backup-";
 constexpr std::string_view kBackupEnd = ".zip";
@@ -186,13 +188,13 @@ ListRead readList() {
   return read;
 }
 
-// Copies the damaged list's file to "headers_damaged_N.sav" (a file of the
-// same bytes already there serves) and returns that file's name.
-std::string keepDamagedListAside() {
+// Copies a damaged entry's file to "<prefix>N.sav" (a file of the same
+// bytes already there serves) and returns that file's name.
+std::string keepDamagedAside(const std::string& path, std::string_view prefix) {
   const std::string folder = saveFolder();
-  const std::vector<uint8_t> bytes = kit::Files::readBytes(headersPath());
+  const std::vector<uint8_t> bytes = kit::Files::readBytes(path);
   for (int32_t n = 1;; ++n) {
-    const std::string name = std::string(kDamagedListPrefix) + std::to_string(n) + std::string(kEntryEnd);
+    const std::string name = std::string(prefix) + std::to_string(n) + std::string(kEntryEnd);
     if (kit::Files::exists(folder + name)) {
       try {
         if (kit::Files::readBytes(folder + name) == bytes) return name;
@@ -303,6 +305,7 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   ListRead read = readList();
   const bool repair = !read.damage.empty() || read.missing;
   std::vector<std::string> deleting;
+  std::string journalDamage;
   if (tidy) {
     const SaveDir::Entry journal = SaveDir::read(kDeletingEntry);
     if (journal.status == SaveDir::Status::Ok) {
@@ -316,11 +319,41 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
         start = end + 1;
       }
     } else if (journal.status != SaveDir::Status::Missing) {
-      Trace::userError("The record of an unfinished delete is damaged (" + journal.error +
-                       "); it is left as it is");
+      journalDamage = journal.error;
     }
   }
   if (!tidy && !repair) return read.root;
+
+  if (!journalDamage.empty()) {
+    // A delete was cut off and its record cannot be read. The list was
+    // written before any save was removed, so while it reads it is what
+    // the delete asked for: the saves it no longer names are the ones to
+    // go (the backup made before the delete still has them). The record is
+    // kept aside, so that it is reported once.
+    std::vector<std::string> finished;
+    if (read.damage.empty() && !read.missing) {
+      for (const std::string& id : saveIdsOnDisk()) {
+        if (read.root->find(id) == nullptr &&
+            std::find(deleting.begin(), deleting.end(), id) == deleting.end()) {
+          finished.push_back(id);
+        }
+      }
+    }
+    std::string kept;
+    try {
+      kept = keepDamagedAside(CustomSharedObject::getFilePath(kDeletingEntry, ""), kDamagedJournalPrefix);
+    } catch (const std::exception& e) {
+      kept = std::string("nothing (") + e.what() + ")";
+    }
+    SaveDir::set(kDeletingEntry, std::nullopt);
+    deleting.insert(deleting.end(), finished.begin(), finished.end());
+    std::string ids;
+    for (const std::string& id : finished) ids += (ids.empty() ? "" : ", ") + id;
+    Trace::userError("The record of an unfinished delete was damaged (" + journalDamage + "); " +
+                     (finished.empty() ? std::string("no save was left to delete")
+                                       : "the delete was finished for " + ids) +
+                     "; the record is kept as " + kept);
+  }
 
   bool changed = false;
   for (const std::string& id : deleting) {
@@ -328,7 +361,7 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
     changed = changed || (node && node != read.root);
   }
   std::string aside;
-  if (!read.damage.empty()) aside = keepDamagedListAside();
+  if (!read.damage.empty()) aside = keepDamagedAside(headersPath(), kDamagedListPrefix);
   const std::set<std::string> skip(deleting.begin(), deleting.end());
   const size_t added = listUnlistedSaves(*read.root, read.salvaged, skip);
 
@@ -660,11 +693,30 @@ std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
     if (!stash->isValid()) throw std::runtime_error("isValid() returned false.");
     return stash;
   } catch (const std::exception& e) {
-    // An old or damaged snapshot is no game to resume; the entry stays until
-    // the next snapshot or screen change replaces it.
-    Trace::log("The stored game in progress is not resumed: ", e.what());
+    // An old or damaged snapshot is no game to resume; a copy is kept and
+    // the player told, and the entry stays until the next snapshot or
+    // screen change replaces it.
+    keepStashAside(e.what());
     return nullptr;
   }
+}
+
+std::string SaveManager::keepStashAside(const std::string& why) {
+  const std::string path = CustomSharedObject::getFilePath(kStashEntry, "");
+  std::string kept;
+  try {
+    if (!kit::Files::exists(path)) return {};
+    kept = keepDamagedAside(path, kDamagedStashPrefix);
+  } catch (const std::exception& e) {
+    Trace::userError("The game in progress could not be resumed (" + why + ") nor kept: " + e.what());
+    return {};
+  }
+  const std::string text =
+      "The game in progress could not be resumed (" + why + "). It is kept as " + kept + ".";
+  // Asked again for the same snapshot, the player has been told already.
+  const std::optional<std::string>& notice = saveManagerState().notice;
+  if (!notice || notice->find(text) == std::string::npos) addNotice(text);
+  return kept;
 }
 
 bool SaveManager::deleteStashedGame() { return SaveDir::set(kStashEntry, std::nullopt); }

@@ -99,9 +99,16 @@ class SaveManager {
   // The stored snapshot, or nothing: when there is none, or when it does
   // not read ("Wrong object type." when the text holds something else,
   // "isValid() returned false." for one of another version or lacking what
-  // its screen needs, or the reader's error for a damaged text). Nothing is
-  // reported to the player and the entry is left in place.
+  // its screen needs, or the reader's error for a damaged text). One that
+  // does not read is kept aside (keepStashAside); the entry is left in
+  // place.
   static std::shared_ptr<stash::StashedGame> getStashedGame();
+  // A stored game in progress that cannot be resumed: its file is copied to
+  // "stash_damaged_N.sav" (a copy of the same bytes already there serves),
+  // the reason is logged, and the player is told through notice(). Gives
+  // the copy's name; empty when there is no entry or it cannot be copied
+  // (logged).
+  static std::string keepStashAside(const std::string& why);
   // Deletes the snapshot of a game in progress (the entry "stash"); answers
   // whether it is gone (a failed delete is logged by the store).
   static bool deleteStashedGame();

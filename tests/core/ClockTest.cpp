@@ -79,6 +79,10 @@ TEST_F(ClockTest, GivenStepWinsOverFixedDeltaWhichWinsOverRealTime) {
       {"a given step wins over the fixed delta", 1.0 / 30, 0.5, 0.5},
       {"a given step is not capped", 0.0, 2.0, 2.0},
       {"a step of 0 is no step", 1.0 / 30, 0.0, 1.0 / 30},
+      // Asked to run back, the clock stands still instead.
+      {"a step below 0 is a step of 0", 0.0, -0.5, 0.0},
+      {"a step below 0 wins over the fixed delta and is 0", 1.0 / 30, -0.5, 0.0},
+      {"a fixed delta below 0 is a step of 0", -1.0 / 30, 0.0, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,10 +9,23 @@ TEST(Num, ParseIntReadsTheNumberAtTheStart) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"42abc", 42},  {" -7", -7}, {"0xff", 255}, {"0XFFFFFFFF", -1}, {"abc", 0}, {"", 0},    {"\t+12", 12},
-      {"-0x10", -16}, {"0x", 0},   {"0xg", 0},    {"4294967297", 1},  {"- 5", 0}, {"007", 7}, {"12.9", 12},
+      {"42abc", 42},  {" -7", -7}, {"0xff", 255}, {"0XFFFFFFFF", -1}, {"abc", 0}, {"", 0},      {"\t+12", 12},
+      {"-0x10", -16}, {"0x", 0},   {"0xg", 0},    {"- 5", 0},         {"007", 7}, {"12.9", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(Num::parseInt(c.text), c.value) << c.text;
+  // Out of range: the nearest int32, as the fact store reads it; never
+  // wrapped round.
+  const struct {
+    const char* text;
+    int32_t value;
+  } far[] = {
+      {"2147483647", 2147483647},    {"2147483648", 2147483647},
+      {"99999999999", 2147483647},   {"4294967297", 2147483647},
+      {"-2147483648", INT32_MIN},    {"-2147483649", INT32_MIN},
+      {"-99999999999x", INT32_MIN},  {"0x1FFFFFFFF", -1},
+      {"000000000000000000012", 12}, {"99999999999999999999999999999999999999", 2147483647},
+  };
+  for (const auto& c : far) EXPECT_EQ(Num::parseInt(c.text), c.value) << c.text;
   EXPECT_FALSE(Num::tryParseInt("x1").has_value());
   EXPECT_EQ(Num::tryParseInt("0").value(), 0);
 }

@@ -65,10 +65,16 @@ TEST_F(TraceTest, TheCallStackIsTheKitsDemangledOne) {
   const std::string first =
       "stack\n\nCalled from TraceTest_TheCallStackIsTheKitsDemangledOne_Test::TestBody()";
 #if CHECKPOINT_HAVE_LIBBACKTRACE
-  EXPECT_EQ(out.rfind(first + " (" + __FILE__ + ":" + std::to_string(line) + ")\n", 0), 0u) << out;
+  // The file as the compiler was given it (the path depends on the build
+  // and its compiler cache), then its line.
+  const std::string frame = out.substr(0, out.find('\n', first.size()) + 1);
+  EXPECT_EQ(frame.rfind(first + " (", 0), 0u) << out;
+  EXPECT_TRUE(frame.ends_with("tests/core/TraceTest.cpp:" + std::to_string(line) + ")\n")) << out;
   // The test program's own main is there with its file; the test library
   // (no debug information) with its module.
-  EXPECT_NE(out.find("\nCalled from main (" CHECKPOINT_SOURCE_DIR "/tests/support/Main.cpp:"),
+  const size_t main = out.find("\nCalled from main (");
+  ASSERT_NE(main, std::string::npos) << out;
+  EXPECT_NE(out.substr(main, out.find('\n', main + 1) - main).find("tests/support/Main.cpp:"),
             std::string::npos)
       << out;
 #else

@@ -157,7 +157,7 @@ TEST_F(UtilDisplayTest, RectangleHelpers) {
 }
 
 TEST_F(UtilDisplayTest, ExternalLinksLeaveFullScreenFirst) {
-  EXPECT_EQ(Util::getPlatform(), "win");
+  EXPECT_EQ(Util::getPlatform(), "linux");  // the system the game runs on
   EXPECT_EQ(Util::get_stage(), nullptr);
   kit::System::setUrlOpener("true");               // a program that opens nothing
   Util::openExternalLink("https://example.com/");  // no stage yet: only the link

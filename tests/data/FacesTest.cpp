@@ -113,16 +113,19 @@ TEST_F(FacesTest, AFileWithoutARequiredAttributeIsRefusedAndTheTableKept) {
   };
   const Case cases[] = {
       {"<faces>\n  <sheet>\n    <face age=\"1\" bmi=\"1\" hairheight=\"1\"/>\n  </sheet>\n</faces>",
-       "Faces.xml:2: sheet is missing attribute id"},
+       "Faces.xml:2: sheet is missing attribute id\n  2 |   <sheet>"},
       {"<faces>\n  <sheet id=\"M0\">\n    <face age=\"1\" bmi=\"1\" hairheight=\"1\"/>\n"
        "    <face age=\"1\" hairheight=\"1\"/>\n  </sheet>\n</faces>",
-       "Faces.xml:4: face is missing attribute bmi (sheet M0, face 1)"},
+       "Faces.xml:4: face is missing attribute bmi (sheet M0, face 1)\n  4 |     <face age=\"1\" "
+       "hairheight=\"1\"/>"},
       {"<faces><sheet id=\"F2\"><face bmi=\"1\" hairheight=\"1\"/></sheet></faces>",
-       "Faces.xml:1: face is missing attribute age (sheet F2, face 0)"},
+       "Faces.xml:1: face is missing attribute age (sheet F2, face 0)\n  1 | <faces><sheet id=\"F2\"><face "
+       "bmi=\"1\" hairheight=\"1\"/></sheet></faces>"},
       {"<faces><sheet id=\"F2\"><face age=\"1\" bmi=\"1\"/></sheet></faces>",
-       "Faces.xml:1: face is missing attribute hairheight (sheet F2, face 0)"},
+       "Faces.xml:1: face is missing attribute hairheight (sheet F2, face 0)\n  1 | <faces><sheet "
+       "id=\"F2\"><face age=\"1\" bmi=\"1\"/></sheet></faces>"},
       {"<faces>\n<sheet id=\"F2\">\n<face age=\"1\"",
-       "Faces.xml:3: not well-formed XML (Error parsing start element tag)"},
+       "Faces.xml:3: not well-formed XML (Error parsing start element tag)\n  3 | <face age=\"1\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(errorOf([&] { Faces::loadText(c.text, "Faces.xml"); }), c.error);

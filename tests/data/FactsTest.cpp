@@ -623,7 +623,8 @@ TEST_F(FactsTest, MissingElementsAndAttributesAreNamedWithTheirLine) {
         << c.from << " -> " << c.to << ": " << error;
   }
   EXPECT_EQ(errorOf([] { Facts::loadText("<?xml version='1.0'?><!-- nothing -->", "T.xml"); }),
-            "T.xml:1: not well-formed XML (No document element found)");
+            "T.xml:1: not well-formed XML (No document element found)\n  1 | <?xml version='1.0'?><!-- "
+            "nothing -->");
   // A failed load leaves the tables as they were.
   EXPECT_EQ(Facts::debugGetNations(), (Strings{"Velmora", "Yelvaria", "Ostrelund"}));
 }
@@ -633,19 +634,25 @@ TEST_F(FactsTest, ElementsOfTheWorldListsAreCheckedWhenAQueryReadsThem) {
   Facts::loadText(replaced(factsWith("cities='x;y'/>", "cities='x;y'/><nation/>"),
                            "<fact id='C[NATIONS]' val='[ISSUINGCITIES]'/>", ""),
                   "T.xml");
-  EXPECT_EQ(errorOf([] { Facts::debugGetNations(); }), "T.xml:2: nation is missing attribute name");
-  EXPECT_EQ(errorOf([] { Facts::getRandomIssuingCity("B"); }), "T.xml:2: nation is missing attribute name");
+  EXPECT_EQ(errorOf([] { Facts::debugGetNations(); }),
+            "T.xml:2: nation is missing attribute name\n  2 | <nations><nation name='A' "
+            "cities='x;y'/><nation/></nations>");
+  EXPECT_EQ(errorOf([] { Facts::getRandomIssuingCity("B"); }),
+            "T.xml:2: nation is missing attribute name\n  2 | <nations><nation name='A' "
+            "cities='x;y'/><nation/></nations>");
   Facts::loadText(factsWith("<job val='j'/>", "<job value='j'/>"), "T.xml");
-  EXPECT_EQ(errorOf([] { Facts::getRandomJob(); }), "T.xml:4: job is missing attribute val");
+  EXPECT_EQ(errorOf([] { Facts::getRandomJob(); }),
+            "T.xml:4: job is missing attribute val\n  4 | <jobs><job value='j'/></jobs>");
   Facts::loadText(factsWith("<duration val='1' text='t' purposes='p'/>", "<duration val='1' text='t'/>"),
                   "T.xml");
   EXPECT_EQ(Facts::getRandomDuration(), "1");
   EXPECT_EQ(errorOf([] { Facts::getRandomDuration("p"); }),
-            "T.xml:3: duration is missing attribute purposes");
+            "T.xml:3: duration is missing attribute purposes\n  3 | <durations><duration val='1' "
+            "text='t'/></durations>");
   Facts::loadText(factsWith("<page id='one'/>", "<page rule='r'/>"), "T.xml");
   EXPECT_EQ(Facts::getRulebookPageMask(std::string("x"), std::nullopt), "");
   EXPECT_EQ(errorOf([] { Facts::getRulebookPageMask(std::string("r"), std::nullopt); }),
-            "T.xml:7: page is missing attribute id");
+            "T.xml:7: page is missing attribute id\n  7 | <rulebook><page rule='r'/></rulebook>");
 }
 
 TEST_F(FactsTest, DrawingFromAnEmptyListNamesTheList) {

@@ -67,11 +67,12 @@ TEST_F(FontsTest, ReportsWhatIsMissing) {
   Fonts::loadText("<fonts><font id='a' file='block'/></fonts>");
   EXPECT_EQ(errorOf([] { Fonts::get("b"); }), "Font not found: b");
   EXPECT_EQ(errorOf([] { Fonts::loadText("<fonts><font file='x'/></fonts>"); }),
-            "assets/data/Fonts.xml: font is missing attribute id");
-  EXPECT_EQ(errorOf([] { Fonts::loadText("<fonts><font id='x'/></fonts>", "Fonts.xml"); }),
-            "Fonts.xml: font is missing attribute file");
+            "assets/data/Fonts.xml:1: font is missing attribute id\n  1 | <fonts><font file='x'/></fonts>");
+  EXPECT_EQ(errorOf([] { Fonts::loadText("<fonts>\n\t<font id='x'/>\n</fonts>", "Fonts.xml"); }),
+            "Fonts.xml:2: font is missing attribute file\n  2 |   <font id='x'/>");
   EXPECT_EQ(errorOf([] { Fonts::loadText("<fonts><font id='x'></fonts>"); }),
-            "assets/data/Fonts.xml: not XML at byte 22: Start-end tags mismatch");
+            "assets/data/Fonts.xml:1: not well-formed XML (Start-end tags mismatch)\n  1 | <fonts><font "
+            "id='x'></fonts>");
   // A failed load keeps the definitions it had.
   EXPECT_EQ(Fonts::get("a")->filename, "block");
   // A font file that does not exist fails on first use, not at load.

@@ -202,5 +202,29 @@ TEST(SpeechesContentTest, OurFileHoldsEverySpeechTheFaultsAndTheBoothAskFor) {
   }
 }
 
+// A damaged speech file is reported as every data file is: the file, the
+// line, the offending line and the lines it stands under.
+TEST(SpeechesErrors, NameTheFileTheLineAndItsText) {
+  const struct {
+    const char* fileName;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"assets/data/Speeches.txt", "greeting\n\tHello.\n\t\t\tToo deep.\n",
+       "assets/data/Speeches.txt:3: Invalid indent on line 3 (3)\n  3 |       Too deep.\n  2 |   Hello.\n"
+       "  1 | greeting"},
+      {"Mine.txt", "a\n\tx\nb\n\t\ty\n", "Mine.txt:4: Invalid indent on line 4 (2)\n  4 |     y\n  3 | b"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Speeches::loadText(c.text, c.fileName);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+  Speeches::reset();
+}
+
 }  // namespace
 }  // namespace data

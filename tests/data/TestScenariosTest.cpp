@@ -78,9 +78,9 @@ TEST_F(TestScenariosTest, AnUnknownIdChangesNothing) {
 
 TEST_F(TestScenariosTest, MissingAttributesFailNamingTheLine) {
   EXPECT_EQ(errorOf([] { TestScenarios::getScenarioIds(); }),
-            "TestScenarios.xml:14: scenario is missing attribute id");
+            "TestScenarios.xml:14: scenario is missing attribute id\n  14 |   <scenario>");
   EXPECT_EQ(errorOf([] { TestScenarios::run("broken"); }),
-            "TestScenarios.xml:22: fact is missing attribute val");
+            "TestScenarios.xml:22: fact is missing attribute val\n  22 |     <fact path=\"Game/Second\"/>");
   // The facts before the broken one were set.
   EXPECT_EQ(facts().getValueText("Game/First"), "1");
   TestScenarios::loadText("<s><scenario id='a'/><scenario id='b'/></s>");

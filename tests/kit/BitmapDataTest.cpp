@@ -436,6 +436,26 @@ TEST(BitmapData, APngCannotAskForMoreMemoryThanItsFileAndPictureJustify) {
   EXPECT_EQ(fine->getPixel32(3, 3), 0u);
 }
 
+// An empty data chunk before the picture's data is refused before the
+// decoder sees it (it would copy into a buffer not yet made); one after the
+// data is harmless and decodes.
+TEST(BitmapData, AnEmptyDataChunkBeforeTheDataIsRefused) {
+  const struct {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    const char* error;
+  } cases[] = {
+      {{{"IHDR", header(4, 4)}, {"IDAT", {}}, {"IDAT", zlibZeros(68)}, {"IEND", {}}},
+       "Cannot decode PNG image empty.png: chunk IDAT at byte 33 is empty"},
+      {{{"IHDR", header(4, 4)}, {"IDAT", {}}, {"IEND", {}}},
+       "Cannot decode PNG image empty.png: chunk IDAT at byte 33 is empty"},
+      {{{"IHDR", header(4, 4)}, {"IDAT", zlibZeros(68)}, {"IDAT", {}}, {"IEND", {}}}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> bytes = pngOf(c.chunks);
+    EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(bytes, "empty.png"); }), c.error);
+  }
+}
+
 // Every operation given rectangles and points far outside, inverted or
 // not numbers stays inside the picture (the sanitizer build checks the
 // memory accesses).

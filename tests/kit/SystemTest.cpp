@@ -213,7 +213,8 @@ TEST_F(SystemTest, MemoryCallStackAndMessageBox) {
   EXPECT_EQ(stack.find("getCallStack"), std::string::npos) << stack;
 #if CHECKPOINT_HAVE_LIBBACKTRACE
   // The probe's frame is the first and names this file and its line.
-  EXPECT_EQ(stack.rfind("checkpointStackProbe[abi:cxx11]() (" __FILE__ ":", 0), 0u) << stack;
+  EXPECT_EQ(stack.rfind("checkpointStackProbe[abi:cxx11]() (", 0), 0u) << stack;
+  EXPECT_NE(stack.substr(0, stack.find('\n')).find("tests/kit/SystemTest.cpp:"), std::string::npos) << stack;
 #endif
   EXPECT_EQ(System::getCallStackFrames().empty(), false);
 

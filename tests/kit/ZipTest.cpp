@@ -159,3 +159,38 @@ TEST(Zip, DamagedArchivesAreErrorsNamingTheArchive) {
             }),
             "Could not write the zip archive: entry same: File already exists");
 }
+
+// Archivers that write to a pipe, or are told to, add zip64 records: the
+// zip64 end record and its locator before the end record, all-ones sizes
+// with the real ones in an extra field. Stored entries in them read as any.
+TEST(Zip, StoredEntriesOfZip64ArchivesRead) {
+  const struct {
+    const char* fixture;
+    const char* name;
+    const char* data;
+  } cases[] = {
+      {"kit/zip64-pipe.zip", "-", "hi"},                 // zip -0 - - from a pipe
+      {"kit/zip64-forced.zip", "a.txt", "hello zip64"},  // zip -0 -fz
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::vector<ZipEntry> entries = Zip::read(fixtureBytes(c.fixture), c.fixture);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, c.name);
+    EXPECT_FALSE(entries[0].compressed);
+    EXPECT_EQ(entries[0].data, bytesOf(c.data));
+  }
+  // A locator that points at no zip64 end record, and all-ones fields
+  // without a locator, say what is missing.
+  std::vector<uint8_t> lost = fixtureBytes("kit/zip64-forced.zip");
+  const std::string text(lost.begin(), lost.end());
+  lost[text.find("PK\x06\x07") + 8] ^= 0x10;
+  std::vector<uint8_t> noLocator = lost;
+  const size_t locator = text.find("PK\x06\x07");
+  noLocator.erase(noLocator.begin() + static_cast<ptrdiff_t>(locator),
+                  noLocator.begin() + static_cast<ptrdiff_t>(locator + 20));
+  for (const auto& bytes : {lost, noLocator}) {
+    EXPECT_EQ(errorOf([&] { Zip::read(bytes, "bad.zip"); }),
+              "Could not read the zip archive bad.zip: Not a zip archive (its zip64 end record is missing)");
+  }
+}

@@ -64,7 +64,7 @@ TEST_F(CalendarTest, TheTextFormReadsBackInOrder) {
   EXPECT_TRUE(Calendar::fromString("").calendarEvents.empty());
 }
 
-TEST_F(CalendarTest, MalformedPiecesAreSkippedAndReported) {
+TEST_F(CalendarTest, MalformedPiecesAndRemovedEventsAreSkippedAndReported) {
   struct Case {
     const char* text;
     const char* read;
@@ -78,6 +78,8 @@ TEST_F(CalendarTest, MalformedPiecesAreSkippedAndReported) {
       {"0x10:GIFT;  7:GIFT", "16:GIFT;7:GIFT", {}},
       {";3:VISIT;;", "3:VISIT", {}},  // empty pieces are nothing to report
       {":", "", {":"}},
+      // An event taken out of the game since the calendar was saved.
+      {"4:PARTY", "", {"4:PARTY"}},
   };
   for (const Case& c : cases) {
     Strings skipped;
@@ -90,6 +92,7 @@ TEST_F(CalendarTest, MalformedPiecesAreSkippedAndReported) {
   Strings skipped;
   EXPECT_EQ(Calendar::fromString("3:VISIT;4:PARTY;5:GIFT", &skipped).toString(), "3:VISIT;5:GIFT");
   EXPECT_EQ(skipped, Strings{"4:PARTY"});
+  // Scheduling an event that is not in the night file still throws.
   EXPECT_EQ(errorOf([] { CalendarEvent::fromString("4:PARTY"); }), "Night event not found: PARTY");
   EXPECT_EQ(CalendarEvent::fromString("4:GIFT")->toString(), "4:GIFT");
   EXPECT_FALSE(CalendarEvent::fromString("4-GIFT"));

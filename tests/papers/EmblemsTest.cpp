@@ -149,23 +149,26 @@ TEST_F(EmblemsTest, NationSheetsAndTheirMessages) {
 
   const std::vector<std::pair<std::function<void()>, std::string>> errors = {
       {[] { Emblems::getEmblemBitmapData("National", "Dastrevia", EmblemIndex::ANY_VALID()); },
-       "Missing emblem nation for National: Dastrevia"},
+       "Missing emblem nation for Dastrevia: National"},
       {[] { Emblems::getEmblemBitmapData("NoFile", std::nullopt, EmblemIndex::ANY_VALID()); },
        "Missing emblem nation for NoFile"},
       {[] { Emblems::getEmblemBitmapData("Nobody", "Velmora", EmblemIndex::ANY_VALID()); },
        "Emblem not found: Nobody"},
       {[] { Emblems::getEmblemBitmapData("NoSize", std::nullopt, EmblemIndex::ANY_VALID()); },
-       "Emblems.xml:13: emblem is missing attribute size"},
+       "Emblems.xml:13: emblem is missing attribute size\n  13 |   <emblem id=\"NoSize\" "
+       "file=\"emblems/grid.png\" valid=\"1\" count=\"1\"/>"},
       {[] { Emblems::getEmblemBitmapData("ZeroSize", std::nullopt, EmblemIndex::ANY_VALID()); },
-       "Emblems.xml:14: emblem ZeroSize has a bad size: \"0 10\""},
+       "Emblems.xml:14: emblem ZeroSize has a bad size: \"0 10\"\n  14 |   <emblem id=\"ZeroSize\" "
+       "file=\"emblems/grid.png\" size=\"0 10\" valid=\"1\" count=\"1\"/>"},
       {[] { Emblems::getValidBitmapData("NoFile", 0xFFFFFF); },
-       "Emblems.xml:17: emblem is missing attribute file"},
+       "Emblems.xml:17: emblem is missing attribute file\n  17 |   <emblem id=\"NoFile\" size=\"10 10\" "
+       "valid=\"1\" count=\"2\"/>"},
       {[] { Emblems::getValidBitmapData("Narrow", 0xFFFFFF); },
        "Emblem sheet assets/emblems/narrow.png is 20 pixels wide, narrower than one cell of Narrow"},
       {[] { Emblems::getValidBitmapData("NoValid", 0xFFFFFF); },
        "Emblem NoValid has no genuine variant to show"},
       {[] { Emblems::loadText("<e>\n<emblem file=\"x.png\"/></e>", "E.xml"); },
-       "E.xml:2: emblem is missing attribute id"},
+       "E.xml:2: emblem is missing attribute id\n  2 | <emblem file=\"x.png\"/></e>"},
   };
   for (const auto& [action, text] : errors) EXPECT_EQ(errorOf(action), text);
   // The failed load kept the table.

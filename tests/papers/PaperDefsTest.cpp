@@ -207,29 +207,40 @@ TEST_F(PaperDefsTest, ABadFileIsRefusedWithItsLine) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {R"(<paper outer="a.png"><page image="a.png"/></paper>)", "x.xml:2: paper is missing attribute id"},
-      {R"(<paper id="A"><page image="a.png"/></paper>)", "x.xml:2: paper is missing attribute outer"},
+      {R"(<paper outer="a.png"><page image="a.png"/></paper>)",
+       "x.xml:2: paper is missing attribute id\n  2 | <paper outer=\"a.png\"><page "
+       "image=\"a.png\"/></paper>"},
+      {R"(<paper id="A"><page image="a.png"/></paper>)",
+       "x.xml:2: paper is missing attribute outer\n  2 | <paper id=\"A\"><page image=\"a.png\"/></paper>"},
       {R"(<paper id="A" outer="a.png">
   <page id="p"/></paper>)",
-       "x.xml:3: page is missing attribute image"},
+       "x.xml:3: page is missing attribute image\n  3 |   <page id=\"p\"/></paper>"},
       {R"(<paper id="Empty" outer="a.png">
 </paper>)",
-       "x.xml:2: paper Empty has no page"},
-      {R"(<sounds dragstart="x"/>)", "x.xml:2: sounds is missing attribute id"},
-      {R"(<ink id="a" datefont="f" datepos="1 1"/>)", "x.xml:2: ink is missing attribute datecolor"},
-      {R"(<ink id="a" datefont="f" datecolor="1"/>)", "x.xml:2: ink is missing attribute datepos"},
+       "x.xml:2: paper Empty has no page\n  2 | <paper id=\"Empty\" outer=\"a.png\">"},
+      {R"(<sounds dragstart="x"/>)",
+       "x.xml:2: sounds is missing attribute id\n  2 | <sounds dragstart=\"x\"/>"},
+      {R"(<ink id="a" datefont="f" datepos="1 1"/>)",
+       "x.xml:2: ink is missing attribute datecolor\n  2 | <ink id=\"a\" datefont=\"f\" datepos=\"1 1\"/>"},
+      {R"(<ink id="a" datefont="f" datecolor="1"/>)",
+       "x.xml:2: ink is missing attribute datepos\n  2 | <ink id=\"a\" datefont=\"f\" datecolor=\"1\"/>"},
       {R"(<ink id="a" datefont="f" datepos="x y" datecolor="1"/>)",
-       "x.xml:2: ink has a bad number in datepos: \"x y\""},
+       "x.xml:2: ink has a bad number in datepos: \"x y\"\n  2 | <ink id=\"a\" datefont=\"f\" datepos=\"x "
+       "y\" datecolor=\"1\"/>"},
       {R"(<paper id="A" outer="a.png"><page image="a.png">
 
   <mark text="a" pos="1 nan"/></page></paper>)",
-       "x.xml:4: mark has a bad number in pos: \"1 nan\""},
+       "x.xml:4: mark has a bad number in pos: \"1 nan\"\n  4 |   <mark text=\"a\" pos=\"1 "
+       "nan\"/></page></paper>"},
       {R"(<paper id="A" outer="a.png" scale="x"><page image="a.png"/></paper>)",
-       "x.xml:2: paper has a bad number in scale: \"x\""},
+       "x.xml:2: paper has a bad number in scale: \"x\"\n  2 | <paper id=\"A\" outer=\"a.png\" "
+       "scale=\"x\"><page image=\"a.png\"/></paper>"},
       {R"(<paper id="A" outer="a.png"><page image="a.png" side="3"/></paper>)",
-       "x.xml:2: page has side 3; a marker side is 0 (black) or 1 (red)"},
+       "x.xml:2: page has side 3; a marker side is 0 (black) or 1 (red)\n  2 | <paper id=\"A\" "
+       "outer=\"a.png\"><page image=\"a.png\" side=\"3\"/></paper>"},
       {R"(<paper id="A" outer="a.png"><page image="a.png"></paper>)",
-       "x.xml:2: not well-formed XML (Start-end tags mismatch)"},
+       "x.xml:2: not well-formed XML (Start-end tags mismatch)\n  2 | <paper id=\"A\" outer=\"a.png\"><page "
+       "image=\"a.png\"></paper>"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("<documents>\n") + c.body + "\n</documents>\n";

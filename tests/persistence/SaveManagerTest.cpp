@@ -667,6 +667,36 @@ TEST_F(SaveManagerTest, ACutOffDeleteIsFinishedAtStartUp) {
   }
 }
 
+// A delete cut off after the list was written, whose record is damaged:
+// the list says what goes, the delete is finished, and the record is kept
+// aside, so that it is reported once and not at every start.
+TEST_F(SaveManagerTest, ACutOffDeleteWithADamagedRecordFollowsTheList) {
+  FactSet game = gameAt(2);
+  const std::string a = saveAt(game, 2);
+  const std::string a1 = saveAt(game, 3);
+  FactSet other = gameAt(2);
+  const std::string b = saveAt(other, 2);
+  SaveManager::deleteSave(a);
+  // The state of the cut: the list written, the saves still there, the
+  // record unreadable.
+  ASSERT_TRUE(SaveDir::set("save_" + a, SaveManager::printFacts(gameAt(2))));
+  ASSERT_TRUE(SaveDir::set("save_" + a1, SaveManager::printFacts(gameAt(3))));
+  Files::writeText(folder_.file("deleting"), "not a record at all");
+  SaveManager::reset();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(shape(), "d1\n+d2*\n");
+  const std::string first = testing::internal::GetCapturedStdout();
+  EXPECT_NE(first.find("The record of an unfinished delete was damaged"), std::string::npos) << first;
+  EXPECT_NE(first.find("the record is kept as deleting_damaged_1.sav"), std::string::npos) << first;
+  EXPECT_EQ(namesIn(folder_.saves()),
+            (std::vector<std::string>{"deleting_damaged_1.sav", "headers.sav", "save_" + b + ".sav"}));
+  // The next start has nothing to say.
+  SaveManager::reset();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(shape(), "d1\n+d2*\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 // Header dates are whole milliseconds, whatever the clock's fraction.
 TEST_F(SaveManagerTest, HeaderDatesAreWholeMilliseconds) {
   kit::System::setWallTimeSource([] { return 1712000000123.875; });

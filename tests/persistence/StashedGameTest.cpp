@@ -293,10 +293,21 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
       {"empty", ""},
   };
   EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << "nothing stored";
+  EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+  int n = 0;
   for (const auto& [name, text] : cases) {
     ASSERT_TRUE(SaveDir::set("stash", text)) << name;
     EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << name;
     EXPECT_TRUE(SaveDir::get("stash").has_value()) << name << ": the entry stays";
+    // A copy is kept and the player told, once however often it is read.
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << name;
+    EXPECT_EQ(kit::Files::readBytes(folder_.saves() + kept), kit::Files::readBytes(folder_.file("stash")))
+        << name;
+    const std::optional<std::string> notice = SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value()) << name;
+    EXPECT_EQ(notice->rfind("The game in progress could not be resumed (", 0), 0u) << *notice;
+    EXPECT_TRUE(notice->ends_with("). It is kept as " + kept + ".")) << *notice;
   }
   ASSERT_TRUE(SaveDir::set("stash", good));
   EXPECT_NE(SaveManager::getStashedGame(), nullptr);

@@ -241,11 +241,14 @@ TEST_F(BootTest, BootReadsTheArgumentsAndSetsUpTheProcess) {
 // through the data's map once the asset pack is in, without a test hook.
 TEST_F(BootTest, AfterStartUpNamesUpperCaseThroughTheCaseMap) {
   const std::string data = temp_.path() + "/data";
+  // Start-up moves into the program's own folder: the assets are named
+  // from where the test started.
+  const std::string assets = kit::System::getCurrentFolder() + "/" CHECKPOINT_GAME_DIR "/assets/";
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         Boot::boot({});
-        Art::load(CHECKPOINT_GAME_DIR "/assets/");
+        Art::load(assets);
         loc::Importer::init();
         std::exit(StringUtil::toUpperCaseU("\xC3\xA9t\xC3\xA9") == "\xC3\x89T\xC3\x89" ? 0 : 1);
       },

@@ -108,7 +108,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   // The version line and the update page.
   EXPECT_EQ(button("version")->findMode("normal")->text, VersionChecker::decoratedVersion());
   EXPECT_EQ(VersionChecker::downloadLink(), "https://checkpoint-game.example.org/updates/?ver=" +
-                                                VersionChecker::decoratedVersion() + "&os=win");
+                                                VersionChecker::decoratedVersion() + "&os=linux");
   // Places: quit top right, settings bottom left, the makers' line and the version at the foot.
   EXPECT_EQ(button("quit")->get_x(), 570 - 17 - 10);
   EXPECT_EQ(button("settings")->get_y(), 320 - 10 - 29);

@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 
+#include "support/BuildFolder.h"
+
 namespace {
 
 class SdlDummyDrivers : public ::testing::Environment {
  public:
   void SetUp() override {
+    support::enterBuildFolder();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }

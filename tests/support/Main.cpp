@@ -2,6 +2,7 @@
 // table back to its first-use state before each test.
 #include <gtest/gtest.h>
 
+#include "support/BuildFolder.h"
 #include "support/StaticTables.h"
 
 namespace {
@@ -14,6 +15,7 @@ class ResetStaticTables : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  support::enterBuildFolder();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetStaticTables);
   return RUN_ALL_TESTS();

@@ -30,11 +30,11 @@ static_assert(Face::kHeadColor == (Piece::kFaceColor0 & 0xFFFFFFu), "the height 
 
 namespace {
 
-// The palette image, decoded on first use and again only when the language
-// (whose pack may bring its own image) has changed.
+// The palette image, decoded on first use and again only when another
+// language pack (which may bring its own image) comes in use.
 struct PaletteCache {
   std::shared_ptr<kit::BitmapData> image;
-  std::optional<std::string> language;
+  uint64_t pack = 0;
 };
 
 PaletteCache& paletteCache() {
@@ -44,10 +44,10 @@ PaletteCache& paletteCache() {
 
 const kit::BitmapData& paletteImage() {
   PaletteCache& cache = paletteCache();
-  const std::optional<std::string>& language = loc::Importer::get_curLanguageCode();
-  if (!cache.image || cache.language != language) {
+  const uint64_t pack = loc::Importer::get_packNumber();
+  if (!cache.image || cache.pack != pack) {
     cache.image = Art::getBitmapData(Face::kPalettePath);
-    cache.language = language;
+    cache.pack = pack;
   }
   return *cache.image;
 }
@@ -211,7 +211,7 @@ struct FacePartCache {
   };
   std::map<FacePartKey, Entry> parts;
   uint64_t uses = 0;
-  std::optional<std::string> language;
+  uint64_t pack = 0;
 };
 
 // A made part is a 150 x 120 picture (70 KB): room for every unmirrored
@@ -243,10 +243,10 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key);
 
 std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
   FacePartCache& cache = facePartCache();
-  const std::optional<std::string>& language = loc::Importer::get_curLanguageCode();
-  if (cache.language != language) {
+  const uint64_t pack = loc::Importer::get_packNumber();
+  if (cache.pack != pack) {
     cache.parts.clear();
-    cache.language = language;
+    cache.pack = pack;
   }
   const uint64_t use = ++cache.uses;
   if (auto found = cache.parts.find(key); found != cache.parts.end()) {

@@ -61,7 +61,8 @@ class Face {
   // Recolours in place: every pixel equal to one of the palette image's five
   // source colours becomes that colour's replacement in the palette's row
   // (each pixel once). A row outside the image replaces with transparent.
-  // The palette image is decoded once and kept.
+  // The palette image is decoded once and kept while the same language
+  // pack is in use.
   static void replaceColors(kit::BitmapData& bitmap, int32_t palette);
   // Forgets the decoded palette image, the face sheets and the parts made
   // from them.

@@ -45,7 +45,7 @@ std::string formatCoord(double v) { return Num::formatFloat(v); }
 // starts afresh.
 struct SheetCache {
   std::map<std::string, std::shared_ptr<const kit::BitmapData>> sheets;
-  std::optional<std::string> language;
+  std::optional<uint64_t> pack;
 };
 
 SheetCache& sheetCache() {
@@ -55,10 +55,10 @@ SheetCache& sheetCache() {
 
 const kit::BitmapData& sheet(const std::string& path, bool markers) {
   SheetCache& cache = sheetCache();
-  const std::optional<std::string>& language = loc::Importer::get_curLanguageCode();
-  if (cache.language != language) {
+  const uint64_t pack = loc::Importer::get_packNumber();
+  if (cache.pack != pack) {
     cache.sheets.clear();
-    cache.language = language;
+    cache.pack = pack;
   }
   auto found = cache.sheets.find(path);
   if (found == cache.sheets.end()) {

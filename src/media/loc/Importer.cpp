@@ -44,6 +44,13 @@ ImporterState& importerState() {
   return s;
 }
 
+// Counts every change of the pack in use, across resets too, so that a
+// number once handed out never stands for another pack.
+uint64_t& packChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 // A pack file listed in the loc folder: its code and its real name.
 struct PackFile {
   std::string code;
@@ -163,6 +170,7 @@ size_t Importer::checkPack(std::span<const uint8_t> bytes, const std::string& so
 void Importer::init() {
   ImporterState& s = importerState();
   s.pack = Pack();
+  ++packChanges();
   s.loadFuncs.clear();
   Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); });
 }
@@ -222,6 +230,7 @@ void Importer::load(const std::string& code) {
 
   Pack previous = std::move(s.pack);
   s.pack = std::move(next);
+  ++packChanges();
   const bool hasFonts = hasFontFiles();
   // Fonts are read again from the new files.
   if (hadFonts || hasFonts) pxBitmapFont::PxBitmapFont::clearStore();
@@ -232,6 +241,7 @@ void Importer::load(const std::string& code) {
     // back and read everything again from it.
     std::string message = std::string("Load failed: ") + e.what();
     s.pack = std::move(previous);
+    ++packChanges();
     if (hadFonts || hasFonts) pxBitmapFont::PxBitmapFont::clearStore();
     try {
       runReloads();
@@ -241,6 +251,8 @@ void Importer::load(const std::string& code) {
     throw std::runtime_error(message);
   }
 }
+
+uint64_t Importer::get_packNumber() { return packChanges(); }
 
 std::string Importer::getText(const std::string& path, const ReloadFunc& reload) {
   registerReload(reload);
@@ -362,7 +374,10 @@ void Importer::setSystemLanguageSource(std::function<std::string()> source) {
   importerState().systemLanguage = std::move(source);
 }
 
-void Importer::reset() { importerState() = ImporterState(); }
+void Importer::reset() {
+  importerState() = ImporterState();
+  ++packChanges();
+}
 
 void Importer::registerReload(const ReloadFunc& reload) {
   if (reload.empty()) return;

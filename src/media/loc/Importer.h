@@ -117,6 +117,10 @@ class Importer {
   // first load.
   static const std::optional<std::string>& get_curLanguageCode();
   static int32_t get_curLocVersion();
+  // A number that changes whenever another pack comes in use (every load,
+  // of the same code too, and the return to the previous pack after a
+  // failed one): what is kept from the pack's files is kept with it.
+  static uint64_t get_packNumber();
   static const Files& get_files();
   static const Strings& get_strings();
   static size_t countLoadFuncs();

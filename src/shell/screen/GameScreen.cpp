@@ -4,14 +4,18 @@
 
 #include "core/Helper.h"
 #include "core/MemberDisposal.h"
+#include "core/Trace.h"
+#include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "shell/Game.h"
+#include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -82,6 +86,22 @@ void GameScreen::addMediaButtons(Menu& menu) {
   twitter->set_y(10);
 }
 
-void GameScreen::listMembers(MemberDisposal& members) { members.member("unstashOverlay", unstashOverlay); }
+bool GameScreen::openLink(const std::string& url) {
+  try {
+    Util::openExternalLink(url);
+    return true;
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("Link not opened: ") + e.what());
+  }
+  if (!linkConfirm) linkConfirm = Confirm::create();
+  linkConfirm->show(*this, [](const std::string&) {}, Lang::repl.get("link_failed").get(url),
+                    {{"ok", Lang::text.get("confirm_ok")}});
+  return false;
+}
+
+void GameScreen::listMembers(MemberDisposal& members) {
+  members.member("unstashOverlay", unstashOverlay);
+  members.member("linkConfirm", linkConfirm);
+}
 
 }  // namespace screen

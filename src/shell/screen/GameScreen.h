@@ -20,6 +20,7 @@ class StashedGame;
 
 namespace screen {
 
+class Confirm;
 class Menu;
 
 // The base of every screen: the contract between a screen and the game
@@ -79,6 +80,13 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // "twitter" at (canvas width - its width - 20, 10), made by the menu
   // from two stacked looks of 11 rows.
   void addMediaButtons(Menu& menu);
+  // Opens the address in the browser. When it cannot be opened (no
+  // browser opener installed, an address the system refuses) the reason is
+  // logged and a box over this screen shows the address, so that the
+  // player knows where to go; the game goes on. False then.
+  bool openLink(const std::string& url);
+  // The box of a link that could not be opened, once shown.
+  std::shared_ptr<Confirm> linkConfirm;
 
   void listMembers(MemberDisposal& members) override;
 

@@ -75,9 +75,9 @@ void CreditScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
     if (Game::instance) Game::instance->fadeToScreen("title");
   } else if (id == "web") {
-    Util::openExternalLink(Lang::fixed.url_homepage);
+    openLink(Lang::fixed.url_homepage);
   } else if (id == "twitter") {
-    Util::openExternalLink(Lang::fixed.url_twitter);
+    openLink(Lang::fixed.url_twitter);
   }
 }
 

@@ -60,11 +60,11 @@ void SettingsScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
     if (Game::instance) Game::instance->fadeToScreen("title");
   } else if (id == "web") {
-    Util::openExternalLink(Lang::fixed.url_homepage);
+    openLink(Lang::fixed.url_homepage);
   } else if (id == "twitter") {
-    Util::openExternalLink(Lang::fixed.url_twitter);
+    openLink(Lang::fixed.url_twitter);
   } else if (id == "checkupdates") {
-    VersionChecker::openDownloadLink();
+    openLink(VersionChecker::downloadLink());
   }
 }
 
