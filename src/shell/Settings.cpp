@@ -270,6 +270,9 @@ void Settings::load() {
         applyStored(row, found != map.end() ? &found->second : nullptr);
       }
     }
+    // What the entry holds, read back: writing these values again would
+    // change nothing that is read.
+    stored_ = toText();
   } catch (const std::exception& e) {
     Trace::userError(std::string("Settings: the stored settings are damaged (") + e.what() +
                      "); the defaults are used");
@@ -353,5 +356,9 @@ std::string Settings::toText() const {
 
 void Settings::save() {
   if (ignoreSave) return;
-  save::SaveDir::set(kEntry, toText());
+  // A write is a rename and two flushes to the disk: only a value that
+  // changed is worth one (the window's own resizes call here often).
+  std::string text = toText();
+  if (stored_ == text) return;
+  if (save::SaveDir::set(kEntry, text)) stored_ = std::move(text);
 }

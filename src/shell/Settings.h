@@ -75,7 +75,8 @@ struct SettingRow {
 // endless course last chosen and whether endless mode is unlocked (the
 // rows of Settings::rows()). Each applies itself where it belongs and the
 // whole set is written to the save store's entry "settings" after every
-// change. Screens that show option rows register change callbacks.
+// change that leaves it different from what the entry holds. Screens that
+// show option rows register change callbacks.
 //
 // The window mode and the volumes are not held here: they are read from the
 // stage, the game's music player and the sound effects.
@@ -149,6 +150,7 @@ class Settings {
   // Every setting to its default (the window mode as the command line
   // asks), then one save.
   void loadInitial();
+  // Writes the entry, unless it holds this text already.
   void save();
   // The text save() would store.
   std::string toText() const;
@@ -172,4 +174,6 @@ class Settings {
   std::optional<std::string> endlessId_;
   bool endlessUnlocked_ = false;
   std::optional<std::string> languageCode_;
+  // The text the entry holds, as read or last written; none when unknown.
+  std::optional<std::string> stored_;
 };

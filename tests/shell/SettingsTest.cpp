@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -243,6 +244,39 @@ TEST_F(SettingsTest, ChangeCallbacksRunBeforeTheSaveForTheirSettingsOnly) {
   stage->set_displayState(kit::StageDisplayState::NORMAL);
   s.handleAutoFullscreenToggle();
   EXPECT_EQ(stored().at("fullscreen"), "false");
+}
+
+// The entry is written (a rename and two flushes) only when a value
+// changed: not at start, not on the window's own resizes, not for a step
+// past the end of a row.
+TEST_F(SettingsTest, TheEntryIsWrittenOnlyWhenAValueChanged) {
+  store(entry({{"fullscreen", "true"}, {"dateFormatIndex", "2"}}));
+  Settings& s = Settings::instance();
+  const std::string path = folder.file(Settings::kEntry);
+  ASSERT_TRUE(kit::Files::exists(path));
+  kit::Files::remove(path);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool written;
+  } cases[] = {
+      {"the window resized in the same mode", [&] { s.handleAutoFullscreenToggle(); }, false},
+      {"the date format past its end", [&] { s.set_dateFormatIndex(3); }, false},
+      {"full screen as it was", [&] { s.set_fullscreen(true); }, false},
+      {"easy mode on", [&] { s.set_easyMode(true); }, true},
+      {"easy mode on again", [&] { s.set_easyMode(true); }, false},
+      {"the window left full screen by itself",
+       [&] {
+         stage->set_displayState(kit::StageDisplayState::NORMAL);
+         s.handleAutoFullscreenToggle();
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(kit::Files::exists(path), c.written) << c.what;
+    if (kit::Files::exists(path)) kit::Files::remove(path);
+  }
 }
 
 TEST_F(SettingsTest, DatesFollowTheChosenOrder) {
