@@ -89,6 +89,10 @@ void Game::startUp() {
   RendererCheck::setSoftwareActive(Boot::softwareRendering);
   app_ = setup_.makeApp(config);
   if (!app_) throw std::runtime_error("Game could not open its window");
+  // The window may present in software though it was not asked to (no
+  // graphics device, or OpenGL drawn by the processor): the settings'
+  // marker shows whenever it does.
+  RendererCheck::setSoftwareActive(Boot::softwareRendering || app_->rendererInfo().software);
   Util::set_stage(app_->stagePtr());
   startupStep("window");
   RendererCheck::verify(app_->rendererInfo());
@@ -183,14 +187,18 @@ void Game::resumeOrStart() {
   const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
   if (stash) {
     bool resumed = false;
+    std::string why;
     try {
       resumed = snapshots->restoreFromStash(stash);
     } catch (const std::exception& e) {
       // A stored game that cannot be built again is dropped: the player
       // gets the title, not an error box at every start.
-      Trace::userError(std::string("The game in progress could not be resumed: ") + e.what());
+      why = e.what();
     }
     if (resumed) return;
+    // Kept for the player (and a developer) to look at, and told.
+    save::SaveManager::keepStashAside(why.empty() ? std::string("this game cannot show its screen or day")
+                                                  : why);
   }
   // Deletes the dropped snapshot, and shows the title in place of whatever
   // a failed restore left for this frame.
@@ -218,6 +226,13 @@ void Game::stage_onKeyDown(kit::KeyboardEvent& event) {
   if (!screens->gameScreen) return;
   if (event.altKey && k == kit::Keyboard::F4) {
     exit();
+    return;
+  }
+  if (k == kit::Keyboard::F11) {
+    // Full screen on and off on every screen, through the settings, so
+    // that their row and their entry follow.
+    Settings& settings = Settings::instance();
+    settings.set_fullscreen(!settings.get_fullscreen());
     return;
   }
   screens->onKeyDown(event);

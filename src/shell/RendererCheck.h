@@ -9,8 +9,8 @@
 // The check of the renderer the window was opened with, made once at
 // start-up: it prints which renderer draws, warns about an old OpenGL and
 // refuses only when nothing can present the picture. It also remembers
-// whether the window was asked for software rendering (the settings page
-// shows it).
+// whether the window presents in software, asked for or fallen back to (the
+// settings page shows it).
 class RendererCheck {
  public:
   // Prints the renderer line; refuses (the "Rendering Error" box, then a
@@ -24,7 +24,8 @@ class RendererCheck {
   // Below 1.4, or unreadable.
   static bool glVersionTooOld(const std::string& version);
 
-  // The software-rendering switch the window was opened with.
+  // Whether the window presents in software: the switch it was opened
+  // with, or the renderer it got.
   static bool softwareActive();
   static void setSoftwareActive(bool on);
   static void reset();

@@ -14,6 +14,8 @@
 #include "GameFixture.h"
 #include "endless/AlltimeStats.h"
 #include "kit/Files.h"
+#include "kit/Keyboard.h"
+#include "kit/headless/HeadlessApp.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
@@ -21,8 +23,8 @@
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Confirm.h"
-#include "shell/screen/SettingsMenu.h"
-#include "shell/screen/SettingsScreen.h"
+#include "shell/screen/settings/SettingsMenu.h"
+#include "shell/screen/settings/SettingsScreen.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class FrontRepairsTest : public GameTest {
   void show(const std::string& name) {
     game->fadeToScreen(name, true);
     game->step(2);
-    ASSERT_EQ(game->screenName, name);
+    ASSERT_EQ(game->screens->screenName, name);
   }
 };
 
@@ -63,11 +65,11 @@ TEST_F(FrontRepairsTest, ALinkThatCannotOpenShowsItsAddressAndTheGameGoesOn) {
     const std::string page = std::string("game/") + c.screen + "Screen";
     ASSERT_NO_THROW(app->clickOn(page + "/" + c.button));
     game->step(2);
-    EXPECT_EQ(game->screenName, c.screen);
+    EXPECT_EQ(game->screens->screenName, c.screen);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    const auto& box = game->gameScreen->linkConfirm;
+    const auto& box = game->screens->gameScreen->linkConfirm;
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->get_parent(), game->gameScreen.get());
+    EXPECT_EQ(box->get_parent(), game->screens->gameScreen.get());
     EXPECT_EQ(box->messageTextField->get_text(), "No browser could be opened. The page is at:\n" + c.url);
     app->clickOn(page + "/confirm/ok");
     EXPECT_EQ(box->get_parent(), nullptr);
@@ -81,20 +83,104 @@ TEST_F(FrontRepairsTest, TheLanguageRowNamesAPackWithoutANameByItsFile) {
   kit::Files::makeFolders(loc);
   startFront();
   loc::Importer::setLocDir(loc);
-  kit::Files::writeBytes(loc + "Plattdeutsch.zip", loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"},
-                                                                     {"data/LocVersion.txt", "1"}}));
+  kit::Files::writeBytes(
+      loc + "Plattdeutsch.zip",
+      loctest::makeZip({{"data/Loc.csv", "context,english,translation\n"}, {"data/LocVersion.txt", "1"}}));
   show("settings");
   app->clickOn("game/settingsScreen/settingsMenu/language/MINUS");
   game->step(2);
-  auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->gameScreen);
+  auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("Plattdeutsch"));
   EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Plattdeutsch");
   // English again names itself.
   app->clickOn("game/settingsScreen/settingsMenu/language/PLUS");
   game->step(2);
-  page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->gameScreen);
+  page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
   EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "English");
+}
+
+// F11 switches full screen on every screen, paused too, and the settings
+// (their row and their entry) follow.
+TEST_F(FrontRepairsTest, F11SwitchesFullScreenOnEveryScreen) {
+  startFront();
+  for (const char* name : {"settings", "credit", "day", "night"}) {
+    SCOPED_TRACE(name);
+    show(name);
+    for (int i = 0; i < 2; ++i) {
+      const bool before = app->stage().isFullScreen();
+      app->typeKey(kit::Keyboard::F11);
+      game->step();
+      EXPECT_EQ(app->stage().isFullScreen(), !before);
+      EXPECT_EQ(Settings::instance().get_fullscreen(), !before);
+    }
+  }
+  // Paused on a day.
+  show("day");
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
+  const bool before = app->stage().isFullScreen();
+  app->typeKey(kit::Keyboard::F11);
+  game->step();
+  EXPECT_EQ(app->stage().isFullScreen(), !before);
+}
+
+// A window whose renderer says what the test wants.
+class ReportedRendererApp : public kit::HeadlessApp {
+ public:
+  ReportedRendererApp(const Config& config, bool software) : kit::HeadlessApp(config), software_(software) {}
+  RendererInfo rendererInfo() const override {
+    RendererInfo info;
+    info.software = software_;
+    info.driver = software_ ? "software" : "opengl";
+    info.version = software_ ? "" : "4.6.0";
+    return info;
+  }
+
+ private:
+  bool software_;
+};
+
+// The settings' marker shows whenever the picture is presented in software:
+// asked for on the command line, or fallen back to.
+TEST_F(FrontRepairsTest, TheSoftwareMarkerFollowsAnyFallback) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool presentsInSoftware;
+    bool marker;
+  } cases[] = {
+      {"a graphics device", {}, false, false},
+      {"a fallback to software", {}, true, true},
+      {"asked for on the command line", {"softren"}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game::Setup s = setup();
+    s.screens.erase("title");
+    s.makePauseScreen = nullptr;
+    s.args = c.args;
+    // Start-up reads the switch from the command line.
+    s.boot = [boot = s.boot](const std::vector<std::string>& args) {
+      boot(args);
+      Boot::softwareRendering = CommandLine::forceSoftwareRendering;
+    };
+    const bool software = c.presentsInSoftware;
+    s.makeApp = [this, software](const kit::App::Config& config) {
+      auto made = std::make_unique<ReportedRendererApp>(config, software);
+      app = made.get();
+      return std::unique_ptr<kit::App>(std::move(made));
+    };
+    testing::internal::CaptureStdout();
+    startGame(std::move(s));
+    testing::internal::GetCapturedStdout();
+    show("settings");
+    auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->snailBitmap != nullptr, c.marker);
+    game->dispose();
+    game.reset();
+  }
 }
 
 // The ids of a Text.xml, in order.

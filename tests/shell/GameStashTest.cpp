@@ -100,6 +100,44 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
   EXPECT_FALSE(stored());
 }
 
+// Whatever kept it from resuming (its screen refused it, the game has no
+// such screen, it does not read), the dropped game is kept as
+// stash_damaged_N.sav and the player is told through the save manager.
+TEST_F(GameStashTest, AStoredGameThatCannotResumeIsKeptAsideAndTold) {
+  const std::string saves = temp.path() + "/saves/";
+  struct Case {
+    const char* what;
+    bool accept;
+    bool withEndScreen;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"its screen refuses it", false, true, false},
+      {"the game has no such screen", true, false, false},
+      {"its text is damaged", true, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acceptStash = c.accept;
+    storeBeforeStart(endStash("killed-target", 9 + n));
+    if (c.damaged) {
+      ASSERT_TRUE(save::SaveDir::set("stash", "this is no snapshot"));
+    }
+    const std::vector<uint8_t> bytes = kit::Files::readBytes(saves + "stash.sav");
+    startGame(c.withEndScreen ? withEnd() : setup());
+    EXPECT_EQ(game->screens->screenName, "title");
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    EXPECT_EQ(kit::Files::readBytes(saves + kept), bytes);
+    const std::optional<std::string> notice = SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->ends_with("It is kept as " + kept + ".")) << *notice;
+    game->dispose();
+    game.reset();
+    takeLog();
+  }
+}
+
 // On the way to an ending the snapshot holds the ending and the facts; on
 // the way to a screen not named for snapshots it goes.
 TEST_F(GameStashTest, AnEndingIsStoredBeforeItsFadeAndOtherScreensDeleteIt) {

@@ -14,6 +14,7 @@
 #include "kit/sdl/SdlAudioDevice.h"
 #include "kit/sdl/SdlKeys.h"
 #include "kit/sdl/SdlMemory.h"
+#include "kit/sdl/SdlServerSize.h"
 
 namespace kit {
 
@@ -225,7 +226,7 @@ int32_t SdlApp::drawableWidth() const {
   } else {
     SDL_GetWindowSizeInPixels(window_, &w, &h);
   }
-  return w;
+  return serverWidth_ > 0 ? std::min(w, serverWidth_) : w;
 }
 
 int32_t SdlApp::drawableHeight() const {
@@ -236,7 +237,18 @@ int32_t SdlApp::drawableHeight() const {
   } else {
     SDL_GetWindowSizeInPixels(window_, &w, &h);
   }
-  return h;
+  return serverHeight_ > 0 ? std::min(h, serverHeight_) : h;
+}
+
+void SdlApp::readServerWindowSize() {
+  serverWidth_ = 0;
+  serverHeight_ = 0;
+  int w = 0;
+  int h = 0;
+  if (serverWindowSize(window_, w, h)) {
+    serverWidth_ = w;
+    serverHeight_ = h;
+  }
 }
 
 void SdlApp::setWindowSize(int32_t width, int32_t height) {
@@ -250,6 +262,8 @@ void SdlApp::mouseToStage(int32_t x, int32_t y, double& sx, double& sy) const {
   int ww = 0;
   int wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
+  if (serverWidth_ > 0) ww = std::min(ww, serverWidth_);
+  if (serverHeight_ > 0) wh = std::min(wh, serverHeight_);
   const int32_t dw = drawableWidth();
   const int32_t dh = drawableHeight();
   sx = ww > 0 ? static_cast<double>(x) * dw / ww : x;
@@ -264,7 +278,20 @@ void SdlApp::handleSizeChange() {
     if (full != stage().isFullScreen())
       stage().injectDisplayState(full ? StageDisplayState::FULL_SCREEN : StageDisplayState::NORMAL);
   }
+  readServerWindowSize();
   changeWindowSize(drawableWidth(), drawableHeight());
+  // The pointer stays where it is on the screen, but not at the same pixel
+  // of a window that changed its size or mode: the stage hears where it is
+  // now at once, not at its next move (the game draws its own pointer).
+  if (SDL_GetMouseFocus() == window_) {
+    int mx = 0;
+    int my = 0;
+    SDL_GetMouseState(&mx, &my);
+    double sx = 0;
+    double sy = 0;
+    mouseToStage(mx, my, sx, sy);
+    stage().injectMouseMove(sx, sy);
+  }
 }
 
 void SdlApp::handleEvent(const SDL_Event& e) {

@@ -105,6 +105,9 @@ class SdlApp : public App {
   void pollEvents();
   void handleEvent(const SDL_Event& e);
   void handleSizeChange();
+  // The window's size as the display server has it, where SDL may report
+  // another (serverWidth_ 0: not known).
+  void readServerWindowSize();
   void followDisplayState();
   void drawFrame();
   // Software: draws into the window's pixels and shows what changed.
@@ -139,6 +142,8 @@ class SdlApp : public App {
   std::unique_ptr<SdlAudioDevice> audio_;
   std::string audioError_;
   RendererInfo rendererInfo_;
+  int serverWidth_ = 0;
+  int serverHeight_ = 0;
   bool vsync_ = false;
   bool windowFullScreen_ = false;
   // The window's size before it went full screen.

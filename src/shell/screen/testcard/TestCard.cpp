@@ -171,7 +171,9 @@ TestCard::TestCard(kit::Stage& stage, std::function<void()> quit) : stage_(&stag
   listeners_.push_back(stage.addKeyboardListener(kit::KeyboardEvent::KEY_DOWN, [this](kit::KeyboardEvent& e) {
     if (e.keyCode == kit::Keyboard::ESCAPE) {
       if (quit_) quit_();
-    } else if (e.keyCode == kit::Keyboard::F11 && !e.repeat) {
+    } else if (e.keyCode == kit::Keyboard::F11 && !e.repeat && quit_) {
+      // On its own the card switches full screen itself; inside the game
+      // (no quit of its own) the game does, as on every screen.
       stage_->set_displayState(stage_->isFullScreen() ? kit::StageDisplayState::NORMAL
                                                       : kit::StageDisplayState::FULL_SCREEN);
     }

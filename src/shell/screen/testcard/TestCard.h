@@ -19,7 +19,8 @@ class Tilemap;
 // turning picture ("spinner"), a tile map ("tiles") and vector shapes; on
 // the stage at window resolution, a pointer ("pointer") that follows the
 // mouse and turns into a filled red square while a button is held.
-// Escape asks to quit; F11 switches between full screen and a window.
+// Escape asks to quit; F11 switches between full screen and a window (on
+// its own, with a quit; inside the game, the game switches).
 // Everything is drawn in code.
 class TestCard {
  public:

@@ -154,7 +154,7 @@ void TitleScreen::menu_onClick(const std::string& id) {
   } else if (id == "credit") {
     if (Game::instance) Game::instance->fadeToScreen("credit");
   } else if (id == "version") {
-    VersionChecker::openDownloadLink();
+    openLink(VersionChecker::downloadLink());
   } else if (id == "settings") {
     if (Game::instance) Game::instance->fadeToScreen("settings");
   }
