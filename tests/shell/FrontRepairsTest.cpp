@@ -70,10 +70,18 @@ TEST_F(FrontRepairsTest, ALinkThatCannotOpenShowsItsAddressAndTheGameGoesOn) {
     const auto& box = game->screens->gameScreen->linkConfirm;
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->get_parent(), game->screens->gameScreen.get());
-    EXPECT_EQ(box->messageTextField->get_text(), "No browser could be opened. The page is at:\n" + c.url);
+    EXPECT_EQ(box->messageTextField->get_text(),
+              "No browser could be opened. The page is at:\n" + screen::GameScreen::addressLines(c.url));
     app->clickOn(page + "/confirm/ok");
     EXPECT_EQ(box->get_parent(), nullptr);
   }
+  // The address is broken after its host, never hyphenated.
+  EXPECT_EQ(screen::GameScreen::addressLines("https://checkpoint-game.example.org/author"),
+            "https://checkpoint-game.example.org/\nauthor");
+  EXPECT_EQ(screen::GameScreen::addressLines("https://a.org/updates/?ver=1&os=linux"),
+            "https://a.org/\nupdates/?ver=1&os=linux");
+  EXPECT_EQ(screen::GameScreen::addressLines("https://a.org/"), "https://a.org/");
+  EXPECT_EQ(screen::GameScreen::addressLines("mailto:team@a.org"), "mailto:team@a.org");
   // The leaderboards' page has no screen yet: it says so instead of throwing.
   EXPECT_FALSE(AlltimeStats::showLeaderboards("any"));
 }

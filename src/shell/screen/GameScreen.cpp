@@ -94,9 +94,19 @@ bool GameScreen::openLink(const std::string& url) {
     Trace::userError(std::string("Link not opened: ") + e.what());
   }
   if (!linkConfirm) linkConfirm = Confirm::create();
-  linkConfirm->show(*this, [](const std::string&) {}, Lang::repl.get("link_failed").get(url),
+  linkConfirm->show(*this, [](const std::string&) {}, Lang::repl.get("link_failed").get(addressLines(url)),
                     {{"ok", Lang::text.get("confirm_ok")}});
   return false;
+}
+
+std::string GameScreen::addressLines(const std::string& url) {
+  // A word too long for its line is split with a hyphen, which would be
+  // read as part of the address: the address is broken after the host's
+  // slash instead, where nothing is added to it.
+  const size_t scheme = url.find("://");
+  const size_t slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  if (scheme == std::string::npos || slash == std::string::npos || slash + 1 >= url.size()) return url;
+  return url.substr(0, slash + 1) + "\n" + url.substr(slash + 1);
 }
 
 void GameScreen::listMembers(MemberDisposal& members) {

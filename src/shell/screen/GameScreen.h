@@ -85,6 +85,9 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // logged and a box over this screen shows the address, so that the
   // player knows where to go; the game goes on. False then.
   bool openLink(const std::string& url);
+  // The address as the box shows it: broken after its host ("https://a.org/"
+  // then the path) so that no line of it is hyphenated.
+  static std::string addressLines(const std::string& url);
   // The box of a link that could not be opened, once shown.
   std::shared_ptr<Confirm> linkConfirm;
 
