@@ -72,7 +72,7 @@ const SpeechPack& speechPack() {
 }
 
 void BM_LocMakeEnKey(benchmark::State& state) {
-  const std::string text = "Papers, please. <b>Glory</b> to the border!\\nNext in line & all that.";
+  const std::string text = "Your documents. <b>Next</b> in line!\\nThank you, inspector & good day.";
   for (auto _ : state) benchmark::DoNotOptimize(loc::Importer::makeEnKey(text));
 }
 BENCHMARK(BM_LocMakeEnKey);

@@ -23,7 +23,7 @@ namespace {
 
 // A small world to draw what the scripts leave open from.
 const char* const kFacts = R"(<facts>
-  <nations><nation name="Velmora" cities="Grestin"/><nation name="Yelvaria" cities="Aurelle"/></nations>
+  <nations><nation name="Velmora" cities="Kelmstad"/><nation name="Yelvaria" cities="Aurelle"/></nations>
   <durations><duration val="3" text="dur" purposes="visit"/></durations>
   <jobs><job val="baker"/></jobs>
   <districts><district val="Brodna"/></districts>

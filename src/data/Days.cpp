@@ -11,6 +11,7 @@
 #include "core/ParseError.h"
 #include "core/Trace.h"
 #include "data/Facts.h"
+#include "data/FaultSight.h"
 #include "data/FileError.h"
 #include "data/News.h"
 #include "data/Nights.h"
@@ -232,6 +233,10 @@ class ColumnCheck {
     checkBulletinPages();
     checkNews();
     checkNight();
+    // The story's days: every fault they may give can be found.
+    if (!run_) {
+      for (const std::string& text : FaultSight::check(*day)) problems_.push_back(text);
+    }
   }
 
  private:

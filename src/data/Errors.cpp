@@ -125,6 +125,15 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
   errorsTable() = std::move(next);
 }
 
+std::string Errors::getPlace(const booth::Error& error) {
+  loadIfNeeded();
+  const ErrorsTable& table = errorsTable();
+  for (const auto& [made, node] : table.made) {
+    if (made.get() == &error) return table.fileName + ":" + std::to_string(node->line);
+  }
+  return table.fileName;
+}
+
 void Errors::checkAgainstData() {
   if (errorsTable().loaded) check(errorsTable());
 }

@@ -55,6 +55,9 @@ class Errors {
   // The random faults themselves (development).
   static const ErrorList& debugGetErrrors();
   static const ErrorList& getAlwaysErrors();
+  // Where a fault of the loaded file stands: the file name, ":" and the
+  // line of its id; the file name alone for a fault not made from it.
+  static std::string getPlace(const booth::Error& error);
 
   // What the last load found (reads the file first, as every query does):
   // the text tree's warnings, then one line per step that names a speech,

@@ -24,6 +24,13 @@ ErrorContext ErrorContext::make(const FactSet& dayFacts, const std::optional<std
   data["DISTRICT"] = var("district");
   data["CONFISCATION"] = confiscationId;
   data["FILTER"] = std::string();
+  // The documents the entrant carries, each between blanks, so that a
+  // condition can ask for one that is missing ("PAPERS !has EntrySlip").
+  std::string papers = " ";
+  if (paperIds) {
+    for (const std::string& id : *paperIds) papers += id + " ";
+  }
+  data["PAPERS"] = papers;
   return ErrorContext(std::move(paperIds), std::move(data));
 }
 

@@ -32,7 +32,9 @@ class ErrorContext {
   // The context of an entrant: "FEATURES" and "RULES" from the day's facts
   // "Day/Features" and "Day/Rules", "NATION", "PURPOSE" and "DISTRICT" from
   // the definition's variables, "CONFISCATION" from the day's confiscation
-  // rule and an empty "FILTER".
+  // rule, an empty "FILTER" and "PAPERS": the ids of `paperIds` as they are
+  // now, each followed by a blank and the whole led by one (" Passport
+  // EntrySlip "), so that a condition can name a document that is missing.
   static ErrorContext make(const FactSet& dayFacts, const std::optional<std::string>& confiscationId,
                            const VariableLookup& variable,
                            std::shared_ptr<std::vector<std::string>> paperIds);

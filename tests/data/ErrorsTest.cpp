@@ -323,8 +323,8 @@ TEST_F(ErrorsContentTest, ADevelopmentReloadReadsTheFileAgain) {
 }
 
 TEST_F(ErrorsContentTest, ConditionsAskOnlyForWhatTheContextHas) {
-  const std::set<std::string> keys = {"FEATURES", "RULES",        "NATION", "PURPOSE",
-                                      "DISTRICT", "CONFISCATION", "FILTER", "PASSTHROUGH"};
+  const std::set<std::string> keys = {"FEATURES",     "RULES",  "NATION",      "PURPOSE", "DISTRICT",
+                                      "CONFISCATION", "FILTER", "PASSTHROUGH", "PAPERS"};
   Errors::ErrorList all = Errors::debugGetErrrors();
   all.insert(all.end(), Errors::getAlwaysErrors().begin(), Errors::getAlwaysErrors().end());
   for (const auto& error : all) {

@@ -86,7 +86,7 @@ TEST_F(FactsContentTest, TheWorldIsBigEnoughToVary) {
   EXPECT_NE(Facts::getRandomIssuingCity("Velmora"), "UNKNOWN");
   // The border town is one of the home nation's cities.
   const Strings home = StringUtil::split(world.read(world.nationNodes[0], "cities"), ";");
-  EXPECT_NE(std::find(home.begin(), home.end(), "Grestin"), home.end());
+  EXPECT_NE(std::find(home.begin(), home.end(), "Kelmstad"), home.end());
   // The night screen's token slots name every nation once.
   Strings slots = StringUtil::splitAndTrim(Facts::getMiscAttribute("tokenOrder"), " ");
   std::sort(slots.begin(), slots.end());

@@ -54,7 +54,7 @@ TEST_F(FactsTest, WorldListsAndTheirDefaults) {
   EXPECT_EQ(world.read(world.jobNodes[2], "val"), "Ferryman");
   EXPECT_EQ(Facts::getMiscAttribute("tokenOrder"), "Yelvaria Velmora");
   EXPECT_EQ(Facts::getMiscAttribute("speechAdditionalErrorPerc"), "");
-  EXPECT_EQ(Facts::getLocalized("Grestin"), "GRESTIN");
+  EXPECT_EQ(Facts::getLocalized("Kelmstad"), "KELMSTAD");
   EXPECT_EQ(Facts::getLocalized("Nowhere"), "Nowhere");
   EXPECT_EQ(Facts::getLocalizedAll({"dur_2weeks", "x", "EntrySlip"}),
             (Strings{"2 weeks", "x", "entry slip"}));
@@ -222,7 +222,7 @@ TEST_F(FactsTest, NationAndDistrictPlaceholders) {
   const auto& defs = Facts::getPaperDef("Rules")->factDefs;
   ASSERT_EQ(defs.size(), 5u);
   for (size_t i = 0; i < rules.size(); ++i) EXPECT_EQ(defs[i]->path, rules[i]);
-  EXPECT_EQ(Facts::getFactDef("Rules/IssuingCitiesVelmora")->val, "Velmora: GRESTIN\nKorvalla [DISTRICTS]");
+  EXPECT_EQ(Facts::getFactDef("Rules/IssuingCitiesVelmora")->val, "Velmora: KELMSTAD\nKorvalla [DISTRICTS]");
   EXPECT_EQ(Facts::getFactDef("Rules/IssuingCitiesYelvaria")->val,
             "Yelvaria: Aurelle\n Montvire \nPort Lisane [DISTRICTS]");
   EXPECT_EQ(Facts::getFactDef("Rules/IssuingCitiesYelvaria")->id, "IssuingCitiesYelvaria");
@@ -547,7 +547,7 @@ TEST_F(FactsTest, AReloadReplacesTheTablesAndHoldersKeepTheirDefinitions) {
   EXPECT_EQ(passport->factDefs[2]->path, "Passport/Name");
   // So is the old world, elements and all.
   EXPECT_EQ(oldWorld->debugGetNations(), (Strings{"Velmora", "Yelvaria", "Ostrelund"}));
-  EXPECT_EQ(oldWorld->getLocalized("Grestin"), "GRESTIN");
+  EXPECT_EQ(oldWorld->getLocalized("Kelmstad"), "KELMSTAD");
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {

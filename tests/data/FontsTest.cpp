@@ -92,7 +92,7 @@ TEST_F(FontsTest, OurFontsFileNamesFontsTheBuildDrew) {
     const auto& font = def->get_font();
     ASSERT_TRUE(font);
     EXPECT_GT(font->getFontHeight(), 0);
-    EXPECT_GT(font->getTextWidth("Grestin"), 0);
+    EXPECT_GT(font->getTextWidth("Kelmstad"), 0);
   }
 }
 

@@ -152,7 +152,7 @@ TEST_F(TravelersTest, WhatTheScriptLeavesOpenIsDrawnFromTheWorld) {
       "CITIZEN\n\t= nation Velmora\n\t= purpose return\n\t= job Judge\n\t= district Nowhere\n"
       "\t= duration 9\n\t= issuingCity Far-Away-Town\n");
   const std::map<std::string, std::set<std::string>> cities = {
-      {"Velmora", {"Grestin", "Korvalla"}},
+      {"Velmora", {"Kelmstad", "Korvalla"}},
       {"Yelvaria", {"Aurelle", "Montvire", "Port Lisane"}},
       {"Ostrelund", {"Tarnvik"}}};
   std::set<std::string> nations;
@@ -320,7 +320,7 @@ TEST_F(TravelersTest, DefaultResponsesAreSearchedUnderTheVisitsConditions) {
   const auto lookup = [](const std::string& rules) {
     return [rules](const std::string& lhs) { return lhs == "Day/Rules" ? rules : std::string(); };
   };
-  EXPECT_EQ(stepsOf(Travelers::getDefaultRunOps(lookup(""), "Greeting")), Strings{"SAY Papers, please."});
+  EXPECT_EQ(stepsOf(Travelers::getDefaultRunOps(lookup(""), "Greeting")), Strings{"SAY Your documents."});
   EXPECT_EQ(stepsOf(Travelers::getDefaultRunOps(lookup(""), "Leave")), Strings{"SAY Next."});
   EXPECT_EQ(stepsOf(Travelers::getDefaultRunOps(lookup("quiet"), "Leave")), Strings{"SAY Move along."});
   EXPECT_EQ(stepsOf(Travelers::getDefaultRunOps(lookup("loud"), "Shout")), Strings{"SAY HEY!"});

@@ -2,11 +2,14 @@
 // problems in a fixture are each found, and our own content has none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/Random.h"
 #include "data/Days.h"
+#include "data/Errors.h"
+#include "data/Loader.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
 #include "entrants/Traveler.h"
@@ -67,6 +70,48 @@ TEST_F(DayTableCheckTest, OurContentHasNoProblems) {
   ASSERT_GE(data::Days::getNumDays(), 7);
   EXPECT_EQ(data::Days::validate(), Strings{});
   EXPECT_EQ(data::Days::getProblems(), Strings{});
+}
+
+TEST_F(DayTableCheckTest, AFaultNoOneCouldSeeIsRefusedWithItsLineAndDay) {
+  // Our faults, and two planted after them: a second date of birth for
+  // anyone (only the resident card, from day 4, has one, and only
+  // citizens carry it), and a rule broken on a day the rule book lacks it.
+  const std::string ours = data::Loader::getText(data::Errors::kPath);
+  const int32_t lines = static_cast<int32_t>(std::count(ours.begin(), ours.end(), '\n'));
+  data::Errors::loadText(ours +
+                             "Planted-BirthDate\n"
+                             "\t\\ Passport\n"
+                             "\t! Passport/BirthDate\n"
+                             "ALWAYS-PlantedRule\n"
+                             "\t\\ NATION == Quenna\n"
+                             "\t! Rules/RuleWorkCard\n",
+                         data::Errors::kPath);
+  const Strings problems = data::Days::validate();
+  const std::string first = "assets/data/Errors.txt:" + std::to_string(lines + 1) + ": ";
+  const std::string second = "assets/data/Errors.txt:" + std::to_string(lines + 4) + ": ";
+  const std::string birthDate =
+      "fault Planted-BirthDate makes Passport/BirthDate wrong, and nothing on the desk "
+      "states it for an entrant of ";
+  const std::string rule =
+      "fault ALWAYS-PlantedRule makes Rules/RuleWorkCard wrong, and nothing on the desk "
+      "states it for an entrant of Quenna (purpose visit)";
+  // Days 1 to 3 for everyone; from day 4 still for foreigners.
+  const Strings expected = {
+      first + "day 1: " + birthDate + "Velmora (purpose return)",
+      second + "day 1: " + rule,
+      first + "day 2: " + birthDate + "Velmora (purpose return)",
+      second + "day 2: " + rule,
+      first + "day 3: " + birthDate + "Velmora (purpose return)",
+      second + "day 3: " + rule,
+      first + "day 4: " + birthDate + "Yelvaria (purpose visit)",
+      second + "day 4: " + rule,
+      first + "day 5: " + birthDate + "Yelvaria (purpose visit)",
+      first + "day 6: " + birthDate + "Yelvaria (purpose visit)",
+      first + "day 7: " + birthDate + "Yelvaria (purpose visit)",
+  };
+  EXPECT_EQ(problems, expected);
+  data::Errors::reset();
+  EXPECT_EQ(data::Days::validate(), Strings{});
 }
 
 TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {

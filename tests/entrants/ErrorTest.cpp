@@ -151,9 +151,14 @@ TEST(ErrorTest, TheContextOfAnEntrantFromTheDayAndItsDefinition) {
   };
   auto papers = std::make_shared<Strings>(Strings{"Passport"});
   ErrorContext context = ErrorContext::make(dayFacts, std::string("Yelvaria"), variable, papers);
-  const ErrorContext::Data expected = {
-      {"FEATURES", std::nullopt}, {"RULES", "passport;permit"}, {"NATION", "Vostrava"}, {"PURPOSE", "work"},
-      {"DISTRICT", std::nullopt}, {"CONFISCATION", "Yelvaria"}, {"FILTER", ""}};
+  const ErrorContext::Data expected = {{"FEATURES", std::nullopt},
+                                       {"RULES", "passport;permit"},
+                                       {"NATION", "Vostrava"},
+                                       {"PURPOSE", "work"},
+                                       {"DISTRICT", std::nullopt},
+                                       {"CONFISCATION", "Yelvaria"},
+                                       {"FILTER", ""},
+                                       {"PAPERS", " Passport "}};
   EXPECT_EQ(context.data, expected);
   EXPECT_EQ(context.paperIds, papers);
   EXPECT_TRUE(context.ignoreGroupIds.empty());
@@ -163,6 +168,9 @@ TEST(ErrorTest, TheContextOfAnEntrantFromTheDayAndItsDefinition) {
   const Error fault = faultOf("Fault\n\t\\ DISTRICT == DISTRICT\n");
   EXPECT_FALSE(fault.getMatchesContext(context));
   EXPECT_TRUE(faultOf("Fault\n\t\\ RULES has permit\n").getMatchesContext(context));
+  // A missing document is a condition on "PAPERS".
+  EXPECT_TRUE(faultOf("Fault\n\t\\ PAPERS !has EntrySlip\n").getMatchesContext(context));
+  EXPECT_FALSE(faultOf("Fault\n\t\\ PAPERS !has Passport\n").getMatchesContext(context));
 }
 
 TEST(ErrorTest, PaperAndInvalidFactRecords) {

@@ -124,8 +124,8 @@ TEST(TabExtractorTest, MatchRules) {
                                                         {"headline", &loc::Extractors::matchHeadline},
                                                         {"night", &loc::Extractors::matchNightLine}};
   const std::vector<Case> cases = {
-      {"speech", {"Papers", "please."}, "Papers please."},
-      {"speech", {"=happy", "Glory", "to", "all"}, "Glory to all"},
+      {"speech", {"Your", "documents."}, "Your documents."},
+      {"speech", {"=happy", "Thank", "you,", "inspector."}, "Thank you, inspector."},
       {"speech", {"?day>3", "Next."}, "Next."},
       {"speech", {"=x", "?flag", "Move", "along."}, "Move along."},
       {"speech", {"$name"}, std::nullopt},

@@ -38,7 +38,7 @@ const char* const kFacts = R"(<facts>
 
 const char* const kSpeeches =
     "guard\n"
-    "\t=stern Papers please\n"
+    "\t=stern Your documents\n"
     "\t$name\n";
 
 const char* const kDays =
@@ -91,7 +91,7 @@ const std::string kLocCsv =
     "context,english,translation\n"
     "facts,\"Border closed\",\"Grenze, geschlossen!\"\n"
     "facts,Blank me,\n"
-    "speech:guard,Papers  please!,Papiere bitte\n"
+    "speech:guard,Your  documents!,Ihre Dokumente\n"
     "bulletin:2A,Cold day,<i>Kalter</i> Tag\n"
     "bulletin:2B,Warm night,Warme\\nNacht\n"
     "other,Keep me,Wrong context\n";
@@ -155,7 +155,7 @@ class ImporterTest : public ::testing::Test {
   void expectEnglish() {
     EXPECT_EQ(Lang::text.get("hello"), "Hello");
     EXPECT_EQ(seen.facts, "Border, closed!|Blank me|Keep me|Seal [x]");
-    EXPECT_EQ(seen.speech, "=stern Papers please\n$name\n");
+    EXPECT_EQ(seen.speech, "=stern Your documents\n$name\n");
     EXPECT_EQ(seen.bulletin, "Cold day/Warm night");
     EXPECT_EQ(stampColor(), kRed);
   }
@@ -163,7 +163,7 @@ class ImporterTest : public ::testing::Test {
     EXPECT_EQ(Lang::text.get("hello"), "Hallo");
     EXPECT_EQ(Lang::text.get("only_en"), "Only English");
     EXPECT_EQ(seen.facts, "Grenze, geschlossen!||Keep me|Seal [x]");
-    EXPECT_EQ(seen.speech, "=stern Papiere bitte\n$name\n");
+    EXPECT_EQ(seen.speech, "=stern Ihre Dokumente\n$name\n");
     EXPECT_EQ(seen.bulletin, "<i>Kalter</i> Tag/Warme\nNacht");
     EXPECT_EQ(stampColor(), kBlue);
   }

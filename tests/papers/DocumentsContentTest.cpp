@@ -263,7 +263,7 @@ struct Person {
 
 const std::map<std::string, Person>& people() {
   static const std::map<std::string, Person> people = {
-      {"Velmora", {"Varnak, Ilse", "Ilse", "Varnak", "1911.03.14", "F", "Grestin", "F-2-14-6-3-1-0"}},
+      {"Velmora", {"Varnak, Ilse", "Ilse", "Varnak", "1911.03.14", "F", "Kelmstad", "F-2-14-6-3-1-0"}},
       {"Yelvaria", {"Roe, Anselm", "Anselm", "Roe", "1948.07.02", "M", "Port Lisane", "M-1-7-3-11-0-0"}},
       {"Ostrelund",
        {"Lindqvar, Sigrun", "Sigrun", "Lindqvar", "1953.10.21", "F", "Norrfjard", "F-9-4-12-8-4-2"}},
@@ -320,13 +320,13 @@ std::optional<std::string> sampleText(const std::string& kind, const std::string
        "Brodna\nDolni Luka\nHorni Mesto\nKessov\nLipany\nMlynec\nNovy Dvor\nPodhradi\n"
        "Ruzhin\nSmolna\nTovarna\nVelky Breh\nZastava\nZhelezno"},
       {"Bulletin/Notice0",
-       "Welcome to Grestin, inspector. The checkpoint opens today. Only citizens of Velmora may enter."},
+       "Welcome to Kelmstad, inspector. The checkpoint opens today. Only citizens of Velmora may enter."},
       {"Bulletin/Notice1", "Foreigners must show an entry slip from today. Check its date and its seal."},
       {"Bulletin/PageNumberNotice0", "1/4"},
       {"Bulletin/PageNumberNotice1", "2/4"},
       {"Bulletin/PageNumberCriminals", "3/4"},
       {"Bulletin/PageNumberNews", "4/4"},
-      {"Bulletin/News0", "GRESTIN REOPENS ITS GATE"},
+      {"Bulletin/News0", "KELMSTAD REOPENS ITS GATE"},
       {"Bulletin/News1", "New inspectors sworn in at the border"},
       {"Bulletin/News2", "Coal prices up again"},
   };
@@ -359,7 +359,7 @@ std::optional<std::string> sampleText(const std::string& kind, const std::string
     if (def && !def->val.empty()) return def->val;
   }
   if (kind == "Transcript") {
-    static const Strings lines = {"@Papers, please.",
+    static const Strings lines = {"@Your documents.",
                                   "Here you are.",
                                   "@Purpose of your visit?",
                                   "I visit my sister in Kessov.",

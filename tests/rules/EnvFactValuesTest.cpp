@@ -181,7 +181,7 @@ TEST_F(EnvFactValuesTest, WrongNamesAndCitiesByTheDraw) {
 
   // Issuing city: below 0.25 a look-alike of the city and of its shown
   // text; otherwise a city of another nation.
-  const std::set<std::string> others = {"Grestin", "Korvalla", "Tarnvik"};
+  const std::set<std::string> others = {"Kelmstad", "Korvalla", "Tarnvik"};
   scriptDraws({0.1});
   const auto lookAlike = value("Passport/IssuingCity", false);
   EXPECT_NE(lookAlike->text(), "Aurelle");
@@ -344,7 +344,7 @@ TEST_F(EnvFactValuesTest, NoEntrantNoEntrantFactsAndNoOtherValueIsAnError) {
   // duration: the draw ends with an error naming the fact.
   std::string oneNation = fixtureText("rules/env/Facts.xml");
   oneNation =
-      StringUtil::replaceAll(oneNation, "    <nation name=\"Velmora\" cities=\"Grestin;Korvalla\"/>\n", "");
+      StringUtil::replaceAll(oneNation, "    <nation name=\"Velmora\" cities=\"Kelmstad;Korvalla\"/>\n", "");
   oneNation = StringUtil::replaceAll(oneNation, "    <nation name=\"Ostrelund\" cities=\"Tarnvik\"/>\n", "");
   oneNation = StringUtil::replaceAll(
       oneNation, "    <duration val=\"0.5\" text=\"dur_2weeks\" purposes=\"visit\"/>\n", "");

@@ -1,32 +1,46 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "calendar/Gregorian.h"
+#include "core/StringUtil.h"
 #include "data/Facts.h"
+#include "data/WorldDef.h"
+#include "entrants/Criminal.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
 #include "entrants/Traveler.h"
+#include "facts/FactValue.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
+#include "support/Referee.h"
 
 // Plays a working day on the visit engine without a window, the way the
 // booth does: it binds every callback, keeps the desk as the engine
 // announces it, sends each visit's events in order, stamps, files and hands
 // documents back, and empties the timed queue with applyNextQuedOp(0) (the
 // engine runs in fast mode). Tests and the visits benchmark use it.
+//
+// What to do with each entrant is the referee's word (support/Referee.h),
+// never the engine's: the driver reads the desk as the inspector sees it
+// (the person in the window, what they said, the documents on the counter,
+// the rule book and the bulletin), asks about what the referee finds
+// wrong, reads the desk again and acts on the referee's verdict.
 class DayDriver {
  public:
   // How the inspector handles one entrant.
   enum class Play {
-    // Approve exactly the entrants without a noticeable error, give a
-    // reason with every denial, keep the passport when the day's rule asks.
+    // As the referee says: approve, deny (with the reason stamp), or
+    // detain; the passport into the filer when the day's rule asks.
     CORRECT,
-    // The opposite decision (a planted mistake), otherwise correct.
+    // The opposite decision (a planted mistake), otherwise correct: deny
+    // for approve, approve for deny or detain.
     WRONG_DECISION,
     // Correct, but the passport goes into the filer although no rule asks
     // (on a filer day) or stays out although the rule asks.
@@ -39,8 +53,11 @@ class DayDriver {
   struct Visit {
     std::string travelerId;
     Play play = Play::CORRECT;
+    // What the referee said, after the questions were asked.
+    referee::Verdict verdict;
     // A decision stamp went onto one of the entrant's documents.
     bool stamped = false;
+    // The engine's own view, for information only: it decides nothing.
     bool hadErrors = false;
     bool approved = false;
     bool forceDeny = false;
@@ -65,6 +82,16 @@ class DayDriver {
   const std::vector<std::string>& desk() const { return desk_; }
   // Every line said today, the inspector's with "@" in front.
   const std::vector<std::string>& lines() const { return lines_; }
+
+  // The day as the referee reads it: the rule book, the clock, the
+  // bulletin's wanted faces and the confiscation.
+  referee::Day refereeDay() const;
+  // The current entrant as the inspector sees them.
+  referee::Entrant readEntrant() const;
+  // A date as the referee counts days: whole calendar days.
+  static int64_t dayNumber(const altdate::Gregorian& date) {
+    return static_cast<int64_t>(std::floor(date.get_value() + 0.5));
+  }
 
  private:
   void drain();
@@ -95,6 +122,66 @@ inline void DayDriver::drain() {
   }
 }
 
+inline referee::Day DayDriver::refereeDay() const {
+  referee::Day d;
+  d.id = day_->id;
+  d.today = dayNumber(day_->date);
+  for (const auto& [key, rule] : day_->rules) d.rules.insert(rule);
+  if (day_->hasFeature(Feature::FILER) && day_->confiscationId) {
+    d.keepPassportsOf = referee::nationKeptFor(*day_->confiscationId);
+  }
+  if (day_->hasFeature(Feature::CRIMINALS)) {
+    for (const auto& criminal : day_->criminals) d.wantedFaces.push_back(criminal->faceSpec.toString());
+  }
+  for (const auto& node : data::Facts::getWorldDef()->nationNodes) {
+    d.issuingCities[node.attribute("name").value()] =
+        StringUtil::split(node.attribute("cities").value(), ";");
+  }
+  return d;
+}
+
+inline referee::Entrant DayDriver::readEntrant() const {
+  const booth::Env& env = *engine_->env;
+  const booth::Traveler& t = *env.traveler;
+  referee::Entrant e;
+  e.id = t.specId;
+  e.special = t.get_isSpecial();
+  e.nation = t.nationality.value_or("");
+  e.purpose = t.purpose.value_or("");
+  e.person = t.name.first + " " + t.name.last;
+  e.face = t.face->spec.toString();
+  const auto read = [&env](const std::string& path) -> std::optional<referee::Fact> {
+    const auto value = env.getFactValue(path);
+    if (!value) return std::nullopt;
+    referee::Fact f{value->text(), std::nullopt, std::nullopt};
+    if (value->date()) f.day = dayNumber(*value->date());
+    if (value->name()) f.person = value->name()->first + " " + value->name()->last;
+    return f;
+  };
+  for (const char* said : {"Name", "Purpose", "Duration"}) {
+    const std::string path = std::string("Speech/") + said;
+    const auto& lines = env.transcriptFactPaths;
+    if (std::find(lines.begin(), lines.end(), path) == lines.end()) continue;
+    if (const auto f = read(path)) e.said[said] = *f;
+  }
+  for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard"}) {
+    // Only what the booth has put on the counter: a document kept back is
+    // not there until it is asked for.
+    if (!env.hasPaper(kind) || std::find(desk_.begin(), desk_.end(), kind) == desk_.end()) continue;
+    referee::Paper& paper = e.papers[kind];
+    for (const char* fact : {"Name", "BirthDate", "IssuingCity", "ExpirationDate", "IdNumber", "Face",
+                             "Nation", "Emblem", "Purpose", "Duration", "UseDate", "WorkEndDate", "Job"}) {
+      auto f = read(std::string(kind) + "/" + fact);
+      if (!f) continue;
+      // A photograph shows the entrant's own face, or the one its value
+      // describes.
+      if (std::string(fact) == "Face" && f->text == "VALID") f->text = e.face;
+      paper.facts[fact] = *f;
+    }
+  }
+  return e;
+}
+
 inline DayDriver::Visit DayDriver::playVisit(Play play) {
   booth::BoothEngine& e = *engine_;
   Visit v;
@@ -114,10 +201,16 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.special = traveler && traveler->get_isSpecial();
   v.hadErrors = env.hasErrors();
 
-  // Discrepancies are asked about, as the fast booth does.
-  if (v.hadErrors) {
-    e.interrogateFactPaths(env.invalidFactPaths);
-    drain();
+  const referee::Day today = refereeDay();
+  v.verdict = referee::verdict(today, readEntrant());
+  // What does not agree is asked about; a paper kept back then comes out,
+  // a wanted face calls the guards' button up. Then the desk is read again.
+  if (!v.verdict.questions.empty()) {
+    for (const auto& [a, b] : v.verdict.questions) {
+      e.interrogateFactPaths({a, b});
+      drain();
+    }
+    v.verdict = referee::verdict(today, readEntrant());
   }
   // Prints asked for are taken, and the blank card traded for the prints.
   if (e.getEnabled(booth::EngineAction::FINGERPRINT)) {
@@ -127,29 +220,38 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
     drain();
   }
 
-  bool approve = !v.hadErrors;
-  if (play == Play::WRONG_DECISION) approve = !approve;
-  const std::vector<booth::EnginePaperPtr> records = e.engineRerivi;
-  for (const auto& record : records) {
-    if (!record->def->fromTraveler || !record->def->stampable) continue;
-    v.stamped = true;
-    e.stampPaper(record->idWithIndex, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED,
-                 true);
-    if (!approve && day_->hasFeature(Feature::DENIAL_REASON) && play != Play::NO_REASON) {
-      e.stampPaper(record->idWithIndex, booth::ApprovalType::REASONED, true);
-    }
+  const referee::Decision said = v.verdict.decision;
+  referee::Decision act = said;
+  if (play == Play::WRONG_DECISION) {
+    if (said == referee::Decision::APPROVE) act = referee::Decision::DENY;
+    if (said == referee::Decision::DENY || said == referee::Decision::DETAIN)
+      act = referee::Decision::APPROVE;
   }
-  // The day's confiscation rule decides whether the passport goes into the
-  // filer.
+  // The referee decides whether the passport goes into the filer; the
+  // seizure receipt it brings is stamped with the rest and carries the
+  // decision back.
   if (day_->hasFeature(Feature::FILER) && e.findEnginePaper("Passport")) {
-    bool required = false;
-    if (day_->confiscationId) {
-      const auto when = data::Facts::getConfiscationWhen(*day_->confiscationId);
-      required = when && env.testExpression(*when);
-    }
-    if (required != (play == Play::WRONG_CONFISCATION)) {
+    if (v.verdict.keepPassport != (play == Play::WRONG_CONFISCATION)) {
       e.putPaperInFiler("Passport", true);
       drain();
+    }
+  }
+  if (act == referee::Decision::DETAIN) {
+    e.clickAction(booth::EngineAction::DETAIN);
+    drain();
+  } else if (act != referee::Decision::NONE) {
+    const bool approve = act == referee::Decision::APPROVE;
+    const std::vector<booth::EnginePaperPtr> records = e.engineRerivi;
+    for (const auto& record : records) {
+      if (!record->def->fromTraveler || !record->def->stampable) continue;
+      const auto& kept = e.confiscatedPaperIds;
+      if (std::find(kept.begin(), kept.end(), record->idWithIndex) != kept.end()) continue;
+      v.stamped = true;
+      e.stampPaper(record->idWithIndex, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED,
+                   true);
+      if (!approve && day_->hasFeature(Feature::DENIAL_REASON) && play != Play::NO_REASON) {
+        e.stampPaper(record->idWithIndex, booth::ApprovalType::REASONED, true);
+      }
     }
   }
   e.handleEvent(booth::EngineEvent::WORKING_FINISH());

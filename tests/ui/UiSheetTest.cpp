@@ -272,8 +272,8 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   y = 700;
   sheet.caption("ui::RevealTextField, 130 px wide: after 1, 12 and 40 characters; revealAll", 4, y);
   const std::string story =
-      "Grestin, the first day. The checkpoint opens at six. Papers, please, and the queue "
-      "moves on: an inspector's work is never done.";
+      "The checkpoint at Kelmstad opens today after six years. Only citizens of Velmora may "
+      "enter. Look at the nation on every passport.";
   x = 4;
   for (const int chars : {1, 12, 40, -1}) {
     auto field = ui::RevealTextField::create("regular");
@@ -315,15 +315,14 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
     for (double t = 0; t < seconds; t += 0.05) bubble->stater.step(0.05);
     return bubble;
   };
-  openBubble(ui::Align::LEFT, "Papers.", 4, y + 14, 1);
-  openBubble(ui::Align::LEFT, "Your entry permit has expired, I am afraid.", 4, y + 36, 1);
+  openBubble(ui::Align::LEFT, "Your documents.", 4, y + 14, 1);
+  openBubble(ui::Align::LEFT, "A card? The office in Korvalla never sent me one.", 4, y + 36, 1);
   openBubble(ui::Align::LEFT,
-             "I waited four days in the rain at Vost for this stamp, and now you tell me the date is wrong?",
-             4, y + 72, 1);
+             "Inspector, listen. In Orzhensk the hospitals are full. A fever, from the east.", 4, y + 72, 1);
   openBubble(ui::Align::CENTER, "Next!", 200, y + 14, 1);
-  openBubble(ui::Align::CENTER, "Glory to the checkpoint.", 200, y + 44, 1);
-  openBubble(ui::Align::RIGHT, "Cause of visit?", 400, y + 14, 1);
-  openBubble(ui::Align::RIGHT, "Transit. Two days, then on to the coast.", 400, y + 34, 1);
+  openBubble(ui::Align::CENTER, "Thank you, inspector.", 200, y + 44, 1);
+  openBubble(ui::Align::RIGHT, "What is the purpose of your visit?", 400, y + 14, 1);
+  openBubble(ui::Align::RIGHT, "Did I say that? I meant what the paper says.", 400, y + 34, 1);
   openBubble(ui::Align::CENTER, "Opening...", 440, y + 84, 0.3);
   {
     auto closing = openBubble(ui::Align::RIGHT, "Closing now.", 590, y + 84, 1);
@@ -340,10 +339,10 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
     auto chat = std::make_shared<ui::SpeechChat>(180);
     clip->addChild(chat);
     chat->onEnterFrame();
-    chat->addText("Papers, please.", true);
-    chat->addText("Here. All of them.", false);
-    chat->addText("Purpose of your visit?", true);
-    chat->addText("I visit my sister in Grestin.", false);
+    chat->addText("Next. Your documents.", true);
+    chat->addText("Here are my documents.", false);
+    chat->addText("What is the purpose of your visit?", true);
+    chat->addText("Plans change, inspector.", false);
     for (const auto& bubble : chat->bubbles)
       for (int i = 0; i < 10; ++i) bubble->stater.step(0.1);
     chat->clock.setTime(4.25);

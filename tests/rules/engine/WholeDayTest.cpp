@@ -1,24 +1,77 @@
 // Whole days of our first week played on the visit engine without a window
-// by the day driver: every entrant handled correctly, then with planted
-// mistakes, and the day's citations, penalties and counters checked.
+// by the day driver. What a careful inspector does with each entrant is the
+// referee's word (support/Referee.h: the story's rules written out in plain
+// code), never the engine's; the engine then has to agree: the referee's
+// play earns no citation, and each planted mistake exactly one. The
+// recurring people meet their intended verdict on each of their days, keep
+// their faces, and build/recurring-sheet.png shows them day by day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Random.h"
 #include "data/Days.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "entrants/News.h"
+#include "entrants/face/Face.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/PxBitmapFont.h"
 #include "records/Citation.h"
 #include "support/DayDriver.h"
+#include "support/Referee.h"
 
 namespace {
 
 using Play = DayDriver::Play;
+using referee::Decision;
+
+// Entrants played on each day of each whole-day test: the scripted ones
+// first, then walk-ins.
+constexpr int32_t kVisitsPerDay = 300;
+constexpr int32_t kFirstWeek = 7;
+// The ordinary entrant, the FILL of every day.
+constexpr const char* kWalkIn = "WALKIN";
+
+// What each recurring person of the first week is to meet, day by day, as
+// STORY.md tells it.
+struct Intended {
+  const char* id;
+  int32_t day;
+  Decision decision;
+  bool keepPassport;
+};
+const Intended kRecurring[] = {
+    {"BOSS_MOSTEK", 1, Decision::NONE, false},            // gives his orders and leaves
+    {"GRANDMOTHER_ILSE", 1, Decision::APPROVE, false},    // a citizen with a valid passport
+    {"JOURNALIST_ROE", 1, Decision::DENY, false},         // citizens only
+    {"JOURNALIST_ROE", 2, Decision::APPROVE, false},      // foreigners admitted
+    {"FRIENDLY_GUARD_DRUNIK", 3, Decision::NONE, false},  // chats and goes to the gate
+    {"SMUGGLER_KESTO", 3, Decision::DENY, false},         // no entry slip
+    {"GRANDMOTHER_ILSE", 4, Decision::DENY, false},       // no resident card yet
+    {"DOCTOR_ASZODI", 4, Decision::APPROVE, false},       // a visitor in order
+    {"GRANDMOTHER_ILSE", 5, Decision::APPROVE, false},    // back with her card
+    {"SMUGGLER_KESTO", 5, Decision::DENY, false},         // a forged passport, and money
+    {"BOSS_MOSTEK", 6, Decision::NONE, false},            // the wanted persons
+    {"SMUGGLER_KESTO", 6, Decision::DETAIN, false},       // wanted
+    {"JOURNALIST_ROE", 7, Decision::APPROVE, true},       // in order, but his passport is kept
+};
+
+// How many scripted people come first on a day.
+int32_t scriptedOn(int32_t day) {
+  int32_t count = 0;
+  for (const Intended& each : kRecurring) count += each.day == day ? 1 : 0;
+  return count;
+}
 
 class WholeDayTest : public ::testing::TestWithParam<int32_t> {
  protected:
@@ -28,8 +81,6 @@ class WholeDayTest : public ::testing::TestWithParam<int32_t> {
     GameState::create();
     Random::seed(2800 + GetParam());
   }
-  // The scripted entrants of the day and a few walk-ins after them.
-  int32_t visitsOf(const Day& day) { return static_cast<int32_t>(day.travelerIds.size()) + 4; }
 };
 
 // What a penalty-bearing day costs after c citations: 0, 0, 5, 5, 10, ...
@@ -39,58 +90,176 @@ int32_t penaltyFor(int32_t citations) {
   return sum;
 }
 
-TEST_P(WholeDayTest, EveryEntrantHandledCorrectlyEarnsNoCitation) {
-  auto day = data::Days::getDay(GetParam());
-  ASSERT_TRUE(day);
-  DayDriver driver(day);
-  const int32_t n = visitsOf(*day);
-  const auto visits = driver.playVisits(n, [](int32_t) { return Play::CORRECT; });
-  for (const auto& v : visits) EXPECT_FALSE(v.citation) << v.travelerId;
-  EXPECT_EQ(day->get_numCitations(), 0);
-  EXPECT_EQ(day->numProcessedTravelersPaid, n);
-  EXPECT_EQ(day->numProcessedTravelersUnpaid, 0);
-  EXPECT_EQ(driver.engine().numTravelers, n);
-  EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Stat/NumProcessed"), n);
-  EXPECT_TRUE(driver.engine().getProblems().empty());
+std::string describe(const DayDriver::Visit& v) {
+  std::string out = v.travelerId + " (referee: " + referee::toString(v.verdict.decision);
+  for (const std::string& reason : v.verdict.reasons) out += " " + reason;
+  out += ")";
+  if (v.stamped != (v.verdict.decision == Decision::APPROVE || v.verdict.decision == Decision::DENY)) {
+    out += ", not stamped";
+  }
+  if (v.approved) out += ", approved";
+  if (v.hadErrors) out += ", with wrong facts";
+  if (v.verdict.keepPassport) out += ", passport kept";
+  return out;
 }
 
-TEST_P(WholeDayTest, PlantedMistakesEachEarnACitation) {
+TEST_P(WholeDayTest, TheRefereesPlayEarnsNoCitation) {
   auto day = data::Days::getDay(GetParam());
   ASSERT_TRUE(day);
   DayDriver driver(day);
-  const int32_t n = visitsOf(*day);
+  const auto visits = driver.playVisits(kVisitsPerDay, [](int32_t) { return Play::CORRECT; });
+  std::map<Decision, int32_t> decisions;
+  for (const auto& v : visits) {
+    EXPECT_FALSE(v.citation) << describe(v) << ", day " << GetParam();
+    ++decisions[v.verdict.decision];
+  }
+  EXPECT_EQ(day->get_numCitations(), 0);
+  EXPECT_EQ(day->numProcessedTravelersPaid, kVisitsPerDay);
+  EXPECT_EQ(driver.engine().numTravelers, kVisitsPerDay);
+  EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Stat/NumProcessed"), kVisitsPerDay);
+  EXPECT_TRUE(driver.engine().getProblems().empty());
+  // The day's rules bite: some are let in and some turned away.
+  EXPECT_GT(decisions[Decision::APPROVE], 0);
+  EXPECT_GT(decisions[Decision::DENY], 0);
+}
+
+TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
+  auto day = data::Days::getDay(GetParam());
+  ASSERT_TRUE(day);
+  DayDriver driver(day);
   // Every other entrant gets the wrong decision; on a filer day every
   // third of the others a wrong confiscation.
   const bool filer = day->hasFeature(Feature::FILER);
-  const auto visits = driver.playVisits(n, [filer](int32_t i) {
+  const auto visits = driver.playVisits(kVisitsPerDay, [filer](int32_t i) {
     if (i % 2 == 1) return Play::WRONG_DECISION;
     if (filer && i % 3 == 0) return Play::WRONG_CONFISCATION;
     return Play::CORRECT;
   });
   int32_t expected = 0;
+  std::map<Decision, int32_t> planted;
   for (const auto& v : visits) {
     bool due = false;
     if (!v.forceDeny) {
-      if (v.play == Play::WRONG_DECISION) due = v.stamped && !v.detained;
+      if (v.play == Play::WRONG_DECISION) due = v.verdict.decision != Decision::NONE;
       if (v.play == Play::WRONG_CONFISCATION) due = v.hadPassport;
     }
-    EXPECT_EQ(v.citation, due) << v.travelerId << " visit " << static_cast<int>(v.play);
+    EXPECT_EQ(v.citation, due) << describe(v) << ", day " << GetParam() << ", play "
+                               << static_cast<int>(v.play);
     if (due) ++expected;
+    if (due && v.play == Play::WRONG_DECISION) ++planted[v.verdict.decision];
   }
-  EXPECT_GT(expected, 0);
+  // A visit earns at most one citation, so the day holds one per mistake.
   EXPECT_EQ(day->get_numCitations(), expected);
-  EXPECT_EQ(day->numProcessedTravelersPaid, n - expected);
+  EXPECT_EQ(day->numProcessedTravelersPaid, kVisitsPerDay - expected);
   EXPECT_EQ(day->get_penaltyCost(), penaltyFor(expected));
-  if (expected >= 1) {
-    EXPECT_EQ(day->citations[0]->type, booth::CitationType::WARNING);
-  }
-  if (expected >= 3) {
-    EXPECT_EQ(day->citations[2]->penaltyCost, 5);
-  }
+  ASSERT_GE(expected, 3);
+  EXPECT_EQ(day->citations[0]->type, booth::CitationType::WARNING);
+  EXPECT_EQ(day->citations[2]->penaltyCost, 5);
+  // Both kinds of wrong decision were planted and caught.
+  EXPECT_GT(planted[Decision::APPROVE], 0);
+  EXPECT_GT(planted[Decision::DENY], 0);
   EXPECT_EQ(GameState::instance->facts->getValueInt("Game/NumCitations"), expected);
   EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Stat/NumCitations"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWeek, WholeDayTest, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(FirstWeek, WholeDayTest, ::testing::Range(1, kFirstWeek + 1));
+
+// ---- the recurring people ----
+
+class RecurringPeopleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Lang::load();
+    GameState::create();
+    Random::seed(41);
+  }
+};
+
+TEST_F(RecurringPeopleTest, TheTableNamesEveryScriptedVisitOfTheWeek) {
+  for (int32_t n = 1; n <= kFirstWeek; ++n) {
+    const auto day = data::Days::getDay(n);
+    ASSERT_TRUE(day);
+    for (const std::string& id : day->travelerIds) {
+      if (id == kWalkIn) continue;
+      bool listed = false;
+      for (const Intended& each : kRecurring) listed = listed || (each.day == n && id == each.id);
+      EXPECT_TRUE(listed) << id << " on day " << n;
+    }
+  }
+}
+
+TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
+  struct Tile {
+    std::shared_ptr<kit::BitmapData> face;
+    std::string who;
+    std::string verdict;
+  };
+  std::vector<Tile> tiles;
+  std::map<std::string, std::string> faces;
+  for (const Play play : {Play::CORRECT, Play::WRONG_DECISION}) {
+    for (int32_t n = 1; n <= kFirstWeek; ++n) {
+      GameState::create();
+      auto day = data::Days::getDay(n);
+      DayDriver driver(day);
+      for (int32_t i = 0; i < scriptedOn(n); ++i) {
+        const DayDriver::Visit v = driver.playVisit(play);
+        const Intended* intended = nullptr;
+        for (const Intended& each : kRecurring) {
+          if (each.day == n && v.travelerId == each.id) intended = &each;
+        }
+        ASSERT_TRUE(intended) << v.travelerId << " on day " << n;
+        EXPECT_EQ(v.verdict.decision, intended->decision)
+            << describe(v) << " on day " << n << ": " << referee::toString(intended->decision) << " intended";
+        EXPECT_EQ(v.verdict.keepPassport, intended->keepPassport) << v.travelerId << " on day " << n;
+        const bool mistake = play == Play::WRONG_DECISION && intended->decision != Decision::NONE;
+        EXPECT_EQ(v.citation, mistake) << describe(v) << " on day " << n;
+        if (play != Play::CORRECT) continue;
+        // The same face on every day.
+        const auto& face = driver.engine().env->traveler->face;
+        const std::string recipe = face->spec.toString();
+        const auto seen = faces.emplace(v.travelerId, recipe);
+        EXPECT_EQ(seen.first->second, recipe) << v.travelerId << " on day " << n;
+        tiles.push_back({face->bitmapData, v.travelerId.substr(v.travelerId.find('_') + 1),
+                         "day " + std::to_string(n) + ": " + referee::toString(v.verdict.decision)});
+      }
+    }
+  }
+  ASSERT_EQ(tiles.size(), std::size(kRecurring));
+  // Seven to a row, each face over its name and verdict.
+  constexpr int kColumns = 7;
+  int tileW = 90, faceH = 0;
+  for (const Tile& t : tiles) {
+    tileW = std::max(tileW, static_cast<int>(t.face->get_width()) + 6);
+    faceH = std::max(faceH, static_cast<int>(t.face->get_height()));
+  }
+  const int tileH = faceH + 26;
+  auto sheet = kit::BitmapData::create(kColumns * tileW, 2 * tileH, false, 0xFF1E2029);
+  const auto font = data::Fonts::get("small_tight")->get_font();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const double x0 = static_cast<double>(i % kColumns) * tileW + 3;
+    const double y0 = static_cast<double>(i / kColumns) * tileH + 3;
+    sheet->copyPixels(*tiles[i].face, tiles[i].face->get_rect(), {x0, y0}, nullptr, nullptr, true);
+    font->render(*sheet, tiles[i].who, 0xE2DFD8, 1.0, x0, y0 + faceH + 2, 0);
+    font->render(*sheet, tiles[i].verdict, 0xA0A8B0, 1.0, x0, y0 + faceH + 12, 0);
+  }
+  kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/recurring-sheet.png", sheet->encodePng());
+}
+
+TEST_F(RecurringPeopleTest, TheirStoriesMakeTheNewsTheyShould) {
+  // Roe turned away on day 1; Kesto detained on day 6, not merely denied.
+  struct Case {
+    int32_t day;
+    const char* news;
+  };
+  for (const Case& c : {Case{1, "ROE_TURNED_AWAY"}, Case{6, "KESTO_CAUGHT"}}) {
+    GameState::create();
+    auto day = data::Days::getDay(c.day);
+    DayDriver driver(day);
+    for (int32_t i = 0; i < scriptedOn(c.day); ++i) driver.playVisit(Play::CORRECT);
+    const auto ids = GameState::instance->facts->getValueStringArray(News::getStorageFactPath(c.day));
+    EXPECT_EQ(ids, std::vector<std::string>{c.news}) << "day " << c.day;
+  }
+}
 
 }  // namespace
