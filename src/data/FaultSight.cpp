@@ -73,7 +73,9 @@ class DayDesk {
     rules_ = day.facts->getValueText("Day/Rules", std::string()).value_or("");
     features_ = day.facts->getValueText("Day/Features", std::nullopt);
     const std::string rules = rules_;
-    const auto lookup = [rules](const std::string& lhs) { return lhs == "Day/Rules" ? rules : std::string(); };
+    const auto lookup = [rules](const std::string& lhs) {
+      return lhs == "Day/Rules" ? rules : std::string();
+    };
     collectSaid(Travelers::getDefaultRunOps(lookup, "Intro"), said_);
   }
 

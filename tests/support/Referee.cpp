@@ -132,7 +132,9 @@ bool slipNotForToday(const Day& d, const Entrant& e) {
 }
 
 bool residentCard(const Day& d) { return d.hasRule("RuleResidentCard"); }
-bool noResidentCard(const Day&, const Entrant& e) { return !foreigner(e) && e.paper("ResidentCard") == nullptr; }
+bool noResidentCard(const Day&, const Entrant& e) {
+  return !foreigner(e) && e.paper("ResidentCard") == nullptr;
+}
 bool residentCardExpired(const Day& d, const Entrant& e) {
   const Fact* until = factOf(e, "ResidentCard", "ExpirationDate");
   return until && until->day && *until->day < d.today;
@@ -197,7 +199,8 @@ const std::vector<Rule>& rules() {
       {"Passport", "Every entrant shows a passport.", always, noPassport, Decision::DENY, askPassport},
       {"SameName", "Every paper, and the entrant, give the same name.", always, otherName, Decision::DENY,
        askName},
-      {"SameFace", "The photographs show the face in the window.", always, otherFace, Decision::DENY, askFace},
+      {"SameFace", "The photographs show the face in the window.", always, otherFace, Decision::DENY,
+       askFace},
       {"SameBirthDate", "The papers give one date of birth.", always, otherBirthDate, Decision::DENY, none},
       {"SameIdNumber", "The papers give one document number.", always, otherIdNumber, Decision::DENY, none},
       {"PassportNation", "The passport is the nation's own, with its seal.", always, wrongNation,
@@ -234,8 +237,8 @@ Verdict verdict(const Day& day, const Entrant& entrant) {
     v.decision = Decision::NONE;
     return v;
   }
-  v.keepPassport = day.keepPassportsOf && *day.keepPassportsOf == entrant.nation &&
-                   entrant.paper("Passport") != nullptr;
+  v.keepPassport =
+      day.keepPassportsOf && *day.keepPassportsOf == entrant.nation && entrant.paper("Passport") != nullptr;
   for (const Rule& rule : rules()) {
     if (!rule.inForce(day) || !rule.broken(day, entrant)) continue;
     v.reasons.push_back(rule.id);
