@@ -172,7 +172,7 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
                      "MEDICINE (VOJTA) -5 -", "MEDICINE (BOŘEK) -5 *"}));
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
-  EXPECT_EQ(family.messages.back(), "Snow falls on Grestin. Whatever comes next, it comes tomorrow.");
+  EXPECT_EQ(family.messages.back(), "Snow falls on Kelmstad. Whatever comes next, it comes tomorrow.");
   EXPECT_EQ(factsUnder(), (Facts{{"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "3"},

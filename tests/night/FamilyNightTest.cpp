@@ -51,7 +51,7 @@ TEST_F(FamilyNightTest, TheAttackIsStoredAndToldAtHome) {
        false,
        false,
        "SOLVED",
-       {"The Ministry commends the inspector of Grestin for stopping an attack."}},
+       {"The Ministry commends the inspector of Kelmstad for stopping an attack."}},
       {AttackResult::HIT_TARGET(true), Attack::RUNNER, false, false, "HIT_TARGET_TRANQ", {}},
       {AttackResult::HIT_INNOCENT(false), Attack::RUNNER, false, false, "HIT_INNOCENT_RIFLE", {}},
       {AttackResult::HIT_GUARD(true), Attack::BIKERUNNER, true, false, "HIT_GUARD_TRANQ", {}},
