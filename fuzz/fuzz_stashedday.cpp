@@ -19,7 +19,7 @@
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
-#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDay.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "entrants/Day.h"
 #include "facts/Fact.h"
 #include "papers/PaperId.h"
+#include "persistence/stash/StashedEnv.h"
 #include "rules/Env.h"
-#include "rules/StashEnv.h"
 
 namespace booth {
 

@@ -9,7 +9,7 @@
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "persistence/SaveManager.h"
-#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Game.h"

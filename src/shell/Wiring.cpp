@@ -8,10 +8,10 @@
 #include "night/Family.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashTypes.h"
+#include "persistence/stash/StashedEngine.h"
+#include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
-#include "rules/StashEnv.h"
-#include "rules/engine/StashEngine.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 

@@ -29,7 +29,7 @@
 #include "kit/Unserializer.h"
 #include "media/Art.h"
 #include "media/Lang.h"
-#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDay.h"
 #include "records/Citation.h"
 #include "records/ConfiscatedPaper.h"
 #include "support/ErrorOf.h"

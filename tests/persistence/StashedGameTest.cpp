@@ -13,11 +13,11 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
-#include "persistence/StashedDay.h"
 #include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashTypes.h"
 #include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedBorder.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 

@@ -12,8 +12,8 @@
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
+#include "persistence/stash/StashedEnv.h"
 #include "rules/EnvFixture.h"
-#include "rules/StashEnv.h"
 
 namespace booth {
 namespace {

@@ -21,14 +21,14 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
-#include "persistence/StashedDay.h"
 #include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedBorder.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedEngine.h"
+#include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
-#include "rules/StashEnv.h"
-#include "rules/engine/StashEngine.h"
 #include "shell/GameFixture.h"
 
 using save::SaveManager;

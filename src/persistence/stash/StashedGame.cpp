@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "facts/FactSet.h"
-#include "facts/FactSnapshot.h"
-#include "persistence/StashedDay.h"
+#include "persistence/stash/FactSnapshot.h"
 #include "persistence/stash/SerialFields.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
 
 namespace stash {

@@ -12,10 +12,10 @@
 #include "entrants/Feature.h"
 #include "entrants/Traveler.h"
 #include "papers/PaperId.h"
+#include "persistence/stash/StashedEngine.h"
 #include "rules/ActionResult.h"
 #include "rules/Env.h"
 #include "rules/engine/EngineWord.h"
-#include "rules/engine/StashEngine.h"
 #include "steps/Helper.h"
 
 namespace booth {

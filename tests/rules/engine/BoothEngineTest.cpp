@@ -26,12 +26,12 @@
 #include "kit/Unserializer.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "persistence/stash/StashedEngine.h"
 #include "records/Citation.h"
 #include "records/ConfiscatedPaper.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EndlessRun.h"
-#include "rules/engine/StashEngine.h"
 #include "steps/Helper.h"
 
 namespace booth {

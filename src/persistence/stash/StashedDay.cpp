@@ -1,11 +1,11 @@
-#include "persistence/StashedDay.h"
+#include "persistence/stash/StashedDay.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "facts/FactSet.h"
-#include "facts/FactSnapshot.h"
 #include "kit/SerialRegistry.h"
+#include "persistence/stash/FactSnapshot.h"
 #include "records/Citation.h"
 #include "records/ConfiscatedPaper.h"
 

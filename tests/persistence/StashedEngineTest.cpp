@@ -9,7 +9,7 @@
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
-#include "rules/engine/StashEngine.h"
+#include "persistence/stash/StashedEngine.h"
 #include "support/ErrorOf.h"
 
 namespace {

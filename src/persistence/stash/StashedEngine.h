@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/SerialRecord.h"
-#include "rules/StashEnv.h"
+#include "persistence/stash/StashedEnv.h"
 
 namespace kit {
 class SerialRegistry;

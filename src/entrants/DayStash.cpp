@@ -9,10 +9,10 @@
 #include "entrants/News.h"
 #include "entrants/TravelerName.h"
 #include "facts/FactSet.h"
-#include "facts/FactSnapshot.h"
 #include "kit/SerialRecord.h"
 #include "kit/SerialRegistry.h"
-#include "persistence/StashedDay.h"
+#include "persistence/stash/FactSnapshot.h"
+#include "persistence/stash/StashedDay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rules/engine/StashEngine.h"
+#include "persistence/stash/StashedEngine.h"
 
 #include "kit/SerialRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "facts/FactSnapshot.h"
+#include "persistence/stash/FactSnapshot.h"
 
 #include <stdexcept>
 #include <utility>

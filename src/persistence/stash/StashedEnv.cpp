@@ -1,10 +1,10 @@
-#include "rules/StashEnv.h"
+#include "persistence/stash/StashedEnv.h"
 
 #include <stdexcept>
 
 #include "facts/FactSet.h"
-#include "facts/FactSnapshot.h"
 #include "kit/SerialRegistry.h"
+#include "persistence/stash/FactSnapshot.h"
 
 namespace stash {
 

@@ -12,11 +12,11 @@
 #include "entrants/Day.h"
 #include "entrants/TravelerName.h"
 #include "facts/FactSet.h"
-#include "facts/FactSnapshot.h"
 #include "kit/SerialRecord.h"
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
+#include "persistence/stash/FactSnapshot.h"
 
 namespace booth {
 namespace {
