@@ -76,7 +76,9 @@ std::optional<DockPoint::ReturnHome> DockPoint::returnHome(double x, double y, d
     const double v = dropVel < 1 ? 1 : dropVel + dropAccel;
     r.dropVel = v;
     r.y = top ? y + v : y - v;
-    if (top ? r.y > home.y : r.y < home.y) {
+    // Reaching the slot exactly is landing too: an item whose drop ended
+    // on home.y would otherwise come to rest in the slot without a sound.
+    if (top ? r.y >= home.y : r.y <= home.y) {
       r.y = home.y;
       r.landed = true;
     }

@@ -55,7 +55,8 @@ class DockPoint {
   // One frame of the way back to the slot: back out to the entry side, slide
   // sideways above the slot, drop in. `dt` is the frame time (the first two
   // phases move 500 pixels a second); the drop moves `dropVel` pixels per
-  // call, at least 1, growing by `dropAccel` each call.
+  // call, at least 1, growing by `dropAccel` each call; the call whose drop
+  // reaches or passes the slot puts the item on it and reports the landing.
   std::optional<ReturnHome> returnHome(double x, double y, double dt, double dropVel, double dropAccel) const;
 };
 

@@ -119,14 +119,7 @@ TEST(DockPoint, ReturnsAReleasedItemHomeInThreePhases) {
       {"no time: no sideways movement", DockPointEntry::TOP, 50, 173, 0, 0, 0, {50, 173, 0, false}},
       {"the drop starts at 1 px a call", DockPointEntry::TOP, 113, 160, 0, 0, 0.5, {113, 161, 1, false}},
       {"and grows by the acceleration", DockPointEntry::TOP, 113, 161, 0, 1, 0.5, {113, 162.5, 1.5, false}},
-      {"ending exactly on the slot is not a landing",
-       DockPointEntry::TOP,
-       113,
-       173,
-       0,
-       0,
-       0,
-       {113, 174, 1, false}},
+      {"ending exactly on the slot lands too", DockPointEntry::TOP, 113, 173, 0, 0, 0, {113, 174, 1, true}},
       {"passing the slot lands", DockPointEntry::TOP, 113, 173, 0, 1, 0.5, {113, 174, 1.5, true}},
       {"from below: above the slot backs out downwards",
        DockPointEntry::BOTTOM,
@@ -138,14 +131,14 @@ TEST(DockPoint, ReturnsAReleasedItemHomeInThreePhases) {
        {113, 175, 0, false}},
       {"from below: slides", DockPointEntry::BOTTOM, 200, 175, 0.1, 0, 0, {150, 175, 0, false}},
       {"from below: rises", DockPointEntry::BOTTOM, 113, 176, 0, 1, 0, {113, 175, 1, false}},
-      {"from below: ending on the slot is not a landing",
+      {"from below: ending on the slot lands too",
        DockPointEntry::BOTTOM,
        113,
        175,
        0,
        0,
        0,
-       {113, 174, 1, false}},
+       {113, 174, 1, true}},
       {"from below: passing lands", DockPointEntry::BOTTOM, 113, 176, 0, 1, 2, {113, 174, 3, true}},
       {"from below: at rest", DockPointEntry::BOTTOM, 113, 174, 1, 5, 5, {113, 174, 5, false}},
   };
@@ -168,6 +161,21 @@ TEST(DockPoint, AFullReturnFromAboveLandsOnceAndThenRests) {
   int landings = 0, frames = 0;
   for (; frames < 200; ++frames) {
     const auto r = dock.returnHome(x, y, 1.0 / 60, vel, 50.0 / 60);
+    x = r->x, y = r->y, vel = r->dropVel;
+    landings += r->landed ? 1 : 0;
+  }
+  EXPECT_EQ(Point(x, y), kHome.topLeft());
+  EXPECT_EQ(landings, 1);
+}
+
+TEST(DockPoint, AReturnWhoseDropEndsExactlyOnTheSlotLandsOnce) {
+  // From one pixel above with no speed: a drop of exactly 1 pixel, which
+  // used to bring the item to rest in its slot silently.
+  const DockPoint dock(DockPointEntry::TOP, kHome, {0, 0, 570, 178});
+  double x = kHome.x, y = kHome.y - 1, vel = 0;
+  int landings = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    const auto r = dock.returnHome(x, y, 1.0 / 60, vel, 0);
     x = r->x, y = r->y, vel = r->dropVel;
     landings += r->landed ? 1 : 0;
   }
