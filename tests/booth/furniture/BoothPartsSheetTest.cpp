@@ -79,17 +79,17 @@ class PartsSheet {
 
 // The booth window as the booth stacks it: the wall, the shutter holding
 // the figure, the curtain.
-struct Window {
+struct SheetWindow {
   std::shared_ptr<TravelerSprite> figure;
   std::shared_ptr<Shutter> shutter;
   std::shared_ptr<Curtain> curtain;
 };
 
-Window makeWindow(PartsSheet& sheet, const std::string& text, double x, double y,
-                  const std::shared_ptr<Traveler>& entrant, bool open) {
+SheetWindow makeSheetWindow(PartsSheet& sheet, const std::string& text, double x, double y,
+                            const std::shared_ptr<Traveler>& entrant, bool open) {
   auto clip = sheet.frame(text, x, y, Layout::wall.width, Layout::wall.height);
   clip->addChild(std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/BoothWall.png")));
-  Window w;
+  SheetWindow w;
   w.figure = TravelerSprite::create(Layout::wall.width);
   auto button = ui::Button::create();
   button->addMode("down", Art::getBitmapData("assets/ShutterSwitchDown.png"));
@@ -106,7 +106,7 @@ Window makeWindow(PartsSheet& sheet, const std::string& text, double x, double y
 }
 
 // Poses the figure for progress t of a move, as the walk would at that step.
-void pose(TravelerSprite& figure, Position from, Position to, double t) {
+void poseFigure(TravelerSprite& figure, Position from, Position to, double t) {
   figure.position = from;
   figure.targetPosition = to;
   figure.set_walkT(t);
@@ -123,61 +123,61 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   const double ww = Layout::wall.width + 16, wh = Layout::wall.height + 16;
   double x = 4, y = 4;
   {
-    Window w = makeWindow(sheet, "shutter closed", x, y, man, false);
+    SheetWindow w = makeSheetWindow(sheet, "shutter closed", x, y, man, false);
     w.figure->snapToPosition(Position::CENTER);
   }
   {
-    Window w = makeWindow(sheet, "shutter half open (openT 0.5)", x + ww, y, man, false);
+    SheetWindow w = makeSheetWindow(sheet, "shutter half open (openT 0.5)", x + ww, y, man, false);
     w.figure->snapToPosition(Position::CENTER);
     w.shutter->set_openT(0.5);
   }
   {
-    Window w = makeWindow(sheet, "shutter 0.85: shadow on the head", x + 2 * ww, y, woman, false);
+    SheetWindow w = makeSheetWindow(sheet, "shutter 0.85: shadow on the head", x + 2 * ww, y, woman, false);
     w.figure->snapToPosition(Position::CENTER);
     w.shutter->set_openT(0.85);
   }
   {
-    Window w = makeWindow(sheet, "open: at the window, in colour", x + 3 * ww, y, woman, true);
+    SheetWindow w = makeSheetWindow(sheet, "open: at the window, in colour", x + 3 * ww, y, woman, true);
     w.figure->snapToPosition(Position::CENTER);
   }
   y += wh;
   {
-    Window w = makeWindow(sheet, "walking in from the left, t 0.4", x, y, man, true);
-    pose(*w.figure, Position::LEFT, Position::CENTER, 0.4);
+    SheetWindow w = makeSheetWindow(sheet, "walking in from the left, t 0.4", x, y, man, true);
+    poseFigure(*w.figure, Position::LEFT, Position::CENTER, 0.4);
   }
   {
-    Window w = makeWindow(sheet, "walking in from the right, t 0.7", x + ww, y, woman, true);
-    pose(*w.figure, Position::RIGHT, Position::CENTER, 0.7);
+    SheetWindow w = makeSheetWindow(sheet, "walking in from the right, t 0.7", x + ww, y, woman, true);
+    poseFigure(*w.figure, Position::RIGHT, Position::CENTER, 0.7);
   }
   {
-    Window w = makeWindow(sheet, "at the window, t 0.9: colour returns", x + 2 * ww, y, man, true);
-    pose(*w.figure, Position::LEFT, Position::CENTER, 0.9);
+    SheetWindow w = makeSheetWindow(sheet, "at the window, t 0.9: colour returns", x + 2 * ww, y, man, true);
+    poseFigure(*w.figure, Position::LEFT, Position::CENTER, 0.9);
   }
   {
-    Window w = makeWindow(sheet, "walking out to the right, t 0.6", x + 3 * ww, y, woman, true);
-    pose(*w.figure, Position::CENTER, Position::RIGHT, 0.6);
+    SheetWindow w = makeSheetWindow(sheet, "walking out to the right, t 0.6", x + 3 * ww, y, woman, true);
+    poseFigure(*w.figure, Position::CENTER, Position::RIGHT, 0.6);
   }
   y += wh;
   {
-    Window w = makeWindow(sheet, "struck, t 0.15: the butt comes in", x, y, man, true);
+    SheetWindow w = makeSheetWindow(sheet, "struck, t 0.15: the butt comes in", x, y, man, true);
     w.figure->snapToPosition(Position::CENTER);
     w.figure->walkToPosition(Position::FLOOR);
-    pose(*w.figure, Position::CENTER, Position::FLOOR, 0.15);
+    poseFigure(*w.figure, Position::CENTER, Position::FLOOR, 0.15);
   }
   {
-    Window w = makeWindow(sheet, "struck, t 0.3: falling", x + ww, y, man, true);
+    SheetWindow w = makeSheetWindow(sheet, "struck, t 0.3: falling", x + ww, y, man, true);
     w.figure->snapToPosition(Position::CENTER);
     w.figure->walkToPosition(Position::FLOOR);
-    pose(*w.figure, Position::CENTER, Position::FLOOR, 0.3);
+    poseFigure(*w.figure, Position::CENTER, Position::FLOOR, 0.3);
   }
   {
-    Window w = makeWindow(sheet, "curtain closing (openT 0.5)", x + 2 * ww, y, woman, true);
+    SheetWindow w = makeSheetWindow(sheet, "curtain closing (openT 0.5)", x + 2 * ww, y, woman, true);
     w.figure->snapToPosition(Position::CENTER);
     w.curtain->set_openT(0.5);
     w.figure->set_bodyLightT(0);
   }
   {
-    Window w = makeWindow(sheet, "curtain closed, a camera flash", x + 3 * ww, y, woman, true);
+    SheetWindow w = makeSheetWindow(sheet, "curtain closed, a camera flash", x + 3 * ww, y, woman, true);
     w.figure->snapToPosition(Position::CENTER);
     w.curtain->set_openT(0);
     w.curtain->flashBitmap->set_visible(true);

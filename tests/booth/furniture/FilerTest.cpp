@@ -20,9 +20,9 @@ namespace booth {
 namespace {
 
 // A desk item as far as the filer cares.
-class FakeItem : public kit::Sprite, public IFilerItem {
+class FakeFilerItem : public kit::Sprite, public IFilerItem {
  public:
-  explicit FakeItem(bool filed_) : filed(filed_) {}
+  explicit FakeFilerItem(bool filed_) : filed(filed_) {}
   bool get_isInFiler() const override { return filed; }
   bool filed;
 };
@@ -147,15 +147,15 @@ TEST_F(FilerTest, FiledItemsTakeSlotsTenPixelsApartAboveTheDrawer) {
   auto desk = std::make_shared<kit::Sprite>();
   desk->set_x(7);
   desk->set_y(-3);
-  auto below = std::make_shared<FakeItem>(true);
+  auto below = std::make_shared<FakeFilerItem>(true);
   auto filer = Filer::create(kLabel);
   filer->set_x(Layout::filer.x);
-  auto first = std::make_shared<FakeItem>(true);
-  auto onDesk = std::make_shared<FakeItem>(false);
+  auto first = std::make_shared<FakeFilerItem>(true);
+  auto onDesk = std::make_shared<FakeFilerItem>(false);
   auto other = std::make_shared<kit::Shape>();
-  auto second = std::make_shared<FakeItem>(true);
-  auto third = std::make_shared<FakeItem>(true);
-  auto stranger = std::make_shared<FakeItem>(true);
+  auto second = std::make_shared<FakeFilerItem>(true);
+  auto third = std::make_shared<FakeFilerItem>(true);
+  auto stranger = std::make_shared<FakeFilerItem>(true);
   desk->addChild(below);
   for (const std::shared_ptr<kit::DisplayObject>& child :
        std::vector<std::shared_ptr<kit::DisplayObject>>{filer, first, onDesk, other, second, third})

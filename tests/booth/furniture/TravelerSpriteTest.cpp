@@ -20,7 +20,7 @@
 namespace booth {
 namespace {
 
-constexpr double kBoothWidth = 178;
+constexpr double kFigureWindowWidth = 178;
 
 class TravelerSpriteTest : public FurnitureTest {
  protected:
@@ -82,7 +82,7 @@ class TravelerSpriteTest : public FurnitureTest {
   static void expectPose(const TravelerSprite& figure, const Want& want, double x0) {
     const double W = figure.travelerWidth;
     const Pose got = pose(figure);
-    const double centre = kBoothWidth / 2 - W / 2;
+    const double centre = kFigureWindowWidth / 2 - W / 2;
     EXPECT_NEAR(got.bodyX, x0 + (centre - x0) * want.s, 1e-6);
     EXPECT_NEAR(got.drop, want.drop, 1e-6);
     EXPECT_NEAR(got.scaleX, want.scaleX, 1e-6);
@@ -99,7 +99,7 @@ class TravelerSpriteTest : public FurnitureTest {
 };
 
 TEST_F(TravelerSpriteTest, ANewEntrantGetsItsPicturesAndItsStartSide) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   EXPECT_TRUE(figure->stater.isInState("idle"));
   EXPECT_EQ(figure->get_numChildren(), 0);  // no pictures before an entrant
   const auto man = entrant(true);
@@ -145,7 +145,7 @@ TEST_F(TravelerSpriteTest, ANewEntrantGetsItsPicturesAndItsStartSide) {
 }
 
 TEST_F(TravelerSpriteTest, WalksInFromTheLeftAsASilhouetteAndTurnsToColourAtTheWindow) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->setTraveler(entrant(true));
   sounds();
   const double W = figure->travelerWidth;
@@ -186,7 +186,7 @@ TEST_F(TravelerSpriteTest, WalksInFromTheLeftAsASilhouetteAndTurnsToColourAtTheW
 }
 
 TEST_F(TravelerSpriteTest, WalksOutBothWaysKeepingItsColourOnlyAtFirst) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->setTraveler(entrant(false));
   figure->snapToPosition(Position::CENTER);
   sounds();
@@ -205,13 +205,13 @@ TEST_F(TravelerSpriteTest, WalksOutBothWaysKeepingItsColourOnlyAtFirst) {
     SCOPED_TRACE("step " + std::to_string(row.step));
     steps(row.step - done);
     done = row.step;
-    expectPose(*figure, row, kBoothWidth);
+    expectPose(*figure, row, kFigureWindowWidth);
   }
   steps(21);
   EXPECT_EQ(figure->position, Position::RIGHT);
   EXPECT_TRUE(figure->stater.isInState("idle"));
   // Gone to the right: the picture's left edge at the window's right edge.
-  EXPECT_NEAR(pose(*figure).bodyX, kBoothWidth, 1e-9);
+  EXPECT_NEAR(pose(*figure).bodyX, kFigureWindowWidth, 1e-9);
 
   // Out to the left: at t^1.5 = 0.2 already a silhouette.
   figure->setTraveler(entrant(true));
@@ -232,7 +232,7 @@ TEST_F(TravelerSpriteTest, WalksOutBothWaysKeepingItsColourOnlyAtFirst) {
 }
 
 TEST_F(TravelerSpriteTest, IsStruckDownByTheRifleButt) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->setTraveler(entrant(true));
   figure->snapToPosition(Position::CENTER);
   sounds();
@@ -269,7 +269,7 @@ TEST_F(TravelerSpriteTest, IsStruckDownByTheRifleButt) {
     EXPECT_NEAR(got.light, row.light, 1e-6);
     EXPECT_NEAR(got.drop, row.drop, 1e-5);
     EXPECT_NEAR(got.angle, row.angle, 1e-6);
-    EXPECT_NEAR(got.bodyX, kBoothWidth / 2 - figure->travelerWidth / 2, 1e-6);
+    EXPECT_NEAR(got.bodyX, kFigureWindowWidth / 2 - figure->travelerWidth / 2, 1e-6);
     EXPECT_NEAR(got.scaleX, 1, 1e-9);
     EXPECT_NEAR(got.headScale, 1, 1e-9);
   }
@@ -286,7 +286,7 @@ TEST_F(TravelerSpriteTest, IsStruckDownByTheRifleButt) {
 }
 
 TEST_F(TravelerSpriteTest, ANewWalkWhileOneIsUnderWayKeepsTheFigureInView) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->setTraveler(entrant(true));
   figure->walkToPosition(Position::CENTER);
   steps(30);
@@ -313,11 +313,11 @@ TEST_F(TravelerSpriteTest, ANewWalkWhileOneIsUnderWayKeepsTheFigureInView) {
   steps(4);
   EXPECT_EQ(figure->position, Position::RIGHT);
   EXPECT_TRUE(figure->stater.isInState("idle"));
-  EXPECT_NEAR(pose(*figure).bodyX, kBoothWidth, 1e-9);
+  EXPECT_NEAR(pose(*figure).bodyX, kFigureWindowWidth, 1e-9);
 }
 
 TEST_F(TravelerSpriteTest, BreathesAtTheWindowAfterASnap) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->setTraveler(entrant(false));
   figure->snapToPosition(Position::CENTER);
   EXPECT_TRUE(figure->stater.isInState("breathing"));
@@ -350,7 +350,7 @@ TEST_F(TravelerSpriteTest, BreathesAtTheWindowAfterASnap) {
 }
 
 TEST_F(TravelerSpriteTest, TheShutterShowsASilhouetteOfWhatIsBehindIt) {
-  auto figure = TravelerSprite::create(kBoothWidth);
+  auto figure = TravelerSprite::create(kFigureWindowWidth);
   figure->set_shutterOpenT(0.25);  // kept for the next entrant
   figure->setTraveler(entrant(true));
   const auto& body = *figure->shutterBody;
