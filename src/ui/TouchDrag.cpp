@@ -45,9 +45,17 @@ kit::Point& TouchDrag::applyDecay(kit::Point& pos) {
     return pos;
   }
   clock.update();
-  const double f = std::pow(decay, get_decayPowFactor());
+  return applyDecay(pos, clock.get_dt());
+}
+
+kit::Point& TouchDrag::applyDecay(kit::Point& pos, double dt) {
+  if (touching) return pos;
+  if (!get_hasVel()) {
+    clearVel();
+    return pos;
+  }
+  const double f = std::pow(decay, dt == 0 ? 1 : 60 * dt);
   vel = kit::Point(vel.x * f, vel.y * f);
-  const double dt = clock.get_dt();
   pos.x = std::floor(pos.x + vel.x * dt + 0.5);
   pos.y = std::floor(pos.y + vel.y * dt + 0.5);
   return pos;

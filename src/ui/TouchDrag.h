@@ -45,6 +45,9 @@ class TouchDrag {
   // touching, or once slower than 1 (the velocity is then cleared), `pos`
   // stays as it is.
   kit::Point& applyDecay(kit::Point& pos);
+  // The same step for a frame of `dt` seconds given by the caller (the
+  // clock is left alone): for motion stepped at a fixed rate.
+  kit::Point& applyDecay(kit::Point& pos, double dt);
   void clearVel();
 };
 

@@ -110,6 +110,8 @@ std::shared_ptr<stash::StashedDayScreen> dayScreen() {
       paper("Passport", -3, 0, 2, booth::State::RETURNINGTODOCK, booth::Placement::FILER),
       paper("RuleBook", 400, 77, 5, booth::State::NORMAL, booth::Placement::MOUNT),
   };
+  screen->booth->rerivItates[0]->imprints = {{"approved", 0, kit::Point(12, 30.5)},
+                                             {"reason", 1, kit::Point(-4, 2)}};
   screen->booth->shutterOpen = true;
   screen->booth->time = 93.75;
   screen->border = std::make_shared<stash::StashedBorder>();
@@ -233,6 +235,7 @@ TEST_F(StashedGameTest, ADaySnapshotReadsBackWithItsPapersClockAndPan) {
     EXPECT_EQ(a.page, b.page) << i;
     EXPECT_EQ(a.state, b.state) << i;
     EXPECT_EQ(a.placement, b.placement) << i;
+    EXPECT_EQ(a.imprints, b.imprints) << i;
   }
   EXPECT_TRUE(booth.shutterOpen);
   EXPECT_EQ(booth.time, 93.75);

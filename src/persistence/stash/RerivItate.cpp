@@ -19,12 +19,20 @@ void SerialPoint::setSerialFields(const SerialValue::Fields& fields) {
 }
 
 SerialValue::Fields RerivItate::serialFields() const {
+  std::vector<SerialValue> kept;
+  for (const Imprint& imprint : imprints) {
+    kept.push_back(SerialValue::object({{"ink", SerialValue::text(imprint.ink)},
+                                        {"page", SerialValue::integer(imprint.page)},
+                                        {"x", SerialValue::number(imprint.pos.x)},
+                                        {"y", SerialValue::number(imprint.pos.y)}}));
+  }
   return {
       {"id", SerialValue::text(id)},
       {"pos", SerialValue::instance(std::make_shared<SerialPoint>(pos))},
       {"page", SerialValue::integer(page)},
       {"state", fields::enumValue("booth.State", kStateNames, state)},
       {"placement", fields::enumValue("booth.Placement", kPlacementNames, placement)},
+      {"imprints", SerialValue::array(std::move(kept))},
   };
 }
 
@@ -36,6 +44,15 @@ void RerivItate::setSerialFields(const SerialValue::Fields& in) {
   state = fields::enumFrom<booth::State>(SerialValue::field(in, "state"), "booth.State", kStateNames);
   placement = fields::enumFrom<booth::Placement>(SerialValue::field(in, "placement"), "booth.Placement",
                                                  kPlacementNames);
+  imprints.clear();
+  if (const SerialValue* kept = SerialValue::find(in, "imprints"); kept && !kept->isNull()) {
+    for (const SerialValue& item : kept->asArray()) {
+      const SerialValue::Fields& f = item.asObject();
+      imprints.push_back(
+          {SerialValue::field(f, "ink").asString(), SerialValue::field(f, "page").asInt(),
+           kit::Point(SerialValue::field(f, "x").asFloat(), SerialValue::field(f, "y").asFloat())});
+    }
+  }
 }
 
 }  // namespace stash

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/Point.h"
 #include "kit/SerialRecord.h"
@@ -30,11 +31,23 @@ class RerivItate : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.RerivItate";
 
+  // A stamp imprint on one of the paper's pages: the stamp's ink id, the
+  // page index and the imprint's top-left corner in the page picture.
+  // Written as a plain object in the field "imprints" (a text without the
+  // field reads as no imprints).
+  struct Imprint {
+    std::string ink;
+    int32_t page = 0;
+    kit::Point pos;
+    bool operator==(const Imprint&) const = default;
+  };
+
   std::string id;
   kit::Point pos;
   int32_t page = 0;
   booth::State state = booth::State::NONE;
   booth::Placement placement = booth::Placement::OUTER;
+  std::vector<Imprint> imprints;
 
   std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;

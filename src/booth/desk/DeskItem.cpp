@@ -1,0 +1,495 @@
+#include "booth/desk/DeskItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/BitmapDataUtil.h"
+#include "core/ScreenSettings.h"
+#include "core/StringUtil.h"
+#include "core/Util.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/DisplayObjectContainer.h"
+#include "kit/Graphics.h"
+#include "kit/Matrix.h"
+#include "media/Art.h"
+#include "papers/SoundsDef.h"
+#include "persistence/stash/RerivItate.h"
+#include "ui/DockPoint.h"
+#include "ui/Layout.h"
+#include "ui/TouchGlow.h"
+
+#if __has_include("booth/furniture/Filer.h")
+#include "booth/furniture/Filer.h"
+#define CHECKPOINT_DESK_HAS_FILER 1
+#endif
+
+namespace booth {
+
+namespace {
+
+const kit::Point kPointZero(0, 0);
+
+// x rounded to the nearest whole pixel, halves up.
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+}  // namespace
+
+DeskItem::DeskItem(std::string id_, std::shared_ptr<Filer> filer_, Reveal reveal_, Hide hide_,
+                   FilerType filerType_, std::shared_ptr<const SoundsDef> soundsDef_,
+                   std::shared_ptr<ui::TouchGlows> touchGlows_)
+    : id(std::move(id_)),
+      reveal(reveal_),
+      hide(hide_),
+      filer(std::move(filer_)),
+      filerType(filerType_),
+      soundsDef(std::move(soundsDef_)),
+      touchGlows(std::move(touchGlows_)) {
+  const auto dock = Layout::dockPoints.find(StringUtil::toLowerAscii(id));
+  if (dock != Layout::dockPoints.end()) dockPoint = dock->second;
+
+  innerShadowBitmap = std::make_shared<kit::Bitmap>(nullptr, false);
+  innerShadowBitmap->set_alpha(0.5);
+  addChild(innerShadowBitmap);
+  innerSprite = std::make_shared<kit::Sprite>();
+  addChild(innerSprite);
+  innerBitmap = std::make_shared<kit::Bitmap>(nullptr, false);
+  innerSprite->addChild(innerBitmap);
+  outerSprite = std::make_shared<kit::Sprite>();
+  outerSprite->set_buttonMode(true);
+  outerSprite->set_useHandCursor(true);
+  addChild(outerSprite);
+  filerSprite = std::make_shared<kit::Sprite>();
+  addChild(filerSprite);
+  giveIconBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kGiveIconPath), false);
+  addChild(giveIconBitmap);
+  set_innerShadowOffset(kit::Point(4, 4));
+}
+
+DeskItem::~DeskItem() = default;
+
+std::shared_ptr<DeskItem> DeskItem::create(std::string id, std::shared_ptr<Filer> filer, Reveal reveal,
+                                           Hide hide, FilerType filerType,
+                                           std::shared_ptr<const SoundsDef> soundsDef,
+                                           std::shared_ptr<ui::TouchGlows> touchGlows) {
+  return std::make_shared<DeskItem>(std::move(id), std::move(filer), reveal, hide, filerType,
+                                    std::move(soundsDef), std::move(touchGlows));
+}
+
+void DeskItem::playSound(const std::optional<std::string> SoundsDef::*which) const {
+  if (soundsDef) SoundsDef::play((*soundsDef).*which);
+}
+
+// Layers -------------------------------------------------------------------
+
+void DeskItem::addToParent(kit::DisplayObjectContainer& parent, kit::DisplayObjectContainer* mountLayer) {
+  parent.addChild(sharedFromThis());
+  if (mountSprite && mountLayer) mountLayer->addChild(mountSprite);
+  moveDepthToTop();
+}
+
+void DeskItem::removeFromParent() {
+  if (auto* parent = get_parent()) parent->removeChild(*this);
+  if (mountSprite) {
+    if (auto* parent = mountSprite->get_parent()) parent->removeChild(*mountSprite);
+  }
+}
+
+int32_t DeskItem::filerIndexIn(const kit::DisplayObjectContainer& parent) const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  if (filer && filer->get_parent() == &parent) return parent.getChildIndex(*filer);
+#else
+  (void)parent;
+#endif
+  return -1;
+}
+
+void DeskItem::moveDepthToTop() {
+  kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent) return;
+  const auto& children = parent->children();
+  const int32_t n = parent->get_numChildren();
+  const int32_t filerIndex = filerIndexIn(*parent);
+  const int32_t f = filerIndex >= 0 ? filerIndex : n;
+  std::vector<std::shared_ptr<kit::DisplayObject>> lower;
+  std::vector<std::shared_ptr<kit::DisplayObject>> upper;
+  for (int32_t i = 0; i < n; ++i) {
+    if (i == f || children[i].get() == this) continue;
+    (i < f ? lower : upper).push_back(children[i]);
+  }
+  const auto self = sharedFromThis();
+  if (placement_ == Placement::FILER) {
+    upper.push_back(self);
+    std::stable_sort(upper.begin(), upper.end(),
+                     [](const auto& a, const auto& b) { return a->get_y() < b->get_y(); });
+  } else {
+    lower.push_back(self);
+  }
+  std::vector<std::shared_ptr<kit::DisplayObject>> wanted = std::move(lower);
+  if (filerIndex >= 0) wanted.push_back(children[filerIndex]);
+  wanted.insert(wanted.end(), upper.begin(), upper.end());
+  for (int32_t k = 0; k < static_cast<int32_t>(wanted.size()); ++k) {
+    const auto& at = parent->getChildAt(k);
+    if (at != wanted[k]) parent->swapChildren(*at, *wanted[k]);
+  }
+}
+
+bool DeskItem::isOnTop() const {
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent) return true;
+  const int32_t index = parent->getChildIndex(*this);
+  const int32_t filerIndex = filerIndexIn(*parent);
+  if (filerIndex >= 0) return index == filerIndex - 1;
+  return index == parent->get_numChildren() - 1;
+}
+
+// Looks --------------------------------------------------------------------
+
+void DeskItem::setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
+  outerSize = kit::Point(picture->get_width(), picture->get_height());
+  outerSprite->get_graphics().clear();
+  Util::drawBitmapDataOffsetIntoGraphics(outerSprite->get_graphics(), picture);
+  const auto& icon = giveIconBitmap->get_bitmapData();
+  giveIconBitmap->set_x(outerSize.x * 0.5 - icon->get_width() * 0.5);
+  giveIconBitmap->set_y(-icon->get_height());
+  updateClipRects();
+}
+
+void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape,
+                                  int32_t page) {
+  innerIsOddShape = oddShape;
+  innerPage_ = page;
+  innerSize = kit::Point(picture->get_width(), picture->get_height());
+  if (filerType == FilerType::ONLYFILER) filerSize = innerSize;
+  innerShadowBitmap->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
+  innerShadowBitmap->set_visible(false);
+  innerSprite->removeChildren();
+  innerBitmap->set_bitmapData(picture);
+  innerSprite->addChild(innerBitmap);
+  // The imprints kept with this page go back into its new picture.
+  for (const Imprint& imprint : imprints) {
+    if (imprint.page == innerPage_) printImprint(imprint);
+  }
+  updateClipRects();
+}
+
+void DeskItem::setFilerBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
+  filerSize = kit::Point(picture->get_width(), picture->get_height());
+  filerSprite->get_graphics().clear();
+  Util::drawBitmapDataOffsetIntoGraphics(filerSprite->get_graphics(), picture);
+}
+
+void DeskItem::setMountBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
+  mountSprite = std::make_shared<kit::Sprite>();
+  Util::drawBitmapDataOffsetIntoGraphics(mountSprite->get_graphics(), picture);
+}
+
+void DeskItem::addInnerChild(const std::shared_ptr<kit::DisplayObject>& child) {
+  innerSprite->addChild(child);
+  if (child->kind() != kit::DisplayKind::SPRITE) return;
+  auto& sprite = static_cast<kit::Sprite&>(*child);
+  for (const Imprint& imprint : imprints) {
+    if (imprint.page == innerPage_ && imprint.picture) {
+      printIntoSprite(sprite, imprint.picture, imprint.pos);
+    }
+  }
+}
+
+void DeskItem::addFilerChild(const std::shared_ptr<kit::DisplayObject>& child) {
+  filerSprite->addChild(child);
+}
+
+kit::Point DeskItem::set_innerShadowOffset(const kit::Point& offset) {
+  innerShadowOffset_ = offset;
+  innerShadowBitmap->set_x(offset.x);
+  innerShadowBitmap->set_y(offset.y);
+  return offset;
+}
+
+Placement DeskItem::set_placement(Placement p) {
+  if (!filer && p == Placement::FILER) p = Placement::INNER;
+  placement_ = p;
+  const bool onlyFiler = filerType == FilerType::ONLYFILER;
+  bool outer = false, inner = false, filed = false, mount = false;
+  switch (p) {
+    case Placement::OUTER:
+      outer = true;
+      break;
+    case Placement::INNER:
+      inner = true;
+      break;
+    case Placement::FILER:
+      (onlyFiler ? inner : filed) = true;
+      break;
+    case Placement::MOUNT:
+      outer = mount = !onlyFiler;
+      break;
+  }
+  outerSprite->set_visible(outer);
+  innerSprite->set_visible(inner);
+  filerSprite->set_visible(filed);
+  if (mountSprite) mountSprite->set_visible(mount);
+  innerShadowBitmap->set_visible(false);
+  if (p == Placement::MOUNT && mountSprite) {
+    outerSprite->set_alpha(0.01);
+    outerSprite->set_scaleX(mountSprite->get_width() / outerSize.x);
+    outerSprite->set_scaleY(mountSprite->get_height() / outerSize.y);
+    moveMountToItem();
+  } else {
+    outerSprite->set_alpha(1);
+    outerSprite->set_scaleX(1);
+    outerSprite->set_scaleY(1);
+  }
+  showGiveIcon(false);
+  return p;
+}
+
+void DeskItem::showGiveIcon(bool show) { giveIconBitmap->set_visible(show); }
+
+bool DeskItem::giveIconShown() const { return giveIconBitmap->get_visible(); }
+
+void DeskItem::moveMountToItem() {
+  if (!mountSprite) return;
+  mountSprite->set_x(get_x());
+  mountSprite->set_y(get_y());
+}
+
+// Clipping and clamps ------------------------------------------------------
+
+void DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
+                    const kit::Rectangle& region) {
+  const double ix = roundHalfUp(get_x());
+  const double iy = roundHalfUp(get_y());
+  const kit::Rectangle look(ix + offset.x, iy + offset.y, size.x, size.y);
+  const kit::Rectangle v = look.intersection(region);
+  target.set_scrollRect(kit::Rectangle(v.x - (ix + offset.x), v.y - (iy + offset.y), v.width, v.height));
+  target.set_x(v.x - ix);
+  target.set_y(v.y - iy);
+  if (v.width <= 0 || v.height <= 0) target.set_y(10000);
+}
+
+void DeskItem::updateClipRects() {
+  clip(*innerSprite, kPointZero, innerSize, Layout::boothInnerClip);
+  if (const auto& shadow = innerShadowBitmap->get_bitmapData()) {
+    clip(*innerShadowBitmap, innerShadowOffset_, kit::Point(shadow->get_width(), shadow->get_height()),
+         Layout::boothInnerClip);
+  }
+  clip(*filerSprite, kPointZero, filerSize, Layout::boothInnerClip);
+  outerSprite->set_y(0);
+  if (state == State::REVEALING || state == State::HIDING) {
+    const double h = std::max(0.0, Layout::slotCenter.y - get_y());
+    outerSprite->set_scrollRect(kit::Rectangle(0, h, outerSize.x, outerSize.y));
+    outerSprite->set_y(h);
+  } else if (state != State::GIVING) {
+    const kit::Rectangle area = dockPoint && dockPoint->clip ? *dockPoint->clip : Layout::boothOuter;
+    clip(*outerSprite, kPointZero, outerSize, area);
+  } else {
+    const double g = std::max(0.0, std::min(outerSize.y, Layout::counterTopEdgeY - get_y()));
+    outerSprite->set_scrollRect(kit::Rectangle(0, 0, outerSize.x, g));
+    if (g == 0) outerSprite->set_y(10000);
+  }
+}
+
+void DeskItem::clampInnerOuterPos() {
+  double x = get_x();
+  double y = get_y();
+  if (placement_ == Placement::INNER) {
+    const double mx = innerSize.x < 70 ? innerSize.x : 40;
+    const double my = std::min(innerSize.y, 30.0);
+    const kit::Rectangle& c = Layout::boothInnerClamp;
+    x = std::max(x, c.x - innerSize.x + mx);
+    y = std::max(y, c.y - innerSize.y + my);
+    y = std::min(y, c.bottom() - my);
+    x = std::min(x, c.right() - mx);
+  } else if (placement_ == Placement::OUTER) {
+    const kit::Rectangle& c = Layout::boothOuterClamp;
+    x = std::max(x, c.x);
+    y = std::max(y, c.y);
+    x = std::min(x + outerSize.x * 0.5, c.right()) - outerSize.x * 0.5;
+    y = std::min(y + outerSize.y * 0.5, c.bottom()) - outerSize.y * 0.5;
+  } else {
+    return;
+  }
+  setPos(x, y);
+}
+
+void DeskItem::setPos(double x, double y) {
+  set_x(x);
+  set_y(y);
+}
+
+void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); }
+
+// Hits ---------------------------------------------------------------------
+
+bool DeskItem::hitTestPointVisible(double x, double y) const {
+  if (innerSprite->get_visible()) {
+    if (!Util::getBoundsInStage(*innerSprite, true).contains(x, y)) return false;
+    if (!innerIsOddShape) return true;
+    const auto& picture = innerBitmap->get_bitmapData();
+    if (!picture) return false;
+    const kit::Point local = innerBitmap->globalToLocal(kit::Point(x, y));
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
+    const double tx = std::trunc(local.x), ty = std::trunc(local.y);
+    if (tx < 0 || ty < 0 || tx >= picture->get_width() || ty >= picture->get_height()) return false;
+    return picture->getPixel32(static_cast<int32_t>(tx), static_cast<int32_t>(ty)) >= 0x09000000u;
+  }
+  if (filerSprite->get_visible()) return filerSprite->hitTestPoint(x, y, true);
+  if (outerSprite->get_visible()) {
+    if (dockPoint && dockPoint->clip) {
+      const kit::DisplayObjectContainer* parent = get_parent();
+      if (!parent) return false;
+      const kit::Point p = parent->globalToLocal(kit::Point(x, y));
+      return kit::Rectangle(get_x(), get_y(), outerSize.x, outerSize.y).containsPoint(p);
+    }
+    if (mountSprite && mountSprite->get_visible()) return mountSprite->hitTestPoint(x, y, true);
+    return outerSprite->hitTestPoint(x, y, true);
+  }
+  return false;
+}
+
+std::optional<Hittable> DeskItem::getOuterHittable(const kit::Rectangle& region) const {
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent || !outerSprite->get_visible()) return std::nullopt;
+  if (!Util::getBoundsInStage(*outerSprite, true).intersects(region)) return std::nullopt;
+  return Hittable(*outerSprite, *parent);
+}
+
+std::optional<std::vector<Hittable>> DeskItem::getInnerHittables(const kit::Rectangle& region) const {
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent || placement_ == Placement::MOUNT || !innerSprite->get_visible()) return std::nullopt;
+  if (!Util::getBoundsInStage(*innerSprite, true).intersects(region)) return std::nullopt;
+  std::vector<Hittable> hits;
+  const auto& children = innerSprite->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (Util::getBoundsInStage(**it, true).intersects(region)) hits.emplace_back(**it, *parent);
+  }
+  hits.emplace_back(*innerSprite, *parent);
+  return hits;
+}
+
+// Stamps -------------------------------------------------------------------
+
+bool DeskItem::applyStampInkToInner(const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
+                                    const std::string& inkId) {
+  const auto& picture = innerBitmap->get_bitmapData();
+  if (!ink || !picture || !innerSprite->get_visible()) return false;
+  const kit::Point local = innerBitmap->globalToLocal(stagePos);
+  const kit::Rectangle imprint(local.x, local.y, ink->get_width(), ink->get_height());
+  if (!imprint.intersects(picture->get_rect())) return false;
+  Imprint kept{inkId, innerPage_, local, ink};
+  printImprint(kept);
+  imprints.push_back(std::move(kept));
+  return true;
+}
+
+void DeskItem::printImprint(const Imprint& imprint) {
+  const auto& picture = innerBitmap->get_bitmapData();
+  if (!picture || !imprint.picture) return;
+  const kit::BitmapData& ink = *imprint.picture;
+  const kit::Point local = imprint.pos;
+  const kit::Rectangle v =
+      kit::Rectangle(local.x, local.y, ink.get_width(), ink.get_height()).intersection(picture->get_rect());
+  if (v.isEmpty()) return;
+  const kit::Rectangle source(std::max(0.0, v.x - local.x), std::max(0.0, v.y - local.y), v.width, v.height);
+  picture->copyPixels(ink, source, kit::Point(v.x, v.y), nullptr, nullptr, true);
+  for (const auto& child : innerSprite->children()) {
+    if (child->kind() == kit::DisplayKind::SPRITE) {
+      printIntoSprite(static_cast<kit::Sprite&>(*child), imprint.picture, local);
+    }
+  }
+}
+
+void DeskItem::printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
+                               const kit::Point& pagePos) {
+  pasteBitmapDataIntoSprite(sprite, ink, innerBitmap->localToGlobal(pagePos));
+}
+
+bool DeskItem::pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
+                                         const kit::Point& stagePos) {
+  if (!ink) return false;
+  const kit::Point local = sprite.globalToLocal(stagePos);
+  const kit::Rectangle imprint(local.x, local.y, ink->get_width(), ink->get_height());
+  // The sprite's own content, wherever in its space it lies (an emblem is
+  // drawn away from its sprite's origin), inside its scroll rectangle.
+  kit::Rectangle area = sprite.getBounds(&sprite);
+  if (const auto& scroll = sprite.get_scrollRect()) area = area.intersection(*scroll);
+  const kit::Rectangle cover = area.intersection(imprint);
+  if (cover.isEmpty()) return false;
+  const kit::Matrix move = Util::createTranslationMatrix(local.x, local.y);
+  kit::Graphics& g = sprite.get_graphics();
+  g.beginBitmapFill(ink, &move, false, false);
+  g.drawRect(cover.x, cover.y, cover.width, cover.height);
+  g.endFill();
+  return true;
+}
+
+// Snapshot -----------------------------------------------------------------
+
+bool DeskItem::makeStash(stash::RerivItate& record) const {
+  if (state != State::REVEALING && state != State::NORMAL && state != State::RETURNINGTODOCK) return false;
+  record.state = state;
+  record.pos = kit::Point(get_x(), get_y());
+  record.placement = placement_.value_or(Placement::OUTER);
+  record.imprints.clear();
+  for (const Imprint& imprint : imprints) {
+    if (!imprint.ink.empty()) record.imprints.push_back({imprint.ink, imprint.page, imprint.pos});
+  }
+  return true;
+}
+
+void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::optional<kit::Point>& revealPos,
+                                const InkLookup& inks) {
+  if (dockPoint) wasDragged = true;
+  if (record.state != State::REVEALING && record.state != State::RETURNINGTODOCK) {
+    state = State::NORMAL;
+    setPos(record.pos.x, record.pos.y);
+    set_placement(record.placement);
+    updateClipRects();
+  } else {
+    startRevealAnim(revealPos);
+    animCountdown = 0;
+    animateReveal(0.1);
+  }
+  imprints.clear();
+  for (const auto& kept : record.imprints) {
+    if (!std::isfinite(kept.pos.x) || !std::isfinite(kept.pos.y)) continue;
+    auto picture = inks ? inks(kept.ink) : nullptr;
+    if (!picture) continue;
+    imprints.push_back(Imprint{kept.ink, kept.page, kept.pos, std::move(picture)});
+    if (kept.page == innerPage_) printImprint(imprints.back());
+  }
+}
+
+// Filer helpers --------------------------------------------------------------
+
+std::optional<kit::Point> DeskItem::filerSlotLocal() const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  if (filer) return filer->getLocalSlotPos(*this);
+#endif
+  return std::nullopt;
+}
+
+std::optional<kit::Point> DeskItem::filerSlotInParent() const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  if (filer) return filer->localToParent(filer->getLocalSlotPos(*this));
+#endif
+  return std::nullopt;
+}
+
+kit::Point DeskItem::parentToFiler(const kit::Point& p) const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (filer && parent) return filer->globalToLocal(parent->localToGlobal(p));
+#endif
+  return p;
+}
+
+kit::Point DeskItem::filerToParent(const kit::Point& p) const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  if (filer) return filer->localToParent(p);
+#endif
+  return p;
+}
+
+}  // namespace booth

@@ -1,0 +1,287 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/Bitmap.h"
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+#include "kit/Sprite.h"
+#include "papers/FilerType.h"
+#include "papers/Reveal.h"
+#include "persistence/stash/DeskItemEnums.h"
+#include "ui/Hittable.h"
+#include "ui/TouchDrag.h"
+
+namespace kit {
+class BitmapData;
+class DisplayObjectContainer;
+}  // namespace kit
+namespace stash {
+class RerivItate;
+}
+namespace ui {
+class TouchGlows;
+}
+
+namespace booth {
+
+class DockPoint;
+class Filer;
+class SoundsDef;
+
+// How a desk item goes away when told to hide: sliding off (left off the
+// counter, down off the desk), or gliding into its slot in the filer.
+// Declaration order is the index.
+enum class Hide : int32_t { OFFBOTTOM = 0, TOFILER = 1 };
+
+// A stamp imprint kept with the page it was pressed on, so that a page
+// drawn again (turned away and back, redrawn after its facts changed,
+// rebuilt from a snapshot) shows it again. `pos` is the imprint's top-left
+// corner in the page picture's pixels; `ink` names the imprint for the
+// snapshot (empty: it is not written there).
+struct Imprint {
+  std::string ink;
+  int32_t page = 0;
+  kit::Point pos;
+  std::shared_ptr<kit::BitmapData> picture;
+};
+
+// The draggable thing through which one document exists in the booth. It
+// shows one of four looks by where it lies (its placement): the small
+// closed picture on the counter (OUTER), the open page on the desk (INNER),
+// the filed envelope in the filer (FILER), or the mounted picture on the
+// wall (MOUNT). Its state says what it is doing (revealing, lying still or
+// dragged, returning to its dock, hiding, being handed back...).
+//
+// The document builds it, installs its pictures and starts its reveal; the
+// booth binds its callbacks, adds it to the desk layer (and its mounted
+// picture to the wall layer), feeds it pointer input and steps it once a
+// frame. Positions are canvas pixels in the parent layer's coordinates;
+// stage positions are canvas pixels times the screen scale
+// (ScreenSettings::resMult).
+//
+// Motion runs in fixed steps of 1/60 s whatever the frame rate: a frame's
+// time is gathered and spent in whole steps (at most six a frame), and
+// every speed given "per frame" is per step.
+class DeskItem : public kit::Sprite {
+ public:
+  // Seconds of a printing reveal, and the wait before a bottom print.
+  static constexpr double kPrintCountdownMax = 3.0;
+  static constexpr double kPrintDelay = 3.0;
+  // Seconds of the throw onto the desk, and the wait before it.
+  static constexpr double kSpitCountdownMax = 0.5;
+  static constexpr double kSpitDelay = 0.0;
+  // The largest pointer travel, in canvas pixels, that still is a click.
+  static constexpr double kDragClickDist = 3.0;
+  // One motion step, and the most steps one frame may take.
+  static constexpr double kStep = 1.0 / 60.0;
+  static constexpr int32_t kMaxStepsPerFrame = 6;
+  // The give icon above the closed picture.
+  static constexpr const char* kGiveIconPath = "assets/GiveIcon.png";
+
+  using ItemCallback = std::function<void(DeskItem&)>;
+  using FlagCallback = std::function<void(DeskItem&, bool)>;
+  // Turns the ink id of a kept imprint back into its picture (the stamp
+  // tray's imprint of that id); null drops the imprint.
+  using InkLookup = std::function<std::shared_ptr<kit::BitmapData>(const std::string& ink)>;
+
+  // Builds the item with all its looks empty and shown, in state NORMAL
+  // and without a placement; the first reveal or restore chooses the look.
+  // `filer` and `touchGlows` may be null (a day without a filer, a mouse
+  // screen); `soundsDef` may be null, and then the item plays none of its
+  // own sounds. Throws the asset pack's error without the give icon.
+  DeskItem(std::string id, std::shared_ptr<Filer> filer, Reveal reveal, Hide hide, FilerType filerType,
+           std::shared_ptr<const SoundsDef> soundsDef, std::shared_ptr<ui::TouchGlows> touchGlows);
+  ~DeskItem() override;
+  static std::shared_ptr<DeskItem> create(std::string id, std::shared_ptr<Filer> filer, Reveal reveal,
+                                          Hide hide, FilerType filerType,
+                                          std::shared_ptr<const SoundsDef> soundsDef,
+                                          std::shared_ptr<ui::TouchGlows> touchGlows);
+
+  // The document kind's id; in lower case the key of its dock point.
+  std::string id;
+  bool dragging = false;
+  // Raised with the release's stage position when a press ends without
+  // moving further than the click distance.
+  std::function<void(const kit::Point&)> onClick;
+  bool wasDragged = false;
+  ItemCallback whenGiven;
+  FlagCallback whenPutInFiler;
+  FlagCallback whenRemoveFromFiler;
+  ItemCallback whenHidden;
+  FlagCallback whenMounted;
+  // Whether the item may be handed back now; asked at every drag step
+  // outside the desk and filer and at every drag end. Unbound: never.
+  std::function<bool(DeskItem&)> testGiveable;
+  // Whether a hit area of the open page is a link.
+  std::function<bool(const Hittable&)> testHasLink;
+
+  std::shared_ptr<kit::Sprite> outerSprite;
+  std::shared_ptr<kit::Sprite> innerSprite;
+  std::shared_ptr<kit::Sprite> filerSprite;
+  // Null until setMountBitmapData; lives in the wall layer.
+  std::shared_ptr<kit::Sprite> mountSprite;
+  kit::Point dragStartOffset;
+  kit::Point dragStartStagePos;
+  Placement dragStartPlacement = Placement::OUTER;
+  kit::Point dragCurStagePos;
+  bool draggingMoved = false;
+  // Pixels per step of the current fall or slide.
+  double dropVel = 0;
+  kit::Point outerSize{10, 10};
+  kit::Point innerSize{10, 10};
+  kit::Point filerSize{10, 10};
+  std::shared_ptr<kit::Bitmap> innerShadowBitmap;
+  std::shared_ptr<kit::Bitmap> innerBitmap;
+  bool innerIsOddShape = false;
+  std::shared_ptr<kit::Bitmap> giveIconBitmap;
+  State state = State::NORMAL;
+  // Seconds left of a printing or throwing reveal.
+  double animCountdown = 0;
+  Reveal reveal;
+  Hide hide;
+  std::shared_ptr<Filer> filer;
+  // The item's position in the filer's own coordinates while filed.
+  kit::Point posInFiler{0, 20};
+  FilerType filerType;
+  bool putInFilerOnce = false;
+  bool removedFromFilerOnce = false;
+  std::shared_ptr<const SoundsDef> soundsDef;
+  ui::TouchDrag touchDrag{0.75};
+  int32_t touchGlowId = -1;
+  std::shared_ptr<ui::TouchGlows> touchGlows;
+  std::shared_ptr<DockPoint> dockPoint;
+  // The imprints pressed on the item's pages, oldest first.
+  std::vector<Imprint> imprints;
+
+  bool isOnDesk() const { return placement_ == Placement::INNER; }
+  bool isInFiler() const { return placement_ == Placement::FILER; }
+  bool isOnWall() const { return placement_ == Placement::MOUNT; }
+  bool isHiding() const { return state == State::HIDING; }
+  bool isHidden() const { return state == State::HIDDEN; }
+  bool wasGiven() const { return state == State::GIVEN; }
+  bool hasDockPoint() const { return dockPoint != nullptr; }
+
+  // Layers.
+  // Adds the item to the desk layer and its mounted picture (when it has
+  // one) to the wall layer, then restacks it.
+  void addToParent(kit::DisplayObjectContainer& parent, kit::DisplayObjectContainer* mountLayer);
+  void removeFromParent();
+  // Restacks the item among its siblings: items outside the filer below
+  // the filer, the restacked one on top of them; filed items above the
+  // filer, a lower one over a higher one.
+  void moveDepthToTop();
+
+  // Looks. Each draws from the given picture itself (no copy).
+  void setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
+  // Installs an open page, removing the marks of the page before; `page`
+  // names the page for the imprints kept with it, which are printed into
+  // the new picture (and into the marks added afterwards).
+  void setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape, int32_t page = 0);
+  void setFilerBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
+  void setMountBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
+  // A mark on top of the open page; a sprite receives the imprints kept
+  // with the page.
+  void addInnerChild(const std::shared_ptr<kit::DisplayObject>& child);
+  void addFilerChild(const std::shared_ptr<kit::DisplayObject>& child);
+  // The page the open look shows, as given to setInnerBitmapData.
+  int32_t get_innerPage() const { return innerPage_; }
+
+  // None until the first reveal or restore.
+  std::optional<Placement> get_placement() const { return placement_; }
+  // Chooses the look; FILER without a filer becomes INNER. Returns the
+  // placement taken.
+  Placement set_placement(Placement placement);
+  const kit::Point& get_innerShadowOffset() const { return innerShadowOffset_; }
+  kit::Point set_innerShadowOffset(const kit::Point& offset);
+
+  // Cuts each look to its region (the open page, its shadow and the filed
+  // look to the desk; the closed picture to the outer view, to its dock's
+  // clip, above the slot while revealing or hiding, above the counter's
+  // edge while being handed back).
+  void updateClipRects();
+  void clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
+            const kit::Rectangle& region);
+  // Keeps an item on the desk or the counter inside its clamp area.
+  void clampInnerOuterPos();
+
+  // Hits. Stage points and rectangles.
+  bool hitTestPointVisible(double x, double y) const;
+  std::optional<Hittable> getOuterHittable(const kit::Rectangle& region) const;
+  // The marks of the open page under the region, topmost first, then the
+  // page itself; none when the open page is not shown or not under it.
+  std::optional<std::vector<Hittable>> getInnerHittables(const kit::Rectangle& region) const;
+
+  // Stamps. Prints the imprint into the open page (blended over it) and
+  // into its marks drawn as sprites, and keeps it with the page (under
+  // `ink` in the snapshot); false, changing nothing, when the page is not
+  // shown or the imprint misses it.
+  bool applyStampInkToInner(const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
+                            const std::string& inkId = "");
+  bool pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
+                                 const kit::Point& stagePos);
+
+  // Snapshot. Writes pos, state, placement and the named imprints while
+  // the item is revealing, lying still or returning to its dock; false,
+  // writing nothing, in any other state.
+  bool makeStash(stash::RerivItate& record) const;
+  // Puts the item back as recorded; a revealing item replays its reveal at
+  // once. The recorded imprints replace the item's, their pictures found
+  // by `inks` (an ink it does not know is dropped), and those of the shown
+  // page are printed into it.
+  void restoreFromStash(const stash::RerivItate& record, const std::optional<kit::Point>& revealPos,
+                        const InkLookup& inks = nullptr);
+
+  // Motion.
+  void startRevealAnim(const std::optional<kit::Point>& pos = std::nullopt);
+  void animateReveal(double dt);
+  void startHideAnim(std::optional<Hide> hide = std::nullopt);
+  void animateHide(double dt);
+  void returnToDock();
+  void initInFiler(const kit::Point& pos);
+  bool isOverFiler(const kit::Point& pos) const;
+  // Begins a drag; false, changing nothing, unless the item lies still and
+  // is not being dragged. A drag of another item of the same layer still
+  // in progress (its release never came, or a second touch) is ended
+  // first, as if released where its pointer was last.
+  bool startCustomDrag(const kit::Point& stagePos);
+  void updateCustomDrag(const kit::Point& stagePos, double dt);
+  // Ends the drag and applies the drop; nothing when no drag is in
+  // progress.
+  void endCustomDrag(const kit::Point& stagePos);
+  // The frame's motion: its time spent in fixed steps.
+  void onEnterFrame(double dt);
+  // One motion step of kStep seconds.
+  void step();
+
+ private:
+  void playSound(const std::optional<std::string> SoundsDef::*which) const;
+  bool isOnTop() const;
+  void showGiveIcon(bool show);
+  bool giveIconShown() const;
+  void setPos(double x, double y);
+  void roundPos();
+  void moveMountToItem();
+  void printImprint(const Imprint& imprint);
+  void printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
+                       const kit::Point& pagePos);
+  // Filer helpers: null-safe.
+  std::optional<kit::Point> filerSlotLocal() const;
+  std::optional<kit::Point> filerSlotInParent() const;
+  kit::Point parentToFiler(const kit::Point& p) const;
+  kit::Point filerToParent(const kit::Point& p) const;
+  int32_t filerIndexIn(const kit::DisplayObjectContainer& parent) const;
+  void animateStep(double dt);
+
+  std::optional<Placement> placement_;
+  kit::Point innerShadowOffset_{4, 4};
+  int32_t innerPage_ = 0;
+  double stepTime_ = 0;
+};
+
+}  // namespace booth

@@ -1,0 +1,562 @@
+// The desk item's motion: dragging and the drop zones, the per-step update,
+// the reveals and the hides.
+#include <algorithm>
+#include <cmath>
+
+#include "booth/desk/DeskItem.h"
+#include "core/ScreenSettings.h"
+#include "core/Util.h"
+#include "kit/Bitmap.h"
+#include "kit/DisplayObjectContainer.h"
+#include "media/Speaker.h"
+#include "papers/SoundsDef.h"
+#include "ui/BoothLayout.h"
+#include "ui/DockPoint.h"
+#include "ui/Layout.h"
+#include "ui/TouchGlow.h"
+
+#if __has_include("booth/furniture/Filer.h")
+#include "booth/furniture/Filer.h"
+#define CHECKPOINT_DESK_HAS_FILER 1
+#endif
+
+namespace booth {
+
+namespace {
+
+// The larger of the two axis distances, each floored to whole pixels.
+double travel(const kit::Point& from, const kit::Point& to) {
+  return std::max(std::floor(std::abs(to.x - from.x)), std::floor(std::abs(to.y - from.y)));
+}
+
+// A countdown less one step, never below 0; kept on the grid of whole
+// steps, so that a print's phases fall on the same steps however the time
+// was summed.
+double countDown(double c, double dt) {
+  const double left = std::max(0.0, c - dt);
+  const double steps = std::round(left / DeskItem::kStep);
+  return std::abs(left / DeskItem::kStep - steps) < 1e-6 ? steps / 60 : left;
+}
+
+// The x at which a page of that width lies centred on the desk.
+double deskCentredX(double width) {
+  const kit::Rectangle& desk = Layout::desk;
+  return std::floor(std::floor(desk.x + desk.width * 0.5) - width * 0.5);
+}
+
+}  // namespace
+
+// Dragging ---------------------------------------------------------------------
+
+bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
+  kit::DisplayObjectContainer* parent = get_parent();
+  if (state != State::NORMAL || dragging || !parent) return false;
+  // Only one drag is under way at a time: one of another item still open
+  // (its release was lost, or this press is a second touch) ends first,
+  // dropped where its pointer was last.
+  const auto siblings = parent->children();
+  for (const auto& child : siblings) {
+    auto* other = dynamic_cast<DeskItem*>(child.get());
+    if (other && other != this && other->dragging) other->endCustomDrag(other->dragCurStagePos);
+  }
+  if (state != State::NORMAL || get_parent() != parent) return false;
+
+  const kit::Point local = parent->globalToLocal(stagePos);
+  dragging = true;
+  draggingMoved = false;
+  dragStartPlacement = placement_.value_or(Placement::OUTER);
+  wasDragged = true;
+  if (placement_ == Placement::OUTER && dockPoint) {
+    const kit::Point lifted = dockPoint->get_toasterPos();
+    setPos(lifted.x, lifted.y);
+    updateClipRects();
+  } else if (placement_ == Placement::INNER && touchGlows) {
+    if (const auto hits = getInnerHittables(kit::Rectangle(stagePos.x, stagePos.y, 1, 1))) {
+      for (const Hittable& hit : *hits) {
+        if (testHasLink && testHasLink(hit)) {
+          touchGlowId = touchGlows->createGlow(hit.rect);
+          break;
+        }
+      }
+    }
+  }
+  dragStartOffset = kit::Point(local.x - get_x(), local.y - get_y());
+  dragStartStagePos = stagePos;
+  dragCurStagePos = stagePos;
+  touchDrag.start(local, kit::Point(get_x(), get_y()));
+  if (!isOnTop()) playSound(&SoundsDef::toTop);
+  moveDepthToTop();
+  return true;
+}
+
+void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
+  (void)dt;
+  kit::DisplayObjectContainer* parent = get_parent();
+  if (!dragging || !parent) return;
+  dragCurStagePos = stagePos;
+  const kit::Point local = parent->globalToLocal(stagePos);
+  touchDrag.update(local);
+  const bool onlyFiler = filerType == FilerType::ONLYFILER;
+  double x = get_x();
+  double y = get_y();
+  if (filerType != FilerType::NONE && isOverFiler(local)) {
+    set_placement(Placement::FILER);
+    const bool keepGrip =
+        dragStartPlacement == Placement::FILER || (onlyFiler && dragStartPlacement == Placement::INNER);
+    x = keepGrip ? local.x - dragStartOffset.x : local.x - filerSize.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset.y : local.y - filerSize.y * 0.5;
+    setPos(x, y);
+#ifdef CHECKPOINT_DESK_HAS_FILER
+    if (filer) filer->openIfClosed();
+#endif
+  } else if (Layout::boothInner.containsPoint(local)) {
+    set_placement(Placement::INNER);
+    const bool keepGrip =
+        dragStartPlacement == Placement::INNER || (onlyFiler && dragStartPlacement == Placement::FILER);
+    x = keepGrip ? local.x - dragStartOffset.x : local.x - innerSize.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset.y : local.y - innerSize.y * 0.5;
+    setPos(x, y);
+    clampInnerOuterPos();
+    showGiveIcon(false);
+  } else {
+    const bool giveable = testGiveable && testGiveable(*this);
+    if (mountSprite && !giveable && local.y <= 100) {
+      set_placement(Placement::MOUNT);
+      const double w = mountSprite->get_width();
+      const double h = mountSprite->get_height();
+      const bool keepGrip = dragStartPlacement == Placement::MOUNT;
+      x = keepGrip ? local.x - dragStartOffset.x : local.x - w * 0.5;
+      y = keepGrip ? local.y - dragStartOffset.y : local.y - h * 0.5;
+      const kit::Rectangle& wall = Layout::wall;
+      x = std::max(wall.left() - w * 0.5, std::min(x, wall.right() - w * 0.5));
+      y = std::max(wall.top() - h * 0.5, y);
+      setPos(x, y);
+      moveMountToItem();
+    } else {
+      const bool keepGrip = dragStartPlacement == Placement::OUTER;
+      x = keepGrip ? local.x - dragStartOffset.x : local.x - outerSize.x * 0.5;
+      y = keepGrip ? local.y - dragStartOffset.y : local.y - outerSize.y * 0.5;
+      setPos(x, y);
+      set_placement(Placement::OUTER);
+      if (dockPoint) {
+        kit::Point centre(get_x() + outerSize.x * 0.5, get_y() + outerSize.y * 0.5);
+        dockPoint->clampDrag(centre);
+        setPos(centre.x - outerSize.x * 0.5, centre.y - outerSize.y * 0.5);
+      } else {
+        clampInnerOuterPos();
+      }
+      showGiveIcon(giveable && Layout::give.contains(local.x, get_y() + outerSize.y));
+    }
+  }
+  roundPos();
+  moveMountToItem();
+  const double moved = travel(dragStartStagePos, stagePos);
+  const int32_t resMult = ScreenSettings::resMult();
+  if (!draggingMoved && moved > resMult) {
+    playSound(&SoundsDef::dragStart);
+    draggingMoved = true;
+  }
+  if (touchGlowId >= 0 && moved > kDragClickDist * resMult) {
+    if (touchGlows) touchGlows->destroyGlow(touchGlowId);
+    touchGlowId = -1;
+  }
+  innerShadowBitmap->set_visible(placement_ == Placement::INNER && draggingMoved);
+  moveDepthToTop();
+  updateClipRects();
+}
+
+void DeskItem::endCustomDrag(const kit::Point& stagePos) {
+  if (!dragging) return;
+  // A callback may drop the item's last owner.
+  const auto keep = sharedFromThis();
+  dragging = false;
+  if (draggingMoved) playSound(&SoundsDef::dragStop);
+  draggingMoved = false;
+  touchDrag.stop();
+  innerShadowBitmap->set_visible(false);
+  moveDepthToTop();
+  updateClipRects();
+  if (touchGlows && touchGlowId >= 0) {
+    touchGlows->destroyGlow(touchGlowId);
+    touchGlowId = -1;
+  }
+  if (placement_ == Placement::FILER) {
+    posInFiler = parentToFiler(kit::Point(get_x(), get_y()));
+    const bool first = !putInFilerOnce;
+    putInFilerOnce = true;
+    if (whenPutInFiler) whenPutInFiler(*this, first);
+  } else if (placement_ == Placement::MOUNT) {
+    set_y(get_y() + 2);
+    moveMountToItem();
+  }
+  if (dragStartPlacement == Placement::FILER && placement_ != Placement::FILER) {
+    const bool first = !removedFromFilerOnce;
+    removedFromFilerOnce = true;
+    if (whenRemoveFromFiler) whenRemoveFromFiler(*this, first);
+  }
+  if (mountSprite && whenMounted) whenMounted(*this, placement_ == Placement::MOUNT);
+  dropVel = 0;
+  const bool giveable = testGiveable && testGiveable(*this);
+  if (giveable && giveIconShown()) state = State::GIVING;
+  showGiveIcon(false);
+  if (travel(dragStartStagePos, stagePos) < kDragClickDist * ScreenSettings::resMult() && onClick)
+    onClick(stagePos);
+}
+
+bool DeskItem::isOverFiler(const kit::Point& pos) const {
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!filer || !parent) return false;
+  const kit::Rectangle bounds = filer->getBounds(parent);
+  const double left = Layout::desk.x;
+  const kit::Rectangle zone(left, bounds.y, bounds.right() - left, bounds.height + 1000);
+  return zone.containsPoint(pos);
+#else
+  (void)pos;
+  return false;
+#endif
+}
+
+void DeskItem::initInFiler(const kit::Point& pos) {
+  setPos(pos.x, pos.y);
+  moveDepthToTop();
+  posInFiler = parentToFiler(pos);
+}
+
+void DeskItem::returnToDock() {
+  if (!dockPoint) return;
+  moveDepthToTop();
+  state = State::RETURNINGTODOCK;
+}
+
+// The frame ----------------------------------------------------------------------
+
+void DeskItem::onEnterFrame(double dt) {
+  if (!(dt > 0)) return;
+  stepTime_ += dt;
+  int32_t steps = 0;
+  // A step is taken once its time has (within rounding) come.
+  while (stepTime_ >= kStep - 1e-9 && steps < kMaxStepsPerFrame) {
+    stepTime_ -= kStep;
+    step();
+    ++steps;
+  }
+  if (steps == kMaxStepsPerFrame || stepTime_ < 0) stepTime_ = std::max(0.0, std::min(stepTime_, kStep));
+}
+
+void DeskItem::step() {
+  const auto keep = sharedFromThis();
+  const double dt = kStep;
+  switch (state) {
+    case State::HIDING:
+      animateHide(dt);
+      break;
+    case State::HIDDEN:
+    case State::GIVEN:
+    case State::NONE:
+      break;
+    case State::REVEALING:
+      animateReveal(dt);
+      break;
+    case State::GIVING:
+      if (get_y() <= Layout::counterTopEdgeY) {
+        dropVel = dropVel < 1 ? 1 : dropVel + 50 * dt;
+        set_y(get_y() + dropVel);
+        updateClipRects();
+      } else {
+        set_visible(false);
+        state = State::GIVEN;
+        if (whenGiven) whenGiven(*this);
+      }
+      break;
+    case State::RETURNINGTODOCK:
+      if (placement_ == Placement::OUTER) {
+        state = State::NORMAL;
+        updateClipRects();
+        break;
+      }
+      if (Layout::boothLayout == BoothLayout::OUTER_LEFT) {
+        set_x(get_x() - 750 * dt);
+        if (get_x() < Layout::boothInner.left() - innerSize.x * 0.5) {
+          set_x(std::floor(Layout::boothInner.left() - outerSize.x * 0.5));
+          set_y(get_y() + std::floor(innerSize.y * 0.5));
+          set_placement(Placement::OUTER);
+        }
+      } else {
+        set_y(get_y() - 750 * dt);
+        if (get_y() < Layout::boothInner.top() - innerSize.y * 0.5) {
+          set_x(get_x() + std::floor(innerSize.x * 0.5));
+          set_y(std::floor(Layout::boothInner.top() - outerSize.y * 0.5));
+          set_placement(Placement::OUTER);
+        }
+      }
+      updateClipRects();
+      setPos(std::floor(get_x()), std::floor(get_y()));
+      break;
+    case State::NORMAL:
+      if (dragging) break;
+      switch (placement_.value_or(Placement::OUTER)) {
+        case Placement::OUTER:
+          if (dockPoint) {
+            const auto r = dockPoint->returnHome(get_x(), get_y(), dt, dropVel, 50 * dt);
+            if (r) {
+              setPos(r->x, r->y);
+              dropVel = r->dropVel;
+            }
+            updateClipRects();
+            if (r && r->landed) {
+              playSound(&SoundsDef::drop);
+              playSound(&SoundsDef::dragStop);
+            }
+          } else {
+            const double floorY = Layout::outerFloorMidY - outerSize.y * 0.5;
+            if (get_y() < floorY) {
+              kit::Point p(get_x(), get_y());
+              touchDrag.applyDecay(p, dt);
+              setPos(p.x, p.y);
+              clampInnerOuterPos();
+              dropVel = dropVel < 1 ? 1 : dropVel + 50 * dt;
+              set_y(get_y() + dropVel);
+              if (get_y() >= floorY) {
+                set_y(floorY);
+                playSound(&SoundsDef::drop);
+                playSound(&SoundsDef::dragStop);
+                touchDrag.clearVel();
+              }
+            } else {
+              dropVel = 0;
+              set_y(floorY);
+            }
+            updateClipRects();
+          }
+          break;
+        case Placement::FILER:
+          if (const auto target = filerSlotLocal()) {
+            const kit::Point at = filerToParent(posInFiler);
+            setPos(at.x, at.y);
+            const double dx = target->x - posInFiler.x;
+            const double dy = target->y - posInFiler.y;
+            if (dx * dx + dy * dy < 1) {
+              posInFiler = *target;
+            } else {
+              posInFiler = kit::Point(Util::lerp(posInFiler.x, target->x, 0.5),
+                                      Util::lerp(posInFiler.y, target->y, 0.5));
+              updateClipRects();
+            }
+          }
+          break;
+        case Placement::INNER:
+          if (touchDrag.get_hasVel()) {
+            kit::Point p(get_x(), get_y());
+            touchDrag.applyDecay(p, dt);
+            setPos(p.x, p.y);
+            clampInnerOuterPos();
+            updateClipRects();
+          }
+          break;
+        case Placement::MOUNT:
+          break;
+      }
+      break;
+  }
+  moveMountToItem();
+}
+
+// Reveals ---------------------------------------------------------------------------
+
+void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
+  state = State::REVEALING;
+  dropVel = 0;
+  set_visible(true);
+  const kit::Rectangle& desk = Layout::desk;
+  Reveal::Kind kind = reveal.kind();
+  // What needs a dock or a filer comes in another way without one.
+  if (kind == Reveal::Kind::DOCKED && !dockPoint) kind = Reveal::Kind::FROMSLOT;
+  const std::optional<kit::Point> slot = kind == Reveal::Kind::INFILER ? filerSlotLocal() : std::nullopt;
+  switch (kind) {
+    case Reveal::Kind::DOCKED:
+      setPos(dockPoint->home.x, dockPoint->home.y);
+      set_placement(Placement::OUTER);
+      break;
+    case Reveal::Kind::FROMSLOT:
+      setPos(std::floor(Layout::slotCenter.x - outerSize.x * 0.5), Layout::slotCenter.y - outerSize.y);
+      set_placement(Placement::OUTER);
+      playSound(&SoundsDef::dragStart);
+      break;
+    case Reveal::Kind::PRINTBOTTOM:
+      setPos(deskCentredX(innerSize.x), desk.bottom());
+      animCountdown = kPrintCountdownMax + kPrintDelay;
+      set_placement(Placement::INNER);
+      break;
+    case Reveal::Kind::SPITFROMRIGHT:
+      setPos(desk.right(), desk.top() + 80);
+      animCountdown = kSpitCountdownMax + kSpitDelay;
+      set_placement(Placement::INNER);
+      SoundsDef::play(std::string("paper-spit"));
+      break;
+    case Reveal::Kind::ONDESK:
+      setPos(desk.x + reveal.x(), desk.y + reveal.y());
+      set_placement(Placement::INNER);
+      break;
+    case Reveal::Kind::INFILER:
+      if (slot) {
+        posInFiler = *slot;
+        const kit::Point at = filerToParent(posInFiler);
+        setPos(at.x, at.y);
+        set_placement(Placement::FILER);
+      } else {
+        setPos(desk.x + 4, desk.y + 4);
+        set_placement(Placement::INNER);
+      }
+      break;
+    case Reveal::Kind::PRINTTOP:
+      setPos(deskCentredX(innerSize.x), desk.top() - innerSize.y);
+      animCountdown = kPrintCountdownMax;
+      set_placement(Placement::INNER);
+      SoundsDef::play(std::string("photo-print"));
+      break;
+    case Reveal::Kind::ONWALL: {
+      const kit::Point at = pos.value_or(Layout::wall.topLeft());
+      setPos(at.x, at.y);
+      set_placement(Placement::MOUNT);
+      break;
+    }
+  }
+  updateClipRects();
+}
+
+void DeskItem::animateReveal(double dt) {
+  const double c = animCountdown;
+  const double p = std::max(0.0, 1 - c / 3);
+  const double p2 = std::max(0.0, 1 - (c - dt) / 3);
+  const kit::Rectangle& desk = Layout::desk;
+  const double h = innerSize.y;
+  Reveal::Kind kind = reveal.kind();
+  if (kind == Reveal::Kind::DOCKED && !dockPoint) kind = Reveal::Kind::FROMSLOT;
+  const auto pullOut = [&](double from, double to) {
+    const double u = Util::lerpScale(p, 0.8, 1, 0, 1);
+    const double u2 = Util::lerpScale(p2, 0.8, 1, 0, 1);
+    set_y(Util::lerp(from, to, 1 - std::pow(1 - u, 5)));
+    innerShadowBitmap->set_visible(u < 0.5);
+    if (u < 0.5 && u2 >= 0.5) playSound(&SoundsDef::dragStop);
+  };
+  const auto endPrintStep = [&] {
+    animCountdown = countDown(c, dt);
+    if (animCountdown == 0) {
+      state = State::NORMAL;
+      innerShadowBitmap->set_visible(false);
+    }
+    updateClipRects();
+    moveDepthToTop();
+  };
+  switch (kind) {
+    case Reveal::Kind::FROMSLOT: {
+      const double target = Layout::outerFloorMidY - outerSize.y * 0.5;
+      set_y(std::min(get_y() + 350 * dt, target));
+      updateClipRects();
+      if (get_y() >= target) {
+        state = State::NORMAL;
+        playSound(&SoundsDef::drop);
+      }
+      break;
+    }
+    case Reveal::Kind::PRINTBOTTOM: {
+      const double bottom = desk.bottom();
+      if (p < 0.8) {
+        const double n = std::trunc((h - 1) / 20);
+        const double s = p / 0.8 * n, s2 = p2 / 0.8 * n;
+        const double k = std::trunc(s), q = s - k;
+        const double k2 = std::trunc(s2), q2 = s2 - k2;
+        set_y(bottom - (20 * k + std::min(40 * q, 20.0)));
+        if (k2 != k || (p == 0 && p2 > 0)) {
+          SoundsDef::play(std::string(k2 == n ? "printer-tear" : "printer-feed"));
+        }
+        if (k2 == k && q < 0.5 && q2 >= 0.5) SoundsDef::play(std::string("printer-line"));
+      } else {
+        pullOut(bottom - (h - 20), bottom - (h + 20));
+      }
+      endPrintStep();
+      break;
+    }
+    case Reveal::Kind::PRINTTOP: {
+      const double top = desk.top();
+      if (p < 0.8) {
+        set_y(Util::lerp(top - h, top - 40, p / 0.8));
+      } else {
+        pullOut(top - 40, top + 20);
+      }
+      endPrintStep();
+      break;
+    }
+    case Reveal::Kind::SPITFROMRIGHT: {
+      const double f = std::clamp(1 - c / kSpitCountdownMax, 0.0, 1.0);
+      set_x(Util::lerp(desk.right(), desk.right() - innerSize.x - 20, 1 - std::pow(1 - f, 4)));
+      animCountdown = countDown(c, dt);
+      if (animCountdown == 0) {
+        state = State::NORMAL;
+        innerShadowBitmap->set_visible(false);
+      } else {
+        innerShadowBitmap->set_visible(true);
+      }
+      updateClipRects();
+      break;
+    }
+    case Reveal::Kind::DOCKED:
+    case Reveal::Kind::ONDESK:
+    case Reveal::Kind::INFILER:
+    case Reveal::Kind::ONWALL:
+      state = State::NORMAL;
+      updateClipRects();
+      break;
+  }
+  roundPos();
+}
+
+// Hides -----------------------------------------------------------------------------
+
+void DeskItem::startHideAnim(std::optional<Hide> newHide) {
+  state = State::HIDING;
+  dropVel = 0;
+  playSound(&SoundsDef::dragStart);
+  if (newHide) hide = *newHide;
+}
+
+void DeskItem::animateHide(double dt) {
+  double x = get_x();
+  double y = get_y();
+  bool ended = false;
+  // Without a filer a hide into it slides away instead.
+  const std::optional<kit::Point> target = hide == Hide::TOFILER ? filerSlotInParent() : std::nullopt;
+  if (target) {
+    if (std::abs(x - target->x) > 0.5) {
+      x = Util::lerp(x, target->x, 0.2);
+    } else if (std::abs(y - target->y) > 0.5) {
+      x = target->x;
+      y = Util::lerp(y, target->y, 0.2);
+    } else {
+      x = target->x;
+      y = target->y;
+      ended = true;
+    }
+    set_placement(Layout::boothOuter.contains(x, y) ? Placement::OUTER : Placement::FILER);
+  } else {
+    dropVel += 200 * dt;
+    if (placement_ == Placement::OUTER) {
+      x -= dropVel;
+      ended = x < -outerSize.x;
+    } else {
+      y += dropVel;
+      ended = y > Layout::desk.bottom();
+    }
+  }
+  setPos(x, y);
+  if (ended) {
+    state = State::HIDDEN;
+    if (whenHidden) whenHidden(*this);
+  } else {
+    moveDepthToTop();
+    updateClipRects();
+  }
+}
+
+}  // namespace booth

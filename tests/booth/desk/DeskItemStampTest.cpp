@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "booth/desk/DeskFixture.h"
+#include "booth/desk/DeskItem.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/SerialValue.h"
+#include "kit/Serializer.h"
+#include "kit/Unserializer.h"
+#include "persistence/stash/RerivItate.h"
+#include "persistence/stash/StashTypes.h"
+
+namespace {
+
+using booth::DeskItem;
+using booth::FilerType;
+using booth::Placement;
+using booth::Reveal;
+using booth::State;
+using kit::Point;
+
+constexpr uint32_t kChalk = 0xFFE2DFD8;
+constexpr uint32_t kKhaki = 0xFFA9B48C;
+constexpr uint32_t kRed = 0xFFCC2E2E;
+constexpr uint32_t kHalfInk = 0x80141519;
+
+// A page of 60 x 40 in chalk lying open at (188, 10) with one mark, a
+// 10 x 10 khaki sprite at (50, 15) of the page; the stamp's imprint is
+// 10 x 6 in stamp red with its top-left pixel half-clear ink.
+class DeskItemStampTest : public support::DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    ink = plain(10, 6, kRed);
+    ink->setPixel32(0, 0, kHalfInk);
+    // The half-clear pixel blended once over chalk.
+    auto once = plain(1, 1, kChalk);
+    once->copyPixels(*ink, kit::Rectangle(0, 0, 1, 1), Point(0, 0), nullptr, nullptr, true);
+    blendedOnce = once->getPixel32(0, 0);
+    ASSERT_NE(blendedOnce, kChalk);
+  }
+
+  std::shared_ptr<DeskItem> openPage() {
+    auto item = makeItem("Passport", Reveal::ONDESK(10, 10));
+    frames(*item, 1);
+    showPage(*item, 0);
+    return item;
+  }
+
+  // Draws the page anew, as the document does when it shows a page.
+  static void showPage(DeskItem& item, int32_t page) {
+    item.setInnerBitmapData(plain(60, 40, kChalk), false, page);
+    auto mark = std::make_shared<kit::Sprite>();
+    mark->get_graphics().beginFill(kKhaki & 0xFFFFFF);
+    mark->get_graphics().drawRect(0, 0, 10, 10);
+    mark->get_graphics().endFill();
+    mark->set_name("MARK#0");
+    mark->set_x(50);
+    mark->set_y(15);
+    item.addInnerChild(mark);
+  }
+
+  // The desk layer as shown (booth coordinates), read at a page pixel.
+  uint32_t shown(double px, double py) {
+    auto canvas = kit::BitmapData::create(600, 250, true, 0);
+    canvas->draw(*deskLayer);
+    return canvas->getPixel32(static_cast<int32_t>(188 + px), static_cast<int32_t>(10 + py));
+  }
+
+  // The stage position of a page pixel.
+  static Point onPage(double px, double py) { return stageAt(188 + px, 10 + py); }
+
+  std::shared_ptr<kit::BitmapData> ink;
+  uint32_t blendedOnce = 0;
+};
+
+TEST_F(DeskItemStampTest, AnImprintHalfOverTheEdgePrintsItsOverlapIntoThePageAndItsMarks) {
+  auto item = openPage();
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
+  const auto& page = *item->innerBitmap->get_bitmapData();
+  EXPECT_EQ(page.getPixel32(55, 20), blendedOnce);
+  EXPECT_EQ(page.getPixel32(59, 25), kRed);
+  EXPECT_EQ(page.getPixel32(54, 20), kChalk);
+  EXPECT_EQ(page.getPixel32(55, 26), kChalk);
+  EXPECT_EQ(shown(56, 21), kRed) << "printed over the mark too";
+  EXPECT_EQ(shown(54, 21), kKhaki) << "the mark beside the imprint";
+  EXPECT_EQ(shown(56, 25), kRed);
+  ASSERT_EQ(item->imprints.size(), 1u);
+  EXPECT_EQ(item->imprints[0].page, 0);
+  EXPECT_EQ(item->imprints[0].pos.x, 55);
+  EXPECT_EQ(item->imprints[0].pos.y, 20);
+  // A miss, and a page that is not shown, print nothing.
+  EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(-20, 20)));
+  EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(60, 0)));
+  item->set_placement(Placement::OUTER);
+  EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(10, 10)));
+  EXPECT_EQ(item->imprints.size(), 1u);
+}
+
+TEST_F(DeskItemStampTest, AStampedPageTurnedAwayAndBackAndRedrawnIsStillStamped) {
+  auto item = openPage();
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
+  showPage(*item, 1);
+  EXPECT_EQ(shown(56, 21), kKhaki) << "the next page is clean";
+  EXPECT_EQ(item->innerBitmap->get_bitmapData()->getPixel32(56, 25), kChalk);
+  showPage(*item, 0);
+  EXPECT_EQ(shown(56, 21), kRed);
+  EXPECT_EQ(shown(56, 25), kRed);
+  showPage(*item, 0);
+  EXPECT_EQ(item->innerBitmap->get_bitmapData()->getPixel32(55, 20), blendedOnce)
+      << "printed once per drawing";
+  EXPECT_EQ(shown(56, 21), kRed);
+}
+
+TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
+  auto item = openPage();
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(5, 5)));  // no ink id: not kept in the snapshot
+  stash::RerivItate record;
+  ASSERT_TRUE(item->makeStash(record));
+  ASSERT_EQ(record.imprints.size(), 1u);
+  const std::string text =
+      kit::Serializer::run(kit::SerialValue::instance(std::make_shared<stash::RerivItate>(record)));
+  const auto back =
+      kit::Unserializer::run(text, stash::StashTypes::registry()).asInstanceOf<stash::RerivItate>();
+  EXPECT_EQ(back->imprints, record.imprints);
+  EXPECT_EQ(back->imprints[0].ink, "approved");
+
+  const auto inks = [this](const std::string& id) { return id == "approved" ? ink : nullptr; };
+  auto restored = openPage();
+  restored->restoreFromStash(*back, std::nullopt, inks);
+  EXPECT_EQ(restored->state, State::NORMAL);
+  EXPECT_EQ(restored->get_placement(), Placement::INNER);
+  EXPECT_EQ(restored->innerBitmap->get_bitmapData()->getPixel32(55, 20), blendedOnce);
+  EXPECT_EQ(shown(56, 21), kRed);
+  EXPECT_EQ(restored->innerBitmap->get_bitmapData()->getPixel32(6, 6), kChalk) << "the unnamed one is gone";
+  restored->removeFromParent();
+
+  // Restored onto another page, the imprint waits for its own.
+  auto elsewhere = openPage();
+  showPage(*elsewhere, 1);
+  elsewhere->restoreFromStash(*back, std::nullopt, inks);
+  EXPECT_EQ(shown(56, 21), kKhaki);
+  showPage(*elsewhere, 0);
+  EXPECT_EQ(shown(56, 21), kRed);
+  elsewhere->removeFromParent();
+
+  // An ink the booth no longer knows is dropped.
+  auto unknown = openPage();
+  unknown->restoreFromStash(*back, std::nullopt, [](const std::string&) { return nullptr; });
+  EXPECT_TRUE(unknown->imprints.empty());
+  EXPECT_EQ(shown(56, 21), kKhaki);
+}
+
+TEST_F(DeskItemStampTest, ASnapshotWithoutImprintsReadsAsNone) {
+  stash::RerivItate record;
+  record.id = "Passport";
+  record.imprints.push_back({"denied", 2, Point(1, 2)});
+  auto fields = record.serialFields();
+  std::erase_if(fields, [](const auto& field) { return field.first == "imprints"; });
+  stash::RerivItate older;
+  older.imprints.push_back({"approved", 0, Point(0, 0)});
+  older.setSerialFields(fields);
+  EXPECT_EQ(older.id, "Passport");
+  EXPECT_TRUE(older.imprints.empty());
+}
+
+TEST_F(DeskItemStampTest, OnlyItemsRevealingLyingStillOrReturningAreWrittenAndRevealsReplayOnRestore) {
+  auto item = openPage();
+  item->set_x(250.5);
+  stash::RerivItate record;
+  ASSERT_TRUE(item->makeStash(record));
+  EXPECT_EQ(record.state, State::NORMAL);
+  EXPECT_EQ(record.pos.x, 250.5);
+  EXPECT_EQ(record.placement, Placement::INNER);
+  for (State state : {State::HIDING, State::HIDDEN, State::GIVING, State::GIVEN}) {
+    stash::RerivItate untouched;
+    untouched.pos = Point(-1, -1);
+    item->state = state;
+    EXPECT_FALSE(item->makeStash(untouched));
+    EXPECT_EQ(untouched.pos.x, -1);
+    EXPECT_EQ(untouched.state, State::NONE);
+  }
+  // A printing reveal recorded mid-way ends at once, where it ends.
+  auto printed = makeItem("Passport", Reveal::PRINTBOTTOM());
+  stash::RerivItate revealing;
+  revealing.state = State::REVEALING;
+  printed->restoreFromStash(revealing, std::nullopt);
+  EXPECT_EQ(printed->state, State::NORMAL);
+  EXPECT_EQ(printed->get_y(), 157);
+  // One out of the slot goes on dropping.
+  auto slot = makeItem("Passport", Reveal::FROMSLOT());
+  slot->restoreFromStash(revealing, std::nullopt);
+  EXPECT_EQ(slot->state, State::REVEALING);
+  frames(*slot, 6);
+  EXPECT_EQ(slot->state, State::NORMAL);
+  // A docked item counts as picked up once restored.
+  auto docked = makeItem("Rules", Reveal::DOCKED());
+  stash::RerivItate home;
+  home.state = State::NORMAL;
+  home.pos = Point(113, 174);
+  home.placement = Placement::OUTER;
+  docked->restoreFromStash(home, std::nullopt);
+  EXPECT_TRUE(docked->wasDragged);
+  EXPECT_EQ(docked->get_placement(), Placement::OUTER);
+}
+
+}  // namespace
