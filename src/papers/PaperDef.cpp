@@ -19,6 +19,12 @@ PaperDef::PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, 
     : id(XmlAccess::att(element, "id")),
       nation(XmlAccess::optAtt(element, "nation").value_or("")),
       outerImageName(XmlAccess::att(element, "outer")) {
+  // "Citation_2" names the third citation, so a kind id with "_" could
+  // never be told from a copy of another kind.
+  if (id.find('_') != std::string::npos) {
+    throw XmlAccess::Error("paper " + id + " has \"_\" in its id, which separates a kind from a copy's index",
+                           element.offset_debug());
+  }
   mountImageName = XmlAccess::optAtt(element, "mount");
   tradeForPaperId = XmlAccess::optAtt(element, "trade");
   fromTraveler = XmlAccess::flag(element, "fromtraveler", false);

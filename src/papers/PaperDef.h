@@ -33,8 +33,9 @@ class PaperDef {
   // Reads the element with the file's sound sets. `portrait` chooses the
   // pages' portrait pictures. Throws XmlAccess::Error (with the element's
   // place) for a missing "id" or "outer", for the errors of its pages and
-  // marks, and for a kind without a page ("paper Passport has no page"),
-  // which could never be shown.
+  // marks, for a kind without a page ("paper Passport has no page"),
+  // which could never be shown, and for a kind id with "_" (the separator
+  // of a copy's index in document ids).
   PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, bool portrait);
 
   // The first mark, pages in order and marks in page order, whose text is
