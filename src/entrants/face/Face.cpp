@@ -126,15 +126,25 @@ void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box,
   const int32_t y = row >= 0 && row < image.get_height() ? static_cast<int32_t>(row) : -1;
   // An opaque picture stays opaque.
   const uint32_t alpha = bitmap.get_transparent() ? 0 : 0xFF000000u;
-  std::array<uint32_t, 5> from{};
-  std::array<uint32_t, 5> to{};
-  for (int32_t k = 0; k < 5; ++k) {
-    from[static_cast<size_t>(k)] = image.getPixel32(10 * k, 0);
-    to[static_cast<size_t>(k)] = (y < 0 ? 0 : image.getPixel32(10 * k, y)) | alpha;
+  // Five source colours, and the shaded skin as a sixth where the image
+  // has its column; otherwise the sixth maps the first to itself.
+  const size_t keys = image.get_width() >= 60 ? 6 : 5;
+  std::array<uint32_t, 6> from{};
+  std::array<uint32_t, 6> to{};
+  for (size_t k = 0; k < keys; ++k) {
+    const int32_t x = 10 * static_cast<int32_t>(k);
+    from[k] = image.getPixel32(x, 0);
+    to[k] = (y < 0 ? 0 : image.getPixel32(x, y)) | alpha;
+  }
+  if (keys == 5) {
+    from[5] = from[0];
+    to[5] = to[0];
   }
   const int32_t w = bitmap.get_width();
   const int32_t h = bitmap.get_height();
-  if (std::find(from.begin(), from.end(), outside) != from.end()) box = {0, 0, w, h};
+  if (std::find(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(keys), outside) !=
+      from.begin() + static_cast<std::ptrdiff_t>(keys))
+    box = {0, 0, w, h};
   box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
   if (box.empty()) {
     bitmap.markChanged();
@@ -144,9 +154,9 @@ void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box,
   // the first against the pixel as it was, four pixels at a time where the
   // processor can.
 #if defined(__SSE2__)
-  __m128i fromV[5];
-  __m128i toV[5];
-  for (size_t k = 0; k < 5; ++k) {
+  __m128i fromV[6];
+  __m128i toV[6];
+  for (size_t k = 0; k < 6; ++k) {
     fromV[k] = _mm_set1_epi32(static_cast<int32_t>(from[k]));
     toV[k] = _mm_set1_epi32(static_cast<int32_t>(to[k]));
   }
@@ -158,7 +168,7 @@ void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box,
     for (; px + 4 <= box.x1; px += 4) {
       const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + px));
       __m128i now = was;
-      for (size_t k = 5; k-- > 0;) {
+      for (size_t k = 6; k-- > 0;) {
         const __m128i equal = _mm_cmpeq_epi32(was, fromV[k]);
         now = _mm_or_si128(_mm_and_si128(equal, toV[k]), _mm_andnot_si128(equal, now));
       }
@@ -168,7 +178,7 @@ void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box,
     for (; px < box.x1; ++px) {
       const uint32_t was = pixels[px];
       uint32_t now = was;
-      for (size_t k = 5; k-- > 0;) now = was == from[k] ? to[k] : now;
+      for (size_t k = 6; k-- > 0;) now = was == from[k] ? to[k] : now;
       pixels[px] = now;
     }
   }
@@ -302,7 +312,126 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
   return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(picture), drawn, std::move(*piece)});
 }
 
+// What a pixel of a head drawn in the face colours is, for the view from
+// behind.
+enum class HeadPixel { kClear, kSkin, kEdge, kOther };
+
+HeadPixel headPixelOf(uint32_t c) {
+  if ((c >> 24) == 0) return HeadPixel::kClear;
+  if (c == Piece::kFaceColor1 || c == Piece::kFaceColor2 || c == Piece::kFaceColor3) return HeadPixel::kSkin;
+  if (c == Piece::kFaceColor0 || c == Piece::kClothesColor0 || c == Piece::kClothesColor1)
+    return HeadPixel::kEdge;
+  return HeadPixel::kOther;
+}
+
 }  // namespace
+
+std::shared_ptr<kit::BitmapData> Face::backOfHead(const kit::BitmapData& head, double noseY) {
+  auto back = head.clone();
+  const int32_t w = head.get_width();
+  const int32_t h = head.get_height();
+  const auto kind = [&](int32_t x, int32_t y) {
+    return x < 0 || y < 0 || x >= w || y >= h ? HeadPixel::kClear : headPixelOf(head.getPixel32(x, y));
+  };
+  int32_t top = -1;
+  for (int32_t y = 0; y < h && top < 0; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (kind(x, y) != HeadPixel::kClear) {
+        top = y;
+        break;
+      }
+  if (top < 0) return back;
+  // Each column's hair from the top: the run of hair (or hat) below the
+  // outline, in the upper half of the head above the nose (never an eye or
+  // a brow), which the back of the head repeats downwards.
+  const double hairEnd = top + (noseY - top) * 0.5;
+  std::vector<std::vector<uint32_t>> columnHair(static_cast<size_t>(w));
+  for (int32_t x = 0; x < w; ++x) {
+    int32_t y = 0;
+    while (y < h && kind(x, y) == HeadPixel::kClear) ++y;
+    if (y < h && kind(x, y) == HeadPixel::kEdge) ++y;
+    for (; y < hairEnd && kind(x, y) == HeadPixel::kOther && columnHair[static_cast<size_t>(x)].size() < 6;
+         ++y)
+      columnHair[static_cast<size_t>(x)].push_back(head.getPixel32(x, y));
+  }
+  // Each row's hair at its sides (a band of hair round a bald head).
+  std::vector<std::vector<uint32_t>> sideHair(static_cast<size_t>(h));
+  // A column without hair of its own borrows the nearest one's; on a head
+  // bare on top the band takes its row's own side hair.
+  const auto hairAt = [&](int32_t x, int32_t y) -> std::optional<uint32_t> {
+    for (int32_t d = 0; d < w; ++d)
+      for (const int32_t c : {x - d, x + d}) {
+        if (c < 0 || c >= w || columnHair[static_cast<size_t>(c)].empty()) continue;
+        const std::vector<uint32_t>& run = columnHair[static_cast<size_t>(c)];
+        return run[static_cast<size_t>(y - top) % run.size()];
+      }
+    const std::vector<uint32_t>& side = sideHair[static_cast<size_t>(y)];
+    if (side.empty()) return std::nullopt;
+    return side[static_cast<size_t>(x) % side.size()];
+  };
+  // The rows: those with hair (or a hat) on both sides of the face are
+  // covered by it from behind; a head whose top is hair is covered down to
+  // the nose at least; below, the nape shows skin.
+  std::vector<bool> hairRow(static_cast<size_t>(h), false);
+  std::vector<int32_t> left(static_cast<size_t>(h), -1), right(static_cast<size_t>(h), -1);
+  for (int32_t y = 0; y < h; ++y) {
+    int32_t l = 0;
+    while (l < w && kind(l, y) == HeadPixel::kClear) ++l;
+    if (l == w) continue;
+    int32_t r = w - 1;
+    while (kind(r, y) == HeadPixel::kClear) --r;
+    left[static_cast<size_t>(y)] = l;
+    right[static_cast<size_t>(y)] = r;
+    const auto runFrom = [&](int32_t x, int32_t step, bool keep) {
+      if (kind(x, y) == HeadPixel::kEdge) x += step;
+      int32_t n = 0;
+      for (; kind(x, y) == HeadPixel::kOther; x += step, ++n)
+        if (keep) sideHair[static_cast<size_t>(y)].push_back(head.getPixel32(x, y));
+      return n;
+    };
+    hairRow[static_cast<size_t>(y)] = runFrom(l, 1, true) >= 2 && runFrom(r, -1, false) >= 2;
+  }
+  int32_t hairTop = 0, hairCount = 0;
+  for (int32_t y = top; y < top + 3 && y < h; ++y)
+    for (int32_t x = left[static_cast<size_t>(y)]; x >= 0 && x <= right[static_cast<size_t>(y)]; ++x) {
+      const HeadPixel k = kind(x, y);
+      if (k == HeadPixel::kClear) continue;
+      ++hairCount;
+      if (k != HeadPixel::kSkin) ++hairTop;
+    }
+  const bool hairOnTop = hairCount > 0 && hairTop * 3 > hairCount * 2;
+  int32_t lowest = -1;
+  for (int32_t y = 0; y < h; ++y)
+    if (hairRow[static_cast<size_t>(y)]) lowest = y;
+  const int32_t covered = hairOnTop ? std::max(lowest, static_cast<int32_t>(std::floor(noseY))) : lowest;
+  // The span the last row with side hair had: rows forced below it stay
+  // inside it, so that the ears keep their place.
+  int32_t spanL = -1, spanR = -1;
+  for (int32_t y = top; y < h; ++y) {
+    const int32_t l = left[static_cast<size_t>(y)];
+    const int32_t r = right[static_cast<size_t>(y)];
+    if (l < 0) continue;
+    if (hairRow[static_cast<size_t>(y)]) spanL = l, spanR = r;
+    const bool hair = hairRow[static_cast<size_t>(y)] || (hairOnTop && y <= covered);
+    for (int32_t x = l; x <= r; ++x) {
+      const HeadPixel k = kind(x, y);
+      if (k == HeadPixel::kClear) continue;
+      const bool edge = kind(x - 1, y) == HeadPixel::kClear || kind(x + 1, y) == HeadPixel::kClear ||
+                        kind(x, y - 1) == HeadPixel::kClear || kind(x, y + 1) == HeadPixel::kClear;
+      if (hair && spanL >= 0 && x > spanL && x < spanR) {
+        if (const auto c = hairAt(x, y)) back->setPixel32(x, y, *c);
+      } else if (!hair && y > covered && k == HeadPixel::kOther && !edge) {
+        // The nape: what the face showed (eyes, mouth, beard) is skin
+        // from behind, in the hair's shadow just below it.
+        back->setPixel32(x, y, y <= covered + 2 ? Piece::kFaceColor3 : Piece::kFaceColor1);
+      } else if (!hair && y > covered && k == HeadPixel::kSkin && y <= covered + 1) {
+        back->setPixel32(x, y, Piece::kFaceColor3);
+      }
+    }
+  }
+  back->markChanged();
+  return back;
+}
 
 Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
   // Each flip bit mirrors its own part.
@@ -379,6 +508,7 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
   headDrawn_[3] = headDrawn.y1;
   headAt_ = headAt;
   headOnlyChinPos = chin;
+  headOnlyNoseY = headAt.transformPoint(hNose).y;
 
   if (forDoc) return;
 
@@ -436,7 +566,9 @@ std::shared_ptr<kit::BitmapData> Face::getDocBitmapData(double scale, bool flip,
 std::shared_ptr<kit::BitmapData> Face::getPhotoHeadBitmapData(bool front) const {
   auto photo = kit::BitmapData::create(50, 50, true, 0);
   const double scale = 0.5001;
-  const kit::BitmapData& headOnly = *get_headOnlyBitmapData();
+  std::shared_ptr<kit::BitmapData> back;
+  if (!front) back = backOfHead(*get_headOnlyBitmapData(), headOnlyNoseY);
+  const kit::BitmapData& headOnly = front ? *get_headOnlyBitmapData() : *back;
   const kit::Point centre(headOnly.get_width() / 2.0, headOnly.get_height() / 2.0);
   kit::Matrix at = placing(centre, front ? scale : -scale, scale, {25, 25});
   const kit::Point chin = at.transformPoint(headOnlyChinPos);

@@ -34,8 +34,10 @@ class Face {
   // The head's outline colour (Piece::kFaceColor0) without alpha; its
   // topmost pixel gives the height.
   static constexpr uint32_t kHeadColor = 0x5A4440;
-  // Row 0 holds the five source colours at x = 0, 10, 20, 30 and 40;
-  // palette p holds their replacements at the same x in row 10 p.
+  // Row 0 holds the source colours at x = 0, 10, 20, 30 and 40 (the three
+  // face colours and the two clothes colours) and, in an image 60 or more
+  // wide, the shaded skin at x = 50; palette p holds their replacements at
+  // the same x in row 10 p.
   static constexpr const char* kPalettePath = "assets/FacePalette.png";
 
   // Composes the face. Throws the asset pack's error for a part index
@@ -56,11 +58,19 @@ class Face {
                                                     std::optional<uint32_t> color1 = std::nullopt) const;
   // A new 50 x 50 head photo for the scanner at about half size, chin at
   // (25, 42): from the front with kPalPhotoFront, or mirrored as from
-  // behind with kPalPhotoBack.
+  // behind (backOfHead) with kPalPhotoBack.
   std::shared_ptr<kit::BitmapData> getPhotoHeadBitmapData(bool front) const;
-  // Recolours in place: every pixel equal to one of the palette image's five
-  // source colours becomes that colour's replacement in the palette's row
-  // (each pixel once). A row outside the image replaces with transparent.
+  // The head seen from behind, made from the head drawn in the face
+  // colours seen from the front: rows with hair (or a hat) on both sides of
+  // the face, and every row down to noseY when the top of the head is
+  // hair, are covered by the hair each column has at the top; below, what
+  // the face showed inside its outline becomes skin (the nape). A new
+  // picture.
+  static std::shared_ptr<kit::BitmapData> backOfHead(const kit::BitmapData& head, double noseY);
+  // Recolours in place: every pixel equal to one of the palette image's
+  // source colours (five, or six in an image 60 or more wide) becomes that
+  // colour's replacement in the palette's row (each pixel once). A row
+  // outside the image replaces with transparent.
   // The palette image is decoded once and kept while the same language
   // pack is in use.
   static void replaceColors(kit::BitmapData& bitmap, int32_t palette);
@@ -73,8 +83,9 @@ class Face {
   // The head alone in the drawn colours, transparent elsewhere; composed
   // when first asked for (the scanner photos), from the head kept for it.
   const std::shared_ptr<kit::BitmapData>& get_headOnlyBitmapData() const;
-  // Where the chin lies in both pictures.
+  // Where the chin lies in both pictures, and the row of the head's nose.
   kit::Point headOnlyChinPos;
+  double headOnlyNoseY = 0;
   Spec spec;
   // From the bottom edge to the head's topmost outline pixel, less the
   // hair; 0 for a document face.

@@ -49,12 +49,16 @@ class Piece {
 
   // The drawn face colours, the clothes colours and the two document
   // colours. kFaceColor0 is the head's outline, kFaceColor1 its skin,
-  // kFaceColor2 its light skin. They are the keys the palettes replace and
+  // kFaceColor2 its light skin and kFaceColor3 its shaded skin (between
+  // the outline and the skin). They are the keys the palettes replace and
   // also the colours of palette 0, which keeps them: a pale human skin (a
   // face dealt palette 0 is shown in them, so they must read as skin).
+  // The shaded skin is the palette image's sixth column; an image of five
+  // columns leaves it as drawn.
   static constexpr uint32_t kFaceColor0 = 0xFF5A4440;
   static constexpr uint32_t kFaceColor1 = 0xFFD0B4A0;
   static constexpr uint32_t kFaceColor2 = 0xFFEEDCCC;
+  static constexpr uint32_t kFaceColor3 = 0xFFAC8C7E;
   static constexpr uint32_t kClothesColor0 = 0xFF551B18;
   static constexpr uint32_t kClothesColor1 = 0xFF892C27;
   static constexpr uint32_t kDocFaceColor0 = 0xFF574848;

@@ -198,13 +198,14 @@ TEST_F(FaceContentTest, FacesOfUncertainSexCanBeFoundForBothSexes) {
 
 TEST_F(FaceContentTest, ThePaletteStartsWithTheDrawnColours) {
   const auto palette = Art::getBitmapData(Face::kPalettePath);
-  const uint32_t sources[] = {Piece::kFaceColor0, Piece::kFaceColor1, Piece::kFaceColor2,
-                              Piece::kClothesColor0, Piece::kClothesColor1};
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(palette->getPixel32(10 * k, 0), sources[k]) << k;
+  const uint32_t sources[] = {Piece::kFaceColor0,    Piece::kFaceColor1,    Piece::kFaceColor2,
+                              Piece::kClothesColor0, Piece::kClothesColor1, Piece::kFaceColor3};
+  ASSERT_EQ(palette->get_width(), 60);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(palette->getPixel32(10 * k, 0), sources[k]) << k;
   // Every face palette and both photo palettes change every source colour
   // and keep it opaque.
   for (const int p : {1, 2, 3, 4, 5, Face::kPalPhotoFront, Face::kPalPhotoBack})
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 6; ++k) {
       const uint32_t c = palette->getPixel32(10 * k, 10 * p);
       EXPECT_NE(c, sources[k]) << p << " " << k;
       EXPECT_EQ(c >> 24, 0xFFu) << p << " " << k;
@@ -213,14 +214,14 @@ TEST_F(FaceContentTest, ThePaletteStartsWithTheDrawnColours) {
 
 TEST_F(FaceContentTest, EverySkinTheFacesAreShownInReadsAsSkin) {
   // The drawn colours (palette 0) and the five other palettes a face is
-  // dealt: outline, skin and light skin are warm (red above green, green not
-  // below blue) and no yellower than 36 degrees of hue, past which a muted
-  // skin reads as green against the booth's cold greys; each is lighter
-  // than the one before.
+  // dealt: outline, shaded skin, skin and light skin are warm (red above
+  // green, green not below blue) and no yellower than 36 degrees of hue,
+  // past which a muted skin reads as green against the booth's cold greys;
+  // each is lighter than the one before.
   const auto palette = Art::getBitmapData(Face::kPalettePath);
   for (int p = 0; p < Spec::kNumPalettes; ++p) {
     int lastLuma = -1;
-    for (int k = 0; k < 3; ++k) {
+    for (const int k : {0, 5, 1, 2}) {
       SCOPED_TRACE("palette " + std::to_string(p) + " colour " + std::to_string(k));
       const uint32_t c = palette->getPixel32(10 * k, 10 * p);
       const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -433,8 +434,10 @@ TEST_F(FaceTest, DocumentPhotosTakeTheDocumentsColours) {
 
 TEST_F(FaceTest, TheHeadPhotoIsTheHeadAtHalfSizeWithTheChinAt25And42) {
   const Face face(Spec::fromString("M-3-2-1-0-0-0"), false);
-  const auto& head = *face.get_headOnlyBitmapData();
   for (const bool front : {true, false}) {
+    // From behind, the head as seen from behind.
+    const auto back = Face::backOfHead(*face.get_headOnlyBitmapData(), face.headOnlyNoseY);
+    const auto& head = front ? *face.get_headOnlyBitmapData() : *back;
     const auto photo = face.getPhotoHeadBitmapData(front);
     ASSERT_EQ(photo->get_width(), 50);
     ASSERT_EQ(photo->get_height(), 50);
@@ -456,6 +459,67 @@ TEST_F(FaceTest, TheHeadPhotoIsTheHeadAtHalfSizeWithTheChinAt25And42) {
     // The chin's outline pixel is at (25, 42), in the palette's outline colour.
     EXPECT_EQ(photo->getPixel32(25, 42), front ? 0xFF700000u : 0xFF800000u);
   }
+}
+
+TEST_F(FaceTest, TheBackOfTheHeadIsHairAboveTheNapeAndShowsNoFace) {
+  // A head in the face colours: o outline, s skin, h and H hair, e eye, m
+  // mouth; b a bald head with a band of hair round the back.
+  const std::map<char, uint32_t> colors = {
+      {'.', 0},          {'o', Piece::kFaceColor0}, {'s', Piece::kFaceColor1}, {'h', 0xFF3F3029},
+      {'H', 0xFF574338}, {'e', 0xFF141519},         {'m', 0xFF74343A}};
+  const auto picture = [&](const std::vector<std::string>& rows) {
+    auto out =
+        kit::BitmapData::create(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), true, 0);
+    for (size_t y = 0; y < rows.size(); ++y)
+      for (size_t x = 0; x < rows[y].size(); ++x)
+        out->setPixel32(static_cast<int>(x), static_cast<int>(y), colors.at(rows[y][x]));
+    return out;
+  };
+  const auto haired = picture({"....oooo....",  //
+                               "..oHHHHHHo..",  //
+                               ".ohhhhhhhho.",  //
+                               ".ohhsssshho.",  //
+                               ".oseessees..",  //
+                               ".osssssssso.",  //
+                               ".ossmmmmsso.",  //
+                               "..osssssso..",  //
+                               "...oooooo..."});
+  const auto back = Face::backOfHead(*haired, 5);
+  const std::set<uint32_t> hair = {0xFF3F3029, 0xFF574338};
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      const uint32_t c = back->getPixel32(x, y);
+      // The same outline, and no eye or mouth left.
+      EXPECT_EQ(c >> 24, haired->getPixel32(x, y) >> 24);
+      EXPECT_NE(c, 0xFF141519u);
+      EXPECT_NE(c, 0xFF74343Au);
+      // Down to the nose, inside the side hair, all hair.
+      if (y >= 3 && y <= 5 && x >= 2 && x <= 9) {
+        EXPECT_EQ(hair.count(c), 1u);
+      }
+      // Below, skin (in the hair's shadow first).
+      if (y == 6 && x >= 4 && x <= 7) {
+        EXPECT_TRUE(c == Piece::kFaceColor1 || c == Piece::kFaceColor3) << std::hex << c;
+      }
+    }
+  // A bald head keeps its bare top; only the band of hair round the back
+  // crosses it.
+  const auto bald = picture({"....oooo....",  //
+                             "..ossssssso.",  //
+                             ".osssssssso.",  //
+                             ".hhseesehho.",  //
+                             "hhhssssshhh.",  //
+                             ".osssmmssso.",  //
+                             "...oooooo..."});
+  const auto baldBack = Face::backOfHead(*bald, 4);
+  EXPECT_EQ(baldBack->getPixel32(5, 1), Piece::kFaceColor1);
+  EXPECT_EQ(baldBack->getPixel32(5, 2), Piece::kFaceColor1);
+  for (int x = 3; x <= 7; ++x) {
+    EXPECT_EQ(hair.count(baldBack->getPixel32(x, 3)), 1u) << x;
+    EXPECT_EQ(hair.count(baldBack->getPixel32(x, 4)), 1u) << x;
+  }
+  EXPECT_NE(baldBack->getPixel32(5, 5), 0xFF74343Au);
 }
 
 // ---------------------------------------------------------------- palettes
@@ -493,6 +557,33 @@ TEST_F(FaceTest, PalettesReplaceTheFiveSourceColoursOnce) {
   fill();
   Face::replaceColors(*picture, -1);
   EXPECT_EQ(pixels()[0], 0u);
+}
+
+TEST_F(FaceTest, TheShadedSkinIsASixthSourceWhereThePaletteHasItsColumn) {
+  auto picture = kit::BitmapData::create(2, 1, true, 0);
+  const auto fill = [&] {
+    picture->setPixel32(0, 0, Piece::kFaceColor3);
+    picture->setPixel32(1, 0, Piece::kFaceColor1);
+  };
+  // The test pack's palette has five columns: the shade stays as drawn.
+  fill();
+  Face::replaceColors(*picture, 4);
+  EXPECT_EQ(picture->getPixel32(0, 0), Piece::kFaceColor3);
+  EXPECT_EQ(picture->getPixel32(1, 0), 0xFF401010u);
+  // Six columns: the sixth is the shade's.
+  auto palette = kit::BitmapData::create(60, 20, true, 0);
+  const uint32_t sources[] = {Piece::kFaceColor0,    Piece::kFaceColor1,    Piece::kFaceColor2,
+                              Piece::kClothesColor0, Piece::kClothesColor1, Piece::kFaceColor3};
+  for (int k = 0; k < 6; ++k) {
+    palette->fillRect({10.0 * k, 0, 10, 10}, sources[k]);
+    palette->fillRect({10.0 * k, 10, 10, 10}, 0xFF100000u | static_cast<uint32_t>(k));
+  }
+  Art::loadBytes(Art::pack({{"assets/FacePalette.png", palette->encodePng()}}), "pack");
+  Face::reset();
+  fill();
+  Face::replaceColors(*picture, 1);
+  EXPECT_EQ(picture->getPixel32(0, 0), 0xFF100005u);
+  EXPECT_EQ(picture->getPixel32(1, 0), 0xFF100001u);
 }
 
 TEST_F(FaceTest, APixelIsRecolouredOnceAndThePaletteIsDecodedOnce) {

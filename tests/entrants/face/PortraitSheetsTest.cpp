@@ -24,9 +24,9 @@
 
 #include "core/Random.h"
 #include "data/Bodies.h"
+#include "data/Faces.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
-#include "data/Faces.h"
 #include "entrants/face/Cycler.h"
 #include "entrants/face/Face.h"
 #include "kit/BitmapData.h"
@@ -43,7 +43,8 @@ class PortraitSheetsTest : public ::testing::Test {
   void SetUp() override {
     resetAll();
     const char* other = std::getenv("CHECKPOINT_SHEET_ASSETS");
-    Art::load(other != nullptr && *other != 0 ? std::string(other) + "/" : std::string(CHECKPOINT_GAME_DIR "/assets/"));
+    Art::load(other != nullptr && *other != 0 ? std::string(other) + "/"
+                                              : std::string(CHECKPOINT_GAME_DIR "/assets/"));
   }
   void TearDown() override {
     resetAll();
