@@ -303,7 +303,14 @@ std::string Game::firstScreenName() const {
   return screen::Screens::kTestCard;
 }
 
-void Game::fadeToScreen(const std::string& name, bool instant) {
+void Game::fadeToScreen(const std::string& target, bool instant) {
+  std::string name = target;
+  if (!hasScreen(name) && Story::isStoryScreen(name)) {
+    // A screen of the story this build does not have yet: the title, and a
+    // word for the player, rather than an error that ends the game.
+    story->reportMissingScreen(name);
+    name = "title";
+  }
   if (name == "news" && !data::Days::hasDay(Story::currentDayId())) {
     fadeToScreen("title");
     return;

@@ -141,8 +141,10 @@ class Game : public kit::Sprite {
   // Asks for a screen by name: the snapshot is written or deleted for it,
   // the picture fades to black (or goes black at once when instant) and the
   // screen is built when the fade ends (Story::prepareScreen gives it its
-  // day), and a day screen that starts a day enters it. Building a name
-  // the game has no screen of throws "Screen not found: " + name.
+  // day), and a day screen that starts a day enters it. A screen of the
+  // story that this build lacks leads to the title, which tells the player
+  // (Story::reportMissingScreen); building any other name the game has no
+  // screen of throws "Screen not found: " + name.
   void fadeToScreen(const std::string& name, bool instant = false);
   // The title (an endless run would show its own screen first).
   void fadeToMainMenu();

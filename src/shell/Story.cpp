@@ -7,6 +7,7 @@
 #include "data/Names.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "media/Lang.h"
 #include "shell/Game.h"
 
 namespace {
@@ -17,6 +18,24 @@ bool needsDay(const std::string& name) { return name == "day" || name == "night"
 }  // namespace
 
 int32_t Story::currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
+
+bool Story::isStoryScreen(const std::string& name) {
+  for (const char* story : {"credit", "day", "end", "endless", "intro", "load", "news", "night"}) {
+    if (name == story) return true;
+  }
+  return false;
+}
+
+void Story::reportMissingScreen(const std::string& name) {
+  Trace::userError("This build has no " + name + " screen; showing the title");
+  notice_ = Lang::repl.get("story_screen_missing").get(name);
+}
+
+std::optional<std::string> Story::takeNotice() {
+  std::optional<std::string> told;
+  told.swap(notice_);
+  return told;
+}
 
 void Story::prepareScreen(std::string& name) {
   if (name == "title") {

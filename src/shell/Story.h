@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Game;
@@ -22,6 +23,15 @@ class Story {
 
   // "Game/Day"; 1 without a game state.
   static int32_t currentDayId();
+  // The screens the story leads through ("credit", "day", "end", "endless",
+  // "intro", "load", "news", "night"). While one of them is not built, the
+  // way to it leads to the title instead (Game::fadeToScreen), with a word
+  // for the player (takeNotice).
+  static bool isStoryScreen(const std::string& name);
+  // Logs that the story cannot show the screen and keeps the notice.
+  void reportMissingScreen(const std::string& name);
+  // What the title should tell the player, once; nothing when all is well.
+  std::optional<std::string> takeNotice();
 
   // "Game/Day" + 1, a save point, the new day, then the news.
   void advanceToNextDay();
@@ -44,4 +54,5 @@ class Story {
 
  private:
   Game& game_;
+  std::optional<std::string> notice_;
 };

@@ -16,6 +16,7 @@
 #include "data/Bodies.h"
 #include "data/Days.h"
 #include "data/Emblems.h"
+#include "data/Ends.h"
 #include "data/Errors.h"
 #include "data/Faces.h"
 #include "data/Facts.h"
@@ -112,6 +113,7 @@ void resetStaticTables() {
   data::Bodies::reset();
   data::Days::reset();
   data::Emblems::reset();
+  data::Ends::reset();
   data::Errors::reset();
   data::Faces::reset();
   data::Facts::reset();

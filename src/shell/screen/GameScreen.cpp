@@ -41,6 +41,13 @@ void GameScreen::onEnterFrameBase() {
   onEnterFrame();
 }
 
+bool GameScreen::isOnButton(const kit::DisplayObject* object) {
+  for (const kit::DisplayObject* at = object; at != nullptr; at = at->get_parent()) {
+    if (dynamic_cast<const ui::Button*>(at) != nullptr) return true;
+  }
+  return false;
+}
+
 void GameScreen::createUnstashOverlay() {
   disposeUnstashOverlay();
   unstashOverlay = std::make_shared<ui::UnstashOverlay>();

@@ -8,8 +8,9 @@
 #include "kit/Sprite.h"
 
 namespace kit {
+class DisplayObject;
 class KeyboardEvent;
-}
+}  // namespace kit
 namespace ui {
 class UnstashOverlay;
 }
@@ -90,6 +91,10 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   static std::string addressLines(const std::string& url);
   // The box of a link that could not be opened, once shown.
   std::shared_ptr<Confirm> linkConfirm;
+
+  // Whether the object or one of its parents is a button: a press or a
+  // click there is the button's, never the background's.
+  static bool isOnButton(const kit::DisplayObject* object);
 
   void listMembers(MemberDisposal& members) override;
 

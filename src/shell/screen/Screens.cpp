@@ -5,7 +5,11 @@
 #include <utility>
 
 #include "shell/screen/GameScreen.h"
+#include "shell/Game.h"
 #include "shell/screen/credits/CreditScreen.h"
+#include "shell/screen/end/EndScreen.h"
+#include "shell/screen/intro/IntroScreen.h"
+#include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/pause/PauseScreen.h"
 #include "shell/screen/settings/SettingsScreen.h"
 #include "shell/screen/testcard/TestCardScreen.h"
@@ -23,6 +27,14 @@ using Builder = std::shared_ptr<GameScreen> (*)();
 const std::pair<const char*, Builder> kTable[] = {
     {"credit", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<CreditScreen>()); }},
     {"empty", [] { return std::make_shared<GameScreen>(); }},
+    // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
+    {"end",
+     [] {
+       const std::string id = Game::instance && Game::instance->endId ? *Game::instance->endId : std::string();
+       return std::static_pointer_cast<GameScreen>(std::make_shared<EndScreen>(id));
+     }},
+    {"intro", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<IntroScreen>()); }},
+    {"load", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<LoadScreen>()); }},
     {Screens::kTestCard,
      [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
     {"settings", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<SettingsScreen>()); }},

@@ -13,7 +13,9 @@
 #include "media/Music.h"
 #include "shell/Game.h"
 #include "shell/Settings.h"
+#include "shell/Story.h"
 #include "shell/VersionChecker.h"
+#include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
 #include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
@@ -102,6 +104,14 @@ TitleScreen::TitleScreen() {
   version->set_y(h - version->get_height() - 10);
 
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
+  // What the story could not show, told once.
+  if (Game::instance && Game::instance->story) {
+    if (const auto notice = Game::instance->story->takeNotice()) {
+      noticeConfirm = Confirm::create();
+      noticeConfirm->set_name("notice");
+      noticeConfirm->show(*this, nullptr, *notice, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+    }
+  }
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent&) { this_onMouseDown(); });
 }
@@ -177,6 +187,7 @@ void TitleScreen::listMembers(MemberDisposal& members) {
   GameScreen::listMembers(members);
   members.member("menu", menu);
   members.member("unlockConfirm", unlockConfirm);
+  members.member("noticeConfirm", noticeConfirm);
 }
 
 }  // namespace screen

@@ -18,6 +18,7 @@ class Button;
 
 namespace screen {
 
+class Confirm;
 class Menu;
 class UnlockConfirm;
 
@@ -28,8 +29,9 @@ class UnlockConfirm;
 // content rises from below the canvas in twenty steps timed to the song's
 // beat (a press ends that at once); afterwards the picture bobs to the beat.
 //
-// The story and endless screens are not built yet: while the game has no
-// screen of those names their buttons are disabled.
+// While the game has no screen of the story's ("load") or the endless
+// mode's name, its button is disabled. A notice of the story (a screen of
+// the story this build lacks) shows in a box over the page.
 class TitleScreen : public GameScreen {
  public:
   static constexpr int32_t kTitleTop = 28;
@@ -46,6 +48,8 @@ class TitleScreen : public GameScreen {
   std::shared_ptr<kit::Bitmap> fillBitmap;
   bool skipped = false;
   std::shared_ptr<UnlockConfirm> unlockConfirm;
+  // The box of a notice from the story (a screen this build lacks).
+  std::shared_ptr<Confirm> noticeConfirm;
   // The song's beat; the game's music player unless a test sets another.
   std::function<double()> beat;
 
