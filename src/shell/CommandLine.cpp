@@ -3,6 +3,7 @@
 void CommandLine::reset() {
   forceWindow = false;
   soak.reset();
+  scenario.reset();
   forceSoftwareRendering = false;
   exportLoc = false;
   regenerateSaveDir.reset();
@@ -18,6 +19,8 @@ void CommandLine::parse(const std::vector<std::string>& args) {
       forceWindow = true;
     } else if (arg == "soak") {
       if (hasValue) soak = args[++i];
+    } else if (arg == "scenario") {
+      if (hasValue) scenario = args[++i];
     } else if (arg == "exportloc") {
       exportLoc = true;
     } else if (arg == "softren") {

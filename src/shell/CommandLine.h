@@ -12,6 +12,10 @@ class CommandLine {
   static inline bool forceWindow = false;
   // "soak" and the soak id after it: start the soak tester.
   static inline std::optional<std::string> soak;
+  // "scenario" and a test scenario's id after it (development): start at
+  // that moment of the story (assets/data/TestScenarios.xml) instead of the
+  // title or a stored game.
+  static inline std::optional<std::string> scenario;
   // "softren": ask for software rendering.
   static inline bool forceSoftwareRendering = false;
   // "exportloc": kept; nothing acts on it.

@@ -1,5 +1,6 @@
 #include "shell/Game.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Names.h"
+#include "data/TestScenarios.h"
 #include "devtools/Soaker.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
@@ -180,7 +182,44 @@ void Game::this_onAddedToStage() {
     Soaker::start(*CommandLine::soak);
     return;
   }
+  if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;
   resumeOrStart();
+}
+
+namespace {
+
+// The story's jumps, for the test scenarios.
+class StoryJumps : public data::ScenarioJumps {
+ public:
+  explicit StoryJumps(Story& story) : story_(story) {}
+  void skipToDay(int32_t day, bool reloadSave) override { story_.skipToDay(day, reloadSave); }
+  void skipToNight(int32_t day) override { story_.skipToNight(day); }
+  void testTraveler(const std::string& travelerId, bool clearGameState) override {
+    story_.testTraveler(travelerId, clearGameState);
+  }
+
+ private:
+  Story& story_;
+};
+
+}  // namespace
+
+bool Game::startScenario(const std::string& id) {
+  std::vector<std::string> ids;
+  try {
+    ids = data::TestScenarios::getScenarioIds();
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("The test scenarios could not be read: ") + e.what());
+    return false;
+  }
+  if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+    Trace::userError("There is no test scenario \"" + id + "\"");
+    return false;
+  }
+  data::TestScenarios::setJumps(std::make_shared<StoryJumps>(*story));
+  data::TestScenarios::run(id);
+  data::TestScenarios::setJumps(nullptr);
+  return true;
 }
 
 void Game::resumeOrStart() {

@@ -173,6 +173,9 @@ class Game : public kit::Sprite {
   void startupStep(const std::string& name);
   // At start-up: the stored game when it resumes, else the first screen.
   void resumeOrStart();
+  // Development: the story from the test scenario of that id; false (and a
+  // line on the output) when there is no such scenario.
+  bool startScenario(const std::string& id);
   ScreenPtr makeScreen(const std::string& name) const;
   void guarded(const std::function<void()>& frame);
 

@@ -14,6 +14,7 @@ std::string parse(const std::vector<std::string>& args) {
   std::string text;
   if (CommandLine::forceWindow) text += " win";
   if (CommandLine::soak) text += " soak=" + *CommandLine::soak;
+  if (CommandLine::scenario) text += " scenario=" + *CommandLine::scenario;
   if (CommandLine::forceSoftwareRendering) text += " softren";
   if (CommandLine::exportLoc) text += " exportloc";
   if (CommandLine::regenerateSaveDir) text += " regensaves=" + *CommandLine::regenerateSaveDir;
@@ -41,6 +42,8 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
       {{"regensaves"}, ""},
       {{"soak", "a", "soak", "b"}, "soak=b"},
       {{"--help", "anything", "win"}, "win"},
+      {{"scenario", "Night 4: a cold flat", "win"}, "win scenario=Night 4: a cold flat"},
+      {{"scenario"}, ""},
   };
   for (const auto& c : cases) {
     std::string text;
@@ -51,7 +54,8 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
 }
 
 TEST(CommandLine, ASecondParseStartsFromTheDefaults) {
-  EXPECT_EQ(parse({"win", "soak", "x", "softren", "regensaves", "y"}), "win soak=x softren regensaves=y");
+  EXPECT_EQ(parse({"win", "soak", "x", "softren", "regensaves", "y", "scenario", "z"}),
+            "win soak=x scenario=z softren regensaves=y");
   EXPECT_EQ(parse({"exportloc"}), "exportloc");
   CommandLine::reset();
   EXPECT_EQ(parse({}), "");

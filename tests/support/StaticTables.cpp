@@ -62,6 +62,7 @@
 #include "shell/ScreenCapture.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
+#include "shell/screen/night/NightScreen.h"
 #include "shell/screen/title/TitleScreen.h"
 #include "steps/Helper.h"
 #include "ui/AchievementPopup.h"
@@ -150,6 +151,7 @@ void resetStaticTables() {
   Settings::reset();
   VersionChecker::reset();
   screen::TitleScreen::reset();
+  screen::NightScreen::reset();
 }
 
 }  // namespace support

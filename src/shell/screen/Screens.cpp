@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/screen/GameScreen.h"
 #include "shell/Game.h"
+#include "shell/screen/GameScreen.h"
 #include "shell/screen/credits/CreditScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
+#include "shell/screen/news/NewsScreen.h"
+#include "shell/screen/night/NightScreen.h"
 #include "shell/screen/pause/PauseScreen.h"
 #include "shell/screen/settings/SettingsScreen.h"
 #include "shell/screen/testcard/TestCardScreen.h"
@@ -20,6 +22,8 @@ namespace screen {
 namespace {
 
 using Builder = std::shared_ptr<GameScreen> (*)();
+
+std::shared_ptr<Day> gameDay() { return Game::instance != nullptr ? Game::instance->day : nullptr; }
 
 // In the order the game's screen switch tests the names. The story's
 // screens ("credit", "day", "end", "endless", "intro", "load", "news",
@@ -35,6 +39,9 @@ const std::pair<const char*, Builder> kTable[] = {
      }},
     {"intro", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<IntroScreen>()); }},
     {"load", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<LoadScreen>()); }},
+    // The night and the newspaper are built for the game's day.
+    {"news", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NewsScreen>(gameDay())); }},
+    {"night", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NightScreen>(gameDay())); }},
     {Screens::kTestCard,
      [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
     {"settings", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<SettingsScreen>()); }},

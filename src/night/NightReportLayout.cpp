@@ -1,0 +1,229 @@
+#include "night/NightReportLayout.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "core/BitmapDataUtil.h"
+#include "core/Num.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/DisplayObjectContainer.h"
+#include "media/Art.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
+#include "night/Emotion.h"
+#include "night/FamilyMember.h"
+
+namespace night {
+
+namespace {
+
+// int(v): the fraction cut off, towards zero.
+double cut(double v) { return std::trunc(v); }
+
+std::shared_ptr<kit::Bitmap> bitmapOf(std::shared_ptr<kit::BitmapData> data, const std::string& name,
+                                      double x, double y) {
+  auto bitmap = std::make_shared<kit::Bitmap>(std::move(data));
+  bitmap->set_name(name);
+  bitmap->set_x(x);
+  bitmap->set_y(y);
+  return bitmap;
+}
+
+int32_t indexOf(const std::vector<std::string>& list, const std::string& id) {
+  const auto it = std::find(list.begin(), list.end(), id);
+  return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+
+}  // namespace
+
+double NightReportLayout::apartmentStripX(const std::string& apartmentClass) {
+  if (apartmentClass == "C5") return 120;
+  if (apartmentClass == "C6") return 80;
+  if (apartmentClass == "C7") return 40;
+  return 0;
+}
+
+const std::vector<std::string>& NightReportLayout::tokenIconOrder() {
+  static const std::vector<std::string> order{"Empty",    "Yelvaria", "Ostrelund", "Sarvonne",
+                                              "Bolvenia", "Quenna",   "Dastrevia", "Velmora"};
+  return order;
+}
+
+NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t canvasW, int32_t canvasH,
+                                                       int32_t layoutW, int32_t layoutH, int32_t numMembers,
+                                                       int32_t numUpgrades) {
+  const double W = canvasW;
+  const double H = canvasH;
+  Geometry g;
+  g.landscape = landscape;
+  if (landscape) {
+    g.budgetRect = kit::Rectangle(185, 0, 200, H - 4);
+    g.apartmentPos = {500, 9};
+    g.familyCenter0 = {520, 54};
+    g.familyStep = {0, 43};
+    g.tokensPos0 = {25, 60};
+    g.tokensStep = {0, 31};
+    g.upgradesPos0 = {69, 205};
+    g.upgradesStep = {0, 18};
+    g.passportPos = {76, 158};
+    g.sleepButtonY = H - 42;
+    g.topA = 48;
+    g.topB = 34;
+    g.crowdedEmotionGap = -2;
+    // Clear of the tokens, upgrades and passports on the left and of the
+    // family's names on the right, centred on the canvas.
+    g.messageWidth = 350;
+    return g;
+  }
+  const double m = std::floor(H - 27.5);
+  const double gap = cut(layoutW * 5.0 / 384);
+  const double a = std::floor(W / 2 - (7 * (gap + 29) + 110 + 4 * gap) / 2);
+  const double U = numUpgrades;
+  g.budgetRect = kit::Rectangle(std::floor(W / 2) - 100, 0, 200, H - 97);
+  g.apartmentPos = {a, std::floor(m - 15)};
+  g.familyCenter0 = {std::floor(W / 2 - 35.0 * (numMembers - 1)), cut(layoutH * 63.0 / 512)};
+  g.familyStep = {70, 0};
+  g.tokensPos0 = {g.apartmentPos.x + 35 + gap, std::floor(m - 14.5)};
+  g.tokensStep = {gap + 29, 0};
+  g.upgradesPos0 = {g.tokensPos0.x + 7 * (gap + 29), std::floor(m - ((U - 1) * gap + 15 * U) / 2)};
+  g.upgradesStep = {0, gap + 15};
+  g.passportPos = {g.upgradesPos0.x + 45 + gap, std::floor(m - 20)};
+  g.sleepButtonY = H - 93;
+  g.topA = cut(layoutH * 141.0 / 512);
+  g.topB = cut(layoutH * 125.0 / 512);
+  g.crowdedEmotionGap = -12;
+  g.dividerYs = {cut(layoutH * 105.0 / 512), H - 55};
+  g.messageWidth = std::max(1.0, W - 20);
+  return g;
+}
+
+NightReportLayout::Fit NightReportLayout::chooseFit(const Geometry& geometry, const Heights& heights) {
+  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
+  const auto fits = [bottom](double top, double budget, double messages) {
+    return bottom - top > budget + messages;
+  };
+  const struct {
+    bool tall;
+    double top;
+  } candidates[] = {
+      {true, geometry.topA}, {true, geometry.topB}, {false, geometry.topA}, {false, geometry.topB}};
+  for (const auto& c : candidates) {
+    if (fits(c.top, c.tall ? heights.tallBudget : heights.shortBudget, heights.largeMessages))
+      return {c.tall, "large", c.top};
+  }
+  const bool fromA = fits(geometry.topA, heights.shortBudget, heights.regularMessages);
+  return {false, "regular", fromA ? geometry.topA : geometry.topB};
+}
+
+std::shared_ptr<kit::Bitmap> NightReportLayout::makeApartment(const std::string& apartmentClass) {
+  const auto strip = Art::getBitmapData(kApartmentPicture);
+  return bitmapOf(BitmapDataUtil::copy2(*strip, static_cast<int32_t>(apartmentStripX(apartmentClass)), 0, 40,
+                                        strip->get_height()),
+                  "apartment", 0, 0);
+}
+
+void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
+                                  const kit::Point& center, double crowdedGap) {
+  const std::string prefix = "member" + member.id;
+  const int32_t flags = member.get_emotionFlags();
+  const int32_t count = std::popcount(static_cast<uint32_t>(flags));
+  const double gap = count < 3 ? -2 : crowdedGap;
+  const double x0 = center.x - (gap * (count - 1) + kEmotionWidth * count) / 2;
+  const auto icons = Art::getBitmapData(kEmotionsPicture);
+  const double side = icons->get_width();
+  double offset = 0;
+  for (int32_t bit = 0; bit < kNumEmotions; ++bit) {
+    if ((flags & (1 << bit)) == 0) continue;
+    parent.addChild(bitmapOf(BitmapDataUtil::copy(*icons, {0, bit * side, side, side}),
+                             prefix + "-" + std::string(emotionName(static_cast<Emotion>(bit))),
+                             std::floor(x0 + offset), std::floor(center.y - 15)));
+    offset += gap + kEmotionWidth;
+  }
+  auto status = data::Fonts::get("regular")->makeTextField();
+  status->set_name(prefix + "-status");
+  status->set_color(kFamilyStatusColor);
+  status->set_text(member.statusName);
+  const auto& font = *status->get_font();
+  status->set_x(std::floor(center.x - status->finalWidth / 2.0));
+  status->set_y(std::floor(15 + center.y) - font.ascent + font.capHeight);
+  parent.addChild(status);
+}
+
+void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std::vector<std::string>& ids,
+                                  const std::vector<std::string>& slotOrder, const kit::Point& pos0,
+                                  const kit::Point& step) {
+  const auto icons = Art::getBitmapData(kTokensPicture);
+  const double side = icons->get_width();
+  const auto iconAt = [&](int32_t icon, int32_t slot, const std::string& name) {
+    parent.addChild(bitmapOf(BitmapDataUtil::copy(*icons, {0, icon * side, side, side}), name,
+                             pos0.x + slot * step.x, pos0.y + slot * step.y));
+  };
+  std::vector<bool> marked(kNumTokenSlots, false);
+  for (const std::string& id : ids) {
+    const int32_t icon = indexOf(tokenIconOrder(), id);
+    if (icon < 0) continue;
+    const int32_t slot = indexOf(slotOrder, id);
+    if (slot < 0) continue;
+    iconAt(icon, slot, "token-" + id);
+    if (slot < kNumTokenSlots) marked[static_cast<size_t>(slot)] = true;
+  }
+  for (int32_t slot = 0; slot < kNumTokenSlots; ++slot) {
+    if (!marked[static_cast<size_t>(slot)]) iconAt(0, slot, "token-empty" + Num::formatInt(slot));
+  }
+}
+
+void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
+                                     const kit::Point& pos) {
+  if (count == 0) {
+    parent.addChild(bitmapOf(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y));
+    return;
+  }
+  const auto picture = Art::getBitmapData(familyPassports ? kFamilyPassportPicture : kEscapePassportPicture);
+  const auto half = BitmapDataUtil::getPixelatedTransformed(picture, 0, 0.5001).bitmapData;
+  const auto passport = bitmapOf(half, "passport", pos.x, pos.y);
+  parent.addChild(passport);
+  auto text = data::Fonts::get("regular")->makeTextField();
+  text->set_name("passportCount");
+  text->set_color(kFamilyStatusColor);
+  text->set_text("x" + Num::formatInt(count));
+  text->set_x(passport->get_x() + passport->get_width() + 1);
+  text->set_y(passport->get_y() + passport->get_height() - text->finalHeight);
+  parent.addChild(text);
+}
+
+int32_t NightReportLayout::upgradeRow(Upgrade upgrade) {
+  switch (upgrade) {
+    case Upgrade::INSPECT_HOTKEY:
+      return 1;
+    case Upgrade::STAMPBAR_HOTKEY:
+      return 2;
+    case Upgrade::RULEBOOK_TABS:
+      return 3;
+    case Upgrade::INSPECT_DOUBLECLICK:
+      return 4;
+    case Upgrade::BOOTH_MULTITOUCH:
+      return 5;
+  }
+  return 0;
+}
+
+void NightReportLayout::addUpgrades(kit::DisplayObjectContainer& parent, const std::vector<Upgrade>& upgrades,
+                                    const std::function<bool(Upgrade)>& owns, const kit::Point& pos0,
+                                    const kit::Point& step) {
+  const auto rows = Art::getBitmapData(kUpgradesPicture);
+  const double width = rows->get_width();
+  for (size_t i = 0; i < upgrades.size(); ++i) {
+    const Upgrade upgrade = upgrades[i];
+    const int32_t row = owns && owns(upgrade) ? upgradeRow(upgrade) : 0;
+    const double k = static_cast<double>(i);
+    parent.addChild(
+        bitmapOf(BitmapDataUtil::copy(*rows, {0, row * kUpgradeRowHeight, width, kUpgradeRowHeight}),
+                 "upgrade-" + std::string(upgradeName(upgrade)), pos0.x + k * step.x, pos0.y + k * step.y));
+  }
+}
+
+}  // namespace night

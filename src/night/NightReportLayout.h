@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entrants/Upgrade.h"
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+
+namespace kit {
+class Bitmap;
+class DisplayObjectContainer;
+}  // namespace kit
+
+namespace night {
+
+class FamilyMember;
+
+// Where the night report puts its parts, and the parts that are drawn from
+// the family's state alone: the apartment's class, the members' moods and
+// names, the tokens, the escape passports and the upgrades. The night
+// screen builds the report in its own order and keeps what it animates
+// (the messages, the budget); everything here is placed once.
+//
+// The wide canvas has fixed places: the budget in a 200-pixel column in the
+// middle, the tokens down the left edge with the upgrades and the passports
+// beside them, the family down the right edge, the apartment above it. The
+// tall canvas stacks the family in a row at the top, the report in the
+// middle and the tokens, upgrades and passports in a row at the bottom,
+// computed from the canvas size.
+class NightReportLayout {
+ public:
+  static constexpr int32_t kFamilyStatusColor = 0x556855;
+  // Pictures: 40-pixel-wide apartment classes (C8, C7, C6, C5 from the
+  // left); square mood icons stacked in Emotion order; square tokens
+  // stacked in kTokenIconOrder; 15-pixel rows of upgrades, row 0 the
+  // upgrade not owned; the empty passport frame.
+  static constexpr const char* kApartmentPicture = "assets/ApartmentClass.png";
+  static constexpr const char* kEmotionsPicture = "assets/Emotions.png";
+  static constexpr const char* kTokensPicture = "assets/Tokens.png";
+  static constexpr const char* kUpgradesPicture = "assets/Upgrades.png";
+  static constexpr const char* kPassportFramePicture = "assets/NightPassportFrame.png";
+  // The closed passports shown for the escape: Yelvarian ones bought or
+  // kept, or the family's own Velmoran ones.
+  static constexpr const char* kEscapePassportPicture = "assets/rerivi/PassportYelvariaOuter.png";
+  static constexpr const char* kFamilyPassportPicture = "assets/rerivi/PassportVelmoraOuter.png";
+  static constexpr int32_t kNumTokenSlots = 7;
+  static constexpr double kEmotionWidth = 30;
+  static constexpr double kUpgradeRowHeight = 15;
+  // The apartment classes' places in their strip; any other class shows
+  // the first (C8, where the story starts).
+  static double apartmentStripX(const std::string& apartmentClass);
+  // The tokens' icons in the order of their picture; index 0 is the empty
+  // slot.
+  static const std::vector<std::string>& tokenIconOrder();
+
+  // The places of one report, for the canvas it is drawn on.
+  struct Geometry {
+    bool landscape = true;
+    kit::Rectangle budgetRect;
+    kit::Point apartmentPos;
+    kit::Point familyCenter0;
+    kit::Point familyStep;
+    kit::Point tokensPos0;
+    kit::Point tokensStep;
+    kit::Point upgradesPos0;
+    kit::Point upgradesStep;
+    kit::Point passportPos;
+    double sleepButtonY = 0;
+    // The first and the second (higher) top of the report's text.
+    double topA = 0;
+    double topB = 0;
+    // Between the mood icons of a member who shows three or more.
+    double crowdedEmotionGap = -2;
+    // The tall canvas's two rules across the screen (none on the wide one).
+    std::vector<double> dividerYs;
+    // How wide a line of the report's text may be before it is broken.
+    double messageWidth = 0;
+  };
+  // `canvasW` x `canvasH` is the canvas, `layoutW` x `layoutH` the layout's
+  // own size (the same numbers in the game); the tall canvas places the
+  // family by `numMembers` and the upgrades by `numUpgrades`.
+  static Geometry compute(bool landscape, int32_t canvasW, int32_t canvasH, int32_t layoutW, int32_t layoutH,
+                          int32_t numMembers, int32_t numUpgrades);
+
+  // The rows and message font the report's text is set in, and its top.
+  struct Fit {
+    bool tall = true;
+    std::string messageFont = "large";
+    double top = 0;
+    bool operator==(const Fit& o) const = default;
+  };
+  // The heights a fit is measured with: of the budget with `numLines`
+  // rows, tall or short, and of the messages in "large" or "regular".
+  struct Heights {
+    double tallBudget = 0;
+    double shortBudget = 0;
+    double largeMessages = 0;
+    double regularMessages = 0;
+  };
+  // The first of (tall, "large", top A), (tall, "large", top B), (short,
+  // "large", top A), (short, "large", top B) whose budget and messages fit
+  // strictly between the top and `bottom`; else short rows with "regular"
+  // messages from top A when they fit there, otherwise from top B.
+  static Fit chooseFit(const Geometry& geometry, const Heights& heights);
+
+  // The picture of the apartment's class, cut from its strip (40 pixels
+  // wide, the strip's height).
+  static std::shared_ptr<kit::Bitmap> makeApartment(const std::string& apartmentClass);
+  // A member's mood icons centred on `center` (30 pixels wide, `gap` apart
+  // when three or more show, -2 otherwise), then the status name under
+  // them in "regular".
+  static void addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
+                        const kit::Point& center, double crowdedGap);
+  // The token of every id that has an icon and a slot in `slotOrder`, at
+  // its slot; the empty icon in each of the seven slots left.
+  static void addTokens(kit::DisplayObjectContainer& parent, const std::vector<std::string>& ids,
+                        const std::vector<std::string>& slotOrder, const kit::Point& pos0,
+                        const kit::Point& step);
+  // `count` passports (the family's own when `familyPassports`, else
+  // Yelvarian ones) at half size with "x" and the count beside them; the
+  // empty frame when there are none.
+  static void addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
+                           const kit::Point& pos);
+  // The row of an upgrade's icon in its picture (1 to 5; 0 is the icon of
+  // an upgrade not owned).
+  static int32_t upgradeRow(Upgrade upgrade);
+  // One icon per upgrade of `upgrades`, from `pos0` by `step`: its own when
+  // `owns` says the player has it, else the icon of one not owned.
+  static void addUpgrades(kit::DisplayObjectContainer& parent, const std::vector<Upgrade>& upgrades,
+                          const std::function<bool(Upgrade)>& owns, const kit::Point& pos0,
+                          const kit::Point& step);
+};
+
+}  // namespace night

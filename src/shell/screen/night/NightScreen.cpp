@@ -1,0 +1,359 @@
+#include "shell/screen/night/NightScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "core/MemberDisposal.h"
+#include "core/Num.h"
+#include "core/StringUtil.h"
+#include "core/Trace.h"
+#include "core/Util.h"
+#include "data/Facts.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "endless/AlltimeStats.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Sprite.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
+#include "media/Speaker.h"
+#include "night/BudgetLineSprite.h"
+#include "night/Family.h"
+#include "night/NightReportLayout.h"
+#include "shell/Game.h"
+#include "shell/Story.h"
+#include "shell/screen/Confirm.h"
+#include "ui/Button.h"
+#include "ui/DiagramLine.h"
+#include "ui/Layout.h"
+#include "ui/Mode.h"
+#include "ui/PushButton.h"
+#include "ui/RevealTextField.h"
+
+namespace screen {
+
+bool NightScreen::landscape = true;
+
+namespace {
+
+using night::NightReportLayout;
+
+std::shared_ptr<pxBitmapFont::PxTextField> makeField(const std::string& fontId, int32_t color,
+                                                     const std::string& name) {
+  auto field = data::Fonts::get(fontId)->makeTextField();
+  field->set_name(name);
+  field->set_color(color);
+  return field;
+}
+
+// How far the cursor moves from one line of text to the next in a font:
+// the fonts file's line height, else the font's own.
+double lineStep(const std::string& fontId) {
+  const auto def = data::Fonts::get(fontId);
+  return def->lineHeight != 0 ? def->lineHeight : def->get_font()->getFontHeight();
+}
+
+// The family's messages as the lines they are shown in: each message
+// broken where it would be wider than `width` in the font.
+std::vector<std::string> messageLines(const std::vector<std::string>& messages, const std::string& fontId,
+                                      double width) {
+  ui::RevealTextField measure(fontId);
+  const auto& font = *data::Fonts::get(fontId)->get_font();
+  std::vector<std::string> lines;
+  for (const std::string& message : messages) {
+    if (font.getTextWidth(message) <= width) {
+      lines.push_back(message);
+      continue;
+    }
+    for (const std::string& line : StringUtil::split(measure.prewrap(message, font, width), "\n"))
+      lines.push_back(StringUtil::trim(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
+  set_name("nightScreen");
+  songId = "Theme";
+  enablePause();
+  if (!day) throw std::runtime_error("The night needs a day");
+  family = std::make_unique<night::Family>(day->getSummary());
+  clock.start();
+
+  const int32_t W = Layout::pixelWidth;
+  const int32_t H = Layout::pixelHeight;
+  landscape = Layout::aspect.isLandscape();
+  const auto geometry = NightReportLayout::compute(landscape, W, H, Layout::pixelWidth, Layout::pixelHeight,
+                                                   static_cast<int32_t>(family->members.size()),
+                                                   static_cast<int32_t>(GameState::validUpgrades.size()));
+  budgetRect = geometry.budgetRect;
+  apartmentPos = geometry.apartmentPos;
+  familyCenter0 = geometry.familyCenter0;
+  familyStep = geometry.familyStep;
+  tokensPos0 = geometry.tokensPos0;
+  tokensStep = geometry.tokensStep;
+  upgradesPos0 = geometry.upgradesPos0;
+  upgradesStep = geometry.upgradesStep;
+  passportPos = geometry.passportPos;
+  set_mouseEnabled(false);
+  set_mouseChildren(true);
+  for (size_t i = 0; i < geometry.dividerYs.size(); ++i) {
+    auto divider = Util::makeFillBitmap(W, 1, kFamilyStatusColor);
+    divider->set_name("divider" + Num::formatInt(static_cast<int32_t>(i)));
+    divider->set_y(geometry.dividerYs[i]);
+    addChild(divider);
+  }
+
+  auto background = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPicture));
+  background->set_name("background");
+  background->set_x(std::floor(W / 2.0 - background->get_width() / 2.0));
+  background->set_y(0);
+  addChild(background);
+
+  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"), 2);
+  sleepButton->set_name("sleepButton");
+  sleepButton->set_x((W - 23) - sleepButton->get_width());
+  sleepButton->set_y(geometry.sleepButtonY);
+  sleepButton->whenClick = [this](ui::Button&) { sleepButton_onClick(); };
+  addChild(sleepButton);
+
+  auto header = makeField("regular_short", kFamilyStatusColor, "header");
+  header->set_text(Lang::text.get("night_endof"));
+  header->set_x(std::floor(W / 2.0 - header->finalWidth / 2.0));
+  header->set_y(background->get_y() + 9 - header->get_font()->ascent);
+  addChild(header);
+
+  dayTextField = makeField("title_tall", 0x000000, "day");
+  dayTextField->set_text(Lang::repl.get("night_day").get(day->id));
+  dayTextField->set_x(std::floor(W / 2.0 - dayTextField->finalWidth / 2.0));
+  dayTextField->set_y(19 - dayTextField->finalHeight / 2.0);
+  addChild(dayTextField);
+
+  auto apartment = NightReportLayout::makeApartment(family->apartmentClass.get().value_or(""));
+  apartment->set_x(apartmentPos.x);
+  apartment->set_y(apartmentPos.y);
+  addChild(apartment);
+
+  // The rows, the message font and the top that let the report fit.
+  const double numLines = static_cast<double>(family->budget.lines.size());
+  const double titleAscent = data::Fonts::get("title_tall")->get_font()->ascent;
+  const std::vector<std::string> largeLines = messageLines(family->messages, "large", geometry.messageWidth);
+  const std::vector<std::string> regularLines =
+      messageLines(family->messages, "regular", geometry.messageWidth);
+  NightReportLayout::Heights heights;
+  heights.tallBudget = titleAscent + night::BudgetLineSprite::kLineHeightTall * numLines + 5;
+  heights.shortBudget = titleAscent + night::BudgetLineSprite::kLineHeightShort * numLines + 5;
+  heights.largeMessages = static_cast<double>(largeLines.size()) * lineStep("large");
+  heights.regularMessages = static_cast<double>(regularLines.size()) * lineStep("regular");
+  const NightReportLayout::Fit fit = NightReportLayout::chooseFit(geometry, heights);
+
+  addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
+
+  for (size_t i = 0; i < family->members.size(); ++i) {
+    const double k = static_cast<double>(i);
+    NightReportLayout::addMember(*this, *family->members[i],
+                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y},
+                                 geometry.crowdedEmotionGap);
+  }
+  std::vector<std::string> tokenIds = family->tokenIds.get();
+  tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
+  NightReportLayout::addTokens(*this, tokenIds,
+                               StringUtil::splitAndTrim(data::Facts::getMiscAttribute("tokenOrder"), " "),
+                               tokensPos0, tokensStep);
+  const bool familyPassports = family->haveFamilyPassports.get() == 1;
+  NightReportLayout::addPassports(
+      *this, familyPassports ? family->getNumMembersAlive() : family->numEscapePassports.get(),
+      familyPassports, passportPos);
+  NightReportLayout::addUpgrades(
+      *this, GameState::validUpgrades,
+      [](Upgrade upgrade) { return GameState::instance && GameState::instance->hasUpgrade(upgrade); },
+      upgradesPos0, upgradesStep);
+
+  stater = std::make_unique<Stater>();
+  stater->addState("off")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 for (const auto& field : messageTextFields) field->set_visible(false);
+                 for (const auto& row : budgetLineSprites) row->set_visible(false);
+                 budgetDiagramLine->set_visible(false);
+                 budgetTotalTextField->set_visible(false);
+               })
+      .setDuration(1.0, "revealText");
+  stater->addState("revealText").addFunc(TimedFunc::STEP, [this] { stepRevealText(); });
+  stater->addState("revealBudget")
+      .addFunc(TimedFunc::STEP, [this] { stepRevealBudget(); })
+      .addFunc(TimedFunc::EXIT, [this] {
+        for (const auto& row : budgetLineSprites) row->flashCheck();
+      });
+  stater->addState("on").addFunc(TimedFunc::ENTER, [this] { showAll(); });
+  stater->go("off", true);
+
+  AlltimeStats::publishStats();
+}
+
+NightScreen::~NightScreen() = default;
+
+double NightScreen::addMessages(const std::string& fontId, double top, double width) {
+  const int32_t W = Layout::pixelWidth;
+  const double step = lineStep(fontId);
+  double c = top;
+  for (const std::string& line : messageLines(family->messages, fontId, width)) {
+    auto field = ui::RevealTextField::create(fontId);
+    field->set_name("message" + Num::formatInt(static_cast<int32_t>(messageTextFields.size())));
+    field->set_color(kMessageColor);
+    field->set_text(line);
+    const auto& font = *field->get_font();
+    field->set_x(std::floor(W / 2.0 - field->finalWidth / 2.0));
+    field->set_y(c - font.ascent + font.capHeight);
+    c += step;
+    addChild(field);
+    messageTextFields.push_back(field);
+  }
+  return c;
+}
+
+void NightScreen::addBudget(bool tall, double messagesBottom) {
+  budgetSprite = std::make_shared<kit::Sprite>();
+  budgetSprite->set_name("budget");
+  double k = 0;
+  for (const auto& line : family->budget.lines) {
+    auto row = std::make_shared<night::BudgetLineSprite>(line, budgetRect.width, tall);
+    row->set_name("line" + Num::formatInt(static_cast<int32_t>(budgetLineSprites.size())));
+    row->whenClick = [this] { updateBudgetTotal(); };
+    row->set_x(budgetRect.x);
+    row->set_y(k);
+    k += row->lineHeight;
+    budgetSprite->addChild(row);
+    budgetLineSprites.push_back(row);
+  }
+  budgetDiagramLine = std::make_shared<ui::DiagramLine>(10, Art::getBitmapData("assets/InspectLine.png"));
+  budgetDiagramLine->set_name("rule");
+  budgetDiagramLine->addPoint({budgetRect.x - 4, 0});
+  budgetDiagramLine->addPoint({budgetRect.x + budgetRect.width + 4, 0});
+  budgetDiagramLine->set_y(k);
+  budgetDiagramLine->draw();
+  budgetSprite->addChild(budgetDiagramLine);
+
+  budgetTotalTextField = makeField("title_tall", 0xFFFFFF, "total");
+  const auto& font = *budgetTotalTextField->get_font();
+  budgetTotalTextField->set_y(k + 5 - font.ascent + font.capHeight);
+  budgetSprite->addChild(budgetTotalTextField);
+
+  // The block, from its top to the bottom of the total, centred between
+  // the messages and the bottom of the budget column (measured while the
+  // total is still empty).
+  const double bottom = budgetRect.y + budgetRect.height;
+  const double blockHeight = budgetTotalTextField->get_y() + budgetTotalTextField->finalHeight;
+  budgetSprite->set_x(0);
+  budgetSprite->set_y(std::floor((messagesBottom + bottom - blockHeight) / 2));
+  addChild(budgetSprite);
+  updateBudgetTotal();
+}
+
+void NightScreen::updateBudgetTotal() {
+  night::Budget& budget = family->budget;
+  budget.balance();
+  for (const auto& row : budgetLineSprites) row->set_enabled(row->get_enabled());
+  budgetTotalTextField->set_text("$" + Num::formatInt(budget.get_total()));
+  budgetTotalTextField->set_x(budgetRect.x + budgetRect.width - budgetTotalTextField->finalWidth);
+  const std::optional<std::string> label = budget.getRenameSleepButton();
+  if (ui::Mode* normal = sleepButton->findMode("normal"))
+    normal->setText(label ? *label : Lang::text.get("budget_sleep")).apply();
+}
+
+void NightScreen::stepRevealText() {
+  for (const auto& field : messageTextFields) {
+    field->set_visible(true);
+    if (field->stepReveal()) return;
+  }
+  stater->go("revealBudget");
+}
+
+void NightScreen::stepRevealBudget() {
+  const int32_t numLines = static_cast<int32_t>(budgetLineSprites.size());
+  const int32_t visible = Num::truncToInt(stater->get_stateTime() * 4);
+  if (visible != numVisibleBudgetLines && visible <= numLines + 1) Speaker::play("text-reveal");
+  numVisibleBudgetLines = visible;
+  for (int32_t i = 0; i < numLines; ++i) budgetLineSprites[static_cast<size_t>(i)]->set_visible(i < visible);
+  budgetDiagramLine->set_visible(visible >= numLines);
+  budgetTotalTextField->set_visible(visible >= numLines + 1);
+  if (visible > numLines + 1) stater->go("on");
+}
+
+void NightScreen::showAll() {
+  for (const auto& field : messageTextFields) {
+    field->set_visible(true);
+    field->revealAll();
+  }
+  for (const auto& row : budgetLineSprites) row->set_visible(true);
+  budgetDiagramLine->set_visible(true);
+  budgetTotalTextField->set_visible(true);
+}
+
+void NightScreen::sleepButton_onClick() {
+  // Once only.
+  sleepButton->whenClick = nullptr;
+  family->applyBudget();
+  if (family->wantEndId) {
+    goToEnd(*family->wantEndId);
+    return;
+  }
+  if (Game::instance) Game::instance->story->advanceToNextDay();
+}
+
+void NightScreen::goToEnd(const std::string& endId) {
+  Game* game = Game::instance;
+  if (game == nullptr) return;
+  if (game->hasScreen("end")) {
+    game->story->fadeToEnd(endId);
+    return;
+  }
+  // The ending pages are not in this build: say so, then the title.
+  Trace::userError("The night ends the story (" + endId + "), but this build has no ending screen");
+  endConfirm = Confirm::create();
+  endConfirm->show(*this,
+                   [](const std::string&) {
+                     if (Game::instance) Game::instance->fadeToScreen("title");
+                   },
+                   Lang::repl.get("night_noend").get(endId), {{"title", Lang::text.get("confirm_ok")}});
+}
+
+void NightScreen::onEnterFrame() {
+  clock.update();
+  if (GameState::instance) GameState::instance->incPlaytime(clock.get_dt());
+}
+
+void NightScreen::disposeGameScreen() {
+  for (const auto& row : budgetLineSprites) row->dispose();
+  budgetLineSprites.clear();
+  GameScreen::disposeGameScreen();
+}
+
+bool NightScreen::restoreFromStash(const stash::StashedGame&) {
+  stater->go("on", true);
+  createUnstashOverlay();
+  return true;
+}
+
+void NightScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("sleepButton", sleepButton);
+  members.member("dayTextField", dayTextField);
+  for (auto& field : messageTextFields) members.member("messageTextFields", field);
+  members.member("budgetSprite", budgetSprite);
+  members.member("budgetDiagramLine", budgetDiagramLine);
+  members.member("budgetTotalTextField", budgetTotalTextField);
+  if (stater) stater->dispose();
+  members.member("eventDisposer", eventDisposer);
+  members.member("endConfirm", endConfirm);
+}
+
+}  // namespace screen

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/EventDisposer.h"
+#include "core/Stater.h"
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+#include "shell/screen/GameScreen.h"
+
+class Day;
+
+namespace kit {
+class DisplayObject;
+class Sprite;
+}  // namespace kit
+namespace night {
+class BudgetLineSprite;
+class Family;
+}  // namespace night
+namespace pxBitmapFont {
+class PxTextField;
+}
+namespace ui {
+class Button;
+class DiagramLine;
+class RevealTextField;
+}  // namespace ui
+
+namespace screen {
+
+class Confirm;
+
+// The night report ("night"): the evening of the day that just ended. The
+// screen makes the night's model (night::Family) from the day's summary,
+// which runs the whole evening, then draws the report (where everything
+// goes is night::NightReportLayout): the header and the day, the
+// apartment, the family's messages, the budget with a row per line, the
+// members' moods, the tokens, the passports and the upgrades. Song "Theme";
+// pausable.
+//
+// The report appears in steps ("off" for a second, the messages letter by
+// letter, the budget row by row every 0.25 s, then "on" with the optional
+// lines' check boxes blinking once); a resumed night shows it all at once.
+// The player may switch optional lines on and off at any time: each toggle
+// balances the budget again (optional expenses go off from the last line
+// up while the total is negative) and refreshes the total and the sleep
+// button's label. Sleep works once: the night is applied, then the game
+// goes to the ending the night chose, or saves and goes to the next
+// morning's newspaper.
+class NightScreen : public GameScreen {
+ public:
+  static constexpr int32_t kFamilyStatusColor = 0x556855;
+  static constexpr int32_t kMessageColor = 0xFFFFFF;
+  static constexpr const char* kBackgroundPicture = "assets/NightReport.png";
+  // The wide layout; set by every new night screen from Layout::aspect.
+  static bool landscape;
+
+  // Builds the report for `day` (Game::day in the game). Throws "The night
+  // needs a day" without one, and what the night's model, the fonts and the
+  // asset pack throw.
+  explicit NightScreen(std::shared_ptr<Day> day);
+  ~NightScreen() override;
+
+  std::shared_ptr<ui::Button> sleepButton;
+  std::shared_ptr<pxBitmapFont::PxTextField> dayTextField;
+  // One field per line of the family's messages, top to bottom: a message
+  // wider than the report's text column is broken into several.
+  std::vector<std::shared_ptr<ui::RevealTextField>> messageTextFields;
+  std::vector<std::shared_ptr<night::BudgetLineSprite>> budgetLineSprites;
+  std::shared_ptr<kit::Sprite> budgetSprite;
+  std::shared_ptr<ui::DiagramLine> budgetDiagramLine;
+  std::shared_ptr<pxBitmapFont::PxTextField> budgetTotalTextField;
+  std::unique_ptr<Stater> stater;
+  std::unique_ptr<night::Family> family;
+  std::shared_ptr<Day> day;
+  int32_t numVisibleBudgetLines = 0;
+  EventDisposer eventDisposer;
+  Clock clock;
+  kit::Rectangle budgetRect;
+  kit::Point familyCenter0;
+  kit::Point familyStep;
+  kit::Point tokensPos0;
+  kit::Point tokensStep;
+  kit::Point apartmentPos;
+  kit::Point upgradesPos0;
+  kit::Point upgradesStep;
+  kit::Point passportPos;
+  // The question shown when the night ends the story in a build without
+  // the ending screen.
+  std::shared_ptr<Confirm> endConfirm;
+
+  void sleepButton_onClick();
+  // Balances the budget, gives every row its state again, and sets the
+  // total ("$" and the number, right-aligned to the budget column) and the
+  // sleep button's label (the paid line's own, else "budget_sleep").
+  void updateBudgetTotal();
+  void onEnterFrame() override;
+  void disposeGameScreen() override;
+  // Everything shown at once, under the resume overlay; true.
+  bool restoreFromStash(const stash::StashedGame& stash) override;
+  void listMembers(MemberDisposal& members) override;
+
+  static void reset() { landscape = true; }
+
+ private:
+  // The message lines from `top`; returns where the budget's space begins.
+  double addMessages(const std::string& fontId, double top, double width);
+  // The budget block, centred between `messagesBottom` and the bottom of
+  // the budget column.
+  void addBudget(bool tall, double messagesBottom);
+  void stepRevealText();
+  void stepRevealBudget();
+  void showAll();
+  void goToEnd(const std::string& endId);
+};
+
+}  // namespace screen

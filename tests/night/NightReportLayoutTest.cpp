@@ -1,0 +1,313 @@
+// The night report's places on the wide and the tall canvas, the rule that
+// fits the messages and the budget into the column, and the parts drawn
+// from the family's state: moods and names, tokens, passports, upgrades
+// and the apartment's plate, each checked against the pictures of the pack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "kit/Bitmap.h"
+#include "kit/Sprite.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
+#include "night/FamilyMember.h"
+#include "night/NightDisplay.h"
+#include "night/NightReportLayout.h"
+
+namespace night {
+namespace {
+
+using Layout_ = NightReportLayout;
+using Strings = std::vector<std::string>;
+
+std::string text(const kit::Point& p) {
+  return "(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
+}
+std::string text(const kit::Rectangle& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+         std::to_string(static_cast<int>(r.width)) + ", " + std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+// Every place of a geometry by name.
+std::vector<std::pair<std::string, std::string>> places(const Layout_::Geometry& g) {
+  std::string dividers;
+  for (const double y : g.dividerYs) dividers += (dividers.empty() ? "" : " ") + std::to_string(int(y));
+  return {{"budgetRect", text(g.budgetRect)},
+          {"apartmentPos", text(g.apartmentPos)},
+          {"familyCenter0", text(g.familyCenter0)},
+          {"familyStep", text(g.familyStep)},
+          {"tokensPos0", text(g.tokensPos0)},
+          {"tokensStep", text(g.tokensStep)},
+          {"upgradesPos0", text(g.upgradesPos0)},
+          {"upgradesStep", text(g.upgradesStep)},
+          {"passportPos", text(g.passportPos)},
+          {"sleepButtonY", std::to_string(int(g.sleepButtonY))},
+          {"topA", std::to_string(int(g.topA))},
+          {"topB", std::to_string(int(g.topB))},
+          {"crowdedEmotionGap", std::to_string(int(g.crowdedEmotionGap))},
+          {"dividerYs", dividers}};
+}
+
+TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
+  const std::vector<std::pair<std::string, std::string>> expected = {{"budgetRect", "(185, 0, 200, 316)"},
+                                                                     {"apartmentPos", "(500, 9)"},
+                                                                     {"familyCenter0", "(520, 54)"},
+                                                                     {"familyStep", "(0, 43)"},
+                                                                     {"tokensPos0", "(25, 60)"},
+                                                                     {"tokensStep", "(0, 31)"},
+                                                                     {"upgradesPos0", "(69, 205)"},
+                                                                     {"upgradesStep", "(0, 18)"},
+                                                                     {"passportPos", "(76, 158)"},
+                                                                     {"sleepButtonY", "278"},
+                                                                     {"topA", "48"},
+                                                                     {"topB", "34"},
+                                                                     {"crowdedEmotionGap", "-2"},
+                                                                     {"dividerYs", ""}};
+  EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 4, 4)), expected);
+  // The family and the upgrades do not move the wide layout.
+  EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 5, 5)), expected);
+  EXPECT_EQ(Layout_::compute(true, 570, 320, 570, 320, 4, 4).messageWidth, 350);
+}
+
+// On 384 x 512: m = 484, gap 5, the row of the bottom starting at a = 8.
+TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
+  const std::vector<std::pair<std::string, std::string>> expected = {{"budgetRect", "(92, 0, 200, 415)"},
+                                                                     {"apartmentPos", "(8, 469)"},
+                                                                     {"familyCenter0", "(87, 63)"},
+                                                                     {"familyStep", "(70, 0)"},
+                                                                     {"tokensPos0", "(48, 469)"},
+                                                                     {"tokensStep", "(34, 0)"},
+                                                                     {"upgradesPos0", "(286, 446)"},
+                                                                     {"upgradesStep", "(0, 20)"},
+                                                                     {"passportPos", "(336, 464)"},
+                                                                     {"sleepButtonY", "419"},
+                                                                     {"topA", "141"},
+                                                                     {"topB", "125"},
+                                                                     {"crowdedEmotionGap", "-12"},
+                                                                     {"dividerYs", "105 457"}};
+  EXPECT_EQ(places(Layout_::compute(false, 384, 512, 384, 512, 4, 4)), expected);
+  // Five members start further left; two upgrades sit lower.
+  const auto five = Layout_::compute(false, 384, 512, 384, 512, 5, 2);
+  EXPECT_EQ(text(five.familyCenter0), "(52, 63)");
+  EXPECT_EQ(text(five.upgradesPos0), "(286, 466)");
+}
+
+// Bottom 316, top A 48 (268 free), top B 34 (282 free); strictly more room
+// than the budget and the messages need.
+TEST(NightReportGeometryTest, TheFitTriesTallRowsLargeTypeAndTheLowerTopFirst) {
+  struct Case {
+    const char* name;
+    Layout_::Heights heights;
+    Layout_::Fit fit;
+  };
+  const Case cases[] = {
+      {"all fits", {150, 120, 100, 80}, {true, "large", 48}},
+      {"exactly full is not room", {150, 120, 118, 80}, {true, "large", 34}},
+      {"the higher top", {150, 120, 125, 80}, {true, "large", 34}},
+      {"short rows", {170, 140, 125, 80}, {false, "large", 48}},
+      {"short rows from the higher top", {170, 140, 135, 80}, {false, "large", 34}},
+      {"the regular type", {170, 140, 150, 120}, {false, "regular", 48}},
+      {"the regular type from the higher top", {170, 140, 150, 135}, {false, "regular", 34}},
+      {"nothing fits: the higher top all the same", {300, 200, 150, 150}, {false, "regular", 34}},
+  };
+  const auto wide = Layout_::compute(true, 570, 320, 570, 320, 4, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Layout_::chooseFit(wide, c.heights), c.fit);
+  }
+}
+
+class NightReportPartsTest : public nighttest::NightDisplay {
+ protected:
+  // The wife of the family, with her counters set.
+  static FamilyMember wife(int32_t hungry, int32_t cold, int32_t sick) {
+    FamilyMember m("wife", 5, 2, 3, "Hana (wife)", "Hana", "HANA", false);
+    m.hungry.val = hungry;
+    m.cold.val = cold;
+    m.sick.val = sick;
+    return m;
+  }
+
+  // The names and x of the bitmaps of the container whose names start with
+  // the prefix, in order.
+  static std::vector<std::pair<std::string, double>> xs(const kit::DisplayObjectContainer& parent,
+                                                        const std::string& prefix) {
+    std::vector<std::pair<std::string, double>> out;
+    for (int32_t i = 0; i < parent.get_numChildren(); ++i) {
+      const auto child = parent.getChildAt(i);
+      if (child->get_name().starts_with(prefix) && child->get_name().find("status") == std::string::npos)
+        out.emplace_back(child->get_name(), child->get_x());
+    }
+    return out;
+  }
+
+  kit::Sprite parent;
+};
+
+// Three moods on the wide canvas are 28 apart (30 wide, gap -2), centred
+// on the member, lowest bit first, 15 above the member's centre; the name
+// under them.
+TEST_F(NightReportPartsTest, AMembersMoodsAreCentredAboveTheName) {
+  const FamilyMember hungryColdSick = wife(2, 3, 1);
+  Layout_::addMember(parent, hungryColdSick, {520, 54}, -2);
+  EXPECT_EQ(xs(parent, "memberwife-"),
+            (std::vector<std::pair<std::string, double>>{
+                {"memberwife-COLD", 477}, {"memberwife-SICK", 505}, {"memberwife-HUNGRY", 533}}));
+  const auto cold = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("memberwife-COLD"));
+  ASSERT_NE(cold, nullptr);
+  EXPECT_EQ(cold->get_y(), 39);
+  EXPECT_TRUE(shows(*cold, Layout_::kEmotionsPicture, {0, 3 * 30, 30, 30}));
+  const auto hungry = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("memberwife-HUNGRY"));
+  EXPECT_TRUE(shows(*hungry, Layout_::kEmotionsPicture, {0, 7 * 30, 30, 30}));
+
+  const auto status =
+      std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(parent.getChildByName("memberwife-status"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->get_text(), "Hana (wife)");
+  EXPECT_EQ(status->get_color(), 0x556855);
+  EXPECT_EQ(status->get_x(), std::floor(520 - status->finalWidth / 2.0));
+  const auto& font = *status->get_font();
+  EXPECT_EQ(status->get_y(), 69 - font.ascent + font.capHeight);
+}
+
+TEST_F(NightReportPartsTest, MoodGapsOnTheTallCanvasAndTheDead) {
+  struct Case {
+    const char* name;
+    FamilyMember member;
+    double crowdedGap;
+    std::vector<std::pair<std::string, double>> icons;
+  };
+  const Case cases[] = {
+      {"three moods, tall canvas: 18 apart",
+       wife(2, 3, 1),
+       -12,
+       {{"memberwife-COLD", 68}, {"memberwife-SICK", 86}, {"memberwife-HUNGRY", 104}}},
+      {"two moods keep the gap of -2",
+       wife(2, 3, 0),
+       -12,
+       {{"memberwife-COLD", 72}, {"memberwife-HUNGRY", 100}}},
+      {"well: OK", wife(0, 0, 0), -12, {{"memberwife-OK", 86}}},
+      {"very sick", wife(0, 0, 4), -12, {{"memberwife-VERYSICK", 86}}},
+      {"dead: only DEAD", wife(2, 3, 5), -12, {{"memberwife-DEAD", 86}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::Sprite here;
+    Layout_::addMember(here, c.member, {101, 63}, c.crowdedGap);
+    EXPECT_EQ(xs(here, "memberwife-"), c.icons);
+    EXPECT_NE(here.getChildByName("memberwife-status"), nullptr) << "the name stays";
+  }
+}
+
+// Slots in the world's token order; a token without an icon or without a
+// slot is not shown; slots beyond the seventh show their token but never
+// the empty icon.
+TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowEmpty) {
+  const Strings order{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia", "Quenna", "Dastrevia", "Velmora"};
+  Layout_::addTokens(parent, {"Quenna", "Velmora", "Atlantis", "Yelvaria"}, order, {25, 60}, {0, 31});
+  std::vector<std::pair<std::string, double>> ys;
+  for (int32_t i = 0; i < parent.get_numChildren(); ++i)
+    ys.emplace_back(parent.getChildAt(i)->get_name(), parent.getChildAt(i)->get_y());
+  EXPECT_EQ(ys, (std::vector<std::pair<std::string, double>>{{"token-Quenna", 184},
+                                                             {"token-Velmora", 246},
+                                                             {"token-Yelvaria", 60},
+                                                             {"token-empty1", 91},
+                                                             {"token-empty2", 122},
+                                                             {"token-empty3", 153},
+                                                             {"token-empty5", 215}}));
+  const auto quenna = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-Quenna"));
+  EXPECT_TRUE(shows(*quenna, Layout_::kTokensPicture, {0, 5 * 28, 28, 28}));
+  EXPECT_EQ(quenna->get_x(), 25);
+  const auto empty = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-empty1"));
+  EXPECT_TRUE(shows(*empty, Layout_::kTokensPicture, {0, 0, 28, 28}));
+
+  // An order with an eighth slot: its token shows, but no empty icon is
+  // ever drawn beyond the seventh.
+  kit::Sprite longer;
+  const Strings eight{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia",
+                      "Quenna",   "Dastrevia", "Corvane",  "Velmora"};
+  Layout_::addTokens(longer, {"Velmora", "Corvane"}, eight, {0, 0}, {10, 0});
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < longer.get_numChildren(); ++i) names.push_back(longer.getChildAt(i)->get_name());
+  EXPECT_EQ(names, (Strings{"token-Velmora", "token-empty0", "token-empty1", "token-empty2", "token-empty3",
+                            "token-empty4", "token-empty5", "token-empty6"}));
+  EXPECT_EQ(longer.getChildByName("token-Velmora")->get_x(), 70);
+}
+
+TEST_F(NightReportPartsTest, PassportsOrTheirEmptyFrame) {
+  Layout_::addPassports(parent, 0, false, {76, 158});
+  ASSERT_EQ(parent.get_numChildren(), 1);
+  const auto frame = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildAt(0));
+  EXPECT_EQ(frame->get_name(), "passportFrame");
+  EXPECT_EQ(frame->get_x(), 76);
+  EXPECT_EQ(frame->get_y(), 158);
+  EXPECT_TRUE(shows(*frame, Layout_::kPassportFramePicture, {0, 0, 16, 20}));
+
+  struct Case {
+    int32_t count;
+    bool family;
+    const char* picture;
+  };
+  for (const Case& c :
+       {Case{2, false, Layout_::kEscapePassportPicture}, Case{4, true, Layout_::kFamilyPassportPicture}}) {
+    SCOPED_TRACE(c.picture);
+    kit::Sprite here;
+    Layout_::addPassports(here, c.count, c.family, {76, 158});
+    const auto passport = std::dynamic_pointer_cast<kit::Bitmap>(here.getChildByName("passport"));
+    ASSERT_NE(passport, nullptr);
+    // The closed passport at half size, drawn without smoothing.
+    const auto half =
+        BitmapDataUtil::getPixelatedTransformed(Art::getBitmapData(c.picture), 0, 0.5001).bitmapData;
+    EXPECT_EQ(passport->get_bitmapData()->getVector(passport->get_bitmapData()->get_rect()),
+              half->getVector(half->get_rect()));
+    EXPECT_EQ(passport->get_width(), 16);
+    EXPECT_EQ(passport->get_height(), 20);
+    const auto count =
+        std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(here.getChildByName("passportCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->get_text(), "x" + std::to_string(c.count));
+    EXPECT_EQ(count->get_color(), 0x556855);
+    EXPECT_EQ(count->get_x(), 76 + 16 + 1);
+    EXPECT_EQ(count->get_y() + count->finalHeight, 158 + 20) << "bottom-aligned with the passport";
+  }
+}
+
+TEST_F(NightReportPartsTest, UpgradesShowTheirRowWhenOwned) {
+  const std::vector<Upgrade> valid{Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
+                                   Upgrade::INSPECT_DOUBLECLICK, Upgrade::BOOTH_MULTITOUCH};
+  Layout_::addUpgrades(parent, valid, [](Upgrade u) { return u != Upgrade::STAMPBAR_HOTKEY; }, {69, 205},
+                       {0, 18});
+  const int32_t rows[] = {1, 0, 3, 4, 5};
+  ASSERT_EQ(parent.get_numChildren(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const auto icon = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildAt(i));
+    EXPECT_EQ(icon->get_x(), 69);
+    EXPECT_EQ(icon->get_y(), 205 + 18 * i);
+    EXPECT_TRUE(shows(*icon, Layout_::kUpgradesPicture, {0, 15.0 * rows[i], 32, 15}));
+  }
+  EXPECT_EQ(Layout_::upgradeRow(Upgrade::STAMPBAR_HOTKEY), 2);
+}
+
+TEST_F(NightReportPartsTest, TheApartmentPlateByClass) {
+  struct Case {
+    const char* apartment;
+    double x;
+  };
+  for (const Case& c :
+       {Case{"C8", 0}, Case{"C7", 40}, Case{"C6", 80}, Case{"C5", 120}, Case{"C4", 0}, Case{"", 0}}) {
+    SCOPED_TRACE(c.apartment);
+    EXPECT_EQ(Layout_::apartmentStripX(c.apartment), c.x);
+    const auto plate = Layout_::makeApartment(c.apartment);
+    EXPECT_TRUE(shows(*plate, Layout_::kApartmentPicture, {c.x, 0, 40, 26}));
+  }
+}
+
+}  // namespace
+}  // namespace night
