@@ -21,11 +21,11 @@ namespace night {
 
 namespace {
 
-// int(v): the fraction cut off, towards zero.
-double cut(double v) { return std::trunc(v); }
+// int(v): the fraction reportTrunc off, towards zero.
+double reportTrunc(double v) { return std::trunc(v); }
 
-std::shared_ptr<kit::Bitmap> bitmapOf(std::shared_ptr<kit::BitmapData> data, const std::string& name,
-                                      double x, double y) {
+std::shared_ptr<kit::Bitmap> reportBitmap(std::shared_ptr<kit::BitmapData> data, const std::string& name,
+                                          double x, double y) {
   auto bitmap = std::make_shared<kit::Bitmap>(std::move(data));
   bitmap->set_name(name);
   bitmap->set_x(x);
@@ -33,7 +33,7 @@ std::shared_ptr<kit::Bitmap> bitmapOf(std::shared_ptr<kit::BitmapData> data, con
   return bitmap;
 }
 
-int32_t indexOf(const std::vector<std::string>& list, const std::string& id) {
+int32_t reportIndexOf(const std::vector<std::string>& list, const std::string& id) {
   const auto it = std::find(list.begin(), list.end(), id);
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
@@ -80,12 +80,12 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     return g;
   }
   const double m = std::floor(H - 27.5);
-  const double gap = cut(layoutW * 5.0 / 384);
+  const double gap = reportTrunc(layoutW * 5.0 / 384);
   const double a = std::floor(W / 2 - (7 * (gap + 29) + 110 + 4 * gap) / 2);
   const double U = numUpgrades;
   g.budgetRect = kit::Rectangle(std::floor(W / 2) - 100, 0, 200, H - 97);
   g.apartmentPos = {a, std::floor(m - 15)};
-  g.familyCenter0 = {std::floor(W / 2 - 35.0 * (numMembers - 1)), cut(layoutH * 63.0 / 512)};
+  g.familyCenter0 = {std::floor(W / 2 - 35.0 * (numMembers - 1)), reportTrunc(layoutH * 63.0 / 512)};
   g.familyStep = {70, 0};
   g.tokensPos0 = {g.apartmentPos.x + 35 + gap, std::floor(m - 14.5)};
   g.tokensStep = {gap + 29, 0};
@@ -93,10 +93,10 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
   g.upgradesStep = {0, gap + 15};
   g.passportPos = {g.upgradesPos0.x + 45 + gap, std::floor(m - 20)};
   g.sleepButtonY = H - 93;
-  g.topA = cut(layoutH * 141.0 / 512);
-  g.topB = cut(layoutH * 125.0 / 512);
+  g.topA = reportTrunc(layoutH * 141.0 / 512);
+  g.topB = reportTrunc(layoutH * 125.0 / 512);
   g.crowdedEmotionGap = -12;
-  g.dividerYs = {cut(layoutH * 105.0 / 512), H - 55};
+  g.dividerYs = {reportTrunc(layoutH * 105.0 / 512), H - 55};
   g.messageWidth = std::max(1.0, W - 20);
   return g;
 }
@@ -121,9 +121,9 @@ NightReportLayout::Fit NightReportLayout::chooseFit(const Geometry& geometry, co
 
 std::shared_ptr<kit::Bitmap> NightReportLayout::makeApartment(const std::string& apartmentClass) {
   const auto strip = Art::getBitmapData(kApartmentPicture);
-  return bitmapOf(BitmapDataUtil::copy2(*strip, static_cast<int32_t>(apartmentStripX(apartmentClass)), 0, 40,
-                                        strip->get_height()),
-                  "apartment", 0, 0);
+  return reportBitmap(BitmapDataUtil::copy2(*strip, static_cast<int32_t>(apartmentStripX(apartmentClass)), 0,
+                                            40, strip->get_height()),
+                      "apartment", 0, 0);
 }
 
 void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
@@ -138,9 +138,9 @@ void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const Fam
   double offset = 0;
   for (int32_t bit = 0; bit < kNumEmotions; ++bit) {
     if ((flags & (1 << bit)) == 0) continue;
-    parent.addChild(bitmapOf(BitmapDataUtil::copy(*icons, {0, bit * side, side, side}),
-                             prefix + "-" + std::string(emotionName(static_cast<Emotion>(bit))),
-                             std::floor(x0 + offset), std::floor(center.y - 15)));
+    parent.addChild(reportBitmap(BitmapDataUtil::copy(*icons, {0, bit * side, side, side}),
+                                 prefix + "-" + std::string(emotionName(static_cast<Emotion>(bit))),
+                                 std::floor(x0 + offset), std::floor(center.y - 15)));
     offset += gap + kEmotionWidth;
   }
   auto status = data::Fonts::get("regular")->makeTextField();
@@ -159,14 +159,14 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
   const auto icons = Art::getBitmapData(kTokensPicture);
   const double side = icons->get_width();
   const auto iconAt = [&](int32_t icon, int32_t slot, const std::string& name) {
-    parent.addChild(bitmapOf(BitmapDataUtil::copy(*icons, {0, icon * side, side, side}), name,
-                             pos0.x + slot * step.x, pos0.y + slot * step.y));
+    parent.addChild(reportBitmap(BitmapDataUtil::copy(*icons, {0, icon * side, side, side}), name,
+                                 pos0.x + slot * step.x, pos0.y + slot * step.y));
   };
   std::vector<bool> marked(kNumTokenSlots, false);
   for (const std::string& id : ids) {
-    const int32_t icon = indexOf(tokenIconOrder(), id);
+    const int32_t icon = reportIndexOf(tokenIconOrder(), id);
     if (icon < 0) continue;
-    const int32_t slot = indexOf(slotOrder, id);
+    const int32_t slot = reportIndexOf(slotOrder, id);
     if (slot < 0) continue;
     iconAt(icon, slot, "token-" + id);
     if (slot < kNumTokenSlots) marked[static_cast<size_t>(slot)] = true;
@@ -179,12 +179,12 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
 void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
                                      const kit::Point& pos) {
   if (count == 0) {
-    parent.addChild(bitmapOf(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y));
+    parent.addChild(reportBitmap(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y));
     return;
   }
   const auto picture = Art::getBitmapData(familyPassports ? kFamilyPassportPicture : kEscapePassportPicture);
   const auto half = BitmapDataUtil::getPixelatedTransformed(picture, 0, 0.5001).bitmapData;
-  const auto passport = bitmapOf(half, "passport", pos.x, pos.y);
+  const auto passport = reportBitmap(half, "passport", pos.x, pos.y);
   parent.addChild(passport);
   auto text = data::Fonts::get("regular")->makeTextField();
   text->set_name("passportCount");
@@ -220,9 +220,9 @@ void NightReportLayout::addUpgrades(kit::DisplayObjectContainer& parent, const s
     const Upgrade upgrade = upgrades[i];
     const int32_t row = owns && owns(upgrade) ? upgradeRow(upgrade) : 0;
     const double k = static_cast<double>(i);
-    parent.addChild(
-        bitmapOf(BitmapDataUtil::copy(*rows, {0, row * kUpgradeRowHeight, width, kUpgradeRowHeight}),
-                 "upgrade-" + std::string(upgradeName(upgrade)), pos0.x + k * step.x, pos0.y + k * step.y));
+    parent.addChild(reportBitmap(
+        BitmapDataUtil::copy(*rows, {0, row * kUpgradeRowHeight, width, kUpgradeRowHeight}),
+        "upgrade-" + std::string(upgradeName(upgrade)), pos0.x + k * step.x, pos0.y + k * step.y));
   }
 }
 

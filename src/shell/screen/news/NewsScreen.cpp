@@ -39,17 +39,17 @@ namespace screen {
 
 namespace {
 
-constexpr int32_t kColPitch = NewsScreen::kColWidth + NewsScreen::kColPaddingX;
-constexpr int32_t kLinePitch = NewsScreen::kLineHeight + NewsScreen::kLinePaddingY;
+constexpr int32_t kNewsColPitch = NewsScreen::kColWidth + NewsScreen::kColPaddingX;
+constexpr int32_t kNewsLinePitch = NewsScreen::kLineHeight + NewsScreen::kLinePaddingY;
 
-std::shared_ptr<kit::BitmapData> solid(double w, double h, int32_t rgb) {
+std::shared_ptr<kit::BitmapData> newsBlock(double w, double h, int32_t rgb) {
   // Never an empty or negative picture, however small the area.
   return kit::BitmapData::create(std::max(1, Num::truncToInt(w)), std::max(1, Num::truncToInt(h)), false,
                                  0xFF000000u | static_cast<uint32_t>(rgb));
 }
 
-std::shared_ptr<kit::Bitmap> bitmapAt(std::shared_ptr<kit::BitmapData> data, const std::string& name,
-                                      double x, double y) {
+std::shared_ptr<kit::Bitmap> newsBitmap(std::shared_ptr<kit::BitmapData> data, const std::string& name,
+                                        double x, double y) {
   auto bitmap = std::make_shared<kit::Bitmap>(std::move(data));
   bitmap->set_name(name);
   bitmap->set_x(x);
@@ -58,8 +58,9 @@ std::shared_ptr<kit::Bitmap> bitmapAt(std::shared_ptr<kit::BitmapData> data, con
 }
 
 // A wrapping text field of the page in `fontId`, `width` wide at most.
-std::shared_ptr<pxBitmapFont::PxTextField> articleField(const std::string& fontId, const std::string& text,
-                                                        double width, bool centred, const std::string& name) {
+std::shared_ptr<pxBitmapFont::PxTextField> newsTextField(const std::string& fontId, const std::string& text,
+                                                         double width, bool centred,
+                                                         const std::string& name) {
   auto field = data::Fonts::get(fontId)->makeTextField();
   field->set_name(name);
   field->set_color(NewsScreen::kTextColor);
@@ -71,13 +72,13 @@ std::shared_ptr<pxBitmapFont::PxTextField> articleField(const std::string& fontI
 }
 
 // Where the top of a field's capitals sits at `top`.
-double capTop(const pxBitmapFont::PxTextField& field, double top) {
+double newsCapTop(const pxBitmapFont::PxTextField& field, double top) {
   return top - field.get_font()->ascent + field.get_font()->capHeight;
 }
 
 // A picture of the news file: "Face:" and a face recipe, drawn as on a
 // document in the page's two tones, or a picture of the asset pack.
-std::shared_ptr<kit::BitmapData> articlePicture(const std::string& image) {
+std::shared_ptr<kit::BitmapData> newsPicture(const std::string& image) {
   static const std::string kFace = "Face:";
   if (image.starts_with(kFace)) {
     const face::Face face(face::Spec::fromString(image.substr(kFace.size())), true);
@@ -90,7 +91,7 @@ std::shared_ptr<kit::BitmapData> articlePicture(const std::string& image) {
 }  // namespace
 
 int32_t NewsScreen::roundToNearestLine(double y) {
-  return Num::truncToInt(std::ceil(y / kLinePitch)) * kLinePitch;
+  return Num::truncToInt(std::ceil(y / kNewsLinePitch)) * kNewsLinePitch;
 }
 
 NewsScreen::NewsScreen(std::shared_ptr<Day> day, const LayoutImage* layout) {
@@ -152,8 +153,8 @@ void NewsScreen::addMarks() {
   int32_t line = u / 60;
   int32_t column = line / kNumLines;
   while (column < kNumCols) {
-    rerivIprite->addChild(bitmapAt(pixels, "mark", u % 60 + 23 + kColPitch * column,
-                                   (line % kNumLines) * kLinePitch + kArticleY));
+    rerivIprite->addChild(newsBitmap(pixels, "mark", u % 60 + 23 + kNewsColPitch * column,
+                                     (line % kNumLines) * kNewsLinePitch + kArticleY));
     u += step();
     line = u / 60;
     column = line / kNumLines;
@@ -168,22 +169,22 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
     return;
   }
   kit::DisplayObjectContainer& pageSprite = *rerivIprite;
-  const kit::Point pos(rect.x * kColPitch + kArticleX, rect.y * kLinePitch + kArticleY);
-  const double w = rect.width * kColPitch - kColPaddingX;
+  const kit::Point pos(rect.x * kNewsColPitch + kArticleX, rect.y * kNewsLinePitch + kArticleY);
+  const double w = rect.width * kNewsColPitch - kColPaddingX;
   const double h = rect.height;
   double bottom = pos.y;
   const int32_t backgroundIndex = pageSprite.get_numChildren();
 
   if (article != nullptr && article->title) {
-    auto headline = articleField("title_news", *article->title, w - 2, true, name + "-title");
+    auto headline = newsTextField("title_news", *article->title, w - 2, true, name + "-title");
     headline->set_x(std::floor(w / 2 + pos.x - headline->finalWidth / 2.0));
-    headline->set_y(capTop(*headline, std::floor(pos.y + kTextDrop)));
-    if (headline->hyphenated || headline->finalHeight / double(kLinePitch) > h) {
+    headline->set_y(newsCapTop(*headline, std::floor(pos.y + kTextDrop)));
+    if (headline->hyphenated || headline->finalHeight / double(kNewsLinePitch) > h) {
       // Too long for the large type: the headline alone, in the small one.
-      headline = articleField("regular", *article->title, w - 2, true, name + "-title");
+      headline = newsTextField("regular", *article->title, w - 2, true, name + "-title");
       headline->set_x(std::floor(w / 2 + pos.x - headline->finalWidth / 2.0));
-      headline->set_y(capTop(*headline, std::floor(pos.y + kTextDrop)));
-      if (headline->finalHeight / double(kLinePitch) <= h) {
+      headline->set_y(newsCapTop(*headline, std::floor(pos.y + kTextDrop)));
+      if (headline->finalHeight / double(kNewsLinePitch) <= h) {
         pageSprite.addChild(headline);
         bottom = headline->get_y() + headline->finalHeight;
       }
@@ -191,10 +192,10 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
       pageSprite.addChild(headline);
       bottom = headline->get_y() + headline->finalHeight;
       if (article->sub) {
-        auto sub = articleField("regular", *article->sub, w - 2, false, name + "-sub");
+        auto sub = newsTextField("regular", *article->sub, w - 2, false, name + "-sub");
         sub->set_x(std::floor(headline->get_x() + headline->finalWidth / 2.0 - sub->finalWidth / 2.0));
-        sub->set_y(capTop(*sub, std::floor(headline->get_y() + headline->finalHeight + 4)));
-        if ((sub->get_y() + sub->finalHeight - pos.y) / kLinePitch <= h) {
+        sub->set_y(newsCapTop(*sub, std::floor(headline->get_y() + headline->finalHeight + 4)));
+        if ((sub->get_y() + sub->finalHeight - pos.y) / kNewsLinePitch <= h) {
           pageSprite.addChild(sub);
           bottom = sub->get_y() + sub->finalHeight;
         }
@@ -208,34 +209,34 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
       const kit::Rectangle area(pos.x, pos.y, w, bottom - pos.y);
       const double tx = Random::next();
       const double ty = Random::next();
-      auto bitmap = bitmapAt(stamp, name + "-stamp",
-                             std::floor(Util::lerp(area.left(), area.right() - stamp->get_width(), tx)),
-                             std::floor(Util::lerp(area.top(), area.bottom() - stamp->get_height(), ty)));
+      auto bitmap = newsBitmap(stamp, name + "-stamp",
+                               std::floor(Util::lerp(area.left(), area.right() - stamp->get_width(), tx)),
+                               std::floor(Util::lerp(area.top(), area.bottom() - stamp->get_height(), ty)));
       bitmap->set_alpha(0.8);
       pageSprite.addChild(bitmap);
     }
   } else if (article != nullptr && article->sub) {
-    auto sub = articleField("regular", *article->sub, w - 2, true, name + "-sub");
+    auto sub = newsTextField("regular", *article->sub, w - 2, true, name + "-sub");
     sub->set_x(std::floor(w / 2 + pos.x - sub->finalWidth / 2.0));
-    sub->set_y(capTop(*sub, std::floor(pos.y + kTextDrop)));
+    sub->set_y(newsCapTop(*sub, std::floor(pos.y + kTextDrop)));
     pageSprite.addChild(sub);
     bottom = sub->get_y() + sub->finalHeight;
   } else {
     const double lines = std::trunc(h);
-    pageSprite.addChild(bitmapAt(solid(w - 10, kLinePitch * lines - 11, kImageColor), name + "-placeholder",
-                                 std::floor(pos.x + 5), std::floor(pos.y + 5)));
-    bottom = pos.y + kLinePitch * lines - 1;
+    pageSprite.addChild(newsBitmap(newsBlock(w - 10, kNewsLinePitch * lines - 11, kImageColor),
+                                   name + "-placeholder", std::floor(pos.x + 5), std::floor(pos.y + 5)));
+    bottom = pos.y + kNewsLinePitch * lines - 1;
   }
 
   // At least one line of paper under whatever the article shows.
-  const int32_t textHeight = std::max(kLinePitch, roundToNearestLine(bottom - pos.y));
+  const int32_t textHeight = std::max(kNewsLinePitch, roundToNearestLine(bottom - pos.y));
   if (article != nullptr && article->image) {
-    const auto picture = articlePicture(*article->image);
+    const auto picture = newsPicture(*article->image);
     const double p = picture->get_height();
-    pageSprite.addChild(bitmapAt(picture, name + "-picture", std::floor(pos.x),
-                                 std::floor(pos.y + textHeight + roundToNearestLine(p) - p - 1)));
+    pageSprite.addChild(newsBitmap(picture, name + "-picture", std::floor(pos.x),
+                                   std::floor(pos.y + textHeight + roundToNearestLine(p) - p - 1)));
   }
-  pageSprite.addChildAt(bitmapAt(solid(w + 1, textHeight, kPaperColor), name + "-paper", pos.x, pos.y),
+  pageSprite.addChildAt(newsBitmap(newsBlock(w + 1, textHeight, kPaperColor), name + "-paper", pos.x, pos.y),
                         backgroundIndex);
 }
 

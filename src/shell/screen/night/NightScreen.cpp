@@ -45,8 +45,8 @@ namespace {
 
 using night::NightReportLayout;
 
-std::shared_ptr<pxBitmapFont::PxTextField> makeField(const std::string& fontId, int32_t color,
-                                                     const std::string& name) {
+std::shared_ptr<pxBitmapFont::PxTextField> nightField(const std::string& fontId, int32_t color,
+                                                      const std::string& name) {
   auto field = data::Fonts::get(fontId)->makeTextField();
   field->set_name(name);
   field->set_color(color);
@@ -55,15 +55,15 @@ std::shared_ptr<pxBitmapFont::PxTextField> makeField(const std::string& fontId, 
 
 // How far the cursor moves from one line of text to the next in a font:
 // the fonts file's line height, else the font's own.
-double lineStep(const std::string& fontId) {
+double nightLineStep(const std::string& fontId) {
   const auto def = data::Fonts::get(fontId);
   return def->lineHeight != 0 ? def->lineHeight : def->get_font()->getFontHeight();
 }
 
 // The family's messages as the lines they are shown in: each message
 // broken where it would be wider than `width` in the font.
-std::vector<std::string> messageLines(const std::vector<std::string>& messages, const std::string& fontId,
-                                      double width) {
+std::vector<std::string> nightMessageLines(const std::vector<std::string>& messages,
+                                           const std::string& fontId, double width) {
   ui::RevealTextField measure(fontId);
   const auto& font = *data::Fonts::get(fontId)->get_font();
   std::vector<std::string> lines;
@@ -125,13 +125,13 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   sleepButton->whenClick = [this](ui::Button&) { sleepButton_onClick(); };
   addChild(sleepButton);
 
-  auto header = makeField("regular_short", kFamilyStatusColor, "header");
+  auto header = nightField("regular_short", kFamilyStatusColor, "header");
   header->set_text(Lang::text.get("night_endof"));
   header->set_x(std::floor(W / 2.0 - header->finalWidth / 2.0));
   header->set_y(background->get_y() + 9 - header->get_font()->ascent);
   addChild(header);
 
-  dayTextField = makeField("title_tall", 0x000000, "day");
+  dayTextField = nightField("title_tall", 0x000000, "day");
   dayTextField->set_text(Lang::repl.get("night_day").get(day->id));
   dayTextField->set_x(std::floor(W / 2.0 - dayTextField->finalWidth / 2.0));
   dayTextField->set_y(19 - dayTextField->finalHeight / 2.0);
@@ -145,14 +145,15 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   // The rows, the message font and the top that let the report fit.
   const double numLines = static_cast<double>(family->budget.lines.size());
   const double titleAscent = data::Fonts::get("title_tall")->get_font()->ascent;
-  const std::vector<std::string> largeLines = messageLines(family->messages, "large", geometry.messageWidth);
+  const std::vector<std::string> largeLines =
+      nightMessageLines(family->messages, "large", geometry.messageWidth);
   const std::vector<std::string> regularLines =
-      messageLines(family->messages, "regular", geometry.messageWidth);
+      nightMessageLines(family->messages, "regular", geometry.messageWidth);
   NightReportLayout::Heights heights;
   heights.tallBudget = titleAscent + night::BudgetLineSprite::kLineHeightTall * numLines + 5;
   heights.shortBudget = titleAscent + night::BudgetLineSprite::kLineHeightShort * numLines + 5;
-  heights.largeMessages = static_cast<double>(largeLines.size()) * lineStep("large");
-  heights.regularMessages = static_cast<double>(regularLines.size()) * lineStep("regular");
+  heights.largeMessages = static_cast<double>(largeLines.size()) * nightLineStep("large");
+  heights.regularMessages = static_cast<double>(regularLines.size()) * nightLineStep("regular");
   const NightReportLayout::Fit fit = NightReportLayout::chooseFit(geometry, heights);
 
   addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
@@ -203,9 +204,9 @@ NightScreen::~NightScreen() = default;
 
 double NightScreen::addMessages(const std::string& fontId, double top, double width) {
   const int32_t W = Layout::pixelWidth;
-  const double step = lineStep(fontId);
+  const double step = nightLineStep(fontId);
   double c = top;
-  for (const std::string& line : messageLines(family->messages, fontId, width)) {
+  for (const std::string& line : nightMessageLines(family->messages, fontId, width)) {
     auto field = ui::RevealTextField::create(fontId);
     field->set_name("message" + Num::formatInt(static_cast<int32_t>(messageTextFields.size())));
     field->set_color(kMessageColor);
@@ -242,7 +243,7 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetDiagramLine->draw();
   budgetSprite->addChild(budgetDiagramLine);
 
-  budgetTotalTextField = makeField("title_tall", 0xFFFFFF, "total");
+  budgetTotalTextField = nightField("title_tall", 0xFFFFFF, "total");
   const auto& font = *budgetTotalTextField->get_font();
   budgetTotalTextField->set_y(k + 5 - font.ascent + font.capHeight);
   budgetSprite->addChild(budgetTotalTextField);
