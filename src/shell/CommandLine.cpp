@@ -1,5 +1,7 @@
 #include "shell/CommandLine.h"
 
+#include "core/Num.h"
+
 void CommandLine::reset() {
   forceWindow = false;
   soak.reset();
@@ -8,6 +10,8 @@ void CommandLine::reset() {
   exportLoc = false;
   regenerateSaveDir.reset();
   modArgs.clear();
+  devScreen.reset();
+  devScreenDay.reset();
 }
 
 void CommandLine::parse(const std::vector<std::string>& args) {
@@ -27,6 +31,14 @@ void CommandLine::parse(const std::vector<std::string>& args) {
       forceSoftwareRendering = true;
     } else if (arg == "regensaves") {
       if (hasValue) regenerateSaveDir = args[++i];
+    } else if (arg == "screen") {
+      if (hasValue) devScreen = args[++i];
+      if (devScreen && i + 1 < args.size()) {
+        if (const auto day = Num::tryParseInt(args[i + 1]); day && *day > 0) {
+          devScreenDay = *day;
+          ++i;
+        }
+      }
     }
   }
 }

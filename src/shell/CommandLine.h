@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ class CommandLine {
   static inline std::optional<std::string> regenerateSaveDir;
   // Always empty.
   static inline std::vector<std::string> modArgs;
+  // "screen", a development screen's name and optionally a day number after
+  // it: start on that screen (development only; other names are ignored).
+  static inline std::optional<std::string> devScreen;
+  static inline std::optional<int32_t> devScreenDay;
 
   // Reads the arguments (without the program's own name), each compared
   // exactly with the switches; unknown arguments are ignored. A switch's

@@ -337,6 +337,9 @@ bool Game::hasScreen(const std::string& name) const {
 }
 
 std::string Game::firstScreenName() const {
+  if (CommandLine::devScreen && screen::Screens::isDevelopment(*CommandLine::devScreen)) {
+    return *CommandLine::devScreen;
+  }
   if (Debug::skipSlowStuff && hasScreen("day")) return "day";
   if (hasScreen("title")) return "title";
   return screen::Screens::kTestCard;

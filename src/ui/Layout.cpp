@@ -116,7 +116,7 @@ void layOutDockPoints(const kit::Rectangle& clamp, bool transcriptFromBelow) {
 void layOutLandscapeRegions() {
   const int32_t W = Layout::pixelWidth, H = Layout::pixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_LEFT;
-  Layout::border = {0, 0, static_cast<double>(W), 103};
+  Layout::border = {0, 0, static_cast<double>(Layout::kBorderArtWidth), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
   Layout::wall = {0, 0, 178, 107};
   const kit::Rectangle& wall = Layout::wall;
@@ -137,7 +137,7 @@ void layOutLandscapeRegions() {
 void layOutPortraitRegions() {
   const int32_t W = Layout::pixelWidth, H = Layout::pixelHeight;
   Layout::boothLayout = BoothLayout::OUTER_ABOVE;
-  Layout::border = {0, 0, static_cast<double>(W), 103};
+  Layout::border = {0, 0, static_cast<double>(Layout::kBorderArtWidth), 103};
   Layout::booth = {0, Layout::border.bottom(), static_cast<double>(W), H - Layout::border.bottom()};
   Layout::wall = {0, 0, 178, 107};
   const kit::Rectangle& wall = Layout::wall;

@@ -65,6 +65,8 @@ class Layout {
   static constexpr double kPortraitAspectRatioMax = 0.75;
   static constexpr int32_t kPortraitWidthMin = 360;
   static constexpr int32_t kPortraitWidthMax = 400;
+  // The width of the border art ("assets/CheckpointBack.png").
+  static constexpr int32_t kBorderArtWidth = 720;
 
   // The booth region, canvas coordinates [(0, 103, 570, 217)].
   static kit::Rectangle booth;
@@ -90,7 +92,8 @@ class Layout {
   static kit::Rectangle wall;
   // The counter below the window, booth coordinates [(0, 105, 178, 73)].
   static kit::Rectangle counter;
-  // The border scene's strip at the top of the canvas [(0, 0, 570, 103)].
+  // The border scene's strip at the top of the canvas, as wide as the
+  // border art, which the scene scrolls across [(0, 0, 720, 103)].
   static kit::Rectangle border;
   // The hand-over area above the counter [(39, 0, 100, 107)].
   static kit::Rectangle give;

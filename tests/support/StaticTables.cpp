@@ -26,6 +26,7 @@
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Paths.h"
 #include "data/Speeches.h"
 #include "data/TestScenarios.h"
 #include "data/Travelers.h"
@@ -124,6 +125,7 @@ void resetStaticTables() {
   data::News::reset();
   data::Nights::reset();
   data::PaperDefs::reset();
+  data::Paths::reset();
   data::Speeches::reset();
   data::TestScenarios::reset();
   data::Travelers::reset();

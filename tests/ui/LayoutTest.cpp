@@ -98,7 +98,7 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
     EXPECT_EQ(Layout::pixelHeight, 320);
     EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_LEFT);
     const std::vector<std::pair<const char*, std::pair<Rectangle, Rectangle>>> rects = {
-        {"border", {Layout::border, {0, 0, 570, 103}}},
+        {"border", {Layout::border, {0, 0, 720, 103}}},
         {"booth", {Layout::booth, {0, 103, 570, 217}}},
         {"wall", {Layout::wall, {0, 0, 178, 107}}},
         {"desk", {Layout::desk, {178, 0, 392, 217}}},
@@ -209,7 +209,7 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
     ASSERT_EQ(Layout::aspect.kind, Aspect::Kind::PORTRAIT);
     const double W = Layout::pixelWidth, H = Layout::pixelHeight;
     EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_ABOVE);
-    EXPECT_EQ(Layout::border.toString(), Rectangle(0, 0, W, 103).toString());
+    EXPECT_EQ(Layout::border.toString(), Rectangle(0, 0, 720, 103).toString());
     EXPECT_EQ(Layout::booth.toString(), Rectangle(0, 103, W, H - 103).toString());
     EXPECT_EQ(Layout::wall.toString(), Rectangle(0, 0, 178, 107).toString());
     EXPECT_EQ(Layout::counter.toString(), Rectangle(0, 105, 178, 73).toString());

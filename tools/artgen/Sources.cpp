@@ -183,9 +183,12 @@ std::shared_ptr<Node> parse(const std::string& file, std::string_view text) {
 
 }  // namespace
 
-void Sources::readPalettes(const std::string& file, const Node& root) {
-  for (const auto& node : root.nodes)
-    if (node->params[0] == "palette") addPalette(file, node);
+void Sources::readPalettes(const std::string& file, const Node& root, std::optional<bool> derived) {
+  for (const auto& node : root.nodes) {
+    if (node->params[0] != "palette") continue;
+    const bool isDerived = node->params.size() == 4;
+    if (!derived || *derived == isDerived) addPalette(file, node);
+  }
 }
 
 void Sources::readDefinitions(const std::string& file, const Node& root) {
@@ -230,7 +233,10 @@ void Sources::addFolder(const std::string& folder) {
   // of a file whose name comes later.
   std::vector<std::shared_ptr<Node>> roots;
   for (const auto& name : files) roots.push_back(parse(name, kit::Files::readText(folder + "/" + name)));
-  for (size_t i = 0; i < files.size(); ++i) readPalettes(files[i], *roots[i]);
+  // The palettes of their own first, so that a derived palette may name a
+  // base from a file whose name comes later.
+  for (size_t i = 0; i < files.size(); ++i) readPalettes(files[i], *roots[i], false);
+  for (size_t i = 0; i < files.size(); ++i) readPalettes(files[i], *roots[i], true);
   for (size_t i = 0; i < files.size(); ++i) readDefinitions(files[i], *roots[i]);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,7 +80,9 @@ class Sources {
   const std::map<std::string, Palette, std::less<>>& palettes() const { return palettes_; }
 
  private:
-  void readPalettes(const std::string& file, const Node& root);
+  // Every palette of the file, or only those with (true) or without
+  // (false) a base.
+  void readPalettes(const std::string& file, const Node& root, std::optional<bool> derived = std::nullopt);
   void readDefinitions(const std::string& file, const Node& root);
   void addPalette(const std::string& file, const std::shared_ptr<Node>& node);
   void addDefinition(const std::string& file, const std::shared_ptr<Node>& node, const std::string& palette);

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "shell/Game.h"
+#include "shell/CommandLine.h"
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/borderdev/BorderDevScreen.h"
 #include "shell/screen/credits/CreditScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
@@ -29,6 +31,11 @@ std::shared_ptr<Day> gameDay() { return Game::instance != nullptr ? Game::instan
 // screens ("credit", "day", "end", "endless", "intro", "load", "news",
 // "night", "settings", "title") join as they are built.
 const std::pair<const char*, Builder> kTable[] = {
+    {Screens::kBorderDev,
+     [] {
+       return std::static_pointer_cast<GameScreen>(
+           std::make_shared<BorderDevScreen>(CommandLine::devScreenDay.value_or(0)));
+     }},
     {"credit", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<CreditScreen>()); }},
     {"empty", [] { return std::make_shared<GameScreen>(); }},
     // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
@@ -58,6 +65,8 @@ Builder find(const std::string& name) {
 }  // namespace
 
 bool Screens::has(const std::string& name) { return find(name) != nullptr; }
+
+bool Screens::isDevelopment(const std::string& name) { return name == kTestCard || name == kBorderDev; }
 
 std::shared_ptr<GameScreen> Screens::make(const std::string& name) {
   const Builder builder = find(name);

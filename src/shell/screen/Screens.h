@@ -14,9 +14,14 @@ class Screens {
  public:
   // The development test card, shown at start while there is no title.
   static constexpr const char* kTestCard = "testcard";
+  // The development screen of the border scene alone.
+  static constexpr const char* kBorderDev = "borderdev";
 
   // Whether the table holds the name (exact, case-sensitive).
   static bool has(const std::string& name);
+  // Whether the name is one of the development screens, which the game
+  // starts on only when the command line asks for one ("screen NAME").
+  static bool isDevelopment(const std::string& name);
   // A new screen of that name. Throws "Screen not found: " + name.
   static std::shared_ptr<GameScreen> make(const std::string& name);
   // A new pause screen, or null while the game has none.

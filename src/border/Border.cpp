@@ -1,0 +1,498 @@
+#include "border/Border.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "border/BorderPan.h"
+#include "border/CustomTile.h"
+#include "border/CustomTileset.h"
+#include "border/Grenade.h"
+#include "border/IBooth.h"
+#include "border/Person.h"
+#include "border/WaitingLine.h"
+#include "core/BitmapDataUtil.h"
+#include "core/HandlerKey.h"
+#include "core/Num.h"
+#include "core/Random.h"
+#include "core/Tweener.h"
+#include "core/Util.h"
+#include "entrants/Day.h"
+#include "entrants/Feature.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/MouseEvent.h"
+#include "kit/TileContainer.h"
+#include "kit/Tilemap.h"
+#include "media/Art.h"
+#include "media/Debug.h"
+#include "media/Lang.h"
+#include "media/Speaker.h"
+#include "persistence/stash/StashedBorder.h"
+#include "ui/Align.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/SpeechBubble.h"
+
+namespace border {
+
+namespace {
+
+// The guards' tile prefixes and idle suffixes; guard 4 is the friendly
+// guard on the days that have one.
+constexpr const char* kGuardIdle[Border::kNumGuards] = {"-IdleB", "-Idle", "-Idle", "-IdleB", "-Idle"};
+constexpr const char* kGuardLook = "Guard0";
+constexpr const char* kFriendlyGuardLook = "Guard1";
+// Blink period of the outer booth button while it waits for a click.
+constexpr double kBlinkPeriod = 0.75;
+
+}  // namespace
+
+Border::Border(Day& theDay, IBooth& theBooth) {
+  const double width = Layout::border.width, height = Layout::border.height;
+
+  // 1. The scrolled layer, clipped to the border art.
+  scrollRootSprite = std::make_shared<kit::Sprite>();
+  scrollRootSprite->set_name("scrollRootSprite");
+  scrollRootSprite->set_scrollRect(kit::Rectangle(0, 0, width, height));
+  scrollRootSprite->set_x(Layout::border.x);
+  scrollRootSprite->set_y(Layout::border.y);
+  addChild(scrollRootSprite);
+
+  // 2. The day and the booth.
+  day = &theDay;
+  booth = &theBooth;
+  booth->whenTravelerLeaves = [this](const std::string& leaveDir) { booth_onTravelerLeaves(leaveDir); };
+  booth->whenDetainStart = [this](bool resisting) { booth_onDetainStart(resisting); };
+  booth->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
+
+  // 3, 4. The street and the wall as it looks once blown. (The endless
+  // score display and the truck's wreck join here with their code.)
+  backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPath));
+  backgroundBitmap->set_name("backgroundBitmap");
+  scrollRootSprite->addChild(backgroundBitmap);
+  bombedWallBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBombedWallPath));
+  bombedWallBitmap->set_name("bombedWallBitmap");
+  bombedWallBitmap->set_x(121);
+  bombedWallBitmap->set_y(19);
+  bombedWallBitmap->set_visible(false);
+  scrollRootSprite->addChild(bombedWallBitmap);
+
+  // 6, 7. The tiles.
+  customTileset = std::make_shared<CustomTileset>(Art::getBitmapData(CustomTileset::kImagePath));
+  customTileset->loadRectsFromSparrow(Art::getText(CustomTileset::kAtlasPath));
+  tilemap =
+      std::make_shared<kit::Tilemap>(Num::truncToInt(width), Num::truncToInt(height), customTileset, false);
+  tilemap->set_name("tilemap");
+  sortedTileGroup = std::make_shared<kit::TileContainer>();
+  tilemap->addTile(sortedTileGroup);
+
+  // 8. The queue.
+  waitingLine = std::make_shared<WaitingLine>(customTileset, day->waitingLineLength,
+                                              day->hasFeature(Feature::BORDER_TARGET), getWalkerLooks());
+  waitingLine->whenArriveInBooth = [this](Person& person) { waitingLine_onArriveInBooth(person); };
+  tilemap->addTile(waitingLine);
+
+  // 9. The explosion, hidden until something blows up.
+  explosionClip = std::make_shared<CustomTile>(customTileset, "Boom", 10);
+  tilemap->addTile(explosionClip);
+  explosionClip->set_visible(false);
+  explosionClip->loop = false;
+  explosionClip->animated = false;
+
+  // 10. The roster.
+  for (int32_t i = 0; i < kNumGuards; ++i) {
+    const bool friendly = i == 4 && day->get_hasFriendlyGuard();
+    guards[i] = own(
+        &addPerson("guard" + Num::formatInt(i), friendly ? kFriendlyGuardLook : kGuardLook, kGuardIdle[i]));
+  }
+  runningPerson = own(&addPerson("runner", WaitingLine::kPersonPrefix));
+  truck = own(&addPerson("truck", "Truck"));
+  for (int32_t i = 0; i < kNumLeavingPeople; ++i) {
+    Person& person = addPerson("leaving", WaitingLine::kPersonPrefix);
+    person.setPath("leaving-free");
+    leavingPeople.push_back(own(&person));
+  }
+  if (day->hasLeftJailors) {
+    guards[0]->pathAltPrefix = "jailor0";
+    guards[1]->pathAltPrefix = "jailor1";
+  }
+  trafficCar = own(&addPerson("traffic", "CarA", "Drive"));
+  trafficCar->setPath("traffic" + Num::formatInt(Num::truncToInt(Random::next() * 4)) + "-wait");
+  bossCar = own(&addPerson("bosscar", "BossCar"));
+
+  // 11. The clock and the view.
+  clock.maxDeltaTime = 0.1;
+  clock.start();
+  borderPan =
+      std::make_unique<BorderPan>(*this, clock, [this](kit::MouseEvent& e) { return handleMouseDown(e); });
+  scrollRootSprite->addChild(tilemap);
+
+  // 12. The booth from the street: clicking it calls the next entrant.
+  const auto boothPicture = Art::getBitmapData(kOuterBoothPath);
+  const int32_t half = Num::truncToInt(boothPicture->get_height() * 0.5);
+  outerBoothButton = std::make_shared<ui::Button>();
+  outerBoothButton->addMode("normal",
+                            BitmapDataUtil::copy2(*boothPicture, 0, 0, boothPicture->get_width(), half));
+  outerBoothButton->addMode("highlight",
+                            BitmapDataUtil::copy2(*boothPicture, 0, half, boothPicture->get_width(), half));
+  outerBoothButton->set_x(146);
+  outerBoothButton->set_y(65);
+  outerBoothButton->whenClick = [this](ui::Button&) { outerBoothButton_onClick(); };
+  outerBoothButton->set_enabled(false);
+  outerBoothButton->set_name("outerBoothButton");
+  scrollRootSprite->addChild(outerBoothButton);
+
+  // 13. Speech over the street.
+  callNextSpeechBubble = std::make_shared<ui::SpeechBubble>(true);
+  callNextSpeechBubble->set_name("callNextSpeechBubble");
+  callNextSpeechBubble->set_align(ui::Align::CENTER);
+  callNextSpeechBubble->set_x(174);
+  callNextSpeechBubble->set_y(43);
+  scrollRootSprite->addChild(callNextSpeechBubble);
+  bomberSpeechBubble = std::make_shared<ui::SpeechBubble>(true);
+  bomberSpeechBubble->set_name("bomberSpeechBubble");
+  bomberSpeechBubble->set_align(ui::Align::CENTER);
+  scrollRootSprite->addChild(bomberSpeechBubble);
+
+  // 14. The white flash over the whole scene.
+  whiteFlashBitmap = Util::makeFillBitmap(backgroundBitmap->get_bitmapData()->get_width(),
+                                          backgroundBitmap->get_bitmapData()->get_height(), 0xFFFFFFFF);
+  whiteFlashBitmap->set_name("whiteFlashBitmap");
+  whiteFlashBitmap->set_visible(false);
+  addChild(whiteFlashBitmap);
+
+  // 16. The states.
+  buildStates();
+
+  // 17. The guards on duty walk to their posts.
+  const char* enterPaths[kNumGuards] = {
+      "guard0-enter",
+      day->getNextTravelerIsChattyPrisonGuard() ? "guard1-waitforchat" : "guard1-enter",
+      "guard2-enter",
+      "guard3-enter",
+      day->friendlyGuard == FriendlyGuard::CHAT ? "guard4-enterchat" : "guard4-enter",
+  };
+  for (int32_t i = 0; i < kNumGuards; ++i) {
+    if (!day->hasGuard(i)) continue;
+    guards[i]->setPath(enterPaths[i]);
+    guards[i]->moveToStop(1);
+  }
+
+  // 18, 19. The boss's visit, and the inspector walking in.
+  if (day->hasBoss) sendBoss();
+  startDay();
+}
+
+Border::~Border() { dispose(); }
+
+void Border::startDay() {
+  if (Debug::skipSlowStuff) {
+    person_onEvent(nullptr, "start-intro");
+    if (day->testingTraveler) stater.go("calling-next");
+    return;
+  }
+  stater.go("off");
+  Person& inspector = getFreeLeavingPerson();
+  dress(inspector, "Inspector0");
+  inspector.setPath("enter-right");
+  inspector.moveToStop(1);
+}
+
+void Border::buildStates() {
+  auto chatStep = [this] {
+    if (day->hasBoss) panToPeople(bossLeavingPerson.get(), bossCar.get());
+  };
+  stater.addState("off").addFunc(TimedFunc::STEP, chatStep);
+  stater.addState("waiting-for-chat").addFunc(TimedFunc::STEP, chatStep);
+  stater.addState("ready-to-call")
+      .addFunc(TimedFunc::ENTER, [this] { outerBoothButton->set_enabled(true); })
+      .addFunc(TimedFunc::STEP,
+               [this] {
+                 outerBoothButton->set_mode(
+                     std::fmod(clock.get_time(), kBlinkPeriod) > kBlinkPeriod / 2 ? "normal" : "highlight");
+               })
+      .addFunc(TimedFunc::EXIT, [this] { outerBoothButton->set_mode("normal"); });
+  stater.addState("calling-next")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 booth->onCallingNextTraveler();
+                 Speaker::play("speech-announce");
+                 showSpeech(*callNextSpeechBubble, "border_next", std::nullopt, std::nullopt);
+               })
+      .addFunc(TimedFunc::AT_STEP(1.0), [this] {
+        if (day->getNextTravelerIsChattyPrisonGuard()) {
+          guards[1]->setPath("guard1-enterchat-midday");
+        } else {
+          waitingLine->advance();
+        }
+      });
+  // The attack check on entry belongs to the attack code.
+  stater.addState("inspecting").addFunc(TimedFunc::STEP, [this] {
+    if (booth->get_readyForNextTraveler()) stater.go("ready-to-call");
+  });
+  // The attacks' own states; their functions belong to the attack code.
+  for (const char* name : {"runner", "truckwreck", "bikeattack", "bikerunner"}) stater.addState(name);
+  stater.addState("poisoning").addFunc(TimedFunc::ENTER, [this] {
+    day->hadPoisoning = true;
+    booth->goBusyWithBorder();
+  });
+  stater.addState("waiting-to-fade-to-night").setDuration(5.0, "fade-to-night");
+  stater.addState("fade-to-night").addFunc(TimedFunc::ENTER, [this] { endDay(); });
+}
+
+void Border::endDay() {
+  if (day->get_hasFriendlyGuard() && guards[4]->isDead) day->killFriendlyGuard();
+  const AttackResult& result = day->attackResult;
+  const char* ending = nullptr;
+  switch (result.kind()) {
+    case AttackResult::Kind::HIT_INNOCENT:
+      ending = result.isTranq() ? "tranqed-innocent" : "killed-innocent";
+      break;
+    case AttackResult::Kind::HIT_GUARD:
+      ending = result.isTranq() ? "tranqed-guard" : "killed-guard";
+      break;
+    case AttackResult::Kind::HIT_TARGET:
+      ending = result.isTranq() ? "tranqed-target" : "killed-target";
+      break;
+    default:
+      break;
+  }
+  if (ending != nullptr) {
+    if (whenFadeToEnd) whenFadeToEnd(ending);
+  } else if (whenFadeToNight) {
+    whenFadeToNight();
+  }
+}
+
+void Border::onEnterFrame() {
+  if (disposed_) return;
+  clock.update();
+  const double dt = clock.get_dt();
+  explosionClip->stepAnim(dt);
+  waitingLine->onEnterFrame(dt);
+  // A path event may add a walker (an enemy): the list is read anew.
+  for (size_t i = 0; i < people.size(); ++i) {
+    const std::shared_ptr<Person> person = people[i];
+    person->onEnterFrame(dt);
+  }
+  for (size_t i = 0; i < grenades.size(); ++i) {
+    const std::shared_ptr<Grenade> grenade = grenades[i];
+    grenade->step();
+  }
+
+  // The end of the shift: the horn, and the queue goes home.
+  if (!haveDispersedWaitingLine && booth->get_timeIsUp()) {
+    Speaker::play("border-foghorn");
+    waitingLine->disperse();
+    haveDispersedWaitingLine = true;
+  }
+
+  if (whiteFlashTime > 0) {
+    const double a = Util::lerpScale(clock.get_time() - whiteFlashTime, 0, 0.5, 1, 0);
+    if (a < 0.001) {
+      whiteFlashTime = 0;
+      whiteFlashBitmap->set_visible(false);
+    } else {
+      whiteFlashBitmap->set_alpha(a);
+      whiteFlashBitmap->set_visible(true);
+    }
+  }
+
+  borderPan->update();
+  scrollRootSprite->set_x(Layout::border.x - borderPan->pan.x);
+  scrollRootSprite->set_y(Layout::border.y - borderPan->pan.y);
+
+  // Depth by the feet: walkers lower on the street are drawn over those
+  // above them; walkers on one line keep their order. The group is only
+  // rewritten when its order differs.
+  std::stable_sort(sortedTileBases.begin(), sortedTileBases.end(),
+                   [](const std::shared_ptr<kit::Tile>& a, const std::shared_ptr<kit::Tile>& b) {
+                     return a->get_y() < b->get_y();
+                   });
+  const auto& current = sortedTileGroup->tiles();
+  bool same = current.size() == sortedTileBases.size();
+  for (size_t i = 0; same && i < current.size(); ++i) same = current[i] == sortedTileBases[i];
+  if (!same) {
+    for (size_t i = 0; i < sortedTileBases.size(); ++i) {
+      sortedTileGroup->addTileAt(sortedTileBases[i], static_cast<int32_t>(i));
+    }
+  }
+}
+
+// --- the button and the line --------------------------------------------------
+
+void Border::outerBoothButton_onClick() {
+  if (haveDispersedWaitingLine) {
+    Speaker::play("speech-announce");
+    showSpeech(*callNextSpeechBubble, "border_comeback", std::nullopt, std::nullopt);
+    return;
+  }
+  if (booth->get_readyForNextTraveler()) {
+    if (stater.isInState("ready-to-call")) stater.go("calling-next");
+    return;
+  }
+  if (stater.isInState("inspecting") && !callNextSpeechBubble->get_visible()) {
+    Speaker::play("speech-announce");
+    const int32_t n = Num::truncToInt(Random::next() * 3);
+    showSpeech(*callNextSpeechBubble, "border_announce" + Num::formatInt(n), std::nullopt, std::nullopt);
+  }
+}
+
+void Border::waitingLine_onArriveInBooth(Person& person) {
+  lastArrivedLook = person.prefix;
+  booth->acceptNextTraveler();
+  if (!waitingForAttack) stater.go("inspecting");
+}
+
+// --- walkers ----------------------------------------------------------------
+
+Person& Border::addPerson(const std::string& id, const std::string& prefix, const std::string& idleSuffix) {
+  auto person = std::make_shared<Person>(customTileset, id, prefix, idleSuffix);
+  person->init();
+  people.push_back(person);
+  person->whenEvent = [this](Person* p, const std::string& event) { person_onEvent(p, event); };
+  sortedTileBases.push_back(person->customTile);
+  sortedTileGroup->addTile(person->customTile);
+  return *person;
+}
+
+std::shared_ptr<Person> Border::own(Person* person) const {
+  for (const auto& p : people) {
+    if (p.get() == person) return p;
+  }
+  for (const auto& p : waitingLine ? waitingLine->people : std::vector<std::shared_ptr<Person>>()) {
+    if (p.get() == person) return p;
+  }
+  return nullptr;
+}
+
+Person& Border::getFreeLeavingPerson() {
+  for (const auto& person : leavingPeople) {
+    if (person->get_pathId() == "leaving-free") return *person;
+  }
+  const size_t i =
+      static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(leavingPeople.size())));
+  return *leavingPeople[std::min(i, leavingPeople.size() - 1)];
+}
+
+void Border::dress(Person& person, const std::string& look) {
+  if (look.empty() || person.prefix == look) return;
+  if (customTileset->getSequence(look + person.idleAnimSuffix)->empty()) return;
+  person.prefix = look;
+  // The walker's animation is chosen again from the new look.
+  person.curAnimId.clear();
+  person.customTile->prefix = look + person.idleAnimSuffix;
+  person.init();
+}
+
+std::vector<std::string> Border::getWalkerLooks() const {
+  std::vector<std::string> looks;
+  for (int32_t i = 0; i < 100; ++i) {
+    const std::string look = "Man" + Num::formatInt(i);
+    // "Man1" would also match "Man10": the look is known by its own idle frames.
+    bool found = false;
+    for (const std::string& name : customTileset->names) found = found || name.rfind(look + "-Idle", 0) == 0;
+    if (!found) break;
+    looks.push_back(look);
+  }
+  return looks;
+}
+
+void Border::panToPeople(const Person* a, const Person* b, const Person* c) {
+  for (const Person* person : {a, b, c}) {
+    if (person != nullptr && !person->get_isOffscreen() && !person->isDead) {
+      borderPan->followPersonForOneFrame(person);
+      return;
+    }
+  }
+}
+
+void Border::panToSide(bool left) { borderPan->panToSide(left); }
+
+bool Border::handleMouseDown(kit::MouseEvent& event) {
+  // While sniping is on, every press is a shot (the sniping code).
+  return Util::getBoundsInStage(*outerBoothButton).contains(event.stageX, event.stageY);
+}
+
+bool Border::set_trafficEnabled(bool on) {
+  trafficEnabled_ = on;
+  if (on) {
+    trafficCar->setPath("traffic0");
+  } else {
+    trafficCar->setPath("traffic-stop");
+    trafficCar->moveToStop(1);
+  }
+  return on;
+}
+
+std::optional<Border::OverlayVisibility> Border::get_overlayObjectsVisible() const {
+  return OverlayVisibility{bomberSpeechBubble->get_visible(), callNextSpeechBubble->get_visible(),
+                           outerBoothButton->get_visible()};
+}
+
+void Border::set_overlayObjectsVisible(const std::optional<OverlayVisibility>& visibility) {
+  const OverlayVisibility v = visibility.value_or(OverlayVisibility());
+  bomberSpeechBubble->set_visible(v.bomberSpeechBubbleVisible);
+  callNextSpeechBubble->set_visible(v.callNextSpeechBubbleVisible);
+  outerBoothButton->set_visible(v.outerBoothButtonVisible);
+}
+
+void Border::showSpeech(ui::SpeechBubble& bubble, const std::string& textId, std::optional<double> x,
+                        std::optional<double> y) {
+  // Text ids: border_next border_comeback border_announce0..border_announce2
+  // border_guardout border_bomber border_ilvra
+  bubble.showText(Lang::text.get(textId), 0, x, y);
+}
+
+void Border::after(double seconds, std::function<void()> f) {
+  std::weak_ptr<int> life = life_;
+  Tweener::timer(
+      HandlerKey(this, "after#" + Num::formatInt(timerCount_++)),
+      [life, f = std::move(f)] {
+        if (life.lock()) f();
+      },
+      seconds);
+}
+
+// --- snapshot -------------------------------------------------------------------
+
+std::shared_ptr<stash::StashedBorder> Border::makeStash() const {
+  auto stashed = std::make_shared<stash::StashedBorder>();
+  stashed->borderPan = borderPan->makeStash();
+  return stashed;
+}
+
+bool Border::restoreFromStash(const stash::StashedBorder& stashed) {
+  resetLeavingPeopleAndEnemies();
+  stater.go("ready-to-call", true);
+  callNextSpeechBubble->cancelAndHide();
+  for (int32_t i = 0; i < kNumGuards; ++i) {
+    if (!day->hasGuard(i)) continue;
+    guards[i]->setPath("guard" + Num::formatInt(i) + "-enter");
+    guards[i]->warpToStop(1);
+    guards[i]->set_faceLeft(true);
+  }
+  borderPan->restoreFromStash(stashed.borderPan);
+  return true;
+}
+
+void Border::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  life_.reset();
+  if (booth != nullptr) {
+    booth->whenTravelerLeaves = nullptr;
+    booth->whenDetainStart = nullptr;
+    booth->whenDetaineeLeaves = nullptr;
+  }
+  if (borderPan) borderPan->dispose();
+  stater.dispose();
+  if (outerBoothButton) outerBoothButton->dispose();
+  if (callNextSpeechBubble) callNextSpeechBubble->cancelAndHide();
+  if (bomberSpeechBubble) bomberSpeechBubble->cancelAndHide();
+  for (const auto& person : people) person->whenEvent = nullptr;
+  if (waitingLine) waitingLine->whenArriveInBooth = nullptr;
+  for (const auto& grenade : grenades) grenade->whenHit = nullptr;
+}
+
+}  // namespace border

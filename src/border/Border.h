@@ -1,0 +1,219 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/IDisposable.h"
+#include "core/Stater.h"
+#include "kit/Point.h"
+#include "kit/Sprite.h"
+
+class Day;
+
+namespace kit {
+class Bitmap;
+class MouseEvent;
+class Tile;
+class TileContainer;
+class Tilemap;
+}  // namespace kit
+
+namespace ui {
+class Button;
+class SpeechBubble;
+}  // namespace ui
+
+namespace stash {
+class StashedBorder;
+}
+
+namespace border {
+
+class BorderPan;
+class CustomTile;
+class CustomTileset;
+class Grenade;
+class IBooth;
+class Person;
+class WaitingLine;
+
+// The checkpoint seen from above during a working day, the upper strip of
+// the day screen: the street in front of the booth with the waiting line,
+// the five guards, the entrant walking in and out, the traffic car, the
+// guards' walks when an entrant is detained, the visitors of the story
+// days, and (by the attack and sniping code) the attacks on the checkpoint.
+//
+// Everything that moves is a walker on a named path of the walk paths
+// file; the scene decides who takes which path when, answers the events the
+// paths raise, and keeps the booth and the street in step through a
+// named-state machine and three booth callbacks. Its walkers, tiles,
+// grenades and white flash run on its own clock; its state machine and
+// one-shot timers on the game-wide Stater and Tweener, which stand still
+// while the game is paused.
+//
+// Positions are art pixels of the border art (its top-left corner is 0, 0;
+// it is Layout::border's size, wider than the canvas), times seconds.
+//
+// Files: Border.cpp (construction, the frame, the states, the button, the
+// snapshot), BorderEvents.cpp (leaving, detention, path events, the boss,
+// the traffic), BorderAttacks.cpp (panic, enemies, explosions, grenades).
+class Border : public kit::Sprite, public IDisposable {
+ public:
+  // The three overlay objects' visibility, which the camera monitors hide
+  // while they film.
+  struct OverlayVisibility {
+    bool bomberSpeechBubbleVisible = false;
+    bool callNextSpeechBubbleVisible = false;
+    bool outerBoothButtonVisible = false;
+    bool operator==(const OverlayVisibility&) const = default;
+  };
+
+  static constexpr const char* kBackgroundPath = "assets/CheckpointBack.png";
+  static constexpr const char* kBombedWallPath = "assets/CheckpointBombedWall.png";
+  static constexpr const char* kOuterBoothPath = "assets/OuterBooth.png";
+  static constexpr int32_t kNumLeavingPeople = 10;
+  static constexpr int32_t kNumGuards = 5;
+
+  // Builds the scene of the day with its booth (Layout::init first): the
+  // pictures, the tileset from "assets/BorderAnim.png" and its atlas, the
+  // waiting line, the roster, the button, the bubbles, the pan, the state
+  // machine; the guards on duty walk to their posts and the inspector
+  // walks in. Errors of the asset pack, the atlas and the walk paths file
+  // reach the caller.
+  Border(Day& day, IBooth& booth);
+  ~Border() override;
+
+  // --- what the scene asks of the game (the day screen binds them) ---------
+  // Shake the picture.
+  std::function<void()> whenShake;
+  // The game ends with this ending.
+  std::function<void(const std::string& endId)> whenFadeToEnd;
+  // The day is over: straight to the night, without a fade.
+  std::function<void()> whenFadeToNight;
+  // A white flash to the title (the inspector is killed).
+  std::function<void(double duration)> whenFlashToTitle;
+
+  // --- the scene -------------------------------------------------------------
+  std::shared_ptr<kit::Tilemap> tilemap;
+  std::shared_ptr<kit::Bitmap> backgroundBitmap;
+  std::shared_ptr<kit::Bitmap> bombedWallBitmap;
+  Clock clock;
+  std::shared_ptr<WaitingLine> waitingLine;
+  IBooth* booth = nullptr;
+  std::shared_ptr<ui::SpeechBubble> callNextSpeechBubble;
+  std::shared_ptr<ui::SpeechBubble> bomberSpeechBubble;
+  std::shared_ptr<ui::Button> outerBoothButton;
+  Stater stater;
+  bool haveDispersedWaitingLine = false;
+  std::shared_ptr<kit::Bitmap> whiteFlashBitmap;
+  // Scene time of the last flash; 0: none.
+  double whiteFlashTime = 0;
+  std::shared_ptr<kit::TileContainer> sortedTileGroup;
+  std::vector<std::shared_ptr<kit::Tile>> sortedTileBases;
+  // Every walker made by addPerson, in creation order.
+  std::vector<std::shared_ptr<Person>> people;
+  std::array<std::shared_ptr<Person>, kNumGuards> guards;
+  std::shared_ptr<Person> runningPerson;
+  std::shared_ptr<Person> truck;
+  std::shared_ptr<Person> trafficCar;
+  std::shared_ptr<Person> bossCar;
+  std::shared_ptr<Person> bossLeavingPerson;
+  // The pool of walkers who play the inspector, leaving entrants and the
+  // detained; a member on "leaving-free" is free.
+  std::vector<std::shared_ptr<Person>> leavingPeople;
+  // Attackers and parked bikes (pooled; "enemy-free" is free).
+  std::vector<std::shared_ptr<Person>> enemies;
+  std::shared_ptr<CustomTile> explosionClip;
+  Day* day = nullptr;
+  bool havePanicked = false;
+  double alarmLastPlayTime = 0;
+  bool attackerWillBeStoppedEarlyByGuards = false;
+  bool waitingForAttack = false;
+  std::unique_ptr<BorderPan> borderPan;
+  std::shared_ptr<CustomTileset> customTileset;
+  std::vector<std::shared_ptr<Grenade>> grenades;
+  std::shared_ptr<kit::Sprite> scrollRootSprite;
+  // The look (sequence prefix) of the walker who last walked into the
+  // booth: the walker who plays the entrant leaving takes it.
+  std::string lastArrivedLook;
+
+  Person& guard(int32_t i) const { return *guards.at(static_cast<size_t>(i)); }
+  bool get_trafficEnabled() const { return trafficEnabled_; }
+  bool set_trafficEnabled(bool on);
+  std::optional<OverlayVisibility> get_overlayObjectsVisible() const;
+  // None hides all three.
+  void set_overlayObjectsVisible(const std::optional<OverlayVisibility>& visibility);
+
+  // --- per frame and snapshot (the day screen) --------------------------------
+  void onEnterFrame();
+  std::shared_ptr<stash::StashedBorder> makeStash() const;
+  bool restoreFromStash(const stash::StashedBorder& stashed);
+
+  // --- for the scene's neighbours ---------------------------------------------
+  Person& addPerson(const std::string& id, const std::string& prefix,
+                    const std::string& idleSuffix = "-Idle");
+  // The first free leaving walker; all busy: one at random (re-routed).
+  Person& getFreeLeavingPerson();
+  // The view follows the first that exists, is on screen and alive.
+  void panToPeople(const Person* a, const Person* b = nullptr, const Person* c = nullptr);
+  void panToSide(bool left);
+  // A press on the scene: true when the scene takes it itself (so that no
+  // drag starts): a press on the outer booth button.
+  bool handleMouseDown(kit::MouseEvent& event);
+  // The ordinary walkers' looks the atlas has: "Man0", "Man1", ... (those
+  // with an idle sequence), in order.
+  std::vector<std::string> getWalkerLooks() const;
+
+  // --- booth callbacks, path events, visitors (BorderEvents.cpp) --------------
+  void booth_onTravelerLeaves(const std::string& leaveDir);
+  void booth_onDetainStart(bool resisting);
+  void booth_onDetaineeLeaves(bool resisting);
+  void person_onEvent(Person* person, const std::string& event);
+  void sendBoss();
+
+  // --- attacks, explosions, grenades (BorderAttacks.cpp) -----------------------
+  Person& makeEnemy(const std::string& id);
+  // The crowd panics, once a day.
+  void panic();
+  void panicLeavingPersonRight();
+  void resetLeavingPeopleAndEnemies();
+  void throwGrenade(const kit::Point& from, const kit::Point& vector);
+  void grenade_onHit(Grenade& grenade);
+  void spawnExplosion(const kit::Point& pos, bool killsGuards = true);
+
+  // --- the state machine's handlers and the button (Border.cpp) -----------------
+  void outerBoothButton_onClick();
+  void waitingLine_onArriveInBooth(Person& person);
+
+  // Releases the listeners, the pan, the button, the bubbles, the machine
+  // and the booth's callbacks; pending timers of the scene do nothing.
+  void dispose() override;
+
+ private:
+  void buildStates();
+  void startDay();
+  void endDay();
+  // Runs f after `seconds` of game time, unless the scene is gone by then.
+  void after(double seconds, std::function<void()> f);
+  // The walker behind a pointer the paths hand back.
+  std::shared_ptr<Person> own(Person* person) const;
+  // Dresses a walker in a look (when the atlas has its idle frames).
+  void dress(Person& person, const std::string& look);
+  void showSpeech(ui::SpeechBubble& bubble, const std::string& textId, std::optional<double> x,
+                  std::optional<double> y);
+
+  bool trafficEnabled_ = false;
+  bool disposed_ = false;
+  // Held by the scene alone: timers keep a weak copy and do nothing once
+  // the scene is disposed.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  int32_t timerCount_ = 0;
+};
+
+}  // namespace border

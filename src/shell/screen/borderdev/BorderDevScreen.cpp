@@ -1,0 +1,135 @@
+#include "shell/screen/borderdev/BorderDevScreen.h"
+
+#include <algorithm>
+
+#include "border/Border.h"
+#include "border/BorderCam.h"
+#include "border/IBooth.h"
+#include "core/Random.h"
+#include "data/Days.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "facts/FactSet.h"
+#include "kit/Keyboard.h"
+#include "kit/KeyboardEvent.h"
+#include "media/PxTextField.h"
+#include "shell/Game.h"
+#include "ui/Layout.h"
+
+namespace screen {
+
+// The booth as a stand-in: a traveller called in stays 5 to 9 seconds of
+// the screen's frames and leaves west or east; the booth is ready again two
+// seconds later.
+class DevBooth : public border::IBooth {
+ public:
+  enum class Phase { EMPTY, CALLED, INSIDE, AFTER };
+
+  bool get_readyForNextTraveler() const override { return phase == Phase::EMPTY; }
+  bool get_timeIsUp() const override { return false; }
+  void onCallingNextTraveler() override { phase = Phase::CALLED; }
+  void acceptNextTraveler() override {
+    phase = Phase::INSIDE;
+    left = 5 + 4 * Random::next();
+  }
+  void goBusyWithBorder() override {}
+  void onGuardsReadyToDetain() override {}
+  void startIntro() override {}
+  std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string&) override {
+    return nullptr;
+  }
+
+  void step(double dt) {
+    if (phase != Phase::INSIDE && phase != Phase::AFTER) return;
+    left -= dt;
+    if (left > 0) return;
+    if (phase == Phase::INSIDE) {
+      phase = Phase::AFTER;
+      left = 2;
+      if (whenTravelerLeaves) whenTravelerLeaves(Random::next() < 0.3 ? "left" : "right");
+    } else {
+      phase = Phase::EMPTY;
+    }
+  }
+
+  Phase phase = Phase::EMPTY;
+  double left = 0;
+};
+
+namespace {
+
+int32_t borderDevDayNumber(int32_t asked) {
+  if (asked > 0) return asked;
+  if (GameState::instance && GameState::instance->facts) {
+    return std::max(1, GameState::instance->facts->getValueInt("Game/Day", 1));
+  }
+  return 1;
+}
+
+}  // namespace
+
+BorderDevScreen::BorderDevScreen(int32_t dayNumber) {
+  set_name("borderDevScreen");
+  get_graphics().beginFill(0x1E2029);
+  get_graphics().drawRect(0, 0, Layout::pixelWidth, Layout::pixelHeight);
+  get_graphics().endFill();
+  day = data::Days::getDay(borderDevDayNumber(dayNumber));
+  if (!day) day = data::Days::getDay(1);
+  booth_ = std::make_unique<DevBooth>();
+  border = std::make_shared<border::Border>(*day, *booth_);
+  if (Game::instance != nullptr) {
+    border->whenShake = [] { Game::instance->shake(); };
+  }
+  addChild(border);
+  // The two monitors below the street, as a booth would hang them.
+  const double y = Layout::border.bottom() + 24;
+  for (int32_t i = 0; i < 2; ++i) {
+    cams[i] = std::make_shared<border::BorderCam>(kit::Rectangle(40 + 286 * i, y, 80, 50), i == 0);
+    cams[i]->border = border.get();
+    addChild(cams[i]);
+  }
+  auto caption = data::Fonts::get("small_tight")->makeTextField();
+  caption->set_color(0xADADAE);
+  caption->set_text("Border (development): click the booth to call the next traveller; the monitors pan.");
+  caption->set_x(40);
+  caption->set_y(y + 60);
+  addChild(caption);
+}
+
+BorderDevScreen::~BorderDevScreen() = default;
+
+void BorderDevScreen::onEnterFrame() {
+  if (!border) return;
+  border->onEnterFrame();
+  const double dt = border->clock.get_dt();
+  booth_->step(dt);
+  // Nobody clicked for two seconds: call the next traveller.
+  if (border->stater.isInState("ready-to-call")) {
+    if (readySince_ < 0) readySince_ = border->clock.get_time();
+    if (border->clock.get_time() - readySince_ > 2) border->outerBoothButton_onClick();
+  } else {
+    readySince_ = -1;
+  }
+  ++frame_;
+  cams[frame_ % 2]->update();
+}
+
+void BorderDevScreen::onKeyDown(kit::KeyboardEvent& event) {
+  if (event.keyCode == kit::Keyboard::ESCAPE) Game::exit();
+}
+
+void BorderDevScreen::disposeGameScreen() {
+  for (auto& cam : cams) {
+    if (cam) cam->dispose();
+  }
+  if (border) border->dispose();
+  removeChildren();
+  cams = {};
+  border.reset();
+  booth_.reset();
+  GameScreen::disposeGameScreen();
+}
+
+}  // namespace screen

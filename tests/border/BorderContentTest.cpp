@@ -1,0 +1,259 @@
+// The border's own content through the game's readers: the walk paths of
+// Kelmstad hold every path the scene and the queue name and raise only
+// events the scene answers; the atlas has frames for every look in every
+// animation; the pictures, texts and sounds the scene asks for exist. Then
+// the whole street with a full queue is drawn into build/border-sheet.png,
+// above the atlas and every look in every animation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "border/Border.h"
+#include "border/BorderSceneFixture.h"
+#include "border/CustomTile.h"
+#include "border/CustomTileset.h"
+#include "border/Path.h"
+#include "border/Person.h"
+#include "border/WaitingLine.h"
+#include "core/StringUtil.h"
+#include "data/Paths.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
+#include "kit/Stage.h"
+#include "kit/Tilemap.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/SoundLibrary.h"
+#include "media/Speaker.h"
+#include "media/loc/Importer.h"
+#include "ui/Layout.h"
+
+namespace {
+
+// Every path id the scene, its events and the queue put a walker on.
+const std::vector<std::string> kPathsTheGameNames = {
+    // the queue
+    "waiting-line", "enter-left", "disperse-0", "disperse-1", "disperse-2", "panic-0", "panic-1", "panic-2",
+    "panic-poisoned", "rush-0", "rush-1", "rush-2",
+    // the leaving walkers and the day's start
+    "leaving-free", "enter-right", "exit-left", "exit-right", "exit-right-bomb", "exit-right-poisoned",
+    "exit-left-poisoned", "exit-left-timebomber", "exit-left-killer", "exit-right-ilvra", "exit-right-panic",
+    "entrant-detainstart", "entrant-detainfinish", "boss-enter", "boss-exit",
+    // the guards
+    "guard0-enter", "guard1-enter", "guard1-waitforchat", "guard2-enter", "guard3-enter", "guard4-enter",
+    "guard4-enterchat", "guard4-exitchat", "guard4-ilvra-reunite", "guard1-enterchat-midday",
+    "guard1-enterchat-timebomb", "guard1-exitchat", "guard0-detainstart", "guard1-detainstart",
+    "guard0-resiststart", "guard1-resiststart", "guard0-detainfinish", "guard1-detainfinish", "guard0-panic",
+    "guard1-panic", "guard-right-poisoned", "guard2-grenaded", "guard3-grenaded", "guard4-grenaded",
+    // vehicles and attackers
+    "traffic0-wait", "traffic1-wait", "traffic2-wait", "traffic3-wait", "traffic0", "traffic-stop",
+    "bosscar-enter", "bosscar-exit", "enemy-free", "enemy-grenaded", "enemy-throw-grenade-underhand",
+    "bike-parked"};
+
+// The events the scene and the queue answer (those of spawn-explosion and
+// tell carry more words).
+const std::set<std::string> kEventsAnswered = {"arrived-in-booth",
+                                               "detain-say-out",
+                                               "end-chat",
+                                               "watch-poisoning",
+                                               "start-intro",
+                                               "throw-grenade",
+                                               "throw-grenade-underhand",
+                                               "detain-guards-waiting-outside",
+                                               "detain-entrant-waiting-outside",
+                                               "bomber-alarm",
+                                               "bomber-explode",
+                                               "start-chat",
+                                               "truck-blow-wall",
+                                               "poisoned-right-send-guard",
+                                               "poisoned-left-panic",
+                                               "finish-poisoning",
+                                               "finish-boss",
+                                               "park-bike",
+                                               "call-ilvra",
+                                               "pan-right",
+                                               "trucke0-die",
+                                               "trucke1-decide"};
+
+// The walkers' looks and the vehicles, with the animations each plays.
+const std::vector<std::string> kWalkerLooks = {"Man0", "Man1",    "Man2",       "Man3",  "Man4",   "Man5",
+                                               "Man6", "Target0", "Inspector0", "Boss0", "Guard0", "Guard1"};
+const std::vector<std::string> kWalkerAnims = {"walk", "run", "idle", "collapse", "dead", "kneel"};
+const std::vector<std::string> kVehicleAnims = {"drive", "drive-up", "parked"};
+
+class BorderContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    loc::Importer::init();
+    Lang::load();
+    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+    Speaker::init();
+    Layout::initForWindow(1140, 640);
+    tiles = std::make_shared<border::CustomTileset>(Art::getBitmapData(border::CustomTileset::kImagePath));
+    tiles->loadRectsFromSparrow(Art::getText(border::CustomTileset::kAtlasPath));
+  }
+  size_t frames(const std::string& prefix) { return tiles->getSequence(prefix)->size(); }
+
+  std::shared_ptr<border::CustomTileset> tiles;
+};
+
+TEST_F(BorderContentTest, TheWalkPathsHoldEveryPathTheGameNames) {
+  for (const std::string& id : kPathsTheGameNames) EXPECT_TRUE(data::Paths::hasPath(id)) << id;
+  // Every event a path raises is one the scene answers.
+  for (const std::string& id : data::Paths::getPathIds()) {
+    const auto path = data::Paths::getPath(id);
+    for (const auto& event : {path->startEvent, path->endEvent, path->dieEvent}) {
+      if (!event) continue;
+      const std::string word = StringUtil::splitAndTrim(*event, " ").front();
+      EXPECT_TRUE(kEventsAnswered.count(*event) == 1 || word == "tell" || word == "spawn-explosion")
+          << id << ": " << *event;
+    }
+  }
+  // The queue takes a whole day's line: a stop every few pixels.
+  EXPECT_GT(border::Path::create("waiting-line")->length, 400);
+}
+
+TEST_F(BorderContentTest, EveryLookHasFramesForEveryAnimation) {
+  for (const std::string& look : kWalkerLooks) {
+    SCOPED_TRACE(look);
+    // Two idle frames to shift between while standing.
+    EXPECT_GE(frames(look + "-Idle"), 2u);
+    for (const std::string& animId : kWalkerAnims) {
+      const auto anim = data::Paths::getAnim(animId);
+      if (anim->suffixH == "-Idle") continue;
+      EXPECT_GE(frames(look + anim->suffixH), 1u) << animId;
+      EXPECT_GE(frames(look + anim->suffixV), 1u) << animId;
+    }
+  }
+  EXPECT_GE(frames("Guard0-IdleB"), 2u);
+  EXPECT_GE(frames("Guard1-IdleB"), 2u);
+  for (const char* look : {"CarA", "BossCar"}) {
+    for (const std::string& animId : kVehicleAnims) {
+      const auto anim = data::Paths::getAnim(animId);
+      EXPECT_GE(frames(look + anim->suffixH), 1u) << look << " " << animId;
+      EXPECT_GE(frames(look + anim->suffixV), 1u) << look << " " << animId;
+    }
+  }
+  EXPECT_GE(frames("CarADrive"), 1u);
+  EXPECT_GE(frames("BossCar-Idle"), 1u);
+  EXPECT_GE(frames("Truck-Idle"), 1u);
+  EXPECT_GE(frames("Truck-Side"), 1u);
+  // Every frame lies inside the sheet; the ordinary looks are the seven nations'.
+  const auto sheet = tiles->get_bitmapData();
+  for (int32_t id = 0; id < tiles->get_numRects(); ++id) {
+    const kit::Rectangle r = tiles->getRect(id);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= sheet->get_width() && r.bottom() <= sheet->get_height())
+        << tiles->names[static_cast<size_t>(id)];
+  }
+  EXPECT_EQ(frames("Man7"), 0u);
+}
+
+TEST_F(BorderContentTest, ThePicturesTextsAndSoundsTheSceneAsksFor) {
+  const auto back = Art::getBitmapData(border::Border::kBackgroundPath);
+  EXPECT_EQ(back->get_width(), Layout::kBorderArtWidth);
+  EXPECT_EQ(back->get_height(), 103);
+  const auto booth = Art::getBitmapData(border::Border::kOuterBoothPath);
+  EXPECT_EQ(booth->get_height() % 2, 0);
+  EXPECT_NO_THROW(Art::getBitmapData(border::Border::kBombedWallPath));
+  const auto noise = Art::getBitmapData("assets/BorderCamNoise.png");
+  EXPECT_GE(noise->get_width(), 80);
+  EXPECT_GE(noise->get_height(), 50);
+  const auto palette = Art::getBitmapData("assets/BorderCamPalette.png");
+  EXPECT_GE(palette->get_width(), 31);
+  for (const char* id : {"border_next", "border_announce0", "border_announce1", "border_announce2",
+                         "border_comeback", "border_guardout", "border_bomber", "border_ilvra"})
+    EXPECT_TRUE(Lang::text.resolve(id).has_value()) << id;
+  for (const char* id : {"border-foghorn", "speech-announce", "speech-out", "speech-bomber", "crowd-panic",
+                         "border-boom", "border-pan", "grenade-roll", "booth-boom"})
+    EXPECT_EQ(Speaker::soundDefs.count(id), 1u) << id;
+}
+
+// The street as the game draws it, with a full queue of thirty, every
+// guard at his post and a traveller leaving east; under it the atlas and
+// every look in every animation, all at twice their size.
+TEST_F(BorderContentTest, WritesTheBorderSheet) {
+  auto day = bordertest::makeTestDay();
+  Layout::initForWindow(1140, 640);
+  day->waitingLineLength = 30;
+  day->guardFlags = 0b11111;
+  bordertest::FakeBooth booth;
+  Random::seed(47);
+  Clock::fixedFrameDelta = 1.0 / 60;
+  auto border = std::make_shared<border::Border>(*day, booth);
+  kit::Stage stage(570, 320);
+  stage.addChild(border);
+  Clock game;
+  game.start();
+  for (int i = 0; i < 60 * 24; ++i) {
+    if (i == 60 * 18) booth.whenTravelerLeaves("right");
+    border->onEnterFrame();
+    game.update();
+    Tweener::stepAll(game);
+    Stater::stepAll(game.get_dt());
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(border->guard(i).get_isOffscreen()) << i;
+  EXPECT_EQ(border->waitingLine->people.size(), 30u);
+
+  const int32_t scale = 2;
+  const auto sheetImage = tiles->get_bitmapData();
+  const int32_t lookRowHeight = 20;
+  const int32_t width = 720 * scale;
+  const int32_t height = (103 + 8 + sheetImage->get_height() + 8 +
+                          static_cast<int32_t>(kWalkerLooks.size()) * lookRowHeight + 4 * 30) *
+                         scale;
+  kit::BitmapData out(width, height, false, 0xFF202428);
+  kit::Matrix m;
+  m.scale(scale, scale);
+  out.draw(*border->scrollRootSprite, &m);
+  int32_t y = 103 + 8;
+  kit::Matrix atlas;
+  atlas.scale(scale, scale);
+  atlas.translate(0, y * scale);
+  out.fillRect(
+      kit::Rectangle(0, y * scale, sheetImage->get_width() * scale, sheetImage->get_height() * scale),
+      0xFF3A4048);
+  out.draw(*sheetImage, &atlas);
+  y += sheetImage->get_height() + 8;
+
+  // Each look, each animation in a row: the frames of each sequence side by side.
+  auto map =
+      std::make_shared<kit::Tilemap>(720, 20 * (static_cast<int32_t>(kWalkerLooks.size()) + 4), tiles, false);
+  std::vector<std::string> rows = kWalkerLooks;
+  for (const char* v : {"CarA", "BossCar", "Truck", "CarADrive"}) rows.push_back(v);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    int32_t x = 4;
+    const bool vehicle = r >= kWalkerLooks.size();
+    const std::vector<std::string> suffixes =
+        vehicle ? std::vector<std::string>{"-Idle", "-Side", "-Down", "-Up", ""}
+                : std::vector<std::string>{"-Idle", "-WalkH", "-WalkV", "-RunH",
+                                           "-RunV", "-Down",  "-Dead",  "-Kneel"};
+    for (const std::string& suffix : suffixes) {
+      const auto& seq = *tiles->getSequence(rows[r] + suffix);
+      for (const int32_t id : seq) {
+        if (vehicle && suffix.empty() && rows[r] != "CarADrive") continue;
+        auto tile = std::make_shared<kit::Tile>(id, x, 20 * static_cast<double>(r) + (vehicle ? 10 : 2));
+        map->addTile(tile);
+        x += static_cast<int32_t>(tiles->getRect(id).width) + 2;
+      }
+      x += 8;
+    }
+  }
+  kit::Matrix looks;
+  looks.scale(scale, scale);
+  looks.translate(0, y * scale);
+  out.draw(*map, &looks);
+  const std::string path = std::string(CHECKPOINT_BUILD_DIR) + "/border-sheet.png";
+  kit::Files::writeBytes(path, out.encodePng());
+  EXPECT_TRUE(kit::Files::exists(path));
+  border->dispose();
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "border/Border.h"
+#include "border/BorderFixture.h"
+#include "border/IBooth.h"
+#include "core/Clock.h"
+#include "core/CsvTable.h"
+#include "core/Random.h"
+#include "core/Stater.h"
+#include "core/Tweener.h"
+#include "data/Days.h"
+#include "data/News.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "kit/BitmapData.h"
+#include "kit/Stage.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "ui/Layout.h"
+#include "ui/UiFixture.h"
+
+namespace bordertest {
+
+// The booth as the border sees it, with every call written down.
+class FakeBooth : public border::IBooth {
+ public:
+  bool ready = false;
+  bool timeUp = false;
+  std::vector<std::string> calls;
+  std::shared_ptr<kit::DisplayObject> dragging;
+
+  bool get_readyForNextTraveler() const override { return ready; }
+  bool get_timeIsUp() const override { return timeUp; }
+  void onCallingNextTraveler() override { calls.push_back("onCallingNextTraveler"); }
+  void acceptNextTraveler() override { calls.push_back("acceptNextTraveler"); }
+  void goBusyWithBorder() override { calls.push_back("goBusyWithBorder"); }
+  void onGuardsReadyToDetain() override { calls.push_back("onGuardsReadyToDetain"); }
+  void startIntro() override { calls.push_back("startIntro"); }
+  std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string& id) override {
+    calls.push_back("getDraggingDeskItemWithId " + id);
+    return dragging;
+  }
+};
+
+// Every frame of the scene tests' atlas: three ordinary looks, the target,
+// both guard looks (with their second idle), the inspector, the boss and
+// the vehicles.
+inline std::vector<std::string> sceneFrames() {
+  std::vector<std::string> names;
+  for (const char* look : {"Man0", "Man1", "Man2", "Target0", "Guard0", "Guard1", "Inspector0", "Boss0"}) {
+    for (const std::string& name : walkerFrames(look)) names.push_back(name);
+  }
+  for (const char* name : {"Guard0-IdleB0", "Guard0-IdleB1", "Guard1-IdleB0", "CarADrive0", "CarA-Side0",
+                           "CarA-Down0", "BossCar-Idle0", "BossCar-Side0", "BossCar-Down0", "Truck-Idle0"})
+    names.push_back(name);
+  return names;
+}
+
+// A day of the border tests: no rules to speak of, guards and the line as
+// each test sets them. Made from the real asset pack (the day draws its
+// wanted criminals' faces and its newspaper).
+inline std::shared_ptr<Day> makeTestDay() {
+  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  Lang::load();
+  auto day = std::make_shared<Day>(1, CsvTable("DAY,1\nRULES,+r\n"));
+  day->waitingLineLength = 6;
+  day->guardFlags = 0b11111;
+  return day;
+}
+
+// The border scene on a headless stage, with a fake booth, the scene
+// paths of tests/fixtures/border/Scene.xml and small pictures: a 720 x 103
+// street (its top two rows lighter), a 36 x 64 booth (normal above highlight), the wall, the tiles of
+// sceneFrames() and the camera's noise and palette. Every scene clock moves
+// 1/60 s an update; frame() runs one frame as the game does.
+class BorderSceneTest : public UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    GameState::create();
+    day = makeTestDay();
+    Layout::initForWindow(1140, 640);
+    packPictures();
+    std::vector<std::string> ids = {"button-down", "button-up", "text-reveal"};
+    for (const char* id : {"crowd-panic", "speech-announce", "border-foghorn", "speech-out", "speech-bomber",
+                           "border-pan", "border-boom", "grenade-roll", "booth-boom"}) {
+      rig.writeLevelWav(std::string("assets/sound/") + id + ".wav", 0.1, 30);
+      ids.push_back(id);
+    }
+    Speaker::setTextSource([ids](const std::string&) {
+      std::string xml = "<sounds>";
+      for (const auto& id : ids) xml += "<sound id='" + id + "'/>";
+      return xml + "</sounds>";
+    });
+    Speaker::init();
+    sounds();
+    Lang::text = LangTextProxy([](const std::string& id) -> std::optional<std::string> {
+      if (id.rfind("border_", 0) == 0) return "[" + id + "]";
+      return std::nullopt;
+    });
+    data::Paths::loadText(fixtureText("border/Scene.xml"), "Scene.xml");
+    fixRandom(0.5);
+    Clock::fixedFrameDelta = 1.0 / 60;
+    gameClock.start();
+  }
+
+  void TearDown() override {
+    if (border) border->dispose();
+    border.reset();
+    stage.reset();
+    Tweener::stopAll();
+    Stater::reset();
+    UiTest::TearDown();
+  }
+
+  void packPictures() {
+    auto back = kit::BitmapData::create(720, 103, false, 0xFF405060);
+    back->fillRect(kit::Rectangle(0, 0, 720, 2), 0xFF8090A0);
+    auto booth = kit::BitmapData::create(36, 64, true, 0xFF303030);
+    booth->fillRect(kit::Rectangle(0, 32, 36, 32), 0xFFE0C040);
+    auto wall = kit::BitmapData::create(10, 10, true, 0xFF777777);
+    auto noise = kit::BitmapData::create(120, 80, false, 0xFF808080);
+    auto palette = kit::BitmapData::create(40, 1, false, 0xFF000000);
+    const uint32_t colours[4] = {0xFF102010, 0xFF305030, 0xFF709060, 0xFFD0E0B0};
+    for (int i = 0; i < 4; ++i) palette->fillRect(kit::Rectangle(i * 10, 0, 10, 1), colours[i]);
+    auto tiles = makeTileset(sceneFrames(), {{8, 16}});
+    std::string atlas = "<TextureAtlas>";
+    for (size_t i = 0; i < tiles->names.size(); ++i) {
+      const kit::Rectangle r = tiles->getRect(static_cast<int32_t>(i));
+      atlas += "<SubTexture name='" + tiles->names[i] + "' x='" + std::to_string(static_cast<int>(r.x)) +
+               "' y='0' width='8' height='16'/>";
+    }
+    atlas += "</TextureAtlas>";
+    auto line = kit::BitmapData::create(2, 1, true, 0xFFE0E9C7);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> items = {
+        {"assets/InspectLine.png", line->encodePng()},
+        {"assets/CheckpointBack.png", back->encodePng()},
+        {"assets/CheckpointBombedWall.png", wall->encodePng()},
+        {"assets/OuterBooth.png", booth->encodePng()},
+        {"assets/BorderAnim.png", tiles->get_bitmapData()->encodePng()},
+        {"assets/data/BorderAnim.xml", std::vector<uint8_t>(atlas.begin(), atlas.end())},
+        {"assets/BorderCamNoise.png", noise->encodePng()},
+        {"assets/BorderCamPalette.png", palette->encodePng()}};
+    for (const auto& [path, picture] : pictures()) items.emplace_back(path, picture->encodePng());
+    Art::loadBytes(Art::pack(items), "Art.dat");
+  }
+
+  border::Border& makeBorder() {
+    border = std::make_shared<border::Border>(*day, booth);
+    stage = std::make_shared<kit::Stage>(570, 320);
+    stage->addChild(border);
+    return *border;
+  }
+
+  // One frame as the day screen and the game run it: the scene, then the
+  // timers and the state machines.
+  void frame(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      border->onEnterFrame();
+      gameClock.update();
+      Tweener::stepAll(gameClock);
+      Stater::stepAll(gameClock.get_dt());
+    }
+  }
+  // Frames until `seconds` of game time have passed.
+  void run(double seconds) { frame(static_cast<int>(seconds * 60 + 0.5)); }
+
+  std::string state() const { return border->stater.curState ? border->stater.curState->name : ""; }
+
+  std::shared_ptr<Day> day;
+  FakeBooth booth;
+  std::shared_ptr<border::Border> border;
+  std::shared_ptr<kit::Stage> stage;
+  Clock gameClock;
+};
+
+}  // namespace bordertest
