@@ -142,14 +142,16 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   outerBoothButton->set_name("outerBoothButton");
   scrollRootSprite->addChild(outerBoothButton);
 
-  // 13. Speech over the street.
-  callNextSpeechBubble = std::make_shared<ui::SpeechBubble>(true);
+  // 13. Speech over the street. The bubbles close after their reading time:
+  // made to stay open, the first "Next." would hang over the booth all day
+  // and keep the announcements from ever showing.
+  callNextSpeechBubble = std::make_shared<ui::SpeechBubble>(false);
   callNextSpeechBubble->set_name("callNextSpeechBubble");
   callNextSpeechBubble->set_align(ui::Align::CENTER);
   callNextSpeechBubble->set_x(174);
   callNextSpeechBubble->set_y(43);
   scrollRootSprite->addChild(callNextSpeechBubble);
-  bomberSpeechBubble = std::make_shared<ui::SpeechBubble>(true);
+  bomberSpeechBubble = std::make_shared<ui::SpeechBubble>(false);
   bomberSpeechBubble->set_name("bomberSpeechBubble");
   bomberSpeechBubble->set_align(ui::Align::CENTER);
   scrollRootSprite->addChild(bomberSpeechBubble);

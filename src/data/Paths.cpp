@@ -22,6 +22,10 @@ struct PathsTable {
   std::map<std::string, std::shared_ptr<const AnimDef>> anims;
 };
 
+// No number of the file lies beyond this, either way: a walker's place
+// stays a finite number whatever it does on a path.
+constexpr double kPathsLimit = 100000;
+
 PathsTable& pathsTable() {
   static PathsTable instance;
   return instance;
@@ -41,14 +45,18 @@ std::optional<std::string> pathsOptText(const pugi::xml_node& element, const cha
 }
 
 // A decimal attribute; absent gives the default, text that does not read
-// as a finite number is an error of the element.
-double pathsNumber(const pugi::xml_node& element, const std::string& what, const char* name,
-                   double fallback) {
+// as a finite number, or a number beyond `limit` either way, is an error of
+// the element.
+double pathsNumber(const pugi::xml_node& element, const std::string& what, const char* name, double fallback,
+                   double lowest = -kPathsLimit) {
   const auto text = XmlAccess::optAtt(element, name);
   if (!text) return fallback;
   const double value = Num::parseFloat(*text);
   if (!std::isfinite(value)) {
     throw pathsElementError(element, what + ": " + name + " is not a number: \"" + *text + "\"");
+  }
+  if (value < lowest || value > kPathsLimit) {
+    throw pathsElementError(element, what + ": " + name + " is out of range: \"" + *text + "\"");
   }
   return value;
 }
@@ -60,6 +68,9 @@ kit::Point pathsPoint(const pugi::xml_node& element, const std::string& what, co
   const kit::Point p = Util::parsePoint(text);
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
     throw pathsElementError(element, what + ": " + name + " is not two numbers: \"" + text + "\"");
+  }
+  if (std::abs(p.x) > kPathsLimit || std::abs(p.y) > kPathsLimit) {
+    throw pathsElementError(element, what + ": " + name + " is out of range: \"" + text + "\"");
   }
   return p;
 }
@@ -102,7 +113,7 @@ std::shared_ptr<const PathDef> makePathDef(
     if (!following) throw pathsElementError(element, what + ": next is NEXT, but no element follows it");
     path->next = *following;
   }
-  path->speed = pathsNumber(element, what, "speed", 10);
+  path->speed = pathsNumber(element, what, "speed", 10, 0);
   path->startEvent = pathsOptText(element, "start");
   path->endEvent = pathsOptText(element, "end");
   path->dieEvent = pathsOptText(element, "die");

@@ -22,7 +22,8 @@ namespace data {
 // "<file>:<line>: <message>" and leaves the tables as they were:
 //   an `anim` without id, suffix or fps; a path or anim number (speed,
 //   delay, hold, fps, fpsv, a point's coordinates or randomize amounts,
-//   the offset) that is not a number;
+//   the offset) that is not a number, or beyond 100000 either way (a
+//   negative speed);
 //   "Anim not found for path: <anim id>" (the path's line);
 //   "Path has snap without points: <path id>";
 //   a `p` without xy;

@@ -19,6 +19,8 @@ std::string parse(const std::vector<std::string>& args) {
   if (CommandLine::exportLoc) text += " exportloc";
   if (CommandLine::regenerateSaveDir) text += " regensaves=" + *CommandLine::regenerateSaveDir;
   if (!CommandLine::modArgs.empty()) text += " mods";
+  if (CommandLine::devScreen) text += " screen=" + *CommandLine::devScreen;
+  if (CommandLine::devScreenDay) text += " day=" + std::to_string(*CommandLine::devScreenDay);
   return text.empty() ? text : text.substr(1);
 }
 
@@ -44,6 +46,12 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
       {{"--help", "anything", "win"}, "win"},
       {{"scenario", "Night 4: a cold flat", "win"}, "win scenario=Night 4: a cold flat"},
       {{"scenario"}, ""},
+      // A development screen, with the day it shows when a number follows.
+      {{"screen", "borderdev"}, "screen=borderdev"},
+      {{"screen", "borderdev", "6", "win"}, "win screen=borderdev day=6"},
+      {{"screen", "borderdev", "win"}, "win screen=borderdev"},
+      {{"screen", "borderdev", "0"}, "screen=borderdev"},
+      {{"screen"}, ""},
   };
   for (const auto& c : cases) {
     std::string text;
