@@ -20,7 +20,7 @@ using border::BorderCam;
 
 namespace {
 
-const std::array<uint32_t, 4> kPalette = {0x102010, 0x305030, 0x709060, 0xD0E0B0};
+const std::array<uint32_t, 4> kCamPalette = {0x102010, 0x305030, 0x709060, 0xD0E0B0};
 
 // The four colours by the blue channel alone: below 64, 96, 128, the rest.
 TEST(BorderCamPaletteTest, EachPixelTakesTheColourOfItsBlueValue) {
@@ -29,7 +29,7 @@ TEST(BorderCamPaletteTest, EachPixelTakesTheColourOfItsBlueValue) {
       {0xFF000060, 0xFF709060}, {0xFFFF007F, 0xFF709060}, {0xFF000080, 0xFFD0E0B0}, {0xFF0000FF, 0xFFD0E0B0}};
   kit::BitmapData picture(static_cast<int32_t>(rows.size()), 1, true, 0);
   for (size_t i = 0; i < rows.size(); ++i) picture.setPixel32(static_cast<int32_t>(i), 0, rows[i].first);
-  BorderCam::applyPalette(picture, kPalette);
+  BorderCam::applyPalette(picture, kCamPalette);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(picture.getPixel32(static_cast<int32_t>(i), 0), rows[i].second) << std::hex << rows[i].first;
   }
@@ -51,7 +51,7 @@ TEST_F(BorderCamTest, AMonitorIsBlackUntilItFilmsAndReadsItsPalette) {
   EXPECT_EQ(cam.screenBitmapData->get_height(), 50);
   EXPECT_EQ(cam.screenBitmapData->getPixel32(40, 25), 0xFF000000u);
   EXPECT_FALSE(cam.noiseBitmap->get_visible());
-  EXPECT_EQ(cam.palette, kPalette);
+  EXPECT_EQ(cam.palette, kCamPalette);
   EXPECT_TRUE(cam.get_buttonMode());
   // Without a scene nothing is drawn, but a press still hisses.
   cam.update();
@@ -96,7 +96,7 @@ TEST_F(BorderCamTest, EachMonitorFilmsItsEndOfTheArtAtHalfSize) {
   for (int32_t y = 0; y < 50; ++y)
     for (int32_t x = 0; x < 80; ++x) {
       const uint32_t p = camR.screenBitmapData->getPixel32(x, y) & 0xFFFFFF;
-      EXPECT_NE(std::find(kPalette.begin(), kPalette.end(), p), kPalette.end()) << x << "," << y;
+      EXPECT_NE(std::find(kCamPalette.begin(), kCamPalette.end(), p), kCamPalette.end()) << x << "," << y;
     }
   EXPECT_EQ(border->get_overlayObjectsVisible(), overlays);
 }

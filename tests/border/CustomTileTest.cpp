@@ -13,18 +13,18 @@ using border::CustomTileset;
 
 namespace {
 
-std::vector<int32_t> ids(const CustomTileset::Sequence& s) {
+std::vector<int32_t> sequenceIds(const CustomTileset::Sequence& s) {
   return std::vector<int32_t>(s.begin(), s.end());
 }
 
 TEST(CustomTilesetTest, ASequenceIsEveryFrameStartingWithThePrefixInAtlasOrder) {
   auto set = bordertest::makeTileset(
       {"Man0-Walk0", "Man0-Walk1", "Man0-WalkV0", "Guard0-Idle1", "Man0-Walk3", "Guard0-Idle0"});
-  EXPECT_EQ(ids(*set->getSequence("Man0-Walk")), (std::vector<int32_t>{0, 1, 2, 4}));
-  EXPECT_EQ(ids(*set->getSequence("Man0-WalkV")), (std::vector<int32_t>{2}));
+  EXPECT_EQ(sequenceIds(*set->getSequence("Man0-Walk")), (std::vector<int32_t>{0, 1, 2, 4}));
+  EXPECT_EQ(sequenceIds(*set->getSequence("Man0-WalkV")), (std::vector<int32_t>{2}));
   // Frames out of numeric order play in atlas order.
-  EXPECT_EQ(ids(*set->getSequence("Guard0-Idle")), (std::vector<int32_t>{3, 5}));
-  EXPECT_EQ(ids(*set->getSequence("")).size(), 6u);
+  EXPECT_EQ(sequenceIds(*set->getSequence("Guard0-Idle")), (std::vector<int32_t>{3, 5}));
+  EXPECT_EQ(sequenceIds(*set->getSequence("")).size(), 6u);
   EXPECT_TRUE(set->getSequence("Truck")->empty());
   // The same array for every request of a prefix.
   EXPECT_EQ(set->getSequence("Man0-Walk").get(), set->getSequence("Man0-Walk").get());

@@ -18,24 +18,24 @@ class PathsTest : public ::testing::Test {
   void SetUp() override { Paths::loadText(fixtureText("border/Paths.xml"), "Paths.xml"); }
 };
 
-std::string opt(const std::optional<std::string>& s) { return s ? *s : "(none)"; }
+std::string pathsOptText(const std::optional<std::string>& s) { return s ? *s : "(none)"; }
 
 TEST_F(PathsTest, APathReadsEveryAttributeAndItsPoints) {
   const auto full = Paths::getPath("full");
   EXPECT_EQ(full->id, "full");
-  EXPECT_EQ(opt(full->next), "right");
+  EXPECT_EQ(pathsOptText(full->next), "right");
   EXPECT_EQ(full->speed, 25.5);
-  EXPECT_EQ(opt(full->startEvent), "hello");
-  EXPECT_EQ(opt(full->endEvent), "bye");
-  EXPECT_EQ(opt(full->dieEvent), "oh-no");
+  EXPECT_EQ(pathsOptText(full->startEvent), "hello");
+  EXPECT_EQ(pathsOptText(full->endEvent), "bye");
+  EXPECT_EQ(pathsOptText(full->dieEvent), "oh-no");
   EXPECT_EQ(full->animId, "run");
   EXPECT_EQ(full->anim->id, "run");
   EXPECT_FALSE(full->snap);
   EXPECT_TRUE(full->warp);
   EXPECT_EQ(full->delay, 1.5);
   EXPECT_EQ(full->hold, 3);
-  EXPECT_EQ(opt(full->sound), "whistle");
-  EXPECT_EQ(opt(full->face), "left");
+  EXPECT_EQ(pathsOptText(full->sound), "whistle");
+  EXPECT_EQ(pathsOptText(full->face), "left");
   // Only the `p` children are points; the third moves at random.
   ASSERT_EQ(full->points.size(), 3u);
   EXPECT_EQ(full->points[1].xy, kit::Point(10, 60));
@@ -91,7 +91,7 @@ TEST_F(PathsTest, AnAnimationReadsItsAttributes) {
     EXPECT_EQ(anim->loop, row.loop);
     EXPECT_EQ(anim->fpsH, row.fpsH);
     EXPECT_EQ(anim->fpsV, row.fpsV);
-    EXPECT_EQ(opt(anim->sound), row.sound);
+    EXPECT_EQ(pathsOptText(anim->sound), row.sound);
     EXPECT_EQ(anim->death, row.death);
     EXPECT_EQ(anim->offset, row.offset);
   }
@@ -112,9 +112,9 @@ TEST_F(PathsTest, PathsWithoutIdAreNumberedAndALaterIdReplaces) {
 }
 
 TEST_F(PathsTest, NextNamesTheElementThatFollows) {
-  EXPECT_EQ(opt(Paths::getPath("chain-a")->next), "chain-b");
+  EXPECT_EQ(pathsOptText(Paths::getPath("chain-a")->next), "chain-b");
   // Whatever element follows: here one that is no path but shares an id.
-  EXPECT_EQ(opt(Paths::getPath("last")->next), "right");
+  EXPECT_EQ(pathsOptText(Paths::getPath("last")->next), "right");
 }
 
 TEST_F(PathsTest, UnknownIdsFailWithTheKindAndTheId) {
