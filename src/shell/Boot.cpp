@@ -10,6 +10,7 @@
 #include "kit/System.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveFolders.h"
+#include "devtools/DevSaves.h"
 #include "shell/CommandLine.h"
 #include "shell/Wiring.h"
 
@@ -143,6 +144,8 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
     if (file.resizeFullscreen) resizeFullscreen = *file.resizeFullscreen;
   }
   softwareRendering = softwareFlag || CommandLine::forceSoftwareRendering;
+  // A development run keeps its saves apart from the player's.
+  if (CommandLine::fastBooth) saveDir = test::DevSaves::folderFor(saveDir);
   backupSaveDir = saveDir + "backups/";
   // The lower layers never read these statics: each gets its folders now.
   loc::Importer::setLocDir(locDir);

@@ -2,10 +2,24 @@
 
 #include "core/Num.h"
 
+namespace {
+
+bool isFastBoothDayArg(const std::string& text) {
+  if (text.empty() || text.size() > 3 || text[0] == '0') return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CommandLine::reset() {
   forceWindow = false;
   soak.reset();
   scenario.reset();
+  fastBooth = false;
+  fastBoothDay.reset();
   forceSoftwareRendering = false;
   exportLoc = false;
   regenerateSaveDir.reset();
@@ -25,6 +39,9 @@ void CommandLine::parse(const std::vector<std::string>& args) {
       if (hasValue) soak = args[++i];
     } else if (arg == "scenario") {
       if (hasValue) scenario = args[++i];
+    } else if (arg == "fastbooth") {
+      fastBooth = true;
+      if (hasValue && isFastBoothDayArg(args[i + 1])) fastBoothDay = std::stoi(args[++i]);
     } else if (arg == "exportloc") {
       exportLoc = true;
     } else if (arg == "softren") {

@@ -17,6 +17,11 @@ class CommandLine {
   // that moment of the story (assets/data/TestScenarios.xml) instead of the
   // title or a stored game.
   static inline std::optional<std::string> scenario;
+  // "fastbooth", optionally followed by a day number: a development run
+  // that opens the fast test booth (on that day, else the game's) with the
+  // saves of the development tools.
+  static inline bool fastBooth = false;
+  static inline std::optional<int32_t> fastBoothDay;
   // "softren": ask for software rendering.
   static inline bool forceSoftwareRendering = false;
   // "exportloc": kept; nothing acts on it.
@@ -32,7 +37,8 @@ class CommandLine {
 
   // Reads the arguments (without the program's own name), each compared
   // exactly with the switches; unknown arguments are ignored. A switch's
-  // value is taken as a value, never as a further switch. Starts from the
+  // value is taken as a value, never as a further switch ("fastbooth" takes
+  // the next argument only when it is a day number, 1 to 999). Starts from the
   // defaults, so a second call does not mix with the first.
   static void parse(const std::vector<std::string>& args);
 

@@ -40,6 +40,7 @@
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
+#include "shell/screen/fastday/FastDayScreen.h"
 #include "ui/AchievementPopup.h"
 #include "ui/MouseCursor.h"
 
@@ -176,6 +177,14 @@ void Game::this_onAddedToStage() {
                                                       [this](kit::KeyboardEvent& e) { stage_onKeyUp(e); }));
   listen(kit::Event::ACTIVATE, &Game::stage_onActivate);
   listen(kit::Event::DEACTIVATE, &Game::stage_onDeactivate);
+  if (CommandLine::fastBooth) {
+    // A development run: the fast test booth on the day asked for (else
+    // the game's), from a fresh game; no stored game is resumed.
+    debugUseFastBooth = true;
+    if (CommandLine::fastBoothDay && GameState::instance) GameState::instance->set_dayId(*CommandLine::fastBoothDay);
+    fadeToScreen("day", true);
+    return;
+  }
   if (CommandLine::soak) {
     // A soak run starts from the title; no stored game is resumed.
     fadeToScreen("title");
@@ -326,14 +335,20 @@ void Game::stage_onResize() {
 
 // --- screens ----------------------------------------------------------------
 
+std::string Game::builtScreenName(const std::string& name) const {
+  return name == "day" && debugUseFastBooth ? screen::FastDayScreen::kName : name;
+}
+
 Game::ScreenPtr Game::makeScreen(const std::string& name) const {
-  const auto extra = setup_.screens.find(name);
+  const std::string built = builtScreenName(name);
+  const auto extra = setup_.screens.find(built);
   if (extra != setup_.screens.end() && extra->second) return extra->second();
-  return screen::Screens::make(name);
+  return screen::Screens::make(built);
 }
 
 bool Game::hasScreen(const std::string& name) const {
-  return setup_.screens.count(name) != 0 || screen::Screens::has(name);
+  const std::string built = builtScreenName(name);
+  return setup_.screens.count(built) != 0 || screen::Screens::has(built);
 }
 
 std::string Game::firstScreenName() const {

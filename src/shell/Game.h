@@ -114,7 +114,8 @@ class Game : public kit::Sprite {
   // The day the day, night and news screens are built for; made from the
   // fact "Game/Day" when one of them is asked for without it.
   std::shared_ptr<Day> day;
-  // "day" builds the fast day screen instead (development).
+  // "day" builds the fast day screen instead (development: the command
+  // line's "fastbooth").
   bool debugUseFastBooth = false;
   // The ending the end screen shows.
   std::optional<std::string> endId;
@@ -177,6 +178,9 @@ class Game : public kit::Sprite {
   // line on the output) when there is no such scenario.
   bool startScenario(const std::string& id);
   ScreenPtr makeScreen(const std::string& name) const;
+  // The screen a name builds: "day" is the fast day screen while
+  // debugUseFastBooth is on.
+  std::string builtScreenName(const std::string& name) const;
   void guarded(const std::function<void()>& frame);
 
   Setup setup_;

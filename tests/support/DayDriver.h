@@ -85,9 +85,13 @@ class DayDriver {
 
   // The day as the referee reads it: the rule book, the clock, the
   // bulletin's wanted faces and the confiscation.
-  referee::Day refereeDay() const;
+  referee::Day refereeDay() const { return refereeDayOf(*day_); }
+  static referee::Day refereeDayOf(const Day& day);
   // The current entrant as the inspector sees them.
-  referee::Entrant readEntrant() const;
+  referee::Entrant readEntrant() const { return readEntrantOf(*engine_, desk_); }
+  // The same for any engine, with the ids with index of the documents on
+  // the counter (a tool other than this driver keeps its own desk).
+  static referee::Entrant readEntrantOf(const booth::BoothEngine& engine, const std::vector<std::string>& desk);
   // A date as the referee counts days: whole calendar days.
   static int64_t dayNumber(const altdate::Gregorian& date) {
     return static_cast<int64_t>(std::floor(date.get_value() + 0.5));
@@ -122,16 +126,16 @@ inline void DayDriver::drain() {
   }
 }
 
-inline referee::Day DayDriver::refereeDay() const {
+inline referee::Day DayDriver::refereeDayOf(const Day& day) {
   referee::Day d;
-  d.id = day_->id;
-  d.today = dayNumber(day_->date);
-  for (const auto& [key, rule] : day_->rules) d.rules.insert(rule);
-  if (day_->hasFeature(Feature::FILER) && day_->confiscationId) {
-    d.keepPassportsOf = referee::nationKeptFor(*day_->confiscationId);
+  d.id = day.id;
+  d.today = dayNumber(day.date);
+  for (const auto& [key, rule] : day.rules) d.rules.insert(rule);
+  if (day.hasFeature(Feature::FILER) && day.confiscationId) {
+    d.keepPassportsOf = referee::nationKeptFor(*day.confiscationId);
   }
-  if (day_->hasFeature(Feature::CRIMINALS)) {
-    for (const auto& criminal : day_->criminals) d.wantedFaces.push_back(criminal->faceSpec.toString());
+  if (day.hasFeature(Feature::CRIMINALS)) {
+    for (const auto& criminal : day.criminals) d.wantedFaces.push_back(criminal->faceSpec.toString());
   }
   for (const auto& node : data::Facts::getWorldDef()->nationNodes) {
     d.issuingCities[node.attribute("name").value()] =
@@ -140,8 +144,9 @@ inline referee::Day DayDriver::refereeDay() const {
   return d;
 }
 
-inline referee::Entrant DayDriver::readEntrant() const {
-  const booth::Env& env = *engine_->env;
+inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engine,
+                                                 const std::vector<std::string>& desk) {
+  const booth::Env& env = *engine.env;
   const booth::Traveler& t = *env.traveler;
   referee::Entrant e;
   e.id = t.specId;
@@ -167,7 +172,7 @@ inline referee::Entrant DayDriver::readEntrant() const {
   for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard"}) {
     // Only what the booth has put on the counter: a document kept back is
     // not there until it is asked for.
-    if (!env.hasPaper(kind) || std::find(desk_.begin(), desk_.end(), kind) == desk_.end()) continue;
+    if (!env.hasPaper(kind) || std::find(desk.begin(), desk.end(), kind) == desk.end()) continue;
     referee::Paper& paper = e.papers[kind];
     for (const char* fact : {"Name", "BirthDate", "IssuingCity", "ExpirationDate", "IdNumber", "Face",
                              "Nation", "Emblem", "Purpose", "Duration", "UseDate", "WorkEndDate", "Job"}) {

@@ -4,12 +4,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/Game.h"
+#include "data/Days.h"
 #include "shell/CommandLine.h"
+#include "shell/Game.h"
+#include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
 #include "shell/screen/credits/CreditScreen.h"
 #include "shell/screen/end/EndScreen.h"
+#include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/news/NewsScreen.h"
@@ -49,6 +52,12 @@ const std::pair<const char*, Builder> kTable[] = {
     // The night and the newspaper are built for the game's day.
     {"news", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NewsScreen>(gameDay())); }},
     {"night", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NightScreen>(gameDay())); }},
+    {FastDayScreen::kName,
+     [] {
+       auto day = Game::instance != nullptr ? Game::instance->day : nullptr;
+       if (!day) day = data::Days::getDay(Story::currentDayId());
+       return std::static_pointer_cast<GameScreen>(std::make_shared<FastDayScreen>(day));
+     }},
     {Screens::kTestCard,
      [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
     {"settings", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<SettingsScreen>()); }},

@@ -1,0 +1,26 @@
+#include "shell/screen/fastday/FastDayScreen.h"
+
+#include "core/MemberDisposal.h"
+#include "devtools/FastBooth.h"
+
+namespace screen {
+
+FastDayScreen::FastDayScreen(std::shared_ptr<Day> day) {
+  set_name("fastDayScreen");
+  enablePause();
+  fastBooth = std::make_shared<test::FastBooth>(std::move(day));
+  addChild(fastBooth);
+}
+
+FastDayScreen::~FastDayScreen() = default;
+
+void FastDayScreen::onEnterFrame() {
+  if (fastBooth) fastBooth->onEnterFrame();
+}
+
+void FastDayScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("fastBooth", fastBooth);
+}
+
+}  // namespace screen

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/screen/GameScreen.h"
+
+class Day;
+
+namespace test {
+class FastBooth;
+}
+
+namespace screen {
+
+// The development stand-in for the day screen: while Game::debugUseFastBooth
+// is on (the command line's "fastbooth"), the screen name "day" builds this
+// screen, which holds the fast test booth for the game's day in place of
+// the booth and border scenes. Escape pauses it; it has no keys and no
+// song of its own.
+class FastDayScreen : public GameScreen {
+ public:
+  // The name in the screen table; the game asks for "day".
+  static constexpr const char* kName = "fastday";
+
+  // Throws "The fast booth needs a day" for a null day.
+  explicit FastDayScreen(std::shared_ptr<Day> day);
+  ~FastDayScreen() override;
+
+  std::shared_ptr<test::FastBooth> fastBooth;
+
+  void onEnterFrame() override;
+  void listMembers(MemberDisposal& members) override;
+};
+
+}  // namespace screen
