@@ -1,6 +1,6 @@
-// Feeds arbitrary text to the reader of the day's snapshot (the registry
-// the day registers: stash.StashedDay, the fact store, names, dates,
-// citations, confiscated papers, AttackResult). What it reads must write
+// Feeds arbitrary text to the reader of the day's snapshot (the records the
+// day's record registers: stash.StashedDay, the fact store, dates,
+// citations, confiscated papers, AttackResult; and names, with their form). What it reads must write
 // again and read back, and a StashedDay must go back into a day of its
 // number (or be refused by another) and come out again, never crashing.
 #include <cstddef>
@@ -15,10 +15,12 @@
 #include "data/Days.h"
 #include "data/News.h"
 #include "entrants/Day.h"
+#include "entrants/TravelerNameRecord.h"
 #include "kit/SerialRecord.h"
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
+#include "persistence/stash/FactSnapshot.h"
 #include "persistence/stash/StashedDay.h"
 
 namespace {
@@ -26,7 +28,9 @@ namespace {
 const kit::SerialRegistry& registry() {
   static const kit::SerialRegistry r = [] {
     kit::SerialRegistry reg;
-    Day::registerSnapshotForms(reg);
+    stash::StashedDay::registerRecords(reg);
+    booth::TravelerNameRecord::registerRecords(reg);
+    booth::FactSnapshot::setNameForm(booth::TravelerNameRecord::nameForm());
     return reg;
   }();
   return r;

@@ -30,10 +30,6 @@ namespace endless {
 class Endless;
 }
 
-namespace kit {
-class SerialRegistry;
-}
-
 namespace stash {
 class StashedDay;
 }
@@ -240,11 +236,6 @@ class Day {
   // Puts a snapshot's run state back into this day, rebuilt from the day
   // table. False, and nothing changed, for a snapshot of another day.
   bool restoreFromStash(const stash::StashedDay& stashed);
-
-  // Registers every record and enumeration of the day's snapshot
-  // (stash.StashedDay, the fact store, names, dates, citations,
-  // confiscated papers, AttackResult) with a snapshot reader's registry.
-  static void registerSnapshotForms(kit::SerialRegistry& registry);
 
  private:
   void buildBulletin(const std::string& bulletin0, const std::string& bulletin1);

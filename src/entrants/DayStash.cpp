@@ -1,56 +1,15 @@
 // The day's snapshot: what Day::makeStash writes into stash::StashedDay and
-// restoreFromStash takes back, and the snapshot forms the day registers.
+// restoreFromStash takes back.
 
-#include <stdexcept>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/Num.h"
 #include "entrants/Day.h"
 #include "entrants/News.h"
-#include "entrants/TravelerName.h"
 #include "facts/FactSet.h"
-#include "kit/SerialRecord.h"
-#include "kit/SerialRegistry.h"
-#include "persistence/stash/FactSnapshot.h"
 #include "persistence/stash/StashedDay.h"
-
-namespace {
-
-using kit::SerialValue;
-
-// "booth.TravelerName": first, last, male.
-class TravelerNameRecord : public kit::SerialRecord {
- public:
-  static constexpr const char* kName = "booth.TravelerName";
-  std::shared_ptr<booth::TravelerName> name = std::make_shared<booth::TravelerName>();
-
-  std::string serialClassName() const override { return kName; }
-  SerialValue::Fields serialFields() const override {
-    return {
-        {"first", SerialValue::text(name->first)},
-        {"last", SerialValue::text(name->last)},
-        {"male", SerialValue::boolean(name->male)},
-    };
-  }
-  void setSerialFields(const SerialValue::Fields& fields) override {
-    name = std::make_shared<booth::TravelerName>(SerialValue::field(fields, "male").asBool(),
-                                                 SerialValue::field(fields, "first").asString(),
-                                                 SerialValue::field(fields, "last").asString());
-  }
-};
-
-booth::FactSnapshot::NameForm nameForm() {
-  booth::FactSnapshot::NameForm form;
-  form.write = [](const std::shared_ptr<booth::TravelerName>& name) {
-    auto record = std::make_shared<TravelerNameRecord>();
-    record->name = std::make_shared<booth::TravelerName>(*name);
-    return SerialValue::instance(record);
-  };
-  form.read = [](const SerialValue& value) { return value.asInstanceOf<TravelerNameRecord>()->name; };
-  return form;
-}
-
-}  // namespace
 
 std::shared_ptr<stash::StashedDay> Day::makeStash() const {
   auto stashed = std::make_shared<stash::StashedDay>();
@@ -138,10 +97,4 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
     news = std::move(kept);
   }
   return true;
-}
-
-void Day::registerSnapshotForms(kit::SerialRegistry& registry) {
-  stash::StashedDay::registerClasses(registry);
-  registry.addClass<TravelerNameRecord>(TravelerNameRecord::kName);
-  booth::FactSnapshot::setNameForm(nameForm());
 }

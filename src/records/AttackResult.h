@@ -22,7 +22,7 @@ class AttackResult {
   };
   static constexpr int32_t kNumKinds = 7;
   // The enumeration's name in snapshots.
-  static constexpr const char* kSerialName = "AttackResult";
+  static constexpr const char* kEnumName = "AttackResult";
 
   static AttackResult NONE() { return AttackResult(Kind::NONE); }
   static AttackResult FAILED_DIDNOTHING() { return AttackResult(Kind::FAILED_DIDNOTHING); }

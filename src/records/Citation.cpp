@@ -39,7 +39,7 @@ Citation::Citation(CitationType type_, std::string message_, int32_t penaltyCost
 
 kit::SerialValue::Fields Citation::serialFields() const {
   return {
-      {"type", kit::SerialValue::enumValue(kCitationTypeSerialName, std::string(citationTypeName(type)), {},
+      {"type", kit::SerialValue::enumValue(kCitationTypeEnumName, std::string(citationTypeName(type)), {},
                                            static_cast<int32_t>(type))},
       {"message", kit::SerialValue::text(message)},
       {"penaltyMessage", kit::SerialValue::text(penaltyMessage)},
@@ -50,7 +50,7 @@ kit::SerialValue::Fields Citation::serialFields() const {
 void Citation::setSerialFields(const kit::SerialValue::Fields& fields) {
   const kit::SerialValue::EnumData& typeValue = kit::SerialValue::field(fields, "type").asEnum();
   const std::optional<CitationType> readType = citationTypeFromName(typeValue.constructor);
-  if (!readType || typeValue.enumName != kCitationTypeSerialName) {
+  if (!readType || typeValue.enumName != kCitationTypeEnumName) {
     throw std::runtime_error("Not a citation type: " + typeValue.enumName + "." + typeValue.constructor);
   }
   type = *readType;

@@ -18,7 +18,7 @@ enum class CitationType : int32_t {
 };
 
 // The enumeration's name in snapshots, and its values' names.
-constexpr const char* kCitationTypeSerialName = "booth.CitationType";
+constexpr const char* kCitationTypeEnumName = "booth.CitationType";
 std::string_view citationTypeName(CitationType type);
 std::optional<CitationType> citationTypeFromName(std::string_view name);
 
@@ -29,7 +29,7 @@ std::optional<CitationType> citationTypeFromName(std::string_view name);
 // by name.
 class Citation : public kit::SerialRecord {
  public:
-  static constexpr const char* kSerialName = "booth.Citation";
+  static constexpr const char* kClassName = "booth.Citation";
 
   // An empty warning (for the snapshot reader, which sets the members).
   Citation() = default;
@@ -42,7 +42,7 @@ class Citation : public kit::SerialRecord {
   std::string penaltyMessage;
   int32_t penaltyCost = 0;
 
-  std::string serialClassName() const override { return kSerialName; }
+  std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;
   void setSerialFields(const kit::SerialValue::Fields& fields) override;
 };

@@ -12,7 +12,7 @@ namespace booth {
 // "booth.ConfiscatedPaper" with its members by name.
 class ConfiscatedPaper : public kit::SerialRecord {
  public:
-  static constexpr const char* kSerialName = "booth.ConfiscatedPaper";
+  static constexpr const char* kClassName = "booth.ConfiscatedPaper";
 
   ConfiscatedPaper() = default;
   // The confiscated document's id comes before the envelope's here, the
@@ -29,7 +29,7 @@ class ConfiscatedPaper : public kit::SerialRecord {
   std::string originalPaperIdWithIndex;
   std::string nation;
 
-  std::string serialClassName() const override { return kSerialName; }
+  std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;
   void setSerialFields(const kit::SerialValue::Fields& fields) override;
 };

@@ -32,7 +32,7 @@ class BitmapData;
 }
 
 namespace stash {
-class Env;
+class StashedEnv;
 }
 
 namespace booth {
@@ -108,11 +108,11 @@ class Env {
 
   // The facts of the staying documents (copies; the transcript's excepted)
   // and the ids of the documents present that stay for the day.
-  std::shared_ptr<stash::Env> makeStash() const;
+  std::shared_ptr<stash::StashedEnv> makeStash() const;
   // Puts a snapshot back into an environment just made for the same day.
   // A snapshot of another day is refused: false, nothing changed, and the
   // reason logged.
-  bool restoreFromStash(const stash::Env& stashed);
+  bool restoreFromStash(const stash::StashedEnv& stashed);
 
   // --- Creation and documents (EnvPapers.cpp) ---
 

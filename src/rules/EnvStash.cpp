@@ -25,8 +25,8 @@ bool stashHolds(const std::vector<std::string>& list, const std::string& item) {
 
 }  // namespace
 
-std::shared_ptr<stash::Env> Env::makeStash() const {
-  auto stashed = std::make_shared<stash::Env>();
+std::shared_ptr<stash::StashedEnv> Env::makeStash() const {
+  auto stashed = std::make_shared<stash::StashedEnv>();
   stashed->dayId = day->id;
   const std::vector<std::string> staying = data::Facts::getPersistPaperIds();
   for (const auto& [path, fact] : *facts) {
@@ -42,7 +42,7 @@ std::shared_ptr<stash::Env> Env::makeStash() const {
   return stashed;
 }
 
-bool Env::restoreFromStash(const stash::Env& stashed) {
+bool Env::restoreFromStash(const stash::StashedEnv& stashed) {
   if (stashed.dayId && *stashed.dayId != day->id) {
     Trace::userError("The snapshot of day " + std::to_string(*stashed.dayId) + " does not belong to day " +
                      std::to_string(day->id) + ": not restored");

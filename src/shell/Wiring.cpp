@@ -2,12 +2,14 @@
 
 #include "core/StringUtil.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "entrants/TravelerNameRecord.h"
 #include "media/loc/Importer.h"
 #include "night/Family.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/FactSnapshot.h"
 #include "persistence/stash/StashTypes.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedEngine.h"
 #include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
@@ -35,12 +37,15 @@ void Wiring::connect() {
   // A snapshot is valid only for the version that made it, Steam suffix
   // included.
   stash::StashedGame::setVersionSource([] { return VersionChecker::decoratedVersion(); });
-  // The records of the day (with the fact store's, names and dates), of
-  // the rules environment and of the visit engine in the snapshot. Building
-  // the registry now also hands the fact store the names' form, which
-  // writing a snapshot needs before any is read.
-  stash::StashTypes::add(&Day::registerSnapshotForms);
-  stash::StashTypes::add(&stash::Env::registerSnapshotForms);
-  stash::StashTypes::add(&stash::Engine::registerSnapshotForms);
+  // The day's part of the snapshot: the records of the day (with the fact
+  // store's and dates), of the rules environment, of the visit engine and
+  // of names. The fact store writes names through the name record's form,
+  // which writing a snapshot needs before any is read. The registry is built
+  // now, so that a name registered twice shows at start-up.
+  stash::StashTypes::add(&stash::StashedDay::registerRecords);
+  stash::StashTypes::add(&stash::StashedEnv::registerRecords);
+  stash::StashTypes::add(&stash::StashedEngine::registerRecords);
+  stash::StashTypes::add(&booth::TravelerNameRecord::registerRecords);
+  booth::FactSnapshot::setNameForm(booth::TravelerNameRecord::nameForm());
   stash::StashTypes::registry();
 }

@@ -32,6 +32,7 @@
 #include "persistence/stash/StashedDay.h"
 #include "records/Citation.h"
 #include "records/ConfiscatedPaper.h"
+#include "support/DaySnapshotTypes.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
 
@@ -412,8 +413,7 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   played->facts->set("Day/Born", booth::FactValue::makeDate("1950.05.17", birth));
   played->facts->set("Day/Shown", booth::FactValue::makeText(std::string("x"), std::string("X shown")));
 
-  kit::SerialRegistry registry;
-  Day::registerSnapshotForms(registry);
+  const kit::SerialRegistry registry = daySnapshotTypes();
   const std::string text = kit::Serializer::run(kit::SerialValue::instance(played->makeStash()));
   EXPECT_NE(text.find("stash.StashedDay"), std::string::npos);
   EXPECT_NE(text.find("booth.FactSet"), std::string::npos);
@@ -472,8 +472,7 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
 }
 
 TEST_F(DayTest, SnapshotTextsThatAreDamagedOrNameOtherClassesAreRefused) {
-  kit::SerialRegistry registry;
-  Day::registerSnapshotForms(registry);
+  const kit::SerialRegistry registry = daySnapshotTypes();
   const std::string text = kit::Serializer::run(kit::SerialValue::instance(day(1)->makeStash()));
   // Cut short, and with a class the registry does not know.
   EXPECT_THROW(kit::Unserializer::run(text.substr(0, text.size() / 2), registry), std::runtime_error);

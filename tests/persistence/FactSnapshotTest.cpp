@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "calendar/Gregorian.h"
-#include "entrants/Day.h"
 #include "entrants/TravelerName.h"
 #include "facts/FactSet.h"
 #include "kit/SerialRecord.h"
@@ -17,6 +16,7 @@
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
 #include "persistence/stash/FactSnapshot.h"
+#include "support/DaySnapshotTypes.h"
 
 namespace booth {
 namespace {
@@ -36,8 +36,7 @@ std::shared_ptr<FactSet> roundTrip(const FactSet& facts, const kit::SerialRegist
 }
 
 TEST(FactSnapshotTest, ClassesAndFieldsInTheirOrder) {
-  kit::SerialRegistry registry;
-  Day::registerSnapshotForms(registry);
+  const kit::SerialRegistry registry = daySnapshotTypes();
   FactSet facts;
   auto date = std::make_shared<altdate::Gregorian>();
   date->set(true, nullptr, 1982, 10, 23, 14, 7, 9);
@@ -82,7 +81,7 @@ TEST(FactSnapshotTest, ClassesAndFieldsInTheirOrder) {
 
 TEST(FactSnapshotTest, UncomputedDatesEmptyStoresAndNoNameForm) {
   kit::SerialRegistry registry;
-  FactSnapshot::registerClasses(registry);
+  FactSnapshot::registerRecords(registry);
   // A date whose Julian day is not computed yet keeps it so.
   altdate::Gregorian plain;
   const auto date = FactSnapshot::readDate(

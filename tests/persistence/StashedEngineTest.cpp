@@ -4,28 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "entrants/Day.h"
 #include "facts/FactSet.h"
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
 #include "persistence/stash/StashedEngine.h"
+#include "support/DaySnapshotTypes.h"
 #include "support/ErrorOf.h"
 
 namespace {
 
-kit::SerialRegistry registry() {
-  kit::SerialRegistry r;
-  stash::Engine::registerSnapshotForms(r);
-  stash::Env::registerSnapshotForms(r);
-  Day::registerSnapshotForms(r);
-  return r;
-}
+kit::SerialRegistry registry() { return daySnapshotTypes(); }
 
-TEST(StashEngineTest, WrittenAndReadByName) {
-  auto record = std::make_shared<stash::Engine>();
+TEST(StashedEngineTest, WrittenAndReadByName) {
+  auto record = std::make_shared<stash::StashedEngine>();
   record->numTravelers = 7;
-  record->env = std::make_shared<stash::Env>();
+  record->env = std::make_shared<stash::StashedEnv>();
   record->env->facts->setValueText("Rules/PageMask", "a-b-");
   record->env->dayPaperIds = {"Bulletin", "Citation"};
   record->env->dayId = 3;
@@ -33,7 +27,7 @@ TEST(StashEngineTest, WrittenAndReadByName) {
   EXPECT_NE(text.find("stash.Engine"), std::string::npos);
   EXPECT_NE(text.find("numTravelers"), std::string::npos);
   const kit::SerialRegistry types = registry();
-  const auto read = kit::Unserializer::run(text, types).asInstanceOf<stash::Engine>();
+  const auto read = kit::Unserializer::run(text, types).asInstanceOf<stash::StashedEngine>();
   EXPECT_EQ(read->numTravelers, 7);
   ASSERT_TRUE(read->env);
   EXPECT_EQ(read->env->dayPaperIds, record->env->dayPaperIds);
@@ -44,11 +38,11 @@ TEST(StashEngineTest, WrittenAndReadByName) {
   // refused.
   record->env = nullptr;
   const auto empty = kit::Unserializer::run(kit::Serializer::run(kit::SerialValue::instance(record)), types)
-                         .asInstanceOf<stash::Engine>();
+                         .asInstanceOf<stash::StashedEngine>();
   EXPECT_FALSE(empty->env);
-  auto wrong = std::make_shared<stash::Engine>();
+  auto wrong = std::make_shared<stash::StashedEngine>();
   wrong->numTravelers = 1;
-  stash::Engine holder;
+  stash::StashedEngine holder;
   const kit::SerialValue::Fields fields = {{"numTravelers", kit::SerialValue::integer(2)},
                                            {"env", kit::SerialValue::instance(wrong)}};
   EXPECT_NE(errorOf([&] { holder.setSerialFields(fields); }), "");

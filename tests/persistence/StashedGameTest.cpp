@@ -29,8 +29,9 @@ using stash::StashedGame;
 
 namespace {
 
-// Stand-ins for the records the visit engine defines above the save store:
-// only what the snapshot reads of them.
+// Stand-ins for the records of the rules environment and the visit engine
+// (of the day's part, which the wiring adds): only what the snapshot reads
+// of them.
 class FakeEnv : public kit::SerialRecord {
  public:
   std::vector<std::string> dayPaperIds;
@@ -62,7 +63,7 @@ class FakeEngine : public kit::SerialRecord {
 };
 
 void registerFakes(kit::SerialRegistry& registry) {
-  stash::StashedDay::registerClasses(registry);
+  stash::StashedDay::registerRecords(registry);
   registry.addClass<FakeEnv>("stash.Env");
   registry.addClass<FakeEngine>("stash.Engine");
 }

@@ -14,6 +14,7 @@
 #include "kit/Unserializer.h"
 #include "persistence/stash/StashedEnv.h"
 #include "rules/EnvFixture.h"
+#include "support/DaySnapshotTypes.h"
 
 namespace booth {
 namespace {
@@ -97,12 +98,10 @@ TEST_F(EnvStashTest, RestoringPutsTheDayBackAndRefusesAnotherDay) {
 }
 
 TEST_F(EnvStashTest, TheSnapshotGoesThroughTheSnapshotFormat) {
-  kit::SerialRegistry registry;
-  Day::registerSnapshotForms(registry);
-  stash::Env::registerSnapshotForms(registry);
+  const kit::SerialRegistry registry = daySnapshotTypes();
   const auto stashed = env->makeStash();
   const std::string text = kit::Serializer::run(kit::SerialValue::instance(stashed));
-  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::Env>();
+  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::StashedEnv>();
   ASSERT_TRUE(read);
   EXPECT_EQ(read->dayId, 4);
   EXPECT_EQ(read->dayPaperIds, stashed->dayPaperIds);
@@ -121,13 +120,13 @@ TEST_F(EnvStashTest, TheSnapshotGoesThroughTheSnapshotFormat) {
 
   // A record without its day is read as one; one without its facts is no
   // record.
-  auto undated = std::make_shared<stash::Env>();
+  auto undated = std::make_shared<stash::StashedEnv>();
   const auto back =
       kit::Unserializer::run(kit::Serializer::run(kit::SerialValue::instance(undated)), registry)
-          .asInstanceOf<stash::Env>();
+          .asInstanceOf<stash::StashedEnv>();
   EXPECT_FALSE(back->dayId);
   EXPECT_EQ(back->facts->size(), 0u);
-  stash::Env broken;
+  stash::StashedEnv broken;
   EXPECT_THROW(broken.setSerialFields({{"dayPaperIds", kit::SerialValue::array({})}}), std::runtime_error);
 }
 

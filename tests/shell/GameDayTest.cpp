@@ -261,7 +261,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   GameState::instance->set_dayId(2);
   goTo("day");
   game->day->numMadeTravelers = 3;
-  auto env = std::make_shared<stash::Env>();
+  auto env = std::make_shared<stash::StashedEnv>();
   env->facts = std::make_shared<booth::FactSet>();
   env->facts->set("Passport/Name",
                   booth::FactValue::makeName("Kesto, Ivan",
@@ -271,7 +271,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   env->facts->set("Passport/Expiry", booth::FactValue::makeDate("1982.11.25", date));
   env->dayPaperIds = {"Bulletin"};
   env->dayId = 2;
-  auto engine = std::make_shared<stash::Engine>();
+  auto engine = std::make_shared<stash::StashedEngine>();
   engine->numTravelers = 3;
   engine->env = env;
   auto screenRecord = scenes(12.5);
@@ -290,7 +290,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->day->id, 2);
   EXPECT_EQ(back->day->numMadeTravelers, 3);
-  const auto backEngine = std::dynamic_pointer_cast<stash::Engine>(back->dayScreen->booth->engine);
+  const auto backEngine = std::dynamic_pointer_cast<stash::StashedEngine>(back->dayScreen->booth->engine);
   ASSERT_NE(backEngine, nullptr);
   EXPECT_EQ(backEngine->numTravelers, 3);
   ASSERT_NE(backEngine->env, nullptr);

@@ -34,9 +34,9 @@ std::optional<std::string> readOptionalText(const SerialValue::Fields& fields, s
 // one back.
 class ZoneRecord : public kit::SerialRecord {
  public:
-  static constexpr const char* kName = "tz.zones.etc.UTC";
+  static constexpr const char* kClassName = "tz.zones.etc.UTC";
   std::string name = "Etc/UTC";
-  std::string serialClassName() const override { return kName; }
+  std::string serialClassName() const override { return kClassName; }
   SerialValue::Fields serialFields() const override { return {{"name", SerialValue::text(name)}}; }
   void setSerialFields(const SerialValue::Fields& fields) override {
     name = SerialValue::field(fields, "name").asString();
@@ -45,10 +45,10 @@ class ZoneRecord : public kit::SerialRecord {
 
 class GregorianRecord : public kit::SerialRecord {
  public:
-  static constexpr const char* kName = "altdate.Gregorian";
+  static constexpr const char* kClassName = "altdate.Gregorian";
   std::shared_ptr<altdate::Gregorian> date = std::make_shared<altdate::Gregorian>();
 
-  std::string serialClassName() const override { return kName; }
+  std::string serialClassName() const override { return kClassName; }
   SerialValue::Fields serialFields() const override {
     const altdate::Gregorian& d = *date;
     return {
@@ -88,10 +88,10 @@ class GregorianRecord : public kit::SerialRecord {
 
 class FactValueRecord : public kit::SerialRecord {
  public:
-  static constexpr const char* kName = "booth.FactValue";
+  static constexpr const char* kClassName = "booth.FactValue";
   std::shared_ptr<FactValue> value = std::make_shared<FactValue>();
 
-  std::string serialClassName() const override { return kName; }
+  std::string serialClassName() const override { return kClassName; }
   SerialValue::Fields serialFields() const override {
     SerialValue name;
     if (value->name() && nameForm().write) name = nameForm().write(value->name());
@@ -117,10 +117,10 @@ class FactValueRecord : public kit::SerialRecord {
 
 class FactRecord : public kit::SerialRecord {
  public:
-  static constexpr const char* kName = "booth.Fact";
+  static constexpr const char* kClassName = "booth.Fact";
   std::shared_ptr<Fact> fact = std::make_shared<Fact>("");
 
-  std::string serialClassName() const override { return kName; }
+  std::string serialClassName() const override { return kClassName; }
   SerialValue::Fields serialFields() const override {
     auto value = std::make_shared<FactValueRecord>();
     value->value = fact->value();
@@ -135,10 +135,10 @@ class FactRecord : public kit::SerialRecord {
 
 class FactSetRecord : public kit::SerialRecord {
  public:
-  static constexpr const char* kName = "booth.FactSet";
+  static constexpr const char* kClassName = "booth.FactSet";
   std::shared_ptr<FactSet> facts = std::make_shared<FactSet>();
 
-  std::string serialClassName() const override { return kName; }
+  std::string serialClassName() const override { return kClassName; }
   SerialValue::Fields serialFields() const override {
     SerialValue::Fields entries;
     for (const auto& [path, fact] : *facts) {
@@ -188,12 +188,12 @@ std::shared_ptr<altdate::Gregorian> FactSnapshot::readDate(const SerialValue& va
   return value.asInstanceOf<GregorianRecord>()->date;
 }
 
-void FactSnapshot::registerClasses(kit::SerialRegistry& registry) {
-  registry.addClass<FactSetRecord>(FactSetRecord::kName);
-  registry.addClass<FactRecord>(FactRecord::kName);
-  registry.addClass<FactValueRecord>(FactValueRecord::kName);
-  registry.addClass<GregorianRecord>(GregorianRecord::kName);
-  registry.addClass<ZoneRecord>(ZoneRecord::kName);
+void FactSnapshot::registerRecords(kit::SerialRegistry& registry) {
+  registry.addClass<FactSetRecord>(FactSetRecord::kClassName);
+  registry.addClass<FactRecord>(FactRecord::kClassName);
+  registry.addClass<FactValueRecord>(FactValueRecord::kClassName);
+  registry.addClass<GregorianRecord>(GregorianRecord::kClassName);
+  registry.addClass<ZoneRecord>(ZoneRecord::kClassName);
 }
 
 void FactSnapshot::reset() { nameForm() = NameForm(); }

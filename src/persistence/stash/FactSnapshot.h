@@ -33,9 +33,10 @@ class TravelerName;
 // Fields are written in these orders. Unlike the save form, a snapshot
 // keeps names, dates and display texts.
 //
-// The name class sits above the fact store, so it hands its form down
-// (setNameForm, done by Day::registerSnapshotForms); without one, names are
-// written as null and read as none.
+// The name class sits above the fact store, so its record
+// (booth::TravelerNameRecord) hands its form down: setNameForm, done by the
+// wiring at start-up. Without one, names are written as null and read as
+// none.
 class FactSnapshot {
  public:
   struct NameForm {
@@ -48,7 +49,7 @@ class FactSnapshot {
   // The store as a "booth.FactSet" instance.
   static kit::SerialValue write(const FactSet& facts);
   // A new store from a "booth.FactSet" instance that a reader built with a
-  // registry holding registerClasses; null gives null. Throws
+  // registry holding registerRecords; null gives null. Throws
   // std::runtime_error for a value of another kind or class.
   static std::shared_ptr<FactSet> read(const kit::SerialValue& value);
 
@@ -58,7 +59,7 @@ class FactSnapshot {
 
   // Registers booth.FactSet, booth.Fact, booth.FactValue,
   // altdate.Gregorian and tz.zones.etc.UTC.
-  static void registerClasses(kit::SerialRegistry& registry);
+  static void registerRecords(kit::SerialRegistry& registry);
 
   // No name form (for tests).
   static void reset();

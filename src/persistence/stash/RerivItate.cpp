@@ -10,14 +10,6 @@ const char* const RerivItate::kStateNames[8] = {"NONE",   "REVEALING", "NORMAL",
                                                 "HIDING", "HIDDEN",    "GIVING", "GIVEN"};
 const char* const RerivItate::kPlacementNames[4] = {"OUTER", "INNER", "FILER", "MOUNT"};
 
-SerialValue::Fields SerialPoint::serialFields() const {
-  return {{"x", SerialValue::number(point.x)}, {"y", SerialValue::number(point.y)}};
-}
-
-void SerialPoint::setSerialFields(const SerialValue::Fields& fields) {
-  point = kit::Point(SerialValue::field(fields, "x").asFloat(), SerialValue::field(fields, "y").asFloat());
-}
-
 SerialValue::Fields RerivItate::serialFields() const {
   std::vector<SerialValue> kept;
   for (const Imprint& imprint : imprints) {

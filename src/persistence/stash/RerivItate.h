@@ -6,22 +6,9 @@
 #include "kit/Point.h"
 #include "kit/SerialRecord.h"
 #include "persistence/stash/DeskItemEnums.h"
+#include "persistence/stash/SerialPoint.h"
 
 namespace stash {
-
-// A point in a snapshot, written as the class "kit.Point" with x and y.
-class SerialPoint : public kit::SerialRecord {
- public:
-  static constexpr const char* kClassName = "kit.Point";
-  SerialPoint() = default;
-  explicit SerialPoint(kit::Point p) : point(p) {}
-
-  kit::Point point;
-
-  std::string serialClassName() const override { return kClassName; }
-  kit::SerialValue::Fields serialFields() const override;
-  void setSerialFields(const kit::SerialValue::Fields& fields) override;
-};
 
 // One paper on the desk in a snapshot of the day. The booth fills `id` (the
 // paper's document kind) and `page`; the paper's desk item fills the rest,

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "kit/SerialRecord.h"
 #include "kit/SerialValue.h"
@@ -52,6 +54,18 @@ template <class T>
 std::shared_ptr<T> typedRecordOf(const kit::SerialValue& value) {
   if (value.isNull()) return nullptr;
   return value.asInstanceOf<T>();
+}
+
+// A text that may be missing: null for none.
+inline kit::SerialValue optionalText(const std::optional<std::string>& text) {
+  return text ? kit::SerialValue::text(*text) : kit::SerialValue::null();
+}
+
+// The text field `key`, or none for null; a missing field is an error.
+inline std::optional<std::string> readOptionalText(const kit::SerialValue::Fields& in, std::string_view key) {
+  const kit::SerialValue& value = kit::SerialValue::field(in, key);
+  if (value.isNull()) return std::nullopt;
+  return value.asString();
 }
 
 }  // namespace stash::fields

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "persistence/stash/RerivItate.h"
+#include "persistence/stash/SerialPoint.h"
 #include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedBorder.h"
 #include "persistence/stash/StashedDayScreen.h"
@@ -48,14 +49,14 @@ const kit::SerialRegistry& StashTypes::registry() {
   Table& t = table();
   if (!t.registry) {
     auto made = std::make_unique<kit::SerialRegistry>();
-    registerOwn(*made);
+    registerRecords(*made);
     for (const Registrar registrar : t.registrars) registrar(*made);
     t.registry = std::move(made);
   }
   return *t.registry;
 }
 
-void StashTypes::registerOwn(kit::SerialRegistry& registry) {
+void StashTypes::registerRecords(kit::SerialRegistry& registry) {
   registry.addClass<StashedGame>(StashedGame::kClassName);
   registry.addClass<StashedDayScreen>(StashedDayScreen::kClassName);
   registry.addClass<StashedBooth>(StashedBooth::kClassName);

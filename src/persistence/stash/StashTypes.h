@@ -5,9 +5,11 @@
 namespace stash {
 
 // The closed set of classes and enumerations a snapshot text may name. The
-// snapshot's own records register here; the parts of the game above the
-// save store (the day, the rules engine) add theirs through add(), which the
-// shell calls at start-up. A text naming anything else does not read.
+// snapshot's frame (the game, the day screen, the booth with its papers, the
+// border) registers here; the day's part (the day with its facts, the rules
+// environment, the visit engine, the entrant's name) is added through add()
+// by the wiring at start-up, each as its records' registerRecords. A text
+// naming anything else does not read.
 class StashTypes {
  public:
   // Adds the types of one part of the game. Adding the same function again
@@ -19,8 +21,8 @@ class StashTypes {
   // added, in the order added. Throws when two parts register one name.
   static const kit::SerialRegistry& registry();
 
-  // Registers the snapshot's own records and enumerations.
-  static void registerOwn(kit::SerialRegistry& registry);
+  // Registers the records and enumerations of the snapshot's frame.
+  static void registerRecords(kit::SerialRegistry& registry);
 
   // No part added (for tests).
   static void reset();

@@ -13,9 +13,11 @@ class RerivItate;
 // The booth scene in a snapshot of the day: the visit engine, the papers on
 // the desk in the booth's order, the shutter and the booth clock.
 //
-// The visit engine's record ("stash.Engine") is defined with the engine,
-// above the save store, so it is held here by its serialisation interface;
-// a text that puts a record of another class there does not read.
+// The visit engine's record (StashedEngine, "stash.Engine") belongs to the
+// day's part of the snapshot, which the wiring registers apart from the
+// frame, so it is held here by its serialisation interface and checked by
+// class name; a text that puts a record of another class there does not
+// read.
 class StashedBooth : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.StashedBooth";

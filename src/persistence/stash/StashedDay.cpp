@@ -1,5 +1,6 @@
 #include "persistence/stash/StashedDay.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -14,16 +15,6 @@ namespace stash {
 namespace {
 
 using kit::SerialValue;
-
-SerialValue optionalText(const std::optional<std::string>& text) {
-  return text ? SerialValue::text(*text) : SerialValue::null();
-}
-
-std::optional<std::string> readOptionalText(const SerialValue::Fields& fields, std::string_view key) {
-  const SerialValue& value = SerialValue::field(fields, key);
-  if (value.isNull()) return std::nullopt;
-  return value.asString();
-}
 
 SerialValue texts(const std::vector<std::string>& items) {
   std::vector<SerialValue> values;
@@ -58,56 +49,17 @@ std::vector<std::shared_ptr<T>> readRecords(const SerialValue& value) {
 
 }  // namespace
 
-// --- StashedCriminal ---------------------------------------------------------------
-
-SerialValue::Fields StashedCriminal::serialFields() const {
-  return {
-      {"index", SerialValue::integer(index)},
-      {"faceSpec", SerialValue::text(faceSpec)},
-      {"forTravelerId", optionalText(forTravelerId)},
-      {"used", SerialValue::boolean(used)},
-  };
-}
-
-void StashedCriminal::setSerialFields(const SerialValue::Fields& fields) {
-  index = SerialValue::field(fields, "index").asInt();
-  faceSpec = SerialValue::field(fields, "faceSpec").asString();
-  forTravelerId = readOptionalText(fields, "forTravelerId");
-  used = SerialValue::field(fields, "used").asBool();
-}
-
-// --- StashedNewsArticle ------------------------------------------------------------
-
-SerialValue::Fields StashedNewsArticle::serialFields() const {
-  return {
-      {"title", optionalText(title)},   {"sub", optionalText(sub)},
-      {"image", optionalText(image)},   {"stamp", optionalText(stamp)},
-      {"factId", optionalText(factId)}, {"sortScore", SerialValue::integer(sortScore)},
-  };
-}
-
-void StashedNewsArticle::setSerialFields(const SerialValue::Fields& fields) {
-  title = readOptionalText(fields, "title");
-  sub = readOptionalText(fields, "sub");
-  image = readOptionalText(fields, "image");
-  stamp = readOptionalText(fields, "stamp");
-  factId = readOptionalText(fields, "factId");
-  sortScore = SerialValue::field(fields, "sortScore").asInt();
-}
-
-// --- StashedDay ----------------------------------------------------------------------
-
 SerialValue StashedDay::writeAttackResult(const AttackResult& result) {
   std::vector<SerialValue> args;
   if (result.hasFlag()) args.push_back(SerialValue::boolean(result.isTranq()));
-  return SerialValue::enumValue(AttackResult::kSerialName, std::string(result.name()), std::move(args),
+  return SerialValue::enumValue(AttackResult::kEnumName, std::string(result.name()), std::move(args),
                                 result.index());
 }
 
 AttackResult StashedDay::readAttackResult(const SerialValue& value) {
   const SerialValue::EnumData& data = value.asEnum();
   const std::optional<AttackResult::Kind> kind = AttackResult::kindFromName(data.constructor);
-  if (data.enumName != AttackResult::kSerialName || !kind) {
+  if (data.enumName != AttackResult::kEnumName || !kind) {
     throw std::runtime_error("Not an attack result: " + data.enumName + "." + data.constructor);
   }
   const bool flag = !data.args.empty() && data.args.front().asBool();
@@ -158,21 +110,21 @@ void StashedDay::setSerialFields(const SerialValue::Fields& fields) {
                            : std::vector<std::shared_ptr<StashedNewsArticle>>();
 }
 
-void StashedDay::registerClasses(kit::SerialRegistry& registry) {
-  registry.addClass<StashedDay>(kSerialName);
-  registry.addClass<StashedCriminal>(StashedCriminal::kSerialName);
-  registry.addClass<StashedNewsArticle>(StashedNewsArticle::kSerialName);
-  registry.addClass<booth::Citation>(booth::Citation::kSerialName);
-  registry.addClass<booth::ConfiscatedPaper>(booth::ConfiscatedPaper::kSerialName);
-  registry.addEnum(booth::kCitationTypeSerialName, {{"WARNING", 0}, {"LASTWARNING", 0}, {"PENALTY", 0}});
-  registry.addEnum(AttackResult::kSerialName, {{"NONE", 0},
-                                               {"FAILED_DIDNOTHING", 0},
-                                               {"FAILED_FIREDGUN", 0},
-                                               {"SOLVED", 0},
-                                               {"HIT_INNOCENT", 1},
-                                               {"HIT_GUARD", 1},
-                                               {"HIT_TARGET", 1}});
-  booth::FactSnapshot::registerClasses(registry);
+void StashedDay::registerRecords(kit::SerialRegistry& registry) {
+  registry.addClass<StashedDay>(kClassName);
+  registry.addClass<StashedCriminal>(StashedCriminal::kClassName);
+  registry.addClass<StashedNewsArticle>(StashedNewsArticle::kClassName);
+  registry.addClass<booth::Citation>(booth::Citation::kClassName);
+  registry.addClass<booth::ConfiscatedPaper>(booth::ConfiscatedPaper::kClassName);
+  registry.addEnum(booth::kCitationTypeEnumName, {{"WARNING", 0}, {"LASTWARNING", 0}, {"PENALTY", 0}});
+  registry.addEnum(AttackResult::kEnumName, {{"NONE", 0},
+                                             {"FAILED_DIDNOTHING", 0},
+                                             {"FAILED_FIREDGUN", 0},
+                                             {"SOLVED", 0},
+                                             {"HIT_INNOCENT", 1},
+                                             {"HIT_GUARD", 1},
+                                             {"HIT_TARGET", 1}});
+  booth::FactSnapshot::registerRecords(registry);
 }
 
 }  // namespace stash

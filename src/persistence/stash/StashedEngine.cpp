@@ -6,18 +6,20 @@ namespace stash {
 
 using kit::SerialValue;
 
-SerialValue::Fields Engine::serialFields() const {
+SerialValue::Fields StashedEngine::serialFields() const {
   return {{"numTravelers", SerialValue::integer(numTravelers)}, {"env", SerialValue::instance(env)}};
 }
 
-void Engine::setSerialFields(const SerialValue::Fields& fields) {
+void StashedEngine::setSerialFields(const SerialValue::Fields& fields) {
   const int32_t readCount = SerialValue::field(fields, "numTravelers").asInt();
   const SerialValue& readEnv = SerialValue::field(fields, "env");
-  std::shared_ptr<Env> readRecord = readEnv.isNull() ? nullptr : readEnv.asInstanceOf<Env>();
+  std::shared_ptr<StashedEnv> readRecord = readEnv.isNull() ? nullptr : readEnv.asInstanceOf<StashedEnv>();
   numTravelers = readCount;
   env = std::move(readRecord);
 }
 
-void Engine::registerSnapshotForms(kit::SerialRegistry& registry) { registry.addClass<Engine>(kClassName); }
+void StashedEngine::registerRecords(kit::SerialRegistry& registry) {
+  registry.addClass<StashedEngine>(kClassName);
+}
 
 }  // namespace stash

@@ -17,12 +17,12 @@ namespace stash {
 // between visits: how many entrants were welcomed, and the environment's
 // part. Snapshot texts know the record as "stash.Engine" and its members by
 // name; the booth's record (StashedBooth) holds it.
-class Engine : public kit::SerialRecord {
+class StashedEngine : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.Engine";
 
   int32_t numTravelers = 0;
-  std::shared_ptr<Env> env;
+  std::shared_ptr<StashedEnv> env;
 
   std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;
@@ -31,9 +31,9 @@ class Engine : public kit::SerialRecord {
   void setSerialFields(const kit::SerialValue::Fields& fields) override;
 
   // Registers the record with a snapshot reader's registry (the
-  // environment's record registers itself, Env::registerSnapshotForms); the
-  // shell adds both to the snapshot's types.
-  static void registerSnapshotForms(kit::SerialRegistry& registry);
+  // environment's record registers itself, StashedEnv::registerRecords); the
+  // wiring adds both to the snapshot's types.
+  static void registerRecords(kit::SerialRegistry& registry);
 };
 
 }  // namespace stash

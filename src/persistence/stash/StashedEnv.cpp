@@ -10,9 +10,9 @@ namespace stash {
 
 using kit::SerialValue;
 
-Env::Env() : facts(std::make_shared<booth::FactSet>()) {}
+StashedEnv::StashedEnv() : facts(std::make_shared<booth::FactSet>()) {}
 
-SerialValue::Fields Env::serialFields() const {
+SerialValue::Fields StashedEnv::serialFields() const {
   std::vector<SerialValue> ids;
   ids.reserve(dayPaperIds.size());
   for (const std::string& id : dayPaperIds) ids.push_back(SerialValue::text(id));
@@ -23,7 +23,7 @@ SerialValue::Fields Env::serialFields() const {
   };
 }
 
-void Env::setSerialFields(const SerialValue::Fields& fields) {
+void StashedEnv::setSerialFields(const SerialValue::Fields& fields) {
   std::shared_ptr<booth::FactSet> readFacts = booth::FactSnapshot::read(SerialValue::field(fields, "facts"));
   std::vector<std::string> readIds;
   for (const SerialValue& id : SerialValue::field(fields, "dayPaperIds").asArray())
@@ -37,6 +37,6 @@ void Env::setSerialFields(const SerialValue::Fields& fields) {
   dayId = readDayId;
 }
 
-void Env::registerSnapshotForms(kit::SerialRegistry& registry) { registry.addClass<Env>(kClassName); }
+void StashedEnv::registerRecords(kit::SerialRegistry& registry) { registry.addClass<StashedEnv>(kClassName); }
 
 }  // namespace stash

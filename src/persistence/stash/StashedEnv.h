@@ -26,9 +26,9 @@ namespace stash {
 // Snapshot files know it as "stash.Env" with the members facts (a
 // booth.FactSet), dayPaperIds (texts) and dayId (an integer, or null in a
 // snapshot that did not record it).
-class Env : public kit::SerialRecord {
+class StashedEnv : public kit::SerialRecord {
  public:
-  Env();
+  StashedEnv();
 
   // The facts of the staying documents, the transcript's excepted.
   std::shared_ptr<booth::FactSet> facts;
@@ -49,8 +49,8 @@ class Env : public kit::SerialRecord {
   void setSerialFields(const kit::SerialValue::Fields& fields) override;
 
   // Registers "stash.Env" with a snapshot reader's registry; the fact
-  // store's forms come with the day's (Day::registerSnapshotForms).
-  static void registerSnapshotForms(kit::SerialRegistry& registry);
+  // store's forms come with the day's (StashedDay::registerRecords).
+  static void registerRecords(kit::SerialRegistry& registry);
 };
 
 }  // namespace stash

@@ -33,14 +33,14 @@ bool BoothEngine::set_wantResist(bool value) {
   return value;
 }
 
-std::shared_ptr<stash::Engine> BoothEngine::makeStash() const {
-  auto stash = std::make_shared<stash::Engine>();
+std::shared_ptr<stash::StashedEngine> BoothEngine::makeStash() const {
+  auto stash = std::make_shared<stash::StashedEngine>();
   stash->numTravelers = numTravelers;
   stash->env = env->makeStash();
   return stash;
 }
 
-bool BoothEngine::restoreFromStash(const stash::Engine& stash) {
+bool BoothEngine::restoreFromStash(const stash::StashedEngine& stash) {
   numTravelers = stash.numTravelers;
   if (!stash.env || !env->restoreFromStash(*stash.env)) return false;
   addNewEnvRerivi();

@@ -18,7 +18,7 @@ class Day;
 enum class Feature : int32_t;
 
 namespace stash {
-class Engine;
+class StashedEngine;
 }
 
 namespace booth {
@@ -53,10 +53,10 @@ class BoothEngine {
   // ---- the visit engine ----
   bool get_canStash() const { return preventStashCount <= 0; }
   bool set_wantResist(bool value);
-  std::shared_ptr<stash::Engine> makeStash() const;
+  std::shared_ptr<stash::StashedEngine> makeStash() const;
   // False when the environment refuses the snapshot (numTravelers is
   // already taken over then).
-  bool restoreFromStash(const stash::Engine& stash);
+  bool restoreFromStash(const stash::StashedEngine& stash);
   // Records and announces the documents the environment starts the day with.
   void start();
   bool getEnabled(EngineAction action) const;

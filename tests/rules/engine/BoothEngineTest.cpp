@@ -33,6 +33,7 @@
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EndlessRun.h"
 #include "steps/Helper.h"
+#include "support/DaySnapshotTypes.h"
 
 namespace booth {
 namespace {
@@ -622,18 +623,15 @@ TEST_F(BoothEngineTest, TheSnapshotRoundTrip) {
   EXPECT_TRUE(again.restoreFromStash(*stash));
   EXPECT_EQ(again.numTravelers, 1);
   // Written and read in the snapshot format, it restores as well.
-  kit::SerialRegistry registry;
-  stash::Engine::registerSnapshotForms(registry);
-  stash::Env::registerSnapshotForms(registry);
-  Day::registerSnapshotForms(registry);
+  const kit::SerialRegistry registry = daySnapshotTypes();
   const std::string text = kit::Serializer::run(kit::SerialValue::instance(stash));
-  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::Engine>();
+  const auto read = kit::Unserializer::run(text, registry).asInstanceOf<stash::StashedEngine>();
   BoothEngine fromText(day, false);
   EXPECT_TRUE(fromText.restoreFromStash(*read));
   // A snapshot of another day is refused, the count taken all the same.
-  auto other = std::make_shared<stash::Engine>(*stash);
+  auto other = std::make_shared<stash::StashedEngine>(*stash);
   other->numTravelers = 5;
-  other->env = std::make_shared<stash::Env>(*stash->env);
+  other->env = std::make_shared<stash::StashedEnv>(*stash->env);
   other->env->dayId = 99;
   EXPECT_FALSE(again.restoreFromStash(*other));
   EXPECT_EQ(again.numTravelers, 5);
