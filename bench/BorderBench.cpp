@@ -38,7 +38,9 @@ class BenchBooth : public border::IBooth {
   void goBusyWithBorder() override {}
   void onGuardsReadyToDetain() override {}
   void startIntro() override {}
-  std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string&) override { return nullptr; }
+  std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string&) override {
+    return nullptr;
+  }
   void step(double dt) {
     if (!inside || (left -= dt) > 0) return;
     inside = false;

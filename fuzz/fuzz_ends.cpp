@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   data::Ends::reset();
   guarded([&] {
-    for (const data::StoryPage& page : data::StoryPages::introFromText(text, "Intro.xml")) (void)page.textColor();
+    for (const data::StoryPage& page : data::StoryPages::introFromText(text, "Intro.xml"))
+      (void)page.textColor();
   });
   return 0;
 }

@@ -55,7 +55,8 @@ class StoryPages {
   // call: the intro screen reads it when it is built.
   static std::vector<StoryPage> loadIntro();
   // The same from a text; `fileName` names it in errors.
-  static std::vector<StoryPage> introFromText(const std::string& text, const std::string& fileName = kIntroPath);
+  static std::vector<StoryPage> introFromText(const std::string& text,
+                                              const std::string& fileName = kIntroPath);
 };
 
 }  // namespace data

@@ -43,8 +43,8 @@ constexpr uint32_t kNightColor = 0xFF8020;
 constexpr uint32_t kProblemColor = 0xFF0000;
 
 std::shared_ptr<kit::Bitmap> dividerLine(const std::string& name, int32_t width, int32_t height) {
-  auto line = std::make_shared<kit::Bitmap>(kit::BitmapData::create(std::max(1, width), std::max(1, height), false,
-                                                                    0xFF000000u | FastBooth::kDividerColor));
+  auto line = std::make_shared<kit::Bitmap>(kit::BitmapData::create(
+      std::max(1, width), std::max(1, height), false, 0xFF000000u | FastBooth::kDividerColor));
   line->set_name(name);
   return line;
 }
@@ -61,7 +61,9 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   engine = std::make_unique<booth::BoothEngine>(day, true);
   day->whenAddNews = [this](const std::string& id) { day_onAddNews(id); };
   day->whenAddNightEvent = [this](const std::string& id) { day_onAddNightEvent(id); };
-  engine->whenSpeak = [this](const std::string& text, bool fromInspector) { engine_onSpeak(text, fromInspector); };
+  engine->whenSpeak = [this](const std::string& text, bool fromInspector) {
+    engine_onSpeak(text, fromInspector);
+  };
   engine->whenReriviAdded = [this](const std::vector<booth::EnginePaperPtr>&) { updateReriviLog(); };
   engine->whenPaperRemoved = [this](const std::string&) { updateReriviLog(); };
   engine->whenWantLeaveEarly = [this] { updateTravelerSprite(); };
@@ -71,12 +73,14 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   for (int32_t n = 1; n <= data::Days::getNumDays(); ++n) days.push_back("Day " + std::to_string(n));
   std::vector<std::string> travelers;
   for (const std::string& id : data::Travelers::getAllTravelerIds()) {
-    if (id.find("_APPEARANCE") == std::string::npos && id != data::Travelers::kDefaultId) travelers.push_back(id);
+    if (id.find("_APPEARANCE") == std::string::npos && id != data::Travelers::kDefaultId)
+      travelers.push_back(id);
   }
   std::vector<std::string> papers;
   for (const auto& def : data::PaperDefs::get_defs()) papers.push_back(def->id);
   const std::vector<MenuTab> tabs = {
-      {"DAYS", days}, {"TRAVELERS", travelers}, {"RERIVI", papers}, {"HISTORY", std::nullopt}, {"FACTS", std::nullopt},
+      {"DAYS", days},          {"TRAVELERS", travelers}, {"RERIVI", papers}, {"HISTORY", std::nullopt},
+      {"FACTS", std::nullopt},
   };
   menu = std::make_shared<FastBoothMenu>(
       tabs, [this](const std::string& tab, const std::string& item) { menu_onClickItem(tab, item); }, W);
@@ -88,7 +92,8 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
 
   const auto columnHeight = static_cast<int32_t>(H - 2 * kBarHeight - 2 * kPad);
   dividers = {dividerLine("divider0", static_cast<int32_t>(half), 1),
-              dividerLine("divider1", static_cast<int32_t>(half), 1), dividerLine("divider2", 1, columnHeight)};
+              dividerLine("divider1", static_cast<int32_t>(half), 1),
+              dividerLine("divider2", 1, columnHeight)};
   for (const auto& line : dividers) addChild(line);
   dividers[2]->set_x(half + kPad * 0.5);
   dividers[2]->set_y(kBarHeight + kPad);
@@ -111,7 +116,8 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   dayLog->set_visible(false);
   addChild(dayLog);
 
-  facts = std::make_shared<FastBoothFacts>(static_cast<int32_t>(half), false, static_cast<int32_t>(rightHeight));
+  facts =
+      std::make_shared<FastBoothFacts>(static_cast<int32_t>(half), false, static_cast<int32_t>(rightHeight));
   facts->set_x(dayLog->get_x());
   facts->set_y(dayLog->get_y());
   facts->whenProblem = [this](const std::string& problem) { reportProblem(problem); };
@@ -185,7 +191,8 @@ void FastBooth::nextTraveler() {
       const std::vector<booth::EnginePaperPtr> papers = engine->engineRerivi;
       for (const auto& paper : papers) {
         if (FastBoothTraveler::isFiled(*engine, paper->idWithIndex)) continue;
-        if (engine->canGivePaperToTraveler(paper->idWithIndex)) engine->givePaperToTraveler(paper->idWithIndex);
+        if (engine->canGivePaperToTraveler(paper->idWithIndex))
+          engine->givePaperToTraveler(paper->idWithIndex);
       }
       engine->handleEvent(EngineEvent::WORKING_FINISH());
       engine->handleEvent(EngineEvent::WAITINGTOLEAVE_START());

@@ -57,7 +57,8 @@ FastBoothFactLine::~FastBoothFactLine() { Tweener::stop(HandlerKey(this, "resetC
 
 void FastBoothFactLine::armTimer() {
   // Re-arming replaces the pending timer of this line.
-  Tweener::timer(HandlerKey(this, "resetColor"), [this] { resetColor(); }, kHighlightSeconds);
+  Tweener::timer(
+      HandlerKey(this, "resetColor"), [this] { resetColor(); }, kHighlightSeconds);
 }
 
 bool FastBoothFactLine::update() {
@@ -89,7 +90,8 @@ FastBoothFacts::FastBoothFacts(int32_t targetWidth, bool overlay, int32_t height
   if (overlay) {
     std::vector<std::string> travelers;
     for (const std::string& id : data::Travelers::getAllTravelerIds()) {
-      if (id.find("_APPEARANCE") == std::string::npos && id != data::Travelers::kDefaultId) travelers.push_back(id);
+      if (id.find("_APPEARANCE") == std::string::npos && id != data::Travelers::kDefaultId)
+        travelers.push_back(id);
     }
     items.insert(items.begin(), MenuTab{"TRAV", travelers});
     items.insert(items.begin(), MenuTab{"SCEN", data::TestScenarios::getScenarioIds()});
@@ -116,7 +118,8 @@ FastBoothFacts::FastBoothFacts(int32_t targetWidth, bool overlay, int32_t height
   if (height_ > 0) {
     linesParent->set_y(kFactLinesTop);
     applyScroll();
-    addMouseListener(kit::MouseEvent::MOUSE_WHEEL, [this](kit::MouseEvent& e) { lines_onMouseWheel(e.delta); });
+    addMouseListener(kit::MouseEvent::MOUSE_WHEEL,
+                     [this](kit::MouseEvent& e) { lines_onMouseWheel(e.delta); });
   }
 }
 

@@ -61,7 +61,7 @@ FastBoothMenu::~FastBoothMenu() {
 }
 
 std::shared_ptr<pxBitmapFont::PxTextField> FastBoothMenu::addMenuButton(const std::string& label,
-                                                                          int32_t width) {
+                                                                        int32_t width) {
   const auto field = data::Fonts::get(kMenuFont)->makeTextField();
   field->set_color(0x000000);
   field->set_backgroundColor(static_cast<int32_t>(0xFFFFFFFFu));
@@ -190,8 +190,8 @@ void FastBoothMenu::dropdown_onClick(kit::MouseEvent& event) {
   }
   if (!panel.get_visible()) return;
   panel.set_x(tab->get_x() + tab->get_width() * 0.5 - panel.get_width() * 0.5);
-  const kit::DisplayObject* space = Game::instance != nullptr ? static_cast<const kit::DisplayObject*>(Game::instance)
-                                                              : get_root();
+  const kit::DisplayObject* space =
+      Game::instance != nullptr ? static_cast<const kit::DisplayObject*>(Game::instance) : get_root();
   const kit::Rectangle bounds = panel.getBounds(space);
   if (bounds.x < 0) {
     panel.set_x(panel.get_x() - bounds.x);

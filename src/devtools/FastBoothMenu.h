@@ -47,7 +47,8 @@ class FastBoothMenu : public kit::Sprite {
 
   // width: the bar's width, shared out in equal slots; line: a divider
   // line under the bar across the whole canvas.
-  FastBoothMenu(const std::vector<MenuTab>& tabs, WhenClickItem whenClickItem, double width, bool line = true);
+  FastBoothMenu(const std::vector<MenuTab>& tabs, WhenClickItem whenClickItem, double width,
+                bool line = true);
   ~FastBoothMenu() override;
 
   EventDisposer eventDisposer;

@@ -43,12 +43,13 @@ FastBoothStatus::FastBoothStatus(std::shared_ptr<Day> day) : day(std::move(day))
   const double pad = FastBooth::kPad;
   const Field dayLabel =
       statusField(*this, "dayLabel", "DAY " + std::to_string(this->day ? this->day->id : 0), 0xFFFFFF, pad);
-  const Field processed = statusField(*this, "processedLabel", "PROCESSED", 0xFFFFFF, dayLabel->get_x() + 60 + pad);
+  const Field processed =
+      statusField(*this, "processedLabel", "PROCESSED", 0xFFFFFF, dayLabel->get_x() + 60 + pad);
   processedPaidTextField = statusField(*this, "processedPaid", "0", 0x40FF80, statusRightOf(processed));
   processedUnpaidTextField =
       statusField(*this, "processedUnpaid", "0", 0xFF4040, processedPaidTextField->get_x() + 15 + pad);
-  const Field citations =
-      statusField(*this, "citationsLabel", "CITATIONS", 0xFFFFFF, processedUnpaidTextField->get_x() + 30 + pad);
+  const Field citations = statusField(*this, "citationsLabel", "CITATIONS", 0xFFFFFF,
+                                      processedUnpaidTextField->get_x() + 30 + pad);
   citationsTextField = statusField(*this, "citations", "0", 0xFF4040, statusRightOf(citations));
   const Field earningsLabel =
       statusField(*this, "earningsLabel", "EARNINGS", 0xFFFFFF, citationsTextField->get_x() + 30 + pad);

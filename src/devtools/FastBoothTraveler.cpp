@@ -23,7 +23,8 @@ namespace {
 
 using booth::EngineAction;
 
-std::shared_ptr<pxBitmapFont::PxTextField> rowText(const std::string& text, uint32_t color, double x, double y) {
+std::shared_ptr<pxBitmapFont::PxTextField> rowText(const std::string& text, uint32_t color, double x,
+                                                   double y) {
   auto field = data::Fonts::get("regular_short")->makeTextField();
   field->set_color(static_cast<int32_t>(color));
   field->set_text(text);
@@ -62,7 +63,8 @@ std::vector<std::string> FastBoothTraveler::getButtonNames(const booth::BoothEng
     names.push_back("FILE Passport");
   }
   const booth::Traveler* traveler = env.traveler.get();
-  if (traveler && traveler->getResponseRunOps(std::string("TimeBomb-Opened"))) names.push_back("TIMEBOMB-OPEN");
+  if (traveler && traveler->getResponseRunOps(std::string("TimeBomb-Opened")))
+    names.push_back("TIMEBOMB-OPEN");
   if (traveler && traveler->getResponseRunOps(std::string("TimeBomb-Disarmed"))) {
     names.push_back("TIMEBOMB-DISARM");
   }

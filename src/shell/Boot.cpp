@@ -6,11 +6,11 @@
 
 #include "core/StringUtil.h"
 #include "core/Trace.h"
+#include "devtools/DevSaves.h"
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveFolders.h"
-#include "devtools/DevSaves.h"
 #include "shell/CommandLine.h"
 #include "shell/Wiring.h"
 

@@ -181,7 +181,8 @@ void Game::this_onAddedToStage() {
     // A development run: the fast test booth on the day asked for (else
     // the game's), from a fresh game; no stored game is resumed.
     debugUseFastBooth = true;
-    if (CommandLine::fastBoothDay && GameState::instance) GameState::instance->set_dayId(*CommandLine::fastBoothDay);
+    if (CommandLine::fastBoothDay && GameState::instance)
+      GameState::instance->set_dayId(*CommandLine::fastBoothDay);
     fadeToScreen("day", true);
     return;
   }
@@ -342,13 +343,18 @@ std::string Game::builtScreenName(const std::string& name) const {
 Game::ScreenPtr Game::makeScreen(const std::string& name) const {
   const std::string built = builtScreenName(name);
   const auto extra = setup_.screens.find(built);
-  if (extra != setup_.screens.end() && extra->second) return extra->second();
+  if (extra != setup_.screens.end()) {
+    if (!extra->second) throw std::runtime_error("Screen not found: " + built);
+    return extra->second();
+  }
   return screen::Screens::make(built);
 }
 
 bool Game::hasScreen(const std::string& name) const {
   const std::string built = builtScreenName(name);
-  return setup_.screens.count(built) != 0 || screen::Screens::has(built);
+  const auto extra = setup_.screens.find(built);
+  if (extra != setup_.screens.end()) return static_cast<bool>(extra->second);
+  return screen::Screens::has(built);
 }
 
 std::string Game::firstScreenName() const {

@@ -72,7 +72,8 @@ class Game : public kit::Sprite {
     // (the configuration carries the software-rendering switch). Required.
     std::function<std::unique_ptr<kit::App>(const kit::App::Config&)> makeApp;
     // Screens besides the game's own, by name, found before the game's
-    // own; tests bring theirs this way.
+    // own; tests bring theirs this way. An empty builder hides the game's
+    // own screen of that name (a build without it).
     std::map<std::string, std::function<ScreenPtr()>> screens;
     // The pause screen; none: the game's own when it has one.
     std::function<ScreenPtr()> makePauseScreen;

@@ -14,6 +14,7 @@
 #include "entrants/Feature.h"
 #include "facts/FactSet.h"
 #include "kit/Bitmap.h"
+#include "kit/MouseEvent.h"
 #include "kit/TileContainer.h"
 #include "kit/Tilemap.h"
 #include "media/PxTextField.h"

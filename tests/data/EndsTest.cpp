@@ -139,11 +139,13 @@ TEST(EndsTest, ABadFileNamesItsLine) {
        "<ends>\n<end id=\"a\" music=\"Theme\" num=\"1\">\n  <page text=\"Hm.\"/>\n</end>\n</ends>",
        "Ends.xml:3: page is missing attribute image\n  3 |   <page text=\"Hm.\"/>"},
       {"a condition that cannot be read",
-       "<ends>\n<end id=\"a\" music=\"Theme\" num=\"1\">\n  <page text=\"x\" image=\"A.png\" when=\"Game/Day &gt; 2 &amp;&amp; Night\"/>\n</end>\n</ends>",
+       "<ends>\n<end id=\"a\" music=\"Theme\" num=\"1\">\n  <page text=\"x\" image=\"A.png\" when=\"Game/Day "
+       "&gt; 2 &amp;&amp; Night\"/>\n</end>\n</ends>",
        "Ends.xml:3: page condition: Invalid conditional: Game/Day > 2 && Night\n"
        "  3 |   <page text=\"x\" image=\"A.png\" when=\"Game/Day &gt; 2 &amp;&amp; Night\"/>"},
       {"pages of no ending",
-       "<ends>\n<end id=\"a\" music=\"Theme\" num=\"1\"/>\n<end id=\"b\" music=\"Theme\" num=\"2\" pages=\"A\"/>\n</ends>",
+       "<ends>\n<end id=\"a\" music=\"Theme\" num=\"1\"/>\n<end id=\"b\" music=\"Theme\" num=\"2\" "
+       "pages=\"A\"/>\n</ends>",
        "Ends.xml:3: end b takes its pages from A, which is no ending\n"
        "  3 | <end id=\"b\" music=\"Theme\" num=\"2\" pages=\"A\"/>"},
       {"not XML", "<ends>\n<end id=\"a\">\n</ends>",
@@ -213,9 +215,8 @@ TEST_F(EndsContentTest, EveryEndingOfTheStoryIsThereWithItsSongPicturesAndNumber
   EXPECT_GE(ids.size(), 8u);
   EXPECT_LE(ids.size(), 32u);
   // What the night, the border and our night events can end a game with.
-  Strings named = {"in-debt",          "family-dead",   "escape",        "flee",
-                   "tranqed-innocent", "killed-innocent", "tranqed-guard", "killed-guard",
-                   "tranqed-target",   "killed-target"};
+  Strings named = {"in-debt",         "family-dead",   "escape",       "flee",           "tranqed-innocent",
+                   "killed-innocent", "tranqed-guard", "killed-guard", "tranqed-target", "killed-target"};
   for (const std::string& id : Nights::getCommandArguments("End")) named.push_back(id);
   for (const std::string& id : named) EXPECT_TRUE(Ends::hasEnd(id)) << id;
   // STORY.md lists exactly these, in this order.
@@ -249,7 +250,8 @@ TEST_F(EndsContentTest, EveryEndingOfTheStoryIsThereWithItsSongPicturesAndNumber
     }
   }
   // The escape names its picture of passports "Passport" + (1 to 6).
-  for (int n = 1; n <= 6; ++n) EXPECT_TRUE(Art::has("assets/intro/Passport" + std::to_string(n) + ".png")) << n;
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_TRUE(Art::has("assets/intro/Passport" + std::to_string(n) + ".png")) << n;
 
   for (const StoryPage& page : StoryPages::loadIntro()) {
     EXPECT_TRUE(Art::has("assets/intro/" + page.image)) << page.image;

@@ -12,8 +12,8 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "devtools/FastBooth.h"
-#include "devtools/FastBoothMenu.h"
 #include "devtools/FastBoothFixture.h"
+#include "devtools/FastBoothMenu.h"
 #include "kit/BitmapData.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
@@ -26,10 +26,11 @@ using test::MenuTab;
 
 class FastBoothMenuTest : public FastBoothTest {
  protected:
-  std::shared_ptr<FastBoothMenu> make(const std::vector<MenuTab>& tabs, double width = 570, bool line = true) {
+  std::shared_ptr<FastBoothMenu> make(const std::vector<MenuTab>& tabs, double width = 570,
+                                      bool line = true) {
     menu = std::make_shared<FastBoothMenu>(
-        tabs, [this](const std::string& tab, const std::string& item) { chosen.emplace_back(tab, item); }, width,
-        line);
+        tabs, [this](const std::string& tab, const std::string& item) { chosen.emplace_back(tab, item); },
+        width, line);
     root->addChild(menu);
     return menu;
   }
@@ -59,7 +60,11 @@ class FastBoothMenuTest : public FastBoothTest {
 };
 
 TEST_F(FastBoothMenuTest, TabsShareTheWidthInEqualSlotsWithTheirLabelsCentred) {
-  make({{"DAYS", names(3)}, {"TRAVELERS", names(3)}, {"RERIVI", names(3)}, {"HISTORY", std::nullopt}, {"FACTS", std::nullopt}});
+  make({{"DAYS", names(3)},
+        {"TRAVELERS", names(3)},
+        {"RERIVI", names(3)},
+        {"HISTORY", std::nullopt},
+        {"FACTS", std::nullopt}});
   double x = 0;
   for (const char* name : {"DAYS", "TRAVELERS", "RERIVI", "HISTORY", "FACTS"}) {
     const auto field = tab(name);

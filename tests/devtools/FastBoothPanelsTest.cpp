@@ -163,9 +163,13 @@ TEST_F(FastBoothTest, ALogLineEndingExactlyAtTheTopStaysAndATallLineIsClippedThe
   EXPECT_EQ(log->lines[0]->get_y(), -tall);
   EXPECT_EQ(log->lines[1]->get_text(), "next");
   EXPECT_EQ(log->lines[1]->get_y(), 0);
+  // The one after pushes the tall line out; "next" ends at the top and stays.
   log->addLine("last");
-  ASSERT_EQ(log->lines.size(), 1u);
-  EXPECT_EQ(log->lines[0]->get_text(), "last");
+  ASSERT_EQ(log->lines.size(), 2u);
+  EXPECT_EQ(log->lines[0]->get_text(), "next");
+  EXPECT_EQ(log->lines[0]->get_y(), -h);
+  EXPECT_EQ(log->lines[1]->get_text(), "last");
+  EXPECT_EQ(log->lines[1]->get_y(), 0);
 }
 
 // --- the facts panel --------------------------------------------------------------
@@ -186,7 +190,9 @@ class FastBoothFactsTest : public FastBoothTest {
     }
     return nullptr;
   }
-  uint32_t colorOf(const std::string& path) { return static_cast<uint32_t>(line(path)->textField->get_color()); }
+  uint32_t colorOf(const std::string& path) {
+    return static_cast<uint32_t>(line(path)->textField->get_color());
+  }
 
   std::shared_ptr<FastBoothFacts> panel;
   std::vector<std::string> problems;
@@ -358,7 +364,7 @@ TEST_F(FastBoothFactsTest, TheOverlayFormHasScenariosAndEntrantsOnATranslucentGr
   }
   auto picture = kit::BitmapData::create(210, 130, false, 0xFF808080u);
   picture->draw(*overlay);
-  EXPECT_EQ(picture->getPixel32(0, 60), 0xFFFFFFFFu);    // the outline
+  EXPECT_EQ(picture->getPixel32(0, 60), 0xFFFFFFFFu);     // the outline
   EXPECT_EQ(picture->getPixel32(100, 100), 0xFF202020u);  // grey under 75 % black
 }
 

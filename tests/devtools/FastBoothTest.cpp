@@ -157,7 +157,7 @@ TEST_F(FastBoothDayTest, TheScreenIsLaidOutInTwoColumnsUnderTheMenu) {
     double y;
   };
   const Where where[] = {
-      {booth->menu, 0, 0},          {booth->status, 0, 310},      {booth->speechLog, 0, 10},
+      {booth->menu, 0, 0},          {booth->status, 0, 310},         {booth->speechLog, 0, 10},
       {booth->dividers[0], 0, 114}, {booth->travelerSprite, 0, 119}, {booth->dividers[1], 0, 214},
       {booth->deskSprite, 0, 219},  {booth->dividers[2], 283, 14},   {booth->dayLog, 289, 10},
       {booth->facts, 289, 10},
@@ -242,7 +242,8 @@ TEST_P(FastBoothWeekTest, TheRefereesPlayIsLoggedOkForEveryVisit) {
   EXPECT_GT(decisions[Decision::APPROVE], 0);
   EXPECT_GT(decisions[Decision::DENY], 0);
   const auto text = [this](const char* name) {
-    return std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(booth->status->getChildByName(name))->get_text();
+    return std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(booth->status->getChildByName(name))
+        ->get_text();
   };
   EXPECT_EQ(text("processedPaid"), std::to_string(day->numProcessedTravelersPaid));
   EXPECT_EQ(text("citations"), "0");

@@ -219,7 +219,8 @@ TEST_F(PaperDefsTest, ABadFileIsRefusedWithItsLine) {
 </paper>)",
        "x.xml:2: paper Empty has no page\n  2 | <paper id=\"Empty\" outer=\"a.png\">"},
       {R"(<paper id="Entry_Slip" outer="a.png"><page image="a.png"/></paper>)",
-       "x.xml:2: paper Entry_Slip has \"_\" in its id, which separates a kind from a copy's index\n  2 | <paper "
+       "x.xml:2: paper Entry_Slip has \"_\" in its id, which separates a kind from a copy's index\n  2 | "
+       "<paper "
        "id=\"Entry_Slip\" outer=\"a.png\"><page image=\"a.png\"/></paper>"},
       {R"(<sounds dragstart="x"/>)",
        "x.xml:2: sounds is missing attribute id\n  2 | <sounds dragstart=\"x\"/>"},

@@ -36,6 +36,12 @@ class GameStashTest : public GameTest {
     };
     return s;
   }
+  // A build without an end screen.
+  Game::Setup withoutEnd() {
+    Game::Setup s = setup();
+    s.screens["end"] = nullptr;
+    return s;
+  }
 
   // Stores a snapshot in the game's save folder before the game starts.
   void storeBeforeStart(const std::shared_ptr<StashedGame>& stash) {
@@ -94,7 +100,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
   takeLog();
 
   storeBeforeStart(endStash("killed-target", 9));
-  startGame();  // no end screen
+  startGame(withoutEnd());
   EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(stored());
@@ -125,7 +131,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeIsKeptAsideAndTold) {
       ASSERT_TRUE(save::SaveDir::set("stash", "this is no snapshot"));
     }
     const std::vector<uint8_t> bytes = kit::Files::readBytes(saves + "stash.sav");
-    startGame(c.withEndScreen ? withEnd() : setup());
+    startGame(c.withEndScreen ? withEnd() : withoutEnd());
     EXPECT_EQ(game->screens->screenName, "title");
     const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
     EXPECT_EQ(kit::Files::readBytes(saves + kept), bytes);

@@ -362,7 +362,9 @@ TEST_F(NightScreenTest, SleepDuringTheReveal) {
 // the player is told so, then goes to the title; with it, the game goes
 // there with the ending's id.
 TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
-  startNights(nightSetup());
+  Game::Setup withoutEnd = nightSetup();
+  withoutEnd.screens["end"] = nullptr;
+  startNights(std::move(withoutEnd));
   showNight(2, 6, {"DEBTS"});
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Game/Day"), 2) << "no next day";

@@ -28,9 +28,10 @@ class TitleTest : public GameTest {
   void startTitle(bool withStoryScreens) {
     Game::Setup s = setup();
     s.screens.erase("title");
-    if (withStoryScreens) {
-      for (const char* name : {"endless", "load"}) {
-        const std::string id = name;
+    for (const char* name : {"endless", "load"}) {
+      const std::string id = name;
+      s.screens[id] = nullptr;  // hidden unless the test brings its own
+      if (withStoryScreens) {
         s.screens[id] = [this, id] { return std::make_shared<LogScreen>(id, log, false); };
       }
     }

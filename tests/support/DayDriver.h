@@ -91,7 +91,8 @@ class DayDriver {
   referee::Entrant readEntrant() const { return readEntrantOf(*engine_, desk_); }
   // The same for any engine, with the ids with index of the documents on
   // the counter (a tool other than this driver keeps its own desk).
-  static referee::Entrant readEntrantOf(const booth::BoothEngine& engine, const std::vector<std::string>& desk);
+  static referee::Entrant readEntrantOf(const booth::BoothEngine& engine,
+                                        const std::vector<std::string>& desk);
   // A date as the referee counts days: whole calendar days.
   static int64_t dayNumber(const altdate::Gregorian& date) {
     return static_cast<int64_t>(std::floor(date.get_value() + 0.5));

@@ -193,6 +193,25 @@ TEST(ArtContentTest, TheBuildWroteTheSamePicturesAndTheSheet) {
       EXPECT_EQ(kit::Files::readText(kGenerated + "/" + r.atlasPath), r.atlasXml());
     }
   }
-  auto sheet = artgen::contactSheet(results, *artSet().fonts->font("regular"));
-  kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/art-sheet.png", sheet->encodePng());
+  // Every picture on sheets of a few million pixels each (one picture a
+  // sheet may hold could not): art-sheet.png, art-sheet-2.png, ...
+  constexpr int64_t kSheetPixels = 4'000'000;
+  std::vector<std::vector<artgen::Result>> pages(1);
+  int64_t pixels = 0;
+  for (const auto& r : results) {
+    // At twice its size, with its label and margins.
+    const int64_t area = static_cast<int64_t>(2 * r.bitmap->get_width() + 24) *
+                         (2 * r.bitmap->get_height() + 40) * (r.slice ? 4 : 1);
+    if (!pages.back().empty() && pixels + area > kSheetPixels) {
+      pages.emplace_back();
+      pixels = 0;
+    }
+    pages.back().push_back(r);
+    pixels += area;
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    auto sheet = artgen::contactSheet(pages[i], *artSet().fonts->font("regular"));
+    const std::string name = i == 0 ? "art-sheet.png" : "art-sheet-" + std::to_string(i + 1) + ".png";
+    kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/" + name, sheet->encodePng());
+  }
 }

@@ -32,33 +32,33 @@ Curtain::Curtain(std::shared_ptr<TravelerSprite> travelerSprite_)
   flashBitmap->set_visible(false);
   addChild(flashBitmap);
 
-  State& open = stater.addState("open")
-                    .setInterpDuration(kMoveSeconds)
-                    .addTarget(this, {{"openT", Interp::POW(1.0, 1.5)}})
-                    .addFunc(TimedFunc::ENTER, [] { Speaker::play("curtain-open"); });
-  State& closed = stater.addState("closed")
+  ::State& open = stater.addState("open")
                       .setInterpDuration(kMoveSeconds)
-                      .addTarget(this, {{"openT", Interp::POW(0.0, 1.5)}})
-                      .addFunc(TimedFunc::ENTER,
-                               [this] {
-                                 Speaker::play("curtain-open");
-                                 // A flash still fading from before a new close
-                                 // must not light the seam of the new one.
-                                 flashStartStateTime = 0;
-                               })
-                      .addFunc(TimedFunc::AT_STEP(kShuffleTime), [] { Speaker::play("clothes-shuffle"); })
-                      .addFunc(TimedFunc::AT_STEP(kFirstFlashTime), [this] { flash(); })
-                      .addFunc(TimedFunc::AT_STEP(kSecondFlashTime), [this] { flash(); })
-                      .addFunc(TimedFunc::AT_STEP(kPrintTime),
-                               [this] {
-                                 // A copy: the booth's handler may close again.
-                                 const auto print = whenPrint;
-                                 if (print) print();
-                               })
-                      // After the flashes, so that the seam lights in the
-                      // step its flash is heard.
-                      .addFunc(TimedFunc::STEP, [this] { stepFlashFade(); })
-                      .setDuration(kClosedSeconds, "open");
+                      .addTarget(this, {{"openT", Interp::POW(1.0, 1.5)}})
+                      .addFunc(TimedFunc::ENTER, [] { Speaker::play("curtain-open"); });
+  ::State& closed = stater.addState("closed")
+                        .setInterpDuration(kMoveSeconds)
+                        .addTarget(this, {{"openT", Interp::POW(0.0, 1.5)}})
+                        .addFunc(TimedFunc::ENTER,
+                                 [this] {
+                                   Speaker::play("curtain-open");
+                                   // A flash still fading from before a new close
+                                   // must not light the seam of the new one.
+                                   flashStartStateTime = 0;
+                                 })
+                        .addFunc(TimedFunc::AT_STEP(kShuffleTime), [] { Speaker::play("clothes-shuffle"); })
+                        .addFunc(TimedFunc::AT_STEP(kFirstFlashTime), [this] { flash(); })
+                        .addFunc(TimedFunc::AT_STEP(kSecondFlashTime), [this] { flash(); })
+                        .addFunc(TimedFunc::AT_STEP(kPrintTime),
+                                 [this] {
+                                   // A copy: the booth's handler may close again.
+                                   const auto print = whenPrint;
+                                   if (print) print();
+                                 })
+                        // After the flashes, so that the seam lights in the
+                        // step its flash is heard.
+                        .addFunc(TimedFunc::STEP, [this] { stepFlashFade(); })
+                        .setDuration(kClosedSeconds, "open");
   // The entrant goes dark in the first half of the closing and comes back
   // in colour in the second half of the opening.
   if (travelerSprite) {

@@ -17,8 +17,6 @@ namespace booth {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // How a move is posed, chosen from where the figure is and where it goes.
 enum class Move { IN_FROM_LEFT, IN_FROM_RIGHT, OUT_TO_RIGHT, OUT_TO_LEFT, STRUCK, NONE };
 
@@ -125,7 +123,7 @@ void TravelerSprite::stepBreathe() {
   } else if (std::sin(before) < 0 && std::sin(breatheTime) >= 0) {
     Speaker::play("traveler-breatheout");
   }
-  double phase = std::fmod(breatheTime / (2 * kPi), 1.0);
+  double phase = std::fmod(breatheTime / (2 * std::numbers::pi), 1.0);
   if (phase < 0) phase += 1;
   const double target =
       Util::lerpScale(Util::smoothstep(0, 0.2, phase) - Util::smoothstep(0.5, 0.7, phase), 0, 1, 0, 3);
@@ -166,7 +164,7 @@ double TravelerSprite::set_walkT(double t) {
       set_bodyLightT(light);
       bodyRootSprite->set_visible(true);
       // An ease-out that overshoots a little near the end and is 1 at p = 1.
-      const double s = std::sin(0.55 * kPi * p) / std::sin(0.55 * kPi);
+      const double s = std::sin(0.55 * std::numbers::pi * p) / std::sin(0.55 * std::numbers::pi);
       const double m = std::clamp(s, 0.0, 1.0);
       double x0 = -W, sigmaBody = 1, h0 = 0.1 * W, sigmaHead = 1;
       if (move == Move::IN_FROM_RIGHT) {
@@ -178,12 +176,14 @@ double TravelerSprite::set_walkT(double t) {
       }
       sx = Util::lerp(0.6, 1, std::pow(m, 5));
       bodyX = Util::lerp(x0, B / 2 - W / 2, s);
-      bodyDrop = Util::lerp(30, 20, std::abs(std::cos(2.5 * kPi * m))) - Util::lerp(0, 30, std::pow(m, 4));
-      const double tau = 1.5 * kPi * s * s;
-      bodyAngle = 2 * kPi + sigmaBody * 0.1 * std::cos(tau);
+      bodyDrop = Util::lerp(30, 20, std::abs(std::cos(2.5 * std::numbers::pi * m))) -
+                 Util::lerp(0, 30, std::pow(m, 4));
+      const double tau = 1.5 * std::numbers::pi * s * s;
+      bodyAngle = 2 * std::numbers::pi + sigmaBody * 0.1 * std::cos(tau);
       headScale = Util::lerp(1.2 / sx, 1 / sx, s);
       headX = Util::lerp(h0, 0, s);
-      headAngle = 2 * kPi + sigmaHead * 0.1 * std::cos(tau + Util::lerp(kPi / 4, 0, std::pow(s, 4)));
+      headAngle = 2 * std::numbers::pi +
+                  sigmaHead * 0.1 * std::cos(tau + Util::lerp(std::numbers::pi / 4, 0, std::pow(s, 4)));
       break;
     }
     case Move::STRUCK: {

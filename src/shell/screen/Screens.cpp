@@ -44,7 +44,8 @@ const std::pair<const char*, Builder> kTable[] = {
     // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
     {"end",
      [] {
-       const std::string id = Game::instance && Game::instance->endId ? *Game::instance->endId : std::string();
+       const std::string id =
+           Game::instance && Game::instance->endId ? *Game::instance->endId : std::string();
        return std::static_pointer_cast<GameScreen>(std::make_shared<EndScreen>(id));
      }},
     {"intro", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<IntroScreen>()); }},

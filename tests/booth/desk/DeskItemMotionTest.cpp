@@ -18,7 +18,6 @@ using booth::DeskItem;
 using booth::FilerType;
 using booth::Placement;
 using booth::Reveal;
-using booth::State;
 using kit::Point;
 using Strings = std::vector<std::string>;
 
@@ -57,7 +56,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
     std::vector<Point> path;
     Placement placement;
     Point pos;
-    State state;
+    booth::State state;
   };
   const Point counterGrip(89, 145);
   const Point deskGrip(200, 20);
@@ -69,7 +68,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {300, 100}},
        Placement::INNER,
        {270, 80},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"counter to the desk's first column: clamped inside",
        false,
        false,
@@ -77,7 +76,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {178, 100}},
        Placement::INNER,
        {178, 80},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"one column short of the desk stays on the counter, held where gripped",
        false,
        false,
@@ -85,7 +84,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {177, 100}},
        Placement::OUTER,
        {167, 93},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"the wall without a wall picture is the counter",
        false,
        false,
@@ -93,7 +92,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {60, 50}},
        Placement::OUTER,
        {50, 43},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"counter to wall: centred on the pointer, 2 pixels lower on release",
        false,
        true,
@@ -101,7 +100,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {60, 50}},
        Placement::MOUNT,
        {45, 42},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"the wall at y 100 still",
        false,
        true,
@@ -109,7 +108,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {60, 100}},
        Placement::MOUNT,
        {45, 92},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"y 101 is the counter",
        false,
        true,
@@ -117,7 +116,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {60, 101}},
        Placement::OUTER,
        {50, 94},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"the wall is not for a paper that may go back: handed back",
        false,
        true,
@@ -125,7 +124,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {60, 50}},
        Placement::OUTER,
        {50, 43},
-       State::GIVING},
+       booth::State::GIVING},
       {"giveable but left of the hand-over area: kept",
        false,
        false,
@@ -133,7 +132,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {counterGrip, {20, 50}},
        Placement::OUTER,
        {10, 43},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"desk to desk keeps the grip",
        true,
        false,
@@ -141,7 +140,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {deskGrip, {320, 110}},
        Placement::INNER,
        {308, 100},
-       State::NORMAL},
+       booth::State::NORMAL},
       {"desk to counter",
        true,
        false,
@@ -149,8 +148,15 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
        {deskGrip, {100, 60}},
        Placement::OUTER,
        {90, 53},
-       State::NORMAL},
-      {"desk to wall", true, true, false, {deskGrip, {60, 50}}, Placement::MOUNT, {45, 42}, State::NORMAL},
+       booth::State::NORMAL},
+      {"desk to wall",
+       true,
+       true,
+       false,
+       {deskGrip, {60, 50}},
+       Placement::MOUNT,
+       {45, 42},
+       booth::State::NORMAL},
   };
   for (const Case& c : cases) {
     giveable = c.giveable;
@@ -191,7 +197,7 @@ TEST_F(DeskItemMotionTest, TheGiveIconShowsOverTheHandOverAreaAndTheItemSinksBeh
   EXPECT_FALSE(item->giveIconBitmap->get_visible()) << "over the desk";
   item->updateCustomDrag(stageAt(60, 50), 1.0 / 60);
   item->endCustomDrag(stageAt(60, 50));
-  EXPECT_EQ(item->state, State::GIVING);
+  EXPECT_EQ(item->state, booth::State::GIVING);
   EXPECT_FALSE(item->giveIconBitmap->get_visible());
   // 1 pixel in the first step, 50 x dt faster every step after.
   const std::vector<double> sinks = {44, 44 + 1 + 50.0 / 60, 44 + 1 + 50.0 / 60 + 1 + 100.0 / 60};
@@ -200,11 +206,11 @@ TEST_F(DeskItemMotionTest, TheGiveIconShowsOverTheHandOverAreaAndTheItemSinksBeh
     EXPECT_DOUBLE_EQ(item->get_y(), y);
   }
   int32_t n = 3;
-  while (item->state == State::GIVING && n < 100) {
+  while (item->state == booth::State::GIVING && n < 100) {
     frames(*item, 1);
     ++n;
   }
-  EXPECT_EQ(item->state, State::GIVEN);
+  EXPECT_EQ(item->state, booth::State::GIVEN);
   EXPECT_EQ(n, 13) << "the step after it passed the counter's edge (107)";
   EXPECT_FALSE(item->get_visible());
   EXPECT_EQ(given, (Strings{"Passport"}));
@@ -272,7 +278,7 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   frames(*item, 1);
   EXPECT_EQ(item->get_x(), 113);
   EXPECT_EQ(item->get_y(), 174);
-  EXPECT_EQ(item->state, State::NORMAL);
+  EXPECT_EQ(item->state, booth::State::NORMAL);
   std::vector<Point> clicks;
   item->onClick = [&](const Point& p) { clicks.push_back(p); };
   // Picked up, it is lifted 6 pixels out of its slot; a press without a
@@ -297,7 +303,7 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   // ... until sent back: 750 pixels a second to the left until its middle
   // passes the desk's edge, then the closed picture on the counter.
   item->returnToDock();
-  EXPECT_EQ(item->state, State::RETURNINGTODOCK);
+  EXPECT_EQ(item->state, booth::State::RETURNINGTODOCK);
   frames(*item, 9);
   EXPECT_EQ(item->get_x(), 270 - 9 * 13) << "12.5 pixels a step, floored each step";
   frames(*item, 1);
@@ -305,7 +311,7 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   EXPECT_EQ(item->get_x(), 168);
   EXPECT_EQ(item->get_y(), 60);
   frames(*item, 1);
-  EXPECT_EQ(item->state, State::NORMAL);
+  EXPECT_EQ(item->state, booth::State::NORMAL);
   frames(*item, 120);
   EXPECT_EQ(item->get_x(), 113);
   EXPECT_EQ(item->get_y(), 174);
@@ -340,13 +346,13 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
   const auto run = [this](DeskItem& item, int32_t n, std::map<int32_t, Point>& at, std::vector<Heard>& heard,
                           std::map<int32_t, bool>& shadow, int32_t& normalFrom) {
     for (const auto& s : sounds()) heard.push_back({0, s});
-    normalFrom = item.state == State::NORMAL ? 0 : -1;
+    normalFrom = item.state == booth::State::NORMAL ? 0 : -1;
     for (int32_t i = 1; i <= n; ++i) {
       frames(item, 1);
       at[i] = Point(item.get_x(), item.get_y());
       shadow[i] = item.innerShadowBitmap->get_visible();
       for (const auto& s : sounds()) heard.push_back({i, s});
-      if (normalFrom < 0 && item.state == State::NORMAL) normalFrom = i;
+      if (normalFrom < 0 && item.state == booth::State::NORMAL) normalFrom = i;
     }
   };
   std::map<int32_t, Point> at;
@@ -427,9 +433,9 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
        {182, 4}},
   };
   for (const Still& s : stills) {
-    EXPECT_EQ(s.item->state, State::REVEALING) << s.name;
+    EXPECT_EQ(s.item->state, booth::State::REVEALING) << s.name;
     frames(*s.item, 1);
-    EXPECT_EQ(s.item->state, State::NORMAL) << s.name;
+    EXPECT_EQ(s.item->state, booth::State::NORMAL) << s.name;
     EXPECT_EQ(s.item->get_placement(), s.placement) << s.name;
     EXPECT_EQ(s.item->get_x(), s.pos.x) << s.name;
     EXPECT_EQ(s.item->get_y(), s.pos.y) << s.name;
@@ -457,9 +463,9 @@ TEST_F(DeskItemMotionTest, HidesSlideOffFasterEveryStep) {
   frames(*counter, 3);
   EXPECT_NEAR(counter->get_x(), 79 - 20, 1e-9);
   frames(*counter, 4);
-  EXPECT_EQ(counter->state, State::HIDING);
+  EXPECT_EQ(counter->state, booth::State::HIDING);
   frames(*counter, 1);
-  EXPECT_EQ(counter->state, State::HIDDEN);
+  EXPECT_EQ(counter->state, booth::State::HIDDEN);
   EXPECT_EQ(hidden, (Strings{"Passport"}));
   // Off the desk downwards; a hide into the filer slides off too on a day
   // without one.
@@ -469,9 +475,9 @@ TEST_F(DeskItemMotionTest, HidesSlideOffFasterEveryStep) {
   frames(*desk, 10);
   EXPECT_EQ(desk->get_x(), 188);
   EXPECT_NEAR(desk->get_y(), 10 + 55 * 200.0 / 60, 1e-9);
-  EXPECT_EQ(desk->state, State::HIDING);
+  EXPECT_EQ(desk->state, booth::State::HIDING);
   frames(*desk, 1);
-  EXPECT_EQ(desk->state, State::HIDDEN);
+  EXPECT_EQ(desk->state, booth::State::HIDDEN);
   EXPECT_EQ(hidden.back(), "Passport from the desk");
 }
 
@@ -509,7 +515,7 @@ TEST_F(DeskItemMotionTest, AnItemWithoutASoundSetPlaysNothingOfItsOwn) {
   frames(*item, 40);
   item->startHideAnim(std::nullopt);
   frames(*item, 40);
-  EXPECT_EQ(item->state, State::HIDDEN);
+  EXPECT_EQ(item->state, booth::State::HIDDEN);
   EXPECT_TRUE(sounds().empty());
   auto spit = makeItem("Passport", Reveal::SPITFROMRIGHT(), FilerType::NONE, false, false);
   EXPECT_EQ(sounds(), (Strings{"paper-spit"})) << "the fixed sounds of a reveal still play";
@@ -529,7 +535,7 @@ TEST_F(DeskItemMotionTest, OnADayWithoutAFilerNothingReachesForOne) {
   EXPECT_EQ(item->get_placement(), Placement::INNER);
   item->startHideAnim(booth::Hide::TOFILER);
   frames(*item, 60);
-  EXPECT_EQ(item->state, State::HIDDEN);
+  EXPECT_EQ(item->state, booth::State::HIDDEN);
 }
 
 }  // namespace

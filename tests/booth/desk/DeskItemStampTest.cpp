@@ -20,7 +20,6 @@ using booth::DeskItem;
 using booth::FilerType;
 using booth::Placement;
 using booth::Reveal;
-using booth::State;
 using kit::Point;
 
 constexpr uint32_t kChalk = 0xFFE2DFD8;
@@ -133,7 +132,7 @@ TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
   const auto inks = [this](const std::string& id) { return id == "approved" ? ink : nullptr; };
   auto restored = openPage();
   restored->restoreFromStash(*back, std::nullopt, inks);
-  EXPECT_EQ(restored->state, State::NORMAL);
+  EXPECT_EQ(restored->state, booth::State::NORMAL);
   EXPECT_EQ(restored->get_placement(), Placement::INNER);
   EXPECT_EQ(restored->innerBitmap->get_bitmapData()->getPixel32(55, 20), blendedOnce);
   EXPECT_EQ(shown(56, 21), kRed);
@@ -174,34 +173,35 @@ TEST_F(DeskItemStampTest, OnlyItemsRevealingLyingStillOrReturningAreWrittenAndRe
   item->set_x(250.5);
   stash::RerivItate record;
   ASSERT_TRUE(item->makeStash(record));
-  EXPECT_EQ(record.state, State::NORMAL);
+  EXPECT_EQ(record.state, booth::State::NORMAL);
   EXPECT_EQ(record.pos.x, 250.5);
   EXPECT_EQ(record.placement, Placement::INNER);
-  for (State state : {State::HIDING, State::HIDDEN, State::GIVING, State::GIVEN}) {
+  for (booth::State state :
+       {booth::State::HIDING, booth::State::HIDDEN, booth::State::GIVING, booth::State::GIVEN}) {
     stash::RerivItate untouched;
     untouched.pos = Point(-1, -1);
     item->state = state;
     EXPECT_FALSE(item->makeStash(untouched));
     EXPECT_EQ(untouched.pos.x, -1);
-    EXPECT_EQ(untouched.state, State::NONE);
+    EXPECT_EQ(untouched.state, booth::State::NONE);
   }
   // A printing reveal recorded mid-way ends at once, where it ends.
   auto printed = makeItem("Passport", Reveal::PRINTBOTTOM());
   stash::RerivItate revealing;
-  revealing.state = State::REVEALING;
+  revealing.state = booth::State::REVEALING;
   printed->restoreFromStash(revealing, std::nullopt);
-  EXPECT_EQ(printed->state, State::NORMAL);
+  EXPECT_EQ(printed->state, booth::State::NORMAL);
   EXPECT_EQ(printed->get_y(), 157);
   // One out of the slot goes on dropping.
   auto slot = makeItem("Passport", Reveal::FROMSLOT());
   slot->restoreFromStash(revealing, std::nullopt);
-  EXPECT_EQ(slot->state, State::REVEALING);
+  EXPECT_EQ(slot->state, booth::State::REVEALING);
   frames(*slot, 6);
-  EXPECT_EQ(slot->state, State::NORMAL);
+  EXPECT_EQ(slot->state, booth::State::NORMAL);
   // A docked item counts as picked up once restored.
   auto docked = makeItem("Rules", Reveal::DOCKED());
   stash::RerivItate home;
-  home.state = State::NORMAL;
+  home.state = booth::State::NORMAL;
   home.pos = Point(113, 174);
   home.placement = Placement::OUTER;
   docked->restoreFromStash(home, std::nullopt);

@@ -22,7 +22,6 @@ using booth::DeskItem;
 using booth::FilerType;
 using booth::Placement;
 using booth::Reveal;
-using booth::State;
 using kit::Point;
 using kit::Rectangle;
 using Strings = std::vector<std::string>;
@@ -61,7 +60,7 @@ TEST_F(DeskItemTest, ANewItemHasEmptyLooksAndFindsItsDockPointByLowerCaseId) {
     EXPECT_EQ(size->x, 10);
     EXPECT_EQ(size->y, 10);
   }
-  EXPECT_EQ(bulletin->state, State::NORMAL);
+  EXPECT_EQ(bulletin->state, booth::State::NORMAL);
   EXPECT_FALSE(bulletin->get_placement().has_value());
   EXPECT_EQ(bulletin->touchGlowId, -1);
   EXPECT_EQ(bulletin->get_innerShadowOffset().x, 4);
@@ -152,13 +151,13 @@ TEST_F(DeskItemTest, LooksAreClippedToTheirRegions) {
   item->clip(*item->filerSprite, Point(0, 0), item->filerSize, Rectangle(1000, 1000, 5, 5));
   EXPECT_EQ(item->filerSprite->get_y(), 10000);
   // While revealing, the part above the slot's centre line is cut away.
-  item->state = State::REVEALING;
+  item->state = booth::State::REVEALING;
   item->set_y(110);
   item->updateClipRects();
   EXPECT_EQ(item->outerSprite->get_scrollRect(), Rectangle(0, 6, 20, 14));
   EXPECT_EQ(item->outerSprite->get_y(), 6);
   // While handed back, the part below the counter's top edge (107).
-  item->state = State::GIVING;
+  item->state = booth::State::GIVING;
   item->set_y(100);
   item->updateClipRects();
   EXPECT_EQ(item->outerSprite->get_scrollRect(), Rectangle(0, 0, 20, 7));
@@ -259,9 +258,9 @@ TEST_F(DeskItemTest, MotionIsTheSameAtAnyFrameRate) {
   auto slow = makeItem("Passport", Reveal::FROMSLOT());
   slow->onEnterFrame(1.0);
   EXPECT_EQ(slow->get_y(), 138);
-  EXPECT_EQ(slow->state, State::REVEALING);
+  EXPECT_EQ(slow->state, booth::State::REVEALING);
   slow->onEnterFrame(1.0 / 60);
-  EXPECT_EQ(slow->state, State::NORMAL);
+  EXPECT_EQ(slow->state, booth::State::NORMAL);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
 
   // A day of our story with its bulletin and rule book; the transcript
   // holds lines of our speech file.
-  const std::shared_ptr<Day> day = data::Days::getDay(8);
+  const std::shared_ptr<Day> day = data::Days::getDay(7);
   ASSERT_NE(day, nullptr);
   const std::vector<std::string> lines = {"@This name. It does not match.",
                                           "That is my name. They spell it differently where I come from.",

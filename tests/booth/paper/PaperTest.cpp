@@ -103,7 +103,7 @@ TEST_F(PaperDrawTest, APageIsDrawnAsATableOfMarks) {
       {"MARK#4", "VISA", 42, 4, 16, 5, 0x141519},           // centred on its red marker (50, 8)
       {"MARK#5", "NO", 85, 26, 10, 5, 0xE2DFD8},            // "@": colours swapped, right end at 95
       {"MARK#6", "ONE\nTWO", 5, 36, 12, 10, 0x141519},      // two lines
-      {"MARK#7", "ONE TWO SIX", 60, 41, 28, 10, 0x141519},  // wrapped at 32
+      {"MARK#7", "ONE TWO SIX", 60, 41, 32, 10, 0x141519},  // wrapped at 32, as wide
   };
   for (const Row& row : rows) {
     const auto f = field(slip, row.name);

@@ -95,9 +95,8 @@ EndScreen::EndScreen(const std::string& endId_) : endId(endId_) {
       .addTarget(fadeBitmap, {{"visible", Interp::STEP(true, 0)}, {"alpha", 1.0}})
       .setDuration(2, "stats")
       .addFunc(TimedFunc::EXIT, [this] { transitionExit(); });
-  stater.addState("stats")
-      .setInterpDuration(2)
-      .addTarget(fadeBitmap, {{"alpha", 0.0}, {"visible", Interp::STEP(false, 1)}});
+  stater.addState("stats").setInterpDuration(2).addTarget(
+      fadeBitmap, {{"alpha", 0.0}, {"visible", Interp::STEP(false, 1)}});
   stater.go("intro", true);
 
   if (end->achieve) AlltimeStats::awardAchievement(*end->achieve);

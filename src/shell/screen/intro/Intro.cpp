@@ -82,9 +82,8 @@ Intro::~Intro() { dispose(); }
 
 bool Intro::pageShows(const data::StoryPage& page) {
   if (!page.when) return true;
-  return ExpressionTester::testWithGlue(page.whenTokens(), 0, [](const std::string& name) {
-    return storyFact(name).value_or("");
-  });
+  return ExpressionTester::testWithGlue(page.whenTokens(), 0,
+                                        [](const std::string& name) { return storyFact(name).value_or(""); });
 }
 
 std::string Intro::pageText(const data::StoryPage& page) {
@@ -107,7 +106,8 @@ void Intro::loadPage() {
     // that a page left early still plays its sound; a change of screen
     // stops it.
     const std::string sound = *page.sound;
-    Tweener::timer(HandlerKey(), [sound] { Speaker::play(sound); }, kSoundDelay);
+    Tweener::timer(
+        HandlerKey(), [sound] { Speaker::play(sound); }, kSoundDelay);
   }
   textField->set_text(pageText(page));
   textField->set_x(std::floor(w * 0.5 - textField->wrapWidth * 0.5));

@@ -24,7 +24,8 @@ IntroScreen::IntroScreen() {
   intro->whenDone = [this] { intro_onDone(); };
   addChild(intro);
 
-  clickHandle_ = addMouseListener(kit::MouseEvent::CLICK, [this](kit::MouseEvent& event) { this_onClick(event); });
+  clickHandle_ =
+      addMouseListener(kit::MouseEvent::CLICK, [this](kit::MouseEvent& event) { this_onClick(event); });
 }
 
 IntroScreen::~IntroScreen() { removeEventListener(clickHandle_); }

@@ -26,7 +26,8 @@ namespace screen {
 namespace {
 
 // The two halves of a two-look picture: released above, pressed below.
-std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> pictureHalves(const std::string& path) {
+std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> pictureHalves(
+    const std::string& path) {
   const std::shared_ptr<kit::BitmapData> whole = Art::getBitmapData(path);
   const int32_t h2 = whole->get_height() / 2;
   return {BitmapDataUtil::copy2(*whole, 0, 0, whole->get_width(), h2),
@@ -65,7 +66,8 @@ std::string LoadButton::dateText(double milliseconds) {
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return Lang::text.get("load_date_unknown");
   char text[32] = {};
-  if (std::strftime(text, sizeof text, "%m/%d %H:%M", &local) == 0) return Lang::text.get("load_date_unknown");
+  if (std::strftime(text, sizeof text, "%m/%d %H:%M", &local) == 0)
+    return Lang::text.get("load_date_unknown");
   return text;
 }
 
@@ -75,8 +77,9 @@ std::string LoadButton::labelText(const save::SaveHeader& header, bool damaged) 
 }
 
 LoadButton::LoadButton(std::shared_ptr<const LoadTabTemplate> tabTemplate_,
-                       const std::shared_ptr<LoadButton>& parentButton_, std::shared_ptr<save::SaveNode> saveNode_,
-                       int32_t track_, ClickHandler whenClick_, bool damaged_)
+                       const std::shared_ptr<LoadButton>& parentButton_,
+                       std::shared_ptr<save::SaveNode> saveNode_, int32_t track_, ClickHandler whenClick_,
+                       bool damaged_)
     : saveNode(std::move(saveNode_)),
       whenClick(std::move(whenClick_)),
       track(track_),
@@ -125,7 +128,9 @@ LoadButton::~LoadButton() { dispose(); }
 
 int32_t LoadButton::get_day() const { return saveNode->header.day; }
 
-void LoadButton::setMode(LoadMode mode) { button->set_mode(mode == LoadMode::DELETING ? "deleting" : "normal"); }
+void LoadButton::setMode(LoadMode mode) {
+  button->set_mode(mode == LoadMode::DELETING ? "deleting" : "normal");
+}
 
 void LoadButton::lerpFrom(const kit::Point& point) {
   const kit::Point here(get_x(), get_y());
@@ -136,7 +141,8 @@ void LoadButton::lerpFrom(const kit::Point& point) {
   }
   lerpPrePos = point;
   lerpCurPos = here;
-  Tweener::tween(HandlerKey(this, "lerpPos"), [this](double t) { lerpPos(t); }, kGlideTime);
+  Tweener::tween(
+      HandlerKey(this, "lerpPos"), [this](double t) { lerpPos(t); }, kGlideTime);
   set_x(point.x);
   set_y(point.y);
 }
@@ -182,7 +188,9 @@ void LoadButton::drawConnectingLine() {
   }
 }
 
-bool LoadButton::getMatches(const LoadButton& other) const { return saveNode->header.id == other.saveNode->header.id; }
+bool LoadButton::getMatches(const LoadButton& other) const {
+  return saveNode->header.id == other.saveNode->header.id;
+}
 
 void LoadButton::button_onClick() {
   if (whenClick) whenClick(saveNode);

@@ -58,9 +58,9 @@ class LoadButton : public kit::Sprite, public IDisposable {
 
   // Builds and places the button; `parentButton` is the button of the save
   // this one continues (none for the root).
-  LoadButton(std::shared_ptr<const LoadTabTemplate> tabTemplate, const std::shared_ptr<LoadButton>& parentButton,
-             std::shared_ptr<save::SaveNode> saveNode, int32_t track, ClickHandler whenClick,
-             bool damaged = false);
+  LoadButton(std::shared_ptr<const LoadTabTemplate> tabTemplate,
+             const std::shared_ptr<LoadButton>& parentButton, std::shared_ptr<save::SaveNode> saveNode,
+             int32_t track, ClickHandler whenClick, bool damaged = false);
   ~LoadButton() override;
 
   std::shared_ptr<save::SaveNode> saveNode;

@@ -116,7 +116,9 @@ LoadScreen::LoadScreen() : grid(LoadGrid::forLayout()) {
   const std::shared_ptr<kit::BitmapData> deletePicture = Art::getBitmapData("assets/LoadDelete.png");
   const int32_t dw = deletePicture->get_width();
   const int32_t frame = deletePicture->get_height() / 3;
-  const auto deleteFrame = [&](int32_t i) { return BitmapDataUtil::copy2(*deletePicture, 0, i * frame, dw, frame); };
+  const auto deleteFrame = [&](int32_t i) {
+    return BitmapDataUtil::copy2(*deletePicture, 0, i * frame, dw, frame);
+  };
   deleteButton = ui::Button::create();
   deleteButton->set_name("delete");
   deleteButton->id = "delete";
@@ -159,8 +161,9 @@ void LoadScreen::drawEndingsRow() {
   for (size_t i = 0; i < n; ++i) {
     const bool reached = ((bits >> (i % 32)) & 1u) != 0;
     g.beginFill(reached ? kLoadWhite : LoadGrid::kColorFaded);
-    g.drawRect(static_cast<double>(grid.width) - 4.0 * static_cast<double>(n) - 3 + 4.0 * static_cast<double>(i),
-               grid.scrollerMarginTB - 8, 3, 3);
+    g.drawRect(
+        static_cast<double>(grid.width) - 4.0 * static_cast<double>(n) - 3 + 4.0 * static_cast<double>(i),
+        grid.scrollerMarginTB - 8, 3, 3);
     g.endFill();
   }
 }
@@ -239,7 +242,8 @@ std::shared_ptr<save::SaveNode> LoadScreen::createLoadButtons() {
   numTracks = addLoadButton(tabTemplate, nullptr, root, 0) + 1;
 
   for (const auto& button : loadButtons) {
-    const auto match = std::find_if(old.begin(), old.end(), [&](const auto& o) { return o->getMatches(*button); });
+    const auto match =
+        std::find_if(old.begin(), old.end(), [&](const auto& o) { return o->getMatches(*button); });
     if (match != old.end()) {
       button->lerpFrom(kit::Point((*match)->get_x(), (*match)->get_y()));
     } else {
@@ -249,7 +253,8 @@ std::shared_ptr<save::SaveNode> LoadScreen::createLoadButtons() {
   }
   for (const auto& button : old) button->dispose();
 
-  for (size_t i = 0; i < dayHeaders.size(); ++i) dayHeaders[i]->set_visible(static_cast<int32_t>(i) < highestDay);
+  for (size_t i = 0; i < dayHeaders.size(); ++i)
+    dayHeaders[i]->set_visible(static_cast<int32_t>(i) < highestDay);
   for (const auto& hint : dragScrollBitmaps) {
     hint->set_visible(false);
     for (const auto& button : loadButtons) {
@@ -265,9 +270,10 @@ std::shared_ptr<save::SaveNode> LoadScreen::createLoadButtons() {
   if (oldNumTracks != 0) {
     const double from = getLoadButtonsHolderX(oldNumTracks);
     const double to = getLoadButtonsHolderX(numTracks);
-    Tweener::tween(HandlerKey(this, "holderX"), [this, from, to](double t) {
-      loadButtonsHolder->set_x(Util::lerp(from, to, t));
-    }, LoadButton::kGlideTime);
+    Tweener::tween(
+        HandlerKey(this, "holderX"),
+        [this, from, to](double t) { loadButtonsHolder->set_x(Util::lerp(from, to, t)); },
+        LoadButton::kGlideTime);
   } else {
     loadButtonsHolder->set_x(getLoadButtonsHolderX(numTracks));
   }
@@ -321,10 +327,10 @@ void LoadScreen::set_mode(LoadMode value) {
 
 double LoadScreen::get_scrollMax() const {
   const int32_t m = std::max(highestDay, 1);
-  const double max = grid.horizontal
-                         ? std::floor(static_cast<double>(grid.cellWidth) * m + 2 * grid.gridX) - grid.width
-                         : std::floor(static_cast<double>(grid.cellHeight) * m + 2 * grid.gridY) -
-                               grid.scrollerWindowHeight;
+  const double max =
+      grid.horizontal
+          ? std::floor(static_cast<double>(grid.cellWidth) * m + 2 * grid.gridX) - grid.width
+          : std::floor(static_cast<double>(grid.cellHeight) * m + 2 * grid.gridY) - grid.scrollerWindowHeight;
   return std::max(0.0, max);
 }
 
@@ -332,9 +338,9 @@ void LoadScreen::set_scroll(double value) {
   scroll = value;
   const int32_t m = std::max(highestDay, 1);
   if (grid.horizontal) {
-    scroller->set_scrollRect(kit::Rectangle(std::floor(value), 0,
-                                            std::floor(static_cast<double>(grid.cellWidth) * m + 2 * grid.gridX),
-                                            grid.scrollerWindowHeight));
+    scroller->set_scrollRect(kit::Rectangle(
+        std::floor(value), 0, std::floor(static_cast<double>(grid.cellWidth) * m + 2 * grid.gridX),
+        grid.scrollerWindowHeight));
   } else {
     scroller->set_scrollRect(kit::Rectangle(0, std::floor(value), grid.width, grid.scrollerWindowHeight));
   }
@@ -371,7 +377,8 @@ std::string LoadScreen::shortHeadline(const std::string& headline) {
   return StringUtil::utf32ToUtf8(std::vector<int32_t>(codes.begin(), codes.begin() + kCutHeadline)) + "...";
 }
 
-std::string LoadScreen::summaryText(const save::SaveNode& node, const std::shared_ptr<const booth::FactSet>& facts) {
+std::string LoadScreen::summaryText(const save::SaveNode& node,
+                                    const std::shared_ptr<const booth::FactSet>& facts) {
   const night::Family::SaveSummary summary = night::Family::getSummary(*facts);
   const int32_t day = facts->getValueInt("Game/Day", 1);
   const News paper(day, facts);
@@ -442,8 +449,9 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
   const int32_t day = node.header.day;
   const int32_t deepest = node.getDeepestDay();
   const std::string message =
-      deepest != day ? Lang::repl.get("load_confirm_delete_multi").get(Num::formatInt(day), Num::formatInt(deepest))
-                     : Lang::repl.get("load_confirm_delete_single").get(Num::formatInt(day));
+      deepest != day
+          ? Lang::repl.get("load_confirm_delete_multi").get(Num::formatInt(day), Num::formatInt(deepest))
+          : Lang::repl.get("load_confirm_delete_single").get(Num::formatInt(day));
   confirm->show(*this, [this](const std::string& id) { confirm_onClick(id); }, message,
                 {Confirm::ButtonRecord("delete", Lang::text.get("load_delete"), true),
                  Confirm::ButtonRecord("cancel", Lang::text.get("confirm_cancel"))});

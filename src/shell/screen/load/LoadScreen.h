@@ -103,7 +103,8 @@ class LoadScreen : public GameScreen {
   static std::string shortHeadline(const std::string& headline);
   // The summary of a save: "load_summary" with its day, the first headline
   // of that day's newspaper, savings, family, tokens and apartment.
-  static std::string summaryText(const save::SaveNode& node, const std::shared_ptr<const booth::FactSet>& facts);
+  static std::string summaryText(const save::SaveNode& node,
+                                 const std::shared_ptr<const booth::FactSet>& facts);
 
   void onEnterFrame() override;
   void onKeyDown(kit::KeyboardEvent& event) override;

@@ -109,7 +109,8 @@ TitleScreen::TitleScreen() {
     if (const auto notice = Game::instance->story->takeNotice()) {
       noticeConfirm = Confirm::create();
       noticeConfirm->set_name("notice");
-      noticeConfirm->show(*this, nullptr, *notice, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+      noticeConfirm->show(*this, nullptr, *notice,
+                          {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
     }
   }
   mouseDownHandle_ =
