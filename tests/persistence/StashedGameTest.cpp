@@ -188,13 +188,31 @@ TEST_F(StashedGameTest, ValidityFollowsWhatEachScreenNeeds) {
 }
 
 TEST_F(StashedGameTest, ASnapshotOfAnotherVersionOrLayoutIsNotValid) {
+  // The running program's version text, the stored one, whether it resumes.
+  // The marker of an active achievements service alone ("-S") does not make
+  // another program: a game stored with the service running resumes
+  // without it, and the other way round.
+  const struct {
+    const char* running;
+    const char* stored;
+    bool valid;
+  } cases[] = {
+      {"1.2.3", "1.2.3", true},    {"1.2.3-S", "1.2.3", true},
+      {"1.2.3", "1.2.3-S", true},  {"1.2.3-S", "1.2.3-S", true},
+      {"1.2.3", "1.2.4", false},   {"1.2.3-S", "1.2.4-S", false},
+      {"1.2.3", "1.2.3-T", false}, {"1.2.3", "1.2.3-S-S", false},
+      {"1.2.3", "1.2", false},     {"1.2.3", "", false},
+      {"-S", "", false},
+  };
+  for (const auto& c : cases) {
+    StashedGame::setVersionSource([&c] { return std::string(c.running); });
+    auto s = snapshot(Screen::NIGHT);
+    s->gameVersion = c.stored;
+    EXPECT_EQ(s->isValid(), c.valid) << c.running << " running, " << c.stored << " stored";
+  }
   StashedGame::setVersionSource([] { return "1.2.3"; });
   auto s = snapshot(Screen::NIGHT);
   EXPECT_TRUE(s->isValid());
-  // Only the suffix of an active Steam layer differs: still another version.
-  StashedGame::setVersionSource([] { return "1.2.3-S"; });
-  EXPECT_FALSE(s->isValid());
-  StashedGame::setVersionSource([] { return "1.2.3"; });
   s->stashVersion = 3;
   EXPECT_FALSE(s->isValid());
 }
@@ -282,7 +300,7 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
   auto otherLayout = snapshot(Screen::NIGHT);
   otherLayout->stashVersion = 3;
   auto otherVersion = snapshot(Screen::NIGHT);
-  otherVersion->gameVersion += "-S";
+  otherVersion->gameVersion += ".1";
   const std::string good = textOf(snapshot(Screen::NIGHT));
 
   const std::pair<const char*, std::string> cases[] = {

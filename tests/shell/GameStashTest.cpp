@@ -15,6 +15,7 @@
 #include "persistence/stash/StashedGame.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFixture.h"
+#include "shell/VersionChecker.h"
 #include "ui/UnstashOverlay.h"
 
 using save::SaveManager;
@@ -241,6 +242,34 @@ TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   Soaker::testStash = false;
   game->story->fadeToEnd("tranqed-guard");
   EXPECT_EQ(GameSnapshots::stashSoakIds.size(), 2u);
+}
+
+// A game stored while the achievements service ran (its version text
+// carries the service's marker) resumes without the service, and the other
+// way round.
+TEST_F(GameStashTest, TheServiceMarkerAloneDoesNotDropAStoredGame) {
+  const struct {
+    bool serviceWhenStored, serviceNow;
+  } cases[] = {
+      {true, false},
+      {false, true},
+      {true, true},
+  };
+  for (const auto& c : cases) {
+    VersionChecker::reset();
+    VersionChecker::steamActive = [&c] { return c.serviceWhenStored; };
+    auto stash = endStash("killed-target", 9);
+    stash->gameVersion = VersionChecker::decoratedVersion();
+    storeBeforeStart(stash);
+    VersionChecker::reset();
+    VersionChecker::steamActive = [&c] { return c.serviceNow; };
+    if (game) {
+      restartGame(withEnd());
+    } else {
+      startGame(withEnd());
+    }
+    EXPECT_EQ(game->screens->screenName, "end") << c.serviceWhenStored << " " << c.serviceNow;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ using kit::SerialValue;
 
 namespace {
 
+std::string withoutServiceMarker(const std::string& version) {
+  const std::string marker = StashedGame::kServiceMarker;
+  if (version.size() > marker.size() && version.ends_with(marker)) {
+    return version.substr(0, version.size() - marker.size());
+  }
+  return version;
+}
+
 std::function<std::string()>& versionSource() {
   static std::function<std::string()> source;
   return source;
@@ -30,7 +38,8 @@ StashedGame::StashedGame() = default;
 StashedGame::~StashedGame() = default;
 
 bool StashedGame::isValid() const {
-  if (stashVersion != kStashVersion || gameVersion != currentVersion() || !gameStateFacts) return false;
+  if (stashVersion != kStashVersion || !sameProgramVersion(gameVersion, currentVersion()) || !gameStateFacts)
+    return false;
   switch (screen) {
     case Screen::DAY:
       return day != nullptr && dayScreen != nullptr;
@@ -82,6 +91,10 @@ void StashedGame::setSerialFields(const SerialValue::Fields& in) {
   } else {
     endId = end.asString();
   }
+}
+
+bool StashedGame::sameProgramVersion(const std::string& a, const std::string& b) {
+  return withoutServiceMarker(a) == withoutServiceMarker(b);
 }
 
 std::string StashedGame::currentVersion() {

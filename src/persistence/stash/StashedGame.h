@@ -26,7 +26,10 @@ enum class Screen : int32_t { DAY, NIGHT, END };
 // game fills and restores its own record.
 //
 // A snapshot is valid only for the program version that made it: one made
-// by another version, or with another record layout, is never restored.
+// by another version, or with another record layout, is never restored. The
+// marker an active achievements service adds to the version text ("-S") is
+// not part of the version: a game stored with the service running resumes
+// without it, and the other way round.
 class StashedGame : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.StashedGame";
@@ -62,6 +65,12 @@ class StashedGame : public kit::SerialRecord {
   void setSerialFields(const kit::SerialValue::Fields& fields) override;
 
   static const char* const kScreenNames[3];
+  // What an active achievements service appends to the version text.
+  static constexpr const char* kServiceMarker = "-S";
+
+  // Whether two version texts name the same program: equal once a
+  // trailing service marker is taken off either.
+  static bool sameProgramVersion(const std::string& a, const std::string& b);
 
   // The running program's version text as snapshots carry it. The shell
   // sets where it comes from at start-up (the version checker's decorated
