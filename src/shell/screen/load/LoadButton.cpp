@@ -34,6 +34,21 @@ std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> pi
           BitmapDataUtil::copy2(*whole, 0, h2, whole->get_width(), h2)};
 }
 
+// The label of a save in "regular", or in a narrower font when that
+// would run over the card's rim (a date and time fill the card).
+std::shared_ptr<pxBitmapFont::PxTextField> loadLabel(const std::string& text) {
+  std::shared_ptr<pxBitmapFont::PxTextField> label;
+  for (const char* font : {"regular", "regular_short", "small_tight"}) {
+    label = data::Fonts::get(font)->makeTextField();
+    label->set_name("label");
+    label->set_multiLine(true);
+    label->set_alignment(3);
+    label->set_text(text);
+    if (label->finalWidth <= LoadGrid::kButtonWidth - 4) break;
+  }
+  return label;
+}
+
 }  // namespace
 
 LoadGrid LoadGrid::forLayout() {
@@ -105,12 +120,8 @@ LoadButton::LoadButton(std::shared_ptr<const LoadTabTemplate> tabTemplate_,
   if (header.isNew()) {
     button->addMode("normal", tabTemplate->newNormalImage, tabTemplate->newPressedImage);
   } else {
-    auto label = data::Fonts::get("regular")->makeTextField();
-    label->set_name("label");
+    const std::shared_ptr<pxBitmapFont::PxTextField> label = loadLabel(labelText(header, damaged));
     label->set_color(damaged ? 0xCC2E2E : 0xFFFFFF);
-    label->set_multiLine(true);
-    label->set_alignment(3);
-    label->set_text(labelText(header, damaged));
     const bool latest = saveNode->latest;
     const auto& normal = latest ? tabTemplate->latestNormalImage : tabTemplate->setNormalImage;
     const auto& pressed = latest ? tabTemplate->latestPressedImage : tabTemplate->setPressedImage;

@@ -108,11 +108,6 @@ NewsScreen::NewsScreen(std::shared_ptr<Day> day, const LayoutImage* layout) {
   goButton->whenClick = [this](ui::Button&) { goButton_onClick(); };
   goButton->set_x(std::floor(W / 2.0 - goButton->get_width() / 2.0));
   goButton->set_y(std::trunc(LH * 290.0 / 320.0));
-  // Disabled, not broken, while the game cannot show the day.
-  if (Game::instance != nullptr && !Game::instance->hasScreen("day")) {
-    goButton->set_enabled(false);
-    goButton->set_alpha(0.5);
-  }
   addChild(goButton);
 
   const auto page = Art::getBitmapData(kPagePicture);

@@ -1,0 +1,499 @@
+// The load screen in the whole game on the headless app: the tree of saves
+// on its grid for no save, one, twelve and forty (places, tracks, scroll
+// limits, headers and drag hints), choosing the new game, a summary and
+// continuing a save, the tree full of lines, deleting (one save, a save and
+// those after it, the glide of what moves), a damaged save, the labels and
+// the endings row. The sheet build/load-sheet.png shows a tree of saves
+// with two endings reached.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Ends.h"
+#include "endless/AlltimeStats.h"
+#include "entrants/GameState.h"
+#include "facts/FactSet.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Keyboard.h"
+#include "kit/Matrix.h"
+#include "kit/Rectangle.h"
+#include "kit/System.h"
+#include "media/PxTextField.h"
+#include "persistence/SaveFolders.h"
+#include "persistence/SaveHeader.h"
+#include "persistence/SaveManager.h"
+#include "persistence/SaveNode.h"
+#include "shell/GameFixture.h"
+#include "shell/screen/Confirm.h"
+#include "shell/screen/load/LoadButton.h"
+#include "shell/screen/load/LoadScreen.h"
+#include "ui/Button.h"
+#include "ui/Mode.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using screen::LoadButton;
+using screen::LoadMode;
+using screen::LoadScreen;
+
+// A line of saves: days `from` to `to`, continuing the save of day
+// `branchDay` on line `branchLine` (no branch: from the new game).
+struct SaveLine {
+  int32_t from = 2;
+  int32_t to = 2;
+  int32_t branchLine = -1;
+  int32_t branchDay = 0;
+};
+
+class LoadScreenTest : public GameTest {
+ protected:
+  void TearDown() override {
+    GameTest::TearDown();
+    kit::System::setWallTimeSource(nullptr);
+  }
+
+  void startLoad() {
+    startGame();
+    // Every save a minute after the one before, on a clock of our own
+    // that moves a millisecond at every look.
+    kit::System::setWallTimeSource([this] { return now_ += 1; });
+  }
+
+  // Saves the lines one after the other; ids_[line][day] is each save's id.
+  void makeSaves(const std::vector<SaveLine>& lines) {
+    for (const SaveLine& line : lines) {
+      booth::FactSet facts;
+      facts.setValueText("Save/ParentId", line.branchLine < 0 ? std::string("NEW")
+                                                              : ids_.at(line.branchLine).at(line.branchDay));
+      std::map<int32_t, std::string> saved;
+      for (int32_t day = line.from; day <= line.to; ++day) {
+        facts.setValueInt("Game/Day", day);
+        facts.setValueInt("Night/Savings", 10 * day);
+        now_ += 60000;
+        saved[day] = save::SaveManager::save(facts);
+      }
+      ids_.push_back(saved);
+    }
+  }
+
+  void openLoad() {
+    game->fadeToScreen("load", true);
+    game->step();
+    ASSERT_EQ(game->screens->screenName, "load");
+    load = std::dynamic_pointer_cast<LoadScreen>(game->screens->gameScreen);
+    ASSERT_NE(load, nullptr);
+  }
+
+  std::string pathOf(const std::string& id) const {
+    return "game/loadScreen/scroller/holder/load_" + id + "/button";
+  }
+  void clickSave(int32_t line, int32_t day) { app->clickOn(pathOf(ids_.at(line).at(day))); }
+  void clickNew() { app->clickOn(pathOf("NEW")); }
+  std::shared_ptr<LoadButton> button(int32_t line, int32_t day) const {
+    return load->findButton(ids_.at(line).at(day));
+  }
+  // The open question or message, or nothing.
+  std::string question() const {
+    return load->confirm->get_parent() != nullptr ? load->confirm->messageTextField->get_text() : "";
+  }
+  std::string message() const {
+    return load->messageBox && load->messageBox->get_parent() != nullptr
+               ? load->messageBox->messageTextField->get_text()
+               : "";
+  }
+  void answer(const std::string& id) {
+    for (const auto& b : load->confirm->buttons) {
+      if (b->get_name() == id) {
+        app->clickOn("game/loadScreen/confirm/" + id);
+        return;
+      }
+    }
+    FAIL() << "no answer " << id;
+  }
+  static std::string at(const kit::DisplayObject& o) {
+    return std::to_string(int(o.get_x())) + "," + std::to_string(int(o.get_y()));
+  }
+  // Where a button's link to its parent is drawn, "" for no link.
+  static std::string linkBounds(const LoadButton& b) {
+    kit::Rectangle r;
+    if (!b.get_graphics().bounds(r, true)) return "";
+    return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) +
+           "x" + std::to_string(int(r.height));
+  }
+  int32_t visibleHeaders() const {
+    int32_t n = 0;
+    for (const auto& h : load->dayHeaders) n += h->get_visible() ? 1 : 0;
+    return n;
+  }
+  std::string hints() const {
+    std::string out;
+    for (const auto& h : load->dragScrollBitmaps) out += h->get_visible() ? "+" : "-";
+    return out;
+  }
+
+  double now_ = 1795000000000.0;
+  std::vector<std::map<int32_t, std::string>> ids_;
+  std::shared_ptr<LoadScreen> load;
+};
+
+// The grid on the wide canvas (570 x 320): days 70 apart from x 8, tracks
+// 40 apart from y 34; the largest scroll is 70 x highest day + 16 - 570,
+// never below 0; the view opens on the newest save, centred as far as the
+// limits allow.
+TEST_F(LoadScreenTest, TheTreeOnTheGridForNoneOneTwelveAndFortySaves) {
+  struct Case {
+    const char* name;
+    std::vector<SaveLine> lines;
+    size_t buttons;
+    int32_t highestDay;
+    int32_t numTracks;
+    double scrollMax;
+    double scroll;
+    // The newest save's place, "" for none.
+    std::string newest;
+    std::string hints;
+  };
+  const std::vector<Case> cases{
+      {"no save", {}, 1, 1, 1, 0, 0, "", "---"},
+      {"one save", {{2, 2}}, 2, 2, 1, 0, 0, "78,34", "---"},
+      // Day 13 at x 848 would be centred at 592.5; the limit is 356.
+      {"twelve saves", {{2, 13}}, 13, 13, 1, 356, 356, "848,34", "+--"},
+      // Thirty in a line to day 31, ten more from day 21 on a second track.
+      {"forty saves", {{2, 31}, {22, 31, 0, 21}}, 41, 31, 2, 1616, 1616, "2108,74", "+++"},
+  };
+  startLoad();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ids_.clear();
+    const auto root = save::SaveManager::getRoot();
+    for (const auto& child : root->children) save::SaveManager::deleteSave(child->header.id);
+    makeSaves(c.lines);
+    openLoad();
+    EXPECT_EQ(load->loadButtons.size(), c.buttons);
+    EXPECT_EQ(load->highestDay, c.highestDay);
+    EXPECT_EQ(load->numTracks, c.numTracks);
+    EXPECT_EQ(load->get_scrollMax(), c.scrollMax);
+    EXPECT_EQ(load->scroll, c.scroll);
+    EXPECT_EQ(load->scroller->get_scrollRect()->x, c.scroll);
+    const auto fresh = load->findButton("NEW");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(at(*fresh), "8,34");
+    if (!c.lines.empty()) {
+      const SaveLine& last = c.lines.back();
+      const auto newest = button(static_cast<int32_t>(c.lines.size()) - 1, last.to);
+      ASSERT_NE(newest, nullptr);
+      EXPECT_EQ(at(*newest), c.newest);
+      EXPECT_TRUE(newest->saveNode->latest);
+      // Its label inside the card.
+      const auto label = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(
+          newest->button->findMode("normal")->overlays->at(0));
+      ASSERT_NE(label, nullptr);
+      EXPECT_GE(label->get_x(), 1);
+      EXPECT_LE(label->get_x() + label->finalWidth, 58) << label->get_text();
+      EXPECT_GE(label->get_y(), 0);
+      EXPECT_LE(label->get_y() + label->finalHeight, 29);
+      EXPECT_EQ(newest->button->get_height(), 29);
+    }
+    EXPECT_EQ(visibleHeaders(), c.highestDay);
+    EXPECT_EQ(hints(), c.hints);
+    EXPECT_EQ(load->getLoadButtonsHolderX(load->numTracks), 0);
+  }
+}
+
+// Links: a save on its parent's track draws one line back to the cell
+// before; the first save of a new track an elbow to the parent's column.
+TEST_F(LoadScreenTest, SavesAreLinkedToTheSaveTheyContinue) {
+  startLoad();
+  makeSaves({{2, 4}, {4, 5, 0, 3}});
+  openLoad();
+  const auto onTrack = button(0, 3);
+  const auto branch = button(1, 4);
+  ASSERT_NE(onTrack, nullptr);
+  ASSERT_NE(branch, nullptr);
+  EXPECT_EQ(onTrack->track, 0);
+  EXPECT_EQ(branch->track, 1);
+  EXPECT_EQ(at(*branch), "218,74");
+  // The straight link: x -1 to -11 (59 - 70) at y 14.
+  EXPECT_EQ(linkBounds(*onTrack), "-11,14 11x1");
+  // The elbow: left to the middle of the parent's column (floor(29.5 -
+  // 70) = -41), then up to the bottom of its row (29 - 40 = -11).
+  EXPECT_EQ(linkBounds(*branch), "-41,-11 41x26");
+  EXPECT_EQ(button(0, 2)->parentButton.lock(), load->findButton("NEW"));
+}
+
+// The new game: no question, a fresh game and the intro.
+TEST_F(LoadScreenTest, TheNewGameStartsWithTheIntro) {
+  startLoad();
+  makeSaves({{2, 3}});
+  GameState::instance->set_dayId(3);
+  openLoad();
+  clickNew();
+  EXPECT_EQ(question(), "");
+  EXPECT_EQ(GameState::instance->get_dayId(), 1);
+  EXPECT_EQ(game->screens->targetScreenName, "intro");
+}
+
+// A save is summarised first; continuing loads it and opens its morning
+// paper; cancelling changes nothing.
+TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
+  startLoad();
+  makeSaves({{2, 3}});
+  openLoad();
+  clickSave(0, 3);
+  const std::string summary = question();
+  EXPECT_TRUE(summary.starts_with("Day 3\n\"")) << summary;
+  EXPECT_NE(summary.find("\nSavings: 30 credits\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nApartment: "), std::string::npos) << summary;
+  answer("cancel");
+  EXPECT_EQ(question(), "");
+  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+  clickSave(0, 2);
+  answer("continue");
+  EXPECT_EQ(GameState::instance->get_dayId(), 2);
+  EXPECT_EQ(GameState::instance->facts->getValueInt("Night/Savings"), 20);
+  EXPECT_EQ(game->screens->targetScreenName, "news");
+}
+
+TEST_F(LoadScreenTest, HeadlinesLongerThanThirtyCharactersAreCut) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"", ""},
+      {"Kelmstad checkpoint opens aga", "Kelmstad checkpoint opens aga"},
+      {"Kelmstad checkpoint opens agai", "Kelmstad checkpoint opens agai"},
+      {"Kelmstad checkpoint opens again", "Kelmstad checkpoint opens a..."},
+      // Counted in characters, not bytes.
+      {"Bořek Bořek Bořek Bořek Bořek Bořek", "Bořek Bořek Bořek Bořek Boř..."},
+      {"Bořek Bořek Bořek Bořek Bořek", "Bořek Bořek Bořek Bořek Bořek"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadScreen::shortHeadline(c.in), c.out) << c.in;
+}
+
+// Five tracks in use: a save with later saves cannot open a sixth line; a
+// save at the end of its line can always be continued.
+TEST_F(LoadScreenTest, AFullTreeRefusesANewLine) {
+  startLoad();
+  // Day 2 continued three times, the first day 3 twice and the second
+  // day 3 twice: tracks 0 to 4.
+  makeSaves({{2, 4}, {3, 4, 0, 2}, {3, 3, 0, 2}, {4, 4, 0, 3}, {4, 4, 1, 3}});
+  openLoad();
+  ASSERT_EQ(load->numTracks, 5);
+  clickSave(0, 2);
+  EXPECT_EQ(
+      question(),
+      "There is no room for another line of play. Continue the last save of a line, or delete one first.");
+  answer("ok");
+  clickNew();
+  EXPECT_NE(question(), "") << "the new game opens a line too";
+  answer("ok");
+  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+  clickSave(0, 4);
+  EXPECT_TRUE(question().starts_with("Day 4\n")) << question();
+}
+
+// Deleting: the button toggles the mode; the new game is left alone; a
+// save alone or with those after it is asked about; after the delete the
+// tree is built again, what moved glides into place and the mode is
+// normal again.
+TEST_F(LoadScreenTest, DeletingAsksThenRemovesTheSaveAndThoseAfterIt) {
+  startLoad();
+  makeSaves({{2, 5}, {4, 6, 0, 3}});
+  openLoad();
+  app->clickOn("game/loadScreen/delete");
+  EXPECT_EQ(load->mode, LoadMode::DELETING);
+  EXPECT_EQ(load->deleteButton->get_mode(), "deleting");
+  EXPECT_EQ(button(0, 2)->button->get_mode(), "deleting");
+  EXPECT_EQ(load->findButton("NEW")->button->get_mode(), "normal") << "never marked";
+  clickNew();
+  EXPECT_EQ(question(), "");
+
+  const struct {
+    int32_t line;
+    int32_t day;
+    std::string asked;
+  } asks[] = {
+      {0, 5, "Delete the save of day 5?"},
+      {0, 3, "Delete the save of day 3 and every save that follows it, up to day 6?"},
+      {1, 4, "Delete the save of day 4 and every save that follows it, up to day 6?"},
+  };
+  for (const auto& a : asks) {
+    clickSave(a.line, a.day);
+    EXPECT_EQ(question(), a.asked);
+    answer("cancel");
+    EXPECT_EQ(load->mode, LoadMode::DELETING) << "cancel keeps the mode";
+  }
+  ASSERT_EQ(load->confirm->buttons.size(), 2u);
+
+  // Day 4 of the first line goes with day 5; the second line moves up to
+  // the first track, gliding over half a second.
+  clickSave(0, 4);
+  answer("delete");
+  EXPECT_EQ(load->mode, LoadMode::NORMAL);
+  EXPECT_EQ(load->loadButtons.size(), 6u);
+  EXPECT_EQ(load->findButton(ids_[0][4]), nullptr);
+  EXPECT_EQ(load->findButton(ids_[0][5]), nullptr);
+  EXPECT_EQ(save::SaveManager::getRoot()->getDeepestDay(), 6);
+  const auto moved = button(1, 5);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->track, 0);
+  EXPECT_EQ(at(*moved), "288,74") << "starts where it was";
+  EXPECT_EQ(linkBounds(*moved), "") << "no link while gliding";
+  game->step(15);
+  EXPECT_GT(moved->get_y(), 34);
+  EXPECT_LT(moved->get_y(), 74);
+  game->step(20);
+  EXPECT_EQ(at(*moved), "288,34");
+  EXPECT_EQ(linkBounds(*moved), "-11,14 11x1") << "linked on arrival";
+  // A save that stayed drew its link at once.
+  EXPECT_EQ(linkBounds(*button(0, 3)), "-11,14 11x1");
+}
+
+// A save whose file is damaged says so on its button, cannot be continued
+// and never starts a new game in its place; it can still be deleted.
+TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
+  startLoad();
+  makeSaves({{2, 3}});
+  GameState::instance->set_dayId(7);
+  kit::Files::writeText(save::SaveFolders::saveDir() + "save_" + ids_[0][3] + ".sav", "not a save");
+  openLoad();
+  const auto damaged = button(0, 3);
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_TRUE(damaged->damaged);
+  const auto label = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(
+      damaged->button->findMode("normal")->overlays->at(0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get_text(), "damaged\n30C");
+  EXPECT_EQ(label->get_color(), 0xCC2E2E);
+  EXPECT_FALSE(button(0, 2)->damaged);
+
+  clickSave(0, 3);
+  EXPECT_EQ(question(), "");
+  EXPECT_TRUE(message().starts_with("The save of day 3 cannot be read")) << message();
+  EXPECT_EQ(GameState::instance->get_dayId(), 7) << "nothing was loaded";
+  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+
+  app->clickOn("game/loadScreen/message/ok");
+  EXPECT_EQ(message(), "");
+  app->clickOn("game/loadScreen/delete");
+  clickSave(0, 3);
+  EXPECT_EQ(question(), "Delete the save of day 3?");
+  answer("delete");
+  EXPECT_EQ(load->findButton(ids_[0][3]), nullptr);
+}
+
+// The label: the save's local date and time, then its money; a date that
+// means nothing shows as unknown.
+TEST_F(LoadScreenTest, LabelsShowDateAndMoney) {
+  startLoad();
+  const char* oldTz = std::getenv("TZ");
+  const std::string keptTz = oldTz != nullptr ? oldTz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const struct {
+    double date;
+    int32_t money;
+    std::string label;
+  } cases[] = {
+      // 23 November 2026, 09:05 UTC.
+      {1795424700000.0, 40, "11/23 09:05\n40C"},
+      {1795424700000.0, 0, "11/23 09:05\n0C"},
+      {1795424700000.0, -15, "11/23 09:05\n-15C"},
+      {0, 5, "date unknown\n5C"},
+      {-86400000.0, 5, "date unknown\n5C"},
+      {std::numeric_limits<double>::quiet_NaN(), 5, "date unknown\n5C"},
+      {std::numeric_limits<double>::infinity(), 5, "date unknown\n5C"},
+  };
+  for (const auto& c : cases) {
+    save::SaveHeader header;
+    header.id = "X";
+    header.date = c.date;
+    header.money = c.money;
+    EXPECT_EQ(LoadButton::labelText(header), c.label) << c.date;
+  }
+  if (oldTz != nullptr) {
+    setenv("TZ", keptTz.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+// The endings row: one square per ending at the right of the title band,
+// lit for the endings reached in any game; none before the first ending.
+TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
+  startLoad();
+  makeSaves({{2, 4}, {3, 5, 0, 2}});
+  openLoad();
+  const auto drawn = [&] {
+    auto sheet = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+    sheet->draw(*load);
+    return sheet;
+  };
+  const int32_t n = static_cast<int32_t>(data::Ends::getEndIds().size());
+  ASSERT_GE(n, 8);
+  {
+    const auto none = drawn();
+    for (int32_t i = 0; i < n; ++i)
+      EXPECT_EQ(none->getPixel32(570 - 4 * n - 3 + 4 * i + 1, 35), 0xFF000000u) << i;
+  }
+  AlltimeStats::or_("EndBits", 0b101);
+  openLoad();
+  const auto lit = drawn();
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t expected = (i == 0 || i == 2) ? 0xFFFFFFFFu : 0xFF546754u;
+    for (int32_t dx = 0; dx < 3; ++dx)
+      for (int32_t dy = 0; dy < 3; ++dy)
+        EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + dx, 34 + dy), expected) << i;
+    EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + 3, 35), 0xFF000000u) << "a gap after " << i;
+  }
+  EXPECT_EQ(lit->getPixel32(566, 35), 0xFF000000u) << "the row ends 4 from the edge";
+
+  auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
+  const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+  sheet->draw(*load, &twice);
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/load-sheet.png", sheet->encodePng());
+}
+
+// Dragging the background scrolls, a press on a save never does; Ctrl+S
+// reads the saves again without moving the view.
+TEST_F(LoadScreenTest, DraggingScrollsAndControlSReadsTheSavesAgain) {
+  startLoad();
+  makeSaves({{2, 20}});
+  openLoad();
+  const double start = load->scroll;
+  EXPECT_EQ(start, load->get_scrollMax());
+  // A press on a save, moved away: no drag.
+  app->pressOn(pathOf(ids_[0][20]));
+  app->moveTo("game/loadScreen/title");
+  app->releaseOn("game/loadScreen/title");
+  game->step(30);
+  EXPECT_EQ(load->scroll, start);
+  // The background between the saves drags the view back.
+  const kit::Point p = app->pointOf("game/loadScreen/scroller");
+  app->press(p.x, p.y);
+  app->move(p.x + 60, p.y);
+  app->move(p.x + 120, p.y);
+  app->release(p.x + 120, p.y);
+  EXPECT_LT(load->scroll, start);
+  game->step(120);
+  EXPECT_GE(load->scroll, 0);
+  const double dragged = load->scroll;
+  const auto before = load->loadButtons.size();
+  makeSaves({{21, 21, 0, 20}});
+  app->keyDown(kit::Keyboard::A + ('S' - 'A'), {.ctrl = true});
+  EXPECT_EQ(load->loadButtons.size(), before + 1);
+  EXPECT_EQ(load->scroll, std::floor(dragged)) << "the view stays, on its whole pixel";
+}
+
+}  // namespace
