@@ -35,10 +35,7 @@ std::optional<std::pair<std::string, std::string>> readPositions() {
     return std::nullopt;
   }
   if (!entry) return std::nullopt;
-  // The store pads its entries with up to three NUL bytes.
-  std::string text = std::move(*entry);
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  const std::vector<std::string> lines = StringUtil::split(text, "\n");
+  const std::vector<std::string> lines = StringUtil::split(*entry, "\n");
   if (lines.size() != 2) return std::nullopt;
   return std::make_pair(lines[0], lines[1]);
 }

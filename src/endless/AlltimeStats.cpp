@@ -112,8 +112,7 @@ void AlltimeStats::load() {
     keepDamagedAside(entry.error);
     return;
   }
-  std::string text = entry.text;
-  while (!text.empty() && text.back() == '\0') text.pop_back();
+  const std::string& text = entry.text;
   try {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_string(text.c_str());

@@ -59,6 +59,9 @@ SaveDir::Entry SaveDir::read(const std::string& name) {
     entry.error = path + " does not decipher to a save entry";
     return entry;
   }
+  // The cipher works on whole words: the writer padded the text with up to
+  // three NUL bytes, which no reader wants.
+  while (!text->empty() && text->back() == '\0') text->pop_back();
   entry.status = Status::Ok;
   entry.text = std::move(*text);
   return entry;

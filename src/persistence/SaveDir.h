@@ -31,8 +31,9 @@ class SaveDir {
     std::string error;
   };
 
-  // The deciphered text of the entry without the marker (the 0 to 3 NUL
-  // fill bytes stay at its end), or nothing when the entry is missing,
+  // The deciphered text of the entry without the marker and without the 0
+  // to 3 NUL bytes that fill its last word (a text of our own never ends
+  // in NUL), or nothing when the entry is missing,
   // empty, unreadable or does not decipher to a text starting with the
   // marker.
   static std::optional<std::string> get(const std::string& name);
@@ -69,7 +70,7 @@ class SaveDir {
 
   // kPrefix + text, enciphered: the content of an entry's file.
   static std::string encrypt(std::string_view text);
-  // The reading half of get without the file.
+  // The reading half of get without the file (the fill bytes stay).
   static std::optional<std::string> decrypt(std::string_view hex);
 };
 

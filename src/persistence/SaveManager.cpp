@@ -66,10 +66,6 @@ bool startsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-std::string stripFill(std::string text) {
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
 
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
 
@@ -155,7 +151,7 @@ ListRead readList() {
   } else if (entry.status == SaveDir::Status::Damaged) {
     read.damage = entry.error;
   } else {
-    const std::string text = stripFill(entry.text);
+    const std::string text = entry.text;
     std::shared_ptr<Node> top;
     try {
       TabParser parser(text);
@@ -221,7 +217,7 @@ SaveHeader headerOfFacts(const std::string& id, const booth::FactSet& facts, dou
 }
 
 std::shared_ptr<booth::FactSet> readFacts(const std::string& id, const SaveDir::Entry& entry) {
-  return booth::FactSet::fromXmlString(stripFill(entry.text), saveEntry(id));
+  return booth::FactSet::fromXmlString(entry.text, saveEntry(id));
 }
 
 // The ids of the save entries in the save folder; none when it cannot be
@@ -309,7 +305,7 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   if (tidy) {
     const SaveDir::Entry journal = SaveDir::read(kDeletingEntry);
     if (journal.status == SaveDir::Status::Ok) {
-      const std::string text = stripFill(journal.text);
+      const std::string text = journal.text;
       size_t start = 0;
       while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -635,7 +631,7 @@ void SaveManager::deleteSave(const std::string& id) {
   std::vector<std::string> ids;
   collectIds(*node, ids);
   const SaveDir::Entry earlier = SaveDir::read(kDeletingEntry);
-  std::string record = earlier.status == SaveDir::Status::Ok ? stripFill(earlier.text) : std::string();
+  std::string record = earlier.status == SaveDir::Status::Ok ? earlier.text : std::string();
   if (!record.empty() && record.back() != '\n') record += '\n';
   for (const std::string& gone : ids) record += gone + "\n";
   const SaveDir::Written journal = SaveDir::write(kDeletingEntry, record);
@@ -645,7 +641,7 @@ void SaveManager::deleteSave(const std::string& id) {
   if (!list.inPlace()) {
     // The list still names them: the record must not finish the delete.
     if (earlier.status == SaveDir::Status::Ok) {
-      SaveDir::set(kDeletingEntry, stripFill(earlier.text));
+      SaveDir::set(kDeletingEntry, earlier.text);
     } else {
       SaveDir::set(kDeletingEntry, std::nullopt);
     }
@@ -684,7 +680,7 @@ std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
   const std::optional<std::string> text = SaveDir::get(kStashEntry);
   if (!text) return nullptr;
   try {
-    const kit::SerialValue value = kit::Unserializer::run(stripFill(*text), stash::StashTypes::registry());
+    const kit::SerialValue value = kit::Unserializer::run(*text, stash::StashTypes::registry());
     std::shared_ptr<stash::StashedGame> stash;
     if (value.kind() == kit::SerialValue::Kind::Instance) {
       stash = std::dynamic_pointer_cast<stash::StashedGame>(value.asInstance());

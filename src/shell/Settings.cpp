@@ -257,9 +257,7 @@ void Settings::load() {
   ignoreSave = true;
   try {
     pugi::xml_document doc;
-    // The store pads the text with up to three NUL bytes.
-    std::string text = entry.text;
-    while (!text.empty() && text.back() == '\0') text.pop_back();
+    const std::string& text = entry.text;
     const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
     if (!parsed) throw std::runtime_error(std::string("not XML: ") + parsed.description());
     const pugi::xml_node members = doc.child("members");

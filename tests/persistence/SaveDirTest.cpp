@@ -22,7 +22,7 @@ TEST(SaveDir, WritesEachEntryAsUpperCaseHexInItsOwnFile) {
   SaveFolder folder;
   const struct {
     std::string text;
-    std::string readBack;
+    std::string deciphered;  // with the fill that completes the last word
     size_t hexDigits;
   } cases[] = {
       // The marker and one NUL of fill make two words.
@@ -39,7 +39,10 @@ TEST(SaveDir, WritesEachEntryAsUpperCaseHexInItsOwnFile) {
     const std::string content = Files::readText(folder.file("stats"));
     EXPECT_EQ(content.size(), c.hexDigits) << c.text;
     EXPECT_EQ(content.find_first_not_of("0123456789ABCDEF"), std::string::npos) << content;
-    EXPECT_EQ(SaveDir::get("stats"), c.readBack) << c.text;
+    EXPECT_EQ(SaveDir::decrypt(content), c.deciphered) << c.text;
+    // A reader gets the text as written, without the fill.
+    EXPECT_EQ(SaveDir::get("stats"), c.text) << c.text;
+    EXPECT_EQ(SaveDir::read("stats").text, c.text) << c.text;
     EXPECT_EQ(SaveDir::read("stats").status, SaveDir::Status::Ok);
   }
 }
@@ -101,7 +104,7 @@ TEST(SaveDir, FirstWriteCreatesTheMissingFolders) {
   save::SaveFolders::setSaveDir(folder.root() + "/a/b/c/");
   ASSERT_TRUE(SaveDir::set("settings", "<members/>"));
   EXPECT_TRUE(Files::exists(folder.root() + "/a/b/c/settings.sav"));
-  EXPECT_EQ(SaveDir::get("settings"), std::string("<members/>\0\0\0", 13));
+  EXPECT_EQ(SaveDir::get("settings"), "<members/>");
 }
 
 TEST(SaveDir, AFailedWriteKeepsTheOldEntryAndSaysWhy) {
@@ -115,7 +118,7 @@ TEST(SaveDir, AFailedWriteKeepsTheOldEntryAndSaysWhy) {
             "Save entry \"headers\" not stored: Could not write " + folder.file("headers") + ": disk full");
   Files::setReplaceHook(nullptr);
   EXPECT_EQ(Files::readText(folder.file("headers")), before);
-  EXPECT_EQ(SaveDir::get("headers"), std::string("old\0\0", 5));
+  EXPECT_EQ(SaveDir::get("headers"), "old");
   // No temporary file is left behind.
   for (const Files::Entry& e : Files::list(folder.saves())) EXPECT_EQ(e.name, "headers.sav");
 }
@@ -131,7 +134,7 @@ TEST(SaveDir, EntryNamesCannotReachOutsideTheSaveFolder) {
     EXPECT_FALSE(SaveDir::set(name, std::nullopt)) << name;
     EXPECT_EQ(SaveDir::get(name), std::nullopt) << name;
   }
-  EXPECT_EQ(SaveDir::get("stats"), std::string("kept\0", 5));
+  EXPECT_EQ(SaveDir::get("stats"), "kept");
   EXPECT_EQ(CustomSharedObject::getFilePath("save_AB12", ""), folder.saves() + "save_AB12.sav");
   EXPECT_EQ(CustomSharedObject::getFilePath("x", "mods/one"), folder.saves() + "mods/one/x.sav");
   EXPECT_THROW(CustomSharedObject::getFilePath("x", "../up"), std::runtime_error);
@@ -173,7 +176,7 @@ TEST(SaveDir, AnEntryInPlaceButNotConfirmedCountsAsStored) {
   EXPECT_EQ(written.message,
             "Save entry \"settings\" stored, but the disk did not confirm it: Could not confirm " +
                 folder.file("settings") + " on the disk: Input/output error");
-  EXPECT_EQ(SaveDir::get("settings"), std::string("new\0\0", 5));
+  EXPECT_EQ(SaveDir::get("settings"), "new");
   std::string error;
   EXPECT_TRUE(SaveDir::set("settings", "newer", &error));
   EXPECT_EQ(error, "");
@@ -202,6 +205,6 @@ TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
   ASSERT_EQ(symlink(target.c_str(), (save::SaveFolders::saveDir() + "settings.sav").c_str()), 0);
   ASSERT_TRUE(SaveDir::set("settings", "<members a=\"1\"/>"));
   EXPECT_EQ(SaveDir::decrypt(Files::readText(target)), std::string("<members a=\"1\"/>\0", 17));
-  EXPECT_EQ(SaveDir::get("settings"), std::string("<members a=\"1\"/>\0", 17));
+  EXPECT_EQ(SaveDir::get("settings"), "<members a=\"1\"/>");
   EXPECT_EQ(namesIn(save::SaveFolders::saveDir()), std::vector<std::string>{"settings.sav"});
 }
