@@ -66,7 +66,6 @@ bool startsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
 
 // Whether "save_" + id can be an entry at all (see CustomSharedObject).
