@@ -186,6 +186,30 @@ TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
   EXPECT_TRUE(Boot::softwareRendering);
 }
 
+// A development run of the fast booth keeps its saves in a folder of its
+// own below the player's, wherever the player's are.
+TEST_F(BootTest, TheFastBoothSwitchKeepsTheSavesApartFromThePlayers) {
+  const struct {
+    const char* bootFile;
+    std::string saveDir;
+  } cases[] = {
+      {nullptr, defaultSaves_ + "devtools/"},
+      {"<boot><savedir>moved</savedir></boot>", program_ + "moved/devtools/"},
+  };
+  for (const auto& c : cases) {
+    if (c.bootFile != nullptr) writeBootFile(c.bootFile);
+    CommandLine::parse({"fastbooth", "3"});
+    Boot::setUpFolders(program_, defaultSaves_);
+    EXPECT_EQ(Boot::saveDir, c.saveDir);
+    EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/");
+    EXPECT_EQ(save::SaveFolders::saveDir(), c.saveDir);
+    EXPECT_TRUE(Files::isFolder(c.saveDir));
+    CommandLine::parse({});
+    Boot::setUpFolders(program_, defaultSaves_);
+    EXPECT_EQ(Boot::saveDir + "devtools/", c.saveDir);
+  }
+}
+
 TEST_F(BootTest, ASaveFolderThatCannotBeMadeStopsTheStartWithAClearError) {
   Files::writeText(temp_.path() + "/file", "in the way");
   writeBootFile("<boot><savedir>" + temp_.path() + "/file/saves</savedir></boot>");

@@ -21,6 +21,8 @@ std::string parse(const std::vector<std::string>& args) {
   if (!CommandLine::modArgs.empty()) text += " mods";
   if (CommandLine::devScreen) text += " screen=" + *CommandLine::devScreen;
   if (CommandLine::devScreenDay) text += " day=" + std::to_string(*CommandLine::devScreenDay);
+  if (CommandLine::fastBooth) text += " fastbooth";
+  if (CommandLine::fastBoothDay) text += "=" + std::to_string(*CommandLine::fastBoothDay);
   return text.empty() ? text : text.substr(1);
 }
 
@@ -52,6 +54,16 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
       {{"screen", "borderdev", "win"}, "win screen=borderdev"},
       {{"screen", "borderdev", "0"}, "screen=borderdev"},
       {{"screen"}, ""},
+      // The fast booth, on a day when a day number follows.
+      {{"fastbooth"}, "fastbooth"},
+      {{"fastbooth", "3"}, "fastbooth=3"},
+      {{"fastbooth", "999", "win"}, "win fastbooth=999"},
+      {{"fastbooth", "win"}, "win fastbooth"},
+      {{"fastbooth", "0"}, "fastbooth"},
+      {{"fastbooth", "07"}, "fastbooth"},
+      {{"fastbooth", "1000"}, "fastbooth"},
+      {{"fastbooth", "-2"}, "fastbooth"},
+      {{"fastbooth", "3x"}, "fastbooth"},
   };
   for (const auto& c : cases) {
     std::string text;
