@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
+#include "core/CompactXml.h"
 #include "core/HandlerKey.h"
 #include "core/MapUtil.h"
 #include "core/Num.h"
@@ -132,9 +132,7 @@ void AlltimeStats::save() {
   if (!alltimeStatsState().hash || alltimeStatsState().blocked) return;
   pugi::xml_document document;
   MapUtil::toXml(*alltimeStatsState().hash, "members", document);
-  std::ostringstream out;
-  document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  save::SaveDir::set(kEntry, out.str());
+  save::SaveDir::set(kEntry, CompactXml::print(document));
 }
 
 void AlltimeStats::queSave() {

@@ -3,38 +3,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/CompactXml.h"
 #include "core/Trace.h"
 #include "kit/Digest.h"
 
 namespace booth {
-
-namespace {
-
-void appendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#039;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
-}  // namespace
 
 FactSet::FactSet(const FactSet& other) { copyFrom(other); }
 
@@ -180,9 +153,9 @@ std::string FactSet::toXmlString() const {
   std::string out = "<facts>";
   for (const auto& [path, fact] : facts_) {
     out += "<f p=\"";
-    appendEscaped(out, path);
+    CompactXml::appendEscaped(out, path, true);
     out += "\" v=\"";
-    appendEscaped(out, fact->value()->text());
+    CompactXml::appendEscaped(out, fact->value()->text(), true);
     out += "\"/>";
   }
   out += "</facts>";

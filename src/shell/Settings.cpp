@@ -4,12 +4,12 @@
 #include <exception>
 #include <memory>
 #include <pugixml.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
 #include "calendar/Tools.h"
+#include "core/CompactXml.h"
 #include "core/MapUtil.h"
 #include "core/Num.h"
 #include "core/Trace.h"
@@ -347,9 +347,7 @@ std::string Settings::toText() const {
   }
   pugi::xml_document doc;
   MapUtil::toXml(map, "members", doc);
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  return out.str();
+  return CompactXml::print(doc);
 }
 
 void Settings::save() {

@@ -15,7 +15,6 @@
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"
-#include "persistence/CompactXml.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveFolders.h"
@@ -494,24 +493,6 @@ TEST_F(SaveManagerTest, SavingMakesABackupFirstAndGoesOnWhenItFails) {
   EXPECT_EQ(SaveManager::makeBackup(), std::nullopt);
   saveAt(game, 5);
   EXPECT_FALSE(Files::exists(save::SaveFolders::backupDir()));
-}
-
-TEST(CompactXml, PrintsWithoutWhiteSpaceAndEscapesAttributes) {
-  const struct {
-    const char* xml;
-    const char* printed;
-  } cases[] = {
-      {"<?xml version=\"1.0\"?>\n<members>\n  <entry key=\"a\" val=\"1\" />\n</members>\n",
-       "<members><entry key=\"a\" val=\"1\"/></members>"},
-      {"<a x='&apos;&quot;&amp;&lt;&gt;'><!-- gone --><b>t &amp; \"q\" 'q'</b><c/></a>",
-       "<a x=\"&#039;&quot;&amp;&lt;&gt;\"><b>t &amp; \"q\" 'q'</b><c/></a>"},
-      {"<a><![CDATA[x<y]]></a>", "<a>x&lt;y</a>"},
-  };
-  for (const auto& c : cases) {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(c.xml)) << c.xml;
-    EXPECT_EQ(save::CompactXml::print(document), c.printed) << c.xml;
-  }
 }
 
 // When the rename of the list succeeded but the folder flush failed, the

@@ -2,10 +2,10 @@
 
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 
-namespace save {
-
-// The compact XML form the store keeps its XML entries in: no declaration,
+// The compact XML form the save store keeps its XML entries in (settings,
+// statistics, facts): no declaration,
 // no indentation, no white space between elements, each attribute after one
 // blank, an element without children closed by "/>" right after its last
 // attribute, and "&", "<", ">", '"' and "'" escaped in attribute values
@@ -15,6 +15,7 @@ class CompactXml {
  public:
   // A document prints its children in order; any other node prints itself.
   static std::string print(const pugi::xml_node& node);
+  // Appends `text` escaped as above: for an attribute value (quotes
+  // escaped) or for text.
+  static void appendEscaped(std::string& out, std::string_view text, bool attribute);
 };
-
-}  // namespace save

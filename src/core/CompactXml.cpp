@@ -1,12 +1,8 @@
-#include "persistence/CompactXml.h"
+#include "core/CompactXml.h"
 
-namespace save {
-
-namespace {
-
-void escapeInto(std::string& out, const char* text, bool attribute) {
-  for (const char* p = text; *p != '\0'; ++p) {
-    switch (*p) {
+void CompactXml::appendEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (const char c : text) {
+    switch (c) {
       case '&':
         out += "&amp;";
         break;
@@ -23,10 +19,12 @@ void escapeInto(std::string& out, const char* text, bool attribute) {
         out += attribute ? "&#039;" : "'";
         break;
       default:
-        out += *p;
+        out += c;
     }
   }
 }
+
+namespace {
 
 void printInto(std::string& out, const pugi::xml_node& node) {
   switch (node.type()) {
@@ -40,7 +38,7 @@ void printInto(std::string& out, const pugi::xml_node& node) {
         out += ' ';
         out += attribute.name();
         out += "=\"";
-        escapeInto(out, attribute.value(), true);
+        CompactXml::appendEscaped(out, attribute.value(), true);
         out += '"';
       }
       if (!node.first_child()) {
@@ -55,7 +53,7 @@ void printInto(std::string& out, const pugi::xml_node& node) {
       return;
     case pugi::node_pcdata:
     case pugi::node_cdata:
-      escapeInto(out, node.value(), false);
+      CompactXml::appendEscaped(out, node.value(), false);
       return;
     default:
       return;
@@ -69,5 +67,3 @@ std::string CompactXml::print(const pugi::xml_node& node) {
   printInto(out, node);
   return out;
 }
-
-}  // namespace save
