@@ -214,7 +214,7 @@ TEST_F(LoadScreenTest, TheTreeOnTheGridForNoneOneTwelveAndFortySaves) {
 // before; the first save of a new track an elbow to the parent's column.
 TEST_F(LoadScreenTest, SavesAreLinkedToTheSaveTheyContinue) {
   startLoad();
-  makeSaves({{2, 4}, {4, 5, 0, 3}});
+  makeSaves({{2, 4}, {4, 5, 0, 3}, {8, 8, 0, 4}});
   openLoad();
   const auto onTrack = button(0, 3);
   const auto branch = button(1, 4);
@@ -228,6 +228,9 @@ TEST_F(LoadScreenTest, SavesAreLinkedToTheSaveTheyContinue) {
   // The elbow: left to the middle of the parent's column (floor(29.5 -
   // 70) = -41), then up to the bottom of its row (29 - 40 = -11).
   EXPECT_EQ(linkBounds(*branch), "-41,-11 41x26");
+  // Days between a save and its parent on one track: the line reaches the
+  // parent's cell (59 - 4 x 70 = -221).
+  EXPECT_EQ(linkBounds(*button(2, 8)), "-221,14 221x1");
   EXPECT_EQ(button(0, 2)->parentButton.lock(), load->findButton("NEW"));
 }
 
@@ -254,6 +257,11 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   EXPECT_TRUE(summary.starts_with("Day 3\n\"")) << summary;
   EXPECT_NE(summary.find("\nSavings: 30 credits\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\nApartment: "), std::string::npos) << summary;
+  // Six lines fit the box, between its top and the buttons.
+  const auto& box = *load->confirm->boxBitmap;
+  const auto& text = *load->confirm->messageTextField;
+  EXPECT_GE(text.get_y() + text.get_font()->ascent - text.get_font()->capHeight, box.get_y() + 8);
+  EXPECT_LE(text.get_y() + text.finalHeight, load->confirm->buttons.at(0)->get_y());
   answer("cancel");
   EXPECT_EQ(question(), "");
   EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";

@@ -369,6 +369,52 @@ TEST_F(StoryScreensTest, AnEndingMayBorrowPagesAndMissingCountsAreZero) {
             "Citations: 0\nStamps pressed: 0\n\nEnding 32 of 2");
 }
 
+// The way to an ending stores the game; a restart resumes on the ending
+// with its first page whole under the resume overlay, and building it
+// again sets the same bit without further effect.
+TEST_F(StoryScreensTest, AStoredEndingResumesWithItsFirstPageWhole) {
+  startGame();
+  game->story->fadeToEnd("family-dead");
+  game->step(120);
+  ASSERT_EQ(game->screens->screenName, "end");
+  EXPECT_EQ(AlltimeStats::get("EndBits"), 1 << 1);
+  restartGame();
+  const auto end = std::dynamic_pointer_cast<EndScreen>(game->screens->gameScreen);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->endId, "family-dead");
+  EXPECT_TRUE(end->intro->stater.isInState("idle"));
+  EXPECT_EQ(flat(end->intro->textField->get_text()), "There is nobody left in C8 to buy coal for.");
+  EXPECT_EQ(window(*end->intro->curBitmap), "165,30 whole");
+  EXPECT_NE(end->unstashOverlay, nullptr);
+  EXPECT_EQ(AlltimeStats::get("EndBits"), 1 << 1);
+}
+
+// A night the family cannot pay ends the story on that ending's pages.
+TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
+  Game::Setup s = setup();
+  s.screens.erase("night");
+  startGame(std::move(s));
+  data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
+  data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+  GameState::instance->set_dayId(2);
+  game->day = data::Days::getDay(2);
+  ASSERT_NE(game->day, nullptr);
+  game->day->numProcessedTravelersPaid = 6;
+  game->day->addNightEvent("DEBTS");
+  game->fadeToScreen("night", true);
+  game->step();
+  ASSERT_EQ(game->screens->screenName, "night");
+  app->clickOn("game/nightScreen/sleepButton");
+  const auto end = showScreen<EndScreen>("end");
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->endId, "in-debt");
+  untilIdle(*end->intro);
+  EXPECT_EQ(flat(end->intro->textField->get_text()),
+            "The debts of C8 came due before the pay did. The landlord does not wait, and neither does the "
+            "Ministry.");
+  EXPECT_EQ(GameState::instance->get_dayId(), 2) << "no next day";
+}
+
 // The story's way: the title's story button opens the load screen, a new
 // game plays the intro and then the first morning paper; its button goes
 // to the day, which this build hides here, so the title tells the player.

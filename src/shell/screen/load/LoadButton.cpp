@@ -179,7 +179,9 @@ void LoadButton::drawConnectingLine() {
   if (grid.horizontal) {
     const double cy = std::floor(LoadGrid::kButtonHeight / 2.0);
     if (dt == 0) {
-      line.draw(g, kit::Point(-1, cy), kit::Point(w - grid.cellWidth, cy));
+      // To the right edge of the parent's cell: the cell before for a save
+      // of the next day, further back when days lie between them.
+      line.draw(g, kit::Point(-1, cy), kit::Point(w - dd * grid.cellWidth, cy));
     } else {
       const double gx = std::floor(w / 2 - dd * grid.cellWidth);
       const double gy = std::floor(h - dt * grid.cellHeight);
@@ -189,7 +191,7 @@ void LoadButton::drawConnectingLine() {
   } else {
     const double cx = std::floor(LoadGrid::kButtonWidth / 2.0);
     if (dt == 0) {
-      line.draw(g, kit::Point(cx, -1), kit::Point(cx, h - grid.cellHeight));
+      line.draw(g, kit::Point(cx, -1), kit::Point(cx, h - dd * grid.cellHeight));
     } else {
       const double gx = std::floor(w - dt * grid.cellWidth);
       const double gy = std::floor(h / 2 - dd * grid.cellHeight);

@@ -405,6 +405,20 @@ void LoadScreen::showMessage(const std::string& message) {
   messageBox->show(*this, nullptr, message, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
 }
 
+void LoadScreen::ask(std::function<void(const std::string&)> whenClick, const std::string& message,
+                     const std::vector<Confirm::ButtonRecord>& records) {
+  // The box's usual large type, or a smaller one when the message (a save's
+  // summary has six lines) would run over the box's top edge.
+  for (const char* font : {"title_tall", "large", "regular"}) {
+    confirm->messageTextField->set_font(data::Fonts::get(font)->get_font());
+    confirm->show(*this, whenClick, message, records);
+    const auto& shown = *confirm->messageTextField->get_font();
+    if (confirm->messageTextField->get_y() + shown.ascent - shown.capHeight >=
+        confirm->boxBitmap->get_y() + 8)
+      break;
+  }
+}
+
 void LoadScreen::showDamaged(const save::SaveNode& node) {
   if (!damagedIds.count(node.header.id)) {
     // Found damaged only now: its button says so from here on.
@@ -422,8 +436,8 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
       return;
     }
     if (!node.children.empty() && numTracks >= LoadGrid::kMaxTracks) {
-      confirm->show(*this, nullptr, Lang::text.get("load_confirm_full"),
-                    {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+      ask(nullptr, Lang::text.get("load_confirm_full"),
+          {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
       return;
     }
     if (node.header.isNew()) {
@@ -439,9 +453,9 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
       return;
     }
     confirmingSaveNode = saveNode;
-    confirm->show(*this, [this](const std::string& id) { confirm_onClick(id); }, summaryText(node, facts),
-                  {Confirm::ButtonRecord("continue", Lang::text.get("load_continue")),
-                   Confirm::ButtonRecord("cancel", Lang::text.get("confirm_cancel"))});
+    ask([this](const std::string& id) { confirm_onClick(id); }, summaryText(node, facts),
+        {Confirm::ButtonRecord("continue", Lang::text.get("load_continue")),
+         Confirm::ButtonRecord("cancel", Lang::text.get("confirm_cancel"))});
     return;
   }
   if (node.header.isNew()) return;
@@ -452,9 +466,9 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
       deepest != day
           ? Lang::repl.get("load_confirm_delete_multi").get(Num::formatInt(day), Num::formatInt(deepest))
           : Lang::repl.get("load_confirm_delete_single").get(Num::formatInt(day));
-  confirm->show(*this, [this](const std::string& id) { confirm_onClick(id); }, message,
-                {Confirm::ButtonRecord("delete", Lang::text.get("load_delete"), true),
-                 Confirm::ButtonRecord("cancel", Lang::text.get("confirm_cancel"))});
+  ask([this](const std::string& id) { confirm_onClick(id); }, message,
+      {Confirm::ButtonRecord("delete", Lang::text.get("load_delete"), true),
+       Confirm::ButtonRecord("cancel", Lang::text.get("confirm_cancel"))});
 }
 
 void LoadScreen::confirm_onClick(const std::string& id) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "shell/screen/Confirm.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/load/LoadGrid.h"
 
@@ -32,7 +34,6 @@ class TouchScroll;
 
 namespace screen {
 
-class Confirm;
 class LoadButton;
 struct LoadTabTemplate;
 class Menu;
@@ -122,6 +123,10 @@ class LoadScreen : public GameScreen {
   void drawEndingsRow();
   void addDayHeaders();
   void addDragHints();
+  // Asks in the question box, its message in a smaller type when it would
+  // not fit the box.
+  void ask(std::function<void(const std::string&)> whenClick, const std::string& message,
+           const std::vector<Confirm::ButtonRecord>& records);
   // Tells the player that a save cannot be read, and marks its button.
   void showDamaged(const save::SaveNode& node);
   void showMessage(const std::string& message);
