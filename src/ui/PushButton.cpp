@@ -24,7 +24,20 @@ std::shared_ptr<ui::Button> makePushButton(const std::string& text, int32_t text
       .setTextNormalColor(red ? 0xCC2E2E : 0x556855)
       .setTextPressedColor(0x000000)
       .apply();
+  if (art->get_height() >= 3 * kFrameHeight) {
+    const auto off = BitmapDataUtil::copy2(*art, 0, 2 * kFrameHeight, width, kFrameHeight);
+    button->addMode("disabled", off, off)
+        .setText(text)
+        .setTextAlign(textAlign)
+        .setTextNormalColor(kDisabledLabelColor)
+        .setTextPressedColor(kDisabledLabelColor);
+  }
   return button;
+}
+
+void setPushButtonEnabled(ui::Button& button, bool enabled) {
+  button.set_enabled(enabled);
+  if (button.findMode("disabled") != nullptr) button.set_mode(enabled ? "normal" : "disabled");
 }
 
 }  // namespace Util

@@ -25,6 +25,7 @@
 #include "data/Fonts.h"
 #include "data/PaperDef.h"
 #include "data/PaperDefs.h"
+#include "entrants/FingerprintCode.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
 #include "kit/BitmapData.h"
@@ -380,22 +381,6 @@ std::optional<std::string> sampleText(const std::string& kind, const std::string
   return std::nullopt;
 }
 
-// A stand-in of the right size where the engine draws from data this test
-// does not hold (fingerprints, bodies).
-std::shared_ptr<kit::BitmapData> standIn(int32_t w, int32_t h, uint32_t colour) {
-  auto bd = std::make_shared<kit::BitmapData>(w, h, true, 0);
-  for (int32_t x = 0; x < w; x += 32) {
-    for (int32_t ring = 2; ring < 14; ring += 3) {
-      for (int32_t a = 0; a < 64; ++a) {
-        const double t = a * 6.2831853 / 64;
-        bd->setPixel32(x + 16 + static_cast<int32_t>(ring * std::cos(t) * 0.8),
-                       16 + static_cast<int32_t>(ring * std::sin(t)), colour);
-      }
-    }
-  }
-  return bd;
-}
-
 std::shared_ptr<kit::BitmapData> samplePicture(const std::string& kind, const std::string& fact,
                                                const Mark& mark, const std::string& nation) {
   // Pictures named by facts are scaled by the mark, as the rules engine does.
@@ -417,8 +402,13 @@ std::shared_ptr<kit::BitmapData> samplePicture(const std::string& kind, const st
                           true);
     return face.getDocBitmapData(mark.imageScale, false, true, text, back);
   }
-  if (fact == "Fingerprints") return standIn(160, 32, text);
-  if (fact == "Thumbprint") return standIn(32, 32, text);
+  // The fingerprints as the engine draws them, from our ridge patterns.
+  if (fact == "Fingerprints") {
+    const auto width = data::Facts::getFactFormat(kind + "/Fingerprints", std::string("32"));
+    return booth::FingerprintCode::fromString("38051").getBitmapData(text, true,
+                                                                     std::stoi(width.value_or("32")));
+  }
+  if (fact == "Thumbprint") return booth::FingerprintCode::fromString("6").getBitmapData(text, false);
   if (fact == "SealsOoe") return data::Emblems::getValidBitmapData("OfficeOfEntry", mark.backColor);
   if (fact == "SealsOow") return data::Emblems::getValidBitmapData("OfficeOfWork", mark.backColor);
   if (kind == "Bulletin" && fact.starts_with("Emblem")) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../media/LocTestPacks.h"
@@ -120,6 +121,30 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
   click(rowsPath + "for-sound/MINUS");
   click(rowsPath + "for-sound/MINUS");
   EXPECT_EQ(stored("soundVolume"), "0.8");
+
+  // The level meters show the volumes as lit steps out of ten.
+  const struct {
+    double volume;
+    int32_t lit;
+  } levels[] = {{0, 0}, {0.04, 0}, {0.34, 3}, {0.5, 5}, {0.96, 10}, {1, 10}, {1.4, 10}};
+  for (const auto& l : levels) EXPECT_EQ(SettingsMenu::volumeSteps(l.volume), l.lit) << l.volume;
+  const auto steps = [&rows](const kit::Sprite& row) {
+    auto picture = kit::BitmapData::create(400, 30, false, 0xFF000000u);
+    const kit::Matrix down(1, 0, 0, 1, 0, 10);
+    picture->draw(row, &down);
+    const int32_t y = 10 + rows.fontAscent / 2;
+    std::pair<int32_t, int32_t> litAndDim{0, 0};
+    uint32_t before = 0;
+    for (int32_t x = 0; x < 400; ++x) {
+      const uint32_t colour = picture->getPixel32(x, y) & 0xFFFFFF;
+      if (colour != before && colour == SettingsMenu::kVolumeLitColor) ++litAndDim.first;
+      if (colour != before && colour == SettingsMenu::kVolumeDimColor) ++litAndDim.second;
+      before = colour;
+    }
+    return litAndDim;
+  };
+  EXPECT_EQ(steps(*rows.musicSprite), std::make_pair(9, 1));
+  EXPECT_EQ(steps(*rows.soundSprite), std::make_pair(8, 2));
 
   // Ten steps from silent to full, rounded to tenths.
   EXPECT_NEAR(SettingsMenu::stepVolume(0.73, true), 0.6, 1e-9);
@@ -241,6 +266,12 @@ TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(game->music->songId, std::optional<std::string>("Victory"));
   EXPECT_EQ(page->menu->getButton("back")->get_x(), 20);
+  // Its label stands in the middle of the button, clear of both edges.
+  const auto& label = *page->menu->getButton("back")->textField;
+  const double leftGap = label.get_x();
+  const double rightGap = 110 - (label.get_x() + label.finalWidth);
+  EXPECT_GE(leftGap, 6);
+  EXPECT_LE(std::abs(leftGap - rightGap), 1) << leftGap << " " << rightGap;
   const double height = page->bitmap->get_height();
   // 4 s at rest (the headless clock runs 60 frames a second).
   game->step(235);

@@ -3,8 +3,11 @@
 // twice the canvas size, with the game's own pictures and fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kit/BitmapData.h"
@@ -39,19 +42,55 @@ class SheetScreen : public screen::GameScreen {
 
 }  // namespace
 
-TEST_F(MenuTest, ScreenBaseHeaderSitsOnItsLowerEdge) {
+// The title is written on the header's plate, no box of its own: every
+// pixel of its ink lies inside the plate's rim, and the header's bottom is
+// where the page goes on.
+TEST_F(MenuTest, ScreenBaseHeaderCarriesTheTitleOnItsPlate) {
   screen::GameScreen plain;
-  EXPECT_EQ(plain.addHeader(""), 13 + 22);
-  screen::GameScreen titled;
-  const double below = titled.addHeader("Settings");
-  const auto title = titled.getChildByName("title");
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->get_x(), std::floor(285 - title->get_width() / 2));
-  EXPECT_EQ(title->get_y(), std::floor(35 - title->get_height() / 2));
-  EXPECT_EQ(below, title->get_y() + title->get_height());
-  EXPECT_FALSE(titled.get_canPause());
-  titled.enablePause();
-  EXPECT_TRUE(titled.get_canPause());
+  EXPECT_EQ(plain.addHeader(""), 13 + 26);
+  const struct {
+    const char* title;
+    bool descends;  // a letter below the line
+  } cases[] = {{"Settings", true}, {"Credits", false}, {"Paused", false}, {"Einstellungen", true}};
+  std::optional<double> firstY;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    screen::GameScreen titled;
+    const double below = titled.addHeader(c.title);
+    EXPECT_EQ(below, 13 + 26);
+    const auto title = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(titled.getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->get_background());
+    EXPECT_EQ(title->get_x(), std::floor(285 - title->get_width() / 2));
+    auto page = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+    page->draw(titled);
+    int32_t top = 320, bottom = -1, left = 570, right = -1;
+    for (int32_t y = 0; y < 60; ++y) {
+      for (int32_t x = 0; x < 570; ++x) {
+        if ((page->getPixel32(x, y) & 0xFFFFFF) != screen::GameScreen::kHeaderTitleColor) continue;
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    ASSERT_GE(bottom, 0) << "no ink of the title";
+    // The plate spans x 165..404 and y 14..37 on the canvas; its rim is one
+    // pixel, so the ink keeps a row and a column of the plate's face free.
+    EXPECT_GE(top, 13 + 3);
+    EXPECT_LE(bottom, 13 + 22);
+    EXPECT_GE(left, 165 + 3);
+    EXPECT_LE(right, 404 - 3);
+    // Every title stands on the same line, and one that reaches below it
+    // is centred on the plate.
+    if (!firstY) firstY = title->get_y();
+    EXPECT_EQ(title->get_y(), *firstY);
+    if (c.descends) {
+      EXPECT_LE(std::abs((top - 14) - (37 - bottom)), 2) << top << ".." << bottom;
+    }
+  }
+  screen::GameScreen pausable;
+  EXPECT_FALSE(pausable.get_canPause());
+  pausable.enablePause();
+  EXPECT_TRUE(pausable.get_canPause());
 }
 
 TEST_F(MenuTest, WritesTheShellSheet) {

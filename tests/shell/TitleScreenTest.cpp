@@ -16,6 +16,7 @@
 #include "shell/screen/title/TitleScreen.h"
 #include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
+#include "ui/PushButton.h"
 
 namespace {
 
@@ -101,6 +102,13 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   // Story and endless are disabled, not broken, while their screens are missing.
   EXPECT_FALSE(button("story")->get_enabled());
   EXPECT_FALSE(button("endless")->get_enabled());
+  // They look it: the flat grey look with a grey label, fully opaque so
+  // that the label stays readable.
+  for (const char* id : {"story", "endless"}) {
+    EXPECT_EQ(button(id)->get_mode(), "disabled") << id;
+    EXPECT_EQ(button(id)->get_alpha(), 1.0) << id;
+    EXPECT_EQ(button(id)->textField->get_color(), Util::kDisabledLabelColor) << id;
+  }
   title->menu_onClick("story");
   title->menu_onClick("endless");
   title->menu_onClick("nothing");
@@ -126,6 +134,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   startTitle(true);
   at(40);
   EXPECT_TRUE(button("story")->get_enabled());
+  EXPECT_EQ(button("story")->get_mode(), "normal");
   app->clickOn("game/titleScreen/container/endless");
   auto pad = title->unlockConfirm;
   ASSERT_NE(pad, nullptr);

@@ -29,6 +29,7 @@
 #include "ui/FrameSprite.h"
 #include "ui/Layout.h"
 #include "ui/MouseCursor.h"
+#include "ui/PushButton.h"
 #include "ui/RevealTextField.h"
 #include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
@@ -183,7 +184,11 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   sheet.caption("ui::Button: normal, pressed, disabled; red kind", 210, y);
   sheet.place(pushButton("Resume", false, false, true), 210, y + 12);
   sheet.place(pushButton("Resume", false, true, true), 330, y + 12);
-  sheet.place(pushButton("Resume", false, false, false), 450, y + 12);
+  {
+    auto off = Util::makePushButton("Endless");
+    Util::setPushButtonEnabled(*off, false);
+    sheet.place(off, 450, y + 12);
+  }
   sheet.place(pushButton("Quit game", true, false, true), 210, y + 36);
   sheet.place(pushButton("Quit game", true, true, true), 330, y + 36);
   // A button with two looks: its second look carries an overlay.

@@ -12,6 +12,7 @@
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "shell/Game.h"
@@ -65,23 +66,26 @@ void GameScreen::disposeUnstashOverlay() {
 double GameScreen::addHeader(const std::string& title) {
   auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
   header->set_x(std::floor(Layout::pixelWidth / 2.0 - header->get_width() / 2.0));
-  header->set_y(13);
+  header->set_y(kHeaderTop);
   header->set_name("header");
   addChild(header);
   const double headerBottom = header->get_y() + header->get_height();
   if (title.empty()) return headerBottom;
 
+  // The title is written on the plate: its capitals and descenders
+  // centred on the plate's middle row, in the light of the plate's rim.
   auto field = data::Fonts::get("title_tall")->makeTextField();
-  field->set_color(0xFFFFFF);
-  field->set_background(true);
-  field->set_backgroundColor(static_cast<int32_t>(0xFF000000u));
-  field->set_paddingX(8);
+  field->set_color(static_cast<int32_t>(kHeaderTitleColor));
   field->set_text(title);
   field->set_name("title");
+  const auto font = field->get_font();
+  const double capTop =
+      header->get_y() + kPlateMiddle - std::floor((font->capHeight + font->get_descent()) / 2.0);
   field->set_x(std::floor(Layout::pixelWidth / 2.0 - field->get_width() / 2.0));
-  field->set_y(std::floor(headerBottom - field->get_height() / 2.0));
+  field->set_y(capTop - (font->ascent - font->capHeight));
+  field->set_mouseEnabled(false);
   addChild(field);
-  return field->get_y() + field->get_height();
+  return headerBottom;
 }
 
 void GameScreen::addMediaButtons(Menu& menu) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,10 +73,16 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   void enablePause() { canPause_ = true; }
   bool get_canPause() const { return canPause_; }
 
+  // Where the page header stands, the row of its plate's middle and the
+  // colour the title is written in on the plate.
+  static constexpr double kHeaderTop = 13;
+  static constexpr double kPlateMiddle = 13;
+  static constexpr uint32_t kHeaderTitleColor = 0xE2DFD8;
   // Adds the page header "assets/ScreenHeader.png" centred at y 13 and,
-  // when the title is not empty, the title in "title_tall", white on black,
-  // centred on the header's lower edge. Returns the y just below them.
-  // Throws "Font not found: title_tall" without that font.
+  // when the title is not empty, the title in "title_tall" on its plate,
+  // capitals and descenders centred on the plate's middle row. Returns the y just
+  // below the header. Throws "Font not found: title_tall" without that
+  // font.
   double addHeader(const std::string& title);
   // The two link buttons of the top corners, "web" at (20, 10) and
   // "twitter" at (canvas width - its width - 20, 10), made by the menu

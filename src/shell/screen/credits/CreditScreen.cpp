@@ -41,7 +41,8 @@ CreditScreen::CreditScreen() {
   menu = std::make_shared<Menu>(*this, static_cast<int32_t>(Layout::pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
   const bool landscape = Layout::aspect.isLandscape();
-  auto back = menu->addPushButton("back", Lang::text.get("menu_done"), landscape ? 1 : 3);
+  // The label centred on its button, as on every other page.
+  auto back = menu->addPushButton("back", Lang::text.get("menu_done"));
   if (landscape) {
     back->set_x(20);
   } else {

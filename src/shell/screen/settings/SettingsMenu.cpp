@@ -214,23 +214,35 @@ void SettingsMenu::addPlusMinusButtons(kit::Sprite& row, std::function<void(ui::
 }
 
 void SettingsMenu::drawVolumeBar(kit::Sprite& row, double volume) {
+  // A level meter: a steel frame round a dark well of ten steps, the steps
+  // up to the level lit, the others dim.
   kit::Graphics& g = row.get_graphics();
   g.clear();
-  double x = columnX - padding - barWidth;
-  double y = -1;
-  double w = barWidth;
-  double h = fontAscent;
-  auto fill = [&](uint32_t colour) {
+  const double x0 = columnX - padding - barWidth;
+  const double y0 = -1;
+  const double h = fontAscent;
+  const auto box = [&g](double x, double y, double w, double hh, uint32_t colour) {
     g.beginFill(colour, 1);
-    g.drawRect(x, y, w, h);
+    g.drawRect(x, y, w, hh);
     g.endFill();
   };
-  fill(0xFFFFFF);
-  x += 1, y += 1, w -= 2, h -= 2;
-  fill(0x000000);
-  x += 1, y += 1, w -= 2, h -= 2;
-  w = std::floor(w * volume);
-  if (w > 0) fill(0xFFFFFF);
+  box(x0, y0, barWidth, h, kVolumeFrameColor);
+  box(x0 + 1, y0 + 1, barWidth - 2, h - 2, kVolumeWellColor);
+  const int32_t lit = volumeSteps(volume);
+  // Steps of equal width with a pixel between them, centred in the well.
+  const double inner = barWidth - 4;
+  const double stepW = std::floor((inner - (kVolumeSteps - 1)) / kVolumeSteps);
+  const double used = stepW * kVolumeSteps + (kVolumeSteps - 1);
+  double x = x0 + 2 + std::floor((inner - used) / 2);
+  for (int32_t i = 0; i < kVolumeSteps; ++i) {
+    box(x, y0 + 2, stepW, h - 4, i < lit ? kVolumeLitColor : kVolumeDimColor);
+    x += stepW + 1;
+  }
+}
+
+int32_t SettingsMenu::volumeSteps(double volume) {
+  const auto steps = static_cast<int32_t>(std::floor(volume * kVolumeSteps + 0.5));
+  return std::clamp(steps, 0, kVolumeSteps);
 }
 
 ui::Button* SettingsMenu::getButtonFromParentSprite(kit::Sprite& row) {

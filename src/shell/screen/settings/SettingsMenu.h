@@ -69,6 +69,17 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   static void reloadPage(const std::string& id);
   // The volume one step down (MINUS) or up from v, in tenths within 0 to 1.
   static double stepVolume(double v, bool down);
+  // The lit steps of the level meter for a volume: the nearest tenth, 0 to
+  // 10.
+  static int32_t volumeSteps(double volume);
+
+  // The level meter of the music and sound rows: a frame round a dark well
+  // of ten steps, those up to the volume lit.
+  static constexpr int32_t kVolumeSteps = 10;
+  static constexpr uint32_t kVolumeFrameColor = 0x58728A;
+  static constexpr uint32_t kVolumeWellColor = 0x141519;
+  static constexpr uint32_t kVolumeLitColor = 0xB9CDD3;
+  static constexpr uint32_t kVolumeDimColor = 0x34353F;
 
  private:
   std::shared_ptr<kit::Sprite> makeSettingButton(const std::string& title, void (*onClick)(ui::Button&));

@@ -21,6 +21,7 @@
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"
+#include "ui/PushButton.h"
 
 namespace screen {
 
@@ -68,10 +69,8 @@ TitleScreen::TitleScreen() {
   auto story = menu->addPushButton("story", Lang::text.get("menu_story"));
   auto endless = menu->addPushButton("endless", Lang::text.get("menu_endless"));
   // Disabled, not broken, until the game has the screens they lead to.
-  story->set_enabled(reachable("load"));
-  endless->set_enabled(reachable("endless"));
-  if (!story->get_enabled()) story->set_alpha(0.5);
-  if (!endless->get_enabled()) endless->set_alpha(0.5);
+  Util::setPushButtonEnabled(*story, reachable("load"));
+  Util::setPushButtonEnabled(*endless, reachable("endless"));
 
   quitButton = menu->addImageButton("quit", Art::getBitmapData("assets/QuitButton.png"), 17);
   quitButton->set_x(w - quitButton->get_width() - 10);
