@@ -97,7 +97,11 @@ TravelerName TravelerName::getRandomAlias() const {
   } else if (r < 0.666) {
     copy.last = makeAlias(last);
   } else {
-    copy.last = data::Names::get(false).last;
+    // A married name: another family name, never the one she has (the
+    // pool may draw it again).
+    for (int attempt = 0; attempt < 100 && copy.last == last; ++attempt)
+      copy.last = data::Names::get(false).last;
+    if (copy.last == last) copy.last = makeAlias(last);
   }
   return copy;
 }

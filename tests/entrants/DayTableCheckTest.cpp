@@ -95,20 +95,17 @@ TEST_F(DayTableCheckTest, AFaultNoOneCouldSeeIsRefusedWithItsLineAndDay) {
   const std::string rule =
       "fault ALWAYS-PlantedRule makes Rules/RuleWorkCard wrong, and nothing on the desk "
       "states it for an entrant of Quenna (purpose visit)";
-  // Days 1 to 3 for everyone; from day 4 still for foreigners.
-  const Strings expected = {
-      first + "day 1: " + birthDate + "Velmora (purpose return)",
-      second + "day 1: " + rule,
-      first + "day 2: " + birthDate + "Velmora (purpose return)",
-      second + "day 2: " + rule,
-      first + "day 3: " + birthDate + "Velmora (purpose return)",
-      second + "day 3: " + rule,
-      first + "day 4: " + birthDate + "Yelvaria (purpose visit)",
-      second + "day 4: " + rule,
-      first + "day 5: " + birthDate + "Yelvaria (purpose visit)",
-      first + "day 6: " + birthDate + "Yelvaria (purpose visit)",
-      first + "day 7: " + birthDate + "Yelvaria (purpose visit)",
+  // Days 1 to 3 for everyone; from day 4 still for foreigners; the rule
+  // from day 5, when the work card is in force.
+  Strings expected = {
+      first + "day 1: " + birthDate + "Velmora (purpose return)", second + "day 1: " + rule,
+      first + "day 2: " + birthDate + "Velmora (purpose return)", second + "day 2: " + rule,
+      first + "day 3: " + birthDate + "Velmora (purpose return)", second + "day 3: " + rule,
+      first + "day 4: " + birthDate + "Yelvaria (purpose visit)", second + "day 4: " + rule,
   };
+  for (int32_t n = 5; n <= data::Days::getNumDays(); ++n) {
+    expected.push_back(first + "day " + std::to_string(n) + ": " + birthDate + "Yelvaria (purpose visit)");
+  }
   EXPECT_EQ(problems, expected);
   data::Errors::reset();
   EXPECT_EQ(data::Days::validate(), Strings{});

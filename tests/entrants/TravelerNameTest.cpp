@@ -134,7 +134,11 @@ TEST_F(TravelerNameTest, DerivedNamesDrawFromThePoolsAndInvalidatedOnesAlwaysDif
     EXPECT_TRUE(other.male);
     const TravelerName alias = man.getRandomAlias();
     EXPECT_NE(alias.first == man.first, alias.last == man.last) << alias.first << " " << alias.last;
-    const TravelerName woman = TravelerName(false, "Vesna", "Lazić").getRandomAlias();
+    const TravelerName vesna(false, "Vesna", "Lazić");
+    const TravelerName woman = vesna.getRandomAlias();
+    // An alias is a wrong name: never the name itself, even when the pool
+    // draws her own last name again.
+    EXPECT_FALSE(woman.isEqual(vesna)) << woman.first << " " << woman.last;
     lasts.insert(woman.last);
   }
   // A woman's alias may carry another last name of the pool.

@@ -93,6 +93,19 @@ class DayDriver {
   // the counter (a tool other than this driver keeps its own desk).
   static referee::Entrant readEntrantOf(const booth::BoothEngine& engine,
                                         const std::vector<std::string>& desk);
+  // Dates printed one a line as "yy.mm.dd" (the settings' first short
+  // form), as the referee counts days.
+  static std::vector<int64_t> shortDates(const std::string& text) {
+    std::vector<int64_t> days;
+    for (const std::string& line : StringUtil::split(text, "\n")) {
+      const std::vector<std::string> parts = StringUtil::split(line, ".");
+      if (parts.size() != 3) continue;
+      altdate::Gregorian date;
+      date.set(false, nullptr, 1900 + std::stoi(parts[0]), std::stoi(parts[1]) - 1, std::stoi(parts[2]));
+      days.push_back(dayNumber(date));
+    }
+    return days;
+  }
   // A date as the referee counts days: whole calendar days.
   static int64_t dayNumber(const altdate::Gregorian& date) {
     return static_cast<int64_t>(std::floor(date.get_value() + 0.5));
@@ -159,7 +172,8 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
   const auto read = [&env](const std::string& path) -> std::optional<referee::Fact> {
     const auto value = env.getFactValue(path);
     if (!value) return std::nullopt;
-    referee::Fact f{value->text(), std::nullopt, std::nullopt};
+    referee::Fact f;
+    f.text = value->text();
     if (value->date()) f.day = dayNumber(*value->date());
     if (value->name()) f.person = value->name()->first + " " + value->name()->last;
     return f;
@@ -170,15 +184,21 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (std::find(lines.begin(), lines.end(), path) == lines.end()) continue;
     if (const auto f = read(path)) e.said[said] = *f;
   }
-  for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard"}) {
+  if (const auto weight = read("Booth/Weight")) e.weight = weight->text;
+  for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard", "HealthCert",
+                           "EnvoyLetter", "RefugeDecree", "IdentityRecord", "Fingerprints"}) {
     // Only what the booth has put on the counter: a document kept back is
     // not there until it is asked for.
     if (!env.hasPaper(kind) || std::find(desk.begin(), desk.end(), kind) == desk.end()) continue;
     referee::Paper& paper = e.papers[kind];
-    for (const char* fact : {"Name", "BirthDate", "IssuingCity", "ExpirationDate", "IdNumber", "Face",
-                             "Nation", "Emblem", "Purpose", "Duration", "UseDate", "WorkEndDate", "Job"}) {
+    for (const char* fact :
+         {"Name",   "BirthDate",    "IssuingCity",  "ExpirationDate", "IdNumber",     "Face",      "Nation",
+          "Emblem", "Purpose",      "Duration",     "UseDate",        "WorkEndDate",  "Job",       "Weight",
+          "Height", "VaccineDrugs", "VaccineDates", "AccessNations",  "Fingerprints", "Thumbprint"}) {
       auto f = read(std::string(kind) + "/" + fact);
       if (!f) continue;
+      // Vaccination dates are printed one a line, in the short form.
+      if (std::string(fact) == "VaccineDates") f->days = shortDates(f->text);
       // A photograph shows the entrant's own face, or the one its value
       // describes.
       if (std::string(fact) == "Face" && f->text == "VALID") f->text = e.face;
@@ -210,22 +230,22 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   const referee::Day today = refereeDay();
   v.verdict = referee::verdict(today, readEntrant());
   // What does not agree is asked about; a paper kept back then comes out,
-  // a wanted face calls the guards' button up. Then the desk is read again.
+  // a wanted face calls the guards' button up, a name asked about may
+  // call for the fingerprints. Prints asked for are taken, and the blank
+  // card traded for the prints. Then the desk is read again.
   if (!v.verdict.questions.empty()) {
     for (const auto& [a, b] : v.verdict.questions) {
       e.interrogateFactPaths({a, b});
       drain();
     }
+    if (e.getEnabled(booth::EngineAction::FINGERPRINT)) {
+      e.clickAction(booth::EngineAction::FINGERPRINT);
+      drain();
+      if (e.canGivePaperToTraveler("FingerprintsBlank")) e.givePaperToTraveler("FingerprintsBlank");
+      drain();
+    }
     v.verdict = referee::verdict(today, readEntrant());
   }
-  // Prints asked for are taken, and the blank card traded for the prints.
-  if (e.getEnabled(booth::EngineAction::FINGERPRINT)) {
-    e.clickAction(booth::EngineAction::FINGERPRINT);
-    drain();
-    if (e.canGivePaperToTraveler("FingerprintsBlank")) e.givePaperToTraveler("FingerprintsBlank");
-    drain();
-  }
-
   const referee::Decision said = v.verdict.decision;
   referee::Decision act = said;
   if (play == Play::WRONG_DECISION) {

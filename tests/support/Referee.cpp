@@ -10,8 +10,15 @@ namespace rulebook {
 const std::string kHome = "Velmora";
 
 // The kinds of document that carry a fact, and the kinds under each rule.
-const std::vector<std::string> kPersonalPapers = {"Passport", "EntrySlip", "VisitPermit", "WorkCard",
-                                                  "ResidentCard"};
+const std::vector<std::string> kPersonalPapers = {"Passport",    "EntrySlip",    "VisitPermit",
+                                                  "WorkCard",    "ResidentCard", "HealthCert",
+                                                  "EnvoyLetter", "RefugeDecree"};
+// The papers that carry the seal of an office or a nation besides the
+// passport (whose seal goes with its nation).
+const std::vector<std::string> kSealedPapers = {"EntrySlip", "VisitPermit", "WorkCard", "EnvoyLetter",
+                                                "RefugeDecree"};
+// Three years, in days: how long a grey-fever vaccination holds.
+constexpr int64_t kVaccineDays = 3 * 365;
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -100,14 +107,42 @@ bool unknownCity(const Day& d, const Entrant& e) {
   return std::find(cities->second.begin(), cities->second.end(), city->text) == cities->second.end();
 }
 
-// What the entrant said about the visit is not what the entry slip says.
+// What the entrant said about the visit is not what the entry slip or
+// the visit permit says.
 bool saidOtherwise(const Day&, const Entrant& e) {
   for (const char* fact : {"Purpose", "Duration"}) {
     const auto said = e.said.find(fact);
-    const Fact* slip = factOf(e, "EntrySlip", fact);
-    if (said != e.said.end() && slip && said->second.text != slip->text) return true;
+    if (said == e.said.end()) continue;
+    for (const char* kind : {"EntrySlip", "VisitPermit"}) {
+      const Fact* paper = factOf(e, kind, fact);
+      if (paper && said->second.text != paper->text) return true;
+    }
   }
   return false;
+}
+
+// A seal on a paper is not the true one (the rule book shows them).
+bool falseSeal(const Day&, const Entrant& e) {
+  for (const std::string& kind : kSealedPapers) {
+    const Fact* seal = factOf(e, kind, "Emblem");
+    if (seal && seal->text != "VALID") return true;
+  }
+  return false;
+}
+
+// The scale does not show what the resident card or the refuge decree says.
+bool otherWeight(const Day&, const Entrant& e) {
+  if (e.weight.empty()) return false;
+  for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
+    const Fact* weight = factOf(e, kind, "Weight");
+    if (weight && weight->text != e.weight) return true;
+  }
+  return false;
+}
+
+bool expiredPaper(const Day& d, const Entrant& e, const char* kind) {
+  const Fact* until = factOf(e, kind, "ExpirationDate");
+  return until && until->day && *until->day < d.today;
 }
 
 // ---- the rule book ----
@@ -158,6 +193,55 @@ std::pair<std::string, std::string> askWanted(const Day& d, const Entrant& e) {
 bool noDastrevians(const Day& d) { return d.hasRule("RuleNoDastrevians"); }
 bool dastrevian(const Day&, const Entrant& e) { return e.nation == "Dastrevia"; }
 
+bool visitPermit(const Day& d) { return d.hasRule("RuleVisitPermit"); }
+bool visitorWithoutPermit(const Day&, const Entrant& e) {
+  return foreigner(e) && e.purpose == "visit" && e.paper("VisitPermit") == nullptr;
+}
+std::pair<std::string, std::string> askPermit(const Day&, const Entrant&) {
+  return {"Booth/Counter", "Rules/RuleVisitPermit"};
+}
+bool permitExpired(const Day& d, const Entrant& e) { return expiredPaper(d, e, "VisitPermit"); }
+
+bool health(const Day& d) { return d.hasRule("RuleHealth"); }
+bool noHealthCert(const Day&, const Entrant& e) { return e.paper("HealthCert") == nullptr; }
+std::pair<std::string, std::string> askHealthCert(const Day&, const Entrant&) {
+  return {"Booth/Counter", "Rules/RuleHealth"};
+}
+bool noGreyFeverVaccine(const Day&, const Entrant& e) {
+  const Fact* drugs = factOf(e, "HealthCert", "VaccineDrugs");
+  return drugs && drugs->text.find("POLIO") == std::string::npos;
+}
+bool vaccineTooOld(const Day& d, const Entrant& e) {
+  const Fact* dates = factOf(e, "HealthCert", "VaccineDates");
+  if (!dates) return false;
+  for (const int64_t day : dates->days) {
+    if (day < d.today - kVaccineDays) return true;
+  }
+  return false;
+}
+
+bool envoy(const Day& d) { return d.hasRule("RuleEnvoy"); }
+bool envoyWithoutLetter(const Day&, const Entrant& e) {
+  return e.purpose == "diplomat" && e.paper("EnvoyLetter") == nullptr;
+}
+std::pair<std::string, std::string> askLetter(const Day&, const Entrant&) {
+  return {"Booth/Counter", "Rules/RuleEnvoy"};
+}
+bool notAccreditedHere(const Day&, const Entrant& e) {
+  const Fact* access = factOf(e, "EnvoyLetter", "AccessNations");
+  return access && access->text.find(upper(kHome)) == std::string::npos;
+}
+bool letterExpired(const Day& d, const Entrant& e) { return expiredPaper(d, e, "EnvoyLetter"); }
+
+bool refuge(const Day& d) { return d.hasRule("RuleRefuge"); }
+bool seekerWithoutDecree(const Day&, const Entrant& e) {
+  return e.purpose == "asylum" && e.paper("RefugeDecree") == nullptr;
+}
+std::pair<std::string, std::string> askDecree(const Day&, const Entrant&) {
+  return {"Booth/Counter", "Rules/RuleRefuge"};
+}
+bool decreeExpired(const Day& d, const Entrant& e) { return expiredPaper(d, e, "RefugeDecree"); }
+
 std::pair<std::string, std::string> none(const Day&, const Entrant&) { return {}; }
 
 }  // namespace rulebook
@@ -207,8 +291,11 @@ const std::vector<Rule>& rules() {
        Decision::DENY, none},
       {"IssuingCity", "The passport comes from one of the nation's issuing cities.", always, unknownCity,
        Decision::DENY, none},
-      {"SaidAsWritten", "The entrant says what the entry slip says.", always, saidOtherwise, Decision::DENY,
-       none},
+      {"SaidAsWritten", "The entrant says what the entry slip and the permit say.", always, saidOtherwise,
+       Decision::DENY, none},
+      {"TrueSeals", "Every seal on the papers is a true one.", always, falseSeal, Decision::DENY, none},
+      {"SameWeight", "The scale shows the weight on the card or the decree.", always, otherWeight,
+       Decision::DENY, none},
       // The rule book, day by day.
       {"RuleCitizensOnly", "Only citizens of Velmora may enter.", citizensOnly, notACitizen, Decision::DENY,
        askCitizen},
@@ -225,6 +312,23 @@ const std::vector<Rule>& rules() {
        none},
       {"RuleNoDastrevians", "No citizen of Dastrevia may enter today.", noDastrevians, dastrevian,
        Decision::DENY, none},
+      {"RuleVisitPermit", "Visitors must show a visit permit.", visitPermit, visitorWithoutPermit,
+       Decision::DENY, askPermit},
+      {"RuleVisitPermit", "The visit permit has not expired.", visitPermit, permitExpired, Decision::DENY,
+       none},
+      {"RuleHealth", "Every entrant must show a health certificate.", health, noHealthCert, Decision::DENY,
+       askHealthCert},
+      {"RuleHealth", "The certificate shows a grey-fever vaccination.", health, noGreyFeverVaccine,
+       Decision::DENY, none},
+      {"RuleHealth", "No vaccination is older than three years.", health, vaccineTooOld, Decision::DENY,
+       none},
+      {"RuleEnvoy", "Envoys must show a letter of accreditation.", envoy, envoyWithoutLetter, Decision::DENY,
+       askLetter},
+      {"RuleEnvoy", "The letter names Velmora.", envoy, notAccreditedHere, Decision::DENY, none},
+      {"RuleEnvoy", "The letter has not expired.", envoy, letterExpired, Decision::DENY, none},
+      {"RuleRefuge", "Refuge seekers must show a refuge decree.", refuge, seekerWithoutDecree, Decision::DENY,
+       askDecree},
+      {"RuleRefuge", "The decree has not expired.", refuge, decreeExpired, Decision::DENY, none},
       {"RuleDetainWanted", "Detain the wanted persons shown on the bulletin.", detainWanted, wanted,
        Decision::DETAIN, askWanted},
   };

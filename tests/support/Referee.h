@@ -44,6 +44,9 @@ struct Fact {
   std::string text;
   std::optional<int64_t> day;
   std::optional<std::string> person;
+  // A fact of several dates, one a line (the vaccinations), on the same
+  // count.
+  std::vector<int64_t> days;
 };
 
 // A document lying on the counter, by its fact ids ("Name", "UseDate" ...).
@@ -87,6 +90,8 @@ struct Entrant {
   // a document kept back is not there. A photograph's fact is the recipe
   // of the face it shows.
   std::map<std::string, Paper> papers;
+  // What the booth's scale shows ("71kg"); empty when nobody read it.
+  std::string weight;
 
   const Paper* paper(const std::string& kind) const;
 };

@@ -38,7 +38,8 @@ using referee::Decision;
 // Entrants played on each day of each whole-day test: the scripted ones
 // first, then walk-ins.
 constexpr int32_t kVisitsPerDay = 300;
-constexpr int32_t kFirstWeek = 7;
+// The story's days, as the day table holds them.
+constexpr int32_t kStoryDays = 14;
 // The ordinary entrant, the FILL of every day.
 constexpr const char* kWalkIn = "WALKIN";
 
@@ -64,6 +65,19 @@ const Intended kRecurring[] = {
     {"BOSS_MOSTEK", 6, Decision::NONE, false},            // the wanted persons
     {"SMUGGLER_KESTO", 6, Decision::DETAIN, false},       // wanted
     {"JOURNALIST_ROE", 7, Decision::APPROVE, true},       // in order, but his passport is kept
+    {"MERCHANT_ODILE", 8, Decision::DENY, false},         // her visit permit ran out
+    {"CORVANE_LENKA", 8, Decision::APPROVE, false},       // the teacher, home and in order
+    {"REFUGEE_DANICA", 8, Decision::DENY, false},         // a visitor without a permit
+    {"DOCTOR_ASZODI", 9, Decision::APPROVE, false},       // with the vaccine's paper
+    {"MERCHANT_ODILE", 9, Decision::APPROVE, false},      // a new permit
+    {"SMUGGLER_BRANKA", 10, Decision::DENY, false},       // a borrowed name
+    {"CORVANE_LENKA", 11, Decision::APPROVE, false},      // in order; leaves a token
+    {"DRIVER_PANEK", 11, Decision::DENY, false},          // heavier than his card
+    {"ENVOY_BRANNHOLT", 12, Decision::APPROVE, false},    // a letter that names Velmora
+    {"CORVANE_OLBRAM", 12, Decision::DENY, false},        // his card ran out (the Corvane's favour)
+    {"REFUGEE_DANICA", 13, Decision::APPROVE, false},     // with her decree
+    {"DOCTOR_ASZODI", 14, Decision::APPROVE, true},       // in order; Dastrevian passports are kept
+    {"JOURNALIST_ROE", 14, Decision::APPROVE, false},     // in order
 };
 
 // How many scripted people come first on a day.
@@ -162,7 +176,7 @@ TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
   EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Stat/NumCitations"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstWeek, WholeDayTest, ::testing::Range(1, kFirstWeek + 1));
+INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1));
 
 // ---- the recurring people ----
 
@@ -177,7 +191,7 @@ class RecurringPeopleTest : public ::testing::Test {
 };
 
 TEST_F(RecurringPeopleTest, TheTableNamesEveryScriptedVisitOfTheWeek) {
-  for (int32_t n = 1; n <= kFirstWeek; ++n) {
+  for (int32_t n = 1; n <= kStoryDays; ++n) {
     const auto day = data::Days::getDay(n);
     ASSERT_TRUE(day);
     for (const std::string& id : day->travelerIds) {
@@ -198,7 +212,7 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
   std::vector<Tile> tiles;
   std::map<std::string, std::string> faces;
   for (const Play play : {Play::CORRECT, Play::WRONG_DECISION}) {
-    for (int32_t n = 1; n <= kFirstWeek; ++n) {
+    for (int32_t n = 1; n <= kStoryDays; ++n) {
       GameState::create();
       auto day = data::Days::getDay(n);
       DayDriver driver(day);
@@ -234,7 +248,8 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
     faceH = std::max(faceH, static_cast<int>(t.face->get_height()));
   }
   const int tileH = faceH + 26;
-  auto sheet = kit::BitmapData::create(kColumns * tileW, 2 * tileH, false, 0xFF1E2029);
+  const int rowsOfTiles = static_cast<int>((tiles.size() + kColumns - 1) / kColumns);
+  auto sheet = kit::BitmapData::create(kColumns * tileW, rowsOfTiles * tileH, false, 0xFF1E2029);
   const auto font = data::Fonts::get("small_tight")->get_font();
   for (size_t i = 0; i < tiles.size(); ++i) {
     const double x0 = static_cast<double>(i % kColumns) * tileW + 3;
