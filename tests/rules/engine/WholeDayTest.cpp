@@ -39,7 +39,7 @@ using referee::Decision;
 // first, then walk-ins.
 constexpr int32_t kVisitsPerDay = 300;
 // The story's days, as the day table holds them.
-constexpr int32_t kStoryDays = 14;
+constexpr int32_t kStoryDays = 25;
 // The ordinary entrant, the FILL of every day.
 constexpr const char* kWalkIn = "WALKIN";
 
@@ -52,32 +52,47 @@ struct Intended {
   bool keepPassport;
 };
 const Intended kRecurring[] = {
-    {"BOSS_MOSTEK", 1, Decision::NONE, false},            // gives his orders and leaves
-    {"GRANDMOTHER_ILSE", 1, Decision::APPROVE, false},    // a citizen with a valid passport
-    {"JOURNALIST_ROE", 1, Decision::DENY, false},         // citizens only
-    {"JOURNALIST_ROE", 2, Decision::APPROVE, false},      // foreigners admitted
-    {"FRIENDLY_GUARD_DRUNIK", 3, Decision::NONE, false},  // chats and goes to the gate
-    {"SMUGGLER_KESTO", 3, Decision::DENY, false},         // no entry slip
-    {"GRANDMOTHER_ILSE", 4, Decision::DENY, false},       // no resident card yet
-    {"DOCTOR_ASZODI", 4, Decision::APPROVE, false},       // a visitor in order
-    {"GRANDMOTHER_ILSE", 5, Decision::APPROVE, false},    // back with her card
-    {"SMUGGLER_KESTO", 5, Decision::DENY, false},         // a forged passport, and money
-    {"BOSS_MOSTEK", 6, Decision::NONE, false},            // the wanted persons
-    {"SMUGGLER_KESTO", 6, Decision::DETAIN, false},       // wanted
-    {"JOURNALIST_ROE", 7, Decision::APPROVE, true},       // in order, but his passport is kept
-    {"MERCHANT_ODILE", 8, Decision::DENY, false},         // her visit permit ran out
-    {"CORVANE_LENKA", 8, Decision::APPROVE, false},       // the teacher, home and in order
-    {"REFUGEE_DANICA", 8, Decision::DENY, false},         // a visitor without a permit
-    {"DOCTOR_ASZODI", 9, Decision::APPROVE, false},       // with the vaccine's paper
-    {"MERCHANT_ODILE", 9, Decision::APPROVE, false},      // a new permit
-    {"SMUGGLER_BRANKA", 10, Decision::DENY, false},       // a borrowed name
-    {"CORVANE_LENKA", 11, Decision::APPROVE, false},      // in order; leaves a token
-    {"DRIVER_PANEK", 11, Decision::DENY, false},          // heavier than his card
-    {"ENVOY_BRANNHOLT", 12, Decision::APPROVE, false},    // a letter that names Velmora
-    {"CORVANE_OLBRAM", 12, Decision::DENY, false},        // his card ran out (the Corvane's favour)
-    {"REFUGEE_DANICA", 13, Decision::APPROVE, false},     // with her decree
-    {"DOCTOR_ASZODI", 14, Decision::APPROVE, true},       // in order; Dastrevian passports are kept
-    {"JOURNALIST_ROE", 14, Decision::APPROVE, false},     // in order
+    {"BOSS_MOSTEK", 1, Decision::NONE, false},             // gives his orders and leaves
+    {"GRANDMOTHER_ILSE", 1, Decision::APPROVE, false},     // a citizen with a valid passport
+    {"JOURNALIST_ROE", 1, Decision::DENY, false},          // citizens only
+    {"JOURNALIST_ROE", 2, Decision::APPROVE, false},       // foreigners admitted
+    {"FRIENDLY_GUARD_DRUNIK", 3, Decision::NONE, false},   // chats and goes to the gate
+    {"SMUGGLER_KESTO", 3, Decision::DENY, false},          // no entry slip
+    {"GRANDMOTHER_ILSE", 4, Decision::DENY, false},        // no resident card yet
+    {"DOCTOR_ASZODI", 4, Decision::APPROVE, false},        // a visitor in order
+    {"GRANDMOTHER_ILSE", 5, Decision::APPROVE, false},     // back with her card
+    {"SMUGGLER_KESTO", 5, Decision::DENY, false},          // a forged passport, and money
+    {"BOSS_MOSTEK", 6, Decision::NONE, false},             // the wanted persons
+    {"SMUGGLER_KESTO", 6, Decision::DETAIN, false},        // wanted
+    {"JOURNALIST_ROE", 7, Decision::APPROVE, true},        // in order, but his passport is kept
+    {"MERCHANT_ODILE", 8, Decision::DENY, false},          // her visit permit ran out
+    {"CORVANE_LENKA", 8, Decision::APPROVE, false},        // the teacher, home and in order
+    {"REFUGEE_DANICA", 8, Decision::DENY, false},          // a visitor without a permit
+    {"DOCTOR_ASZODI", 9, Decision::APPROVE, false},        // with the vaccine's paper
+    {"MERCHANT_ODILE", 9, Decision::APPROVE, false},       // a new permit
+    {"SMUGGLER_BRANKA", 10, Decision::DENY, false},        // a borrowed name
+    {"CORVANE_LENKA", 11, Decision::APPROVE, false},       // in order; leaves a token
+    {"DRIVER_PANEK", 11, Decision::DENY, false},           // heavier than his card
+    {"ENVOY_BRANNHOLT", 12, Decision::APPROVE, false},     // a letter that names Velmora
+    {"CORVANE_OLBRAM", 12, Decision::DENY, false},         // his card ran out (the Corvane's favour)
+    {"REFUGEE_DANICA", 13, Decision::APPROVE, false},      // with her decree
+    {"DOCTOR_ASZODI", 14, Decision::APPROVE, true},        // in order; Dastrevian passports are kept
+    {"JOURNALIST_ROE", 14, Decision::APPROVE, false},      // in order
+    {"GRANDMOTHER_ILSE", 15, Decision::APPROVE, false},    // socks for the niece
+    {"SMUGGLER_BRANKA", 15, Decision::DENY, false},        // money instead of a health certificate
+    {"FRIENDLY_GUARD_DRUNIK", 16, Decision::NONE, false},  // the rifle's key
+    {"ENVOY_BRANNHOLT", 16, Decision::DENY, false},        // a letter that does not name Velmora
+    {"AGENT_SOREL", 17, Decision::DENY, true},             // permit out of date; powder; passport kept
+    {"CORVANE_LENKA", 18, Decision::APPROVE, true},        // citizens' passports are kept; a second token
+    {"JOURNALIST_ROE", 19, Decision::APPROVE, true},       // Yelvarian passports kept again; the boat
+    {"GRANDMOTHER_ILSE", 19, Decision::APPROVE, false},    // in order
+    {"PARCEL_MAN", 20, Decision::APPROVE, false},          // papers in order; the parcel is the danger
+    {"REFUGEE_DANICA", 21, Decision::APPROVE, false},      // a Velmoran now
+    {"BOSS_MOSTEK", 22, Decision::NONE, false},            // the queue does not end
+    {"DOCTOR_ASZODI", 23, Decision::DENY, false},          // Dastrevians barred for good
+    {"JOURNALIST_ROE", 24, Decision::APPROVE, true},       // the last crossing
+    {"BOSS_MOSTEK", 25, Decision::NONE, false},            // the count
+    {"GRANDMOTHER_ILSE", 25, Decision::APPROVE, false},    // the last socks
 };
 
 // How many scripted people come first on a day.
