@@ -61,6 +61,13 @@ TEST(ArtContentTest, ThePicturesTheGameReadsHaveTheirSizes) {
       {"SpeechBubble.png", 20, 20, 1},
       {"TouchGlow.png", 32, 32, 1},
       {"InspectLine.png", 0, 0, 1},
+      {"InspectSurroundLine.png", 0, 0, 1},
+      {"InspectButtonOpen.png", 0, 0, 1},
+      {"InspectButtonClose.png", 0, 0, 1},
+      {"InspectSelectionInner.png", 20, 20, 1},
+      {"InspectSelectionOuter.png", 20, 20, 1},
+      {"MagnifierHighlight.png", 10, 10, 1},
+      {"MagnifierHighlightMask.png", 10, 10, 1},
       {"PushButton.png", 0, 57, 3},
       {"PushButtonRed.png", 0, 57, 3},
       {"UnstashIcon.png", 0, 0, 1},
@@ -102,6 +109,8 @@ TEST(ArtContentTest, ThePicturesTheGameReadsHaveTheirSizes) {
   };
   // Both push buttons have the same size, so that menus line up.
   EXPECT_EQ(size("PushButton.png"), size("PushButtonRed.png"));
+  // The inspect buttons trade places in the booth's corner.
+  EXPECT_EQ(size("InspectButtonOpen.png"), size("InspectButtonClose.png"));
   // The hot spots are the tip of the arrow and of the finger.
   EXPECT_NE(find("CursorArrow.png")->bitmap->getPixel32(1, 1) >> 24, 0u);
   EXPECT_EQ(find("CursorArrow.png")->bitmap->getPixel32(2, 0) >> 24, 0u);
@@ -142,8 +151,13 @@ TEST(ArtContentTest, EveryAchievementOfTheStoryHasItsPicture) {
 }
 
 TEST(ArtContentTest, NineSliceFramesDeclareTheRectanglesTheWidgetsCut) {
-  const std::map<std::string, kit::Rectangle> slices = {{"SpeechBubble.png", kit::Rectangle(4, 4, 12, 12)},
-                                                        {"TouchGlow.png", kit::Rectangle(15, 15, 2, 2)}};
+  const std::map<std::string, kit::Rectangle> slices = {
+      {"SpeechBubble.png", kit::Rectangle(4, 4, 12, 12)},
+      {"TouchGlow.png", kit::Rectangle(15, 15, 2, 2)},
+      {"InspectSelectionInner.png", kit::Rectangle(6, 6, 8, 8)},
+      {"InspectSelectionOuter.png", kit::Rectangle(6, 6, 8, 8)},
+      {"MagnifierHighlight.png", kit::Rectangle(4, 4, 1, 1)},
+      {"MagnifierHighlightMask.png", kit::Rectangle(4, 4, 1, 1)}};
   for (const auto& [path, rect] : slices) {
     SCOPED_TRACE(path);
     const auto* r = find(path);

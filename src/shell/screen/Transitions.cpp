@@ -7,6 +7,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Rectangle.h"
+#include "kit/Sprite.h"
 #include "media/Debug.h"
 #include "shell/Canvas.h"
 #include "shell/screen/ScreenManager.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "booth/inspect/Inspectable.h"
+#include "kit/Point.h"
+
+namespace kit {
+class DisplayObject;
+}
+
+namespace booth {
+
+// What inspect mode and its magnifier need of the booth scene. The booth
+// implements it; tests fake it with a few papers on a desk.
+//
+// Inspectable rectangles are in the coordinates of get_inspectSpace(), the
+// booth scene's display object, in which inspect mode itself lies at (0, 0).
+class IInspectBooth {
+ public:
+  virtual ~IInspectBooth() = default;
+
+  // The inspectable under a stage point: the topmost visible document's
+  // best field first, then the booth's fixed areas; none when nothing is
+  // there (a field that may not be picked is still returned, with
+  // selectable false).
+  virtual std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) = 0;
+  // Every inspectable now visible: the fields of the open documents, the
+  // documents themselves and the booth's fixed areas.
+  virtual std::vector<Inspectable> getAllVisibleInspectables() = 0;
+  // The booth scene's display object: the space of the rectangles, and the
+  // picture the magnifier enlarges.
+  virtual kit::DisplayObject& get_inspectSpace() = 0;
+};
+
+}  // namespace booth
