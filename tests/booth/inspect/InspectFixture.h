@@ -64,6 +64,18 @@ class InspectTest : public PaperTest {
         "<fonts><font id='regular' file='block'/><font id='small_tight' file='block'/>"
         "<font id='digits' file='block'/><font id='ui_regular' file='block'/></fonts>");
     kit::System::setTimeSource([this] { return nowMs; });
+    // The documents' sounds and inspect mode's.
+    const std::vector<std::string> sounds = {
+        "paper-dragstart",   "paper-turnpage",      "inspect-open",      "inspect-close",
+        "inspect-highlight", "inspect-unhighlight", "inspect-diagramon", "inspect-interrogateon"};
+    std::string xml = "<sounds>";
+    for (const std::string& id : sounds) {
+      rig.writeLevelWav("assets/sound/" + id + ".wav", 0.1, 30);
+      xml += "<sound id='" + id + "'/>";
+    }
+    xml += "</sounds>";
+    Speaker::setTextSource([xml](const std::string&) { return xml; });
+    Speaker::init();
     booth = std::make_unique<DeskInspectBooth>(*root);
   }
 

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booth/desk/DeskItem.h"
+#include "booth/inspect/InspectFixture.h"
+#include "booth/inspect/InspectUi.h"
+#include "booth/paper/Paper.h"
+#include "core/Random.h"
+#include "core/ScreenSettings.h"
+#include "data/Days.h"
+#include "data/Emblems.h"
+#include "data/Facts.h"
+#include "data/Fonts.h"
+#include "data/PaperDefs.h"
+#include "entrants/GameState.h"
+#include "kit/Stage.h"
+#include "rules/EnvFixture.h"
+#include "steps/Op.h"
+#include "ui/Layout.h"
+
+namespace booth {
+
+// Inspect mode over a day of our story (day 7): our facts file, documents,
+// fonts and texts, the booth's root scaled 2 on the stage as in the game.
+class InspectDayTest : public EnvTest {
+ protected:
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Lang::load();
+    data::Facts::load();
+    data::PaperDefs::loadAll();
+    GameState::create();
+    Random::seed(46);
+    ScreenSettings::setResMult(2);
+    Layout::init();
+    stage = std::make_shared<kit::Stage>(1140, 640);
+    root = std::make_shared<kit::Sprite>();
+    root->set_scaleX(2);
+    root->set_scaleY(2);
+    stage->addChild(root);
+    wall = std::make_shared<kit::Sprite>();
+    desk = std::make_shared<kit::Sprite>();
+    root->addChild(wall);
+    root->addChild(desk);
+    booth = std::make_unique<DeskInspectBooth>(*root);
+  }
+  void TearDown() override {
+    if (ui) ui->dispose();
+    ui.reset();
+    papers.clear();
+    booth.reset();
+    data::PaperDefs::reset();
+    data::Days::reset();
+    data::Emblems::reset();
+    data::Fonts::reset();
+    Layout::reset();
+    ScreenSettings::reset();
+  }
+
+  // An entrant of day 7 from Yelvaria with a passport and an entry slip,
+  // after the steps given (a fault planted before the documents are made);
+  // the passport open on the desk at (190, 10), the slip at `slipAt`.
+  void entrant(const std::vector<OpPtr>& steps, const kit::Point& slipAt = kit::Point(380, 100)) {
+    papers.clear();
+    booth->papers.clear();
+    desk->removeChildren();
+    wall->removeChildren();
+    const std::shared_ptr<Day> day = data::Days::getDay(7);
+    ASSERT_NE(day, nullptr);
+    env = std::make_shared<Env>(day);
+    makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}, {"duration", "3"}});
+    // The groups of facts that the environment takes up for each new
+    // entrant of that nation.
+    env->factGroups = data::Facts::getFactGroups("Yelvaria");
+    for (const OpPtr& step : steps) env->applyOp(step);
+    const std::vector<std::pair<std::string, kit::Point>> kinds = {{"Passport", {190, 10}},
+                                                                   {"EntrySlip", slipAt}};
+    for (const auto& [id, where] : kinds) {
+      if (!env->hasPaper(id)) env->addPaper(id);
+      papers.push_back(std::make_unique<Paper>(nullptr, data::PaperDefs::find(id, ""), env, 0, nullptr, 0));
+      Paper& p = *papers.back();
+      p.deskItem->addToParent(*desk, wall.get());
+      p.deskItem->onEnterFrame(1.0 / 60);
+      p.deskItem->set_x(where.x);
+      p.deskItem->set_y(where.y);
+      booth->papers.push_back(&p);
+    }
+    if (ui) {
+      ui->dispose();
+      root->removeChild(*ui);
+    }
+    ui = InspectUi::create(env, *booth);
+    root->addChild(ui);
+  }
+
+  // The stage point at the middle of the inspectable of a fact path.
+  std::optional<kit::Point> pointOf(const std::string& path) {
+    for (const Inspectable& i : booth->getAllVisibleInspectables()) {
+      if (i.factPath == path) {
+        return kit::Point(2 * (i.rect.x + i.rect.width / 2), 2 * (i.rect.y + i.rect.height / 2));
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string printed(const std::string& path) const { return env->getFactValueText(path, ""); }
+
+  std::shared_ptr<kit::Stage> stage;
+  std::shared_ptr<kit::Sprite> root, wall, desk;
+  std::unique_ptr<DeskInspectBooth> booth;
+  std::vector<std::unique_ptr<Paper>> papers;
+  std::shared_ptr<Env> env;
+  std::shared_ptr<InspectUi> ui;
+};
+
+}  // namespace booth

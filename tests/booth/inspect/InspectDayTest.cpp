@@ -1,0 +1,83 @@
+// Inspect mode over a day of our story: our facts file, our documents, our
+// fonts and texts. What the verdict should be is read off the documents as
+// the inspector sees them (the two printed names the same or not), never
+// asked of the rules engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booth/desk/DeskItem.h"
+#include "booth/inspect/InspectDayFixture.h"
+#include "booth/inspect/InspectUi.h"
+#include "booth/paper/Paper.h"
+#include "core/Random.h"
+#include "core/ScreenSettings.h"
+#include "data/Days.h"
+#include "data/Emblems.h"
+#include "data/Fonts.h"
+#include "data/PaperDefs.h"
+#include "entrants/GameState.h"
+#include "kit/Stage.h"
+#include "media/PxTextField.h"
+#include "rules/EnvFixture.h"
+#include "steps/Op.h"
+#include "ui/Layout.h"
+
+namespace booth {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A printed name as the person it names: "Last, First" and "FIRST LAST"
+// both read "FIRST LAST".
+std::string personOf(const std::string& printed) {
+  std::string name = printed;
+  const size_t comma = name.find(", ");
+  if (comma != std::string::npos) name = name.substr(comma + 2) + " " + name.substr(0, comma);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+TEST_F(InspectDayTest, TheVerdictOnADayOfOurStory) {
+  struct Case {
+    const char* name;
+    std::vector<OpPtr> steps;
+    std::string a, b;
+  };
+  const Case cases[] = {
+      {"the names of an honest entrant", {}, "Passport/Name", "EntrySlip/Name"},
+      {"a slip made out to someone else",
+       {Op::INVALIDATEFACT(std::string("EntrySlip/Name"), std::make_shared<OpList>())},
+       "Passport/Name",
+       "EntrySlip/Name"},
+      {"a name against a nation", {}, "Passport/Name", "Passport/Nation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entrant(c.steps);
+    Strings errors;
+    ui->whenErrorFound = [&errors](const Strings& paths) { errors = paths; };
+    const auto pa = pointOf(c.a), pb = pointOf(c.b);
+    ASSERT_TRUE(pa.has_value());
+    ASSERT_TRUE(pb.has_value());
+    ui->set_open(true);
+    ui->selectInspectableAt(*pa);
+    ui->selectInspectableAt(*pb);
+    ASSERT_EQ(ui->getSelectedInspectableFactPaths(), (Strings{c.a, c.b}));
+    // What the inspector reads: two names, the same or not; a name and a
+    // nation have nothing to do with each other.
+    const bool twoNames = c.a.ends_with("/Name") && c.b.ends_with("/Name");
+    const bool same = personOf(printed(c.a)) == personOf(printed(c.b));
+    const std::string want = !twoNames ? "Nothing to compare" : same ? "These agree" : "These do not agree";
+    EXPECT_EQ(ui->discrepancyTextField->get_text(), want) << printed(c.a) << " / " << printed(c.b);
+    EXPECT_EQ(errors, twoNames && !same ? (Strings{c.a, c.b}) : Strings{});
+  }
+}
+
+}  // namespace
+}  // namespace booth
