@@ -72,6 +72,7 @@ void InspectUi::updateOverlay() {
     const auto raise = whenErrorFound;
     if (raise) raise(getSelectedInspectableFactPaths());
   }
+  // Text ids: booth_nocorrelation booth_matching booth_cleared booth_discrepancy
   discrepancyTextField->set_text(Lang::text.get(verdictTextId(relationship)));
   layoutDiagram();
   diagramStater.go("off", true);
