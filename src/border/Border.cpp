@@ -9,6 +9,7 @@
 #include "border/Grenade.h"
 #include "border/IBooth.h"
 #include "border/Person.h"
+#include "border/RifleButton.h"
 #include "border/WaitingLine.h"
 #include "core/BitmapDataUtil.h"
 #include "core/HandlerKey.h"
@@ -26,6 +27,7 @@
 #include "media/Art.h"
 #include "media/Debug.h"
 #include "media/Lang.h"
+#include "media/ShuffledSequence.h"
 #include "media/Speaker.h"
 #include "persistence/stash/StashedBorder.h"
 #include "ui/Align.h"
@@ -65,17 +67,34 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   booth->whenDetainStart = [this](bool resisting) { booth_onDetainStart(resisting); };
   booth->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
 
-  // 3, 4. The street and the wall as it looks once blown. (The endless
-  // score display and the truck's wreck join here with their code.)
+  // 3, 4. The street, the truck's wreck at its east end and the wall as it
+  // looks once blown. (The endless score display joins here with its code.)
   backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPath));
   backgroundBitmap->set_name("backgroundBitmap");
   scrollRootSprite->addChild(backgroundBitmap);
+  truckWreckBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kTruckWreckPath));
+  truckWreckBitmap->set_name("truckWreckBitmap");
+  truckWreckBitmap->set_x(backgroundBitmap->get_bitmapData()->get_width() -
+                          truckWreckBitmap->get_bitmapData()->get_width());
+  truckWreckBitmap->set_y(45);
+  truckWreckBitmap->set_visible(false);
+  scrollRootSprite->addChild(truckWreckBitmap);
   bombedWallBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBombedWallPath));
   bombedWallBitmap->set_name("bombedWallBitmap");
   bombedWallBitmap->set_x(121);
   bombedWallBitmap->set_y(19);
   bombedWallBitmap->set_visible(false);
   scrollRootSprite->addChild(bombedWallBitmap);
+
+  // 5. The rifles at the right edge; they do not scroll.
+  tranqRifleButton = std::make_shared<RifleButton>(*booth, "Tranq", "border-tranqshot", kTranqRifleBullets);
+  tranqRifleButton->set_y(Layout::tranqRifleButtonY);
+  killRifleButton = std::make_shared<RifleButton>(*booth, "Kill", "border-gunshot", kKillRifleBullets);
+  killRifleButton->set_y(tranqRifleButton->get_y() + tranqRifleButton->get_height() + 10);
+  tranqRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
+  killRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
+  addChild(tranqRifleButton);
+  addChild(killRifleButton);
 
   // 6, 7. The tiles.
   customTileset = std::make_shared<CustomTileset>(Art::getBitmapData(CustomTileset::kImagePath));
@@ -163,6 +182,10 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   whiteFlashBitmap->set_visible(false);
   addChild(whiteFlashBitmap);
 
+  // 15. The bullet holes.
+  bulletHoleSequence = std::make_unique<ShuffledSequence>(kNumBulletHoles);
+  bulletHolesBitmapData = Art::getBitmapData(kBulletHolesPath);
+
   // 16. The states.
   buildStates();
 
@@ -228,12 +251,13 @@ void Border::buildStates() {
           waitingLine->advance();
         }
       });
-  // The attack check on entry belongs to the attack code.
-  stater.addState("inspecting").addFunc(TimedFunc::STEP, [this] {
-    if (booth->get_readyForNextTraveler()) stater.go("ready-to-call");
-  });
-  // The attacks' own states; their functions belong to the attack code.
-  for (const char* name : {"runner", "truckwreck", "bikeattack", "bikerunner"}) stater.addState(name);
+  stater.addState("inspecting")
+      .addFunc(TimedFunc::ENTER, [this] { checkForAttack(); })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (booth->get_readyForNextTraveler()) stater.go("ready-to-call");
+      });
+  // "runner", "truckwreck", "bikeattack", "bikerunner".
+  buildAttackStates();
   stater.addState("poisoning").addFunc(TimedFunc::ENTER, [this] {
     day->hadPoisoning = true;
     booth->goBusyWithBorder();
@@ -412,7 +436,10 @@ void Border::panToPeople(const Person* a, const Person* b, const Person* c) {
 void Border::panToSide(bool left) { borderPan->panToSide(left); }
 
 bool Border::handleMouseDown(kit::MouseEvent& event) {
-  // While sniping is on, every press is a shot (the sniping code).
+  if (snipingEnabled_) {
+    snipe(scrollRootSprite->globalToLocal(kit::Point(event.stageX, event.stageY)));
+    return true;
+  }
   return Util::getBoundsInStage(*outerBoothButton).contains(event.stageX, event.stageY);
 }
 
@@ -490,6 +517,8 @@ void Border::dispose() {
   if (borderPan) borderPan->dispose();
   stater.dispose();
   if (outerBoothButton) outerBoothButton->dispose();
+  if (tranqRifleButton) tranqRifleButton->dispose();
+  if (killRifleButton) killRifleButton->dispose();
   if (callNextSpeechBubble) callNextSpeechBubble->cancelAndHide();
   if (bomberSpeechBubble) bomberSpeechBubble->cancelAndHide();
   for (const auto& person : people) person->whenEvent = nullptr;

@@ -13,11 +13,14 @@
 #include "core/Stater.h"
 #include "kit/Point.h"
 #include "kit/Sprite.h"
+#include "ui/MouseCursor.h"
 
 class Day;
+class ShuffledSequence;
 
 namespace kit {
 class Bitmap;
+class BitmapData;
 class MouseEvent;
 class Tile;
 class TileContainer;
@@ -41,6 +44,7 @@ class CustomTileset;
 class Grenade;
 class IBooth;
 class Person;
+class RifleButton;
 class WaitingLine;
 
 // The checkpoint seen from above during a working day, the upper strip of
@@ -62,8 +66,9 @@ class WaitingLine;
 //
 // Files: Border.cpp (construction, the frame, the states, the button, the
 // snapshot), BorderEvents.cpp (leaving, detention, path events, the boss,
-// the traffic), BorderAttacks.cpp (panic, enemies, explosions, grenades).
-class Border : public kit::Sprite, public IDisposable {
+// the traffic), BorderAttacks.cpp (the attacks, panic, enemies, explosions,
+// grenades), BorderSniping.cpp (the rifles, shots, the scope pointer).
+class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTarget {
  public:
   // The three overlay objects' visibility, which the camera monitors hide
   // while they film.
@@ -76,7 +81,15 @@ class Border : public kit::Sprite, public IDisposable {
 
   static constexpr const char* kBackgroundPath = "assets/CheckpointBack.png";
   static constexpr const char* kBombedWallPath = "assets/CheckpointBombedWall.png";
+  static constexpr const char* kTruckWreckPath = "assets/CheckpointTruckWreck.png";
   static constexpr const char* kOuterBoothPath = "assets/OuterBooth.png";
+  static constexpr const char* kBulletHolesPath = "assets/BulletHoles.png";
+  // Bullet holes are cells of 8 x 8 pixels in a row; shots take the first
+  // four in a shuffled order.
+  static constexpr int32_t kBulletHoleSize = 8;
+  static constexpr int32_t kNumBulletHoles = 4;
+  static constexpr int32_t kKillRifleBullets = 2;
+  static constexpr int32_t kTranqRifleBullets = 3;
   static constexpr int32_t kNumLeavingPeople = 10;
   static constexpr int32_t kNumGuards = 5;
 
@@ -102,6 +115,9 @@ class Border : public kit::Sprite, public IDisposable {
   // --- the scene -------------------------------------------------------------
   std::shared_ptr<kit::Tilemap> tilemap;
   std::shared_ptr<kit::Bitmap> backgroundBitmap;
+  // The truck's wreck, hidden until the truck attack reveals it behind the
+  // truck.
+  std::shared_ptr<kit::Bitmap> truckWreckBitmap;
   std::shared_ptr<kit::Bitmap> bombedWallBitmap;
   Clock clock;
   std::shared_ptr<WaitingLine> waitingLine;
@@ -111,6 +127,8 @@ class Border : public kit::Sprite, public IDisposable {
   std::shared_ptr<ui::Button> outerBoothButton;
   Stater stater;
   bool haveDispersedWaitingLine = false;
+  std::shared_ptr<kit::BitmapData> bulletHolesBitmapData;
+  std::unique_ptr<ShuffledSequence> bulletHoleSequence;
   std::shared_ptr<kit::Bitmap> whiteFlashBitmap;
   // Scene time of the last flash; 0: none.
   double whiteFlashTime = 0;
@@ -132,7 +150,12 @@ class Border : public kit::Sprite, public IDisposable {
   std::shared_ptr<CustomTile> explosionClip;
   Day* day = nullptr;
   bool havePanicked = false;
+  // State time at which the alarm last sounded. 1000: silent (the state
+  // time never passes it); -1000: sounds at the next frame, then every
+  // 1.8 s.
   double alarmLastPlayTime = 0;
+  std::shared_ptr<RifleButton> killRifleButton;
+  std::shared_ptr<RifleButton> tranqRifleButton;
   bool attackerWillBeStoppedEarlyByGuards = false;
   bool waitingForAttack = false;
   std::unique_ptr<BorderPan> borderPan;
@@ -164,7 +187,8 @@ class Border : public kit::Sprite, public IDisposable {
   void panToPeople(const Person* a, const Person* b = nullptr, const Person* c = nullptr);
   void panToSide(bool left);
   // A press on the scene: true when the scene takes it itself (so that no
-  // drag starts): a press on the outer booth button.
+  // drag starts): a shot while sniping is on, else a press on the outer
+  // booth button.
   bool handleMouseDown(kit::MouseEvent& event);
   // The ordinary walkers' looks the atlas has: "Man0", "Man1", ... (those
   // with an idle sequence), in order.
@@ -178,6 +202,23 @@ class Border : public kit::Sprite, public IDisposable {
   void sendBoss();
 
   // --- attacks, explosions, grenades (BorderAttacks.cpp) -----------------------
+  // Seconds between the alarm's sounds.
+  static constexpr double kAlarmPeriod = 1.8;
+  // Every guard to his post at once (resetGuards), the traffic stopped, the
+  // explosion hidden.
+  void prepareForAttack(bool resetGuards = false);
+  void sendRunner();
+  void sendRunnerShot();
+  void sendBikeAttack();
+  void sendBikeAttackShot();
+  void sendBikeRunner();
+  void sendTruck();
+  // The attack is over when every attacker is off the street, dead or a
+  // parked bike and the runner is not running: the right guards stand down
+  // and the day ends 5 s later. True then.
+  bool checkEnemiesDead();
+  void playAlarmSound();
+  void standDownRightGuards();
   Person& makeEnemy(const std::string& id);
   // The crowd panics, once a day.
   void panic();
@@ -186,6 +227,28 @@ class Border : public kit::Sprite, public IDisposable {
   void throwGrenade(const kit::Point& from, const kit::Point& vector);
   void grenade_onHit(Grenade& grenade);
   void spawnExplosion(const kit::Point& pos, bool killsGuards = true);
+
+  // --- sniping (BorderSniping.cpp) ---------------------------------------------
+  bool get_snipingEnabled() const { return snipingEnabled_; }
+  // Only on days with sniping (else false, nothing changes): on locks both
+  // rifles (the kill rifle 0.5 s after the other) and records that the
+  // player did nothing so far; off takes them out of sight.
+  bool set_snipingEnabled(bool on);
+  void rifleButton_onClick(RifleButton& button);
+  // The kill rifle when chosen, else the tranquilliser rifle when chosen.
+  RifleButton* getSelectedRifleButton() const;
+  // Fires the chosen rifle at a point of the street (scroll root
+  // coordinates): a bullet spent, the sound, a hole, the flash, every walker
+  // under the cross-hair hit, the result recorded, the crowd's panic. Nothing
+  // outside the street picture, without a chosen rifle or without bullets.
+  void snipe(const kit::Point& pos);
+  // Whether the walker is alive and under the point; it then falls (a bike
+  // blows up).
+  bool checkSniped(const kit::Point& point, Person& person, const std::string& pathId = "shot");
+  // For development: tranquillises every attacker and the runner.
+  void debugSnipeAll();
+  // The chosen rifle's scope over the street while sniping is on.
+  std::optional<std::string> getCursorAssetName(const kit::Point& localPoint) override;
 
   // --- the state machine's handlers and the button (Border.cpp) -----------------
   void outerBoothButton_onClick();
@@ -197,6 +260,11 @@ class Border : public kit::Sprite, public IDisposable {
 
  private:
   void buildStates();
+  // The attack check as an entrant reaches the booth, and the four attack
+  // states (BorderAttacks.cpp).
+  void checkForAttack();
+  void buildAttackStates();
+  void revealTruckWreck();
   void startDay();
   void endDay();
   // Runs f after `seconds` of game time, unless the scene is gone by then.
@@ -208,7 +276,11 @@ class Border : public kit::Sprite, public IDisposable {
   void showSpeech(ui::SpeechBubble& bubble, const std::string& textId, std::optional<double> x,
                   std::optional<double> y);
 
+  // The path a walker hit by a shot takes: bikes blow up.
+  void hitBy(Person& person, const RifleButton& rifle);
+
   bool trafficEnabled_ = false;
+  bool snipingEnabled_ = false;
   bool disposed_ = false;
   // Held by the scene alone: timers keep a weak copy and do nothing once
   // the scene is disposed.

@@ -1,22 +1,257 @@
-// The parts of the attacks on the checkpoint that path events and the
-// snapshot restore use: the enemy pool, the crowd's panic, explosions and
-// grenades. The attacks themselves (their scheduling and states) and the
-// rifles are the attack and sniping code's.
+// The attacks on the checkpoint: their scheduling after an arrival, the
+// four attack states (a runner, a motorbike, a bike with a runner, a truck
+// through the wall), the end of an attack, the alarm, the crowd's panic,
+// the enemy pool, explosions and grenades.
+#include <algorithm>
 #include <cmath>
 
 #include "border/Border.h"
 #include "border/CustomTile.h"
 #include "border/Grenade.h"
 #include "border/Person.h"
+#include "border/RifleButton.h"
 #include "border/WaitingLine.h"
 #include "core/Num.h"
+#include "core/Random.h"
 #include "core/Util.h"
 #include "entrants/Day.h"
+#include "entrants/Feature.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
 #include "kit/Tilemap.h"
 #include "media/Speaker.h"
 #include "ui/Button.h"
 
 namespace border {
+
+namespace {
+
+bool hasText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// --- scheduling ----------------------------------------------------------------
+
+void Border::checkForAttack() {
+  if (waitingForAttack || day->numMadeTravelers <= day->minTravelers || day->attack == Attack::NONE) return;
+  std::function<void()> send;
+  switch (day->attack) {
+    case Attack::RUNNER:
+      send = [this] { sendRunner(); };
+      break;
+    case Attack::RUNNERSHOT:
+      send = [this] { sendRunnerShot(); };
+      break;
+    case Attack::BIKE:
+      send = [this] { sendBikeAttack(); };
+      break;
+    case Attack::BIKESHOT:
+      send = [this] { sendBikeAttackShot(); };
+      break;
+    case Attack::BIKERUNNER:
+      send = [this] { sendBikeRunner(); };
+      break;
+    case Attack::TRUCK:
+      send = [this] { sendTruck(); };
+      break;
+    case Attack::NONE:
+      return;
+  }
+  after(Util::lerp(6, 10, Random::next()), send);
+  waitingForAttack = true;
+}
+
+void Border::sendRunner() { stater.go("runner"); }
+
+void Border::sendRunnerShot() {
+  attackerWillBeStoppedEarlyByGuards = true;
+  stater.go("runner");
+}
+
+void Border::sendBikeAttack() { stater.go("bikeattack"); }
+
+void Border::sendBikeAttackShot() {
+  attackerWillBeStoppedEarlyByGuards = true;
+  stater.go("bikeattack");
+}
+
+void Border::sendBikeRunner() { stater.go("bikerunner"); }
+
+void Border::sendTruck() { stater.go("truckwreck"); }
+
+void Border::prepareForAttack(bool resetGuards) {
+  if (resetGuards) {
+    for (int32_t i = 0; i < kNumGuards; ++i) {
+      guards[i]->setPath("guard" + Num::formatInt(i) + "-enter");
+      guards[i]->warpToStop(1);
+      guards[i]->set_faceLeft(true);
+    }
+  }
+  trafficEnabled_ = false;
+  trafficCar->setPath("traffic-stop");
+  trafficCar->moveToStop(1);
+  explosionClip->set_visible(false);
+}
+
+// --- the attack states -----------------------------------------------------------
+
+void Border::buildAttackStates() {
+  // Sniping on, the booth waits, the alarm starts.
+  auto armed = [this] {
+    set_snipingEnabled(true);
+    booth->goBusyWithBorder();
+    alarmLastPlayTime = -1000;
+  };
+
+  stater.addState("runner")
+      .addFunc(
+          TimedFunc::ENTER,
+          [this] {
+            explosionClip->set_visible(false);
+            if (day->hasGuard(2)) guards[2]->setPath("guard2-runner");
+            if (day->hasGuard(3)) {
+              guards[3]->setPath(attackerWillBeStoppedEarlyByGuards ? "guard3-runnerkill" : "guard3-runner");
+            }
+            if (day->hasGuard(4)) guards[4]->setPath("guard4-runner");
+            runningPerson->setPath("runforit");
+            alarmLastPlayTime = 1000;
+          })
+      .addFunc(TimedFunc::AT_STEP(3.0), armed)
+      .addFunc(TimedFunc::STEP,
+               [this] {
+                 playAlarmSound();
+                 if (stater.get_stateTime() > 3) checkEnemiesDead();
+                 if (!day->hasFeature(Feature::BORDER_TARGET)) panToPeople(runningPerson.get());
+               })
+      .addFunc(TimedFunc::EXIT, [this] { standDownRightGuards(); });
+
+  stater.addState("truckwreck")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 Speaker::play("border-truckwreck");
+                 prepareForAttack(true);
+                 bombedWallBitmap->set_visible(false);
+                 truckWreckBitmap->set_visible(false);
+                 alarmLastPlayTime = 1000;
+                 set_snipingEnabled(false);
+               })
+      .addFunc(TimedFunc::AT_STEP(1.0),
+               [this] {
+                 truck->setPath("truck-enter");
+                 truck->moveToStop(1);
+                 guards[2]->setPath("truckg2-start");
+                 guards[3]->setPath("truckg3-start");
+                 guards[4]->setPath("truckg4-start");
+                 makeEnemy("enemy0").setPath("trucke0-start");
+                 makeEnemy("enemy1").setPath("trucke1-start");
+                 booth->goBusyWithBorder();
+               })
+      .addFunc(TimedFunc::AT_STEP(4.0),
+               [this] {
+                 trafficEnabled_ = true;
+                 trafficCar->setPath("traffic0");
+                 alarmLastPlayTime = -1000;
+                 panic();
+               })
+      .addFunc(TimedFunc::AT_STEP(11.0), [this] { set_snipingEnabled(true); })
+      .addFunc(TimedFunc::AT_STEP(40.0), [this] { stater.go("fade-to-night"); })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (stater.get_stateTime() < 1.0) return;
+        revealTruckWreck();
+        playAlarmSound();
+        if (stater.get_stateTime() > 15) checkEnemiesDead();
+        panToPeople(enemies.empty() ? nullptr : enemies[0].get(),
+                    enemies.size() < 2 ? nullptr : enemies[1].get(), truck.get());
+      });
+
+  stater.addState("bikeattack")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 prepareForAttack(true);
+                 makeEnemy("enemy0").setPath("enemy-bikeattack-start");
+                 guards[2]->setPath("g2ba-start");
+                 guards[3]->setPath("g3ba-start");
+                 guards[4]->setPath(attackerWillBeStoppedEarlyByGuards ? "g4ba-startkill" : "g4ba-start");
+                 alarmLastPlayTime = 1000;
+               })
+      .addFunc(TimedFunc::AT_STEP(4.5), [this] { panic(); })
+      .addFunc(TimedFunc::AT_STEP(5.0), armed)
+      .addFunc(TimedFunc::STEP, [this] {
+        playAlarmSound();
+        if (stater.get_stateTime() > 3) checkEnemiesDead();
+        panToPeople(enemies.empty() ? nullptr : enemies[0].get());
+      });
+
+  stater.addState("bikerunner")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 prepareForAttack(true);
+                 makeEnemy("enemy0").setPath("enemy0-bikerunner-start");
+                 makeEnemy("enemy1").setPath("enemy1-bikerunner-start");
+                 runningPerson->setPath("runner-bikerunner-start");
+                 guards[2]->setPath("g2br-start");
+                 guards[3]->setPath("g3br-start");
+                 guards[4]->setPath("g4br-start");
+                 alarmLastPlayTime = 1000;
+               })
+      .addFunc(TimedFunc::AT_STEP(4.5), [this] { panic(); })
+      .addFunc(TimedFunc::AT_STEP(5.0), armed)
+      .addFunc(TimedFunc::STEP, [this] {
+        playAlarmSound();
+        if (stater.get_stateTime() > 3) checkEnemiesDead();
+        panToPeople(enemies.empty() ? nullptr : enemies[0].get(),
+                    enemies.size() < 2 ? nullptr : enemies[1].get());
+      });
+}
+
+void Border::revealTruckWreck() {
+  // The wreck shows behind the truck as it drives in: only the part of the
+  // picture west of the truck's tail.
+  const auto& wreck = truckWreckBitmap->get_bitmapData();
+  const double w = wreck->get_width(), h = wreck->get_height();
+  const double home = backgroundBitmap->get_bitmapData()->get_width() - w;
+  const double x0 = std::max(std::floor(truck->customTile->get_x() - 25), home);
+  const double r = std::clamp(x0 - home, 1.0, std::max(1.0, w - 1));
+  truckWreckBitmap->set_scrollRect(kit::Rectangle(r, 0, w - r, h));
+  truckWreckBitmap->set_x(home + r);
+  if (stater.get_stateTime() > 1.1) truckWreckBitmap->set_visible(true);
+}
+
+// --- the end of an attack, the alarm --------------------------------------------
+
+bool Border::checkEnemiesDead() {
+  int32_t finished = 0;
+  for (const auto& enemy : enemies) {
+    if (enemy->get_isOffscreen() || enemy->isDead || hasText(enemy->id, "bike")) ++finished;
+  }
+  if (!runningPerson->get_isOffscreen() && !runningPerson->isDead) return false;
+  if (finished < static_cast<int32_t>(enemies.size())) return false;
+  standDownRightGuards();
+  stater.go("waiting-to-fade-to-night");
+  return true;
+}
+
+void Border::playAlarmSound() {
+  const double t = stater.get_stateTime();
+  if (t > alarmLastPlayTime + kAlarmPeriod) {
+    Speaker::play("border-alarm");
+    alarmLastPlayTime = t;
+    panicLeavingPersonRight();
+  }
+}
+
+void Border::standDownRightGuards() {
+  after(1.0, [this] {
+    for (int32_t i = 2; i < kNumGuards; ++i) {
+      Person& guard = *guards[i];
+      if (guard.get_isOffscreen() || guard.isDead) continue;
+      guard.setPath(hasText(guard.curAnimId, "kneel") ? "guard-afterattack-kneel" : "guard-afterattack-stand",
+                    1, Util::lerp(1, 2, Random::next()));
+    }
+  });
+}
+
+// --- the pool, the panic ------------------------------------------------------------
 
 Person& Border::makeEnemy(const std::string& id) {
   for (const auto& enemy : enemies) {
@@ -49,7 +284,8 @@ void Border::panicLeavingPersonRight() {
 }
 
 void Border::resetLeavingPeopleAndEnemies() {
-  // The rifles are refilled here too, by the sniping code.
+  killRifleButton->set_numBullets(kKillRifleBullets);
+  tranqRifleButton->set_numBullets(kTranqRifleBullets);
   for (const auto& person : leavingPeople) person->setPath("leaving-free");
   for (const auto& enemy : enemies) enemy->setPath("enemy-free");
 }

@@ -55,7 +55,14 @@ const std::vector<std::string> kPathsTheGameNames = {
     // vehicles and attackers
     "traffic0-wait", "traffic1-wait", "traffic2-wait", "traffic3-wait", "traffic0", "traffic-stop",
     "bosscar-enter", "bosscar-exit", "enemy-free", "enemy-grenaded", "enemy-throw-grenade-underhand",
-    "bike-parked"};
+    "bike-parked",
+    // the attacks and the rifles
+    "runforit", "guard2-runner", "guard3-runner", "guard3-runnerkill", "guard4-runner", "truck-enter",
+    "truckg2-start", "truckg3-start", "truckg4-start", "trucke0-start", "trucke1-start", "trucke1-waiting",
+    "enemy-bikeattack-start", "g2ba-start", "g3ba-start", "g4ba-start", "g4ba-startkill",
+    "enemy0-bikerunner-start", "enemy1-bikerunner-start", "runner-bikerunner-start", "g2br-start",
+    "g3br-start", "g4br-start", "guard-afterattack-stand", "guard-afterattack-kneel", "shot", "tranq",
+    "bike-explode"};
 
 // The events the scene and the queue answer (those of spawn-explosion and
 // tell carry more words).
@@ -83,8 +90,9 @@ const std::set<std::string> kEventsAnswered = {"arrived-in-booth",
                                                "trucke1-decide"};
 
 // The walkers' looks and the vehicles, with the animations each plays.
-const std::vector<std::string> kWalkerLooks = {"Man0", "Man1",    "Man2",       "Man3",  "Man4",   "Man5",
-                                               "Man6", "Target0", "Inspector0", "Boss0", "Guard0", "Guard1"};
+const std::vector<std::string> kWalkerLooks = {"Man0",   "Man1",   "Man2",    "Man3",       "Man4",
+                                               "Man5",   "Man6",   "Target0", "Inspector0", "Boss0",
+                                               "Guard0", "Guard1", "Enemy"};
 const std::vector<std::string> kWalkerAnims = {"walk", "run", "idle", "collapse", "dead", "kneel"};
 const std::vector<std::string> kVehicleAnims = {"drive", "drive-up", "parked"};
 
@@ -112,7 +120,12 @@ TEST_F(BorderContentTest, TheWalkPathsHoldEveryPathTheGameNames) {
     const auto path = data::Paths::getPath(id);
     for (const auto& event : {path->startEvent, path->endEvent, path->dieEvent}) {
       if (!event) continue;
-      const std::string word = StringUtil::splitAndTrim(*event, " ").front();
+      const std::vector<std::string> words = StringUtil::splitAndTrim(*event, " ");
+      const std::string word = words.front();
+      // "tell WALKER PATH": the path exists.
+      if (word == "tell") {
+        EXPECT_TRUE(words.size() == 3 && data::Paths::hasPath(words[2])) << *event;
+      }
       EXPECT_TRUE(kEventsAnswered.count(*event) == 1 || word == "tell" || word == "spawn-explosion")
           << id << ": " << *event;
     }
@@ -146,6 +159,16 @@ TEST_F(BorderContentTest, EveryLookHasFramesForEveryAnimation) {
   EXPECT_GE(frames("BossCar-Idle"), 1u);
   EXPECT_GE(frames("Truck-Idle"), 1u);
   EXPECT_GE(frames("Truck-Side"), 1u);
+  // The attacks: the bike ridden, parked and burnt, the lorry burnt, the
+  // explosion (played once, its last frame empty), the grenade turning.
+  for (const char* anim : {"bike", "bike-parked", "burnt"}) {
+    const auto a = data::Paths::getAnim(anim);
+    EXPECT_GE(frames("Enemy" + a->suffixH), 1u) << anim;
+    EXPECT_GE(frames("Enemy" + a->suffixV), 1u) << anim;
+  }
+  EXPECT_GE(frames("Truck-Burnt"), 1u);
+  EXPECT_GE(frames("Boom"), 6u);
+  EXPECT_GE(frames("Grenade"), 2u);
   // Every frame lies inside the sheet; the ordinary looks are the seven nations'.
   const auto sheet = tiles->get_bitmapData();
   for (int32_t id = 0; id < tiles->get_numRects(); ++id) {
@@ -163,6 +186,23 @@ TEST_F(BorderContentTest, ThePicturesTextsAndSoundsTheSceneAsksFor) {
   const auto booth = Art::getBitmapData(border::Border::kOuterBoothPath);
   EXPECT_EQ(booth->get_height() % 2, 0);
   EXPECT_NO_THROW(Art::getBitmapData(border::Border::kBombedWallPath));
+  // The wreck lies along the lorry's way in, from the street to the wall.
+  const auto wreck = Art::getBitmapData(border::Border::kTruckWreckPath);
+  EXPECT_LE(back->get_width() - wreck->get_width(), 200);
+  const auto holes = Art::getBitmapData(border::Border::kBulletHolesPath);
+  EXPECT_GE(holes->get_width(), 32);
+  EXPECT_EQ(holes->get_height(), 8);
+  for (const char* name : {"Tranq", "Kill"}) {
+    const std::string n = name;
+    EXPECT_EQ(Art::getBitmapData("assets/Rifle" + n + ".png")->get_height(), 170) << n;
+    const auto lock = Art::getBitmapData("assets/RifleLock" + n + ".png");
+    EXPECT_EQ(lock->get_width() % 3, 0) << n;
+    EXPECT_NO_THROW(Art::getBitmapData("assets/RifleBullet" + n + ".png"));
+    // The scope is centred on the pointer: odd sides.
+    const auto scope = Art::getBitmapData("assets/CursorScope" + n + ".png");
+    EXPECT_EQ(scope->get_width() % 2, 1) << n;
+    EXPECT_EQ(scope->get_height() % 2, 1) << n;
+  }
   const auto noise = Art::getBitmapData("assets/BorderCamNoise.png");
   EXPECT_GE(noise->get_width(), 80);
   EXPECT_GE(noise->get_height(), 50);
@@ -171,8 +211,10 @@ TEST_F(BorderContentTest, ThePicturesTextsAndSoundsTheSceneAsksFor) {
   for (const char* id : {"border_next", "border_announce0", "border_announce1", "border_announce2",
                          "border_comeback", "border_guardout", "border_bomber", "border_ilvra"})
     EXPECT_TRUE(Lang::text.resolve(id).has_value()) << id;
-  for (const char* id : {"border-foghorn", "speech-announce", "speech-out", "speech-bomber", "crowd-panic",
-                         "border-boom", "border-pan", "grenade-roll", "booth-boom"})
+  for (const char* id :
+       {"border-foghorn", "speech-announce", "speech-out", "speech-bomber", "crowd-panic", "border-boom",
+        "border-pan", "grenade-roll", "booth-boom", "border-alarm", "border-truckwreck", "border-gunshot",
+        "border-tranqshot", "rifle-unlock", "rifle-keyinsert", "rifle-cock", "button-drop", "booth-intro"})
     EXPECT_EQ(Speaker::soundDefs.count(id), 1u) << id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@
 
 namespace bordertest {
 
+// The colours of the test bullet holes, cell by cell.
+inline constexpr uint32_t kHoleColours[4] = {0xFF110000, 0xFF220000, 0xFF330000, 0xFF440000};
+inline constexpr uint32_t kRifleNormalColour = 0xFF206020;
+inline constexpr uint32_t kRifleChosenColour = 0xFFC0C020;
+
 // The booth as the border sees it, with every call written down.
 class FakeBooth : public border::IBooth {
  public:
@@ -35,6 +41,8 @@ class FakeBooth : public border::IBooth {
   bool timeUp = false;
   std::vector<std::string> calls;
   std::shared_ptr<kit::DisplayObject> dragging;
+  // When set, only this id finds the dragged item.
+  std::string draggingId;
 
   bool get_readyForNextTraveler() const override { return ready; }
   bool get_timeIsUp() const override { return timeUp; }
@@ -45,6 +53,7 @@ class FakeBooth : public border::IBooth {
   void startIntro() override { calls.push_back("startIntro"); }
   std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string& id) override {
     calls.push_back("getDraggingDeskItemWithId " + id);
+    if (!draggingId.empty() && id != draggingId) return nullptr;
     return dragging;
   }
 };
@@ -54,11 +63,14 @@ class FakeBooth : public border::IBooth {
 // the vehicles.
 inline std::vector<std::string> sceneFrames() {
   std::vector<std::string> names;
-  for (const char* look : {"Man0", "Man1", "Man2", "Target0", "Guard0", "Guard1", "Inspector0", "Boss0"}) {
+  for (const char* look :
+       {"Man0", "Man1", "Man2", "Target0", "Guard0", "Guard1", "Inspector0", "Boss0", "Enemy"}) {
     for (const std::string& name : walkerFrames(look)) names.push_back(name);
   }
-  for (const char* name : {"Guard0-IdleB0", "Guard0-IdleB1", "Guard1-IdleB0", "CarADrive0", "CarA-Side0",
-                           "CarA-Down0", "BossCar-Idle0", "BossCar-Side0", "BossCar-Down0", "Truck-Idle0"})
+  for (const char* name :
+       {"Guard0-IdleB0", "Guard0-IdleB1", "Guard1-IdleB0", "CarADrive0", "CarA-Side0", "CarA-Down0",
+        "BossCar-Idle0", "BossCar-Side0", "BossCar-Down0", "Truck-Idle0", "Truck-Side0", "Enemy-RideH0",
+        "Enemy-Parked0", "Enemy-Burnt0", "Boom0", "Boom1", "Boom2", "Grenade0", "Grenade1"})
     names.push_back(name);
   return names;
 }
@@ -78,7 +90,9 @@ inline std::shared_ptr<Day> makeTestDay() {
 // The border scene on a headless stage, with a fake booth, the scene
 // paths of tests/fixtures/border/Scene.xml and small pictures: a 720 x 103
 // street (its top two rows lighter), a 36 x 64 booth (normal above highlight), the wall, the tiles of
-// sceneFrames() and the camera's noise and palette. Every scene clock moves
+// sceneFrames(), the camera's noise and palette, a 100 x 10 wreck, four
+// bullet holes (cell i all of kHoleColours[i]) and the rifles (rifle 60
+// wide, lock 3 x 10 wide, 4 x 6 bullets). Every scene clock moves
 // 1/60 s an update; frame() runs one frame as the game does.
 class BorderSceneTest : public UiTest {
  public:
@@ -90,7 +104,9 @@ class BorderSceneTest : public UiTest {
     packPictures();
     std::vector<std::string> ids = {"button-down", "button-up", "text-reveal"};
     for (const char* id : {"crowd-panic", "speech-announce", "border-foghorn", "speech-out", "speech-bomber",
-                           "border-pan", "border-boom", "grenade-roll", "booth-boom"}) {
+                           "border-pan", "border-boom", "grenade-roll", "booth-boom", "border-alarm",
+                           "border-truckwreck", "border-gunshot", "border-tranqshot", "button-drop",
+                           "rifle-unlock", "rifle-keyinsert", "rifle-cock", "booth-intro"}) {
       rig.writeLevelWav(std::string("assets/sound/") + id + ".wav", 0.1, 30);
       ids.push_back(id);
     }
@@ -139,6 +155,15 @@ class BorderSceneTest : public UiTest {
     }
     atlas += "</TextureAtlas>";
     auto line = kit::BitmapData::create(2, 1, true, 0xFFE0E9C7);
+    auto wreck = kit::BitmapData::create(100, 10, true, 0xFF604030);
+    auto holes = kit::BitmapData::create(32, 8, true, 0);
+    for (int i = 0; i < 4; ++i) holes->fillRect(kit::Rectangle(i * 8, 0, 8, 8), kHoleColours[i]);
+    auto rifle = kit::BitmapData::create(60, 170, true, kRifleNormalColour);
+    rifle->fillRect(kit::Rectangle(0, 85, 60, 85), kRifleChosenColour);
+    auto lock = kit::BitmapData::create(30, 85, true, 0xFF101010);
+    lock->fillRect(kit::Rectangle(10, 0, 10, 85), 0xFF202020);
+    lock->fillRect(kit::Rectangle(20, 0, 10, 85), 0xFF303030);
+    auto bullet = kit::BitmapData::create(4, 6, true, 0xFFA08020);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> items = {
         {"assets/InspectLine.png", line->encodePng()},
         {"assets/CheckpointBack.png", back->encodePng()},
@@ -147,7 +172,14 @@ class BorderSceneTest : public UiTest {
         {"assets/BorderAnim.png", tiles->get_bitmapData()->encodePng()},
         {"assets/data/BorderAnim.xml", std::vector<uint8_t>(atlas.begin(), atlas.end())},
         {"assets/BorderCamNoise.png", noise->encodePng()},
-        {"assets/BorderCamPalette.png", palette->encodePng()}};
+        {"assets/BorderCamPalette.png", palette->encodePng()},
+        {"assets/CheckpointTruckWreck.png", wreck->encodePng()},
+        {"assets/BulletHoles.png", holes->encodePng()}};
+    for (const char* name : {"Tranq", "Kill"}) {
+      items.emplace_back(std::string("assets/Rifle") + name + ".png", rifle->encodePng());
+      items.emplace_back(std::string("assets/RifleLock") + name + ".png", lock->encodePng());
+      items.emplace_back(std::string("assets/RifleBullet") + name + ".png", bullet->encodePng());
+    }
     for (const auto& [path, picture] : pictures()) items.emplace_back(path, picture->encodePng());
     Art::loadBytes(Art::pack(items), "Art.dat");
   }

@@ -54,10 +54,20 @@ class BorderTest : public bordertest::BorderSceneTest {
 
 TEST_F(BorderTest, TheSceneIsBuiltInItsOrder) {
   makeBorder();
-  EXPECT_EQ(names(*border), (std::vector<std::string>{"scrollRootSprite", "whiteFlashBitmap"}));
+  EXPECT_EQ(names(*border),
+            (std::vector<std::string>{"scrollRootSprite", "rifleTranq", "rifleKill", "whiteFlashBitmap"}));
   EXPECT_EQ(names(*border->scrollRootSprite),
-            (std::vector<std::string>{"backgroundBitmap", "bombedWallBitmap", "tilemap", "outerBoothButton",
-                                      "callNextSpeechBubble", "bomberSpeechBubble"}));
+            (std::vector<std::string>{"backgroundBitmap", "truckWreckBitmap", "bombedWallBitmap", "tilemap",
+                                      "outerBoothButton", "callNextSpeechBubble", "bomberSpeechBubble"}));
+  // The wreck at the street's east end; the rifles at the right edge, out
+  // of sight, the kill rifle 10 pixels under the other.
+  EXPECT_EQ(border->truckWreckBitmap->get_x(), 620);
+  EXPECT_EQ(border->truckWreckBitmap->get_y(), 45);
+  EXPECT_FALSE(border->truckWreckBitmap->get_visible());
+  EXPECT_EQ(border->tranqRifleButton->get_y(), Layout::tranqRifleButtonY);
+  EXPECT_EQ(border->killRifleButton->get_y(), Layout::tranqRifleButtonY + 85 + 10);
+  EXPECT_EQ(border->killRifleButton->get_x(), 570);
+  EXPECT_FALSE(border->killRifleButton->get_visible());
   EXPECT_EQ(border->scrollRootSprite->get_scrollRect(), kit::Rectangle(0, 0, 720, 103));
   EXPECT_FALSE(border->bombedWallBitmap->get_visible());
   EXPECT_FALSE(border->whiteFlashBitmap->get_visible());

@@ -1,0 +1,122 @@
+// The two rifles by the street: switching them on for an attack, choosing
+// one, firing it at the street, and the scope pointer.
+#include <cmath>
+
+#include "border/Border.h"
+#include "border/Person.h"
+#include "border/RifleButton.h"
+#include "border/WaitingLine.h"
+#include "entrants/Day.h"
+#include "entrants/Feature.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/MouseEvent.h"
+#include "media/ShuffledSequence.h"
+#include "media/Speaker.h"
+
+namespace border {
+
+namespace {
+
+bool animIsBike(const Person& person) { return person.curAnimId.find("bike") != std::string::npos; }
+
+}  // namespace
+
+bool Border::set_snipingEnabled(bool on) {
+  if (!day->hasFeature(Feature::SNIPING)) return false;
+  snipingEnabled_ = on;
+  if (on) day->setAttackResultWithPriority(AttackResult::FAILED_DIDNOTHING());
+  const RifleState state = on ? RifleState::LOCKED : RifleState::OFF;
+  tranqRifleButton->set_state(state);
+  after(0.5, [this, state] { killRifleButton->set_state(state); });
+  return on;
+}
+
+void Border::rifleButton_onClick(RifleButton& button) {
+  killRifleButton->set_selected(&button == killRifleButton.get());
+  tranqRifleButton->set_selected(&button == tranqRifleButton.get());
+}
+
+RifleButton* Border::getSelectedRifleButton() const {
+  if (killRifleButton->get_selected()) return killRifleButton.get();
+  if (tranqRifleButton->get_selected()) return tranqRifleButton.get();
+  return nullptr;
+}
+
+void Border::hitBy(Person& person, const RifleButton& rifle) {
+  person.setPath(animIsBike(person) ? "bike-explode" : rifle.shotAnim);
+}
+
+void Border::snipe(const kit::Point& pos) {
+  const auto& picture = backgroundBitmap->get_bitmapData();
+  if (!(pos.x >= 0 && pos.x <= picture->get_width() && pos.y >= 0 && pos.y <= picture->get_height())) return;
+  RifleButton* rifle = getSelectedRifleButton();
+  if (rifle == nullptr || rifle->get_numBullets() < 1) return;
+  const bool tranq = rifle->isTranq;
+
+  rifle->set_numBullets(rifle->get_numBullets() - 1);
+  day->setAttackResultWithPriority(AttackResult::FAILED_FIREDGUN());
+  Speaker::play(rifle->soundId);
+
+  // The hole stays in the street for the rest of the day.
+  const int32_t n = bulletHoleSequence->getNext();
+  picture->copyPixels(*bulletHolesBitmapData,
+                      kit::Rectangle(n * kBulletHoleSize, 0, kBulletHoleSize, kBulletHoleSize),
+                      kit::Point(std::floor(pos.x - 4), std::floor(pos.y - 4)), nullptr, nullptr, true);
+  whiteFlashTime = clock.get_time();
+
+  // Copies of the lists: a path the hit walkers take may change them.
+  for (const auto& person : std::vector<std::shared_ptr<Person>>(waitingLine->people)) {
+    if (!person || person->isDead || !person->hitTestPoint(pos)) continue;
+    const bool target = person->prefix.find("Target") != std::string::npos;
+    hitBy(*person, *rifle);
+    day->setAttackResultWithPriority(target ? AttackResult::HIT_TARGET(tranq)
+                                            : AttackResult::HIT_INNOCENT(tranq));
+  }
+  for (const auto& person : leavingPeople) {
+    if (person->isDead || !person->hitTestPoint(pos)) continue;
+    hitBy(*person, *rifle);
+    day->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(tranq));
+  }
+  if (!runningPerson->isDead && runningPerson->hitTestPoint(pos)) {
+    day->setAttackResultWithPriority(AttackResult::SOLVED());
+    runningPerson->setPath(rifle->shotAnim);
+    if (enemies.empty()) stater.go("waiting-to-fade-to-night");
+  }
+  for (const auto& guard : guards) {
+    if (!guard || guard->isDead || !guard->hitTestPoint(pos)) continue;
+    hitBy(*guard, *rifle);
+    day->setAttackResultWithPriority(AttackResult::HIT_GUARD(tranq));
+    break;
+  }
+  for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
+    if (enemy->isDead || !enemy->hitTestPoint(pos)) continue;
+    hitBy(*enemy, *rifle);
+    day->setAttackResultWithPriority(AttackResult::SOLVED());
+  }
+  panic();
+}
+
+bool Border::checkSniped(const kit::Point& point, Person& person, const std::string& pathId) {
+  if (person.isDead || !person.hitTestPoint(point)) return false;
+  person.setPath(animIsBike(person) ? "bike-explode" : pathId);
+  return true;
+}
+
+void Border::debugSnipeAll() {
+  rifleButton_onClick(*tranqRifleButton);
+  tranqRifleButton->set_numBullets(kTranqRifleBullets);
+  for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
+    snipe(kit::Point(enemy->pos.x, enemy->pos.y - 9));
+  }
+  snipe(kit::Point(runningPerson->pos.x, runningPerson->pos.y - 9));
+}
+
+std::optional<std::string> Border::getCursorAssetName(const kit::Point& localPoint) {
+  if (!snipingEnabled_) return std::nullopt;
+  if (!backgroundBitmap->getBounds(this).containsPoint(localPoint)) return std::nullopt;
+  if (const RifleButton* rifle = getSelectedRifleButton()) return rifle->scopeAssetName;
+  return std::nullopt;
+}
+
+}  // namespace border
