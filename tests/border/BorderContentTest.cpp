@@ -19,9 +19,11 @@
 #include "border/CustomTileset.h"
 #include "border/Path.h"
 #include "border/Person.h"
+#include "border/RifleButton.h"
 #include "border/WaitingLine.h"
 #include "core/StringUtil.h"
 #include "data/Paths.h"
+#include "entrants/Feature.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -296,6 +298,81 @@ TEST_F(BorderContentTest, WritesTheBorderSheet) {
   kit::Files::writeBytes(path, out.encodePng());
   EXPECT_TRUE(kit::Files::exists(path));
   border->dispose();
+}
+
+// Attacks as the game draws them, each at a moment worth seeing: the
+// lorry in the wall with its men out and one of them shot (the holes, the
+// wreck behind it, the tranquilliser rifle out and chosen, the kill rifle
+// folded), and the motorbike coming along the yard. Each street at twice
+// its size, then the canvas as the player sees it, rifles and all.
+TEST_F(BorderContentTest, WritesTheAttackSheet) {
+  struct Moment {
+    Attack attack;
+    double seconds;
+  };
+  const std::vector<Moment> moments = {{Attack::TRUCK, 15.5}, {Attack::BIKE, 7.0}, {Attack::BIKERUNNER, 6.0}};
+  const int32_t scale = 2;
+  kit::BitmapData out(720 * scale, static_cast<int32_t>(moments.size()) * (103 + 8 + 320 + 8) * scale, false,
+                      0xFF202428);
+  int32_t y = 0;
+  for (const Moment& moment : moments) {
+    auto day = bordertest::makeTestDay();
+    Layout::initForWindow(1140, 640);
+    day->waitingLineLength = 20;
+    day->guardFlags = 0b11111;
+    day->featureFlags |= featureBit(Feature::SNIPING);
+    day->attack = moment.attack;
+    bordertest::FakeBooth booth;
+    Random::seed(48);
+    Clock::fixedFrameDelta = 1.0 / 60;
+    auto border = std::make_shared<border::Border>(*day, booth);
+    kit::Stage stage(570, 320);
+    stage.addChild(border);
+    Clock game;
+    game.start();
+    auto frames = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        border->onEnterFrame();
+        game.update();
+        Tweener::stepAll(game);
+        Stater::stepAll(game.get_dt());
+      }
+    };
+    frames(3);
+    if (moment.attack == Attack::TRUCK) border->sendTruck();
+    if (moment.attack == Attack::BIKE) border->sendBikeAttack();
+    if (moment.attack == Attack::BIKERUNNER) border->sendBikeRunner();
+    frames(moment.seconds);
+    if (moment.attack == Attack::TRUCK) {
+      // The player's key was turned long ago: the rifle is out and chosen.
+      border->tranqRifleButton->set_state(border::RifleState::UNLOCKED);
+      border->killRifleButton->set_state(border::RifleState::DOCKED);
+      frames(1.2);
+      border->rifleButton_onClick(*border->tranqRifleButton);
+      ASSERT_GE(border->enemies.size(), 2u);
+      const kit::Point at = border->enemies[1]->pos;
+      border->snipe(kit::Point(at.x, at.y - 9));
+      border->snipe(kit::Point(at.x + 30, at.y + 20));
+      EXPECT_TRUE(border->enemies[1]->isDead);
+      frames(0.6);
+    }
+    kit::Matrix street;
+    street.scale(scale, scale);
+    street.translate(0, y * scale);
+    out.draw(*border->scrollRootSprite, &street);
+    y += 103 + 8;
+    kit::Matrix canvas;
+    canvas.scale(scale, scale);
+    canvas.translate(0, y * scale);
+    out.fillRect(kit::Rectangle(0, y * scale, 570 * scale, 320 * scale), 0xFF3A4048);
+    out.draw(*border, &canvas);
+    y += 320 + 8;
+    border->dispose();
+    Tweener::stopAll();
+  }
+  const std::string path = std::string(CHECKPOINT_BUILD_DIR) + "/attack-sheet.png";
+  kit::Files::writeBytes(path, out.encodePng());
+  EXPECT_TRUE(kit::Files::exists(path));
 }
 
 }  // namespace
