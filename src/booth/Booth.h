@@ -1,0 +1,346 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booth/inspect/Inspectable.h"
+#include "border/IBooth.h"
+#include "core/Clock.h"
+#include "core/EventDisposer.h"
+#include "core/IDisposableAuto.h"
+#include "core/Stater.h"
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+#include "kit/Sprite.h"
+#include "papers/Approval.h"
+#include "rules/engine/EngineEvent.h"
+#include "rules/engine/EnginePaper.h"
+
+class Day;
+class MouseCapture;
+
+namespace kit {
+class BitmapData;
+class Bitmap;
+class DisplayObject;
+class KeyboardEvent;
+class MouseEvent;
+}  // namespace kit
+namespace pxBitmapFont {
+class PxTextField;
+}
+namespace stash {
+class StashedBooth;
+}
+namespace ui {
+class Button;
+class RevealTextField;
+class SpeechChat;
+class TouchGlows;
+}  // namespace ui
+namespace border {
+class Border;
+class BorderCam;
+}  // namespace border
+
+namespace booth {
+
+class BoothEngine;
+class ConsoleSprite;
+class Curtain;
+class DeskItem;
+class DropButton;
+class Env;
+class Filer;
+class InspectMode;
+class Paper;
+class Shutter;
+class StampTray;
+class TravelerSprite;
+
+// The lower half of the day screen: the inspector's booth. The wall with
+// its window (shutter, entrant, search curtain, speech column), the counter,
+// the desk with its documents, the console, the action buttons that drop
+// in, the stamp tray and the inspect overlay.
+//
+// The booth owns the day's visit engine, its own shift clock and a
+// named-state machine that walks each visit from arrival to departure
+// ("off", "intro", "intro-instant", "empty", "entering", "welcoming",
+// "working", "waiting-to-detain", "detaining", "busy-with-border",
+// "poisoned", "waiting-to-leave", "resisting", "leaving", "done") and tells
+// the engine each step of it. It turns what the player does on the desk
+// into engine calls by document id, and what the engine asks for into
+// states and furniture moves.
+//
+// The day screen builds it with the day (after Layout::init, before the
+// border scene, which is given it as its border::IBooth), binds the five
+// game callbacks below, calls onEnterFrame once a frame before the
+// border's, hands it every key press, takes and restores its snapshot, and
+// disposes it once. Positions are canvas pixels of the booth (its origin
+// is the top-left corner of the booth strip); pointer positions arrive in
+// stage pixels.
+//
+// Files: Booth.cpp (construction, layers, lookups, disposal),
+// BoothStates.cpp (the visit states, the shift clock, the frame),
+// BoothEngineHandlers.cpp (what the engine asks for), BoothDesk.cpp (the
+// desk items' callbacks, stamps, buttons, shutter switch, inspect
+// overlay), BoothHazards.cpp (time bomb, poison, screws, wires, custom
+// links, debug hooks), BoothInput.cpp (mouse and keys), BoothStash.cpp
+// (snapshot).
+class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto {
+ public:
+  // What a test (or a later screen) may put in place of the booth's own
+  // parts; an unset maker gives the booth's default.
+  struct Options {
+    // The stamp tray of the day (its date is the day's).
+    std::function<std::shared_ptr<StampTray>(const Day& day)> makeStampTray;
+    // Inspect mode, made only on days with the INSPECT feature; without a
+    // maker (and until inspect mode exists) such a day has none.
+    std::function<std::shared_ptr<InspectMode>(Booth& booth, bool gateDenial)> makeInspectMode;
+  };
+
+  // The booth's pictures, in the asset pack.
+  static constexpr const char* kWallPath = "assets/BoothWall.png";
+  static constexpr const char* kCounterPath = "assets/Counter.png";
+  static constexpr const char* kDeskPath = "assets/Desk.png";
+  static constexpr const char* kConsoleUnderPath = "assets/ConsoleUnder.png";
+  static constexpr const char* kConsoleOverPath = "assets/ConsoleOver.png";
+  static constexpr const char* kHeaderPath = "assets/BoothHeader.png";
+  static constexpr const char* kShutterSwitchDownPath = "assets/ShutterSwitchDown.png";
+  static constexpr const char* kShutterSwitchUpPath = "assets/ShutterSwitchUp.png";
+  static constexpr const char* kFingerprintButtonPath = "assets/FingerprintButton.png";
+  static constexpr const char* kSearchButtonPath = "assets/SearchButton.png";
+  static constexpr const char* kDetainButtonPath = "assets/DetainButton.png";
+  static constexpr const char* kPoisonPowderPath = "assets/rerivi/PoisonPowder3.png";
+  static constexpr const char* kHintFont = "ui_regular";
+  static constexpr const char* kFadeFont = "title_tall";
+  // Seconds from the start of a time bomb to its explosion.
+  static constexpr double kTimeBombSeconds = 60;
+  // The visit states, in the order added.
+  static const char* const kStateNames[15];
+
+  // The booth's content problems for the day, before anything is built:
+  // each missing picture or font it needs, as "Missing picture: <path>" or
+  // "Font not found: <id>"; empty when the booth can be built. The day
+  // screen checks this (with the day's own data) before building, so a bad
+  // pack never leaves a half-built booth.
+  static std::vector<std::string> findContentProblems(const Day& day);
+
+  // Builds the booth of the day and leaves it in "off" under its black
+  // cover with the day's date. Needs Layout::init. Throws "Font not found:
+  // <id>" or the asset pack's error for a missing piece; nothing is left
+  // running then (no sound, no state machine on the stepping list).
+  explicit Booth(std::shared_ptr<Day> day, Options options = {});
+  static std::shared_ptr<Booth> create(std::shared_ptr<Day> day, Options options = {});
+  ~Booth() override;
+  Booth(const Booth&) = delete;
+  Booth& operator=(const Booth&) = delete;
+
+  // --- what the booth asks of the game (the day screen binds them) ---------
+  // Build and store the day snapshot now (between two entrants); the
+  // screen calls makeStash for the booth's part.
+  std::function<void()> whenMakeDayStash;
+  // Change to that screen with the ordinary fade ("night" at the end of the
+  // shift).
+  std::function<void(const std::string& screen)> whenFadeToScreen;
+  // The game ends with this ending.
+  std::function<void(const std::string& endId)> whenFadeToEnd;
+  // A white flash of that many seconds that ends on the title screen.
+  std::function<void(double duration)> whenFlashToTitle;
+  // Shake the whole picture (seconds, magnitude).
+  std::function<void(double duration, double magnitude)> whenShake;
+
+  // --- border::IBooth (the border scene calls these) -----------------------
+  bool get_readyForNextTraveler() const override;
+  bool get_timeIsUp() const override;
+  void onCallingNextTraveler() override;
+  void acceptNextTraveler() override;
+  void goBusyWithBorder() override;
+  void onGuardsReadyToDetain() override;
+  void startIntro() override;
+  std::shared_ptr<kit::DisplayObject> getDraggingDeskItemWithId(const std::string& id) override;
+
+  // --- the day screen ------------------------------------------------------
+  // The frame: the clock, the drags, the desk items, the read-outs, the
+  // sounds, the time bomb, the end-of-shift chime, the camera monitors.
+  // The state machine itself is stepped by Stater::stepAll after it.
+  void onEnterFrame();
+  // Every key press the screen receives (repeats, Escape already taken out).
+  void onKeyDown(kit::KeyboardEvent& event);
+  // The booth's part of the day snapshot (taken in "empty").
+  std::shared_ptr<stash::StashedBooth> makeStash() const;
+  // Puts a saved booth back into a booth just built for the same day; the
+  // booth ends in "empty". False when the snapshot does not fit: the
+  // caller discards this booth and builds a fresh one.
+  bool restoreFromStash(const stash::StashedBooth& stashed);
+  // The border scene of the day, handed to the camera monitors.
+  void set_border(border::Border* scene);
+  // Releases everything the booth holds (sounds, listeners, state
+  // machines, display objects, the engine's callbacks); once, later calls
+  // do nothing. The destructor calls it too.
+  void dispose();
+  bool get_disposed() const { return disposed_; }
+
+  // --- the visit -----------------------------------------------------------
+  bool isBefore6PM() const;
+  // The current state's name.
+  std::string get_stateName() const;
+  Env& get_env() const;
+  void hideTransientRerivi();
+  bool updateHidingRerivi();
+
+  // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------
+  void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi);
+  void engine_onPaperRemoved(const std::string& id);
+  void engine_onSpeak(const std::string& text, bool byInspector);
+  void engine_onPaperPageUpdated(const std::string& id);
+  void engine_onWantShutterOpenOrClosed(bool open);
+  void engine_onWantLeaveEarly();
+  void engine_onWantResist();
+  void engine_onWantCustomAction(const std::string& action);
+  void engine_onActionEnabledOrDisabled(EngineAction action, bool enabled);
+  void engine_onWantEnd(const std::string& endId);
+
+  // --- desk handlers (BoothDesk.cpp) ---------------------------------------
+  void deskItem_onGiven(DeskItem& item);
+  void deskItem_onPutInFiler(DeskItem& item, bool firstTime);
+  void deskItem_onRemoveFromFiler(DeskItem& item, bool firstTime);
+  void deskItem_onHidden(DeskItem& item);
+  void deskItem_onMounted(DeskItem& item, bool mounted);
+  bool deskItem_testGiveable(DeskItem& item);
+  // A stamp came down (the tray's ink callback): prints into the topmost
+  // stampable open page under it and tells the engine, or presses links.
+  void onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
+                       const kit::Point& stagePos, const std::string& inkId = "");
+  // Prints into the first of `papers` that takes the imprint and tells the
+  // engine a stamp of that kind; null, calling nothing, when none takes it.
+  Paper* applyStampInk(const std::vector<Paper*>& papers, ApprovalType type,
+                       const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
+                       const std::string& inkId = "");
+  void dropButton_onClick(DropButton& button);
+  void shutterSwitch_onClick();
+  void inspectUi_onOpen();
+  void inspectUi_onDenialEnabledClick();
+  void inspectUi_onInterrogateClick();
+  void inspectUi_onErrorFound(const std::vector<std::string>& errors);
+
+  // --- lookups (Booth.cpp) -------------------------------------------------
+  Paper* getPaperForDeskItem(const DeskItem& item) const;
+  // Every document, topmost first.
+  std::vector<Paper*> getSortedRerivi() const;
+  // The first document whose id with index is `id`; null for none.
+  Paper* findPaper(const std::string& idWithIndex) const;
+  // The open document under the mouse, topmost first; null for none.
+  Paper* getFocusedPaperOnDesk() const;
+  DeskItem* getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const;
+  std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) const;
+  std::vector<Inspectable> getAllVisibleInspectables() const;
+
+  // --- hazards and links (BoothHazards.cpp) --------------------------------
+  void timeBombExplode();
+  void paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, const kit::Rectangle& rect);
+
+  // --- pointer (BoothInput.cpp) --------------------------------------------
+  void this_onMouseDown(kit::MouseEvent& event);
+  void this_onMouseDrag(kit::MouseEvent& event);
+  void this_onMouseUp(kit::MouseEvent& event);
+  void this_onMouseDoubleClick(kit::MouseEvent& event);
+
+  // --- development hooks (BoothHazards.cpp; never called in play) ----------
+  // Hands back the entrant's document with that id with index, as if dragged
+  // over the counter (true when it went).
+  bool debugGive(const std::string& idWithIndex);
+  // Hands back every entrant document the engine lets go.
+  void debugGiveAll();
+  // Stamps every stampable document of the entrant with that kind.
+  void debugStampAll(ApprovalType type);
+  bool debugHasPaper(const std::string& idWithIndex) const;
+  void debugConfiscatePassport();
+  // Follows a link on the first document of that kind id.
+  void debugClickLink(const std::string& paperId, const std::string& link);
+  void applyNextQuedOp();
+  void updateDebugErrorFlag();
+
+  // --- fields --------------------------------------------------------------
+  std::unique_ptr<BoothEngine> engine;
+  std::shared_ptr<kit::Bitmap> wallBitmap;
+  std::shared_ptr<ConsoleSprite> consoleSprite;
+  std::shared_ptr<kit::Sprite> deskSprite;
+  // Every document in the booth, in the order added.
+  std::vector<std::unique_ptr<Paper>> rerivi;
+  std::shared_ptr<kit::Sprite> reriviRootSprite;
+  std::shared_ptr<kit::Sprite> plaquesRootSprite;
+  std::shared_ptr<kit::Bitmap> counterBitmap;
+  std::shared_ptr<kit::Bitmap> consoleUnderOverBitmap;
+  std::shared_ptr<kit::Bitmap> deskBitmap;
+  std::shared_ptr<pxBitmapFont::PxTextField> dragHintTextField;
+  std::shared_ptr<kit::Sprite> dropButtonClipSprite;
+  std::shared_ptr<border::BorderCam> borderCamL;
+  std::shared_ptr<border::BorderCam> borderCamR;
+  std::shared_ptr<Shutter> shutter;
+  std::shared_ptr<TravelerSprite> travelerSprite;
+  std::shared_ptr<InspectMode> inspectUi;
+  std::shared_ptr<StampTray> stampBar;
+  std::shared_ptr<ui::Button> shutterSwitchButton;
+  Clock clock;
+  Stater stater;
+  EventDisposer eventDisposer;
+  std::unique_ptr<MouseCapture> mouseCapture;
+  std::shared_ptr<ui::SpeechChat> speechChat;
+  std::shared_ptr<DropButton> fingerprintButton;
+  std::shared_ptr<DropButton> searchButton;
+  std::shared_ptr<DropButton> detainButton;
+  std::vector<Inspectable> nonPaperInspectables;
+  std::shared_ptr<kit::Sprite> fadeSprite;
+  std::shared_ptr<ui::RevealTextField> fadeTextField;
+  std::shared_ptr<kit::Bitmap> headerBitmap;
+  bool waitingForFirstTraveler = true;
+  std::shared_ptr<Day> day;
+  int32_t borderAmbientPlayId = -1;
+  int32_t boothAmbientPlayId = -1;
+  // Null on days without the filer.
+  std::shared_ptr<Filer> filer;
+  std::shared_ptr<Curtain> curtain;
+  int32_t stayingReriviRevealOnDeskIndex = 0;
+  std::vector<std::string> stayingPaperIdsAtStart;
+  // Shift time at which a time bomb started; 0: none running.
+  double timeBombStartTime = 0;
+  double timeBombBeepCountdown = 0;
+  // Development aids: null unless a development tool sets them.
+  std::shared_ptr<kit::DisplayObject> debugFactsOverlay;
+  std::shared_ptr<kit::Sprite> debugErrorFlagSprite;
+  std::shared_ptr<std::vector<std::string>> debugNonInterrogatedFactPaths;
+  // Refreshes debugFactsOverlay while it is shown (set with it).
+  std::function<void()> debugRefreshFactsOverlay;
+  // Drags in progress by pointer id (the mouse is 0): the item and the
+  // pointer's latest stage point.
+  struct Dragging {
+    std::shared_ptr<DeskItem> deskItem;
+    kit::Point stagePoint;
+  };
+  std::map<int32_t, Dragging> draggingDeskItems;
+  std::shared_ptr<ui::TouchGlows> touchGlows;
+  std::shared_ptr<kit::Bitmap> grabDeskItemGraceBitmap;
+
+  void listMembers(MemberDisposal& members) override;
+
+ private:
+  void buildLayers();
+  void buildStates();
+  void addLayers();
+  void raise(const EngineEvent& event);
+  void testVisitFinished();
+  void stepTimeBomb();
+  void updateAmbience();
+  std::shared_ptr<Env> sharedEnv() const;
+
+  Options options_;
+  bool disposed_ = false;
+};
+
+}  // namespace booth
