@@ -20,6 +20,7 @@
 #include "papers/Approval.h"
 #include "rules/engine/EngineEvent.h"
 #include "rules/engine/EnginePaper.h"
+#include "ui/Dragging.h"
 
 class Day;
 class MouseCapture;
@@ -317,12 +318,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto 
   std::shared_ptr<std::vector<std::string>> debugNonInterrogatedFactPaths;
   // Refreshes debugFactsOverlay while it is shown (set with it).
   std::function<void()> debugRefreshFactsOverlay;
-  // Drags in progress by pointer id (the mouse is 0): the item and the
-  // pointer's latest stage point.
-  struct Dragging {
-    std::shared_ptr<DeskItem> deskItem;
-    kit::Point stagePoint;
-  };
+  // Drags in progress by pointer id (the mouse is 0).
   std::map<int32_t, Dragging> draggingDeskItems;
   std::shared_ptr<ui::TouchGlows> touchGlows;
   std::shared_ptr<kit::Bitmap> grabDeskItemGraceBitmap;
@@ -341,6 +337,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto 
 
   Options options_;
   bool disposed_ = false;
+  // Documents the engine took away, kept until the next frame: one may be
+  // taken while a call of its own is still running.
+  std::vector<std::unique_ptr<Paper>> removedRerivi_;
 };
 
 }  // namespace booth

@@ -1,0 +1,540 @@
+#include "booth/Booth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/ConsoleSprite.h"
+#include "booth/furniture/Curtain.h"
+#include "booth/furniture/DropButton.h"
+#include "booth/furniture/Filer.h"
+#include "booth/furniture/Shutter.h"
+#include "booth/furniture/TravelerSprite.h"
+#include "booth/paper/Paper.h"
+#include "booth/scene/FadeCover.h"
+#include "booth/scene/InspectMode.h"
+#include "booth/scene/StampTray.h"
+#include "border/BorderCam.h"
+#include "core/Helper.h"
+#include "core/MemberDisposal.h"
+#include "core/MouseCapture.h"
+#include "core/Util.h"
+#include "data/Facts.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "entrants/Day.h"
+#include "entrants/Feature.h"
+#include "entrants/GameState.h"
+#include "entrants/Upgrade.h"
+#include "kit/BitmapData.h"
+#include "kit/Stage.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PxTextField.h"
+#include "media/Speaker.h"
+#include "media/UtilMedia.h"
+#include "persistence/stash/StashedBooth.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/RevealTextField.h"
+#include "ui/SpeechChat.h"
+
+namespace booth {
+
+namespace {
+
+// The tray of a booth built without one: nothing to stamp with, never open.
+class BoothNoStampTray : public StampTray {
+ public:
+  void addToParent(kit::DisplayObjectContainer&, kit::DisplayObjectContainer&) override {}
+  bool get_open() const override { return false; }
+  bool set_open(bool) override { return false; }
+  bool set_enabled(bool enabled) override { return enabled; }
+  bool set_reasonStampEnabled(bool enabled) override { return enabled; }
+  void set_whenApplyInk(InkCallback) override {}
+  void set_whenOpened(std::function<void()>) override {}
+  std::shared_ptr<kit::BitmapData> getInk(const std::string&) const override { return nullptr; }
+  void dispose() override {}
+};
+
+std::shared_ptr<kit::Bitmap> boothPicture(const char* path) {
+  return std::make_shared<kit::Bitmap>(Art::getBitmapData(path));
+}
+
+bool hasUpgrade(Upgrade upgrade) {
+  return GameState::instance != nullptr && GameState::instance->hasUpgrade(upgrade);
+}
+
+}  // namespace
+
+const char* const Booth::kStateNames[15] = {
+    "off",      "intro",     "intro-instant",    "empty",   "entering",
+    "welcoming", "working",  "waiting-to-detain", "detaining", "busy-with-border",
+    "poisoned", "waiting-to-leave", "resisting", "leaving", "done"};
+
+std::vector<std::string> Booth::findContentProblems(const Day& day) {
+  std::vector<std::string> problems;
+  std::vector<std::string> pictures = {kWallPath,
+                                       kCounterPath,
+                                       kDeskPath,
+                                       Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath,
+                                       kShutterSwitchDownPath,
+                                       kShutterSwitchUpPath,
+                                       kFingerprintButtonPath,
+                                       kSearchButtonPath,
+                                       kDetainButtonPath,
+                                       DeskItem::kGiveIconPath,
+                                       "assets/Shutter.png",
+                                       "assets/Curtain.png"};
+  if (Layout::boothHeaderHeight != 0) pictures.emplace_back(kHeaderPath);
+  if (day.hasFeature(Feature::FILER)) pictures.emplace_back("assets/Filer.png");
+  for (const auto& path : pictures) {
+    if (!Art::has(path)) problems.push_back("Missing picture: " + path);
+  }
+  for (const char* font : {kHintFont, kFadeFont}) {
+    try {
+      data::Fonts::get(font);
+    } catch (const std::exception&) {
+      problems.push_back(std::string("Font not found: ") + font);
+    }
+  }
+  if (day.hasFeature(Feature::FILER)) {
+    if (!day.confiscationId || !data::Facts::getConfiscationRuleDesc(*day.confiscationId)) {
+      problems.push_back("No confiscation rule for the filer: day " + std::to_string(day.id));
+    }
+  }
+  return problems;
+}
+
+Booth::Booth(std::shared_ptr<Day> day_, Options options) : day(std::move(day_)), options_(std::move(options)) {
+  if (!day) throw std::invalid_argument("The booth needs a day");
+  // Everything that can be missing is looked for first, so that a bad pack
+  // throws before anything is built or started.
+  const auto problems = findContentProblems(*day);
+  if (!problems.empty()) throw std::runtime_error(problems.front());
+
+  set_scrollRect(kit::Rectangle(0, 0, Layout::booth.width, Layout::booth.height));
+  clock.maxDeltaTime = 0.1;
+  clock.start();
+
+  engine = std::make_unique<BoothEngine>(day);
+  engine->whenReriviAdded = [this](const std::vector<EnginePaperPtr>& r) { engine_onReriviAdded(r); };
+  engine->whenPaperRemoved = [this](const std::string& id) { engine_onPaperRemoved(id); };
+  engine->whenSpeak = [this](const std::string& text, bool by) { engine_onSpeak(text, by); };
+  engine->whenWantShutterOpenOrClosed = [this](bool open) { engine_onWantShutterOpenOrClosed(open); };
+  engine->whenPaperPageUpdated = [this](const std::string& id) { engine_onPaperPageUpdated(id); };
+  engine->whenWantLeaveEarly = [this] { engine_onWantLeaveEarly(); };
+  engine->whenActionEnabledOrDisabled = [this](EngineAction a, bool on) {
+    engine_onActionEnabledOrDisabled(a, on);
+  };
+  engine->whenWantResist = [this] { engine_onWantResist(); };
+  engine->whenWantCustomAction = [this](const std::string& name) { engine_onWantCustomAction(name); };
+  engine->whenWantEnd = [this](const std::string& endId) { engine_onWantEnd(endId); };
+
+  mouseCapture = std::make_unique<MouseCapture>(
+      *this, [this](kit::MouseEvent& e) { this_onMouseDown(e); }, [this](kit::MouseEvent& e) { this_onMouseUp(e); },
+      [this](kit::MouseEvent& e) { this_onMouseDoubleClick(e); });
+  mouseCapture->whenMouseDrag = [this](kit::MouseEvent& e) { this_onMouseDrag(e); };
+  mouseCapture->forceSingleTouch = !hasUpgrade(Upgrade::BOOTH_MULTITOUCH);
+
+  stayingPaperIdsAtStart = engine->env->getStayingPaperIds();
+  set_y(Layout::booth.y);
+
+  if (day->hasFeature(Feature::INSPECT) && options_.makeInspectMode) {
+    inspectUi = options_.makeInspectMode(*this, day->hasFeature(Feature::GATE_DENIAL));
+    if (inspectUi) {
+      inspectUi->whenOpen = [this] { inspectUi_onOpen(); };
+      inspectUi->whenDenialEnabledClick = [this] { inspectUi_onDenialEnabledClick(); };
+      inspectUi->whenInterrogateClick = [this] { inspectUi_onInterrogateClick(); };
+      inspectUi->whenErrorFound = [this](const std::vector<std::string>& e) { inspectUi_onErrorFound(e); };
+    }
+  }
+
+  nonPaperInspectables = {Inspectable("Booth/Counter", Layout::inspectableCounter),
+                          Inspectable("Booth/Face", Layout::inspectableFace),
+                          Inspectable("Booth/Clock", Layout::inspectableClock),
+                          Inspectable("Booth/Weight", Layout::inspectableWeight)};
+
+  buildLayers();
+  addLayers();
+  consoleSprite->set_date(day->date);
+
+  borderAmbientPlayId = Speaker::play("border-ambient");
+  boothAmbientPlayId = Speaker::play("booth-ambient");
+  Speaker::setVolume(borderAmbientPlayId, 0, false);
+  Speaker::setVolume(boothAmbientPlayId, 0, false);
+
+  buildStates();
+  engine->start();
+  stater.go("off", true);
+}
+
+std::shared_ptr<Booth> Booth::create(std::shared_ptr<Day> day, Options options) {
+  return std::make_shared<Booth>(std::move(day), std::move(options));
+}
+
+Booth::~Booth() { dispose(); }
+
+void Booth::buildLayers() {
+  wallBitmap = boothPicture(kWallPath);
+  wallBitmap->set_x(Layout::wall.x);
+  wallBitmap->set_y(Layout::wall.y);
+  counterBitmap = boothPicture(kCounterPath);
+  Layout::centerX(*counterBitmap, Layout::counter);
+
+  if (Layout::borderCamRectL && Layout::borderCamRectR) {
+    borderCamL = std::make_shared<border::BorderCam>(*Layout::borderCamRectL, true);
+    borderCamR = std::make_shared<border::BorderCam>(*Layout::borderCamRectR, false);
+  }
+
+  consoleSprite = ConsoleSprite::create();
+  consoleSprite->set_x(Layout::console.x);
+  consoleSprite->set_y(Layout::console.y);
+  consoleUnderOverBitmap = boothPicture(Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath);
+  Layout::centerX(*consoleUnderOverBitmap, Layout::console);
+
+  deskSprite = std::make_shared<kit::Sprite>();
+  deskBitmap = boothPicture(kDeskPath);
+  deskBitmap->set_x(Layout::desk.x);
+  deskBitmap->set_y(Layout::desk.y);
+  deskSprite->addChild(deskBitmap);
+
+  // The hint at the desk's foot, until the first documents cover it.
+  dragHintTextField = data::Fonts::get(kHintFont)->makeTextField();
+  dragHintTextField->set_color(0x322525);
+  dragHintTextField->set_text(Lang::text.get("booth_dragdocs"));
+  const double cx = std::floor(Layout::desk.x + Layout::desk.width / 2);
+  dragHintTextField->set_x(std::floor(cx - dragHintTextField->get_width() / 2));
+  dragHintTextField->set_y(Layout::desk.bottom() - 5 - dragHintTextField->get_height());
+  dragHintTextField->set_background(true);
+  dragHintTextField->set_backgroundColor(0x191212);
+  dragHintTextField->set_paddingX(6);
+  dragHintTextField->set_paddingY(2);
+  deskSprite->addChild(dragHintTextField);
+
+  shutterSwitchButton = ui::Button::create();
+  shutterSwitchButton->addMode("down", Art::getBitmapData(kShutterSwitchDownPath));
+  shutterSwitchButton->addMode("up", Art::getBitmapData(kShutterSwitchUpPath));
+  shutterSwitchButton->set_x(Layout::shutterSwitch.x);
+  shutterSwitchButton->set_y(Layout::shutterSwitch.y);
+  shutterSwitchButton->whenClick = [this](ui::Button&) { shutterSwitch_onClick(); };
+
+  stampBar = options_.makeStampTray ? options_.makeStampTray(*day) : nullptr;
+  if (!stampBar) stampBar = std::make_shared<BoothNoStampTray>();
+  stampBar->set_whenApplyInk([this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
+                                    const kit::Point& stagePos,
+                                    const std::string& inkId) { onApplyStampInk(type, ink, stagePos, inkId); });
+
+  travelerSprite = TravelerSprite::create(Layout::wall.width);
+  shutter = Shutter::create(shutterSwitchButton, travelerSprite, day->getFirstTravelerIsSecretPolice());
+  shutter->set_x(Layout::wall.x);
+  shutter->set_y(Layout::wall.y);
+  curtain = Curtain::create(travelerSprite);
+  speechChat = std::make_shared<ui::SpeechChat>(Layout::wall.width);
+  speechChat->set_x(Layout::wall.x);
+  speechChat->set_y(Layout::wall.y);
+
+  if (day->hasFeature(Feature::FILER)) {
+    filer = Filer::create(data::Facts::getConfiscationRuleDesc(day->confiscationId.value_or("")).value_or(""));
+    filer->set_x(Layout::filer.x);
+    filer->whenOpened = [this] {
+      if (stampBar) stampBar->set_open(false);
+    };
+    stampBar->set_whenOpened([this] {
+      if (filer) filer->closeIfOpen();
+    });
+  }
+
+  dropButtonClipSprite = std::make_shared<kit::Sprite>();
+  dropButtonClipSprite->set_x(Layout::desk.x);
+  dropButtonClipSprite->set_y(Layout::desk.y);
+  dropButtonClipSprite->set_scrollRect(kit::Rectangle(0, 0, Layout::desk.width, Layout::desk.height));
+  const auto makeButton = [this](const char* path, kit::Point at, const char* name) {
+    auto button = DropButton::create(path);
+    button->set_x(at.x);
+    if (name != nullptr) button->set_name(name);
+    button->whenClick = [this](ui::Button& b) { dropButton_onClick(static_cast<DropButton&>(b)); };
+    dropButtonClipSprite->addChild(button);
+    return button;
+  };
+  fingerprintButton = makeButton(kFingerprintButtonPath, Layout::fingerprintButton, nullptr);
+  searchButton = makeButton(kSearchButtonPath, Layout::searchButton, "boothSearchButton");
+  detainButton = makeButton(kDetainButtonPath, Layout::detainButton, "boothDetainButton");
+
+  if (Layout::boothHeaderHeight != 0) {
+    headerBitmap = boothPicture(kHeaderPath);
+    Layout::centerX(*headerBitmap, Layout::booth);
+    headerBitmap->set_y(Layout::boothHeaderHeight - headerBitmap->get_height());
+  }
+  if (Layout::grabDeskItemGraceRect) {
+    const kit::Rectangle& r = *Layout::grabDeskItemGraceRect;
+    grabDeskItemGraceBitmap = Util::makeFillBitmap(static_cast<int32_t>(r.width),
+                                                   static_cast<int32_t>(r.height), 0xFF000000);
+    grabDeskItemGraceBitmap->set_x(r.x);
+    grabDeskItemGraceBitmap->set_y(r.y);
+  }
+
+  // The cover with the day's date (and title).
+  auto cover = std::make_shared<FadeCover>();
+  fadeSprite = cover;
+  fadeSprite->set_mouseEnabled(false);
+  fadeSprite->set_mouseChildren(false);
+  const auto w = static_cast<int32_t>(Layout::booth.width);
+  const auto h = static_cast<int32_t>(Layout::booth.height);
+  fadeSprite->addChild(Util::makeFillBitmap(w, h, 0xFF000000));
+  fadeTextField = ui::RevealTextField::create(kFadeFont);
+  fadeTextField->set_color(0xFFFFFF);
+  fadeTextField->set_multiLine(true);
+  std::string text = Util::formatVerboseDate(day->date);
+  if (!day->title.empty()) text += "\n" + day->title;
+  fadeTextField->set_text(text);
+  // Measured whole, before the reveal shows only its first letter.
+  auto measure = data::Fonts::get(kFadeFont)->makeTextField();
+  measure->set_multiLine(true);
+  measure->set_text(text);
+  fadeTextField->set_x(std::floor(w / 2.0 - measure->get_width() / 2));
+  fadeTextField->set_y(std::floor(h / 2.0 - measure->get_height() / 2 - 20));
+  fadeTextField->stepReveal();
+  fadeSprite->addChild(fadeTextField);
+
+  reriviRootSprite = std::make_shared<kit::Sprite>();
+  reriviRootSprite->set_name("boothRerivi");
+  plaquesRootSprite = std::make_shared<kit::Sprite>();
+  plaquesRootSprite->set_name("boothPlaques");
+  if (filer) reriviRootSprite->addChild(filer);
+}
+
+void Booth::addLayers() {
+  if (grabDeskItemGraceBitmap) addChild(grabDeskItemGraceBitmap);
+  addChild(wallBitmap);
+  addChild(plaquesRootSprite);
+  addChild(shutter);
+  addChild(curtain);
+  addChild(counterBitmap);
+  if (borderCamL) addChild(borderCamL);
+  if (borderCamR) addChild(borderCamR);
+  if (Layout::consoleWidgetsOverPaper) {
+    addChild(consoleUnderOverBitmap);
+  } else {
+    addChild(consoleSprite);
+  }
+  addChild(deskSprite);
+  addChild(shutterSwitchButton);
+  addChild(reriviRootSprite);
+  if (Layout::consoleWidgetsOverPaper) {
+    addChild(consoleSprite);
+  } else {
+    addChild(consoleUnderOverBitmap);
+  }
+  addChild(dropButtonClipSprite);
+  stampBar->addToParent(*this, *dropButtonClipSprite);
+  addChild(speechChat);
+  if (headerBitmap) addChild(headerBitmap);
+  if (inspectUi && inspectUi->get_displayObject()) addChild(inspectUi->get_displayObject());
+  if (debugErrorFlagSprite) addChild(debugErrorFlagSprite);
+  addChild(fadeSprite);
+}
+
+void Booth::set_border(border::Border* scene) {
+  if (borderCamL) borderCamL->border = scene;
+  if (borderCamR) borderCamR->border = scene;
+}
+
+Env& Booth::get_env() const { return *engine->env; }
+
+std::shared_ptr<Env> Booth::sharedEnv() const {
+  // The engine owns the environment for the booth's whole life; the papers
+  // only borrow it.
+  return std::shared_ptr<Env>(std::shared_ptr<Env>(), engine->env.get());
+}
+
+std::string Booth::get_stateName() const {
+  for (const char* name : kStateNames) {
+    if (stater.isInState(name)) return name;
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------- lookups
+
+Paper* Booth::getPaperForDeskItem(const DeskItem& item) const {
+  for (const auto& paper : rerivi) {
+    if (paper->deskItem.get() == &item) return paper.get();
+  }
+  return nullptr;
+}
+
+Paper* Booth::findPaper(const std::string& idWithIndex) const {
+  for (const auto& paper : rerivi) {
+    if (paper->idWithIndex == idWithIndex) return paper.get();
+  }
+  return nullptr;
+}
+
+std::vector<Paper*> Booth::getSortedRerivi() const {
+  std::vector<std::pair<int32_t, Paper*>> indexed;
+  indexed.reserve(rerivi.size());
+  for (const auto& paper : rerivi) {
+    const DeskItem& item = *paper->deskItem;
+    const auto* parent = item.get_parent();
+    indexed.emplace_back(parent != nullptr ? parent->getChildIndex(item) : -1, paper.get());
+  }
+  std::stable_sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Paper*> sorted;
+  sorted.reserve(indexed.size());
+  for (const auto& [index, paper] : indexed) sorted.push_back(paper);
+  return sorted;
+}
+
+Paper* Booth::getFocusedPaperOnDesk() const {
+  const kit::Stage* stage = get_stage();
+  if (stage == nullptr) return nullptr;
+  const double x = stage->get_mouseX();
+  const double y = stage->get_mouseY();
+  for (Paper* paper : getSortedRerivi()) {
+    const DeskItem& item = *paper->deskItem;
+    if (item.isOnDesk() && item.hitTestPoint(x, y, false)) return paper;
+  }
+  return nullptr;
+}
+
+DeskItem* Booth::getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const {
+  if (target == this) {
+    if (!Layout::grabDeskItemGraceRect) return nullptr;
+    const kit::Point local = globalToLocal(kit::Point(stageX, stageY));
+    if (!Layout::grabDeskItemGraceRect->contains(local.x, local.y)) return nullptr;
+  } else {
+    const kit::DisplayObject* walk = target;
+    while (walk != nullptr && dynamic_cast<const DeskItem*>(walk) == nullptr && walk != plaquesRootSprite.get()) {
+      walk = walk->get_parent();
+    }
+    if (walk == nullptr) return nullptr;
+  }
+  for (Paper* paper : getSortedRerivi()) {
+    if (paper->deskItem->hitTestPointVisible(stageX, stageY)) return paper->deskItem.get();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<kit::DisplayObject> Booth::getDraggingDeskItemWithId(const std::string& id) {
+  for (const auto& [pointer, dragging] : draggingDeskItems) {
+    if (dragging.deskItem && dragging.deskItem->id == id) return dragging.deskItem;
+  }
+  return nullptr;
+}
+
+std::optional<Inspectable> Booth::getInspectable(const kit::Point& stagePoint) const {
+  for (Paper* paper : getSortedRerivi()) {
+    if (!paper->deskItem->get_visible()) continue;
+    if (auto found = paper->getInspectable(stagePoint, *this)) return found;
+  }
+  const kit::Point local = globalToLocal(stagePoint);
+  for (const auto& inspectable : nonPaperInspectables) {
+    if (inspectable.rect.contains(local.x, local.y)) return inspectable;
+  }
+  return std::nullopt;
+}
+
+std::vector<Inspectable> Booth::getAllVisibleInspectables() const {
+  const kit::Point topLeft = localToGlobal(kit::Point(0, 0));
+  const kit::Point bottomRight = localToGlobal(kit::Point(Layout::booth.right(), Layout::booth.bottom()));
+  const kit::Rectangle region(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+  std::vector<Inspectable> all = nonPaperInspectables;
+  for (const auto& paper : rerivi) {
+    if (!paper->deskItem->get_visible()) continue;
+    auto more = paper->getInspectables(region);
+    all.insert(all.end(), more.begin(), more.end());
+  }
+  return all;
+}
+
+// ---------------------------------------------------------------- disposal
+
+void Booth::dispose() {
+  if (disposed_) return;
+  Helper::disposeMembers(*this);
+}
+
+void Booth::listMembers(MemberDisposal& members) {
+  if (disposed_) return;
+  disposed_ = true;
+  Speaker::stop(borderAmbientPlayId);
+  Speaker::stop(boothAmbientPlayId);
+  borderAmbientPlayId = boothAmbientPlayId = -1;
+  if (mouseCapture) mouseCapture->dispose();
+  draggingDeskItems.clear();
+  if (engine) {
+    // The engine may outlive nothing of the booth: its callbacks go first.
+    engine->whenReriviAdded = nullptr;
+    engine->whenPaperRemoved = nullptr;
+    engine->whenSpeak = nullptr;
+    engine->whenWantShutterOpenOrClosed = nullptr;
+    engine->whenPaperPageUpdated = nullptr;
+    engine->whenWantLeaveEarly = nullptr;
+    engine->whenActionEnabledOrDisabled = nullptr;
+    engine->whenWantResist = nullptr;
+    engine->whenWantCustomAction = nullptr;
+    engine->whenWantEnd = nullptr;
+  }
+  whenMakeDayStash = nullptr;
+  whenFadeToScreen = nullptr;
+  whenFadeToEnd = nullptr;
+  whenFlashToTitle = nullptr;
+  whenShake = nullptr;
+  whenTravelerLeaves = nullptr;
+  whenDetainStart = nullptr;
+  whenDetaineeLeaves = nullptr;
+  for (auto& paper : rerivi) {
+    paper->whenUnhandledLinkClicked = nullptr;
+    DeskItem& item = *paper->deskItem;
+    item.whenGiven = nullptr;
+    item.whenPutInFiler = nullptr;
+    item.whenRemoveFromFiler = nullptr;
+    item.whenHidden = nullptr;
+    item.whenMounted = nullptr;
+    item.testGiveable = nullptr;
+    item.removeFromParent();
+  }
+  rerivi.clear();
+  removedRerivi_.clear();
+  if (stampBar) stampBar->dispose();
+  stampBar.reset();
+  if (inspectUi) inspectUi->dispose();
+  inspectUi.reset();
+  if (filer) filer->whenOpened = nullptr;
+  members.member("wallBitmap", wallBitmap);
+  members.member("consoleSprite", consoleSprite);
+  members.member("deskSprite", deskSprite);
+  members.member("reriviRootSprite", reriviRootSprite);
+  members.member("plaquesRootSprite", plaquesRootSprite);
+  members.member("counterBitmap", counterBitmap);
+  members.member("consoleUnderOverBitmap", consoleUnderOverBitmap);
+  members.member("deskBitmap", deskBitmap);
+  members.member("dragHintTextField", dragHintTextField);
+  members.member("dropButtonClipSprite", dropButtonClipSprite);
+  members.member("borderCamL", borderCamL);
+  members.member("borderCamR", borderCamR);
+  members.member("shutter", shutter);
+  members.member("travelerSprite", travelerSprite);
+  members.member("shutterSwitchButton", shutterSwitchButton);
+  members.member("stater", stater);
+  members.member("eventDisposer", eventDisposer);
+  members.member("speechChat", speechChat);
+  members.member("fingerprintButton", fingerprintButton);
+  members.member("searchButton", searchButton);
+  members.member("detainButton", detainButton);
+  members.member("fadeSprite", fadeSprite);
+  members.member("fadeTextField", fadeTextField);
+  members.member("headerBitmap", headerBitmap);
+  members.member("filer", filer);
+  members.member("curtain", curtain);
+  members.member("debugFactsOverlay", debugFactsOverlay);
+  members.member("debugErrorFlagSprite", debugErrorFlagSprite);
+  members.member("grabDeskItemGraceBitmap", grabDeskItemGraceBitmap);
+  removeChildren();
+}
+
+}  // namespace booth

@@ -1,0 +1,109 @@
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/Curtain.h"
+#include "booth/furniture/DropButton.h"
+#include "booth/furniture/Shutter.h"
+#include "booth/paper/Paper.h"
+#include "booth/scene/InspectMode.h"
+#include "booth/scene/StampTray.h"
+#include "kit/BitmapData.h"
+#include "rules/engine/BoothEngine.h"
+
+namespace booth {
+
+void Booth::deskItem_onGiven(DeskItem& item) {
+  if (Paper* paper = getPaperForDeskItem(item)) engine->givePaperToTraveler(paper->idWithIndex);
+}
+
+void Booth::deskItem_onPutInFiler(DeskItem& item, bool firstTime) {
+  if (Paper* paper = getPaperForDeskItem(item)) engine->putPaperInFiler(paper->idWithIndex, firstTime);
+}
+
+void Booth::deskItem_onRemoveFromFiler(DeskItem& item, bool firstTime) {
+  if (Paper* paper = getPaperForDeskItem(item)) engine->removePaperFromFiler(paper->idWithIndex, firstTime);
+}
+
+void Booth::deskItem_onMounted(DeskItem& item, bool mounted) {
+  if (Paper* paper = getPaperForDeskItem(item)) {
+    paper->set_mountPos(mounted ? std::optional<kit::Point>(kit::Point(item.get_x(), item.get_y())) : std::nullopt);
+  }
+}
+
+void Booth::deskItem_onHidden(DeskItem& item) {
+  // A document that left the desk without being handed back is taken into
+  // the filer as confiscated.
+  Paper* paper = getPaperForDeskItem(item);
+  if (paper == nullptr || item.state == State::GIVEN) return;
+  if (!engine->shouldAutoConfiscatePaper(*paper->def) && item.get_placement() != Placement::FILER) return;
+  const kit::Point pos(item.get_x(), item.get_y());
+  const std::string envelopeId = engine->confiscatePaper(paper->idWithIndex);
+  // `paper` may be gone now: the engine removed it and added the envelope.
+  if (Paper* envelope = findPaper(envelopeId); envelope != nullptr && !envelopeId.empty()) {
+    envelope->deskItem->initInFiler(pos);
+  }
+}
+
+bool Booth::deskItem_testGiveable(DeskItem& item) {
+  if (!stater.isInState("working") && !stater.isInState("resisting")) return false;
+  if (!shutter->get_open() || !curtain->get_open()) return false;
+  Paper* paper = getPaperForDeskItem(item);
+  return paper != nullptr && engine->canGivePaperToTraveler(paper->idWithIndex);
+}
+
+void Booth::onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
+                            const kit::Point& stagePos, const std::string& inkId) {
+  if (!ink) return;
+  const std::vector<Paper*> sorted = getSortedRerivi();
+  Paper* stamped = applyStampInk(sorted, type, ink, stagePos, inkId);
+  const kit::Point size(ink->get_width(), ink->get_height());
+  // Links are pressed only on the documents above the one stamped (on every
+  // document when none took the imprint), and on one document at most.
+  for (Paper* paper : sorted) {
+    if (paper == stamped) break;
+    if (paper->pressLinksWithStamp(*this, stagePos, size)) break;
+  }
+}
+
+Paper* Booth::applyStampInk(const std::vector<Paper*>& papers, ApprovalType type,
+                            const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
+                            const std::string& inkId) {
+  for (Paper* paper : papers) {
+    if (!paper->def->stampable) continue;
+    if (!paper->applyStampInk(ink, stagePos, inkId)) continue;
+    engine->stampPaper(paper->idWithIndex, type, true);
+    return paper;
+  }
+  return nullptr;
+}
+
+void Booth::dropButton_onClick(DropButton& button) {
+  if (&button == fingerprintButton.get()) {
+    engine->clickAction(EngineAction::FINGERPRINT);
+  } else if (&button == detainButton.get()) {
+    engine->clickAction(EngineAction::DETAIN);
+    stater.go("waiting-to-detain");
+  } else if (&button == searchButton.get()) {
+    engine->clickAction(EngineAction::SEARCH);
+    curtain->close([this] { engine->printSearchPhoto(); });
+  }
+}
+
+void Booth::shutterSwitch_onClick() {
+  if (stater.isInState("busy-with-border")) return;
+  if (shutter->get_open()) engine->closeShutter();
+  shutter->set_open(!shutter->get_open());
+}
+
+void Booth::inspectUi_onOpen() { stampBar->set_open(false); }
+
+void Booth::inspectUi_onDenialEnabledClick() { stampBar->set_open(true); }
+
+void Booth::inspectUi_onInterrogateClick() {
+  if (!inspectUi) return;
+  inspectUi->set_open(false);
+  engine->interrogateFactPaths(inspectUi->getSelectedInspectableFactPaths(), nullptr);
+}
+
+void Booth::inspectUi_onErrorFound(const std::vector<std::string>& errors) { (void)errors; }
+
+}  // namespace booth

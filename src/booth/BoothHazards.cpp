@@ -1,0 +1,196 @@
+#include <cstdlib>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/paper/Paper.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "media/Art.h"
+#include "media/Speaker.h"
+#include "papers/SoundsDef.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+
+namespace booth {
+
+namespace {
+
+// The number at the start of the text after a link's prefix; 0 when none.
+int32_t boothLinkNumber(const std::string& link, size_t prefixLength) {
+  const std::string rest = link.substr(prefixLength);
+  size_t i = 0;
+  bool negative = false;
+  if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) negative = rest[i++] == '-';
+  int64_t value = 0;
+  bool any = false;
+  while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && value < 1000000000) {
+    value = value * 10 + (rest[i++] - '0');
+    any = true;
+  }
+  if (!any) return 0;
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+void Booth::engine_onWantCustomAction(const std::string& action) {
+  if (action == "StartTimeBomb") {
+    timeBombStartTime = clock.get_time();
+    timeBombBeepCountdown = 0;
+  } else if (action == "UnsealTimeBomb") {
+    std::vector<Paper*> bombs;
+    for (const auto& paper : rerivi) {
+      if (paper->def->id == "TimeBomb") bombs.push_back(paper.get());
+    }
+    for (Paper* bomb : bombs) bomb->followLink("closed", kit::Rectangle(0, 0, 0, 0));
+  }
+}
+
+void Booth::stepTimeBomb() {
+  if (timeBombStartTime == 0) return;
+  timeBombBeepCountdown -= clock.get_dt();
+  if (timeBombBeepCountdown >= 0) return;
+  Speaker::play("timebomb-beep");
+  const double left = kTimeBombSeconds - (clock.get_time() - timeBombStartTime);
+  if (left > 30) {
+    timeBombBeepCountdown = 5;
+  } else if (left > 15) {
+    timeBombBeepCountdown = 3;
+  } else if (left > 7) {
+    timeBombBeepCountdown = 2;
+  } else if (left > 4) {
+    timeBombBeepCountdown = 1;
+  } else {
+    timeBombBeepCountdown = 0.5;
+  }
+  if (left <= 0) timeBombExplode();
+}
+
+void Booth::timeBombExplode() {
+  timeBombStartTime = 0;
+  Speaker::play("booth-boom");
+  if (whenFlashToTitle) whenFlashToTitle(0.1);
+}
+
+void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, const kit::Rectangle& rect) {
+  if (link == "#poison-touch" && !stater.isInState("poisoned")) {
+    stater.go("poisoned");
+    engine->setPaperPoisoned(std::nullopt);
+    Speaker::play("poison-apply");
+    return;
+  }
+  if (link == "#poison-apply") {
+    const auto ink = Art::getBitmapData(kPoisonPowderPath);
+    const kit::Point stagePos = localToGlobal(kit::Point(rect.x, rect.y));
+    // The powder is printed like an imprint into the topmost document that
+    // takes stamps, but it is no stamp: the engine hears only of the poison.
+    for (Paper* target : getSortedRerivi()) {
+      if (!target->def->stampable || !target->applyStampInk(ink, stagePos)) continue;
+      Speaker::play("poison-apply");
+      engine->setPaperPoisoned(target->idWithIndex);
+      break;
+    }
+    return;
+  }
+  static constexpr std::string_view kScrew = "#timebomb-screw";
+  static constexpr std::string_view kWire = "#timebomb-wire";
+  static constexpr std::string_view kCustom = "#custom-";
+  if (link.starts_with(kScrew)) {
+    if (engine->getOpQueHasItems()) return;
+    const int32_t n = boothLinkNumber(link, kScrew.size());
+    if (paper.def->sounds && paper.def->sounds->turnPage) Speaker::play(*paper.def->sounds->turnPage);
+    if (engine->handleTimeBombUnscrew(n)) paper.followLink("open", rect);
+    return;
+  }
+  if (link.starts_with(kWire)) {
+    if (engine->getOpQueHasItems()) return;
+    const int32_t n = boothLinkNumber(link, kWire.size());
+    Speaker::play("timebomb-wirecut");
+    switch (engine->handleTimeBombCutWire(n)) {
+      case TimeBombWireResult::EXPLODE:
+        timeBombExplode();
+        break;
+      case TimeBombWireResult::DISARM:
+        timeBombStartTime = 0;
+        set_mouseChildren(true);
+        break;
+      case TimeBombWireResult::NONE:
+        break;
+    }
+    return;
+  }
+  if (link.starts_with(kCustom)) {
+    const std::string name = link.substr(kCustom.size());
+    const PaperDefPtr def = paper.def;
+    engine->handlePaperCustomLinkClicked(def->id, name);
+    // The entrant's script may have taken the document away meanwhile.
+    for (const auto& still : rerivi) {
+      if (still.get() == &paper) {
+        paper.followLink(name, rect);
+        break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- development hooks
+
+bool Booth::debugGive(const std::string& idWithIndex) {
+  Paper* paper = findPaper(idWithIndex);
+  if (paper == nullptr || !paper->def->fromTraveler || !engine->canGivePaperToTraveler(idWithIndex)) return false;
+  DeskItem& item = *paper->deskItem;
+  if (item.state == State::GIVEN) return false;
+  item.state = State::GIVEN;
+  item.set_visible(false);
+  deskItem_onGiven(item);
+  return true;
+}
+
+void Booth::debugGiveAll() {
+  std::vector<std::string> ids;
+  for (const auto& paper : rerivi) {
+    if (paper->def->fromTraveler) ids.push_back(paper->idWithIndex);
+  }
+  for (const auto& id : ids) debugGive(id);
+}
+
+void Booth::debugStampAll(ApprovalType type) {
+  std::vector<std::string> ids;
+  for (const auto& paper : rerivi) {
+    if (paper->def->fromTraveler && paper->def->stampable) ids.push_back(paper->idWithIndex);
+  }
+  for (const auto& id : ids) engine->stampPaper(id, type, true);
+}
+
+bool Booth::debugHasPaper(const std::string& idWithIndex) const { return findPaper(idWithIndex) != nullptr; }
+
+void Booth::debugConfiscatePassport() {
+  for (const auto& paper : rerivi) {
+    if (paper->def->id == "Passport") {
+      engine->confiscatePaper(paper->idWithIndex);
+      return;
+    }
+  }
+}
+
+void Booth::debugClickLink(const std::string& paperId, const std::string& link) {
+  for (const auto& paper : rerivi) {
+    if (paper->def->id == paperId) {
+      paper->followLink(link, kit::Rectangle(0, 0, 0, 0));
+      return;
+    }
+  }
+}
+
+void Booth::applyNextQuedOp() { engine->applyNextQuedOp(clock.get_time()); }
+
+void Booth::updateDebugErrorFlag() {
+  if (!debugErrorFlagSprite) return;
+  auto& graphics = debugErrorFlagSprite->get_graphics();
+  graphics.clear();
+  graphics.beginFill(engine->env->hasErrors() ? 0xFF2020 : 0x20FF20);
+  graphics.drawRect(0, 0, 6, 6);
+  graphics.endFill();
+}
+
+}  // namespace booth

@@ -1,0 +1,364 @@
+#include <cmath>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/ConsoleSprite.h"
+#include "booth/furniture/Filer.h"
+#include "booth/furniture/Shutter.h"
+#include "booth/furniture/TravelerSprite.h"
+#include "booth/paper/Paper.h"
+#include "booth/scene/FadeCover.h"
+#include "booth/scene/InspectMode.h"
+#include "booth/scene/StampTray.h"
+#include "border/BorderCam.h"
+#include "core/DisplayProps.h"
+#include "core/Interp.h"
+#include "core/Util.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "kit/Bitmap.h"
+#include "media/Speaker.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/RevealTextField.h"
+#include "ui/SpeechChat.h"
+
+namespace booth {
+
+FadeCover::FadeCover() = default;
+
+PropValue FadeCover::getProp(const std::string& name) const {
+  if (name == "mouseEnabled") return get_mouseEnabled();
+  return DisplayProps::get(*this, name);
+}
+
+void FadeCover::setProp(const std::string& name, const PropValue& value) {
+  if (name == "mouseEnabled") {
+    set_mouseEnabled(value.asBool());
+  } else {
+    DisplayProps::set(*this, name, value);
+  }
+}
+
+void Booth::raise(const EngineEvent& event) { engine->handleEvent(event); }
+
+void Booth::buildStates() {
+  auto* cover = static_cast<FadeCover*>(fadeSprite.get());
+  const double boothHeight = Layout::booth.height;
+
+  stater.addState("off")
+      .addTarget(cover, {{"visible", true}, {"y", 0.0}, {"mouseEnabled", true}})
+      .addFunc(TimedFunc::STEP, [this] { fadeTextField->stepReveal(); });
+
+  // The cover drops out of the booth with a bounce.
+  const auto dropCover = [&](::State& state) {
+    state.setInterpDuration(1.0).addTarget(cover, {{"visible", Interp::STEP(false, 1.0)},
+                                                   {"y", Interp::BOUNCEBACK(boothHeight, 0.2, 1)},
+                                                   {"mouseEnabled", Interp::STEP(false, 1.0)}});
+  };
+  dropCover(stater.addState("intro")
+                .addFunc(TimedFunc::ENTER, [] { Speaker::play("booth-intro"); })
+                .addFunc(TimedFunc::EXIT, [this] { fadeTextField->set_visible(false); })
+                .setDuration(0, "empty"));
+  dropCover(stater.addState("intro-instant")
+                .addFunc(TimedFunc::ENTER,
+                         [this] {
+                           raise(EngineEvent::EMPTY_START());
+                           raise(EngineEvent::ENTERING_START(isBefore6PM()));
+                           travelerSprite->setTraveler(engine->env->traveler);
+                           travelerSprite->snapToPosition(Position::CENTER);
+                           Speaker::play("booth-intro");
+                         })
+                .addFunc(TimedFunc::EXIT,
+                         [this] {
+                           fadeTextField->set_visible(false);
+                           raise(EngineEvent::ENTERING_FINISH());
+                         })
+                .setDuration(0, "welcoming"));
+
+  stater.addState("empty")
+      .addTarget(cover, {{"visible", false}})
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 raise(EngineEvent::EMPTY_START());
+                 if (engine->get_canStash() && whenMakeDayStash) whenMakeDayStash();
+               })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (get_timeIsUp()) stater.go("done");
+      });
+
+  stater.addState("entering")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 raise(EngineEvent::ENTERING_START(isBefore6PM()));
+                 stampBar->set_open(false);
+                 travelerSprite->setTraveler(engine->env->traveler);
+                 for (const auto& paper : rerivi) {
+                   if (paper->def->id != "Transcript") continue;
+                   for (int32_t i = 0; i < 4; ++i) paper->goPrevPageIfPossible();
+                   break;
+                 }
+                 updateDebugErrorFlag();
+                 travelerSprite->walkToPosition(Position::CENTER);
+               })
+      .addFunc(TimedFunc::STEP,
+               [this] {
+                 if (travelerSprite->position == Position::CENTER) stater.go("welcoming");
+               })
+      .addFunc(TimedFunc::EXIT, [this] {
+        raise(EngineEvent::ENTERING_FINISH());
+        if (!shutter->get_open()) {
+          shutterSwitchButton->set_mode("up");
+          shutter->set_open(true);
+        }
+      });
+
+  stater.addState("welcoming")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 raise(EngineEvent::WELCOMING_START());
+                 consoleSprite->set_travelerCount(engine->numTravelers);
+               })
+      .setDuration(1.0, "working");
+
+  stater.addState("working")
+      .addFunc(TimedFunc::ENTER, [this] { raise(EngineEvent::WORKING_START()); })
+      .addFunc(TimedFunc::AT_STEP(0.5), [this] { raise(EngineEvent::WORKING_INTRO()); })
+      .addFunc(TimedFunc::STEP,
+               [this] {
+                 testVisitFinished();
+                 engine->applyNextQuedOp(clock.get_time());
+               })
+      .addFunc(TimedFunc::EXIT, [this] { raise(EngineEvent::WORKING_FINISH()); });
+
+  stater.addState("waiting-to-detain")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 raise(EngineEvent::WORKING_FINISH());
+                 shutter->set_open(false);
+                 if (whenDetainStart) whenDetainStart(engine->wantResist);
+                 hideTransientRerivi();
+               })
+      .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
+
+  stater.addState("detaining")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 day->addDetain();
+                 travelerSprite->walkToPosition(engine->wantResist ? Position::FLOOR : Position::LEFT);
+                 if (whenDetaineeLeaves) whenDetaineeLeaves(engine->wantResist);
+               })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (updateHidingRerivi() || travelerSprite->get_walking()) return;
+        if (engine->wantResist && stater.get_stateTime() <= 3) return;
+        raise(EngineEvent::PROCESSING_FINISH());
+        stater.go("empty");
+      });
+
+  stater.addState("busy-with-border")
+      .setInterpDuration(0.25)
+      .addTarget(cover, {{"visible", Interp::STEP(true, 0)},
+                         {"y", Interp::STEP(0.0, 0)},
+                         {"alpha", 0.5},
+                         {"mouseEnabled", false}})
+      .addFunc(TimedFunc::ENTER, [this] {
+        shutter->set_open(false);
+        stampBar->set_enabled(false);
+        if (inspectUi) inspectUi->set_open(false);
+      });
+
+  stater.addState("poisoned")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 if (whenShake) whenShake(0.5, 2.0);
+               })
+      .addFunc(TimedFunc::AT_STEP(2),
+               [this] {
+                 if (whenShake) whenShake(1.0, 2.0);
+               })
+      .addFunc(TimedFunc::AT_STEP(4),
+               [this] {
+                 if (whenShake) whenShake(6.0, 3.0);
+               })
+      .addFunc(TimedFunc::AT_STEP(6), [this] {
+        if (whenFlashToTitle) whenFlashToTitle(3.0);
+      });
+
+  stater.addState("waiting-to-leave")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 raise(EngineEvent::WAITINGTOLEAVE_START());
+                 hideTransientRerivi();
+               })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (updateHidingRerivi()) return;
+        if (engine->wantResist && !engine->wantLeaveEarly) return;
+        stater.go("leaving");
+      });
+
+  stater.addState("resisting")
+      .addFunc(TimedFunc::ENTER, [this] { hideTransientRerivi(); })
+      .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
+
+  stater.addState("leaving")
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 const bool approved = engine->get_givenApproval().isApproved();
+                 travelerSprite->walkToPosition(approved ? Position::RIGHT : Position::LEFT);
+               })
+      .addFunc(TimedFunc::STEP, [this] {
+        if (travelerSprite->get_walking()) return;
+        if (whenTravelerLeaves) whenTravelerLeaves(engine->getLeaveDir());
+        raise(EngineEvent::PROCESSING_FINISH());
+        stater.go("empty");
+      });
+
+  stater.addState("done")
+      .addFunc(TimedFunc::AT_STEP(3),
+               [this] {
+                 if (!engine->justMadeMistake && whenFadeToScreen) whenFadeToScreen("night");
+               })
+      .addFunc(TimedFunc::AT_STEP(8), [this] {
+        if (engine->justMadeMistake && whenFadeToScreen) whenFadeToScreen("night");
+      });
+}
+
+// ---------------------------------------------------------------- the border's calls
+
+void Booth::startIntro() { stater.go(day->getFirstTravelerIsSecretPolice() ? "intro-instant" : "intro"); }
+
+void Booth::acceptNextTraveler() {
+  if (stater.isInState("empty")) stater.go("entering");
+}
+
+void Booth::onCallingNextTraveler() {
+  if (waitingForFirstTraveler && !day->getNextTravelerIsChattyPrisonGuard()) {
+    clock.start();
+    waitingForFirstTraveler = false;
+    for (const auto& paper : rerivi) {
+      if (paper->def->id == "Bulletin" && !paper->deskItem->wasDragged) paper->deskItem->returnToDock();
+    }
+  }
+  stampBar->set_open(false);
+}
+
+void Booth::goBusyWithBorder() { stater.go("busy-with-border"); }
+
+void Booth::onGuardsReadyToDetain() { stater.go("detaining"); }
+
+bool Booth::get_readyForNextTraveler() const {
+  return (stater.isInState("empty") || stater.isInState("intro")) && !get_timeIsUp();
+}
+
+bool Booth::get_timeIsUp() const {
+  return day->endless == nullptr && day->attack == Attack::NONE && engine->numTravelers >= day->minTravelers &&
+         clock.get_time() > day->durationInMinutes * 60;
+}
+
+bool Booth::isBefore6PM() const { return clock.get_time() <= day->durationInMinutes * 60; }
+
+// ---------------------------------------------------------------- the visit
+
+void Booth::testVisitFinished() {
+  int32_t held = 0;
+  for (const auto& paper : rerivi) {
+    if (paper->def->fromTraveler && !paper->def->stampable && paper->deskItem->state != State::GIVEN) ++held;
+  }
+  if (held != 0) return;
+  const Approval given = engine->get_givenApproval();
+  if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
+}
+
+void Booth::hideTransientRerivi() {
+  for (const auto& paper : rerivi) {
+    DeskItem& item = *paper->deskItem;
+    if (item.state == State::HIDDEN || paper->def->stay != Stay::NONE) continue;
+    if (engine->shouldAutoConfiscatePaper(*paper->def)) {
+      // Nothing reaches for a filer the day does not have.
+      if (filer && item.get_placement() != Placement::FILER) filer->openIfClosed();
+      item.startHideAnim(filer ? std::optional<Hide>(Hide::TOFILER) : std::nullopt);
+    } else {
+      if (item.state == State::GIVEN) continue;
+      item.startHideAnim();
+    }
+  }
+}
+
+bool Booth::updateHidingRerivi() {
+  bool hiding = false;
+  for (const auto& paper : rerivi) {
+    if (paper->deskItem->state == State::HIDING) hiding = true;
+  }
+  const bool queued = engine->applyNextQuedOp(clock.get_time());
+  return queued || hiding;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Booth::updateAmbience() {
+  static const char* const kOutside[] = {"off", "intro", "empty", "busy-with-border", "waiting-to-detain",
+                                         "detaining"};
+  bool outside = false;
+  for (const char* name : kOutside) outside = outside || stater.isInState(name);
+  Speaker::setVolume(borderAmbientPlayId, outside ? 1 : 0);
+  Speaker::setVolume(boothAmbientPlayId, outside ? 0 : 1);
+  if (outside) {
+    Speaker::room.reset();
+  } else {
+    Speaker::room = "booth";
+  }
+}
+
+void Booth::onEnterFrame() {
+  if (disposed_) return;
+  removedRerivi_.clear();
+  clock.update();
+  if (GameState::instance) GameState::instance->incPlaytime(clock.get_dt());
+  // (An endless day's run is stepped here once the endless mode has one.)
+
+  if (waitingForFirstTraveler) {
+    consoleSprite->set_hour(6);
+  } else if (!stater.isInState("busy-with-border")) {
+    consoleSprite->set_hour(Util::lerpScale(clock.get_time(), 0, day->durationInMinutes * 60, 6, 18));
+  }
+
+  // A drag's item may be removed by the engine mid-drag; copy the list.
+  std::vector<Dragging> drags;
+  for (const auto& [pointer, dragging] : draggingDeskItems) drags.push_back(dragging);
+  for (const auto& dragging : drags) dragging.deskItem->updateCustomDrag(dragging.stageMouse, clock.get_dt());
+
+  std::vector<std::shared_ptr<DeskItem>> items;
+  items.reserve(rerivi.size());
+  for (const auto& paper : rerivi) items.push_back(paper->deskItem);
+  for (const auto& item : items) item->onEnterFrame(clock.get_dt());
+
+  speechChat->onEnterFrame();
+
+  if (travelerSprite->position == Position::CENTER) {
+    consoleSprite->set_weight(engine->env->getLocalizedText("Booth", "Weight").value_or(""));
+  } else {
+    consoleSprite->set_weight("");
+  }
+
+  updateAmbience();
+  stepTimeBomb();
+
+  const double shiftEnd = day->durationInMinutes * 60;
+  if (!waitingForFirstTraveler && clock.get_prevTime() < shiftEnd && shiftEnd <= clock.get_time()) {
+    Speaker::play("time-up");
+  }
+
+  if (borderCamL && borderCamR) {
+    if (clock.frameCount % 2 == 1) {
+      borderCamL->update();
+    } else {
+      borderCamR->update();
+    }
+  }
+
+  if (debugFactsOverlay && debugFactsOverlay->get_visible() && debugRefreshFactsOverlay) debugRefreshFactsOverlay();
+}
+
+}  // namespace booth

@@ -1,0 +1,250 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/Shutter.h"
+#include "booth/furniture/TravelerSprite.h"
+#include "booth/paper/Paper.h"
+#include "booth/scene/StampTray.h"
+#include "core/Clock.h"
+#include "core/Random.h"
+#include "core/ScreenSettings.h"
+#include "core/Stater.h"
+#include "core/Tweener.h"
+#include "data/Days.h"
+#include "data/Fonts.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "kit/BitmapData.h"
+#include "kit/Stage.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PlayingSound.h"
+#include "media/SoundDef.h"
+#include "media/SoundRig.h"
+#include "media/Speaker.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "ui/Layout.h"
+
+namespace boothtest {
+
+// The stamp tray as the booth sees it: it remembers what the booth asked of
+// it, and `press` brings a stamp down as the real tray reports one (an 8 x 8
+// imprint of the stamp's colour named by its kind).
+class FakeStampTray : public booth::StampTray {
+ public:
+  void addToParent(kit::DisplayObjectContainer&, kit::DisplayObjectContainer&) override { added = true; }
+  bool get_open() const override { return open; }
+  bool set_open(bool value) override {
+    if (value && !enabled) return open;
+    if (value && !open && whenOpened) whenOpened();
+    open = value;
+    return open;
+  }
+  bool set_enabled(bool value) override {
+    enabled = value;
+    if (!value) open = false;
+    return value;
+  }
+  bool set_reasonStampEnabled(bool value) override { return reason = value; }
+  void set_whenApplyInk(InkCallback callback) override { whenApplyInk = std::move(callback); }
+  void set_whenOpened(std::function<void()> callback) override { whenOpened = std::move(callback); }
+  std::shared_ptr<kit::BitmapData> getInk(const std::string& inkId) const override {
+    if (inkId == "approved" || inkId == "denied") return ink(inkId == "approved");
+    return nullptr;
+  }
+  void dispose() override { ++disposed; }
+
+  static std::shared_ptr<kit::BitmapData> ink(bool approved) {
+    return kit::BitmapData::create(8, 8, true, approved ? 0xFF3E9A4A : 0xFFCC2E2E);
+  }
+  void press(booth::ApprovalType type, const kit::Point& stagePos) {
+    const bool approved = type == booth::ApprovalType::APPROVED;
+    whenApplyInk(type, ink(approved), stagePos, approved ? "approved" : "denied");
+  }
+
+  bool added = false;
+  bool open = false;
+  bool enabled = true;
+  bool reason = false;
+  int disposed = 0;
+  InkCallback whenApplyInk;
+  std::function<void()> whenOpened;
+};
+
+// The booth of a story day built from our content (the built asset pack,
+// its texts, fonts and data), on a headless stage of the wide canvas at
+// scale 1, with a fake stamp tray. Every clock moves 1/60 s an update;
+// frame() runs one frame as the day screen does (the booth, then every
+// state machine). The sounds the booth plays are written down (sounds()).
+class BoothTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  void SetUp() override {
+    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    Lang::load();
+    GameState::create();
+    Random::seed(4901);
+    ScreenSettings::setResMult(1);
+    Layout::reset();
+    Layout::initForWindow(570, 320);
+    Clock::fixedFrameDelta = kFrame;
+    std::vector<std::string> ids = {"booth-intro",    "timebomb-beep",   "booth-boom",       "poison-apply",
+                                    "speech-entrant", "speech-inspector", "time-up",          "timebomb-wirecut",
+                                    "border-ambient", "booth-ambient",   "shutter-drop",     "shutter-rise"};
+    for (const auto& id : ids) rig.writeLevelWav("assets/sound/" + id + ".wav", 0.1, 30);
+    Speaker::setTextSource([ids](const std::string&) {
+      std::string xml = "<sounds>";
+      for (const auto& id : ids) xml += "<sound id='" + id + "'/>";
+      return xml + "</sounds>";
+    });
+    Speaker::init();
+    stage = std::make_shared<kit::Stage>(570, 320);
+    tweenClock.start();
+  }
+
+  void TearDown() override {
+    if (booth) booth->dispose();
+    booth.reset();
+    stage.reset();
+    Tweener::stopAll();
+    Stater::reset();
+    Clock::reset();
+    Speaker::setTextSource(nullptr);
+    Layout::reset();
+    ScreenSettings::reset();
+  }
+
+  // The booth of that story day (or of the given day), on the stage.
+  booth::Booth& build(int32_t dayNumber = 1) { return build(data::Days::getDay(dayNumber)); }
+  booth::Booth& build(std::shared_ptr<Day> theDay) {
+    day = std::move(theDay);
+    booth::Booth::Options options;
+    options.makeStampTray = [this](const Day&) {
+      tray = std::make_shared<FakeStampTray>();
+      return tray;
+    };
+    booth = booth::Booth::create(day, options);
+    booth->whenMakeDayStash = [this] { calls.push_back("makeDayStash"); };
+    booth->whenFadeToScreen = [this](const std::string& s) { calls.push_back("fadeToScreen " + s); };
+    booth->whenFadeToEnd = [this](const std::string& e) { calls.push_back("fadeToEnd " + e); };
+    booth->whenFlashToTitle = [this](double d) { calls.push_back("flashToTitle " + num(d)); };
+    booth->whenShake = [this](double d, double m) { calls.push_back("shake " + num(d) + " " + num(m)); };
+    booth->whenTravelerLeaves = [this](const std::string& dir) { calls.push_back("travelerLeaves " + dir); };
+    booth->whenDetainStart = [this](bool r) { calls.push_back(std::string("detainStart ") + (r ? "1" : "0")); };
+    booth->whenDetaineeLeaves = [this](bool r) {
+      calls.push_back(std::string("detaineeLeaves ") + (r ? "1" : "0"));
+    };
+    stage->addChild(booth);
+    return *booth;
+  }
+
+  static std::string num(double v) {
+    std::string s = std::to_string(v);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+
+  void frame() {
+    booth->onEnterFrame();
+    Stater::stepAll(kFrame);
+    tweenClock.update();
+    Tweener::stepAll(tweenClock);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Frames until the test holds (at most `limit`); whether it came.
+  bool until(const std::function<bool()>& test, int limit = 60 * 60) {
+    for (int i = 0; i < limit; ++i) {
+      if (test()) return true;
+      frame();
+    }
+    return test();
+  }
+  std::string state() const { return booth->get_stateName(); }
+
+  // The intro runs out; the booth waits, empty, for the first entrant.
+  void openBooth() {
+    booth->startIntro();
+    ASSERT_TRUE(until([&] { return state() == "empty"; }, 200)) << state();
+  }
+  // The next entrant is called, walks in and is greeted; the booth works.
+  void callEntrant() {
+    booth->onCallingNextTraveler();
+    booth->acceptNextTraveler();
+    ASSERT_TRUE(until([&] { return state() == "working"; }, 600)) << state();
+  }
+
+  // The documents of the booth that come from the entrant.
+  std::vector<booth::Paper*> entrantPapers() const {
+    std::vector<booth::Paper*> out;
+    for (const auto& paper : booth->rerivi) {
+      if (paper->def->fromTraveler) out.push_back(paper.get());
+    }
+    return out;
+  }
+  booth::Paper* paperOfKind(const std::string& kind) const {
+    for (const auto& paper : booth->rerivi) {
+      if (paper->def->id == kind) return paper.get();
+    }
+    return nullptr;
+  }
+
+  // The stage point of a desk item's middle.
+  static kit::Point middleOf(const booth::DeskItem& item) {
+    const kit::Rectangle b = item.getBounds(nullptr);
+    return kit::Point(std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2));
+  }
+  // A drag with the mouse from one stage point to another, over a few frames.
+  void drag(const kit::Point& from, const kit::Point& to, int steps = 6) {
+    stage->injectMouseMove(from.x, from.y);
+    stage->injectMouseDown(from.x, from.y);
+    frame();
+    for (int i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      stage->injectMouseMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+      frame();
+    }
+    stage->injectMouseUp(to.x, to.y);
+    frame();
+  }
+  // Waits until the item lies still (its reveal or fall over).
+  void settle(const booth::DeskItem& item) {
+    until([&] { return item.state == booth::State::NORMAL && item.dropVel == 0; }, 600);
+  }
+
+  // The ids of the sounds started since the last call, in order.
+  std::vector<std::string> sounds() {
+    std::vector<std::string> out;
+    for (const auto& [playId, sound] : Speaker::playingSounds) {
+      if (playId <= lastPlayId_) continue;
+      out.push_back(sound->soundDef->id);
+      lastPlayId_ = playId;
+    }
+    return out;
+  }
+
+  SoundRig rig;
+  Clock tweenClock;
+  std::shared_ptr<kit::Stage> stage;
+  std::shared_ptr<Day> day;
+  std::shared_ptr<booth::Booth> booth;
+  std::shared_ptr<FakeStampTray> tray;
+  std::vector<std::string> calls;
+
+ private:
+  int32_t lastPlayId_ = 0;
+};
+
+}  // namespace boothtest
