@@ -70,10 +70,14 @@ bool hasUpgrade(Upgrade upgrade) {
 
 }  // namespace
 
-const char* const Booth::kStateNames[15] = {
-    "off",      "intro",     "intro-instant",    "empty",   "entering",
-    "welcoming", "working",  "waiting-to-detain", "detaining", "busy-with-border",
-    "poisoned", "waiting-to-leave", "resisting", "leaving", "done"};
+const char* const Booth::kStateNames[15] = {"off",           "intro",
+                                            "intro-instant", "empty",
+                                            "entering",      "welcoming",
+                                            "working",       "waiting-to-detain",
+                                            "detaining",     "busy-with-border",
+                                            "poisoned",      "waiting-to-leave",
+                                            "resisting",     "leaving",
+                                            "done"};
 
 std::vector<std::string> Booth::findContentProblems(const Day& day) {
   std::vector<std::string> problems;
@@ -109,7 +113,8 @@ std::vector<std::string> Booth::findContentProblems(const Day& day) {
   return problems;
 }
 
-Booth::Booth(std::shared_ptr<Day> day_, Options options) : day(std::move(day_)), options_(std::move(options)) {
+Booth::Booth(std::shared_ptr<Day> day_, Options options)
+    : day(std::move(day_)), options_(std::move(options)) {
   if (!day) throw std::invalid_argument("The booth needs a day");
   // Everything that can be missing is looked for first, so that a bad pack
   // throws before anything is built or started.
@@ -135,7 +140,8 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options) : day(std::move(day_)),
   engine->whenWantEnd = [this](const std::string& endId) { engine_onWantEnd(endId); };
 
   mouseCapture = std::make_unique<MouseCapture>(
-      *this, [this](kit::MouseEvent& e) { this_onMouseDown(e); }, [this](kit::MouseEvent& e) { this_onMouseUp(e); },
+      *this, [this](kit::MouseEvent& e) { this_onMouseDown(e); },
+      [this](kit::MouseEvent& e) { this_onMouseUp(e); },
       [this](kit::MouseEvent& e) { this_onMouseDoubleClick(e); });
   mouseCapture->whenMouseDrag = [this](kit::MouseEvent& e) { this_onMouseDrag(e); };
   mouseCapture->forceSingleTouch = !hasUpgrade(Upgrade::BOOTH_MULTITOUCH);
@@ -193,7 +199,8 @@ void Booth::buildLayers() {
   consoleSprite = ConsoleSprite::create();
   consoleSprite->set_x(Layout::console.x);
   consoleSprite->set_y(Layout::console.y);
-  consoleUnderOverBitmap = boothPicture(Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath);
+  consoleUnderOverBitmap =
+      boothPicture(Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath);
   Layout::centerX(*consoleUnderOverBitmap, Layout::console);
 
   deskSprite = std::make_shared<kit::Sprite>();
@@ -224,9 +231,9 @@ void Booth::buildLayers() {
 
   stampBar = options_.makeStampTray ? options_.makeStampTray(*day) : nullptr;
   if (!stampBar) stampBar = std::make_shared<BoothNoStampTray>();
-  stampBar->set_whenApplyInk([this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
-                                    const kit::Point& stagePos,
-                                    const std::string& inkId) { onApplyStampInk(type, ink, stagePos, inkId); });
+  stampBar->set_whenApplyInk(
+      [this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
+             const std::string& inkId) { onApplyStampInk(type, ink, stagePos, inkId); });
 
   travelerSprite = TravelerSprite::create(Layout::wall.width);
   shutter = Shutter::create(shutterSwitchButton, travelerSprite, day->getFirstTravelerIsSecretPolice());
@@ -238,7 +245,8 @@ void Booth::buildLayers() {
   speechChat->set_y(Layout::wall.y);
 
   if (day->hasFeature(Feature::FILER)) {
-    filer = Filer::create(data::Facts::getConfiscationRuleDesc(day->confiscationId.value_or("")).value_or(""));
+    filer =
+        Filer::create(data::Facts::getConfiscationRuleDesc(day->confiscationId.value_or("")).value_or(""));
     filer->set_x(Layout::filer.x);
     filer->whenOpened = [this] {
       if (stampBar) stampBar->set_open(false);
@@ -271,8 +279,8 @@ void Booth::buildLayers() {
   }
   if (Layout::grabDeskItemGraceRect) {
     const kit::Rectangle& r = *Layout::grabDeskItemGraceRect;
-    grabDeskItemGraceBitmap = Util::makeFillBitmap(static_cast<int32_t>(r.width),
-                                                   static_cast<int32_t>(r.height), 0xFF000000);
+    grabDeskItemGraceBitmap =
+        Util::makeFillBitmap(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), 0xFF000000);
     grabDeskItemGraceBitmap->set_x(r.x);
     grabDeskItemGraceBitmap->set_y(r.y);
   }
@@ -382,7 +390,8 @@ std::vector<Paper*> Booth::getSortedRerivi() const {
     const auto* parent = item.get_parent();
     indexed.emplace_back(parent != nullptr ? parent->getChildIndex(item) : -1, paper.get());
   }
-  std::stable_sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(indexed.begin(), indexed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Paper*> sorted;
   sorted.reserve(indexed.size());
   for (const auto& [index, paper] : indexed) sorted.push_back(paper);
@@ -408,7 +417,8 @@ DeskItem* Booth::getDeskItem(const kit::DisplayObject* target, double stageX, do
     if (!Layout::grabDeskItemGraceRect->contains(local.x, local.y)) return nullptr;
   } else {
     const kit::DisplayObject* walk = target;
-    while (walk != nullptr && dynamic_cast<const DeskItem*>(walk) == nullptr && walk != plaquesRootSprite.get()) {
+    while (walk != nullptr && dynamic_cast<const DeskItem*>(walk) == nullptr &&
+           walk != plaquesRootSprite.get()) {
       walk = walk->get_parent();
     }
     if (walk == nullptr) return nullptr;

@@ -25,7 +25,8 @@ void Booth::deskItem_onRemoveFromFiler(DeskItem& item, bool firstTime) {
 
 void Booth::deskItem_onMounted(DeskItem& item, bool mounted) {
   if (Paper* paper = getPaperForDeskItem(item)) {
-    paper->set_mountPos(mounted ? std::optional<kit::Point>(kit::Point(item.get_x(), item.get_y())) : std::nullopt);
+    paper->set_mountPos(mounted ? std::optional<kit::Point>(kit::Point(item.get_x(), item.get_y()))
+                                : std::nullopt);
   }
 }
 

@@ -21,11 +21,12 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
     // Only documents that stay for the game and come with the day's start
     // are laid out on the desk, side by side.
     std::optional<int32_t> reveal;
-    const bool staying =
-        std::find(stayingPaperIdsAtStart.begin(), stayingPaperIdsAtStart.end(), def->id) != stayingPaperIdsAtStart.end();
+    const bool staying = std::find(stayingPaperIdsAtStart.begin(), stayingPaperIdsAtStart.end(), def->id) !=
+                         stayingPaperIdsAtStart.end();
     if (staying && clock.get_time() < 1.0) reveal = stayingReriviRevealOnDeskIndex++;
 
-    auto paper = std::make_unique<Paper>(filer, def, sharedEnv(), enginePaper->multiPaperIndex, touchGlows, reveal);
+    auto paper =
+        std::make_unique<Paper>(filer, def, sharedEnv(), enginePaper->multiPaperIndex, touchGlows, reveal);
     DeskItem& item = *paper->deskItem;
     item.whenGiven = [this](DeskItem& i) { deskItem_onGiven(i); };
     item.whenPutInFiler = [this](DeskItem& i, bool first) { deskItem_onPutInFiler(i, first); };
@@ -62,7 +63,8 @@ void Booth::engine_onPaperRemoved(const std::string& id) {
     rerivi.erase(it);
     paper->set_mountPos(std::nullopt);
     // A drag of the removed item ends with it.
-    std::erase_if(draggingDeskItems, [&](const auto& entry) { return entry.second.deskItem == paper->deskItem; });
+    std::erase_if(draggingDeskItems,
+                  [&](const auto& entry) { return entry.second.deskItem == paper->deskItem; });
     paper->deskItem->removeFromParent();
     paper->whenUnhandledLinkClicked = nullptr;
     removedRerivi_.push_back(std::move(paper));

@@ -137,7 +137,8 @@ void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, 
 
 bool Booth::debugGive(const std::string& idWithIndex) {
   Paper* paper = findPaper(idWithIndex);
-  if (paper == nullptr || !paper->def->fromTraveler || !engine->canGivePaperToTraveler(idWithIndex)) return false;
+  if (paper == nullptr || !paper->def->fromTraveler || !engine->canGivePaperToTraveler(idWithIndex))
+    return false;
   DeskItem& item = *paper->deskItem;
   if (item.state == State::GIVEN) return false;
   item.state = State::GIVEN;

@@ -253,8 +253,8 @@ bool Booth::get_readyForNextTraveler() const {
 }
 
 bool Booth::get_timeIsUp() const {
-  return day->endless == nullptr && day->attack == Attack::NONE && engine->numTravelers >= day->minTravelers &&
-         clock.get_time() > day->durationInMinutes * 60;
+  return day->endless == nullptr && day->attack == Attack::NONE &&
+         engine->numTravelers >= day->minTravelers && clock.get_time() > day->durationInMinutes * 60;
 }
 
 bool Booth::isBefore6PM() const { return clock.get_time() <= day->durationInMinutes * 60; }
@@ -298,8 +298,8 @@ bool Booth::updateHidingRerivi() {
 // ---------------------------------------------------------------- the frame
 
 void Booth::updateAmbience() {
-  static const char* const kOutside[] = {"off", "intro", "empty", "busy-with-border", "waiting-to-detain",
-                                         "detaining"};
+  static const char* const kOutside[] = {
+      "off", "intro", "empty", "busy-with-border", "waiting-to-detain", "detaining"};
   bool outside = false;
   for (const char* name : kOutside) outside = outside || stater.isInState(name);
   Speaker::setVolume(borderAmbientPlayId, outside ? 1 : 0);
@@ -358,7 +358,8 @@ void Booth::onEnterFrame() {
     }
   }
 
-  if (debugFactsOverlay && debugFactsOverlay->get_visible() && debugRefreshFactsOverlay) debugRefreshFactsOverlay();
+  if (debugFactsOverlay && debugFactsOverlay->get_visible() && debugRefreshFactsOverlay)
+    debugRefreshFactsOverlay();
 }
 
 }  // namespace booth

@@ -98,9 +98,9 @@ class BoothTest : public ::testing::Test {
     Layout::reset();
     Layout::initForWindow(570, 320);
     Clock::fixedFrameDelta = kFrame;
-    std::vector<std::string> ids = {"booth-intro",    "timebomb-beep",   "booth-boom",       "poison-apply",
-                                    "speech-entrant", "speech-inspector", "time-up",          "timebomb-wirecut",
-                                    "border-ambient", "booth-ambient",   "shutter-drop",     "shutter-rise"};
+    std::vector<std::string> ids = {"booth-intro",    "timebomb-beep",    "booth-boom",   "poison-apply",
+                                    "speech-entrant", "speech-inspector", "time-up",      "timebomb-wirecut",
+                                    "border-ambient", "booth-ambient",    "shutter-drop", "shutter-rise"};
     for (const auto& id : ids) rig.writeLevelWav("assets/sound/" + id + ".wav", 0.1, 30);
     Speaker::setTextSource([ids](const std::string&) {
       std::string xml = "<sounds>";
@@ -140,7 +140,9 @@ class BoothTest : public ::testing::Test {
     booth->whenFlashToTitle = [this](double d) { calls.push_back("flashToTitle " + num(d)); };
     booth->whenShake = [this](double d, double m) { calls.push_back("shake " + num(d) + " " + num(m)); };
     booth->whenTravelerLeaves = [this](const std::string& dir) { calls.push_back("travelerLeaves " + dir); };
-    booth->whenDetainStart = [this](bool r) { calls.push_back(std::string("detainStart ") + (r ? "1" : "0")); };
+    booth->whenDetainStart = [this](bool r) {
+      calls.push_back(std::string("detainStart ") + (r ? "1" : "0"));
+    };
     booth->whenDetaineeLeaves = [this](bool r) {
       calls.push_back(std::string("detaineeLeaves ") + (r ? "1" : "0"));
     };
@@ -206,8 +208,9 @@ class BoothTest : public ::testing::Test {
     const kit::Rectangle b = item.getBounds(nullptr);
     return kit::Point(std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2));
   }
-  // A drag with the mouse from one stage point to another, over a few frames.
-  void drag(const kit::Point& from, const kit::Point& to, int steps = 6) {
+  // A drag with the mouse from one stage point to another, over some frames,
+  // held still at the end so that nothing is thrown.
+  void drag(const kit::Point& from, const kit::Point& to, int steps = 20) {
     stage->injectMouseMove(from.x, from.y);
     stage->injectMouseDown(from.x, from.y);
     frame();
@@ -216,12 +219,33 @@ class BoothTest : public ::testing::Test {
       stage->injectMouseMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
       frame();
     }
+    frames(6);
     stage->injectMouseUp(to.x, to.y);
     frame();
   }
   // Waits until the item lies still (its reveal or fall over).
   void settle(const booth::DeskItem& item) {
     until([&] { return item.state == booth::State::NORMAL && item.dropVel == 0; }, 600);
+  }
+
+  // The entrant's stampable documents are opened on the desk and stamped
+  // with that kind, then every document of the entrant is handed back
+  // through the window.
+  void decide(booth::ApprovalType type) {
+    for (booth::Paper* paper : entrantPapers()) {
+      if (!paper->def->stampable) continue;
+      settle(*paper->deskItem);
+      if (!paper->deskItem->isOnDesk()) drag(middleOf(*paper->deskItem), kit::Point(470, 103 + 120));
+      settle(*paper->deskItem);
+      const kit::Point mid = middleOf(*paper->deskItem);
+      tray->press(type, kit::Point(mid.x - 4, mid.y + 10));
+      frame();
+    }
+    for (booth::Paper* paper : entrantPapers()) {
+      settle(*paper->deskItem);
+      if (paper->deskItem->state == booth::State::GIVEN) continue;
+      drag(middleOf(*paper->deskItem), kit::Point(89, 103 + 40));
+    }
   }
 
   // The ids of the sounds started since the last call, in order.

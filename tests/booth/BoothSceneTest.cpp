@@ -4,7 +4,14 @@
 
 #include "booth/BoothFixture.h"
 #include "booth/furniture/ConsoleSprite.h"
+#include "booth/furniture/Curtain.h"
+#include "booth/furniture/DropButton.h"
 #include "booth/scene/FadeCover.h"
+#include "entrants/Attack.h"
+#include "entrants/Endless.h"
+#include "entrants/Traveler.h"
+#include "ui/Button.h"
+#include "ui/SpeechChat.h"
 
 namespace boothtest {
 
@@ -17,6 +24,276 @@ TEST_F(BoothTest, BuildsUnderTheCoverWithTheDaysDocuments) {
   std::vector<std::string> kinds;
   for (const auto& paper : booth->rerivi) kinds.push_back(paper->def->id);
   EXPECT_FALSE(kinds.empty());
+}
+
+}  // namespace boothtest
+
+namespace boothtest {
+
+TEST_F(BoothTest, LayersLieBottomToTopInTheirOrder) {
+  build(1);
+  const std::vector<std::pair<const char*, kit::DisplayObject*>> order = {
+      {"wall", booth->wallBitmap.get()},
+      {"wall layer", booth->plaquesRootSprite.get()},
+      {"shutter", booth->shutter.get()},
+      {"curtain", static_cast<kit::DisplayObject*>(booth->curtain.get())},
+      {"counter", booth->counterBitmap.get()},
+      {"console picture", booth->consoleUnderOverBitmap.get()},
+      {"desk", booth->deskSprite.get()},
+      {"shutter switch", static_cast<kit::DisplayObject*>(booth->shutterSwitchButton.get())},
+      {"desk layer", booth->reriviRootSprite.get()},
+      {"console read-outs", static_cast<kit::DisplayObject*>(booth->consoleSprite.get())},
+      {"drop buttons", booth->dropButtonClipSprite.get()},
+      {"speech", static_cast<kit::DisplayObject*>(booth->speechChat.get())},
+      {"cover", booth->fadeSprite.get()}};
+  int32_t last = -1;
+  for (const auto& [name, object] : order) {
+    ASSERT_EQ(object->get_parent(), booth.get()) << name;
+    const int32_t index = booth->getChildIndex(*object);
+    EXPECT_GT(index, last) << name;
+    last = index;
+  }
+  EXPECT_EQ(last, booth->get_numChildren() - 1);
+  EXPECT_TRUE(tray->added);
+  // The drop buttons hang in the desk's clip, the two named ones by name.
+  EXPECT_EQ(booth->dropButtonClipSprite->getChildByName("boothSearchButton").get(),
+            static_cast<kit::DisplayObject*>(booth->searchButton.get()));
+  EXPECT_EQ(booth->dropButtonClipSprite->getChildByName("boothDetainButton").get(),
+            static_cast<kit::DisplayObject*>(booth->detainButton.get()));
+}
+
+// Each story day's booth: the documents that stay for the game come first
+// and lie open on the desk side by side in order; the bulletin lies over
+// the rule book.
+TEST_F(BoothTest, DayDocumentsArriveStackedBulletinOverRules) {
+  for (int32_t dayNumber : {1, 2, 6, 7}) {
+    SCOPED_TRACE(dayNumber);
+    build(dayNumber);
+    booth::Paper* rules = paperOfKind("Rules");
+    booth::Paper* bulletin = paperOfKind("Bulletin");
+    ASSERT_NE(rules, nullptr);
+    ASSERT_NE(bulletin, nullptr);
+    const auto& layer = *booth->reriviRootSprite;
+    EXPECT_GT(layer.getChildIndex(*bulletin->deskItem), layer.getChildIndex(*rules->deskItem));
+    EXPECT_EQ(booth->getSortedRerivi().front(), bulletin);
+    booth->dispose();
+    stage->removeChildren();
+  }
+}
+
+// The visits of day 1 walk the state machine the way the player sees them:
+// the boss says his piece and leaves early to the east; the grandmother,
+// approved and handed her papers, walks east; the journalist, denied, goes
+// back west.
+TEST_F(BoothTest, EachVisitWalksItsStatesToItsExit) {
+  build(1);
+  struct Case {
+    const char* who;
+    std::optional<booth::ApprovalType> decision;
+    std::vector<std::string> states;
+    const char* leaves;
+  };
+  const std::vector<Case> cases = {
+      {"boss",
+       std::nullopt,
+       {"entering", "welcoming", "working", "waiting-to-leave", "leaving", "empty"},
+       "travelerLeaves right-boss"},
+      {"approved",
+       booth::ApprovalType::APPROVED,
+       {"entering", "welcoming", "working", "waiting-to-leave", "leaving", "empty"},
+       "travelerLeaves right"},
+      {"denied",
+       booth::ApprovalType::DENIED,
+       {"entering", "welcoming", "working", "waiting-to-leave", "leaving", "empty"},
+       "travelerLeaves left"},
+  };
+  std::vector<std::string> seen;
+  const auto note = [&] {
+    if (seen.empty() || seen.back() != state()) seen.push_back(state());
+  };
+  booth->startIntro();
+  note();
+  ASSERT_TRUE(until([&] { return state() == "empty"; }, 200));
+  EXPECT_EQ(seen, (std::vector<std::string>{"intro"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    seen.clear();
+    calls.clear();
+    booth->onCallingNextTraveler();
+    booth->acceptNextTraveler();
+    note();
+    ASSERT_TRUE(until(
+        [&] {
+          note();
+          return state() == "working";
+        },
+        600));
+    if (c.decision) {
+      frames(60);
+      decide(*c.decision);
+    }
+    ASSERT_TRUE(until(
+        [&] {
+          note();
+          return state() == "empty";
+        },
+        60 * 60));
+    EXPECT_EQ(seen, c.states);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), c.leaves), calls.end())
+        << ::testing::PrintToString(calls);
+    // The day snapshot is asked for on every return to "empty".
+    EXPECT_EQ(calls.back(), "makeDayStash");
+  }
+  EXPECT_EQ(booth->engine->numTravelers, 3);
+  EXPECT_EQ(day->get_numCitations(), 0);
+}
+
+// Leaving "working" needs both the decision and every unstamped document
+// handed back: a stamped passport still on the desk keeps the entrant.
+TEST_F(BoothTest, AStampedButKeptPassportKeepsTheVisitWorking) {
+  build(1);
+  openBooth();
+  callEntrant();  // the boss
+  ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
+  callEntrant();
+  frames(60);
+  booth::Paper* passport = paperOfKind("Passport");
+  ASSERT_NE(passport, nullptr);
+  settle(*passport->deskItem);
+  drag(middleOf(*passport->deskItem), kit::Point(470, 103 + 120));
+  settle(*passport->deskItem);
+  const kit::Point mid = middleOf(*passport->deskItem);
+  tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
+  frames(240);
+  EXPECT_EQ(state(), "working");
+  drag(middleOf(*passport->deskItem), kit::Point(89, 103 + 40));
+  EXPECT_TRUE(until([&] { return state() == "leaving" || state() == "empty"; }, 600)) << state();
+}
+
+TEST_F(BoothTest, TimeIsUpOnlyOnAnOrdinaryDayPastItsShiftAndItsMinimum) {
+  struct Case {
+    const char* name;
+    bool endless;
+    Attack attack;
+    int32_t travelers;  // relative to the day's minimum
+    double minutesPast;
+    bool up;
+  };
+  const Case cases[] = {
+      {"ordinary, past the shift", false, Attack::NONE, 0, 0.5, true},
+      {"exactly at the shift's end", false, Attack::NONE, 0, 0, false},
+      {"before the shift's end", false, Attack::NONE, 5, -1, false},
+      {"too few entrants", false, Attack::NONE, -1, 60, false},
+      {"endless run", true, Attack::NONE, 5, 60, false},
+      {"attack day", false, Attack::RUNNERSHOT, 5, 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(1);
+    if (c.endless) day->endless = std::make_shared<endless::Endless>();
+    day->attack = c.attack;
+    booth->engine->numTravelers = day->minTravelers + c.travelers;
+    booth->clock.setTime(day->durationInMinutes * 60 + c.minutesPast * 60);
+    EXPECT_EQ(booth->get_timeIsUp(), c.up);
+    EXPECT_EQ(booth->isBefore6PM(), c.minutesPast <= 0);
+    booth->dispose();
+    stage->removeChildren();
+  }
+}
+
+// The shift starts with the first call, not with the screen: before it the
+// console shows 6 o'clock however long the player waits, and no chime
+// sounds; afterwards the hour runs to 18 and rests there, and it stands
+// still while the border is busy.
+TEST_F(BoothTest, TheShiftClockStartsAtTheFirstCall) {
+  build(1);
+  openBooth();
+  booth->clock.setTime(day->durationInMinutes * 60 + 100);
+  frames(10);
+  EXPECT_EQ(booth->consoleSprite->get_hour(), 6);
+  sounds();
+  booth->onCallingNextTraveler();
+  frame();
+  EXPECT_LT(booth->clock.get_time(), 0.1);
+  EXPECT_FALSE(booth->waitingForFirstTraveler);
+  booth->clock.setTime(day->durationInMinutes * 30);
+  frame();
+  EXPECT_NEAR(booth->consoleSprite->get_hour(), 12, 0.01);
+  booth->goBusyWithBorder();
+  booth->clock.setTime(day->durationInMinutes * 45);
+  frame();
+  EXPECT_NEAR(booth->consoleSprite->get_hour(), 12, 0.01);
+  booth->stater.go("empty", true);
+  booth->clock.setTime(day->durationInMinutes * 60 - 0.005);
+  sounds();
+  frame();
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"time-up"}));
+  frames(30);
+  EXPECT_EQ(booth->consoleSprite->get_hour(), 18);
+  EXPECT_TRUE(sounds().empty());
+}
+
+// At the end of the shift the booth goes to "done" and changes to the
+// night 3 s later, or 8 s later after a visit judged wrong.
+TEST_F(BoothTest, TheNightComesLaterAfterAMistake) {
+  for (const bool mistake : {false, true}) {
+    SCOPED_TRACE(mistake);
+    build(1);
+    openBooth();
+    booth->onCallingNextTraveler();
+    booth->engine->numTravelers = day->minTravelers;
+    booth->engine->justMadeMistake = mistake;
+    booth->clock.setTime(day->durationInMinutes * 60 + 1);
+    calls.clear();
+    frame();
+    EXPECT_EQ(state(), "done");
+    EXPECT_FALSE(booth->get_readyForNextTraveler());
+    int32_t at = -1;
+    for (int32_t i = 1; i <= 60 * 10 && at < 0; ++i) {
+      frame();
+      if (!calls.empty()) at = i;
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"fadeToScreen night"}));
+    EXPECT_NEAR(at / 60.0, mistake ? 8.0 : 3.0, 0.05);
+    booth->dispose();
+    stage->removeChildren();
+  }
+}
+
+// Detaining: the guards come, the entrant is led away to the west, or lies
+// on the floor a while when he resisted.
+TEST_F(BoothTest, ADetaineeIsLedAwayOrFallsWhenHeResists) {
+  for (const bool resists : {false, true}) {
+    SCOPED_TRACE(resists);
+    build(1);
+    openBooth();
+    callEntrant();
+    booth->engine->wantResist = resists;
+    calls.clear();
+    booth->dropButton_onClick(*booth->detainButton);
+    EXPECT_EQ(state(), "waiting-to-detain");
+    EXPECT_FALSE(booth->shutter->get_open());
+    booth->onGuardsReadyToDetain();
+    EXPECT_EQ(state(), "detaining");
+    EXPECT_EQ(booth->travelerSprite->targetPosition,
+              resists ? booth::Position::FLOOR : booth::Position::LEFT);
+    int32_t frame_ = 0;
+    ASSERT_TRUE(until(
+        [&] {
+          ++frame_;
+          return state() == "empty";
+        },
+        600));
+    if (resists) {
+      EXPECT_GT(frame_, 3 * 60);
+    }
+    const std::string flag = resists ? "1" : "0";
+    EXPECT_EQ(calls[0], "detainStart " + flag);
+    EXPECT_EQ(calls[1], "detaineeLeaves " + flag);
+    EXPECT_EQ(day->numDetains, 1);
+    booth->dispose();
+    stage->removeChildren();
+  }
 }
 
 }  // namespace boothtest
