@@ -249,7 +249,7 @@ void StampBar::stage_onResize() {
   extensionBitmap->set_scaleY(kMarginHeight / 10);
 }
 
-void StampBar::dispose() { Helper::disposeMembers(*this); }
+void StampBar::dispose() { ::Helper::disposeMembers(*this); }
 
 PropValue StampBar::getProp(const std::string& name) const {
   if (name == "mainX") return approveDenySprite ? approveDenySprite->get_x() : 0.0;
