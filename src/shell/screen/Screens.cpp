@@ -11,6 +11,7 @@
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
 #include "shell/screen/credits/CreditScreen.h"
+#include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
@@ -40,6 +41,8 @@ const std::pair<const char*, Builder> kTable[] = {
            std::make_shared<BorderDevScreen>(CommandLine::devScreenDay.value_or(0)));
      }},
     {"credit", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<CreditScreen>()); }},
+    // The working day of the game's day (Story::prepareScreen gives one).
+    {"day", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<DayScreen>(gameDay())); }},
     {"empty", [] { return std::make_shared<GameScreen>(); }},
     // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
     {"end",

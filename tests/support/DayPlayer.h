@@ -1,0 +1,324 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/DropButton.h"
+#include "booth/paper/Paper.h"
+#include "border/Border.h"
+#include "entrants/Day.h"
+#include "entrants/Feature.h"
+#include "entrants/Traveler.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/headless/HeadlessApp.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "shell/Game.h"
+#include "shell/screen/ScreenManager.h"
+#include "shell/screen/day/DayScreen.h"
+#include "support/DayDriver.h"
+#include "support/Referee.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+
+// A scripted player of a working day through the real game object on the
+// headless app: he clicks the booth button on the street when it blinks,
+// drags each document the entrant hands over from the counter onto the
+// desk, reads the desk as the inspector sees it, lets the referee
+// (support/Referee.h) decide, stamps the documents, drags them back over
+// the counter, and waits for the entrant to go. Every frame is a whole game
+// frame (Game::step); every press and drag is a pointer event on the stage.
+//
+// Two things he does not do with the pointer, for want of their parts on
+// the screen: a stamp comes down through the booth's ink callback (what the
+// stamp tray reports when a stamp is pressed), at the middle of the open
+// page; and a question the referee wants asked goes to the engine as the
+// inspect mode would put it.
+class DayPlayer {
+ public:
+  using Play = DayDriver::Play;
+  using Visit = DayDriver::Visit;
+
+  DayPlayer(Game& game, kit::HeadlessApp& app) : game_(game), app_(app) {}
+
+  screen::DayScreen* page() const {
+    return dynamic_cast<screen::DayScreen*>(game_.screens->gameScreen.get());
+  }
+  booth::Booth& booth() const { return *page()->booth; }
+  border::Border& border() const { return *page()->border; }
+  std::string state() const { return page() && page()->booth ? booth().get_stateName() : std::string("-"); }
+
+  // Frames until the test holds (at most `limit`); whether it came.
+  bool until(const std::function<bool()>& test, int limit = 60 * 60) {
+    for (int i = 0; i < limit; ++i) {
+      if (test()) return true;
+      game_.step();
+      noteState();
+    }
+    return test();
+  }
+
+  // The middle of an object on the stage, in whole pixels.
+  static kit::Point middleOf(const kit::DisplayObject& object) {
+    const kit::Rectangle b = object.getBounds(nullptr);
+    return kit::Point(std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2));
+  }
+  void click(const kit::Point& at) {
+    app_.move(at.x, at.y);
+    game_.step();
+    app_.click(at.x, at.y);
+    game_.step();
+  }
+  // A drag with the mouse over a few frames.
+  void drag(const kit::Point& from, const kit::Point& to, int steps = 8) {
+    app_.move(from.x, from.y);
+    app_.press(from.x, from.y);
+    game_.step();
+    for (int i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      app_.move(std::floor(from.x + (to.x - from.x) * t), std::floor(from.y + (to.y - from.y) * t));
+      game_.step();
+    }
+    // The item follows the pointer at its own pace: held there a moment.
+    for (int i = 0; i < 10; ++i) {
+      app_.move(to.x, to.y);
+      game_.step();
+    }
+    app_.release(to.x, to.y);
+    game_.step();
+  }
+
+  // The entrant's documents in the booth now.
+  std::vector<booth::Paper*> entrantPapers() const {
+    std::vector<booth::Paper*> out;
+    for (const auto& paper : booth().rerivi) {
+      if (paper->def->fromTraveler && paper->deskItem && !paper->deskItem->wasGiven())
+        out.push_back(paper.get());
+    }
+    return out;
+  }
+  static bool still(const booth::Paper& paper) {
+    const booth::DeskItem& item = *paper.deskItem;
+    return item.state == booth::State::NORMAL && item.dropVel == 0 && !item.dragging;
+  }
+
+  // Waits until the entrant's scripted steps are done and his documents lie
+  // still (half a second without a change).
+  bool waitForHandOver() {
+    int quiet = 0;
+    size_t count = 0;
+    return until(
+        [&] {
+          const auto papers = entrantPapers();
+          const bool settled =
+              !booth().engine->getOpQueHasItems() &&
+              std::all_of(papers.begin(), papers.end(), [](booth::Paper* p) { return still(*p); });
+          quiet = settled && papers.size() == count ? quiet + 1 : 0;
+          count = papers.size();
+          return quiet > 30;
+        },
+        60 * 30);
+  }
+
+  // Every document of the entrant on the counter goes onto the desk, each
+  // a little lower and to the right of the one before.
+  void takeOntoDesk() {
+    const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
+    int n = 0;
+    for (booth::Paper* paper : entrantPapers()) {
+      booth::DeskItem& item = *paper->deskItem;
+      if (item.get_placement() != booth::Placement::OUTER) continue;
+      const kit::Point to(std::floor(desk.x + desk.width * 0.3) + 12 * n,
+                          std::floor(desk.y + desk.height * 0.4) + 8 * n);
+      drag(middleOf(*item.outerSprite), to);
+      until([&] { return still(*paper); }, 120);
+      ++n;
+    }
+  }
+
+  // The desk as the inspector reads it: the entrant's documents on it.
+  referee::Entrant readEntrant() const {
+    std::vector<std::string> desk;
+    for (booth::Paper* paper : entrantPapers()) desk.push_back(paper->idWithIndex);
+    return DayDriver::readEntrantOf(*booth().engine, desk);
+  }
+
+  // A stamp comes down on the middle of the document's open page.
+  void stamp(booth::Paper& paper, booth::ApprovalType type) {
+    const bool approve = type == booth::ApprovalType::APPROVED;
+    auto ink = kit::BitmapData::create(16, 10, true, approve ? 0xFF3E7A4Au : 0xFFB0302Eu);
+    const kit::Point at = middleOf(*paper.deskItem->innerBitmap);
+    booth().onApplyStampInk(type, ink, kit::Point(at.x - 8, at.y - 5), approve ? "approved" : "denied");
+    game_.step();
+  }
+
+  // Every document the entrant may take goes back over the counter; again
+  // while some still can.
+  int giveBack() {
+    int given = 0;
+    for (; given < 12; ++given) {
+      booth::Paper* next = nullptr;
+      for (booth::Paper* paper : entrantPapers()) {
+        if (paper->deskItem->isOnDesk() && booth().engine->canGivePaperToTraveler(paper->idWithIndex)) {
+          next = paper;
+          break;
+        }
+      }
+      if (next == nullptr) break;
+      const std::string id = next->idWithIndex;
+      // Up over the counter to the entrant's side, where the give icon
+      // shows.
+      const kit::Rectangle& give = Layout::give;
+      const kit::Point to = next->deskItem->get_parent()->localToGlobal(
+          kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
+      drag(middleOf(*next->deskItem->innerBitmap), kit::Point(std::floor(to.x), std::floor(to.y)), 10);
+      const bool went = until(
+          [&] {
+            booth::Paper* p = booth().findPaper(id);
+            return p == nullptr || p->deskItem->wasGiven();
+          },
+          90);
+      if (!went) {
+        ADD_FAILURE() << id << " did not go back over the counter" << debugDesk();
+        break;
+      }
+    }
+    return given;
+  }
+
+  // One visit: the call, the hand-over, the decision, the stamps, the
+  // documents back, the entrant gone. None when the shift is over.
+  std::optional<Visit> playVisit(Play play) {
+    Visit v;
+    v.play = play;
+    if (!until(
+            [&] {
+              return state() == "done" || (state() == "empty" && border().stater.isInState("ready-to-call"));
+            },
+            60 * 90)) {
+      ADD_FAILURE() << "the booth never became ready; state " << state();
+      return std::nullopt;
+    }
+    if (state() == "done") return std::nullopt;
+    click(middleOf(*border().outerBoothButton));
+    // The shift may end as the button is pressed: nobody comes then.
+    if (!until([&] { return state() == "working" || state() == "done"; }, 60 * 40)) {
+      ADD_FAILURE() << "the entrant never came to the window; state " << state();
+      return std::nullopt;
+    }
+    if (state() == "done") return std::nullopt;
+    booth::BoothEngine& e = *booth().engine;
+    const auto traveler = e.env->traveler;
+    v.travelerId = traveler ? traveler->specId : "";
+    v.special = traveler && traveler->get_isSpecial();
+    waitForHandOver();
+    takeOntoDesk();
+
+    const referee::Day today = DayDriver::refereeDayOf(*game_.day);
+    v.verdict = referee::verdict(today, readEntrant());
+    if (!v.verdict.questions.empty()) {
+      for (const auto& [a, b] : v.verdict.questions) e.interrogateFactPaths({a, b});
+      waitForHandOver();
+      takeOntoDesk();
+      v.verdict = referee::verdict(today, readEntrant());
+    }
+    referee::Decision act = v.verdict.decision;
+    if (play == Play::WRONG_DECISION) {
+      act = act == referee::Decision::APPROVE ? referee::Decision::DENY : referee::Decision::APPROVE;
+    }
+    if (act == referee::Decision::APPROVE || act == referee::Decision::DENY) {
+      const booth::ApprovalType type =
+          act == referee::Decision::APPROVE ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED;
+      for (booth::Paper* paper : entrantPapers()) {
+        if (!paper->def->stampable || !paper->deskItem->isOnDesk()) continue;
+        stamp(*paper, type);
+        v.stamped = true;
+      }
+    } else if (act == referee::Decision::DETAIN && booth().detainButton) {
+      click(middleOf(*booth().detainButton));
+    }
+    v.hadPassport = e.env->hadPaper("Passport");
+    giveBack();
+    v.approved = e.get_givenApproval().isApproved();
+    if (!until([&] { return state() == "empty" || state() == "done"; }, 60 * 60)) {
+      ADD_FAILURE() << v.travelerId << " never left; state " << state();
+      return std::nullopt;
+    }
+    v.detained = traveler && traveler->detained;
+    v.citation = e.justMadeMistake;
+    return v;
+  }
+
+  // Visits until the shift ends (at most `limit`), each played as `choose`
+  // says for its position.
+  std::vector<Visit> playDay(const std::function<Play(int32_t index)>& choose, int32_t limit = 40) {
+    std::vector<Visit> visits;
+    for (int32_t i = 0; i < limit; ++i) {
+      std::optional<Visit> v = playVisit(choose(i));
+      if (!v) break;
+      visits.push_back(*v);
+    }
+    return visits;
+  }
+
+ public:
+  // Each booth state entered, in order, with the entrant at the window
+  // when it came ("entering GRANDMOTHER_ILSE"); consecutive repeats once.
+  std::vector<std::string> boothStates;
+  // Entrants who walked into the booth (guards' and the boss's chats too).
+  int32_t entrantsIn() const {
+    return static_cast<int32_t>(
+        std::count_if(boothStates.begin(), boothStates.end(),
+                      [](const std::string& s) { return s.rfind("entering ", 0) == 0; }));
+  }
+
+  // What the desk holds, with a picture of the screen written to
+  // day-player-desk.png: for a failure's message.
+  std::string debugDesk() const {
+    std::string out;
+    auto r = [](const kit::Rectangle& b) {
+      return "(" + std::to_string(int(b.x)) + "," + std::to_string(int(b.y)) + " " +
+             std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + ")";
+    };
+    out += "\n desk " + r(booth().deskBitmap->getBounds(nullptr)) + " counter " +
+           r(booth().counterBitmap->getBounds(nullptr)) + " state " + state();
+    for (const auto& paper : booth().rerivi) {
+      const booth::DeskItem& item = *paper->deskItem;
+      out += "\n " + paper->idWithIndex + " placement " +
+             std::to_string(item.get_placement() ? static_cast<int>(*item.get_placement()) : -1) + " state " +
+             std::to_string(static_cast<int>(item.state)) + " at " + std::to_string(item.get_x()) + "," +
+             std::to_string(item.get_y()) + " inner " + r(item.innerBitmap->getBounds(nullptr)) + " outer " +
+             r(item.outerSprite->getBounds(nullptr)) + " giveable " +
+             std::to_string(booth().engine->canGivePaperToTraveler(paper->idWithIndex));
+    }
+    kit::BitmapData canvas(570, 320, false, 0xFF000000);
+    canvas.draw(*page());
+    kit::Files::writeBytes("day-player-desk.png", canvas.encodePng());
+    return out;
+  }
+
+ private:
+  void noteState() {
+    if (!page() || !page()->booth) return;
+    const std::string now = state();
+    if (now == lastState_) return;
+    lastState_ = now;
+    const auto& t = booth().engine->env->traveler;
+    boothStates.push_back(now + " " + (t ? t->specId : std::string("-")));
+  }
+
+  std::string lastState_;
+  Game& game_;
+  kit::HeadlessApp& app_;
+};
