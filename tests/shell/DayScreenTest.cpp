@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,12 +13,21 @@
 #include "booth/Booth.h"
 #include "booth/paper/Paper.h"
 #include "border/Border.h"
+#include "core/Random.h"
 #include "core/Stater.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "kit/Keyboard.h"
+#include "persistence/SaveDir.h"
+#include "persistence/SaveManager.h"
+#include "persistence/stash/StashedBooth.h"
+#include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedGame.h"
 #include "shell/GameFixture.h"
 #include "shell/screen/day/DayScreen.h"
 #include "support/DayPlayer.h"
+#include "ui/Button.h"
+#include "ui/UnstashOverlay.h"
 
 namespace {
 
@@ -31,6 +41,7 @@ class DayScreenTest : public GameTest {
   }
   // The game on the title, then the day screen of that day.
   screen::DayScreen& startDay(int32_t dayNumber = 1) {
+    Random::seed(4906);
     startGame(withDay());
     GameState::instance->set_dayId(dayNumber);
     game->fadeToScreen("day");
@@ -52,6 +63,96 @@ TEST_F(DayScreenTest, BuildsTheBoothBelowTheBorderForTheGamesDay) {
   EXPECT_EQ(page.getChildAt(0).get(), page.booth.get());
   EXPECT_EQ(page.getChildAt(1).get(), page.border.get());
   EXPECT_EQ(page.border->booth, page.booth.get());
+}
+
+// Keys go to the booth (the arrows turn the page of the document under
+// the pointer); Escape pauses the game instead, and while paused no key
+// reaches the booth; Escape again resumes.
+TEST_F(DayScreenTest, KeysReachTheBoothAndEscapePausesTheDay) {
+  screen::DayScreen& page = startDay(1);
+  DayPlayer player(*game, *app);
+  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
+  booth::Paper* rules = nullptr;
+  for (const auto& paper : page.booth->rerivi) {
+    if (paper->def->id == "Rules") rules = paper.get();
+  }
+  ASSERT_NE(rules, nullptr);
+  ASSERT_TRUE(rules->deskItem->isOnDesk());
+  const kit::Point over = DayPlayer::middleOf(*rules->deskItem->innerBitmap);
+  app->move(over.x, over.y);
+  game->step();
+  const int32_t first = rules->get_page();
+  app->typeKey(kit::Keyboard::RIGHT);
+  game->step(30);
+  const int32_t second = rules->get_page();
+  EXPECT_NE(second, first) << "the arrow turned the page";
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step(5);
+  EXPECT_TRUE(game->getPause());
+  app->typeKey(kit::Keyboard::LEFT);
+  game->step(30);
+  EXPECT_EQ(rules->get_page(), second) << "no key reaches the booth while paused";
+  const double pausedAt = page.booth->clock.get_time();
+  game->step(30);
+  EXPECT_EQ(page.booth->clock.get_time(), pausedAt) << "the booth stands still";
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step(5);
+  EXPECT_FALSE(game->getPause());
+  app->typeKey(kit::Keyboard::LEFT);
+  game->step(30);
+  EXPECT_EQ(rules->get_page(), first);
+}
+
+// Leaving the day disposes both scenes, the border first (it lets go of
+// the booth's callbacks while the booth still lives), each once.
+TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
+  startDay(1);
+  const auto held = std::dynamic_pointer_cast<screen::DayScreen>(game->screens->gameScreen);
+  ASSERT_NE(held, nullptr);
+  screen::DayScreen& page = *held;
+  const std::shared_ptr<booth::Booth> booth = page.booth;
+  const std::shared_ptr<border::Border> border = page.border;
+  ASSERT_TRUE(booth->whenTravelerLeaves);
+  game->fadeToScreen("title");
+  game->step(80);
+  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_TRUE(booth->get_disposed());
+  EXPECT_FALSE(booth->whenTravelerLeaves) << "the border let go of the booth";
+  EXPECT_EQ(booth->get_parent(), nullptr);
+  EXPECT_EQ(border->get_parent(), nullptr);
+  EXPECT_EQ(page.booth, nullptr);
+  EXPECT_EQ(page.border, nullptr);
+  // The screen's own release again changes nothing.
+  page.disposeGameScreen();
+  EXPECT_TRUE(booth->get_disposed());
+}
+
+// A stored day whose booth does not fit the day built again: the day
+// screen takes both scenes down at once (nothing half-restored is shown),
+// and the game drops the snapshot, keeps it aside and shows the title.
+TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
+  startDay(1);
+  DayPlayer player(*game, *app);
+  player.playDay([](int32_t) { return Play::CORRECT; }, 1);
+  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60));
+  auto stored = save::SaveManager::getStashedGame();
+  ASSERT_NE(stored, nullptr);
+  stored->dayScreen->booth->engine = nullptr;
+  ASSERT_TRUE(save::SaveManager::setStashedGame(stored));
+
+  std::shared_ptr<screen::DayScreen> built;
+  Game::Setup s = withDay();
+  s.screens["day"] = [&built] {
+    built = std::make_shared<screen::DayScreen>(Game::instance->day);
+    return built;
+  };
+  restartGame(std::move(s));
+  EXPECT_EQ(game->screens->screenName, "title");
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->booth, nullptr);
+  EXPECT_EQ(built->border, nullptr);
+  EXPECT_EQ(built->get_numChildren(), 0);
+  EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "dropped";
 }
 
 using Play = DayPlayer::Play;
@@ -106,6 +207,84 @@ TEST_F(DayScreenTest, EachMistakeEarnsACitationPrintedOnTheDesk) {
   int printed = 0;
   for (const auto& paper : player.booth().rerivi) printed += paper->def->id == "Citation" ? 1 : 0;
   EXPECT_EQ(printed, 2);
+}
+
+// A day in progress survives a kill: between two entrants the game keeps
+// the day with both scenes; the next start resumes it under the resume
+// overlay, and the rest of the day plays to the same summary as the same
+// play without the break: the same citations for the same visits, every
+// entrant processed. How many entrants fit before 18:00 depends on the
+// walkers' random pace and on the two seconds a resumed shift clock gives
+// back, so the count may differ by one.
+TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
+  const auto plays = [](int32_t i) { return i == 1 || i == 6 ? Play::WRONG_DECISION : Play::CORRECT; };
+  struct Summary {
+    int32_t visits = 0, citations = 0, processed = 0;
+    std::vector<bool> cited;
+  };
+  const auto summarise = [](const std::vector<DayPlayer::Visit>& visits, const Day& day) {
+    Summary out;
+    out.visits = static_cast<int32_t>(visits.size());
+    out.citations = day.get_numCitations();
+    out.processed = day.numProcessedTravelersPaid;
+    for (const auto& v : visits) out.cited.push_back(v.citation);
+    return out;
+  };
+
+  startDay(1);
+  Summary whole;
+  {
+    DayPlayer player(*game, *app);
+    whole = summarise(player.playDay(plays), *game->day);
+  }
+  // Back to the title (which drops the night's snapshot), and day 1 again.
+  game->fadeToScreen("title");
+  game->step(80);
+  GameState::instance->set_dayId(1);
+  game->fadeToScreen("day");
+  game->step(80);
+  std::vector<DayPlayer::Visit> visits;
+  {
+    DayPlayer player(*game, *app);
+    visits = player.playDay(plays, 4);
+    ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60));
+  }
+  const auto stored = save::SaveManager::getStashedGame();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->screen, stash::Screen::DAY);
+  EXPECT_EQ(stored->getSoakId(), "day-1-" + std::to_string(game->day->numMadeTravelers));
+
+  restartGame(withDay());
+  ASSERT_EQ(game->screens->screenName, "day");
+  auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->unstashOverlay, nullptr);
+  EXPECT_EQ(page->booth->get_stateName(), "empty");
+  // Frozen under the overlay until the player resumes.
+  game->step(30);
+  const double frozenAt = page->booth->clock.get_time();
+  game->step(30);
+  EXPECT_EQ(page->booth->clock.get_time(), frozenAt);
+  DayPlayer player(*game, *app);
+  player.click(DayPlayer::middleOf(*page->unstashOverlay->resumeButton));
+  game->step(2);
+  EXPECT_EQ(page->unstashOverlay, nullptr);
+  const size_t before = visits.size();
+  const std::vector<DayPlayer::Visit> rest =
+      player.playDay([&](int32_t i) { return plays(static_cast<int32_t>(before) + i); });
+  visits.insert(visits.end(), rest.begin(), rest.end());
+  Summary broken = summarise(visits, *game->day);
+  EXPECT_EQ(broken.citations, whole.citations);
+  EXPECT_EQ(whole.citations, 2);
+  EXPECT_LE(std::abs(broken.visits - whole.visits), 1) << broken.visits << " " << whole.visits;
+  const size_t common = std::min(broken.cited.size(), whole.cited.size());
+  broken.cited.resize(common);
+  whole.cited.resize(common);
+  EXPECT_EQ(broken.cited, whole.cited);
+  // The boss's visit, and every entrant but those judged wrong, is paid.
+  EXPECT_EQ(whole.processed, whole.visits + 1 - whole.citations);
+  EXPECT_EQ(broken.processed, broken.visits + 1 - broken.citations);
+  ASSERT_TRUE(player.until([&] { return game->screens->screenName == "night"; }, 60 * 20));
 }
 
 }  // namespace
