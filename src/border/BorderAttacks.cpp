@@ -8,6 +8,7 @@
 #include "border/Border.h"
 #include "border/CustomTile.h"
 #include "border/Grenade.h"
+#include "border/IBooth.h"
 #include "border/Person.h"
 #include "border/RifleButton.h"
 #include "border/WaitingLine.h"
