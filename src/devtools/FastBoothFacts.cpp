@@ -22,6 +22,7 @@
 #include "kit/Rectangle.h"
 #include "media/PxTextField.h"
 #include "persistence/SaveManager.h"
+#include "persistence/SaveNode.h"
 #include "shell/Game.h"
 #include "shell/Story.h"
 
@@ -175,7 +176,18 @@ void FastBoothFacts::menu_onClickItem(const std::string& name, const std::string
   try {
     if (name == "LOAD") {
       if (GameState::instance) {
-        DevSaves::inFolder([] { GameState::instance->load(save::SaveManager::getLatestId()); });
+        DevSaves::inFolder([] {
+          // A save written in the millisecond its folder was made ties with
+          // the folder's root, and the root then counts as the newest; the
+          // save this session wrote there is the one meant.
+          std::string id = save::SaveManager::getLatestId();
+          const std::string& written = GameState::instance->saveId;
+          if (id == GameState::kNewSaveId && written != GameState::kNewSaveId &&
+              save::SaveManager::getRoot()->find(written)) {
+            id = written;
+          }
+          GameState::instance->load(id);
+        });
       }
     } else if (name == "SAVE") {
       if (GameState::instance) DevSaves::inFolder([] { GameState::instance->save(); });

@@ -23,6 +23,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "media/PxTextField.h"
+#include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "support/NamesIn.h"
@@ -334,6 +335,38 @@ TEST_F(FastBoothFactsTest, LoadAndSaveUseTheDevelopmentFolderNeverThePlayersSave
   EXPECT_EQ(colorOf("Game/Day"), 0xFF8000u);
   // The player's save is as it was.
   EXPECT_EQ(save::SaveManager::load(playerSave)->getValueText("Game/Day"), std::optional<std::string>("9"));
+}
+
+TEST_F(FastBoothFactsTest, LoadFindsTheSaveJustWrittenWhenItTiesWithItsNewFolder) {
+  // A first SAVE makes the development folder and its save in one go; when
+  // both get the same millisecond, the folder's root counts as the newest
+  // entry. The root's date is moved past the save here to show it every
+  // time: LOAD still loads the save, not a new game.
+  TempFolder temp;
+  const std::string saves = temp.path() + "/saves/";
+  kit::Files::makeFolders(saves);
+  save::SaveFolders::set(saves, saves + "backups/", true);
+  GameState::Services services;
+  services.load = [](const std::string& id) { return save::SaveManager::load(id); };
+  services.save = [](booth::FactSet& facts) { return save::SaveManager::save(facts); };
+  GameState::setServices(services);
+
+  facts().setValueText("Game/Day", "5");
+  panel->menu_onClickItem("SAVE", "");
+  ASSERT_TRUE(problems.empty());
+  test::DevSaves::inFolder([] {
+    std::string list = save::SaveDir::get("headers").value_or("");
+    ASSERT_EQ(list.rfind("NEW;;", 0), 0u) << list;
+    const size_t dateEnd = list.find(';', 5);
+    list.replace(5, dateEnd - 5, "4102444800000");  // 2100
+    ASSERT_TRUE(save::SaveDir::set("headers", list));
+    ASSERT_EQ(save::SaveManager::getLatestId(), GameState::kNewSaveId);
+  });
+
+  facts().setValueText("Game/Day", "7");
+  panel->menu_onClickItem("LOAD", "");
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(facts().getValueText("Game/Day"), std::optional<std::string>("5"));
 }
 
 TEST_F(FastBoothFactsTest, ADevelopmentFolderIsNotNestedAndWithoutAFolderNothingIsWritten) {
