@@ -1,6 +1,5 @@
 #include "shell/Game.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -10,12 +9,10 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Names.h"
-#include "data/TestScenarios.h"
 #include "devtools/Soaker.h"
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
 #include "kit/Event.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
@@ -24,8 +21,6 @@
 #include "media/Debug.h"
 #include "media/Music.h"
 #include "media/Speaker.h"
-#include "persistence/SaveManager.h"
-#include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
 #include "shell/CommandLine.h"
@@ -177,81 +172,7 @@ void Game::this_onAddedToStage() {
                                                       [this](kit::KeyboardEvent& e) { stage_onKeyUp(e); }));
   listen(kit::Event::ACTIVATE, &Game::stage_onActivate);
   listen(kit::Event::DEACTIVATE, &Game::stage_onDeactivate);
-  if (CommandLine::fastBooth) {
-    // A development run: the fast test booth on the day asked for (else
-    // the game's), from a fresh game; no stored game is resumed.
-    debugUseFastBooth = true;
-    if (CommandLine::fastBoothDay && GameState::instance)
-      GameState::instance->set_dayId(*CommandLine::fastBoothDay);
-    fadeToScreen("day", true);
-    return;
-  }
-  if (CommandLine::soak) {
-    // A soak run starts from the title; no stored game is resumed.
-    fadeToScreen("title");
-    Soaker::start(*CommandLine::soak);
-    return;
-  }
-  if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;
-  resumeOrStart();
-}
-
-namespace {
-
-// The story's jumps, for the test scenarios.
-class StoryJumps : public data::ScenarioJumps {
- public:
-  explicit StoryJumps(Story& story) : story_(story) {}
-  void skipToDay(int32_t day, bool reloadSave) override { story_.skipToDay(day, reloadSave); }
-  void skipToNight(int32_t day) override { story_.skipToNight(day); }
-  void testTraveler(const std::string& travelerId, bool clearGameState) override {
-    story_.testTraveler(travelerId, clearGameState);
-  }
-
- private:
-  Story& story_;
-};
-
-}  // namespace
-
-bool Game::startScenario(const std::string& id) {
-  std::vector<std::string> ids;
-  try {
-    ids = data::TestScenarios::getScenarioIds();
-  } catch (const std::exception& e) {
-    Trace::userError(std::string("The test scenarios could not be read: ") + e.what());
-    return false;
-  }
-  if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
-    Trace::userError("There is no test scenario \"" + id + "\"");
-    return false;
-  }
-  data::TestScenarios::setJumps(std::make_shared<StoryJumps>(*story));
-  data::TestScenarios::run(id);
-  data::TestScenarios::setJumps(nullptr);
-  return true;
-}
-
-void Game::resumeOrStart() {
-  const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
-  if (stash) {
-    bool resumed = false;
-    std::string why;
-    try {
-      resumed = snapshots->restoreFromStash(stash);
-    } catch (const std::exception& e) {
-      // A stored game that cannot be built again is dropped: the player
-      // gets the title, not an error box at every start.
-      why = e.what();
-    }
-    if (resumed) return;
-    // Kept for the player (and a developer) to look at, and told.
-    save::SaveManager::keepStashAside(why.empty() ? std::string("this game cannot show its screen or day")
-                                                  : why);
-  }
-  // Deletes the dropped snapshot, and shows the title in place of whatever
-  // a failed restore left for this frame.
-  fadeToScreen(firstScreenName(), true);
+  story->begin();
 }
 
 // --- the frame, keys and focus ------------------------------------------------

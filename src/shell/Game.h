@@ -173,11 +173,6 @@ class Game : public kit::Sprite {
  private:
   void startUp();
   void startupStep(const std::string& name);
-  // At start-up: the stored game when it resumes, else the first screen.
-  void resumeOrStart();
-  // Development: the story from the test scenario of that id; false (and a
-  // line on the output) when there is no such scenario.
-  bool startScenario(const std::string& id);
   ScreenPtr makeScreen(const std::string& name) const;
   // The screen a name builds: "day" is the fast day screen while
   // debugUseFastBooth is on.

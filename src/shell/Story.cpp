@@ -1,14 +1,23 @@
 #include "shell/Story.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "core/Trace.h"
 #include "data/Days.h"
 #include "data/Names.h"
+#include "data/TestScenarios.h"
+#include "devtools/Soaker.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "media/Lang.h"
+#include "persistence/SaveManager.h"
+#include "persistence/stash/StashedGame.h"
+#include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/GameSnapshots.h"
 
 namespace {
 
@@ -114,4 +123,84 @@ void Story::testTraveler(const std::string& travelerId, bool clear) {
     game_.day->makeTravelerTest({travelerId});
   }
   game_.fadeToScreen("day");
+}
+
+// --- the first screen ---------------------------------------------------------
+
+namespace {
+
+// The story's jumps, for the test scenarios.
+class StoryJumps : public data::ScenarioJumps {
+ public:
+  explicit StoryJumps(Story& story) : story_(story) {}
+  void skipToDay(int32_t day, bool reloadSave) override { story_.skipToDay(day, reloadSave); }
+  void skipToNight(int32_t day) override { story_.skipToNight(day); }
+  void testTraveler(const std::string& travelerId, bool clearGameState) override {
+    story_.testTraveler(travelerId, clearGameState);
+  }
+
+ private:
+  Story& story_;
+};
+
+}  // namespace
+
+void Story::begin() {
+  if (CommandLine::fastBooth) {
+    // A development run: the fast test booth on the day asked for (else
+    // the game's), from a fresh game; no stored game is resumed.
+    game_.debugUseFastBooth = true;
+    if (CommandLine::fastBoothDay && GameState::instance)
+      GameState::instance->set_dayId(*CommandLine::fastBoothDay);
+    game_.fadeToScreen("day", true);
+    return;
+  }
+  if (CommandLine::soak) {
+    // A soak run starts from the title; no stored game is resumed.
+    game_.fadeToScreen("title");
+    Soaker::start(*CommandLine::soak);
+    return;
+  }
+  if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;
+  resumeOrStart();
+}
+
+bool Story::startScenario(const std::string& id) {
+  std::vector<std::string> ids;
+  try {
+    ids = data::TestScenarios::getScenarioIds();
+  } catch (const std::exception& e) {
+    Trace::userError(std::string("The test scenarios could not be read: ") + e.what());
+    return false;
+  }
+  if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+    Trace::userError("There is no test scenario \"" + id + "\"");
+    return false;
+  }
+  data::TestScenarios::setJumps(std::make_shared<StoryJumps>(*this));
+  data::TestScenarios::run(id);
+  data::TestScenarios::setJumps(nullptr);
+  return true;
+}
+
+void Story::resumeOrStart() {
+  const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
+  if (stash) {
+    bool resumed = false;
+    std::string why;
+    try {
+      resumed = game_.snapshots->restoreFromStash(stash);
+    } catch (const std::exception& e) {
+      // A stored game that cannot be built again is dropped: the player
+      // gets the title, not an error box at every start.
+      why = e.what();
+    }
+    if (resumed) return;
+    // Kept for the player (and a developer) to look at, and told.
+    save::SaveManager::keepStashAside(why.empty() ? std::string("this game cannot show its screen or day")
+                                                  : why);
+  }
+  // Deletes the dropped snapshot, and shows the title in place of whatever
+  // a failed restore left for this frame.
+  game_.fadeToScreen(game_.firstScreenName(), true);
 }

@@ -52,7 +52,17 @@ class Story {
   // there is none; a day the table lacks gives the title instead).
   void prepareScreen(std::string& name);
 
+  // The first screen at start-up, as the command line asks: the fast test
+  // booth, a soak run from the title, a test scenario, else the stored game
+  // when it resumes, else the first screen.
+  void begin();
+
  private:
+  void resumeOrStart();
+  // Development: the story from the test scenario of that id; false (and a
+  // line on the output) when there is no such scenario.
+  bool startScenario(const std::string& id);
+
   Game& game_;
   std::optional<std::string> notice_;
 };
