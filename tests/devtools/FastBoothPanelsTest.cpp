@@ -191,8 +191,14 @@ class FastBoothFactsTest : public FastBoothTest {
     }
     return nullptr;
   }
+  // 0 (and a failure) when the panel shows no line for the path.
   uint32_t colorOf(const std::string& path) {
-    return static_cast<uint32_t>(line(path)->textField->get_color());
+    const auto* shown = line(path);
+    if (shown == nullptr) {
+      ADD_FAILURE() << "no line for " << path;
+      return 0;
+    }
+    return static_cast<uint32_t>(shown->textField->get_color());
   }
 
   std::shared_ptr<FastBoothFacts> panel;
