@@ -12,12 +12,8 @@
 class ClockFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::reset();
     kit::System::setTimeSource([this] { return now; });
   }
-  void TearDown() override {
-    Clock::reset();
-    kit::System::setTimeSource(nullptr);
-  }
+  void TearDown() override { kit::System::setTimeSource(nullptr); }
   int32_t now = 1000;
 };

@@ -36,9 +36,7 @@ std::string testerErrorOf(const Strings& tokens, bool solutions) {
   return "(no error)";
 }
 
-struct ExpressionTesterTest : ::testing::Test {
-  void TearDown() override { Random::reset(); }
-};
+struct ExpressionTesterTest : ::testing::Test {};
 
 TEST_F(ExpressionTesterTest, EveryOperator) {
   Facts facts;

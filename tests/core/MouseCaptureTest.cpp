@@ -40,7 +40,6 @@ class MouseCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::System::setTimeSource([this] { return now; });
-    ScreenSettings::reset();
     stage->addChild(item);
     stage->addChild(other);
     capture = std::make_unique<MouseCapture>(
@@ -53,11 +52,7 @@ class MouseCaptureTest : public ::testing::Test {
         [this](kit::MouseEvent& e) { log.push_back(at("double", e)); });
     capture->whenMouseDrag = [this](kit::MouseEvent& e) { log.push_back(at("drag", e)); };
   }
-  void TearDown() override {
-    capture.reset();
-    kit::System::reset();
-    ScreenSettings::reset();
-  }
+  void TearDown() override { capture.reset(); }
   bool stageListens() const {
     for (const char* type : {"mouseLeave", "mouseOut", "mouseOver", "mouseUp", "mouseMove"}) {
       if (stage->hasEventListener(type)) return true;

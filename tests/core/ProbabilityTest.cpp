@@ -6,7 +6,6 @@
 namespace {
 
 struct ProbabilityTest : ::testing::Test {
-  void TearDown() override { Random::reset(); }
   std::optional<std::string> selectWith(const Probability& p, double r) {
     Random::setSource([r] { return r; });
     return p.select();

@@ -7,9 +7,7 @@
 
 namespace {
 
-struct RandomTest : ::testing::Test {
-  void TearDown() override { Random::reset(); }
-};
+struct RandomTest : ::testing::Test {};
 
 TEST_F(RandomTest, SeedingRepeatsTheSequenceAndDrawsStayInRange) {
   Random::seed(42);

@@ -59,16 +59,10 @@ class Box : public IPropTarget {
 class StaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Stater::reset();
     // Time 0 at the start, so that sums of the steps are exact.
     kit::System::setTimeSource([] { return 0; });
     clock.start();
     clock.update();
-  }
-  void TearDown() override {
-    Stater::reset();
-    Clock::reset();
-    kit::System::reset();
   }
 
   void frame(double dt) {

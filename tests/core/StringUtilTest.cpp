@@ -14,7 +14,6 @@ using Strings = std::vector<std::string>;
 
 class CaseMapTest : public ::testing::Test {
  protected:
-  void TearDown() override { StringUtil::reset(); }
   void useTable(const std::string& table) {
     StringUtil::reset();
     StringUtil::setTextSource([table, this](const std::string& path) {

@@ -7,9 +7,7 @@
 
 namespace {
 
-struct TraceTest : ::testing::Test {
-  void TearDown() override { Trace::reset(); }
-};
+struct TraceTest : ::testing::Test {};
 
 // A value without any text form: the silent levels take it because they
 // never format what they are given.

@@ -22,11 +22,7 @@ class TweenerTest : public ::testing::Test {
     clock.start();
     clock.update();
   }
-  void TearDown() override {
-    Tweener::stopAll();
-    Clock::reset();
-    kit::System::reset();
-  }
+  void TearDown() override { Tweener::stopAll(); }
   void frame(double dt) {
     clock.update(dt);
     Tweener::stepAll(clock);

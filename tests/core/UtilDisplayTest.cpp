@@ -26,11 +26,7 @@ std::shared_ptr<kit::Sprite> box(double x, double y, double w, double h) {
 
 class UtilDisplayTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    ScreenSettings::reset();
-    Util::set_stage(nullptr);
-    kit::System::reset();
-  }
+  void TearDown() override { Util::set_stage(nullptr); }
 };
 
 TEST_F(UtilDisplayTest, FillsAndOffsetPictures) {

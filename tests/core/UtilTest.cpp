@@ -9,9 +9,7 @@
 
 namespace {
 
-struct UtilTest : ::testing::Test {
-  void TearDown() override { Random::reset(); }
-};
+struct UtilTest : ::testing::Test {};
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

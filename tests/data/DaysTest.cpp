@@ -39,10 +39,8 @@ std::string tableOfDays(int32_t numDays, const std::string& extraRow = "") {
 class DaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Days::reset();
     Days::loadTexts(fixtureText("days/Days.csv"), fixtureText("days/Endless.csv"), "Days.csv", "Endless.csv");
   }
-  void TearDown() override { Days::reset(); }
 };
 
 TEST_F(DaysTest, EveryRowOfADayIsReadAsTheDayTakesIt) {
@@ -254,17 +252,10 @@ TEST_F(DaysTest, AFileThatDoesNotReadFailsWithItsNameAndKeepsTheTables) {
 class DaysImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Days::reset();
-    loc::Importer::reset();
     loc::Importer::init();
     Art::loadBytes(Art::pack({{Days::kPath, bytesOf(fixtureText("days/Days.csv"))},
                               {Days::kEndlessPath, bytesOf(fixtureText("days/Endless.csv"))}}),
                    "test Art.dat");
-  }
-  void TearDown() override {
-    Days::reset();
-    loc::Importer::reset();
-    Art::reset();
   }
 };
 

@@ -22,6 +22,7 @@
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -179,7 +180,7 @@ TEST(EndsTest, IntroPagesAreTheRootsPages) {
 class EndsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
     Lang::load();
   }

@@ -17,6 +17,7 @@
 #include "steps/Helper.h"
 #include "steps/ValidateLookup.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -35,15 +36,7 @@ booth::ErrorContext contextWith(Strings papers, booth::ErrorContext::Data data) 
 
 class ErrorsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Errors::reset();
-    booth::Helper::reset();
-    Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt");
-  }
-  void TearDown() override {
-    Errors::reset();
-    booth::Helper::reset();
-  }
+  void SetUp() override { Errors::loadText(fixtureText("rules/Errors.txt"), "Errors.txt"); }
 };
 
 TEST_F(ErrorsTest, TheFileGivesRandomAndAlwaysFaultsWithTheirGroupsAndSteps) {
@@ -264,16 +257,8 @@ namespace {
 class ErrorsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Errors::reset();
-    Loader::reset();
-    booth::Helper::reset();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Errors::load();
-  }
-  void TearDown() override {
-    Errors::reset();
-    Loader::reset();
-    Art::reset();
   }
 };
 

@@ -10,8 +10,6 @@ namespace {
 
 class FacesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Faces::reset(); }
-  void TearDown() override { Faces::reset(); }
 };
 
 const char* const kFile = R"(<faces>

@@ -26,6 +26,7 @@
 #include "papers/PaperDef.h"
 #include "steps/Helper.h"
 #include "steps/ValidateLookup.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -46,22 +47,8 @@ const Strings kNations = {"Velmora", "Yelvaria", "Ostrelund", "Sarvonne", "Bolve
 class FactsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Facts::reset();
-    Errors::reset();
-    Loader::reset();
-    loc::Importer::reset();
-    booth::Helper::reset();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Facts::load();
-  }
-  void TearDown() override {
-    PaperDefs::reset();
-    Facts::reset();
-    Errors::reset();
-    Loader::reset();
-    loc::Importer::reset();
-    Art::reset();
-    Random::reset();
   }
 };
 

@@ -34,15 +34,7 @@ std::string dumpGroup(const booth::FactGroup& group) {
 
 class FactsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Facts::reset();
-    Errors::reset();
-    Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
-  }
-  void TearDown() override {
-    Facts::reset();
-    Errors::reset();
-  }
+  void SetUp() override { Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml"); }
 };
 
 TEST_F(FactsTest, WorldListsAndTheirDefaults) {

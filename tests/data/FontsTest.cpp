@@ -11,6 +11,7 @@
 #include "media/loc/Importer.h"
 #include "support/BlockFont.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 
 using data::FontDef;
 using data::Fonts;
@@ -20,13 +21,10 @@ namespace {
 class FontsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Fonts::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
   }
   void TearDown() override {
-    Fonts::reset();
-    Art::reset();
     loc::Importer::init();
     pxBitmapFont::PxBitmapFont::clearStore();
   }
@@ -81,7 +79,7 @@ TEST_F(FontsTest, ReportsWhatIsMissing) {
 }
 
 TEST_F(FontsTest, OurFontsFileNamesFontsTheBuildDrew) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::init();
   for (const char* id : {"ui_large", "ui_regular", "regular", "small_tight", "digits"}) {
     SCOPED_TRACE(id);

@@ -60,17 +60,11 @@ struct Reader {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Loader::reset();
     Trace::enabled = false;
     Art::loadBytes(Art::pack({{"assets/data/Paths.xml", bytesOf("asset paths")},
                               {"assets/data/Errors.txt", bytesOf("asset errors")},
                               {"assets/data/NamesM.txt", bytesOf("asset names")}}),
                    "test pack");
-  }
-  void TearDown() override {
-    Loader::reset();
-    Art::reset();
-    Trace::reset();
   }
 
   // Runs the requests to their end; the requests' own timeout bounds it.

@@ -22,11 +22,7 @@ const char* const kFillers =
 
 class NewsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    News::reset();
-    News::loadText(fixtureText("days/News.txt"), "News.txt");
-  }
-  void TearDown() override { News::reset(); }
+  void SetUp() override { News::loadText(fixtureText("days/News.txt"), "News.txt"); }
 };
 
 TEST_F(NewsFileTest, NewsIdsAndTheirNodes) {

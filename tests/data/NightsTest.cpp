@@ -26,11 +26,7 @@ Strings stepsOf(const night::EventPtr& event) {
 
 class NightsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Nights::reset();
-    Nights::loadText(fixtureText("days/Nights.txt"), "Nights.txt");
-  }
-  void TearDown() override { Nights::reset(); }
+  void SetUp() override { Nights::loadText(fixtureText("days/Nights.txt"), "Nights.txt"); }
 };
 
 TEST_F(NightsTest, EventsAreFoundByIdWithTheirSteps) {

@@ -15,6 +15,7 @@
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(SpeechesTest, TheSwitchesFollowTheFaceAndFemaleWithoutAnEntrant) {
 }
 
 TEST(SpeechesContentTest, OurFileHoldsEverySpeechTheFaultsAndTheBoothAskFor) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   GameState::instance = std::make_shared<GameState>();
   std::set<std::string> needed = {"default", "ask-detain", "detain", "ask-search"};
   // Every spoken id of the faults file (templates filled in with their topics).

@@ -30,6 +30,7 @@
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
 #include "papers/PaperDef.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -103,7 +104,7 @@ class StoryContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetAll();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
     Lang::load();
   }

@@ -30,6 +30,7 @@
 #include "facts/FactSet.h"
 #include "media/Art.h"
 #include "steps/Helper.h"
+#include "support/GamePack.h"
 
 namespace data {
 namespace {
@@ -61,7 +62,7 @@ void collectWords(const booth::OpPtr& op, Strings& out) {
 class TravelersContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Facts::load();
     Errors::load();
     DataLookup::install();

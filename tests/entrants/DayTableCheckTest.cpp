@@ -18,6 +18,7 @@
 #include "media/Lang.h"
 #include "persistence/SaveFolders.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -27,7 +28,7 @@ using Strings = std::vector<std::string>;
 class DayTableCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     // The name pools keep their deal in the save store.
     save::SaveFolders::setSaveDir(folder.path() + "/");

@@ -35,6 +35,7 @@
 #include "support/DaySnapshotTypes.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ using Strings = std::vector<std::string>;
 class DayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     data::Days::loadTexts(fixtureText("days/DayTable.csv"), fixtureText("days/Endless.csv"), "DayTable.csv",
                           "Endless.csv");

@@ -84,7 +84,6 @@ class FingerprintPaintTest : public ::testing::Test {
       return nullptr;
     });
   }
-  void TearDown() override { Art::reset(); }
   std::shared_ptr<kit::BitmapData> sheet;
   std::shared_ptr<kit::BitmapData> blank;
 };

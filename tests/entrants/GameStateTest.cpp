@@ -32,16 +32,8 @@ std::string dumpStateFacts(const booth::FactSet& facts) {
 class GameStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScreenSettings::reset();
-    AlltimeStats::reset();
-    GameState::reset();
     // The save store and the all-time statistics, as start-up wires them.
     Wiring::connect();
-  }
-  void TearDown() override {
-    ScreenSettings::reset();
-    AlltimeStats::reset();
-    GameState::reset();
   }
 };
 

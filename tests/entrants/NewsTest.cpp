@@ -57,20 +57,13 @@ std::shared_ptr<booth::FactSet> factsWith(const std::string& path, const std::st
 class NewspaperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    data::News::reset();
-    data::Days::reset();
     data::News::loadText(fixtureText("days/News.txt"), "News.txt");
     data::Days::loadTexts(kNewsDays, "DAY");
     // Every draw is 0: the shuffle of the categories gives SPORTS,
     // POLITICS, ENTERTAINMENT, WEATHER, and each takes its first article.
     Random::setSource([] { return 0.0; });
   }
-  void TearDown() override {
-    data::News::reset();
-    data::Days::reset();
-    Random::reset();
-    GameState::instance.reset();
-  }
+  void TearDown() override { GameState::instance.reset(); }
 };
 
 TEST_F(NewspaperTest, AnArticleIsReadFromItsLinesAndScored) {

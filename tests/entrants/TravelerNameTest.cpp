@@ -14,6 +14,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "persistence/SaveFolders.h"
+#include "support/GamePack.h"
 #include "support/TempFolder.h"
 
 namespace booth {
@@ -26,7 +27,7 @@ size_t length(const std::string& text) { return StringUtil::utf8ToUtf32(text).si
 class TravelerNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     save::SaveFolders::setSaveDir(folder.path() + "/");
   }

@@ -26,6 +26,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
+#include "support/GamePack.h"
 
 namespace booth {
 namespace {
@@ -46,7 +47,7 @@ std::shared_ptr<const Error> errorNamed(const std::string& id) {
 class TravelerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Random::seed(132);
     // Dealt after the seed, so every run draws the same entrants.

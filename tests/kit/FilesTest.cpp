@@ -21,7 +21,6 @@ namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void TearDown() override { Files::reset(); }
   TempFolder dir;
 };
 

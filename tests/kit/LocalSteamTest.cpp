@@ -28,7 +28,6 @@ class LocalSteamTest : public ::testing::Test {
     Steam::set_whenLeaderboardScoreUploaded(
         [this](const LeaderboardScore& r) { log.push_back("up " + row(r)); });
   }
-  void TearDown() override { Steam::reset(); }
 
   static std::string row(const LeaderboardScore& r) {
     return r.leaderboardId + ":" + std::to_string(r.score) + "," + std::to_string(r.detail) + "#" +

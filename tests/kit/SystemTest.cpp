@@ -49,7 +49,6 @@ class EnvGuard {
 
 class SystemTest : public ::testing::Test {
  protected:
-  void TearDown() override { System::reset(); }
 };
 
 }  // namespace

@@ -42,7 +42,6 @@ std::vector<uint8_t> handMadePack(const std::string& index, const std::string& d
 
 class ArtTest : public ::testing::Test {
  protected:
-  void TearDown() override { Art::reset(); }
 };
 
 TEST_F(ArtTest, PackedItemsComeBackByteForByte) {

@@ -12,9 +12,6 @@ namespace {
 
 class LangTest : public ::testing::Test {
  protected:
-  void SetUp() override { Lang::reset(); }
-  void TearDown() override { Lang::reset(); }
-
   static void addXml(const std::string& text) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(text.c_str()));

@@ -15,7 +15,6 @@ namespace {
 
 class ShuffledSequenceTest : public ::testing::Test {
  protected:
-  void TearDown() override { Random::reset(); }
 };
 
 TEST_F(ShuffledSequenceTest, EveryPassGivesEveryIndexOnceAndTheLastOnesDoNotComeEarlyInTheNext) {

@@ -10,24 +10,18 @@
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
+#include "support/GamePack.h"
 
 namespace {
 
 class SoundContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Speaker::reset();
-    SoundLibrary::reset();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     SoundLibrary::setWarningSink([this](const std::string& w) { warnings.push_back(w); });
     // The definitions come from the built asset pack, as in the game.
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Speaker::init();
-  }
-  void TearDown() override {
-    Art::reset();
-    Speaker::reset();
-    SoundLibrary::reset();
   }
   std::vector<std::string> warnings;
 };

@@ -9,6 +9,7 @@
 #include "media/UtilMedia.h"
 #include "media/loc/Importer.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class UtilFontTest : public ::testing::Test {
 
 // The game's fonts come out of the built asset pack, once each.
 TEST_F(UtilFontTest, LoadsAGameFontFromThePackOnceAndSharesIt) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::init();
   const auto font = Util::getFont("ui_large");
   ASSERT_NE(font, nullptr);

@@ -11,6 +11,7 @@
 #include "night/Line.h"
 #include "night/MustPay.h"
 #include "steps/Helper.h"
+#include "support/GamePack.h"
 
 namespace night {
 namespace {
@@ -171,7 +172,7 @@ TEST(BudgetTest, LinesAreFoundByTheirWholeName) {
 }
 
 TEST(BudgetTest, APaidLinesChoiceCanRelabelTheSleepButton) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   Lang::load();
   const booth::OpPtr costume = choiceOf(
       "> Costume for the school play | -5 | NO\n"

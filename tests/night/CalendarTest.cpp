@@ -24,11 +24,7 @@ Strings idsOf(const std::vector<EventPtr>& events) {
 
 class CalendarTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data::Nights::reset();
-    data::Nights::loadText(fixtureText("days/Nights.txt"), "Nights.txt");
-  }
-  void TearDown() override { data::Nights::reset(); }
+  void SetUp() override { data::Nights::loadText(fixtureText("days/Nights.txt"), "Nights.txt"); }
 };
 
 TEST_F(CalendarTest, EventsAreListedByDayWithoutBeingUsedUp) {

@@ -19,6 +19,7 @@
 #include "persistence/SaveFolder.h"
 #include "steps/Helper.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 
 namespace nighttest {
 
@@ -30,7 +31,7 @@ using Facts = std::map<std::string, std::string>;
 class NightWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     data::Nights::loadText(fixtureText("night/Nights.txt"), "Nights.txt");
     data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");

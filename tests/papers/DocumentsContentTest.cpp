@@ -38,6 +38,7 @@
 #include "papers/InkDef.h"
 #include "papers/PageSketch.h"
 #include "papers/PaperDef.h"
+#include "support/GamePack.h"
 
 namespace booth {
 namespace {
@@ -50,7 +51,7 @@ class DocumentsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetAll();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     data::Facts::load();
     data::PaperDefs::loadAll();
   }

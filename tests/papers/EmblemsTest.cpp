@@ -71,10 +71,6 @@ class EmblemsTest : public ::testing::Test {
 </emblems>)",
                       "Emblems.xml");
   }
-  void TearDown() override {
-    Emblems::reset();
-    Art::reset();
-  }
 };
 
 TEST_F(EmblemsTest, CellsAreCutByRowAndByTheRealQuotient) {

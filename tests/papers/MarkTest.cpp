@@ -203,7 +203,6 @@ class MarkPictureTest : public ::testing::Test {
     for (int i = 0; i < 6; ++i) picture->setPixel32(i % 3, i / 3, pixels[i]);
     Art::loadBytes(Art::pack({{"assets/rerivi/p.png", picture->encodePng()}}), "pack");
   }
-  void TearDown() override { Art::reset(); }
 };
 
 TEST_F(MarkPictureTest, PicturesBlanksAndScales) {

@@ -24,15 +24,8 @@ using booth::Stay;
 class PaperDefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PaperDefs::reset();
     Facts::loadText(fixtureText("data/Facts.xml"), "Facts.xml");
     PaperDefs::loadText(fixtureText("documents/Ririru.xml"), "Ririru.xml");
-  }
-  void TearDown() override {
-    PaperDefs::reset();
-    Facts::reset();
-    Art::reset();
-    loc::Importer::reset();
   }
 };
 

@@ -18,10 +18,6 @@ class SaveHeaderTest : public ::testing::Test {
   void SetUp() override {
     kit::System::setWallTimeSource([] { return 1700000000123.0; });
   }
-  void TearDown() override {
-    kit::System::reset();
-    Random::reset();
-  }
 };
 
 TEST_F(SaveHeaderTest, NewHeaderIsTheRootOfNow) {

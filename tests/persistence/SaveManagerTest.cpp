@@ -69,7 +69,6 @@ class SaveManagerTest : public ::testing::Test {
     save::SaveFolders::setBackups(false);
     advanceClock(0);
   }
-  void TearDown() override { Random::reset(); }
 
   // Moves the wall clock on; every save gets its own later date.
   void advanceClock(double seconds) {

@@ -39,7 +39,6 @@ class SaveNodeTest : public ::testing::Test {
   void SetUp() override {
     kit::System::setWallTimeSource([] { return 1000.0; });
   }
-  void TearDown() override { kit::System::reset(); }
 };
 
 TEST_F(SaveNodeTest, ReadsSortsMarksAndWritesTheTree) {

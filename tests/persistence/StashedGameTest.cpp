@@ -132,10 +132,6 @@ std::shared_ptr<StashedGame> snapshot(Screen screen) {
 class StashedGameTest : public ::testing::Test {
  protected:
   void SetUp() override { stash::StashTypes::add(&registerFakes); }
-  void TearDown() override {
-    stash::StashTypes::reset();
-    StashedGame::reset();
-  }
 
   static std::string stored() { return SaveDir::get("stash").value_or(""); }
 

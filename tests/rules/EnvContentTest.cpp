@@ -20,6 +20,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
+#include "support/GamePack.h"
 #include "support/StaticTables.h"
 
 namespace booth {
@@ -28,7 +29,7 @@ namespace {
 // A fresh start of the game's data, as at start-up.
 void start() {
   support::resetStaticTables();
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   Lang::load();
   GameState::create();
 }

@@ -19,6 +19,7 @@
 #include "media/Lang.h"
 #include "rules/Env.h"
 #include "support/Fixtures.h"
+#include "support/GamePack.h"
 
 namespace booth {
 
@@ -28,7 +29,7 @@ namespace booth {
 class EnvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     loadFacts(fixtureText("rules/env/Facts.xml"));
     GameState::create();

@@ -24,15 +24,9 @@ namespace {
 class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Boot::reset();
-    CommandLine::reset();
     program_ = temp_.path() + "/game/";
     defaultSaves_ = temp_.path() + "/home/.local/share/checkpoint-team/checkpoint/";
     Files::makeFolders(program_);
-  }
-  void TearDown() override {
-    Boot::reset();
-    CommandLine::reset();
   }
   void writeBootFile(const std::string& text) { Files::writeText(program_ + "boot.xml", text); }
 

@@ -25,6 +25,7 @@
 #include "shell/screen/Confirm.h"
 #include "shell/screen/settings/SettingsMenu.h"
 #include "shell/screen/settings/SettingsScreen.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST(ShippedLanguagePacks, EveryShippedPackIsComplete) {
     loc::Importer::reset();
     loc::Importer::init();
     loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     const std::string englishName = Lang::text.get("language_name");
     const std::string englishSettings = Lang::text.get("menu_settings");

@@ -10,6 +10,7 @@
 #include "kit/Rectangle.h"
 #include "media/Art.h"
 #include "shell/screen/news/LayoutImage.h"
+#include "support/GamePack.h"
 
 namespace screen {
 namespace {
@@ -54,7 +55,7 @@ TEST(LayoutImageTest, TheDayPicksOneOfSixPictures) {
 // Each of our pictures places five articles in whole columns and lines of
 // the page, without overlapping.
 TEST(LayoutImageTest, OurSixPicturesHoldFiveAreasEach) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   for (int32_t day = 0; day < LayoutImage::kNumPictures; ++day) {
     SCOPED_TRACE(day);
     const LayoutImage layout(day);

@@ -11,6 +11,7 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "shell/Game.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 // Menus and question boxes on a headless stage of the canvas size, with the
@@ -19,7 +20,7 @@
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     Speaker::init();

@@ -42,10 +42,7 @@ class SettingsTest : public ::testing::Test {
     stage = std::make_shared<kit::Stage>(1140, 640);
     Util::set_stage(stage);
   }
-  void TearDown() override {
-    Settings::reset();
-    Util::set_stage(nullptr);
-  }
+  void TearDown() override { Util::set_stage(nullptr); }
 
   void writeGerman() {
     kit::Files::writeBytes(

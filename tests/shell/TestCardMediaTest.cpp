@@ -13,6 +13,7 @@
 #include "media/loc/Importer.h"
 #include "shell/screen/testcard/TestCard.h"
 #include "shell/screen/testcard/TestCardMedia.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class TestCardMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetAll();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
     Lang::load();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");

@@ -14,6 +14,7 @@
 #include "media/Art.h"
 #include "media/PxTextField.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 #include "ui/AchievementPopup.h"
 #include "ui/Layout.h"
 #include "ui/UiFixture.h"
@@ -161,7 +162,7 @@ TEST_F(AchievementPopupTest, AnIdWithoutAPictureShowsNothing) {
 // arriving, one leaving) and every achievement picture at 1x below it into
 // build/achievement-sheet.png, at twice the size.
 TEST(AchievementSheet, DrawsOurPopUpsAndEveryAchievementPicture) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   Layout::init();
   std::vector<std::string> ids;
   for (const auto& [name, item] : Art::getItems()) {

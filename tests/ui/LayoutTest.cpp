@@ -18,8 +18,6 @@ namespace {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override { Layout::reset(); }
-  void TearDown() override { Layout::reset(); }
 };
 
 Aspect L() { return Aspect::_LANDSCAPE(); }

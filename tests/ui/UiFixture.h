@@ -29,7 +29,6 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
-    data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='ui_regular' file='block'/>"
         "<font id='regular' file='block'/><font id='small_tight' file='block'/></fonts>");
@@ -40,23 +39,17 @@ class UiTest : public ::testing::Test {
           "<sounds><sound id='button-down'/><sound id='button-up'/><sound id='text-reveal'/></sounds>");
     });
     Speaker::init();
-    Art::reset();
     auto line = kit::BitmapData::create(2, 1, true, 0xFFE0E9C7);
     line->setPixel32(1, 0, 0xFF808A70);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> items = {
         {"assets/InspectLine.png", line->encodePng()}};
     for (const auto& [path, picture] : pictures()) items.emplace_back(path, picture->encodePng());
     Art::loadBytes(Art::pack(items), "Art.dat");
-    Layout::reset();
   }
 
   void TearDown() override {
     Speaker::setTextSource(nullptr);
-    data::Fonts::reset();
-    Art::reset();
-    Lang::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
-    Layout::reset();
   }
 
   // The ids of the sounds started since the last call, in order.

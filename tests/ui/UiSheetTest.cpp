@@ -21,6 +21,7 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
+#include "support/GamePack.h"
 #include "ui/Button.h"
 #include "ui/DiagramButton.h"
 #include "ui/DiagramLine.h"
@@ -164,7 +165,7 @@ void drawLayout(Sheet& sheet, double ox, double oy, double s, const std::string&
 
 TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   kit::System::setTimeSource([] { return 0; });
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::init();
   data::Fonts::reset();
   Layout::reset();

@@ -19,26 +19,14 @@
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"
+#include "support/GamePack.h"
 
 namespace face {
 namespace {
 
 class FaceContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Art::reset();
-    Face::reset();
-    data::Faces::reset();
-    loc::Importer::reset();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
-  }
-  void TearDown() override {
-    Art::reset();
-    Face::reset();
-    data::Faces::reset();
-    loc::Importer::reset();
-    Random::reset();
-  }
+  void SetUp() override { support::loadGamePack(); }
 
   static std::shared_ptr<kit::BitmapData> cellOf(const std::string& path, int cell) {
     const auto sheet = Art::getBitmapData(path);

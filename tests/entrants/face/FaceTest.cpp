@@ -28,17 +28,8 @@ using testing::SheetSet;
 class FaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::reset();
-    Face::reset();
-    data::Faces::reset();
     testing::loadFourFaces();
     data::Faces::loadText(testing::fourFacesXml(), "Faces.xml");
-  }
-  void TearDown() override {
-    Art::reset();
-    Face::reset();
-    data::Faces::reset();
-    Random::reset();
   }
 
   // A cell of the synthetic sheet, as a picture.

@@ -46,10 +46,7 @@ class PortraitSheetsTest : public ::testing::Test {
     Art::load(other != nullptr && *other != 0 ? std::string(other) + "/"
                                               : std::string(CHECKPOINT_GAME_DIR "/assets/"));
   }
-  void TearDown() override {
-    resetAll();
-    Random::reset();
-  }
+  void TearDown() override { resetAll(); }
   static void resetAll() {
     Art::reset();
     Face::reset();

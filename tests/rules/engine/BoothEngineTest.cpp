@@ -34,6 +34,7 @@
 #include "rules/engine/EndlessRun.h"
 #include "steps/Helper.h"
 #include "support/DaySnapshotTypes.h"
+#include "support/GamePack.h"
 
 namespace booth {
 namespace {
@@ -52,7 +53,7 @@ struct FakeEndless : EndlessRun {
 class BoothEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Random::seed(112);
     GameState::create();

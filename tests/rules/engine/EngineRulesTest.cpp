@@ -20,6 +20,7 @@
 #include "rules/engine/GiveRules.h"
 #include "rules/engine/LeaveDir.h"
 #include "support/EntrantDraws.h"
+#include "support/GamePack.h"
 
 namespace booth {
 namespace {
@@ -85,7 +86,7 @@ TEST(EngineEventTest, IndicesBitsAndTheArgument) {
 class GiveRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     passport = std::make_shared<PaperDef>(*data::PaperDefs::find("Passport", "Velmora"));
     blank = std::make_shared<PaperDef>(*data::PaperDefs::find("FingerprintsBlank"));
     envelope = std::make_shared<PaperDef>(*data::PaperDefs::find("FilerEnvelope"));
@@ -164,7 +165,7 @@ TEST_F(GiveRulesTest, TheNineRulesInOrder) {
 class LeaveDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Random::seed(114);
     traveler = EntrantDraws().make({{"contrabandTypes", "knife"}});
@@ -212,7 +213,7 @@ TEST_F(LeaveDirTest, TheFirstRuleThatAppliesAnswers) {
 class CitationLinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
   }
 };

@@ -24,6 +24,7 @@
 #include "rules/engine/ImageFacts.h"
 #include "support/EntrantDraws.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 
 namespace booth {
 namespace {
@@ -61,7 +62,7 @@ Picture tinyPicture() {
 class ImageFactsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Random::seed(117);
     entrants.emplace();

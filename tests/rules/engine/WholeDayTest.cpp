@@ -28,6 +28,7 @@
 #include "media/PxBitmapFont.h"
 #include "records/Citation.h"
 #include "support/DayDriver.h"
+#include "support/GamePack.h"
 #include "support/Referee.h"
 
 namespace {
@@ -105,7 +106,7 @@ int32_t scriptedOn(int32_t day) {
 class WholeDayTest : public ::testing::TestWithParam<int32_t> {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     GameState::create();
     Random::seed(2800 + GetParam());
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1
 class RecurringPeopleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     GameState::create();
     Random::seed(41);
