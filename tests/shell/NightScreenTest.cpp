@@ -262,14 +262,17 @@ TEST_F(NightScreenTest, TheReportAppearsStepByStep) {
     if (shownAt[size_t(L)] < 0 && night->budgetDiagramLine->get_visible()) shownAt[size_t(L)] = t;
     if (shownAt[size_t(L + 1)] < 0 && night->budgetTotalTextField->get_visible()) shownAt[size_t(L + 1)] = t;
   }
+  // The headless clock counts whole milliseconds: a step is 16 or 17 ms,
+  // and where a state starts within a step depends on the texts before it.
+  const double step = 0.017 + 1e-9;
   for (int32_t i = 0; i < L; ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(shownAt[size_t(i)], 0.25 * (i + 1));
-    EXPECT_LT(shownAt[size_t(i)], 0.25 * (i + 1) + 1.0 / 60 + 1e-9);
+    EXPECT_LT(shownAt[size_t(i)], 0.25 * (i + 1) + step);
   }
   EXPECT_GE(shownAt[size_t(L)], 0.25 * L) << "the rule under the rows";
   EXPECT_GE(shownAt[size_t(L + 1)], 0.25 * (L + 1)) << "the total";
-  EXPECT_NEAR(onAt, 0.25 * (L + 2), 1.0 / 60 + 1e-9);
+  EXPECT_NEAR(onAt, 0.25 * (L + 2), step);
   EXPECT_EQ(reveals, L + 1);
   EXPECT_TRUE(anyVisible());
   // The costume's box blinks: hidden at first, back for good after 2 s.
