@@ -79,6 +79,15 @@ const std::vector<Rect>& SoftwarePresenter::present(const App& app, const Target
   const Rect window{0, 0, t.width, t.height};
   bool all = whole_ || t.pixels != last_.pixels || t.width != last_.width || t.height != last_.height ||
              t.pitch != last_.pitch;
+  const bool blankStart = blank_;
+  if (blank_) {
+    // What the target shows is known: black, as an empty frame shows it.
+    blank_ = false;
+    all = false;
+    lastOverlays_.clear();
+    const int32_t cw = app.config().canvasWidth, ch = app.config().canvasHeight;
+    shown_ = BitmapData::create(cw, ch, false, kBlack);
+  }
   if (all) {
     fillBlack(t, window);
     add(window, t);
@@ -88,6 +97,7 @@ const std::vector<Rect>& SoftwarePresenter::present(const App& app, const Target
   for (const App::Layer& layer : layers)
     if (layer.canvas) canvas = &layer;
   const Rect canvasRect = canvas ? Rect{canvas->x, canvas->y, canvas->width, canvas->height} : Rect{};
+  if (blankStart) lastCanvas_ = canvasRect;
   // Where overlays were last frame, and where the canvas was when it has
   // moved, are black again; the canvas is drawn anew over those places
   // and under the overlays that lie below it.

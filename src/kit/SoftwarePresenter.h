@@ -46,7 +46,18 @@ class SoftwarePresenter {
   // another size) is painted whole.
   const std::vector<Rect>& present(const App& app, const Target& target);
   // The next frame is painted whole (the window's pixels were lost).
-  void invalidate() { whole_ = true; }
+  void invalidate() {
+    whole_ = true;
+    blank_ = false;
+  }
+  // The next target is black everywhere, in its memory and on the screen
+  // (a window cleared to black by the display server, with fresh zeroed
+  // pixels): of the next frame only what is not black is written. Pixels
+  // never touched cost nothing, here or in the display server.
+  void startBlank() {
+    whole_ = false;
+    blank_ = true;
+  }
   // The canvas of the last frame shown.
   const BitmapData* canvas() const { return shown_.get(); }
 
@@ -65,6 +76,7 @@ class SoftwarePresenter {
   std::vector<Rect> written_;
   std::vector<int32_t> cols_;  // canvas column of each window column of the canvas rectangle
   bool whole_ = true;
+  bool blank_ = false;
 };
 
 }  // namespace kit

@@ -11,6 +11,7 @@
 
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Rectangle.h"
 #include "kit/SoftwarePresenter.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
@@ -173,6 +174,29 @@ TEST_F(SoftwarePresenterTest, OnlyWhatChangedIsWrittenAndShown) {
   EXPECT_EQ(window.differenceFrom(*app.renderWindow()), "");
   // Hidden: only black and the pointer are left.
   game->set_visible(false);
+  presenter.present(app, window.target());
+  EXPECT_EQ(window.differenceFrom(*app.renderWindow()), "");
+}
+
+// A window that starts black (cleared by the display server, its pixels
+// fresh and zero): of the first frame only what is not black is written,
+// and the rest of the pixels are never touched.
+TEST_F(SoftwarePresenterTest, AWindowThatStartsBlackGetsOnlyWhatIsNotBlack) {
+  canvas->fillRect(canvas->get_rect(), 0xFF000000u);
+  canvas->fillRect(kit::Rectangle(10, 300, 40, 2), 0xFF336699u);  // a line near the bottom
+  app.resize(1280, 800);                                          // scale 2 at (70, 80)
+  Window window(1280, 800);
+  for (int32_t y = 0; y < window.height; ++y)
+    std::fill_n(window.pixels.begin() + static_cast<ptrdiff_t>(y) * window.pitch, window.width, 0u);
+  presenter.startBlank();
+  const auto& written = presenter.present(app, window.target());
+  EXPECT_EQ(window.differenceFrom(*app.renderWindow()), "");
+  // The two canvas rows of the line, twice as high on the window, and the
+  // pointer.
+  EXPECT_LE(area(written), (40 * 2) * (2 * 2) + 2 * 9 * 7) << written.size() << " rectangles";
+  EXPECT_EQ(window.pixels[static_cast<size_t>(400) * window.pitch + 400], 0u) << "a black pixel was written";
+  // Later frames go on from there.
+  canvas->setPixel32(0, 0, 0xFFFFFFFFu);
   presenter.present(app, window.target());
   EXPECT_EQ(window.differenceFrom(*app.renderWindow()), "");
 }

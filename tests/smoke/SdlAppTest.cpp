@@ -272,6 +272,53 @@ TEST(SdlAppTest, TheWindowFollowsTheStagesDisplayState) {
                                            "resize 1140x640"}));
 }
 
+// The window is hidden until its first frame is drawn, and shows that frame
+// in the display state the stage asked for by then.
+TEST(SdlAppTest, TheWindowShowsWithItsFirstFrame) {
+  useDummyDrivers();
+  const auto app = SdlApp::create();
+  SDL_Window* window = app->window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
+  app->stage().set_displayState(kit::StageDisplayState::FULL_SCREEN);
+  app->step();
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+  EXPECT_EQ(app->stage().get_stageWidth(), mode.w);
+  EXPECT_EQ(app->stage().get_stageHeight(), mode.h);
+}
+
+// Mesa's switches for drawing in software are read without loading OpenGL.
+TEST(SdlAppTest, OpenGlToldToDrawInSoftwareIsNotTried) {
+  struct Case {
+    const char* always;
+    const char* gallium;
+    bool software;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false},   {"1", nullptr, true},         {"true", nullptr, true},
+      {"0", nullptr, false},       {"false", nullptr, false},    {nullptr, "llvmpipe", true},
+      {nullptr, "softpipe", true}, {nullptr, "radeonsi", false}, {"", "", false},
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    set("LIBGL_ALWAYS_SOFTWARE", c.always);
+    set("GALLIUM_DRIVER", c.gallium);
+    EXPECT_EQ(SdlApp::openGlWouldBeSoftware(nullptr), c.software)
+        << (c.always ? c.always : "-") << " " << (c.gallium ? c.gallium : "-");
+  }
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  unsetenv("GALLIUM_DRIVER");
+}
+
 // The output and exit status of the program run with `environment` before it.
 std::pair<std::string, int> runProgram(const std::string& environment) {
   const std::string command = "env " + environment + " " + CHECKPOINT_GAME_DIR + "/checkpoint 2>&1";

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kit/BitmapData.h"
@@ -14,7 +16,7 @@
 #include "kit/sdl/SdlAudioDevice.h"
 #include "kit/sdl/SdlKeys.h"
 #include "kit/sdl/SdlMemory.h"
-#include "kit/sdl/SdlServerSize.h"
+#include "kit/sdl/SdlX11.h"
 
 namespace kit {
 
@@ -70,26 +72,33 @@ void SdlApp::open() {
   startVideo();
 
   const Config& c = config();
-  uint32_t flags = SDL_WINDOW_SHOWN;
-  if (c.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  if (c.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.windowWidth,
-                             c.windowHeight, flags);
-  if (window_ == nullptr) throw std::runtime_error("Could not open the window: " + sdlError());
-  SDL_SetWindowMinimumSize(window_, 1, 1);
+  windowedWidth_ = c.windowWidth;
+  windowedHeight_ = c.windowHeight;
+  // Hidden until its first frame is drawn, by then in the display state the
+  // stage asks for: the player never sees an empty window, nor one that
+  // changes its mode.
+  if (c.fullScreen) stage().set_displayState(StageDisplayState::FULL_SCREEN);
+  makeWindow();
 
-  if (!c.softwareRendering && hasGraphicsDevice()) {
+  const bool forced = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+  if (!c.softwareRendering && hasGraphicsDevice() && (forced || !openGlWouldBeSoftware(window_))) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ != nullptr) {
       readRendererInfo();
       if (isSoftwareOpenGl(rendererInfo_.renderer)) {
-        // OpenGL drawn by the processor: our own presenting is cheaper.
+        // OpenGL drawn by the processor: our own presenting is cheaper. Its
+        // threads and memory go with the display connection it was made
+        // on, so video starts again on a fresh one.
         std::fprintf(stderr, "checkpoint: OpenGL is %s, presenting in software\n",
                      rendererInfo_.renderer.c_str());
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        startVideo();
+        makeWindow();
       }
     }
   }
@@ -98,16 +107,8 @@ void SdlApp::open() {
     // accelerated renderer of its own (loading OpenGL) unless told not to.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     presenter_ = std::make_unique<SoftwarePresenter>();
-    surface_ = SDL_GetWindowSurface(window_);
-    if (surface_ == nullptr) throw std::runtime_error("Could not draw into the window: " + sdlError());
-    surfaceStale_ = false;
   }
   readRendererInfo();
-
-  windowedWidth_ = c.windowWidth;
-  windowedHeight_ = c.windowHeight;
-  windowFullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (windowFullScreen_) stage().set_displayState(StageDisplayState::FULL_SCREEN);
   handleSizeChange();
   installMessageBoxHook(window_);
 
@@ -121,7 +122,61 @@ void SdlApp::open() {
   }
 }
 
+void SdlApp::makeWindow() {
+  const Config& c = config();
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (c.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (c.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.windowWidth,
+                             c.windowHeight, flags);
+  if (window_ == nullptr) throw std::runtime_error("Could not open the window: " + sdlError());
+  SDL_SetWindowMinimumSize(window_, 1, 1);
+  blackOnMapping_ = clearToBlackOnMapping(window_);
+  shown_ = false;
+  everDrawn_ = false;
+  windowFullScreen_ = false;
+  fullScreenByServer_ = false;
+  surface_ = nullptr;
+  surfaceStale_ = true;
+}
+
+bool SdlApp::openGlWouldBeSoftware(SDL_Window* window) {
+  // Mesa's own switches for drawing in software.
+  const char* always = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (always != nullptr && *always != 0 && std::strcmp(always, "0") != 0 && std::strcmp(always, "false") != 0)
+    return true;
+  const char* gallium = SDL_getenv("GALLIUM_DRIVER");
+  if (gallium != nullptr && isSoftwareOpenGl(gallium)) return true;
+  return displayHasNoDirectRendering(window);
+}
+
+namespace {
+
+// X11's input method reads the locale's table of compose sequences (some
+// thousand lines) when video starts; the game reads keys, not composed
+// text, so it is given an empty table. Programs started later (the web
+// browser for a link) get the environment as it was.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+    if (std::getenv("XCOMPOSEFILE") != nullptr) return;
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    set_ = true;
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv("XCOMPOSEFILE");
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
+}  // namespace
+
 void SdlApp::startVideo() {
+  const NoComposeTable noCompose;
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != 0) {
     // Asked for by name (the tests' dummy driver, for one): used as it is.
@@ -199,8 +254,22 @@ bool SdlApp::hasGraphicsDevice() {
   // test with its own driver).
   if (SDL_getenv("SDL_RENDER_DRIVER") != nullptr) return true;
   struct stat st {};
-  if (::stat("/dev/dri", &st) == 0) return true;
-  return ::stat("/dev/nvidia0", &st) == 0 || ::stat("/dev/nvidiactl", &st) == 0;
+  if (::stat("/dev/nvidia0", &st) == 0 || ::stat("/dev/nvidiactl", &st) == 0) return true;
+  // A render node of a driver that draws: a display-only device (a boot
+  // frame buffer, a simple virtual card) has none, and the virtual ones
+  // that have one draw nothing themselves.
+  for (int i = 128; i < 136; ++i) {
+    const std::string node = "renderD" + std::to_string(i);
+    if (::stat(("/dev/dri/" + node).c_str(), &st) != 0) continue;
+    char target[256] = {};
+    const ssize_t n =
+        ::readlink(("/sys/class/drm/" + node + "/device/driver").c_str(), target, sizeof target - 1);
+    if (n <= 0) return true;  // not known: it may draw
+    const std::string driver = std::string(target, static_cast<size_t>(n));
+    const std::string name = driver.substr(driver.find_last_of('/') + 1);
+    if (name != "vgem" && name != "vkms") return true;
+  }
+  return false;
 #else
   return true;
 #endif
@@ -270,8 +339,16 @@ void SdlApp::mouseToStage(int32_t x, int32_t y, double& sx, double& sy) const {
   sy = wh > 0 ? static_cast<double>(y) * dh / wh : y;
 }
 
+bool SdlApp::fullScreenNow() {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return true;
+  // Made full screen before it was mapped: the window manager may have
+  // taken it out since (without one, the mark stays).
+  if (fullScreenByServer_ && shown_ && !serverSaysFullScreen(window_)) fullScreenByServer_ = false;
+  return fullScreenByServer_;
+}
+
 void SdlApp::handleSizeChange() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool full = fullScreenNow();
   if (full != windowFullScreen_) {
     // The window changed its state by itself (the window manager's key).
     windowFullScreen_ = full;
@@ -381,19 +458,11 @@ void SdlApp::pollEvents() {
 void SdlApp::followDisplayState() {
   const bool want = stage().isFullScreen();
   if (want != windowFullScreen_) {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (want) {
-      windowedWidth_ = w;
-      windowedHeight_ = h;
-    }
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    if (changeDisplayState(want)) {
       windowFullScreen_ = want;
-      // Not every video driver gives the window its old size back.
-      SDL_GetWindowSize(window_, &w, &h);
-      if (!want && windowedWidth_ > 0 && (w != windowedWidth_ || h != windowedHeight_))
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+      // At once, so that this frame is drawn at the new size into pixels
+      // of that size.
+      handleSizeChange();
     } else {
       std::fprintf(stderr, "checkpoint: could not change the window mode (%s)\n", sdlError().c_str());
       stage().injectDisplayState(windowFullScreen_ ? StageDisplayState::FULL_SCREEN
@@ -405,6 +474,59 @@ void SdlApp::followDisplayState() {
     SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     cursorShown_ = cursor;
   }
+}
+
+bool SdlApp::changeDisplayState(bool full) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (full) {
+    windowedWidth_ = w;
+    windowedHeight_ = h;
+  }
+  if (full && !shown_) {
+    // Not shown yet: the display's whole area, marked full screen for the
+    // window manager to find when it maps the window.
+    SDL_Rect bounds{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0 &&
+        markFullScreenBeforeMapping(window_, true)) {
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      // The server's notes of the changes reach SDL now, not after the
+      // window's pixels are made: each size it hears of makes them anew.
+      SDL_PumpEvents();
+      fullScreenByServer_ = true;
+      return true;
+    }
+  }
+  if (!full && fullScreenByServer_) {
+    fullScreenByServer_ = false;
+    if (shown_) {
+      askToLeaveFullScreen(window_);
+    } else {
+      markFullScreenBeforeMapping(window_, false);
+    }
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+  }
+  if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!full) {
+    // Not every video driver gives the window its old size back.
+    SDL_GetWindowSize(window_, &w, &h);
+    if (windowedWidth_ > 0 && (w != windowedWidth_ || h != windowedHeight_))
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  }
+  return true;
+}
+
+void SdlApp::showWindow() {
+  if (shown_) return;
+  SDL_ShowWindow(window_);
+  shown_ = true;
+  // Some video drivers size a full-screen window only as they show it.
+  handleSizeChange();
 }
 
 void SdlApp::dropTextures() {
@@ -445,7 +567,23 @@ void SdlApp::drawSoftwareFrame() {
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) throw std::runtime_error("Could not draw into the window: " + sdlError());
     surfaceStale_ = false;
-    presenter_->invalidate();
+    // SDL gives the same pixels again unless the window's size changed
+    // since; new ones (untagged) hold nothing of the last frame.
+    if (surface_->userdata != this) {
+      surface_->userdata = this;
+      // The first pixels of a window the server clears to black: fresh
+      // memory (shared with the server, or mapped for SDL as large blocks
+      // are), zero, and the window black. Only what is not black is sent.
+      const bool fresh =
+          !everDrawn_ && blackOnMapping_ &&
+          static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h) >= kLargeBlock;
+      if (fresh) {
+        presenter_->startBlank();
+      } else {
+        presenter_->invalidate();
+      }
+      everDrawn_ = true;
+    }
   }
   // Our words are 0xAARRGGBB: the window's pixels take them as they are
   // when they are 32-bit xRGB; any other format gets a converted copy.
@@ -518,6 +656,7 @@ void SdlApp::drawFrame() {
 }
 
 void SdlApp::present() {
+  showWindow();
   if (renderer_ == nullptr) {
     drawSoftwareFrame();
     return;

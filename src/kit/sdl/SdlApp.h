@@ -24,11 +24,20 @@ class SoftwarePresenter;
 //
 // The window is made at the configured size, resizable, allowed to use a
 // high-DPI drawable; the stage's size is the drawable's size in pixels and
-// pointer positions are scaled to it. Frames are paced at the stage's frame
+// pointer positions are scaled to it. It stays hidden until the first frame
+// is presented, and is by then in the display state the stage asks for: on
+// X11 a window that starts full screen is given the display's area and
+// marked full screen before it is mapped, which spares SDL's wait for a
+// window manager to resize it (a tenth of a second, and the whole of it
+// where there is no window manager). Frames are paced at the stage's frame
 // rate (the configured one at start): with vsync the display paces them and
 // the loop only sleeps when the display is faster than the rate; without it
 // the loop sleeps to each frame's deadline (never spins). A renderer on the graphics card is used
-// unless software rendering is asked for or none can be made. In software
+// unless software rendering is asked for or none can be made, and not tried
+// where OpenGL could only be drawn by the processor (see hasGraphicsDevice
+// and openGlWouldBeSoftware); one that turns out to be Mesa's software
+// rasteriser all the same is dropped with its display connection, which
+// ends its threads. In software
 // the picture goes straight into the window's own pixels (no renderer, no
 // OpenGL loaded): the canvas scaled by its whole-number factor with SIMD,
 // and of each frame only what changed is drawn and sent to the display
@@ -93,15 +102,29 @@ class SdlApp : public App {
   // software rasterisers (llvmpipe, softpipe, swrast): drawing through it
   // costs more memory and time than our own software presenting.
   static bool isSoftwareOpenGl(const std::string& renderer);
-  // True when the machine shows a graphics device (a DRI or NVIDIA device
-  // node): without one any OpenGL would be a software rasteriser, so the
-  // accelerated renderer is not even tried.
+  // True when the machine shows a graphics device that draws (a DRI render
+  // node of a driver other than the virtual vgem and vkms, or NVIDIA's
+  // device node): without one any OpenGL would be a software rasteriser, so
+  // the accelerated renderer is not even tried.
   static bool hasGraphicsDevice();
+  // True when OpenGL on the window would be drawn by the processor, known
+  // without loading it: Mesa is told to draw in software
+  // (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
+  // rasteriser), or the window's X display offers no direct rendering.
+  static bool openGlWouldBeSoftware(SDL_Window* window);
 
  private:
   explicit SdlApp(const Config& config);
   void open();
   void startVideo();
+  // A hidden window of the configured size (no renderer yet).
+  void makeWindow();
+  // Shows the window, once: at the first frame presented.
+  void showWindow();
+  // Takes the window into full screen or out of it; false when it cannot.
+  bool changeDisplayState(bool full);
+  // Whether the window is full screen now, by SDL or by the display server.
+  bool fullScreenNow();
   void pollEvents();
   void handleEvent(const SDL_Event& e);
   void handleSizeChange();
@@ -146,6 +169,14 @@ class SdlApp : public App {
   int serverHeight_ = 0;
   bool vsync_ = false;
   bool windowFullScreen_ = false;
+  // Full screen through the display server's window state, set before the
+  // window was first shown; SDL takes the window as windowed.
+  bool fullScreenByServer_ = false;
+  bool shown_ = false;
+  // The display server clears the window to black when it maps it.
+  bool blackOnMapping_ = false;
+  // Pixels were fetched for the window since it was made.
+  bool everDrawn_ = false;
   // The window's size before it went full screen.
   int32_t windowedWidth_ = 0;
   int32_t windowedHeight_ = 0;

@@ -15,8 +15,7 @@ namespace kit {
 
 namespace {
 
-constexpr size_t kLarge = size_t{1} << 20;  // buffers from 1 MB on
-constexpr size_t kPage = size_t{2} << 20;   // the size of a large page
+constexpr size_t kPage = size_t{2} << 20;  // the size of a large page
 
 struct Large {
   std::mutex mutex;
@@ -61,14 +60,14 @@ size_t sizeOf(void* p, bool forget) {
 }
 
 void* sdlMalloc(size_t bytes) {
-  if (bytes >= kLarge)
+  if (bytes >= kLargeBlock)
     if (void* p = mapLarge(bytes)) return p;
   return std::malloc(bytes);
 }
 
 void* sdlCalloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
-  if (count * size >= kLarge)
+  if (count * size >= kLargeBlock)
     if (void* p = mapLarge(count * size)) return p;  // mapped memory is zeroed
   return std::calloc(count, size);
 }

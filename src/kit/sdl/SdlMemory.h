@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kit {
+
+// From this size on, SDL's buffers are mapped fresh (zeroed) by
+// useLargePagesForSdl.
+constexpr size_t kLargeBlock = size_t{1} << 20;
 
 // Gives SDL memory functions that put its large buffers (the window's
 // pixels above all) in 2 MB pages where the system allows it: touching a
