@@ -198,7 +198,11 @@ Border::Border(Day& theDay, IBooth& theBooth) {
       day->friendlyGuard == FriendlyGuard::CHAT ? "guard4-enterchat" : "guard4-enter",
   };
   for (int32_t i = 0; i < kNumGuards; ++i) {
-    if (!day->hasGuard(i)) continue;
+    // The friendly guard who opens the day with a chat comes whether or
+    // not the day's guard list names his post: without him the street
+    // would wait for the chat all day.
+    const bool chat = i == 4 && day->friendlyGuard == FriendlyGuard::CHAT;
+    if (!day->hasGuard(i) && !chat) continue;
     guards[i]->setPath(enterPaths[i]);
     guards[i]->moveToStop(1);
   }

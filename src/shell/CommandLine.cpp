@@ -17,6 +17,8 @@ bool isFastBoothDayArg(const std::string& text) {
 void CommandLine::reset() {
   forceWindow = false;
   soak.reset();
+  headless = false;
+  dev = false;
   scenario.reset();
   fastBooth = false;
   fastBoothDay.reset();
@@ -37,6 +39,10 @@ void CommandLine::parse(const std::vector<std::string>& args) {
       forceWindow = true;
     } else if (arg == "soak") {
       if (hasValue) soak = args[++i];
+    } else if (arg == "headless") {
+      headless = true;
+    } else if (arg == "dev") {
+      dev = true;
     } else if (arg == "scenario") {
       if (hasValue) scenario = args[++i];
     } else if (arg == "fastbooth") {

@@ -13,6 +13,12 @@ class CommandLine {
   static inline bool forceWindow = false;
   // "soak" and the soak id after it: start the soak tester.
   static inline std::optional<std::string> soak;
+  // "headless" (with "soak"): the soak run without a window, on virtual
+  // time, as fast as the machine allows; the program ends at the ending.
+  static inline bool headless = false;
+  // "dev": the development switch; the title page's hidden soak switches
+  // listen.
+  static inline bool dev = false;
   // "scenario" and a test scenario's id after it (development): start at
   // that moment of the story (assets/data/TestScenarios.xml) instead of the
   // title or a stored game.

@@ -158,7 +158,7 @@ void Story::begin() {
   if (CommandLine::soak) {
     // A soak run starts from the title; no stored game is resumed.
     game_.fadeToScreen("title");
-    Soaker::start(*CommandLine::soak);
+    Soaker::start(*CommandLine::soak)->quitAtEnd = CommandLine::headless;
     return;
   }
   if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;

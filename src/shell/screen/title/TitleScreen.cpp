@@ -4,10 +4,13 @@
 
 #include "core/MemberDisposal.h"
 #include "core/Util.h"
+#include "devtools/SoakTapper.h"
+#include "devtools/Soaker.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
+#include "kit/System.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/Music.h"
@@ -113,7 +116,8 @@ TitleScreen::TitleScreen() {
     }
   }
   mouseDownHandle_ =
-      addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent&) { this_onMouseDown(); });
+      addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
+  soakTappers = SoakTapper::makeTitleTappers();
 }
 
 TitleScreen::~TitleScreen() = default;
@@ -138,10 +142,14 @@ void TitleScreen::onEnterFrame() {
   if (quitButton) quitButton->set_visible(true);
 }
 
-void TitleScreen::this_onMouseDown() {
-  // The soak tester's hidden tap switches would be offered the press here;
-  // the development tools are not built yet.
+void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
   skipped = true;
+  // The soak tester's hidden switches, in development runs.
+  if (!SoakTapper::listening()) return;
+  const kit::Point local = globalToLocal(kit::Point(event.stageX, event.stageY));
+  const auto soakId = SoakTapper::onTitlePress(soakTappers, local, Layout::pixelWidth, Layout::pixelHeight,
+                                               kit::System::getTimer() / 1000.0);
+  if (soakId) Soaker::start(*soakId);
 }
 
 void TitleScreen::menu_onClick(const std::string& id) {

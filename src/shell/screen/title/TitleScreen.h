@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "devtools/SoakTapper.h"
 #include "kit/EventDispatcher.h"
 #include "shell/screen/GameScreen.h"
 
 namespace kit {
 class Bitmap;
+class MouseEvent;
 class Sprite;
 }  // namespace kit
 namespace ui {
@@ -52,10 +55,12 @@ class TitleScreen : public GameScreen {
   std::shared_ptr<Confirm> noticeConfirm;
   // The song's beat; the game's music player unless a test sets another.
   std::function<double()> beat;
+  // The soak tester's hidden tap switches (development runs only).
+  std::vector<SoakTapper> soakTappers;
 
   void onEnterFrame() override;
   void menu_onClick(const std::string& id);
-  void this_onMouseDown();
+  void this_onMouseDown(kit::MouseEvent& event);
   void unlockConfirm_onDone(bool success);
   void disposeGameScreen() override;
   void listMembers(MemberDisposal& members) override;

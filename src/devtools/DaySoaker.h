@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Stater.h"
+
+class Clock;
+class Day;
+class Node;
+class Soaker;
+
+namespace booth {
+class Booth;
+class BoothEngine;
+}  // namespace booth
+namespace border {
+class Border;
+}
+namespace screen {
+class DayScreen;
+}
+
+// Plays one working day at the booth during a soak run (Soaker). It calls
+// each entrant with the booth button on the street, waits until the
+// entrant is at work, then plays the soak script's commands for that
+// entrant, or else the default play: point out each discrepancy in turn,
+// take fingerprints, search or detain when the booth offers it, else file
+// the passport when the day's rule asks, stamp (denied with the reason when
+// something is wrong, else approved) and hand everything back. Once more
+// entrants than the day's minimum were made, the shift clock jumps to half
+// a second before its end. When the border is attacked it shoots, if the
+// script allows it and the rifle's key is on the desk.
+//
+// It acts only through the booth's and the border's handlers and
+// development hooks and the visit engine's operations, and writes each
+// action to the soak log. Its own state machine ("processing-empty",
+// "-calling", "-working", "-sniping", "-done") follows the booth's.
+class DaySoaker {
+ public:
+  DaySoaker(screen::DayScreen& page, Soaker& soaker);
+  ~DaySoaker();
+  DaySoaker(const DaySoaker&) = delete;
+  DaySoaker& operator=(const DaySoaker&) = delete;
+
+  // Nothing of it runs again.
+  void stop();
+  // The day screen was built again from a snapshot: its booth and border
+  // are this soaker's now; everything else carries on.
+  void restoredFromStash(screen::DayScreen& page);
+
+  // Points out the next discrepancy not pointed out yet; false when none
+  // is left.
+  bool interrogateNext();
+  // Shoots at the attackers when the script allows it and the rifle's key
+  // is on the desk.
+  void snipeAll();
+  // Plays one line of the soak script (its command compared in lower case).
+  void perform(const Node& line);
+
+  // Logs "  > " and the message.
+  static void travLog(const std::string& message);
+
+  booth::Booth* booth;
+  border::Border* border;
+  Stater stater;
+  std::vector<std::string> debugNonInterrogatedFactPaths;
+  // Time in the own state before which the working step does nothing.
+  double nextActionTime = 0;
+  // The script lines still to play for the entrant; none without a script
+  // for the entrant.
+  std::optional<std::deque<std::shared_ptr<Node>>> commandQue;
+  Soaker& soaker;
+
+  Day& day() const;
+  booth::BoothEngine& engine() const;
+  Stater& boothStater() const;
+  Clock& boothClock() const;
+
+ private:
+  void emptyStep();
+  void callingStep();
+  void doneStep();
+  void workingEnter();
+  void workingStep();
+  void defaultPlay();
+  bool boothIs(const char* state) const;
+  // The script's "SHIFT full": the day runs to the shift's own end.
+  bool fullShift() const;
+  // The passport into the filer when the day's rule asks (or always,
+  // forced).
+  void confiscatePassport(bool force);
+  // Stamps every document of the entrant: approved, else denied with the
+  // reason.
+  void stampAll(bool approve);
+  void detain();
+  // Asks the run's judge once per visit, before the first decision.
+  void judgeOnce();
+  void visitEnded();
+  // What the soaker decided for the visit in play.
+  void noteAction(const std::string& action);
+
+  // The visit in play, an index into the run's day record.
+  std::optional<size_t> visit_;
+  bool judged_ = false;
+  // The organisation's note is opened once a day.
+  bool noteOpened_ = false;
+  bool stopped_ = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/paper/Paper.h"
+#include "devtools/Soaker.h"
+#include "papers/PaperDef.h"
+#include "support/DayDriver.h"
+#include "support/Referee.h"
+
+// The referee's word on a soak run: what a careful inspector would do
+// with the entrant at the window (asked by the day soaker before its
+// decision), and whether a played day agrees with it.
+namespace soakjudge {
+
+// The decision as the soak records it.
+inline std::string actionOf(referee::Decision decision) {
+  switch (decision) {
+    case referee::Decision::APPROVE:
+      return "approved";
+    case referee::Decision::DENY:
+      return "denied";
+    case referee::Decision::DETAIN:
+      return "detained";
+    case referee::Decision::NONE:
+      break;
+  }
+  return "";
+}
+
+// The referee reads the entrant's documents in the booth (all that were
+// handed over and not given back) and the day's rules.
+inline std::string judge(booth::Booth& booth) {
+  std::vector<std::string> desk;
+  for (const auto& paper : booth.rerivi) {
+    if (paper->def->fromTraveler && paper->deskItem && !paper->deskItem->wasGiven())
+      desk.push_back(paper->idWithIndex);
+  }
+  const referee::Day day = DayDriver::refereeDayOf(*booth.day);
+  return actionOf(referee::verdict(day, DayDriver::readEntrantOf(*booth.engine, desk)).decision);
+}
+
+// What is wrong with a played day: each visit whose decision is not the
+// referee's, and a citation count other than the number of such visits
+// (each wrong decision earns one, a right one none). Empty when the day
+// agrees.
+inline std::vector<std::string> problems(const SoakDay& day) {
+  std::vector<std::string> out;
+  int32_t wrong = 0;
+  for (const SoakVisit& v : day.visits) {
+    if (!v.expected) continue;
+    if (*v.expected != v.action) {
+      ++wrong;
+      out.push_back("Day " + std::to_string(day.day) + ", " + v.entrant + ": the soak " +
+                    (v.action.empty() ? std::string("decided nothing") : v.action) + ", the referee says " +
+                    (v.expected->empty() ? std::string("no stamp") : *v.expected));
+    }
+  }
+  if (day.citations != wrong) {
+    out.push_back("Day " + std::to_string(day.day) + ": " + std::to_string(day.citations) +
+                  " citations, the referee expects " + std::to_string(wrong));
+  }
+  return out;
+}
+
+}  // namespace soakjudge
