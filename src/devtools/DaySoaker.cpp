@@ -149,7 +149,8 @@ void DaySoaker::workingStep() {
       // The note is read once; then the visit goes on.
       noteOpened_ = true;
       booth->debugClickLink("CorvaneNote", "#custom-open");
-      Tweener::timer(HandlerKey(this, "giveAll"), [this] { booth->debugGiveAll(); }, 2.0);
+      Tweener::timer(
+          HandlerKey(this, "giveAll"), [this] { booth->debugGiveAll(); }, 2.0);
       return;
     }
     if (commandQue) {
@@ -212,7 +213,8 @@ void DaySoaker::defaultPlay() {
   if (e.getEnabled(booth::EngineAction::FINGERPRINT) && booth->fingerprintButton) {
     travLog("Fingerprint");
     booth->dropButton_onClick(*booth->fingerprintButton);
-    Tweener::timer(HandlerKey(this, "giveFingerprints"), [this] { booth->debugGive("FingerprintsBlank"); }, 2.0);
+    Tweener::timer(
+        HandlerKey(this, "giveFingerprints"), [this] { booth->debugGive("FingerprintsBlank"); }, 2.0);
     nextActionTime = boothStater().get_stateTime() + 8.0;
     return;
   }
@@ -261,7 +263,8 @@ void DaySoaker::stampAll(bool approve) {
   // The decision counts for the visit when the entrant has a document to
   // carry it.
   bool stampable = false;
-  for (const auto& paper : booth->rerivi) stampable = stampable || (paper->def->fromTraveler && paper->def->stampable);
+  for (const auto& paper : booth->rerivi)
+    stampable = stampable || (paper->def->fromTraveler && paper->def->stampable);
   if (stampable) noteAction(approve ? "approved" : "denied");
   if (approve) {
     booth->debugStampAll(booth::ApprovalType::APPROVED);

@@ -20,10 +20,9 @@
 #include "core/TabParser.h"
 #include "devtools/DaySoaker.h"
 #include "devtools/SoakHeadless.h"
+#include "devtools/SoakJudge.h"
 #include "devtools/SoakTapper.h"
 #include "devtools/Soaker.h"
-#include "devtools/SoakJudge.h"
-#include "support/DayPlayer.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
@@ -38,6 +37,7 @@
 #include "shell/GameFixture.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/title/TitleScreen.h"
+#include "support/DayPlayer.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -51,7 +51,8 @@ using Strings = std::vector<std::string>;
 Strings pressAt(std::vector<SoakTapper>& tappers, const std::vector<double>& times,
                 const kit::Point& where = kit::Point(3, 3)) {
   Strings out;
-  for (const double t : times) out.push_back(SoakTapper::onTitlePress(tappers, where, 570, 320, t).value_or(""));
+  for (const double t : times)
+    out.push_back(SoakTapper::onTitlePress(tappers, where, 570, 320, t).value_or(""));
   return out;
 }
 
@@ -291,9 +292,10 @@ TEST_F(SoakGameTest, TheScriptsCommandsActAtTheBooth) {
   const auto atRoe = [&] {
     auto* page = dayPage();
     DaySoaker* ds = run.daySoaker();
-    return page && ds && ds->stater.isInState("processing-working") && page->booth->get_stateName() == "working" &&
-           page->booth->engine->env->traveler && page->booth->engine->env->traveler->specId == "JOURNALIST_ROE" &&
-           ds->commandQue && ds->commandQue->empty() && !page->booth->engine->getOpQueHasItems();
+    return page && ds && ds->stater.isInState("processing-working") &&
+           page->booth->get_stateName() == "working" && page->booth->engine->env->traveler &&
+           page->booth->engine->env->traveler->specId == "JOURNALIST_ROE" && ds->commandQue &&
+           ds->commandQue->empty() && !page->booth->engine->getOpQueHasItems();
   };
   ASSERT_TRUE(until(atRoe, 60 * 60 * 10)) << run.describe();
   DaySoaker& ds = *run.daySoaker();
@@ -389,7 +391,8 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
   SoakHeadless::Options options;
   options.maxFrames = 60 * 60 * 60;
   const SoakHeadless::Result result = SoakHeadless::run(*game, *app, options);
-  ASSERT_EQ(result.outcome, SoakHeadless::Outcome::ENDING) << result.detail << " " << Soaker::instance->describe();
+  ASSERT_EQ(result.outcome, SoakHeadless::Outcome::ENDING)
+      << result.detail << " " << Soaker::instance->describe();
   EXPECT_EQ(Soaker::instance->endId, result.detail);
   ASSERT_FALSE(Soaker::instance->days.empty());
   EXPECT_EQ(Soaker::instance->days.back().ending, result.detail);
