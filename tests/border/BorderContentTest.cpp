@@ -338,11 +338,19 @@ TEST_F(BorderContentTest, WritesTheAttackSheet) {
         Stater::stepAll(game.get_dt());
       }
     };
-    frames(3);
+    // The inspector's walk to the booth first: its end calls the street to
+    // order, which would cut an attack short.
+    for (int i = 0; i < 30 && !border->stater.isInState("ready-to-call"); ++i) frames(1);
+    ASSERT_TRUE(border->stater.isInState("ready-to-call"));
     if (moment.attack == Attack::TRUCK) border->sendTruck();
     if (moment.attack == Attack::BIKE) border->sendBikeAttack();
     if (moment.attack == Attack::BIKERUNNER) border->sendBikeRunner();
     frames(moment.seconds);
+    // The bikes are on the street with the rifles out, still locked.
+    if (moment.attack != Attack::TRUCK) {
+      EXPECT_EQ(border->tranqRifleButton->get_state(), border::RifleState::LOCKED);
+      EXPECT_EQ(border->killRifleButton->get_state(), border::RifleState::LOCKED);
+    }
     if (moment.attack == Attack::TRUCK) {
       // The player's key was turned long ago: the rifle is out and chosen.
       border->tranqRifleButton->set_state(border::RifleState::UNLOCKED);

@@ -10,6 +10,7 @@
 #include "border/CustomTile.h"
 #include "border/Grenade.h"
 #include "border/Person.h"
+#include "border/RifleButton.h"
 #include "border/WaitingLine.h"
 #include "entrants/Feature.h"
 #include "facts/FactSet.h"

@@ -9,8 +9,10 @@
 #include "border/BorderCam.h"
 #include "border/Person.h"
 #include "core/Clock.h"
+#include "core/Random.h"
 #include "core/Stater.h"
 #include "core/Tweener.h"
+#include "entrants/Attack.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "kit/BitmapData.h"
@@ -50,6 +52,32 @@ TEST_F(MenuTest, TheBorderDevelopmentScreenKeepsTheStreetMoving) {
   for (const auto& cam : page->cams) EXPECT_NE(cam->screenBitmapData->getPixel32(40, 25), 0xFF000000u);
   page->disposeGameScreen();
   EXPECT_FALSE(page->border);
+}
+
+// A day with an attack: the stand-in booth counts the travellers it takes
+// in, so the attack comes once more have arrived than the day's least.
+TEST_F(MenuTest, TheBorderDevelopmentScreenBringsTheDaysAttack) {
+  Lang::load();
+  GameState::create();
+  Random::seed(17);
+  Clock::fixedFrameDelta = 1.0 / 60;
+  auto page = std::make_shared<screen::BorderDevScreen>(17);
+  root->addChild(page);
+  ASSERT_TRUE(page->day);
+  ASSERT_EQ(page->day->attack, Attack::BIKE);
+  Clock game;
+  game.start();
+  int32_t madeWhenAttacked = -1;
+  for (int i = 0; i < 60 * 180 && madeWhenAttacked < 0; ++i) {
+    page->onEnterFrameBase();
+    game.update();
+    Tweener::stepAll(game);
+    Stater::stepAll(game.get_dt());
+    if (page->border->stater.isInState("bikeattack")) madeWhenAttacked = page->day->numMadeTravelers;
+  }
+  EXPECT_GT(madeWhenAttacked, page->day->minTravelers);
+  EXPECT_FALSE(page->border->enemies.empty());
+  page->disposeGameScreen();
 }
 
 }  // namespace

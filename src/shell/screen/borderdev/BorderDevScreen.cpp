@@ -22,15 +22,19 @@ namespace screen {
 
 // The booth as a stand-in: a traveller called in stays 5 to 9 seconds of
 // the screen's frames and leaves west or east; the booth is ready again two
-// seconds later.
+// seconds later. Each traveller taken in counts as made for the day, as the
+// real booth's do, so that the day's attack comes after its arrivals.
 class DevBooth : public border::IBooth {
  public:
   enum class Phase { EMPTY, CALLED, INSIDE, AFTER };
+
+  explicit DevBooth(Day& day) : day_(day) {}
 
   bool get_readyForNextTraveler() const override { return phase == Phase::EMPTY; }
   bool get_timeIsUp() const override { return false; }
   void onCallingNextTraveler() override { phase = Phase::CALLED; }
   void acceptNextTraveler() override {
+    ++day_.numMadeTravelers;
     phase = Phase::INSIDE;
     left = 5 + 4 * Random::next();
   }
@@ -56,6 +60,9 @@ class DevBooth : public border::IBooth {
 
   Phase phase = Phase::EMPTY;
   double left = 0;
+
+ private:
+  Day& day_;
 };
 
 namespace {
@@ -77,7 +84,7 @@ BorderDevScreen::BorderDevScreen(int32_t dayNumber) {
   get_graphics().endFill();
   day = data::Days::getDay(borderDevDayNumber(dayNumber));
   if (!day) day = data::Days::getDay(1);
-  booth_ = std::make_unique<DevBooth>();
+  booth_ = std::make_unique<DevBooth>(*day);
   border = std::make_shared<border::Border>(*day, *booth_);
   if (Game::instance != nullptr) {
     border->whenShake = [] { Game::instance->shake(); };
