@@ -1,8 +1,9 @@
 // Writes build/desk-sheet.png: the desk items of our own documents, read
 // from the built asset pack, in four strips of the booth (the wall with its
 // window and the counter on the left, the desk on the right): at rest,
-// mid-drag, mid-reveal, and stamped. The pages show their pictures without
-// their marks (the document on the desk writes those).
+// mid-drag, mid-reveal, and stamped with our stamps' inks. The pages show
+// their pictures without their marks (the document on the desk writes
+// those).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "booth/desk/DeskItem.h"
+#include "booth/stamps/Stamp.h"
+#include "calendar/Gregorian.h"
 #include "core/BitmapDataUtil.h"
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
@@ -111,20 +114,14 @@ class DeskSheetTest : public ::testing::Test {
     for (int32_t i = 0; i < n; ++i) it.onEnterFrame(1.0 / 60);
   }
 
-  // A stand-in imprint (the stamps draw their own): a stamp-green frame
-  // with a dithered band, half-clear at its corners.
-  static std::shared_ptr<kit::BitmapData> imprint() {
-    auto ink = kit::BitmapData::create(44, 20, true, 0);
-    ink->fillRect(kit::Rectangle(0, 0, 44, 20), 0xFF3E9A4A);
-    ink->fillRect(kit::Rectangle(2, 2, 40, 16), 0);
-    for (int32_t x = 5; x < 39; ++x) {
-      for (int32_t y = 6; y < 14; ++y) {
-        if ((x + y) % 2 == 0) ink->setPixel32(x, y, 0xFF3E9A4A);
-      }
-    }
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{43, 0}, std::pair{0, 19}, std::pair{43, 19}}) {
-      ink->setPixel32(x, y, 0x803E9A4A);
-    }
+  // The imprint of one of our stamps, dated 23 November 1982, as the stamp
+  // makes it.
+  static std::shared_ptr<kit::BitmapData> imprint(const std::string& name, ApprovalType type) {
+    altdate::Gregorian date;
+    date.set(false, nullptr, 1982, 10, 23);
+    const auto stamp = Stamp::create(name, type, date);
+    auto ink = stamp->inkBitmapData;
+    stamp->dispose();
     return ink;
   }
 };
@@ -194,13 +191,14 @@ TEST_F(DeskSheetTest, TheDeskSheet) {
     auto passport = item(s, "Passport", Reveal::ONDESK(60, 40), 0, "Sarvonne");
     frames(*passport, 1);
     const double w = passport->innerSize.x;
-    ASSERT_TRUE(
-        passport->applyStampInkToInner(imprint(), kit::Point(2 * (238 + w - 24), 2 * 60), "approved"));
+    ASSERT_TRUE(passport->applyStampInkToInner(imprint("Approved", ApprovalType::APPROVED),
+                                               kit::Point(2 * (238 + w - 24), 2 * 60), "approved"));
     if (def->pages.size() > 1) {
       passport->setInnerBitmapData(def->pages[1]->getInnerBitmapDataAndMarkPositions().bitmapData, false, 1);
     }
     passport->setInnerBitmapData(def->pages[0]->getInnerBitmapDataAndMarkPositions().bitmapData, false, 0);
-    ASSERT_TRUE(passport->applyStampInkToInner(imprint(), kit::Point(2 * 250, 2 * 100), "denied"));
+    ASSERT_TRUE(passport->applyStampInkToInner(imprint("Denied", ApprovalType::DENIED),
+                                               kit::Point(2 * 250, 2 * 100), "denied"));
     strips.push_back(s.picture());
   }
 
