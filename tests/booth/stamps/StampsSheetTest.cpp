@@ -37,6 +37,7 @@
 #include "media/loc/Importer.h"
 #include "papers/InkDef.h"
 #include "papers/PaperDef.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -48,7 +49,7 @@ class StampsSheetTest : public ::testing::Test {
     resetAll();
     ScreenSettings::setResMult(2);
     Layout::init();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     data::Facts::load();
     data::PaperDefs::loadAll();
     day.set(false, nullptr, 1982, 10, 23);
