@@ -103,24 +103,9 @@ bool isFaceRecipe(const std::string& text) {
 class StoryContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     support::loadGamePack();
     loc::Importer::init();
     Lang::load();
-  }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    Days::reset();
-    Nights::reset();
-    News::reset();
-    Faces::reset();
-    Facts::reset();
-    PaperDefs::reset();
-    Travelers::reset();
-    face::Face::reset();
-    Lang::reset();
-    loc::Importer::reset();
-    Art::reset();
   }
 };
 

@@ -14,13 +14,6 @@ namespace {
 
 class VerboseDateTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetAll(); }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    loc::Importer::reset();
-    Art::reset();
-    Lang::reset();
-  }
   static void useTexts(const std::string& textXml) {
     Art::loadBytes(
         Art::pack({{"assets/data/Text.xml", std::vector<uint8_t>(textXml.begin(), textXml.end())}}),

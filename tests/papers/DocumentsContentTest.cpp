@@ -50,21 +50,9 @@ const Strings kNations = {"Velmora", "Yelvaria", "Ostrelund", "Sarvonne", "Bolve
 class DocumentsContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     support::loadGamePack();
     data::Facts::load();
     data::PaperDefs::loadAll();
-  }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    data::PaperDefs::reset();
-    data::Emblems::reset();
-    data::Fonts::reset();
-    data::Facts::reset();
-    face::Face::reset();
-    loc::Importer::reset();
-    Art::reset();
-    Random::reset();
   }
 };
 

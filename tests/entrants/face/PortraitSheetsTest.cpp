@@ -41,19 +41,9 @@ namespace {
 class PortraitSheetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     const char* other = std::getenv("CHECKPOINT_SHEET_ASSETS");
     Art::load(other != nullptr && *other != 0 ? std::string(other) + "/"
                                               : std::string(CHECKPOINT_GAME_DIR "/assets/"));
-  }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    Art::reset();
-    Face::reset();
-    data::Faces::reset();
-    data::Fonts::reset();
-    data::Bodies::reset();
-    loc::Importer::reset();
   }
   static void write(const kit::BitmapData& sheet, const std::string& name) {
     kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/" + name, sheet.encodePng());
