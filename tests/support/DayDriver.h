@@ -185,6 +185,10 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (const auto f = read(path)) e.said[said] = *f;
   }
   if (const auto weight = read("Booth/Weight")) e.weight = weight->text;
+  // The search photograph shows the body the documents were made for.
+  if (env.hasPaper("Photo") && std::find(desk.begin(), desk.end(), "Photo") != desk.end()) {
+    e.papers["Photo"].facts["Gender"].text = t.male ? "M" : "F";
+  }
   for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard", "HealthCert",
                            "EnvoyLetter", "RefugeDecree", "IdentityRecord", "Fingerprints"}) {
     // Only what the booth has put on the counter: a document kept back is
@@ -192,9 +196,10 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (!env.hasPaper(kind) || std::find(desk.begin(), desk.end(), kind) == desk.end()) continue;
     referee::Paper& paper = e.papers[kind];
     for (const char* fact :
-         {"Name",   "BirthDate",    "IssuingCity",  "ExpirationDate", "IdNumber",     "Face",      "Nation",
-          "Emblem", "Purpose",      "Duration",     "UseDate",        "WorkEndDate",  "Job",       "Weight",
-          "Height", "VaccineDrugs", "VaccineDates", "AccessNations",  "Fingerprints", "Thumbprint"}) {
+         {"Name",         "BirthDate",  "IssuingCity", "ExpirationDate", "IdNumber",     "Face",
+          "Nation",       "Emblem",     "Purpose",     "Duration",       "UseDate",      "WorkEndDate",
+          "Job",          "Weight",     "Height",      "VaccineDrugs",   "VaccineDates", "AccessNations",
+          "Fingerprints", "Thumbprint", "Gender"}) {
       auto f = read(std::string(kind) + "/" + fact);
       if (!f) continue;
       // Vaccination dates are printed one a line, in the short form.
@@ -231,8 +236,9 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.verdict = referee::verdict(today, readEntrant());
   // What does not agree is asked about; a paper kept back then comes out,
   // a wanted face calls the guards' button up, a name asked about may
-  // call for the fingerprints. Prints asked for are taken, and the blank
-  // card traded for the prints. Then the desk is read again.
+  // call for the fingerprints and a sex asked about for the search. Prints
+  // asked for are taken, and the blank card traded for the prints; a
+  // search asked for prints its photograph. Then the desk is read again.
   if (!v.verdict.questions.empty()) {
     for (const auto& [a, b] : v.verdict.questions) {
       e.interrogateFactPaths({a, b});
@@ -242,6 +248,11 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
       e.clickAction(booth::EngineAction::FINGERPRINT);
       drain();
       if (e.canGivePaperToTraveler("FingerprintsBlank")) e.givePaperToTraveler("FingerprintsBlank");
+      drain();
+    }
+    if (e.getEnabled(booth::EngineAction::SEARCH)) {
+      e.clickAction(booth::EngineAction::SEARCH);
+      e.printSearchPhoto();
       drain();
     }
     v.verdict = referee::verdict(today, readEntrant());

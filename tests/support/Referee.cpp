@@ -50,9 +50,20 @@ std::pair<std::string, std::string> askPassport(const Day&, const Entrant&) {
   return {"Booth/Counter", "Rules/RulePassportValid"};
 }
 
-// A name on a paper or the name said is not the person's.
+// The fingerprints taken at the counter are the ones the record on file
+// holds for the passport's name.
+bool printsOnRecord(const Entrant& e) {
+  const Fact* taken = factOf(e, "Fingerprints", "Fingerprints");
+  const Fact* record = factOf(e, "IdentityRecord", "Fingerprints");
+  return taken && record && taken->text == record->text;
+}
+
+// A name on a paper or the name said is not the person's. A passport in
+// another name of the same person (a married name, an old spelling) is
+// no fault once the prints match the record.
 bool otherName(const Day&, const Entrant& e) {
   for (const auto& [path, f] : everywhere(e, "Name")) {
+    if (path == "Passport/Name" && printsOnRecord(e)) continue;
     if (f->person && *f->person != e.person) return true;
   }
   const auto said = e.said.find("Name");
@@ -60,6 +71,7 @@ bool otherName(const Day&, const Entrant& e) {
 }
 std::pair<std::string, std::string> askName(const Day&, const Entrant& e) {
   for (const auto& [path, f] : everywhere(e, "Name")) {
+    if (path == "Passport/Name" && printsOnRecord(e)) continue;
     if (f->person && *f->person != e.person) return {path, "Speech/Name"};
   }
   return {"Passport/Name", "Speech/Name"};
@@ -77,6 +89,19 @@ std::pair<std::string, std::string> askFace(const Day&, const Entrant& e) {
     if (f->text != e.face) return {path, "Booth/Face"};
   }
   return {};
+}
+
+// The passport's sex is not the one the person in the window shows; the
+// search photograph, which shows the body, settles a face that only
+// seems the other.
+bool otherSex(const Day&, const Entrant& e) {
+  const Fact* passport = factOf(e, "Passport", "Gender");
+  if (!passport) return false;
+  if (const Fact* photo = factOf(e, "Photo", "Gender")) return photo->text != passport->text;
+  return e.face.substr(0, 1) != passport->text;
+}
+std::pair<std::string, std::string> askSex(const Day&, const Entrant&) {
+  return {"Passport/Gender", "Booth/Face"};
 }
 
 // Two papers with different dates of birth or document numbers.
@@ -285,6 +310,8 @@ const std::vector<Rule>& rules() {
        askName},
       {"SameFace", "The photographs show the face in the window.", always, otherFace, Decision::DENY,
        askFace},
+      {"SameSex", "The passport gives the sex the entrant shows, or the search photograph shows.", always,
+       otherSex, Decision::DENY, askSex},
       {"SameBirthDate", "The papers give one date of birth.", always, otherBirthDate, Decision::DENY, none},
       {"SameIdNumber", "The papers give one document number.", always, otherIdNumber, Decision::DENY, none},
       {"PassportNation", "The passport is the nation's own, with its seal.", always, wrongNation,

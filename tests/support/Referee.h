@@ -88,7 +88,8 @@ struct Entrant {
   std::map<std::string, Fact> said;
   // The documents on the counter by kind ("Passport", "EntrySlip" ...);
   // a document kept back is not there. A photograph's fact is the recipe
-  // of the face it shows.
+  // of the face it shows; the search photograph ("Photo") has the sex of
+  // the body it shows as its "Gender".
   std::map<std::string, Paper> papers;
   // What the booth's scale shows ("71kg"); empty when nobody read it.
   std::string weight;
