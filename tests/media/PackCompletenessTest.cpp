@@ -30,10 +30,9 @@
 #include "data/Speeches.h"
 #include "data/Travelers.h"
 #include "kit/Files.h"
-#include "media/Art.h"
-#include "media/Lang.h"
 #include "media/loc/Extractors.h"
 #include "media/loc/Importer.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -299,7 +298,7 @@ TEST(PackCompletenessTest, EveryShippedPackTranslatesEveryStoryText) {
 TEST(PackCompletenessTest, TheReadersReadTheStoryInThePacksLanguage) {
   // Read the way the game reads after the language is chosen: the shipped
   // pack beside the program over the built asset pack.
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   for (const std::string& code : translatedPacks()) {
     SCOPED_TRACE(code);
@@ -323,17 +322,4 @@ TEST(PackCompletenessTest, TheReadersReadTheStoryInThePacksLanguage) {
     EXPECT_FALSE(headline.empty());
     EXPECT_NE(headline, "Kelmstad checkpoint opens again");
   }
-  // What the readers hold now is in another language: the next test
-  // reads its own.
-  data::Facts::reset();
-  data::PaperDefs::reset();
-  data::Travelers::reset();
-  data::Speeches::reset();
-  data::News::reset();
-  data::Nights::reset();
-  data::Ends::reset();
-  data::Days::reset();
-  loc::Importer::reset();
-  Lang::reset();
-  Art::reset();
 }

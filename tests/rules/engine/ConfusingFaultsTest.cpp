@@ -18,10 +18,10 @@
 #include "entrants/Error.h"
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
-#include "media/Art.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
 #include "support/DayDriver.h"
+#include "support/GamePack.h"
 #include "support/Referee.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct Seen {
 class ConfusingFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
   }
 
