@@ -99,11 +99,10 @@ TEST_F(FamilyEveningTest, APoorDay) {
   EXPECT_EQ(rowsOf(family.budget),
             (Strings{"SAVINGS 20 *", "WAGES (1 PROCESSED) 5 *", "FINES (1) -5 *", "RENT -20 *", "FOOD -20 *",
                      "HEAT -10 *", "Costume for the school play -5 -"}));
-  EXPECT_EQ(
-      family.messages,
-      (Strings{"The commandant reminds you: entrants processed after six are not paid.",
-               "A notice on the stairs of block C: the rent goes up at the end of the week.",
-               "Your son has a part in the school play, The Miller's Three Geese. He needs a costume."}));
+  EXPECT_EQ(family.messages,
+            (Strings{"The commandant reminds you: entrants processed after six are not paid.",
+                     "A notice on the stairs of block C: the rent goes up at the end of the week.",
+                     "Your son has a part in the school play, The Snow Miller. He needs a costume."}));
   EXPECT_EQ(family.budget.get_total(), -30);
 
   // The screen balances the budget: heat and food go. Paying the costume

@@ -154,7 +154,7 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   // from top A (48), 12 apart.
   ASSERT_EQ(night->messageTextFields.size(), 2u);
   EXPECT_EQ(night->messageTextFields[0]->get_text() + " " + night->messageTextFields[1]->get_text(),
-            "Your son has a part in the school play, The Miller's Three Geese. He needs a costume.");
+            "Your son has a part in the school play, The Snow Miller. He needs a costume.");
   for (size_t i = 0; i < 2; ++i) {
     const auto& line = *night->messageTextFields[i];
     EXPECT_LE(line.finalWidth, 350);
