@@ -16,6 +16,7 @@
 #include "data/Bodies.h"
 #include "data/Days.h"
 #include "data/Emblems.h"
+#include "data/Endlesses.h"
 #include "data/Ends.h"
 #include "data/Errors.h"
 #include "data/Faces.h"
@@ -33,6 +34,7 @@
 #include "devtools/Soaker.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
+#include "entrants/Endless.h"
 #include "entrants/GameState.h"
 #include "entrants/TravelerName.h"
 #include "entrants/face/Face.h"
@@ -115,6 +117,7 @@ void resetStaticTables() {
   data::Bodies::reset();
   data::Days::reset();
   data::Emblems::reset();
+  data::Endlesses::reset();
   data::Ends::reset();
   data::Errors::reset();
   data::Faces::reset();
@@ -130,6 +133,7 @@ void resetStaticTables() {
   data::TestScenarios::reset();
   data::Travelers::reset();
   Day::reset();
+  endless::Endless::reset();
   GameState::reset();
   booth::TravelerName::reset();
   face::Face::reset();

@@ -7,7 +7,7 @@ namespace booth {
 
 namespace {
 
-bool startsWith(const std::string& word, std::string_view prefix) {
+bool wordStartsWith(const std::string& word, std::string_view prefix) {
   return word.size() >= prefix.size() && std::string_view(word).substr(0, prefix.size()) == prefix;
 }
 
@@ -32,14 +32,14 @@ EngineWord EngineWord::parse(const std::string& word) {
   if (word == "Fingerprint") return make(Kind::FINGERPRINT);
   if (word == "Detain") return make(Kind::DETAIN);
   if (word == "Search") return make(Kind::SEARCH);
-  if (startsWith(word, "Custom")) {
+  if (wordStartsWith(word, "Custom")) {
     // "Custom Name", "Custom-Name": one separating character is dropped. A
     // name written straight after the word keeps its first letter.
     size_t from = 6;
     if (word.size() > from && !std::isalnum(static_cast<unsigned char>(word[from]))) ++from;
     return make(Kind::CUSTOM, word.substr(from));
   }
-  if (startsWith(word, "Leave")) {
+  if (wordStartsWith(word, "Leave")) {
     EngineWord w = make(Kind::LEAVE);
     if (word == "Leave Left") w.side = Side::LEFT;
     if (word == "Leave Right") w.side = Side::RIGHT;
@@ -47,13 +47,13 @@ EngineWord EngineWord::parse(const std::string& word) {
   }
   if (word == "Resist") return make(Kind::RESIST);
   if (word == "Unresist") return make(Kind::UNRESIST);
-  if (startsWith(word, "News")) return make(Kind::NEWS, trimmedRest(word, 4));
-  if (startsWith(word, "Want")) return make(Kind::WANT, trimmedRest(word, 4));
-  if (startsWith(word, "Reject")) return make(Kind::REJECT, trimmedRest(word, 6));
-  if (startsWith(word, "Night")) return make(Kind::NIGHT, trimmedRest(word, 5));
+  if (wordStartsWith(word, "News")) return make(Kind::NEWS, trimmedRest(word, 4));
+  if (wordStartsWith(word, "Want")) return make(Kind::WANT, trimmedRest(word, 4));
+  if (wordStartsWith(word, "Reject")) return make(Kind::REJECT, trimmedRest(word, 6));
+  if (wordStartsWith(word, "Night")) return make(Kind::NIGHT, trimmedRest(word, 5));
   if (word == "Break") return make(Kind::BREAK);
-  if (startsWith(word, "Tomorrow")) return make(Kind::TOMORROW, trimmedRest(word, 8));
-  if (startsWith(word, "End")) return make(Kind::END, trimmedRest(word, 3));
+  if (wordStartsWith(word, "Tomorrow")) return make(Kind::TOMORROW, trimmedRest(word, 8));
+  if (wordStartsWith(word, "End")) return make(Kind::END, trimmedRest(word, 3));
   return make(Kind::IGNORED);
 }
 
