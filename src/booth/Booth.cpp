@@ -23,6 +23,7 @@
 #include "data/Facts.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
+#include "endless/EngineScoring.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
 #include "entrants/GameState.h"
@@ -138,6 +139,7 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   engine->whenWantResist = [this] { engine_onWantResist(); };
   engine->whenWantCustomAction = [this](const std::string& name) { engine_onWantCustomAction(name); };
   engine->whenWantEnd = [this](const std::string& endId) { engine_onWantEnd(endId); };
+  if (day->endless) engine->endlessRun = std::make_shared<endless::EngineScoring>(day->endless);
 
   mouseCapture = std::make_unique<MouseCapture>(
       *this, [this](kit::MouseEvent& e) { this_onMouseDown(e); },

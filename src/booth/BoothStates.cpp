@@ -15,6 +15,7 @@
 #include "core/Interp.h"
 #include "core/Util.h"
 #include "entrants/Day.h"
+#include "entrants/Endless.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
 #include "media/Speaker.h"
@@ -237,6 +238,7 @@ void Booth::onCallingNextTraveler() {
   if (waitingForFirstTraveler && !day->getNextTravelerIsChattyPrisonGuard()) {
     clock.start();
     waitingForFirstTraveler = false;
+    if (day->endless) day->endless->start();
     for (const auto& paper : rerivi) {
       if (paper->def->id == "Bulletin" && !paper->deskItem->wasDragged) paper->deskItem->returnToDock();
     }
@@ -316,7 +318,7 @@ void Booth::onEnterFrame() {
   removedRerivi_.clear();
   clock.update();
   if (GameState::instance) GameState::instance->incPlaytime(clock.get_dt());
-  // (An endless day's run is stepped here once the endless mode has one.)
+  if (day->endless) day->endless->onEnterFrame();
 
   if (waitingForFirstTraveler) {
     consoleSprite->set_hour(6);

@@ -17,7 +17,9 @@
 #include "core/Random.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
+#include "endless/Scoreboard.h"
 #include "entrants/Day.h"
+#include "entrants/Endless.h"
 #include "entrants/Feature.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
@@ -68,10 +70,16 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   booth->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
 
   // 3, 4. The street, the truck's wreck at its east end and the wall as it
-  // looks once blown. (The endless score display joins here with its code.)
+  // looks once blown; over the street, an endless run's score panel.
   backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPath));
   backgroundBitmap->set_name("backgroundBitmap");
   scrollRootSprite->addChild(backgroundBitmap);
+  if (day->endless) {
+    endlessScoreboard = std::make_shared<endless::Scoreboard>(day->endless);
+    endlessScoreboard->set_x(kEndlessScoreboardX);
+    endlessScoreboard->set_y(Layout::endlessScoreboardY);
+    scrollRootSprite->addChild(endlessScoreboard);
+  }
   truckWreckBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kTruckWreckPath));
   truckWreckBitmap->set_name("truckWreckBitmap");
   truckWreckBitmap->set_x(backgroundBitmap->get_bitmapData()->get_width() -
@@ -298,6 +306,7 @@ void Border::onEnterFrame() {
   if (disposed_) return;
   clock.update();
   const double dt = clock.get_dt();
+  if (endlessScoreboard) endlessScoreboard->onEnterFrame();
   explosionClip->stepAnim(dt);
   waitingLine->onEnterFrame(dt);
   // A path event may add a walker (an enemy): the list is read anew.
@@ -519,6 +528,7 @@ void Border::dispose() {
     booth->whenDetaineeLeaves = nullptr;
   }
   if (borderPan) borderPan->dispose();
+  if (endlessScoreboard) endlessScoreboard->dispose();
   stater.dispose();
   if (outerBoothButton) outerBoothButton->dispose();
   if (tranqRifleButton) tranqRifleButton->dispose();

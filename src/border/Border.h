@@ -36,6 +36,10 @@ namespace stash {
 class StashedBorder;
 }
 
+namespace endless {
+class Scoreboard;
+}
+
 namespace border {
 
 class BorderPan;
@@ -80,6 +84,7 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   };
 
   static constexpr const char* kBackgroundPath = "assets/CheckpointBack.png";
+  static constexpr double kEndlessScoreboardX = 180;
   static constexpr const char* kBombedWallPath = "assets/CheckpointBombedWall.png";
   static constexpr const char* kTruckWreckPath = "assets/CheckpointTruckWreck.png";
   static constexpr const char* kOuterBoothPath = "assets/OuterBooth.png";
@@ -115,6 +120,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // --- the scene -------------------------------------------------------------
   std::shared_ptr<kit::Tilemap> tilemap;
   std::shared_ptr<kit::Bitmap> backgroundBitmap;
+  // The endless run's score panel, on an endless day only.
+  std::shared_ptr<endless::Scoreboard> endlessScoreboard;
   // The truck's wreck, hidden until the truck attack reveals it behind the
   // truck.
   std::shared_ptr<kit::Bitmap> truckWreckBitmap;

@@ -13,6 +13,7 @@
 #include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
+#include "entrants/Endless.h"
 #include "kit/Event.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
@@ -309,10 +310,15 @@ void Game::fadeToScreen(const std::string& target, bool instant) {
   screens->fadeTo(name, instant);
 }
 
-// A run of the endless mode would end here (forced) from its day and show
-// the endless screen itself; this build's endless run has no end yet, so
-// every way leads to the title.
-void Game::fadeToMainMenu() { fadeToScreen("title"); }
+// An endless run's day leads to the endless screen: the run ends (forced),
+// records its result and asks for that screen itself.
+void Game::fadeToMainMenu() {
+  if (screens && screens->screenName == "day" && day && day->endless) {
+    day->endless->end(true);
+    return;
+  }
+  fadeToScreen("title");
+}
 
 void Game::flashToTitle(double duration) { screens->flashTo("title", duration); }
 

@@ -2,6 +2,8 @@
 
 #include "core/StringUtil.h"
 #include "endless/AlltimeStats.h"
+#include "endless/ScoreEntry.h"
+#include "entrants/Endless.h"
 #include "entrants/GameState.h"
 #include "entrants/TravelerNameRecord.h"
 #include "media/loc/Importer.h"
@@ -14,6 +16,7 @@
 #include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
+#include "shell/Game.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 
@@ -30,6 +33,15 @@ void Wiring::connect() {
   booth::EnvServices::Services envServices;
   envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };
   booth::EnvServices::set(std::move(envServices));
+
+  // A finished endless run records its result and shows it on the endless
+  // screen.
+  endless::Endless::whenRecordScore = [](const std::string& leaderboardId, int32_t score, int32_t seconds) {
+    AlltimeStats::addScore(leaderboardId, ScoreEntry(score, seconds));
+  };
+  endless::Endless::whenShowResult = [] {
+    if (Game::instance) Game::instance->fadeToScreen("endless");
+  };
 
   // The night applies its easy-mode event while the setting is on.
   night::Family::setEasyModeSource([] { return Settings::exists() && Settings::instance().easyMode; });

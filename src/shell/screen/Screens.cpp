@@ -13,6 +13,7 @@
 #include "shell/screen/credits/CreditScreen.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
+#include "shell/screen/endless/EndlessScreen.h"
 #include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
@@ -51,6 +52,8 @@ const std::pair<const char*, Builder> kTable[] = {
            Game::instance && Game::instance->endId ? *Game::instance->endId : std::string();
        return std::static_pointer_cast<GameScreen>(std::make_shared<EndScreen>(id));
      }},
+    // Endless mode's menu; a run's day comes back to it with the result.
+    {"endless", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<EndlessScreen>()); }},
     {"intro", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<IntroScreen>()); }},
     {"load", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<LoadScreen>()); }},
     // The night and the newspaper are built for the game's day.

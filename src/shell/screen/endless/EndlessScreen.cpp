@@ -1,0 +1,316 @@
+#include "shell/screen/endless/EndlessScreen.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/BitmapDataUtil.h"
+#include "core/MemberDisposal.h"
+#include "data/EndlessResult.h"
+#include "data/Endlesses.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "endless/AlltimeStats.h"
+#include "endless/RankedScoreEntry.h"
+#include "entrants/Endless.h"
+#include "entrants/GameState.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Graphics.h"
+#include "kit/Sprite.h"
+#include "media/Art.h"
+#include "media/Lang.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextAlign.h"
+#include "media/PxTextField.h"
+#include "shell/Game.h"
+#include "shell/Settings.h"
+#include "shell/Story.h"
+#include "shell/screen/Confirm.h"
+#include "shell/screen/Menu.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/Mode.h"
+
+namespace screen {
+
+double EndlessScreen::kStylesY = 60.0;
+double EndlessScreen::kCoursesY = 170.0;
+double EndlessScreen::kStyleSpacingX = 20.0;
+double EndlessScreen::kCourseSpacingX = 20.0;
+
+namespace {
+
+constexpr uint32_t kIconKeyColor = 0xFFB5B5B5;
+constexpr int32_t kWhite = 0xFFFFFF;
+
+std::shared_ptr<pxBitmapFont::PxTextField> makeField(const std::string& fontId) {
+  auto field = data::Fonts::get(fontId)->makeTextField();
+  field->set_color(kWhite);
+  field->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
+  return field;
+}
+
+// The two looks of a button picture: its top half released, the next half
+// pressed.
+std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> halves(
+    const std::string& path) {
+  const auto picture = Art::getBitmapData(path);
+  const int32_t w = picture->get_width();
+  const int32_t half = picture->get_height() / 2;
+  return {BitmapDataUtil::copy2(*picture, 0, 0, w, half), BitmapDataUtil::copy2(*picture, 0, half, w, half)};
+}
+
+int32_t intOf(double value) { return static_cast<int32_t>(value); }
+
+}  // namespace
+
+EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
+  set_name("endlessScreen");
+  songId = "Theme";
+  set_mouseEnabled(false);
+  const double W = Layout::pixelWidth;
+  const double H = Layout::pixelHeight;
+  const double GW = Layout::pixelWidth;
+  const double GH = Layout::pixelHeight;
+
+  double headerY = 0;
+  if (Layout::headerInEndless) headerY = addHeader("");
+
+  menu = std::make_shared<Menu>(*this, intOf(H * 280 / 320));
+  menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
+  auto play = menu->addPushButton("play", Lang::text.get("menu_play"));
+  kCourseSpacingX = intOf(W * 20 / 570);
+  if (Layout::aspect.isLandscape()) {
+    auto back = menu->addPushButton("back", Lang::text.get("menu_back"), 1);
+    back->set_x(20);
+    back->set_y(intOf(H * 280 / 320));
+    play->set_y(intOf(H * 280 / 320));
+    kStylesY = headerY + 60;
+    kStyleSpacingX = intOf(W * 20 / 570);
+    kCoursesY = kStylesY + 110;
+  } else {
+    auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
+    back->set_y(back->get_y() + 20);
+    kStyleSpacingX = intOf(W * 10 / 570);
+    kStylesY = headerY + 50;
+    kCoursesY = kStylesY + 130;
+  }
+
+  if (AlltimeStats::get_hasLeaderboards()) {
+    auto leaderboards =
+        menu->addImageButton("leaderboards", Art::getBitmapData("assets/LeaderboardsButton.png"), 33);
+    leaderboards->set_x(GW - leaderboards->get_width() - 30);
+    leaderboards->set_y(GH - 50);
+  }
+
+  auto title = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/EndlessTitle.png"));
+  title->set_name("title");
+  title->set_x(std::floor(GW * 0.5 - title->get_width() * 0.5));
+  title->set_y(headerY != 0 ? std::floor(headerY - title->get_height() * 0.5) : kTitleY);
+  addChild(title);
+
+  scoreTextFields.clear();
+  styleButtons.clear();
+  courseButtons.clear();
+  const auto& styles = data::Endlesses::getStyles();
+  const auto& courses = data::Endlesses::getCourses();
+
+  // The styles.
+  const auto [styleNormal, stylePressed] = halves("assets/EndlessStyleButton.png");
+  const double bw = styleNormal->get_width();
+  const double n = static_cast<double>(styles.size());
+  const double styleStartX = std::floor(0.5 * GW - 0.5 * (kStyleSpacingX * (n - 1) + bw * n));
+  for (size_t i = 0; i < styles.size(); ++i) {
+    auto button = makeStyleButton(*styles[i], styleNormal, stylePressed);
+    button->set_x(styleStartX + static_cast<double>(i) * (bw + kStyleSpacingX));
+    button->set_y(kStylesY);
+    styleButtons[styles[i]->id] = button;
+  }
+
+  // The courses, and under each the scores of every style.
+  const auto [courseNormal, coursePressed] = halves("assets/EndlessCourseButton.png");
+  const double cw = courseNormal->get_width();
+  const double m = static_cast<double>(courses.size());
+  const double courseStartX = std::floor(0.5 * GW - 0.5 * (kCourseSpacingX * (m - 1) + cw * m));
+  for (size_t j = 0; j < courses.size(); ++j) {
+    const auto& course = *courses[j];
+    auto button = ui::Button::create();
+    button->set_name("course:" + course.id);
+    menu->addButton(button);
+    button->id = course.id;
+    button->whenClick = [this](ui::Button& b) { courseButton_onClick(b); };
+    const auto image = Art::getBitmapData("assets/" + course.buttonAssetName);
+    auto overlay = std::make_shared<kit::Bitmap>(image);
+    button->addMode("normal", courseNormal, coursePressed).addOverlay(overlay).apply();
+    button->set_x(courseStartX + static_cast<double>(j) * (cw + kCourseSpacingX));
+    button->set_y(kCoursesY);
+    courseButtons[course.id] = button;
+    for (const auto& style : styles) {
+      ScoreTextField record;
+      record.textField = makeField("regular");
+      record.textField->set_multiLine(true);
+      record.textField->set_name("score:" + style->id + ":" + course.id);
+      record.textField->set_visible(false);
+      record.textField->set_x(
+          std::floor(button->get_x() + 0.5 * (button->get_width() - record.textField->finalWidth)));
+      record.textField->set_y(button->get_y() + image->get_height() + kScoreSpacingY);
+      addChild(record.textField);
+      record.endlessId.styleId = style->id;
+      record.endlessId.courseId = course.id;
+      record.centerX = std::floor(button->get_x() + 0.5 * button->get_width());
+      scoreTextFields.push_back(std::move(record));
+    }
+  }
+
+  dottedLineSprite = std::make_shared<kit::Sprite>();
+  dottedLineSprite->set_name("dottedLine");
+  dottedLineSprite->set_mouseEnabled(false);
+  addChild(dottedLineSprite);
+
+  select(get_endlessId());
+
+  if (endless::Result::display) {
+    confirm = Confirm::create();
+    confirm->set_name("result");
+    confirm->show(*this, nullptr, endless::Result::display->getDescription(),
+                  {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+    endless::Result::display.reset();
+  }
+
+  AlltimeStats::set_whenGotRankedScore(
+      [this](const RankedScoreEntry& entry) { allTimeStats_onGotRankedScore(entry); });
+  std::vector<std::string> ids;
+  for (const auto& course : courses) {
+    for (const auto& style : styles) ids.push_back(endless::Id(style->id, course->id).toLeaderboardId());
+  }
+  AlltimeStats::getScores(ids);
+}
+
+EndlessScreen::~EndlessScreen() = default;
+
+std::shared_ptr<ui::Button> EndlessScreen::makeStyleButton(const endless::Style& style,
+                                                           const std::shared_ptr<kit::BitmapData>& normal,
+                                                           const std::shared_ptr<kit::BitmapData>& pressed) {
+  const double bw = normal->get_width();
+  auto button = ui::Button::create();
+  button->set_name("style:" + style.id);
+  menu->addButton(button);
+  button->id = style.id;
+  button->whenClick = [this](ui::Button& b) { styleButton_onClick(b); };
+
+  auto content = std::make_shared<kit::Sprite>();
+  auto iconPicture = Art::getBitmapData("assets/" + style.iconAssetName)->clone();
+  BitmapDataUtil::replaceColor(*iconPicture, kIconKeyColor, 0xFFFFFFFF);
+  auto icon = std::make_shared<kit::Bitmap>(iconPicture);
+  icon->set_name("icon");
+  icon->set_x(std::floor(0.5 * bw - 0.5 * iconPicture->get_width()));
+  icon->set_y(10);
+  content->addChild(icon);
+
+  auto name = makeField("title_tall");
+  name->set_name("name");
+  name->set_text(style.name);
+  name->set_x(std::floor(0.5 * bw - 0.5 * name->finalWidth));
+  name->set_capY(icon->get_y() + iconPicture->get_height() + 7);
+  content->addChild(name);
+
+  auto description = makeField("large");
+  description->set_name("description");
+  description->set_multiLine(true);
+  description->set_wordWrap(true);
+  description->setWidth(static_cast<int32_t>(bw) - 10);
+  description->set_text(style.description);
+  description->set_x(std::floor(0.5 * bw - 0.5 * description->finalWidth));
+  description->set_capY(name->get_y() + name->finalHeight + 6);
+  content->addChild(description);
+
+  button->addMode("normal", normal, pressed).addOverlay(content).apply();
+  return button;
+}
+
+endless::Id EndlessScreen::get_endlessId() const {
+  return endless::Id::fromString(Settings::instance().get_endlessId());
+}
+
+void EndlessScreen::set_endlessId(const endless::Id& id) {
+  Settings::instance().set_endlessId(id.toString());
+}
+
+void EndlessScreen::select(const endless::Id& id) {
+  set_endlessId(id);
+  for (const auto& record : scoreTextFields)
+    record.textField->set_visible(record.endlessId.styleId == id.styleId);
+
+  const auto style = styleButtons.find(id.styleId);
+  const auto course = courseButtons.find(id.courseId);
+  kit::Graphics& graphics = dottedLineSprite->get_graphics();
+  graphics.clear();
+  if (style == styleButtons.end() || course == courseButtons.end()) return;
+  const ui::Button& s = *style->second;
+  const ui::Button& c = *course->second;
+  const double sx = std::floor(s.get_x() + s.get_width() * 0.5);
+  const double cx = std::floor(c.get_x() + c.get_width() * 0.5);
+  const double top = s.get_y() + s.get_height();
+  const double bottom = c.get_y();
+  const double mid = std::floor((top + bottom) * 0.5);
+  dottedLineDrawer.draw(graphics, kit::Point(sx, top), kit::Point(sx, mid));
+  dottedLineDrawer.draw(graphics, kit::Point(sx, mid), kit::Point(cx, mid));
+  dottedLineDrawer.draw(graphics, kit::Point(cx, mid), kit::Point(cx, bottom));
+}
+
+void EndlessScreen::styleButton_onClick(ui::Button& button) {
+  select(endless::Id(button.id, get_endlessId().courseId));
+}
+
+void EndlessScreen::courseButton_onClick(ui::Button& button) {
+  select(endless::Id(get_endlessId().styleId, button.id));
+}
+
+void EndlessScreen::menu_onClick(const std::string& id) {
+  if (id == "back") {
+    if (Game::instance) Game::instance->fadeToScreen("title");
+  } else if (id == "play") {
+    auto run = std::make_shared<endless::Endless>(get_endlessId());
+    if (GameState::instance) GameState::instance->prepareForEndless();
+    if (Game::instance && Game::instance->story) Game::instance->story->fadeToEndlessDay(run);
+  } else if (id == "leaderboards") {
+    // A page that cannot be opened: its address, for the player to type.
+    if (!AlltimeStats::showLeaderboards(get_endlessId().toLeaderboardId())) {
+      if (!linkConfirm) linkConfirm = Confirm::create();
+      linkConfirm->show(*this, [](const std::string&) {},
+                        Lang::repl.get("link_failed").get(addressLines(Lang::fixed.leaderboards_url)),
+                        {{"ok", Lang::text.get("confirm_ok")}});
+    }
+  }
+}
+
+void EndlessScreen::allTimeStats_onGotRankedScore(const RankedScoreEntry& entry) {
+  const std::optional<endless::Id> id = endless::Id::fromLeaderboardId(entry.leaderboardId);
+  if (!id) return;
+  for (auto& record : scoreTextFields) {
+    if (!record.endlessId.isEqual(*id)) continue;
+    std::string text;
+    if (entry.score >= 0) {
+      text = std::to_string(entry.score);
+      // Text ids: endless_ranked
+      if (entry.rank > 0) text += "\n" + Lang::repl.get("endless_ranked").get(entry.rank);
+    }
+    record.textField->set_text(text);
+    record.textField->set_x(std::floor(record.centerX - record.textField->finalWidth * 0.5));
+    return;
+  }
+}
+
+void EndlessScreen::disposeGameScreen() {
+  AlltimeStats::set_whenGotRankedScore(nullptr);
+  GameScreen::disposeGameScreen();
+}
+
+void EndlessScreen::listMembers(MemberDisposal& members) {
+  GameScreen::listMembers(members);
+  members.member("menu", menu);
+  members.member("confirm", confirm);
+  members.member("dottedLineSprite", dottedLineSprite);
+}
+
+}  // namespace screen

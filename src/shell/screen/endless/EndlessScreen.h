@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/EndlessId.h"
+#include "shell/screen/GameScreen.h"
+#include "ui/DiagramLine.h"
+
+class RankedScoreEntry;
+
+namespace endless {
+class Style;
+}
+namespace kit {
+class BitmapData;
+class Sprite;
+}  // namespace kit
+namespace pxBitmapFont {
+class PxTextField;
+}
+namespace ui {
+class Button;
+}
+
+namespace screen {
+
+class Confirm;
+class Menu;
+
+// The endless-mode menu ("endless"): the scoring styles in the upper row,
+// the courses in the lower, a dotted line joining the chosen pair, and
+// under each course the best score of the chosen style there (with the
+// player's place when the leaderboards know it). Play starts a run of the
+// pair, Back goes to the title, Leaderboards (while the leaderboards layer
+// runs) opens their page. A run that has just ended comes back here and is
+// shown once in a box. The chosen pair is kept in the settings.
+class EndlessScreen : public GameScreen {
+ public:
+  static constexpr double kTitleY = 15.0;
+  static constexpr double kScoreSpacingY = 2.0;
+  static constexpr uint32_t kLineColor = 0xFFFFFFFF;
+  // Recomputed by every construction for the layout.
+  static double kStylesY;
+  static double kCoursesY;
+  static double kStyleSpacingX;
+  static double kCourseSpacingX;
+
+  // One score field under a course button, for one style.
+  struct ScoreTextField {
+    std::shared_ptr<pxBitmapFont::PxTextField> textField;
+    endless::Id endlessId;
+    double centerX = 0;
+  };
+
+  EndlessScreen();
+  ~EndlessScreen() override;
+
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<Confirm> confirm;
+  // Course by course, and within a course style by style, in file order.
+  std::vector<ScoreTextField> scoreTextFields;
+  ui::DottedLineDrawer dottedLineDrawer;
+  std::shared_ptr<kit::Sprite> dottedLineSprite;
+  std::map<std::string, std::shared_ptr<ui::Button>> styleButtons;
+  std::map<std::string, std::shared_ptr<ui::Button>> courseButtons;
+
+  // The settings' pair (the default style and course when none is kept).
+  endless::Id get_endlessId() const;
+  void set_endlessId(const endless::Id& id);
+
+  void menu_onClick(const std::string& id);
+  void styleButton_onClick(ui::Button& button);
+  void courseButton_onClick(ui::Button& button);
+  // Keeps the pair, shows its style's scores and draws the line.
+  void select(const endless::Id& id);
+  void allTimeStats_onGotRankedScore(const RankedScoreEntry& entry);
+
+  void disposeGameScreen() override;
+  void listMembers(MemberDisposal& members) override;
+
+ private:
+  std::shared_ptr<ui::Button> makeStyleButton(const endless::Style& style,
+                                              const std::shared_ptr<kit::BitmapData>& normal,
+                                              const std::shared_ptr<kit::BitmapData>& pressed);
+};
+
+}  // namespace screen

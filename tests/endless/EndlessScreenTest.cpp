@@ -1,0 +1,259 @@
+// The endless screen in the whole game on the headless app, and a whole
+// short run from its Play button through the booth to the result and its
+// place on the leaderboard. Writes build/endless-screen-sheet.png.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "data/EndlessId.h"
+#include "data/EndlessResult.h"
+#include "data/Endlesses.h"
+#include "endless/AlltimeStats.h"
+#include "endless/Scoreboard.h"
+#include "entrants/Day.h"
+#include "entrants/Endless.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Graphics.h"
+#include "kit/Sprite.h"
+#include "media/Lang.h"
+#include "media/PxTextField.h"
+#include "shell/Game.h"
+#include "shell/GameFixture.h"
+#include "shell/Settings.h"
+#include "shell/screen/Confirm.h"
+#include "shell/screen/Menu.h"
+#include "shell/screen/ScreenManager.h"
+#include "shell/screen/endless/EndlessScreen.h"
+#include "support/DayPlayer.h"
+#include "ui/Button.h"
+
+namespace {
+
+using screen::EndlessScreen;
+
+class EndlessScreenTest : public GameTest {
+ protected:
+  // The game's own day screen; the endless screen is the game's anyway.
+  Game::Setup withDay() {
+    Game::Setup s = setup();
+    s.screens.erase("day");
+    return s;
+  }
+
+  EndlessScreen* page() const { return dynamic_cast<EndlessScreen*>(game->screens->gameScreen.get()); }
+
+  EndlessScreen& openEndless() {
+    Random::seed(4906);
+    startGame(withDay());
+    game->fadeToScreen("endless");
+    game->step(120);
+    EndlessScreen* screen = page();
+    EXPECT_NE(screen, nullptr) << game->screens->screenName << " -> " << game->screens->targetScreenName;
+    return *screen;
+  }
+
+  // The visible score fields as "style:course=text".
+  static std::vector<std::string> visibleScores(const EndlessScreen& screen) {
+    std::vector<std::string> out;
+    for (const auto& record : screen.scoreTextFields) {
+      if (record.textField->get_visible()) {
+        out.push_back(record.endlessId.toString() + "=" + record.textField->get_text());
+      }
+    }
+    return out;
+  }
+
+  void writeShot(const std::string& name) {
+    kit::BitmapData canvas(570, 320, false, 0xFF000000);
+    canvas.draw(*game->screens->gameScreen);
+    kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/" + name, canvas.encodePng());
+  }
+};
+
+TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores) {
+  Settings::instance().set_endlessId(std::string("borrowed:wanted"));
+  EndlessScreen& screen = openEndless();
+  const auto& styles = data::Endlesses::getStyles();
+  const auto& courses = data::Endlesses::getCourses();
+  EXPECT_EQ(screen.styleButtons.size(), styles.size());
+  EXPECT_EQ(screen.courseButtons.size(), courses.size());
+  ASSERT_EQ(screen.scoreTextFields.size(), styles.size() * courses.size());
+  // Course by course, style by style; only the chosen style's are shown.
+  EXPECT_EQ(screen.scoreTextFields[0].endlessId.toString(), styles[0]->id + ":" + courses[0]->id);
+  EXPECT_EQ(screen.scoreTextFields[1].endlessId.toString(), styles[1]->id + ":" + courses[0]->id);
+  EXPECT_EQ(visibleScores(screen),
+            (std::vector<std::string>{"borrowed:post=", "borrowed:papers=", "borrowed:wanted="}));
+  // The buttons in their rows, the style row above the course row.
+  const auto& shift = *screen.styleButtons.at("shift");
+  const auto& clean = *screen.styleButtons.at("clean");
+  EXPECT_EQ(shift.get_y(), EndlessScreen::kStylesY);
+  EXPECT_EQ(clean.get_x(), shift.get_x() + shift.get_width() + EndlessScreen::kStyleSpacingX);
+  EXPECT_EQ(screen.courseButtons.at("post")->get_y(), EndlessScreen::kCoursesY);
+  EXPECT_EQ(screen.menu->getButton("back")->get_x(), 20);
+  EXPECT_EQ(screen.menu->getButton("back")->get_y(), screen.menu->getButton("play")->get_y());
+  // The game's leaderboards run on this machine: their button is there.
+  EXPECT_NE(screen.menu->getButton("leaderboards"), nullptr);
+  EXPECT_EQ(screen.confirm, nullptr);
+
+  // A course keeps the style; a style keeps the course and changes the row.
+  const kit::Rectangle lineBefore = screen.dottedLineSprite->getBounds(&screen);
+  screen.courseButton_onClick(*screen.courseButtons.at("post"));
+  EXPECT_EQ(Settings::instance().get_endlessId(), std::optional<std::string>("borrowed:post"));
+  const kit::Rectangle lineAfter = screen.dottedLineSprite->getBounds(&screen);
+  EXPECT_EQ(lineAfter.y, lineBefore.y);
+  EXPECT_NE(lineAfter.width, lineBefore.width);
+  EXPECT_EQ(lineAfter.bottom(), EndlessScreen::kCoursesY + 1);  // its last dot on the button's top row
+  EXPECT_EQ(lineAfter.y, EndlessScreen::kStylesY + shift.get_height());
+  screen.styleButton_onClick(*screen.styleButtons.at("shift"));
+  EXPECT_EQ(Settings::instance().get_endlessId(), std::optional<std::string>("shift:post"));
+  EXPECT_EQ(visibleScores(screen),
+            (std::vector<std::string>{"shift:post=", "shift:papers=", "shift:wanted="}));
+  EXPECT_EQ(screen.dottedLineSprite->getBounds(&screen).x,
+            std::floor(shift.get_x() + shift.get_width() * 0.5));
+}
+
+TEST_F(EndlessScreenTest, ScoresShowTheirPlaceWhenRankedAndNothingWhenBelowZero) {
+  Settings::instance().set_endlessId(std::string("clean:post"));
+  EndlessScreen& screen = openEndless();
+  Lang::replHash["endless_ranked"] = std::make_shared<const Repl>("Place $0");
+  const struct {
+    int32_t score;
+    int32_t rank;
+    const char* shown;
+  } cases[] = {
+      {1250, 3, "1250\nPlace 3"}, {1250, 0, "1250"}, {80, -1, "80"}, {-40, 2, ""}, {0, 1, "0\nPlace 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Clean Papers", c.score, 60, c.rank));
+    EXPECT_EQ(visibleScores(screen)[1], std::string("clean:papers=") + c.shown);
+  }
+  const auto& field = *screen.scoreTextFields[4].textField;  // clean:papers
+  EXPECT_EQ(field.get_x(), std::floor(screen.scoreTextFields[4].centerX - field.finalWidth * 0.5));
+  // Boards of no style and course are ignored.
+  screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Night Papers", 5, 60, 1));
+  screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Clean", 5, 60, 1));
+  EXPECT_EQ(visibleScores(screen)[1], "clean:papers=0\nPlace 1");
+}
+
+TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
+  startGame(withDay());
+  endless::Result::display = std::make_shared<const endless::Result>(
+      data::Endlesses::getStyle("shift"), data::Endlesses::getCourse("wanted"), 1250, 305.4);
+  game->fadeToScreen("endless");
+  game->step(120);
+  ASSERT_NE(page(), nullptr);
+  ASSERT_NE(page()->confirm, nullptr);
+  EXPECT_EQ(
+      page()->confirm->messageTextField->get_text(),
+      Lang::repl.get("endless_complete")
+          .get(Repl::Map{
+              {"style", "Full Shift"}, {"course", "Wanted Notice"}, {"time", "05:05"}, {"score", "1250"}}));
+  EXPECT_EQ(endless::Result::display, nullptr);
+  writeShot("endless-screen-result.png");
+  page()->confirm->button_onClick(*page()->confirm->buttons.at(0));
+  page()->menu_onClick("back");
+  game->step(120);
+  EXPECT_EQ(game->screens->screenName, "title");
+  game->fadeToScreen("endless");
+  game->step(120);
+  ASSERT_NE(page(), nullptr);
+  EXPECT_EQ(page()->confirm, nullptr);
+  // The screen let go of the leaderboard answers when it left.
+  game->fadeToScreen("title");
+  game->step(120);
+  AlltimeStats::addRankedScoreEntry(RankedScoreEntry("Shift Post", 1, 1, 1));
+}
+
+using Play = DayPlayer::Play;
+
+// A run of "Clean Record" on "First Post", played by the rules as written
+// (the referee) for two entrants, then one wrong decision: the citation
+// ends the run, 5 s later the endless screen shows the result, the score
+// is the referee's count of correct visits at 50 each (before 200 s the
+// multiplier is 1), and it is the best on its board, in first place.
+TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
+  Settings::instance().set_endlessId(std::string("clean:post"));
+  EndlessScreen& screen = openEndless();
+  writeShot("endless-screen-sheet.png");
+  DayPlayer player(*game, *app);
+  player.click(DayPlayer::middleOf(*screen.menu->getButton("play")));
+  ASSERT_TRUE(player.until([&] { return player.page() != nullptr && player.page()->booth != nullptr; }, 600))
+      << game->screens->screenName << " " << (boxes.empty() ? "" : boxes.back());
+  const std::shared_ptr<endless::Endless> run = game->day->endless;
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->style->id, "clean");
+  EXPECT_EQ(run->course->id, "post");
+  EXPECT_EQ(game->day->id, 1);
+  ASSERT_NE(player.border().endlessScoreboard, nullptr);
+  EXPECT_FALSE(run->running);
+
+  int32_t expected = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    const std::optional<DayPlayer::Visit> visit = player.playVisit(Play::CORRECT);
+    ASSERT_TRUE(visit.has_value());
+    EXPECT_TRUE(run->running);
+    EXPECT_FALSE(visit->citation) << visit->travelerId;
+    expected += visit->verdict.decision == referee::Decision::DETAIN ? 75 : 50;
+  }
+  ASSERT_LT(run->clock.get_time(), 200);
+  EXPECT_EQ(run->score, expected);
+  EXPECT_EQ(player.border().endlessScoreboard->totalFlashingScore->get_text(), std::to_string(expected));
+  {
+    kit::BitmapData canvas(570, 320, false, 0xFF000000);
+    canvas.draw(*player.page());
+    kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/endless-run-sheet.png", canvas.encodePng());
+  }
+
+  const std::optional<DayPlayer::Visit> wrong = player.playVisit(Play::WRONG_DECISION);
+  ASSERT_TRUE(wrong.has_value());
+  EXPECT_TRUE(wrong->citation);
+  EXPECT_GT(run->endCountdown, 0);
+  EXPECT_EQ(run->score, expected);
+  ASSERT_TRUE(player.until([&] { return page() != nullptr; }, 60 * 10));
+  EXPECT_FALSE(run->running);
+
+  // The result, once; the best on its board, and first there.
+  ASSERT_NE(page()->confirm, nullptr);
+  const std::string message = page()->confirm->messageTextField->get_text();
+  EXPECT_NE(message.find("Clean Record, First Post"), std::string::npos) << message;
+  EXPECT_NE(message.find("Score: " + std::to_string(expected)), std::string::npos) << message;
+  const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey("Clean Post"));
+  ASSERT_TRUE(best.has_value());
+  EXPECT_EQ(best->score, expected);
+  EXPECT_EQ(best->time, static_cast<int32_t>(run->clock.get_time()));
+  game->step(10);
+  EXPECT_EQ(visibleScores(*page())[0],
+            "clean:post=" + std::to_string(expected) + "\n" + Lang::repl.get("endless_ranked").get(1));
+  EXPECT_GE(AlltimeStats::get("NumProcessed"), 3);
+  writeShot("endless-screen-ranked.png");
+}
+
+TEST_F(EndlessScreenTest, LeavingARunThroughTheMainMenuRecordsItAndShowsTheResult) {
+  Settings::instance().set_endlessId(std::string("shift:papers"));
+  EndlessScreen& screen = openEndless();
+  screen.menu_onClick("play");
+  game->step(120);
+  ASSERT_EQ(game->screens->screenName, "day");
+  const auto run = game->day->endless;
+  ASSERT_NE(run, nullptr);
+  EXPECT_FALSE(game->day->get_canStash());
+  game->fadeToMainMenu();
+  game->step(120);
+  EXPECT_EQ(game->screens->screenName, "endless");
+  ASSERT_NE(page(), nullptr);
+  ASSERT_NE(page()->confirm, nullptr);
+  const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey("Shift Papers"));
+  ASSERT_TRUE(best.has_value());
+  EXPECT_EQ(best->score, 0);
+  // Off the day, the main menu is the title again.
+  game->fadeToMainMenu();
+  game->step(120);
+  EXPECT_EQ(game->screens->screenName, "title");
+}
+
+}  // namespace
