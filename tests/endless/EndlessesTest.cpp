@@ -15,6 +15,7 @@
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(EndlessesTest, RunIdsFallBackToTheSecondEntryAndSurviveTheirTextForms) {
 }
 
 TEST_F(EndlessesTest, AResultDescribesTheRun) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::init();
   Lang::load();
   Lang::replHash["endless_complete"] = std::make_shared<const Repl>("$style / $course / $time / $score");
@@ -238,7 +239,7 @@ TEST_F(EndlessesTest, AResultDescribesTheRun) {
 // --- our own styles and courses ----------------------------------------------
 
 TEST(EndlessesContentTest, OurFileLoadsWithItsPicturesDaysAndTexts) {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   loc::Importer::init();
   Lang::load();
   const auto& styles = Endlesses::getStyles();

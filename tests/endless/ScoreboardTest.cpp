@@ -24,6 +24,7 @@
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class EndlessPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::System::setTimeSource([this] { return ms; });
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
   }
 
