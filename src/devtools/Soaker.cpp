@@ -39,6 +39,7 @@
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/night/NightScreen.h"
 #include "shell/screen/title/TitleScreen.h"
+#include "ui/Button.h"
 #include "ui/UnstashOverlay.h"
 
 namespace {

@@ -133,7 +133,7 @@ TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
 TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
   startDay(1);
   DayPlayer player(*game, *app);
-  player.playDay([](int32_t) { return Play::CORRECT; }, 1);
+  player.playDay([](int32_t) { return DayPlayer::Play::CORRECT; }, 1);
   ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60));
   auto stored = save::SaveManager::getStashedGame();
   ASSERT_NE(stored, nullptr);
