@@ -44,6 +44,7 @@ int runHeadlessSoak(Game::Setup setup) {
     for (const SoakDay& day : Soaker::instance->days) std::printf("%s\n", day.line().c_str());
     std::printf("log: %s\n", Soaker::logPath().c_str());
   }
+  Soaker::reset();
   game->dispose();
   return result.outcome == SoakHeadless::Outcome::ENDING ? 0 : 1;
 }
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     return -1;
   }
   const int32_t code = game->run();
+  // A soak run ends with the game.
+  Soaker::reset();
   game->dispose();
   return code;
 }

@@ -1,5 +1,6 @@
 #include "devtools/DaySoaker.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -14,8 +15,10 @@
 #include "core/State.h"
 #include "core/TimedFunc.h"
 #include "core/Tweener.h"
+#include "data/Facts.h"
 #include "devtools/Soaker.h"
 #include "entrants/Day.h"
+#include "entrants/Feature.h"
 #include "entrants/GameState.h"
 #include "entrants/Traveler.h"
 #include "facts/Fact.h"
@@ -23,6 +26,7 @@
 #include "facts/FactValue.h"
 #include "papers/Approval.h"
 #include "papers/PaperDef.h"
+#include "records/Citation.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EngineEvent.h"
@@ -45,7 +49,11 @@ std::string joined(const std::vector<std::string>& parts, const std::string& by)
 }  // namespace
 
 DaySoaker::DaySoaker(screen::DayScreen& page, Soaker& run)
-    : booth(page.booth.get()), border(page.border.get()), soaker(run) {
+    : booth(page.booth.get()),
+      border(page.border.get()),
+      soaker(run),
+      boothRef_(page.booth),
+      borderRef_(page.border) {
   Soaker::log("Day " + std::to_string(day().id) + " (" + Settings::formatDate(day().date) + ")");
   if (GameState::instance && GameState::instance->facts) {
     for (const auto& [path, fact] : *GameState::instance->facts) {
@@ -82,6 +90,8 @@ void DaySoaker::stop() {
 void DaySoaker::restoredFromStash(screen::DayScreen& page) {
   booth = page.booth.get();
   border = page.border.get();
+  boothRef_ = page.booth;
+  borderRef_ = page.border;
   Soaker::log("Restored (numMadeTravelers = " + std::to_string(day().numMadeTravelers) + ")");
 }
 
@@ -89,6 +99,8 @@ Day& DaySoaker::day() const { return *booth->day; }
 booth::BoothEngine& DaySoaker::engine() const { return *booth->engine; }
 Stater& DaySoaker::boothStater() const { return booth->stater; }
 Clock& DaySoaker::boothClock() const { return booth->clock; }
+
+bool DaySoaker::bound() const { return !boothRef_.expired() && !borderRef_.expired() && booth->engine; }
 
 bool DaySoaker::fullShift() const {
   const auto node = soaker.getTabNode("SHIFT");
@@ -102,12 +114,14 @@ void DaySoaker::travLog(const std::string& message) { Soaker::log("  > " + messa
 // --- following the booth ----------------------------------------------------------
 
 void DaySoaker::emptyStep() {
+  if (!bound()) return;
   if (boothIs("empty")) stater.go("processing-calling");
   if (boothIs("working")) stater.go("processing-working");
   if (boothIs("busy-with-border")) stater.go("processing-sniping");
 }
 
 void DaySoaker::callingStep() {
+  if (!bound()) return;
   if (boothIs("working")) stater.go("processing-working");
   if (boothIs("busy-with-border")) stater.go("processing-sniping");
   // A press made before the border could call anybody called nobody: the
@@ -120,10 +134,12 @@ void DaySoaker::callingStep() {
 }
 
 void DaySoaker::doneStep() {
+  if (!bound()) return;
   if (boothIs("busy-with-border")) stater.go("processing-sniping");
 }
 
 void DaySoaker::workingEnter() {
+  if (!bound()) return;
   const booth::Env& env = *engine().env;
   debugNonInterrogatedFactPaths = env.invalidFactPaths;
   commandQue.reset();
@@ -141,6 +157,7 @@ void DaySoaker::workingEnter() {
 }
 
 void DaySoaker::workingStep() {
+  if (!bound()) return;
   if (boothIs("busy-with-border")) stater.go("processing-sniping");
   if (engine().getOpQueHasItems()) return;
   if (stater.get_stateTime() < nextActionTime) return;
@@ -150,7 +167,7 @@ void DaySoaker::workingStep() {
       noteOpened_ = true;
       booth->debugClickLink("CorvaneNote", "#custom-open");
       Tweener::timer(
-          HandlerKey(this, "giveAll"), [this] { booth->debugGiveAll(); }, 2.0);
+          HandlerKey(this, "giveAll"), [this] { giveAll(); }, 2.0);
       return;
     }
     if (commandQue) {
@@ -172,7 +189,7 @@ void DaySoaker::workingStep() {
       nextActionTime = boothStater().get_stateTime() + 8.0;
     } else {
       travLog("Give all (Resisting)");
-      booth->debugGiveAll();
+      giveAll();
       nextActionTime = boothStater().get_stateTime() + 2.0;
     }
     return;
@@ -198,6 +215,7 @@ void DaySoaker::visitEnded() {
     const auto& traveler = e.env->traveler;
     if (traveler && traveler->detained) v.action = "detained";
     v.citation = e.justMadeMistake;
+    if (v.citation && !day().citations.empty()) travLog("Citation: " + day().citations.back()->message);
   }
   visit_.reset();
 }
@@ -232,12 +250,17 @@ void DaySoaker::defaultPlay() {
     nextActionTime = boothStater().get_stateTime() + 2.0;
     return;
   }
-  const bool hasErrors = e.env->hasErrors();
   judgeOnce();
-  confiscatePassport(false);
+  // The passport goes into the filer first, and the seizure slip it brings
+  // is stamped and handed over with the rest a moment later.
+  if (confiscatePassport(false)) {
+    nextActionTime = boothStater().get_stateTime() + 2.0;
+    return;
+  }
+  const bool hasErrors = e.env->hasErrors();
   travLog(hasErrors ? "Denied" : "Approved");
   stampAll(!hasErrors);
-  booth->debugGiveAll();
+  giveAll();
   nextActionTime = boothStater().get_stateTime() + 2.0;
 }
 
@@ -251,26 +274,55 @@ bool DaySoaker::interrogateNext() {
   return true;
 }
 
-void DaySoaker::confiscatePassport(bool force) {
+bool DaySoaker::confiscationRequired() const {
+  const Day& today = day();
+  if (!today.hasFeature(Feature::FILER) || !today.confiscationId) return false;
+  const auto when = data::Facts::getConfiscationWhen(*today.confiscationId);
+  return when && engine().env->testExpression(*when);
+}
+
+bool DaySoaker::kept(const std::string& idWithIndex) const {
+  const auto& ids = engine().confiscatedPaperIds;
+  return std::find(ids.begin(), ids.end(), idWithIndex) != ids.end();
+}
+
+bool DaySoaker::confiscatePassport(bool force) {
   for (const auto& paper : booth->rerivi) {
-    if (paper->def->id != "Passport") continue;
-    if (force || engine().shouldAutoConfiscatePaper(*paper->def)) booth->debugConfiscatePassport();
-    return;
+    if (paper->def->id != "Passport" || !paper->deskItem || kept(paper->idWithIndex)) continue;
+    if (!force && !confiscationRequired()) return false;
+    // What the filer does with a document dropped into it.
+    travLog("Confiscate");
+    booth->deskItem_onPutInFiler(*paper->deskItem, true);
+    return true;
   }
+  return false;
+}
+
+void DaySoaker::giveAll(const std::string& except) {
+  std::vector<std::string> ids;
+  for (const auto& paper : booth->rerivi) {
+    if (!paper->def->fromTraveler || paper->def->id == except || kept(paper->idWithIndex)) continue;
+    ids.push_back(paper->idWithIndex);
+  }
+  for (const auto& id : ids) booth->debugGive(id);
 }
 
 void DaySoaker::stampAll(bool approve) {
-  // The decision counts for the visit when the entrant has a document to
-  // carry it.
-  bool stampable = false;
-  for (const auto& paper : booth->rerivi)
-    stampable = stampable || (paper->def->fromTraveler && paper->def->stampable);
-  if (stampable) noteAction(approve ? "approved" : "denied");
-  if (approve) {
-    booth->debugStampAll(booth::ApprovalType::APPROVED);
-  } else {
-    booth->debugStampAll(booth::ApprovalType::DENIED);
-    booth->debugStampAll(booth::ApprovalType::REASONED);
+  // Every document of the entrant but those in the filer; the decision
+  // counts for the visit when there is one to carry it.
+  std::vector<std::string> ids;
+  for (const auto& paper : booth->rerivi) {
+    if (paper->def->fromTraveler && paper->def->stampable && !kept(paper->idWithIndex))
+      ids.push_back(paper->idWithIndex);
+  }
+  if (!ids.empty()) noteAction(approve ? "approved" : "denied");
+  for (const auto& id : ids) {
+    if (approve) {
+      engine().stampPaper(id, booth::ApprovalType::APPROVED, true);
+    } else {
+      engine().stampPaper(id, booth::ApprovalType::DENIED, true);
+      engine().stampPaper(id, booth::ApprovalType::REASONED, true);
+    }
   }
 }
 
@@ -313,13 +365,9 @@ void DaySoaker::perform(const Node& line) {
   } else if (command == "give") {
     booth->debugGive(a1);
   } else if (command == "giveall") {
-    booth->debugGiveAll();
+    giveAll();
   } else if (command == "giveallexcept") {
-    std::vector<std::string> ids;
-    for (const auto& paper : booth->rerivi) {
-      if (paper->def->fromTraveler && paper->def->id != a1) ids.push_back(paper->idWithIndex);
-    }
-    for (const auto& id : ids) booth->debugGive(id);
+    giveAll(a1);
   } else if (command == "interrogate") {
     interrogateNext();
   } else if (command == "poison") {
@@ -338,6 +386,7 @@ void DaySoaker::perform(const Node& line) {
 }
 
 void DaySoaker::snipeAll() {
+  if (!bound()) return;
   const auto node = soaker.getTabNode("ATTACK_" + std::to_string(day().id));
   // A day the script names shoots only with "shoot"; any other day does.
   if (node && (node->params.size() < 2 || node->params[1] != "shoot")) return;

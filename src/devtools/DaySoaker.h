@@ -92,8 +92,16 @@ class DaySoaker {
   // The script's "SHIFT full": the day runs to the shift's own end.
   bool fullShift() const;
   // The passport into the filer when the day's rule asks (or always,
-  // forced).
-  void confiscatePassport(bool force);
+  // forced), as the filer takes a document dropped into it; true when it
+  // went in now.
+  bool confiscatePassport(bool force);
+  // Whether the document is in the filer this visit.
+  bool kept(const std::string& idWithIndex) const;
+  // Hands back every document of the entrant the engine lets go, except
+  // those in the filer and those of the kind `except`.
+  void giveAll(const std::string& except = "");
+  // The day's filer rule asks for this entrant's passport.
+  bool confiscationRequired() const;
   // Stamps every document of the entrant: approved, else denied with the
   // reason.
   void stampAll(bool approve);
@@ -104,6 +112,12 @@ class DaySoaker {
   // What the soaker decided for the visit in play.
   void noteAction(const std::string& action);
 
+  // Whether the booth and border are still there (a screen rebuilt from a
+  // snapshot replaces both; until the run rebinds, nothing is done).
+  bool bound() const;
+
+  std::weak_ptr<booth::Booth> boothRef_;
+  std::weak_ptr<border::Border> borderRef_;
   // The visit in play, an index into the run's day record.
   std::optional<size_t> visit_;
   bool judged_ = false;

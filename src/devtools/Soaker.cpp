@@ -164,11 +164,9 @@ Soaker::Soaker(std::string id, std::shared_ptr<Node> script)
   }
 }
 
-Soaker::~Soaker() {
-  frameHandle_.remove();
-  Tweener::stop(HandlerKey(this, "onScreenChanged"));
-  Tweener::stop(HandlerKey(this, "sleep"));
-}
+// The timers are stopped by stop(): a run that outlives the game (a static
+// torn down at the program's end) must not reach the timers' own statics.
+Soaker::~Soaker() { frameHandle_.remove(); }
 
 std::shared_ptr<Node> Soaker::getTabNode(const std::string& name) const {
   if (commandsRoot_) {
@@ -234,8 +232,11 @@ void Soaker::stage_onEnterFrame() {
     prevScreenName_ = name;
   }
   screen::GameScreen* now = gameScreen();
-  if (daySoaker_ && now != nullptr && now != prevGameScreen_) {
-    if (auto* page = dynamic_cast<screen::DayScreen*>(now); page && page->booth && page->border) {
+  // A day screen built again from a snapshot: the same day soaker goes on
+  // with its booth and border.
+  if (daySoaker_ && now != nullptr) {
+    if (auto* page = dynamic_cast<screen::DayScreen*>(now);
+        page && page->booth && page->border && page->booth.get() != daySoaker_->booth) {
       log("--- Restored from stash ---");
       daySoaker_->restoredFromStash(*page);
     }

@@ -18,6 +18,7 @@ void CommandLine::reset() {
   forceWindow = false;
   soak.reset();
   headless = false;
+  seed.reset();
   dev = false;
   scenario.reset();
   fastBooth = false;
@@ -41,6 +42,13 @@ void CommandLine::parse(const std::vector<std::string>& args) {
       if (hasValue) soak = args[++i];
     } else if (arg == "headless") {
       headless = true;
+    } else if (arg == "seed") {
+      if (hasValue) {
+        if (const auto n = Num::tryParseInt(args[i + 1]); n && *n >= 0) {
+          seed = static_cast<uint64_t>(*n);
+          ++i;
+        }
+      }
     } else if (arg == "dev") {
       dev = true;
     } else if (arg == "scenario") {

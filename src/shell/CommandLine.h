@@ -16,6 +16,9 @@ class CommandLine {
   // "headless" (with "soak"): the soak run without a window, on virtual
   // time, as fast as the machine allows; the program ends at the ending.
   static inline bool headless = false;
+  // "seed" and a number (with "soak"): the random numbers of the run start
+  // from it, so a run can be played again.
+  static inline std::optional<uint64_t> seed;
   // "dev": the development switch; the title page's hidden soak switches
   // listen.
   static inline bool dev = false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Random.h"
 #include "core/Trace.h"
 #include "data/Days.h"
 #include "data/Names.h"
@@ -158,6 +159,7 @@ void Story::begin() {
   if (CommandLine::soak) {
     // A soak run starts from the title; no stored game is resumed.
     game_.fadeToScreen("title");
+    if (CommandLine::seed) Random::seed(*CommandLine::seed);
     Soaker::start(*CommandLine::soak)->quitAtEnd = CommandLine::headless;
     return;
   }

@@ -1,0 +1,113 @@
+// soak_check: a soak run of the whole story without a window, judged by
+// the referee. Run from the build folder:
+//
+//   tests/soak_check <soak id> <seed> [stash]
+//
+// plays a new game on the headless app with that soak id and seed ("stash":
+// every snapshot is restored once on the way), prints one line per day and
+// the ending, and exits 0 when an ending was reached with no error, no stuck
+// screen and every day as the referee says: each decision the referee's,
+// and as many citations as decisions that were not. Its saves go to a
+// temporary folder.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "devtools/SoakHeadless.h"
+#include "devtools/SoakJudge.h"
+#include "devtools/Soaker.h"
+#include "kit/System.h"
+#include "kit/headless/HeadlessApp.h"
+#include "media/SoundLibrary.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "shell/Game.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: soak_check <soak id> <seed> [stash]\n");
+    return 2;
+  }
+  const std::string soakId = argv[1];
+  const uint64_t seed = std::strtoull(argv[2], nullptr, 10);
+  const bool stash = argc > 3 && std::string(argv[3]) == "stash";
+
+  char pattern[] = "/tmp/checkpoint-soak-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    std::fprintf(stderr, "soak_check: no temporary folder\n");
+    return 2;
+  }
+  const std::string saves = std::string(pattern) + "/saves/";
+  std::vector<std::string> errors;
+  kit::System::setMessageBoxHook([&errors](const std::string& title, const std::string& message) {
+    errors.push_back(title + ": " + message);
+  });
+
+  Game::Setup setup;
+  setup.args = {"soak", soakId, "headless", "seed", std::to_string(seed)};
+  setup.boot = [&saves](const std::vector<std::string>& args) {
+    CommandLine::parse(args);
+    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves);
+    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+  };
+  kit::HeadlessApp* app = nullptr;
+  setup.makeApp = [&app](const kit::App::Config& config) {
+    auto made = std::make_unique<kit::HeadlessApp>(config);
+    app = made.get();
+    return std::unique_ptr<kit::App>(std::move(made));
+  };
+
+  int failures = 0;
+  std::shared_ptr<Game> game;
+  try {
+    game = Game::start(setup);
+  } catch (const std::exception& e) {
+    std::printf("soak %s, seed %llu: the game did not start: %s\n", soakId.c_str(),
+                static_cast<unsigned long long>(seed), e.what());
+    return 1;
+  }
+  const std::shared_ptr<Soaker> run = Soaker::instance;
+  if (!run) {
+    std::printf("soak %s: no soak run started\n", soakId.c_str());
+    return 1;
+  }
+  Soaker::testStash = stash;
+  run->judge = soakjudge::judge;
+  run->whenDayDone = [&failures](const SoakDay& day) {
+    std::printf("  %s\n", day.line().c_str());
+    for (const std::string& problem : soakjudge::problems(day)) {
+      std::printf("    DISAGREES: %s\n", problem.c_str());
+      ++failures;
+    }
+    std::fflush(stdout);
+  };
+  std::printf("soak %s, seed %llu%s\n", soakId.c_str(), static_cast<unsigned long long>(seed),
+              stash ? ", every snapshot restored once" : "");
+  std::fflush(stdout);
+
+  SoakHeadless::Options options;
+  const SoakHeadless::Result result = SoakHeadless::run(*game, *app, options);
+  std::printf("  %s after %lld frames (%.0f s of play)%s%s\n", SoakHeadless::toString(result.outcome),
+              static_cast<long long>(result.frames), static_cast<double>(result.frames) / 60.0,
+              result.detail.empty() ? "" : ": ", result.detail.c_str());
+  for (const std::string& error : errors) {
+    std::printf("    ERROR: %s\n", error.c_str());
+    ++failures;
+  }
+  if (result.outcome != SoakHeadless::Outcome::ENDING) ++failures;
+  Soaker::reset();
+  game->dispose();
+  game.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+  return failures == 0 ? 0 : 1;
+}
+
+// The referee is compiled into this program (the unit tests' batches take
+// its source file for themselves).
+#include "support/Referee.cpp"  // NOLINT(bugprone-suspicious-include)
