@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/ConsoleSprite.h"
@@ -233,9 +234,8 @@ void Booth::buildLayers() {
 
   stampBar = options_.makeStampTray ? options_.makeStampTray(*day) : nullptr;
   if (!stampBar) stampBar = std::make_shared<BoothNoStampTray>();
-  stampBar->set_whenApplyInk(
-      [this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
-             const std::string& inkId) { onApplyStampInk(type, ink, stagePos, inkId); });
+  stampBar->set_whenApplyInk([this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
+                                    const kit::Point& stagePos) { onApplyStampInk(type, ink, stagePos); });
 
   travelerSprite = TravelerSprite::create(Layout::wall.width);
   shutter = Shutter::create(shutterSwitchButton, travelerSprite, day->getFirstTravelerIsSecretPolice());
@@ -461,6 +461,14 @@ std::vector<Inspectable> Booth::getAllVisibleInspectables() const {
     all.insert(all.end(), more.begin(), more.end());
   }
   return all;
+}
+
+std::optional<Inspectable> Booth::getInspectable(const kit::Point& stagePoint) {
+  return std::as_const(*this).getInspectable(stagePoint);
+}
+
+std::vector<Inspectable> Booth::getAllVisibleInspectables() {
+  return std::as_const(*this).getAllVisibleInspectables();
 }
 
 // ---------------------------------------------------------------- disposal

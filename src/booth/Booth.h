@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "booth/inspect/IInspectBooth.h"
 #include "booth/inspect/Inspectable.h"
 #include "border/IBooth.h"
 #include "core/Clock.h"
@@ -29,6 +30,7 @@ namespace kit {
 class BitmapData;
 class Bitmap;
 class DisplayObject;
+class DisplayObjectContainer;
 class KeyboardEvent;
 class MouseEvent;
 }  // namespace kit
@@ -93,7 +95,7 @@ class TravelerSprite;
 // overlay), BoothHazards.cpp (time bomb, poison, screws, wires, custom
 // links, debug hooks), BoothInput.cpp (mouse and keys), BoothStash.cpp
 // (snapshot).
-class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto {
+class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, public IDisposableAuto {
  public:
   // What a test (or a later screen) may put in place of the booth's own
   // parts; an unset maker gives the booth's default.
@@ -104,6 +106,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto 
     // maker (and until inspect mode exists) such a day has none.
     std::function<std::shared_ptr<InspectMode>(Booth& booth, bool gateDenial)> makeInspectMode;
   };
+  // The game's own parts: the real stamp tray, whose margin area goes onto
+  // `gameRoot` (none without one), and the inspect overlay.
+  static Options realParts(std::weak_ptr<kit::DisplayObjectContainer> gameRoot);
 
   // The booth's pictures, in the asset pack.
   static constexpr const char* kWallPath = "assets/BoothWall.png";
@@ -217,12 +222,11 @@ class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto 
   // A stamp came down (the tray's ink callback): prints into the topmost
   // stampable open page under it and tells the engine, or presses links.
   void onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
-                       const kit::Point& stagePos, const std::string& inkId = "");
+                       const kit::Point& stagePos);
   // Prints into the first of `papers` that takes the imprint and tells the
   // engine a stamp of that kind; null, calling nothing, when none takes it.
   Paper* applyStampInk(const std::vector<Paper*>& papers, ApprovalType type,
-                       const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
-                       const std::string& inkId = "");
+                       const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos);
   void dropButton_onClick(DropButton& button);
   void shutterSwitch_onClick();
   void inspectUi_onOpen();
@@ -241,6 +245,11 @@ class Booth : public kit::Sprite, public border::IBooth, public IDisposableAuto 
   DeskItem* getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const;
   std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) const;
   std::vector<Inspectable> getAllVisibleInspectables() const;
+
+  // --- IInspectBooth (inspect mode and its magnifier call these) -----------
+  std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) override;
+  std::vector<Inspectable> getAllVisibleInspectables() override;
+  kit::DisplayObject& get_inspectSpace() override { return *this; }
 
   // --- hazards and links (BoothHazards.cpp) --------------------------------
   void timeBombExplode();

@@ -6,6 +6,7 @@
 #include "booth/paper/Paper.h"
 #include "booth/scene/InspectMode.h"
 #include "booth/scene/StampTray.h"
+#include "booth/stamps/StampInk.h"
 #include "kit/BitmapData.h"
 #include "rules/engine/BoothEngine.h"
 
@@ -52,29 +53,18 @@ bool Booth::deskItem_testGiveable(DeskItem& item) {
 }
 
 void Booth::onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
-                            const kit::Point& stagePos, const std::string& inkId) {
-  if (!ink) return;
-  const std::vector<Paper*> sorted = getSortedRerivi();
-  Paper* stamped = applyStampInk(sorted, type, ink, stagePos, inkId);
-  const kit::Point size(ink->get_width(), ink->get_height());
+                            const kit::Point& stagePos) {
   // Links are pressed only on the documents above the one stamped (on every
   // document when none took the imprint), and on one document at most.
-  for (Paper* paper : sorted) {
-    if (paper == stamped) break;
-    if (paper->pressLinksWithStamp(*this, stagePos, size)) break;
-  }
+  const StampInk::Landing landing = StampInk::land(getSortedRerivi(), type, ink, stagePos, *this);
+  if (landing.stamped != nullptr) engine->stampPaper(landing.stamped->idWithIndex, type, true);
 }
 
 Paper* Booth::applyStampInk(const std::vector<Paper*>& papers, ApprovalType type,
-                            const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
-                            const std::string& inkId) {
-  for (Paper* paper : papers) {
-    if (!paper->def->stampable) continue;
-    if (!paper->applyStampInk(ink, stagePos, inkId)) continue;
-    engine->stampPaper(paper->idWithIndex, type, true);
-    return paper;
-  }
-  return nullptr;
+                            const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos) {
+  Paper* stamped = StampInk::applyToTopmost(papers, type, ink, stagePos);
+  if (stamped != nullptr) engine->stampPaper(stamped->idWithIndex, type, true);
+  return stamped;
 }
 
 void Booth::dropButton_onClick(DropButton& button) {

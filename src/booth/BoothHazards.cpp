@@ -3,6 +3,7 @@
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
+#include "booth/stamps/StampInk.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
@@ -84,11 +85,9 @@ void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, 
     const kit::Point stagePos = localToGlobal(kit::Point(rect.x, rect.y));
     // The powder is printed like an imprint into the topmost document that
     // takes stamps, but it is no stamp: the engine hears only of the poison.
-    for (Paper* target : getSortedRerivi()) {
-      if (!target->def->stampable || !target->applyStampInk(ink, stagePos)) continue;
+    if (Paper* target = StampInk::applyToTopmost(getSortedRerivi(), ApprovalType::NONE, ink, stagePos)) {
       Speaker::play("poison-apply");
       engine->setPaperPoisoned(target->idWithIndex);
-      break;
     }
     return;
   }

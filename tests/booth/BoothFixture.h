@@ -23,6 +23,7 @@
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "kit/BitmapData.h"
+#include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -67,8 +68,7 @@ class FakeStampTray : public booth::StampTray {
     return kit::BitmapData::create(8, 8, true, approved ? 0xFF3E9A4A : 0xFFCC2E2E);
   }
   void press(booth::ApprovalType type, const kit::Point& stagePos) {
-    const bool approved = type == booth::ApprovalType::APPROVED;
-    whenApplyInk(type, ink(approved), stagePos, approved ? "approved" : "denied");
+    whenApplyInk(type, ink(type == booth::ApprovalType::APPROVED), stagePos);
   }
 
   bool added = false;
@@ -115,6 +115,7 @@ class BoothTest : public ::testing::Test {
   void TearDown() override {
     if (booth) booth->dispose();
     booth.reset();
+    gameRoot.reset();
     stage.reset();
     Tweener::stopAll();
     Stater::reset();
@@ -127,13 +128,26 @@ class BoothTest : public ::testing::Test {
   // The booth of that story day (or of the given day), on the stage.
   booth::Booth& build(int32_t dayNumber = 1) { return build(data::Days::getDay(dayNumber)); }
   booth::Booth& build(std::shared_ptr<Day> theDay) {
-    day = std::move(theDay);
     booth::Booth::Options options;
     options.makeStampTray = [this](const Day&) {
       tray = std::make_shared<FakeStampTray>();
       return tray;
     };
-    booth = booth::Booth::create(day, options);
+    return build(std::move(theDay), std::move(options));
+  }
+  // The booth of that story day with the game's own stamp tray and inspect
+  // mode, inside a game root on the stage (which takes the tray's margin
+  // area).
+  booth::Booth& buildReal(int32_t dayNumber) {
+    gameRoot = std::make_shared<kit::Sprite>();
+    stage->addChild(gameRoot);
+    booth::Booth& built = build(data::Days::getDay(dayNumber), booth::Booth::realParts(gameRoot));
+    gameRoot->addChild(booth);
+    return built;
+  }
+  booth::Booth& build(std::shared_ptr<Day> theDay, booth::Booth::Options options) {
+    day = std::move(theDay);
+    booth = booth::Booth::create(day, std::move(options));
     booth->whenMakeDayStash = [this] { calls.push_back("makeDayStash"); };
     booth->whenFadeToScreen = [this](const std::string& s) { calls.push_back("fadeToScreen " + s); };
     booth->whenFadeToEnd = [this](const std::string& e) { calls.push_back("fadeToEnd " + e); };
@@ -265,6 +279,8 @@ class BoothTest : public ::testing::Test {
   std::shared_ptr<Day> day;
   std::shared_ptr<booth::Booth> booth;
   std::shared_ptr<FakeStampTray> tray;
+  // The game root of a booth with the game's own parts.
+  std::shared_ptr<kit::Sprite> gameRoot;
   std::vector<std::string> calls;
 
  private:

@@ -22,11 +22,11 @@ namespace booth {
 // The real tray adapts to this; tests give the booth a fake.
 class StampTray {
  public:
-  // A stamp came down: its kind, the imprint picture, the stage position
-  // (whole pixels) of the imprint's top-left corner, and the ink's id, by
-  // which a snapshot names the imprint ("" when it has none).
+  // A stamp came down: its kind, the imprint picture and the stage
+  // position (whole pixels) of the imprint's top-left corner. A snapshot
+  // names the imprint by its kind's ink id (StampInk::inkIdFor).
   using InkCallback = std::function<void(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
-                                         const kit::Point& stagePos, const std::string& inkId)>;
+                                         const kit::Point& stagePos)>;
 
   virtual ~StampTray() = default;
 
