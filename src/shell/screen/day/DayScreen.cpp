@@ -8,6 +8,7 @@
 #include "border/Border.h"
 #include "core/Trace.h"
 #include "entrants/Day.h"
+#include "kit/DisplayObjectContainer.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Game.h"
@@ -33,7 +34,13 @@ DayScreen::DayScreen(std::shared_ptr<Day> d) : day(std::move(d)) {
   enablePause();
   const std::vector<std::string> problems = booth::Booth::findContentProblems(*day);
   if (!problems.empty()) throw std::runtime_error(dayScreenContentError(*day, problems));
-  booth = booth::Booth::create(day);
+  // The game's own stamp tray (its margin area on the game root) and
+  // inspect mode.
+  std::weak_ptr<kit::DisplayObjectContainer> gameRoot;
+  if (Game::instance) {
+    gameRoot = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(Game::instance->sharedFromThis());
+  }
+  booth = booth::Booth::create(day, booth::Booth::realParts(gameRoot));
   booth->set_name("booth");
   try {
     border = std::make_shared<border::Border>(*day, *booth);
