@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -11,8 +12,13 @@
 #include <vector>
 
 #include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
+#include "booth/scene/InspectModeUi.h"
+#include "booth/scene/StampBarTray.h"
+#include "booth/stamps/StampBar.h"
 #include "border/Border.h"
+#include "border/RifleButton.h"
 #include "core/Random.h"
 #include "core/Stater.h"
 #include "entrants/Day.h"
@@ -125,6 +131,57 @@ TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
   // The screen's own release again changes nothing.
   page.disposeGameScreen();
   EXPECT_TRUE(booth->get_disposed());
+}
+
+// The game's own stamp tray and inspect mode are in the booth; the tray's
+// margin area lies on the game root beside the canvas while the day lasts,
+// and goes with the day screen.
+TEST_F(DayScreenTest, TheBoothHasTheGamesStampTrayAndInspectMode) {
+  screen::DayScreen& page = startDay(2);
+  const auto tray = std::dynamic_pointer_cast<booth::StampBarTray>(page.booth->stampBar);
+  ASSERT_NE(tray, nullptr);
+  ASSERT_NE(tray->get_bar(), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<booth::InspectModeUi>(page.booth->inspectUi), nullptr);
+  const auto margin = tray->get_bar()->extensionSprite;
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->get_parent(), game.get());
+  game->fadeToScreen("title");
+  game->step(80);
+  EXPECT_EQ(margin->get_parent(), nullptr);
+  EXPECT_EQ(game->getChildByName("stampBarMargin"), nullptr);
+}
+
+// On day 16 the rifle's key lies on the desk: once an attack arms the
+// rifles, the player drags the key from the desk onto the locked
+// tranquilliser rifle and lets go there; the rifle unlocks and the key
+// stays in its lock.
+TEST_F(DayScreenTest, TheKeyFromTheDeskUnlocksTheRifle) {
+  screen::DayScreen& page = startDay(16);
+  DayPlayer player(*game, *app);
+  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
+  booth::Paper* key = nullptr;
+  for (const auto& paper : page.booth->rerivi) {
+    if (paper->def->id == "KeyTranq") key = paper.get();
+  }
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(player.until([&] { return DayPlayer::still(*key); }, 600));
+  ASSERT_TRUE(page.border->set_snipingEnabled(true));
+  page.booth->goBusyWithBorder();
+  border::RifleButton& rifle = *page.border->tranqRifleButton;
+  ASSERT_TRUE(player.until([&] { return rifle.get_state() == border::RifleState::LOCKED; }, 120));
+  game->step(60);
+  const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
+  const kit::Point from = DayPlayer::middleOf(*key->deskItem);
+  player.drag(from, kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)),
+              12);
+  EXPECT_TRUE(player.until(
+      [&] {
+        return rifle.get_state() == border::RifleState::UNLOCKING ||
+               rifle.get_state() == border::RifleState::UNLOCKED;
+      },
+      120))
+      << static_cast<int>(rifle.get_state());
+  EXPECT_FALSE(key->deskItem->get_visible()) << "the key stays in the lock";
 }
 
 // A stored day whose booth does not fit the day built again: the day

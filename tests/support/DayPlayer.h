@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/DropButton.h"
 #include "booth/paper/Paper.h"
+#include "booth/scene/StampBarTray.h"
+#include "booth/stamps/Stamp.h"
+#include "booth/stamps/StampBar.h"
 #include "border/Border.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
@@ -40,11 +44,10 @@
 // the counter, and waits for the entrant to go. Every frame is a whole game
 // frame (Game::step); every press and drag is a pointer event on the stage.
 //
-// Two things he does not do with the pointer, for want of their parts on
-// the screen: a stamp comes down through the booth's ink callback (what the
-// stamp tray reports when a stamp is pressed), at the middle of the open
-// page; and a question the referee wants asked goes to the engine as the
-// inspect mode would put it.
+// He opens the stamp tray with a click on its bar, slides each document
+// under the stamp of his decision and presses the stamp's handle. One thing
+// he does not do with the pointer: a question the referee wants asked goes
+// to the engine as the inspect mode would put it.
 class DayPlayer {
  public:
   using Play = DayDriver::Play;
@@ -154,13 +157,65 @@ class DayPlayer {
     return DayDriver::readEntrantOf(*booth().engine, desk);
   }
 
-  // A stamp comes down on the middle of the document's open page.
-  void stamp(booth::Paper& paper, booth::ApprovalType type) {
-    const bool approve = type == booth::ApprovalType::APPROVED;
-    auto ink = kit::BitmapData::create(16, 10, true, approve ? 0xFF3E7A4Au : 0xFFB0302Eu);
-    const kit::Point at = middleOf(*paper.deskItem->innerBitmap);
-    booth().onApplyStampInk(type, ink, kit::Point(at.x - 8, at.y - 5), approve ? "approved" : "denied");
-    game_.step();
+  // The stamp tray of the booth (the game's own).
+  booth::StampBar& tray() const {
+    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth().stampBar);
+    if (!real || !real->get_bar()) throw std::runtime_error("the booth has no stamp tray of its own");
+    return *real->get_bar();
+  }
+  // The tray opens with a click on the end of its bar at the desk's right
+  // edge, and is waited for until it lies still.
+  void openTray() {
+    booth::StampBar& bar = tray();
+    if (!bar.get_open()) {
+      const kit::Rectangle b = bar.approveDenySprite->getBounds(nullptr);
+      click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
+    }
+    const double openX = Layout::stampBar.x - bar.approveDenySprite->get_width();
+    if (!until([&] { return bar.get_open() && bar.approveDenySprite->get_x() == openX; }, 120)) {
+      ADD_FAILURE() << "the stamp tray did not open" << debugDesk();
+    }
+  }
+  // And shut again with a click on the bar's left end, beside the denial
+  // stamp, so that the documents under it can be taken.
+  void closeTray() {
+    booth::StampBar& bar = tray();
+    if (!bar.get_open()) return;
+    const kit::Rectangle b = bar.approveDenySprite->getBounds(nullptr);
+    click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
+    const double closedX = Layout::stampBar.x - booth::StampBar::kClosedShowWidth;
+    if (!until([&] { return !bar.get_open() && bar.approveDenySprite->get_x() == closedX; }, 120)) {
+      ADD_FAILURE() << "the stamp tray did not close" << debugDesk();
+    }
+  }
+  // The document is dragged under the stamp of that kind on the open tray,
+  // with its open page beneath the stamp's head, and the stamp is pressed
+  // (a click on its handle). True when the imprint went onto the document.
+  bool stamp(booth::Paper& paper, booth::ApprovalType type) {
+    openTray();
+    booth::StampBar& bar = tray();
+    const std::shared_ptr<booth::Stamp> stamp =
+        type == booth::ApprovalType::APPROVED ? bar.approvedStamp : bar.deniedStamp;
+    const kit::Point corner = stamp->get_parent()->localToGlobal(stamp->inkCorner());
+    const kit::Point inkMiddle(std::floor(corner.x + stamp->inkBitmapData->get_width() / 2),
+                               std::floor(corner.y + stamp->inkBitmapData->get_height() / 2));
+    // Held by a point near the top of the page (a long page runs past the
+    // canvas's bottom) clear of the tray, the page's middle goes under the
+    // stamp's head.
+    const kit::Rectangle page = paper.deskItem->innerBitmap->getBounds(nullptr);
+    const kit::Rectangle trayBounds = bar.approveDenySprite->getBounds(nullptr);
+    const kit::Point middle = middleOf(*paper.deskItem->innerBitmap);
+    kit::Point grab(std::floor(page.x + 6), std::floor(page.y + std::min(30.0, page.height / 2)));
+    if (grab.x >= trayBounds.x && grab.y >= trayBounds.y && grab.y < trayBounds.bottom()) {
+      grab.y = std::floor(trayBounds.bottom() + 4);
+    }
+    drag(grab, kit::Point(grab.x + inkMiddle.x - middle.x, grab.y + inkMiddle.y - middle.y), 10);
+    until([&] { return still(paper); }, 120);
+    const size_t before = paper.deskItem->imprints.size();
+    click(middleOf(*stamp->topBitmap));
+    // The stamp comes down and goes up again.
+    until([&] { return !stamp->isDown(); }, 120);
+    return paper.deskItem->imprints.size() > before;
   }
 
   // Every document the entrant may take goes back over the counter; again
@@ -242,9 +297,13 @@ class DayPlayer {
           act == referee::Decision::APPROVE ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED;
       for (booth::Paper* paper : entrantPapers()) {
         if (!paper->def->stampable || !paper->deskItem->isOnDesk()) continue;
-        stamp(*paper, type);
-        v.stamped = true;
+        if (stamp(*paper, type)) {
+          v.stamped = true;
+        } else {
+          ADD_FAILURE() << paper->idWithIndex << " took no imprint" << debugDesk();
+        }
       }
+      closeTray();
     } else if (act == referee::Decision::DETAIN && booth().detainButton) {
       click(middleOf(*booth().detainButton));
     }

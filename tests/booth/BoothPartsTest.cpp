@@ -1,0 +1,305 @@
+// The booth with the game's own stamp tray and inspect mode: a stamp
+// pressed on the tray prints into the document under its head and the
+// engine hears of it; the booth opens, closes and disables the tray as the
+// visit goes; the tray's margin area lives on the game root as long as the
+// booth; inspect mode picks two facts on the desk and in the booth, and its
+// question reaches the entrant's script; the rifle's key is found while it
+// is dragged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "booth/Booth.h"
+#include "booth/BoothFixture.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/inspect/InspectUi.h"
+#include "booth/paper/Paper.h"
+#include "booth/scene/InspectModeUi.h"
+#include "booth/scene/StampBarTray.h"
+#include "booth/stamps/Stamp.h"
+#include "booth/stamps/StampBar.h"
+#include "core/TabParser.h"
+#include "entrants/GameState.h"
+#include "entrants/Traveler.h"
+#include "entrants/Upgrade.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Keyboard.h"
+#include "kit/KeyboardEvent.h"
+#include "media/Lang.h"
+#include "media/PxTextField.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "steps/Helper.h"
+#include "steps/Op.h"
+#include "ui/DiagramButton.h"
+#include "ui/Layout.h"
+
+namespace boothtest {
+namespace {
+
+class BoothPartsTest : public BoothTest {
+ protected:
+  booth::StampBar& bar() {
+    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+    EXPECT_NE(real, nullptr);
+    return *real->get_bar();
+  }
+  booth::InspectUi& inspect() {
+    const auto real = std::dynamic_pointer_cast<booth::InspectModeUi>(booth->inspectUi);
+    EXPECT_NE(real, nullptr);
+    return *real->get_ui();
+  }
+  // The middle of any object on the stage, in whole pixels.
+  static kit::Point centre(const kit::DisplayObject& object) {
+    const kit::Rectangle b = object.getBounds(nullptr);
+    return kit::Point(std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2));
+  }
+  void click(const kit::Point& at) {
+    stage->injectMouseMove(at.x, at.y);
+    stage->injectMouseDown(at.x, at.y);
+    frame();
+    stage->injectMouseUp(at.x, at.y);
+    frame();
+  }
+  // The stage as a picture in build/, for a failure's message.
+  std::string picture(const std::string& name) {
+    kit::BitmapData canvas(570, 320, false, 0xFF000000);
+    canvas.draw(*stage);
+    const std::string path = std::string(CHECKPOINT_BUILD_DIR) + "/" + name + ".png";
+    kit::Files::writeBytes(path, canvas.encodePng());
+    return " (see " + path + ")";
+  }
+  void key(uint32_t code) {
+    kit::KeyboardEvent event(kit::KeyboardEvent::KEY_DOWN, code);
+    booth->onKeyDown(event);
+    frame();
+  }
+  // A click on the end of the closed bar at the desk's edge, then frames
+  // until the bar lies open.
+  void openTray() {
+    const kit::Rectangle b = bar().approveDenySprite->getBounds(nullptr);
+    click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
+    const double openX = Layout::stampBar.x - bar().approveDenySprite->get_width();
+    ASSERT_TRUE(until([&] { return bar().approveDenySprite->get_x() == openX; }, 120));
+  }
+  // The entrant's passport, dragged from the counter onto the desk.
+  booth::Paper& passportOnDesk() {
+    EXPECT_TRUE(until([&] { return paperOfKind("Passport") != nullptr; }, 600));
+    booth::Paper& passport = *paperOfKind("Passport");
+    settle(*passport.deskItem);
+    if (!passport.deskItem->isOnDesk()) drag(middleOf(*passport.deskItem), kit::Point(330, 103 + 150));
+    settle(*passport.deskItem);
+    EXPECT_TRUE(passport.deskItem->isOnDesk());
+    return passport;
+  }
+  // Where a stamp's head prints: the middle of its imprint, on the stage.
+  static kit::Point printsAt(const booth::Stamp& stamp) {
+    const kit::Point corner = stamp.get_parent()->localToGlobal(stamp.inkCorner());
+    return kit::Point(std::floor(corner.x + stamp.inkBitmapData->get_width() / 2),
+                      std::floor(corner.y + stamp.inkBitmapData->get_height() / 2));
+  }
+  // The document is moved by `by`, held at the left end of its page.
+  void slide(booth::Paper& paper, const kit::Point& by) {
+    const kit::Rectangle page = paper.deskItem->innerBitmap->getBounds(nullptr);
+    // Near the top of the page: a long page runs past the bottom of the
+    // canvas.
+    const kit::Point grab(std::floor(page.x + 6), std::floor(page.y + std::min(30.0, page.height / 2)));
+    drag(grab, kit::Point(grab.x + by.x, grab.y + by.y));
+    settle(*paper.deskItem);
+  }
+  // The stamp comes down (a press on its handle) and goes up again.
+  void press(booth::Stamp& stamp) {
+    const kit::Point at = centre(*stamp.topBitmap);
+    stage->injectMouseMove(at.x, at.y);
+    stage->injectMouseDown(at.x, at.y);
+    frame();
+    ASSERT_TRUE(stamp.isDown()) << picture("booth-parts-press");
+    stage->injectMouseUp(at.x, at.y);
+    ASSERT_TRUE(until([&] { return !stamp.isDown(); }, 120));
+  }
+  // The stage point in the middle of the inspectable of that fact path.
+  std::optional<kit::Point> pointOf(const std::string& path) {
+    for (const booth::Inspectable& i : booth->getAllVisibleInspectables()) {
+      if (i.factPath != path) continue;
+      return booth->localToGlobal(
+          kit::Point(std::floor(i.rect.x + i.rect.width / 2), std::floor(i.rect.y + i.rect.height / 2)));
+    }
+    return std::nullopt;
+  }
+};
+
+booth::OpPtr boothPartsSteps(const std::string& text) {
+  TabParser parser(text);
+  return booth::Helper::makeOp(*parser.root->nodes.at(0));
+}
+
+// The real tray on the booth: a stamp pressed over the empty desk prints
+// nothing and the engine hears nothing; the passport slid under the
+// approval stamp and then under the denial stamp takes each imprint, and
+// the engine records each as the inspector's stamp.
+TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
+  buildReal(1);
+  openBooth();
+  callEntrant();
+  booth::Paper& passport = passportOnDesk();
+  openTray();
+  EXPECT_TRUE(bar().get_open());
+
+  press(*bar().approvedStamp);
+  EXPECT_TRUE(passport.deskItem->imprints.empty()) << "nothing lay under the stamp";
+  EXPECT_FALSE(booth->engine->haveStampedSomething);
+
+  struct Case {
+    booth::ApprovalType type;
+    std::string ink;
+    bool approved, denied;
+  };
+  // A denial outweighs an approval on the same document.
+  const Case cases[] = {{booth::ApprovalType::APPROVED, "approved", true, false},
+                        {booth::ApprovalType::DENIED, "denied", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ink);
+    booth::Stamp& stamp = c.type == booth::ApprovalType::APPROVED ? *bar().approvedStamp : *bar().deniedStamp;
+    const kit::Point head = printsAt(stamp);
+    slide(passport, kit::Point(head.x - centre(*passport.deskItem->innerBitmap).x,
+                               head.y - centre(*passport.deskItem->innerBitmap).y));
+    const size_t before = passport.deskItem->imprints.size();
+    press(stamp);
+    ASSERT_EQ(passport.deskItem->imprints.size(), before + 1) << picture("booth-parts-stamp");
+    EXPECT_EQ(passport.deskItem->imprints.back().ink, c.ink);
+    EXPECT_EQ(passport.deskItem->imprints.back().picture, stamp.inkBitmapData);
+    const booth::Approval approval = booth->engine->getPaperApproval(passport.idWithIndex);
+    EXPECT_EQ(approval.isApproved(), c.approved);
+    EXPECT_EQ(approval.isDenied(), c.denied);
+  }
+  EXPECT_TRUE(booth->engine->haveStampedSomething);
+}
+
+// The booth drives the tray: the next entrant's call closes it, the border's
+// business disables it (it closes and cannot be opened), opening inspect
+// mode closes it. Its margin area lies on the game root until the booth is
+// let go.
+TEST_F(BoothPartsTest, TheBoothOpensClosesAndDisablesTheTray) {
+  buildReal(2);
+  const auto margin = bar().extensionSprite;
+  ASSERT_NE(margin, nullptr);
+  EXPECT_EQ(margin->get_parent(), gameRoot.get());
+  openBooth();
+  openTray();
+  booth->onCallingNextTraveler();
+  EXPECT_FALSE(bar().get_open()) << "the call closes it";
+
+  booth->stampBar->set_open(true);
+  ASSERT_TRUE(bar().get_open());
+  ASSERT_NE(booth->inspectUi, nullptr) << "day 2 has inspect mode";
+  click(centre(*inspect().openButtonSprite));
+  EXPECT_TRUE(booth->inspectUi->get_open());
+  EXPECT_FALSE(bar().get_open()) << "inspect mode closes it";
+  booth->inspectUi->set_open(false);
+  frames(10);
+
+  booth->stampBar->set_open(true);
+  booth->goBusyWithBorder();
+  EXPECT_FALSE(bar().get_open());
+  EXPECT_FALSE(booth->stampBar->set_open(true)) << "disabled while the border is busy";
+
+  booth->dispose();
+  EXPECT_EQ(margin->get_parent(), nullptr) << "gone with the booth";
+  EXPECT_EQ(gameRoot->getChildByName("stampBarMargin"), nullptr);
+}
+
+// Inspect mode on a day that has it, through the booth: with the passport's
+// expiry wrong, the player opens the mode, picks the expiry and the booth's
+// clock, reads the discrepancy, and asks; the mode closes and the entrant's
+// script answers the question. While the mode is open a press on the desk
+// drags nothing. The inspect key needs its upgrade.
+TEST_F(BoothPartsTest, InspectModePicksTwoFactsAndTheQuestionReachesTheEntrant) {
+  buildReal(2);
+  openBooth();
+  callEntrant();
+  booth::Paper& passport = passportOnDesk();
+  booth->engine->env->applyOp(boothPartsSteps(
+      "! Passport/ExpirationDate\n\t> Interrogate\n\t\t\" ask-expired\n\t\t\" answer-expired\n"));
+  frames(30);
+  std::vector<std::string> errors;
+  booth->inspectUi->whenErrorFound = [&errors](const std::vector<std::string>& e) { errors = e; };
+
+  key(kit::Keyboard::SPACE);
+  EXPECT_FALSE(booth->inspectUi->get_open()) << "no key without the upgrade";
+  click(centre(*inspect().openButtonSprite));
+  ASSERT_TRUE(booth->inspectUi->get_open());
+  frames(60);
+
+  const std::optional<kit::Point> expiry = pointOf("Passport/ExpirationDate");
+  const std::optional<kit::Point> clock = pointOf("Booth/Clock");
+  ASSERT_TRUE(expiry.has_value()) << picture("booth-parts-inspect");
+  ASSERT_TRUE(clock.has_value());
+  const kit::Point passportAt(passport.deskItem->get_x(), passport.deskItem->get_y());
+  click(*expiry);
+  click(*clock);
+  EXPECT_EQ(passport.deskItem->get_x(), passportAt.x) << "nothing is dragged in inspect mode";
+  EXPECT_EQ(passport.deskItem->get_y(), passportAt.y);
+  EXPECT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(),
+            (std::vector<std::string>{"Passport/ExpirationDate", "Booth/Clock"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"Passport/ExpirationDate", "Booth/Clock"}));
+  EXPECT_EQ(inspect().discrepancyTextField->get_text(), Lang::text.get("booth_discrepancy"));
+  frames(150);
+  ASSERT_TRUE(inspect().interrogateButton->get_visible()) << picture("booth-parts-inspect");
+  ASSERT_TRUE(inspect().interrogateButton->enabled);
+  sounds();
+  click(centre(*inspect().interrogateButton));
+  EXPECT_TRUE(inspect().stater.isInState("closed")) << "asking closes it";
+  until([&] { return !booth->engine->getOpQueHasItems(); }, 60 * 30);
+  // The inspector asks about the expiry and the entrant answers.
+  const std::vector<std::string> heard = sounds();
+  std::string said;
+  for (const auto& h : heard) said += h + " ";
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "speech-inspector"), heard.end())
+      << said << "| " << state() << " " << booth->engine->getOpQueHasItems() << " "
+      << (booth->engine->env->traveler ? booth->engine->env->traveler->specId : "-");
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "speech-entrant"), heard.end());
+
+  // With the upgrade the key opens and closes the mode.
+  GameState::instance->giveUpgrade(Upgrade::INSPECT_HOTKEY);
+  key(kit::Keyboard::SPACE);
+  EXPECT_TRUE(booth->inspectUi->get_open());
+  frames(30);
+  key(kit::Keyboard::SPACE);
+  frames(30);
+  EXPECT_FALSE(booth->inspectUi->get_open());
+}
+
+// Day 16 puts the rifle's key on the desk; while it is dragged the border
+// finds it by its id, and only then.
+TEST_F(BoothPartsTest, TheRiflesKeyIsFoundWhileItIsDragged) {
+  buildReal(16);
+  openBooth();
+  booth::Paper* key = paperOfKind("KeyTranq");
+  std::string ids;
+  for (const auto& p : booth->rerivi) ids += p->idWithIndex + " ";
+
+  ASSERT_NE(key, nullptr) << "the key lies in the booth on day 16, not " << ids;
+  settle(*key->deskItem);
+  EXPECT_EQ(booth->getDraggingDeskItemWithId("KeyTranq"), nullptr);
+  const kit::Point from = middleOf(*key->deskItem);
+  stage->injectMouseMove(from.x, from.y);
+  stage->injectMouseDown(from.x, from.y);
+  frame();
+  stage->injectMouseMove(from.x + 10, from.y - 30);
+  frame();
+  EXPECT_EQ(booth->getDraggingDeskItemWithId("KeyTranq").get(), key->deskItem.get())
+      << picture("booth-parts-key");
+  EXPECT_EQ(booth->getDraggingDeskItemWithId("KeyKill"), nullptr);
+  stage->injectMouseUp(from.x + 10, from.y - 30);
+  frame();
+  EXPECT_EQ(booth->getDraggingDeskItemWithId("KeyTranq"), nullptr);
+}
+
+}  // namespace
+}  // namespace boothtest
