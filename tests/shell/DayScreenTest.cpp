@@ -37,6 +37,9 @@
 
 namespace {
 
+using Play = DayPlayer::Play;
+using referee::Decision;
+
 class DayScreenTest : public GameTest {
  protected:
   // The game's own day screen in place of the fixture's.
@@ -211,9 +214,6 @@ TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
   EXPECT_EQ(built->get_numChildren(), 0);
   EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "dropped";
 }
-
-using Play = DayPlayer::Play;
-using referee::Decision;
 
 // Day 1 played by the scripted player through the game, every visit as
 // the referee says: each entrant's documents are stamped with the
