@@ -134,7 +134,7 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t
   height_ = height;
   transparent_ = transparent;
   pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  if (fix(fillColor) != 0) pixel::fill(pixels_.data(), width, 0, 0, width, height, fix(fillColor));
+  pixel::fill(pixels_.data(), width, 0, 0, width, height, fix(fillColor));
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent,
@@ -307,7 +307,7 @@ void BitmapData::dispose() {
   disposed_ = true;
   width_ = 0;
   height_ = 0;
-  std::vector<uint32_t>().swap(pixels_);
+  decltype(pixels_)().swap(pixels_);
   ++version_;
 }
 
@@ -587,7 +587,7 @@ const BitmapData::RowSpan* BitmapData::rowSpans() const {
 void BitmapData::scroll(int32_t dx, int32_t dy) {
   if (disposed_ || (dx == 0 && dy == 0)) return;
   if (dx >= width_ || -dx >= width_ || dy >= height_ || -dy >= height_) return;
-  const std::vector<uint32_t> old = pixels_;
+  const std::vector<uint32_t> old(pixels_.begin(), pixels_.end());
   // Destination area of the moved picture, cut to the bounds.
   const int32_t x0 = std::max(0, dx);
   const int32_t x1 = std::min(width_, width_ + dx);

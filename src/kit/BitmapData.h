@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/BlendMode.h"
@@ -151,7 +152,28 @@ class BitmapData {
   bool transparent_ = true;
   bool disposed_ = false;
   uint64_t version_ = 0;
-  std::vector<uint32_t> pixels_;
+  // Grown without zeroing: every pixel is written when the picture is made
+  // (filled or decoded), and a large picture's fresh memory is not gone
+  // over twice.
+  template <class T>
+  struct Unzeroed : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Unzeroed<U>;
+    };
+    Unzeroed() = default;
+    template <class U>
+    explicit Unzeroed(const Unzeroed<U>&) {}
+    template <class U>
+    void construct(U* p) {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+  };
+  std::vector<uint32_t, Unzeroed<uint32_t>> pixels_;
   mutable uint64_t runsVersion_ = ~uint64_t{0};
   mutable std::vector<OpacityRun> runs_;
   mutable std::vector<uint32_t> runRows_;  // first run of each row, and the end

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kit/Bitmap.h"
@@ -71,7 +74,10 @@ using pixel::floorToInt;
 struct Lut {
   bool identity = true;
   bool same[4] = {true, true, true, true};  // alpha, red, green, blue
-  uint8_t table[4][256] = {};
+  // Only the tables of channels that change are written, and only those are
+  // read: a table never built costs neither the writing nor a place in the
+  // cache.
+  uint8_t table[4][256];
 
   Lut() = default;
   explicit Lut(const ColorTransform& ct) { build(ct); }
@@ -545,21 +551,22 @@ struct Image {
   int32_t h = 0;
 };
 
-struct Ctx {
-  uint32_t* px = nullptr;
-  int32_t w = 0;
-  int32_t h = 0;
-  bool opaque = false;
-  std::vector<int32_t> cols;  // scratch: source column of each target column
-  std::vector<uint32_t> row;  // scratch: source pixels gathered for one target row
-  std::vector<double> xs;     // scratch: crossings of a scanline
-  std::vector<Point> pts;     // scratch: outline points in target pixels
-  std::vector<size_t> ends;   // scratch: end index of each outline
-  Lut identityLut;            // for the common untransformed case
-  // Tables made during this drawing, by transform, in two slots: a table of
-  // slot 0 is in use (by a tile map) while those of slot 1 (its tiles) are
-  // made, never while another of its own slot is. Objects faded alike
-  // share one table instead of making it again.
+// What a drawing works in beside its target: scratch rows and lists, and
+// the colour tables it made, kept by transform in two slots: a table of
+// slot 0 is in use (by a tile map) while those of slot 1 (its tiles) are
+// made, never while another of its own slot is. Objects faded alike share
+// one table instead of making it again.
+//
+// Kept by the thread from one drawing to the next (a game draws the same
+// fades frame after frame): no allocation and no table made again per
+// drawing, and what it reads stays in the cache. A drawing that started
+// inside another (none does today) gets a fresh one.
+struct Scratch {
+  std::vector<int32_t> cols;  // source column of each target column
+  std::vector<uint32_t> row;  // source pixels gathered for one target row
+  std::vector<double> xs;     // crossings of a scanline
+  std::vector<Point> pts;     // outline points in target pixels
+  std::vector<size_t> ends;   // end index of each outline
   static constexpr int kKept = 8;
   struct Kept {
     ColorTransform key[kKept];
@@ -568,14 +575,53 @@ struct Ctx {
     int next = 0;
   };
   Kept kept[2];
+  bool busy = false;
+};
+
+// The thread's scratch while it is free, else one of the drawing's own.
+class ScratchLease {
+ public:
+  ScratchLease() {
+    thread_local Scratch shared;
+    if (!shared.busy) {
+      scratch_ = &shared;
+    } else {
+      own_ = std::make_unique<Scratch>();
+      scratch_ = own_.get();
+    }
+    scratch_->busy = true;
+  }
+  ~ScratchLease() { scratch_->busy = false; }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  Scratch& get() { return *scratch_; }
+
+ private:
+  Scratch* scratch_ = nullptr;
+  std::unique_ptr<Scratch> own_;
+};
+
+struct Ctx {
+  explicit Ctx(Scratch& s) : cols(s.cols), row(s.row), xs(s.xs), pts(s.pts), ends(s.ends), kept(s.kept) {}
+  uint32_t* px = nullptr;
+  int32_t w = 0;
+  int32_t h = 0;
+  bool opaque = false;
+  std::vector<int32_t>& cols;
+  std::vector<uint32_t>& row;
+  std::vector<double>& xs;
+  std::vector<Point>& pts;
+  std::vector<size_t>& ends;
+  Scratch::Kept* kept;
+  Lut identityLut;  // for the common untransformed case
 
   const Lut& lut(const ColorTransform& ct, int slot = 0) {
     if (ct.isIdentity()) return identityLut;
-    Kept& k = kept[slot];
+    Scratch::Kept& k = kept[slot];
     for (int i = 0; i < k.count; ++i)
       if (sameTransform(k.key[i], ct)) return k.lut[i];
-    const int i = k.count < kKept ? k.count++ : k.next;
-    k.next = (i + 1) % kKept;
+    const int i = k.count < Scratch::kKept ? k.count++ : k.next;
+    k.next = (i + 1) % Scratch::kKept;
     k.key[i] = ct;
     k.lut[i].build(ct);
     return k.lut[i];
@@ -775,7 +821,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     if (first < 0) return;
     // The transform's alpha for opaque pixels, when only the alpha changes.
     const bool alphaOnly = !L || lut.alphaOnly();
-    const uint32_t opaqueAlpha = L ? lut.table[0][255] : 255;
+    const uint32_t opaqueAlpha = L && alphaOnly ? lut.table[0][255] : 255;
     const BitmapData::OpacityRun* runTable = nullptr;
     const uint32_t* runRows = nullptr;
     if (forward || backward) img.bd->opacityRunTable(runTable, runRows);
@@ -1356,7 +1402,8 @@ bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, Clip& cli
 void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                           const ColorTransform* colorTransform, BlendMode blendMode,
                           const Rectangle* clipRect) {
-  Ctx ctx;
+  ScratchLease scratch;
+  Ctx ctx(scratch.get());
   Clip clip;
   if (!targetOf(target, clipRect, ctx, clip)) return;
   const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();
@@ -1369,7 +1416,8 @@ void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const
 void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
                           const ColorTransform* colorTransform, BlendMode blendMode,
                           const Rectangle* clipRect) {
-  Ctx ctx;
+  ScratchLease scratch;
+  Ctx ctx(scratch.get());
   Clip clip;
   if (!targetOf(target, clipRect, ctx, clip) || source.get_width() <= 0) return;
   const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();

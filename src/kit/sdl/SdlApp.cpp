@@ -1,6 +1,9 @@
 #include "kit/sdl/SdlApp.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +100,10 @@ void SdlApp::open() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if defined(__GLIBC__)
+        // What it allocated goes back to the system, not only to the heap.
+        malloc_trim(0);
+#endif
         startVideo();
         makeWindow();
       }
