@@ -125,6 +125,9 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     ASSERT_NO_THROW(day = Days::getColumn(n));
     EXPECT_FALSE(day.travelerIds.empty() && day.fill.empty()) << "nobody comes";
     EXPECT_GT(day.durationInMinutes, 0);
+    // The bomber's feature makes a day wait for far more entrants than a
+    // shift holds, until a bomber comes; none of our entrants is one.
+    EXPECT_FALSE(day.hasFeature(Feature::SUICIDE_BOMBER)) << "the shift would never end";
     EXPECT_FALSE(day.bulletin0.empty());
     for (const std::string& id : day.travelerIds) named["traveler"].insert(id);
     if (!day.fill.empty()) named["traveler"].insert(day.fill);
