@@ -18,5 +18,9 @@ int main(int argc, char** argv) {
   support::enterBuildFolder();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetStaticTables);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The last test's statics go while every table they lean on still
+  // exists (at exit they would go in any order).
+  support::resetStaticTables();
+  return result;
 }
