@@ -64,7 +64,7 @@ struct SoakDay {
 //
 // The soak script "assets/data/Soak.txt" (a TabParser tree in the asset
 // pack) tailors a run: under a top-level node named by the soak id (else
-// under "default"), an entrant's specification id holds the commands to
+// under "default"), an entrant's id (as Travelers.txt names it) holds the commands to
 // play for that entrant (DaySoaker), "NIGHT" the night's budget choices
 // (a budget line's English label and YES to pay it), and "ATTACK_<day>"
 // "shoot" lets the day's attackers be shot.
