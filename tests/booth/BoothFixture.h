@@ -95,7 +95,6 @@ class BoothTest : public ::testing::Test {
     GameState::create();
     Random::seed(4901);
     ScreenSettings::setResMult(1);
-    Layout::reset();
     Layout::initForWindow(570, 320);
     Clock::fixedFrameDelta = kFrame;
     std::vector<std::string> ids = {"booth-intro",    "timebomb-beep",    "booth-boom",   "poison-apply",
@@ -118,11 +117,7 @@ class BoothTest : public ::testing::Test {
     gameRoot.reset();
     stage.reset();
     Tweener::stopAll();
-    Stater::reset();
-    Clock::reset();
     Speaker::setTextSource(nullptr);
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // The booth of that story day (or of the given day), on the stage.

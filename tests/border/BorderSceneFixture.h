@@ -132,7 +132,6 @@ class BorderSceneTest : public UiTest {
     border.reset();
     stage.reset();
     Tweener::stopAll();
-    Stater::reset();
     UiTest::TearDown();
   }
 

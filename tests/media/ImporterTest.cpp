@@ -115,12 +115,7 @@ class ImporterTest : public ::testing::Test {
   }
   void TearDown() override { resetAll(); }
 
-  static void resetAll() {
-    Importer::reset();
-    Art::reset();
-    Lang::reset();
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
 
   void writePack(const std::string& fileName, const std::vector<uint8_t>& zip) {
     kit::Files::writeBytes(folder.path() + "/loc/" + fileName, zip);

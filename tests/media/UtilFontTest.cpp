@@ -17,11 +17,7 @@ class UtilFontTest : public ::testing::Test {
  protected:
   void SetUp() override { resetAll(); }
   void TearDown() override { resetAll(); }
-  static void resetAll() {
-    loc::Importer::reset();
-    Art::reset();
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
 };
 
 // The game's fonts come out of the built asset pack, once each.

@@ -2,7 +2,6 @@
 
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
-#include "media/Art.h"
 #include "media/Lang.h"
 #include "media/Music.h"
 #include "media/PlayingSound.h"
@@ -28,14 +27,7 @@ class TestCardMediaTest : public ::testing::Test {
     Speaker::init();
   }
   void TearDown() override { resetAll(); }
-  static void resetAll() {
-    Speaker::reset();
-    SoundLibrary::reset();
-    Lang::reset();
-    loc::Importer::reset();
-    Art::reset();
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
 };
 
 // The program's own media play on the test card: the song from the start,

@@ -36,7 +36,6 @@ class DeskTest : public ::testing::Test {
 
   void SetUp() override {
     ScreenSettings::setResMult(2);
-    Layout::reset();
     Layout::init();
     std::string sounds = "<sounds>";
     for (const char* id : kSoundIds) {
@@ -46,7 +45,6 @@ class DeskTest : public ::testing::Test {
     sounds += "</sounds>";
     Speaker::setTextSource([sounds](const std::string&) { return sounds; });
     Speaker::init();
-    Art::reset();
     Art::loadBytes(Art::pack(packItems()), "Art.dat");
     pugi::xml_document doc;
     doc.load_string(
@@ -64,12 +62,7 @@ class DeskTest : public ::testing::Test {
     root->addChild(deskLayer);
   }
 
-  void TearDown() override {
-    Speaker::setTextSource(nullptr);
-    Art::reset();
-    Layout::reset();
-    ScreenSettings::reset();
-  }
+  void TearDown() override { Speaker::setTextSource(nullptr); }
 
   // The asset pack's items; a test may add its own before SetUp reads them.
   virtual std::vector<std::pair<std::string, std::vector<uint8_t>>> packItems() {

@@ -17,7 +17,6 @@
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
 #include "data/Facts.h"
-#include "data/Fonts.h"
 #include "data/PaperDefs.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -25,7 +24,6 @@
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "media/Art.h"
-#include "media/loc/Importer.h"
 #include "papers/PaperDef.h"
 #include "persistence/stash/RerivItate.h"
 #include "ui/Layout.h"
@@ -36,23 +34,11 @@ namespace {
 class DeskSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     ScreenSettings::setResMult(2);
     Layout::init();
     Art::load(CHECKPOINT_GAME_DIR "/assets/");
     data::Facts::load();
     data::PaperDefs::loadAll();
-  }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    data::PaperDefs::reset();
-    data::Fonts::reset();
-    data::Facts::reset();
-    loc::Importer::reset();
-    Art::reset();
-    Random::reset();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // A strip of the booth: the wall layer and the desk layer over a plain

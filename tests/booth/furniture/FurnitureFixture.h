@@ -48,7 +48,6 @@ class FurnitureTest : public ::testing::Test {
   void SetUp() override {
     pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
-    data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='regular' file='block'/>"
         "<font id='digits' file='block'/><font id='small_tight' file='block'/></fonts>");
@@ -74,10 +73,7 @@ class FurnitureTest : public ::testing::Test {
 
   void TearDown() override {
     Speaker::setTextSource(nullptr);
-    data::Fonts::reset();
-    Art::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
-    Layout::reset();
   }
 
   // The ids of the sounds started since the last call, in order.

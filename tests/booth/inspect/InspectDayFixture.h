@@ -14,7 +14,6 @@
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
 #include "data/Days.h"
-#include "data/Emblems.h"
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
@@ -55,12 +54,6 @@ class InspectDayTest : public EnvTest {
     ui.reset();
     papers.clear();
     booth.reset();
-    data::PaperDefs::reset();
-    data::Days::reset();
-    data::Emblems::reset();
-    data::Fonts::reset();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // An entrant of day 7 from Yelvaria with a passport and an entry slip,

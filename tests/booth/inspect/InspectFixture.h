@@ -59,7 +59,6 @@ class InspectTest : public PaperTest {
  protected:
   void SetUp() override {
     PaperTest::SetUp();
-    data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='regular' file='block'/><font id='small_tight' file='block'/>"
         "<font id='digits' file='block'/><font id='ui_regular' file='block'/></fonts>");

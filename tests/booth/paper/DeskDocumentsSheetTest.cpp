@@ -17,7 +17,6 @@
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
 #include "data/Days.h"
-#include "data/Emblems.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
@@ -46,14 +45,6 @@ class DeskDocumentsSheetTest : public EnvTest {
     Random::seed(44);
     ScreenSettings::setResMult(2);
     Layout::init();
-  }
-  void TearDown() override {
-    data::PaperDefs::reset();
-    data::Days::reset();
-    data::Emblems::reset();
-    data::Fonts::reset();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   static std::shared_ptr<kit::BitmapData> label(const std::string& text, uint32_t colour) {

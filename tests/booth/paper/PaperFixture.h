@@ -50,11 +50,9 @@ class PaperTest : public EnvTest {
   void SetUp() override {
     EnvTest::SetUp();
     ScreenSettings::setResMult(2);
-    Layout::reset();
     Layout::init();
     pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
-    data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='regular' file='block'/><font id='small_tight' file='block'/>"
         "<font id='digits' file='block'/></fonts>");
@@ -97,10 +95,7 @@ class PaperTest : public EnvTest {
     papers.clear();
     Speaker::setTextSource(nullptr);
     Art::setLanguagePackHook(nullptr);
-    data::Fonts::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // A kind from its "paper" element.

@@ -75,16 +75,12 @@ class StampTrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ScreenSettings::setResMult(2);
-    Layout::reset();
     Layout::init();
-    altdate::DateSettings::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
-    data::Fonts::reset();
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='small_tight' file='block'/>"
         "<font id='regular' file='block'/></fonts>");
-    data::PaperDefs::reset();
     data::PaperDefs::loadText(kInks);
     std::string defs = "<sounds>";
     for (const char* id : kTraySounds) {
@@ -117,13 +113,7 @@ class StampTrayTest : public ::testing::Test {
     tray.reset();
     Speaker::setTextSource(nullptr);
     Art::setLanguagePackHook(nullptr);
-    Art::reset();
-    data::PaperDefs::reset();
-    data::Fonts::reset();
     pxBitmapFont::PxBitmapFont::clearStore();
-    altdate::DateSettings::reset();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // A new tray placed in the booth, its imprints recorded, the sounds of

@@ -18,7 +18,6 @@
 #include "booth/stamps/StampBar.h"
 #include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
-#include "core/Random.h"
 #include "core/ScreenSettings.h"
 #include "core/Stater.h"
 #include "core/StringUtil.h"
@@ -34,7 +33,6 @@
 #include "kit/Stage.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
-#include "media/loc/Importer.h"
 #include "papers/InkDef.h"
 #include "papers/PaperDef.h"
 #include "support/GamePack.h"
@@ -46,25 +44,12 @@ namespace {
 class StampsSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     ScreenSettings::setResMult(2);
     Layout::init();
     support::loadGamePack();
     data::Facts::load();
     data::PaperDefs::loadAll();
     day.set(false, nullptr, 1982, 10, 23);
-  }
-  void TearDown() override { resetAll(); }
-  static void resetAll() {
-    data::PaperDefs::reset();
-    data::Fonts::reset();
-    data::Facts::reset();
-    loc::Importer::reset();
-    altdate::DateSettings::reset();
-    Art::reset();
-    Random::reset();
-    Layout::reset();
-    ScreenSettings::reset();
   }
 
   // The booth below the street on a stage scaled 2, as the game's: the
