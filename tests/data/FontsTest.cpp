@@ -20,14 +20,8 @@ namespace {
 
 class FontsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pxBitmapFont::PxBitmapFont::clearStore();
-    pxBitmapFont::PxBitmapFont::store("block", blockFont());
-  }
-  void TearDown() override {
-    loc::Importer::init();
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  void SetUp() override { pxBitmapFont::PxBitmapFont::store("block", blockFont()); }
+  void TearDown() override { loc::Importer::init(); }
 };
 
 TEST_F(FontsTest, ReadsDefinitionsByIdAndLoadsTheirFontsOnFirstUse) {

@@ -32,10 +32,7 @@ struct FakeAssets {
   }
 };
 
-class FontLibraryTest : public ::testing::Test {
- protected:
-  void TearDown() override { PxBitmapFont::clearStore(); }
-};
+class FontLibraryTest : public ::testing::Test {};
 
 TEST_F(FontLibraryTest, LoadsOnceAndSharesByName) {
   FakeAssets assets;

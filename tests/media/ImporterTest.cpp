@@ -99,7 +99,6 @@ const std::string kLocCsv =
 class ImporterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     seen = Seen();
     refusedLanguage.clear();
     Importer::init();
@@ -113,9 +112,6 @@ class ImporterTest : public ::testing::Test {
                               {"assets/images/stamp.png", bytesOf(loctest::pngOf(kRed))}}),
                    "test Art.dat");
   }
-  void TearDown() override { resetAll(); }
-
-  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
 
   void writePack(const std::string& fileName, const std::vector<uint8_t>& zip) {
     kit::Files::writeBytes(folder.path() + "/loc/" + fileName, zip);

@@ -35,10 +35,7 @@ std::vector<std::string> fontRows(const kit::BitmapData& b, uint32_t blank = 0) 
   return out;
 }
 
-class PxBitmapFontTest : public ::testing::Test {
- protected:
-  void TearDown() override { PxBitmapFont::clearStore(); }
-};
+class PxBitmapFontTest : public ::testing::Test {};
 
 TEST_F(PxBitmapFontTest, AngelCodeLoaderReadsMetricsOffsetsAndLetters) {
   auto font = loadTiny();

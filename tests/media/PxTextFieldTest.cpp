@@ -34,10 +34,7 @@ class PxTextFieldTest : public ::testing::Test {
   void SetUp() override {
     PxTextField::setHyphenSource([this] { return hyphen; });
   }
-  void TearDown() override {
-    PxTextField::setHyphenSource(nullptr);
-    PxBitmapFont::clearStore();
-  }
+  void TearDown() override { PxTextField::setHyphenSource(nullptr); }
   std::string hyphen = "-";
 };
 

@@ -13,12 +13,7 @@
 
 namespace {
 
-class UtilFontTest : public ::testing::Test {
- protected:
-  void SetUp() override { resetAll(); }
-  void TearDown() override { resetAll(); }
-  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
-};
+class UtilFontTest : public ::testing::Test {};
 
 // The game's fonts come out of the built asset pack, once each.
 TEST_F(UtilFontTest, LoadsAGameFontFromThePackOnceAndSharesIt) {

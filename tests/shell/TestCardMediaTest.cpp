@@ -5,7 +5,6 @@
 #include "media/Lang.h"
 #include "media/Music.h"
 #include "media/PlayingSound.h"
-#include "media/PxBitmapFont.h"
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
@@ -19,15 +18,12 @@ namespace {
 class TestCardMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetAll();
     support::loadGamePack();
     loc::Importer::init();
     Lang::load();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     Speaker::init();
   }
-  void TearDown() override { resetAll(); }
-  static void resetAll() { pxBitmapFont::PxBitmapFont::clearStore(); }
 };
 
 // The program's own media play on the test card: the song from the start,

@@ -27,7 +27,6 @@
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='ui_regular' file='block'/>"
@@ -47,10 +46,7 @@ class UiTest : public ::testing::Test {
     Art::loadBytes(Art::pack(items), "Art.dat");
   }
 
-  void TearDown() override {
-    Speaker::setTextSource(nullptr);
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  void TearDown() override { Speaker::setTextSource(nullptr); }
 
   // The ids of the sounds started since the last call, in order.
   std::vector<std::string> sounds() {

@@ -46,7 +46,6 @@ class FurnitureTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='regular' file='block'/>"
@@ -71,10 +70,7 @@ class FurnitureTest : public ::testing::Test {
     });
   }
 
-  void TearDown() override {
-    Speaker::setTextSource(nullptr);
-    pxBitmapFont::PxBitmapFont::clearStore();
-  }
+  void TearDown() override { Speaker::setTextSource(nullptr); }
 
   // The ids of the sounds started since the last call, in order.
   std::vector<std::string> sounds() {

@@ -51,7 +51,6 @@ class PaperTest : public EnvTest {
     EnvTest::SetUp();
     ScreenSettings::setResMult(2);
     Layout::init();
-    pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
     data::Fonts::loadText(
         "<fonts><font id='regular' file='block'/><font id='small_tight' file='block'/>"
@@ -95,7 +94,6 @@ class PaperTest : public EnvTest {
     papers.clear();
     Speaker::setTextSource(nullptr);
     Art::setLanguagePackHook(nullptr);
-    pxBitmapFont::PxBitmapFont::clearStore();
   }
 
   // A kind from its "paper" element.

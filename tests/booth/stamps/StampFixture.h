@@ -76,7 +76,6 @@ class StampTrayTest : public ::testing::Test {
   void SetUp() override {
     ScreenSettings::setResMult(2);
     Layout::init();
-    pxBitmapFont::PxBitmapFont::clearStore();
     pxBitmapFont::PxBitmapFont::store("block", blockFont());
     data::Fonts::loadText(
         "<fonts><font id='ui_large' file='block'/><font id='small_tight' file='block'/>"
@@ -113,7 +112,6 @@ class StampTrayTest : public ::testing::Test {
     tray.reset();
     Speaker::setTextSource(nullptr);
     Art::setLanguagePackHook(nullptr);
-    pxBitmapFont::PxBitmapFont::clearStore();
   }
 
   // A new tray placed in the booth, its imprints recorded, the sounds of
