@@ -254,6 +254,12 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   bool checkSniped(const kit::Point& point, Person& person, const std::string& pathId = "shot");
   // For development: tranquillises every attacker and the runner.
   void debugSnipeAll();
+  // For development: fires the tranquilliser (or, with `kill`, the rifle),
+  // its bullets refilled, at the people of one kind as a player would aim:
+  // "attacker" (every attacker and the runner), "target" (the marked man
+  // in the queue), "innocent" (someone else in the queue), "guard" (the
+  // first guard at his post). False when nobody of that kind was there.
+  bool debugSnipe(const std::string& who, bool kill);
   // The chosen rifle's scope over the street while sniping is on.
   std::optional<std::string> getCursorAssetName(const kit::Point& localPoint) override;
 

@@ -1,6 +1,8 @@
 // The two rifles by the street: switching them on for an attack, choosing
 // one, firing it at the street, and the scope pointer.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "border/Border.h"
 #include "border/Person.h"
@@ -103,13 +105,44 @@ bool Border::checkSniped(const kit::Point& point, Person& person, const std::str
   return true;
 }
 
-void Border::debugSnipeAll() {
-  rifleButton_onClick(*tranqRifleButton);
-  tranqRifleButton->set_numBullets(kTranqRifleBullets);
-  for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
-    snipe(kit::Point(enemy->pos.x, enemy->pos.y - 9));
+void Border::debugSnipeAll() { debugSnipe("attacker", false); }
+
+bool Border::debugSnipe(const std::string& who, bool kill) {
+  RifleButton& rifle = kill ? *killRifleButton : *tranqRifleButton;
+  rifleButton_onClick(rifle);
+  rifle.set_numBullets(kill ? kKillRifleBullets : kTranqRifleBullets);
+  // Aimed at the chest, where a player clicks.
+  const auto aimAt = [](const Person& person) { return kit::Point(person.pos.x, person.pos.y - 9); };
+  // Only someone the player can see in the street.
+  const auto& picture = backgroundBitmap->get_bitmapData();
+  const auto inView = [&picture, &aimAt](const Person& person) {
+    const kit::Point aim = aimAt(person);
+    return aim.x >= 0 && aim.x <= picture->get_width() && aim.y >= 0 && aim.y <= picture->get_height();
+  };
+  std::vector<kit::Point> aims;
+  if (who == "attacker") {
+    for (const auto& enemy : enemies) {
+      if (!enemy->isDead) aims.push_back(aimAt(*enemy));
+    }
+    if (!runningPerson->isDead) aims.push_back(aimAt(*runningPerson));
+  } else if (who == "target" || who == "innocent") {
+    const bool target = who == "target";
+    for (const auto& person : waitingLine->people) {
+      if (!person || person->isDead || !person->get_visible() || !inView(*person)) continue;
+      if ((person->prefix.find("Target") != std::string::npos) != target) continue;
+      aims.push_back(aimAt(*person));
+      break;
+    }
+  } else if (who == "guard") {
+    for (int32_t i = 0; i < kNumGuards; ++i) {
+      const auto& guard = guards[i];
+      if (!day->hasGuard(i) || !guard || guard->isDead || !guard->get_visible() || !inView(*guard)) continue;
+      aims.push_back(aimAt(*guard));
+      break;
+    }
   }
-  snipe(kit::Point(runningPerson->pos.x, runningPerson->pos.y - 9));
+  for (const kit::Point& aim : aims) snipe(aim);
+  return !aims.empty();
 }
 
 std::optional<std::string> Border::getCursorAssetName(const kit::Point& localPoint) {

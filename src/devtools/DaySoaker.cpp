@@ -72,7 +72,8 @@ DaySoaker::DaySoaker(screen::DayScreen& page, Soaker& run)
   stater.addState("processing-sniping")
       .addFunc(TimedFunc::AT_STEP(4.0), [this] { snipeAll(); })
       .addFunc(TimedFunc::AT_STEP(8.0), [this] { snipeAll(); })
-      .addFunc(TimedFunc::AT_STEP(12.0), [this] { snipeAll(); });
+      .addFunc(TimedFunc::AT_STEP(12.0), [this] { snipeAll(); })
+      .addFunc(TimedFunc::AT_STEP(16.0), [this] { snipeAll(); });
   stater.addState("processing-done").addFunc(TimedFunc::STEP, [this] { doneStep(); });
   stater.go("processing-empty");
 }
@@ -103,7 +104,9 @@ Clock& DaySoaker::boothClock() const { return booth->clock; }
 bool DaySoaker::bound() const { return !boothRef_.expired() && !borderRef_.expired() && booth->engine; }
 
 bool DaySoaker::fullShift() const {
-  const auto node = soaker.getTabNode("SHIFT");
+  // "SHIFT_<day>" for one day, else "SHIFT" for every day.
+  auto node = soaker.getTabNode("SHIFT_" + std::to_string(day().id));
+  if (!node) node = soaker.getTabNode("SHIFT");
   return node && node->params.size() > 1 && node->params[1] == "full";
 }
 
@@ -150,7 +153,7 @@ void DaySoaker::workingEnter() {
   }
   nextActionTime = 1.0;
   SoakDay& record = soaker.dayRecord(day().id);
-  record.visits.push_back(SoakVisit{specId, "", false, std::nullopt});
+  record.visits.push_back(SoakVisit{specId, "", false, std::nullopt, ""});
   visit_ = record.visits.size() - 1;
   if (env.traveler) Soaker::log(env.traveler->getDescription());
   travLog("Invalid facts: " + joined(debugNonInterrogatedFactPaths, ", "));
@@ -341,9 +344,14 @@ void DaySoaker::noteAction(const std::string& action) {
 void DaySoaker::judgeOnce() {
   if (judged_ || !soaker.judge || !visit_) return;
   judged_ = true;
-  const std::string expected = soaker.judge(*booth);
+  SoakJudgement said = soaker.judge(*booth);
+  travLog("Judge: " + (said.action.empty() ? std::string("no stamp") : said.action) +
+          (said.why.empty() ? std::string() : " (" + said.why + ")"));
   SoakDay& record = soaker.dayRecord(day().id);
-  if (*visit_ < record.visits.size()) record.visits[*visit_].expected = expected;
+  if (*visit_ < record.visits.size()) {
+    record.visits[*visit_].expected = std::move(said.action);
+    record.visits[*visit_].why = std::move(said.why);
+  }
 }
 
 // --- the script ------------------------------------------------------------------------
@@ -386,11 +394,15 @@ void DaySoaker::perform(const Node& line) {
 }
 
 void DaySoaker::snipeAll() {
-  if (!bound()) return;
+  if (!bound() || shotFired_) return;
   const auto node = soaker.getTabNode("ATTACK_" + std::to_string(day().id));
   // A day the script names shoots only with "shoot"; any other day does.
   if (node && (node->params.size() < 2 || node->params[1] != "shoot")) return;
-  if (!engine().env->hasPaper("KeyTranq")) return;
-  travLog("Snipe all");
-  border->debugSnipeAll();
+  // As a player: only with the rifle's key on the desk and while the
+  // rifles are out.
+  if (!engine().env->hasPaper("KeyTranq") || !border->get_snipingEnabled()) return;
+  const std::string who = node && node->params.size() > 2 ? lowerAscii(node->params[2]) : "attacker";
+  const bool kill = node && node->params.size() > 3 && lowerAscii(node->params[3]) == "kill";
+  travLog("Snipe: " + who + (kill ? " (rifle)" : " (tranquilliser)"));
+  shotFired_ = border->debugSnipe(who, kill) && who != "attacker";
 }

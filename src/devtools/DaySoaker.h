@@ -56,8 +56,9 @@ class DaySoaker {
   // Points out the next discrepancy not pointed out yet; false when none
   // is left.
   bool interrogateNext();
-  // Shoots at the attackers when the script allows it and the rifle's key
-  // is on the desk.
+  // Shoots when the script allows it, the rifle's key is on the desk and
+  // the rifles are out: at the attackers, or at whom the script's
+  // "ATTACK_<day> shoot <who> <tranq|kill>" names (once).
   void snipeAll();
   // Plays one line of the soak script (its command compared in lower case).
   void perform(const Node& line);
@@ -124,4 +125,6 @@ class DaySoaker {
   // The organisation's note is opened once a day.
   bool noteOpened_ = false;
   bool stopped_ = false;
+  // A shot the script aimed at someone other than the attackers was fired.
+  bool shotFired_ = false;
 };

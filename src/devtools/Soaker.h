@@ -32,6 +32,15 @@ struct SoakVisit {
   // What a judge of the run said should be done ("approved", "denied",
   // "detained", "" for no stamp), when a judge is set.
   std::optional<std::string> expected;
+  // Why the judge said so (the rules it found broken, the papers it read).
+  std::string why;
+};
+
+// A judge's word on the entrant at the window: what should be done
+// ("approved", "denied", "detained", "" for no stamp) and why.
+struct SoakJudgement {
+  std::string action;
+  std::string why;
 };
 
 // One day of a soak run: its visits, the day's own counts, and the night
@@ -138,7 +147,7 @@ class Soaker {
   // Asked at each decision of the day soaker, before any stamp: what
   // should be done with the entrant at the window ("approved", "denied",
   // "detained", "" for no stamp). Kept with the visit; none: not asked.
-  std::function<std::string(booth::Booth& booth)> judge;
+  std::function<SoakJudgement(booth::Booth& booth)> judge;
   // Told each day line as it is complete (after the night) and the
   // ending.
   std::function<void(const SoakDay& day)> whenDayDone;

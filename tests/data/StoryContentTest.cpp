@@ -129,6 +129,13 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     // shift holds, until a bomber comes; none of our entrants is one.
     EXPECT_FALSE(day.hasFeature(Feature::SUICIDE_BOMBER)) << "the shift would never end";
     EXPECT_FALSE(day.bulletin0.empty());
+    // Once the booth has its rifle, an attack day puts the key to its case
+    // on the desk (it lasts a day): without it the rifle stays locked.
+    if (day.hasFeature(Feature::SNIPING) && day.attack != Attack::NONE) {
+      EXPECT_NE(std::find(day.extraPaperIds.begin(), day.extraPaperIds.end(), "KeyTranq"),
+                day.extraPaperIds.end())
+          << "the rifle's key is not on the desk";
+    }
     for (const std::string& id : day.travelerIds) named["traveler"].insert(id);
     if (!day.fill.empty()) named["traveler"].insert(day.fill);
     for (const std::string& rule : day.rules) named["rule"].insert(rule);

@@ -1,14 +1,14 @@
 // soak_check: a soak run of the whole story without a window, judged by
 // the referee. Run from the build folder:
 //
-//   tests/soak_check <soak id> <seed> [stash]
+//   tests/soak_check <soak id> <seed> [stash] [expect <ending id>]
 //
 // plays a new game on the headless app with that soak id and seed ("stash":
 // every snapshot is restored once on the way), prints one line per day and
-// the ending, and exits 0 when an ending was reached with no error, no stuck
-// screen and every day as the referee says: each decision the referee's,
-// and as many citations as decisions that were not. Its saves go to a
-// temporary folder.
+// the ending, and exits 0 when an ending was reached (that ending, with
+// "expect") with no error, no stuck screen and every day as the referee
+// says: each decision the referee's, and as many citations as decisions
+// that were not. Its saves go to a temporary folder.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,13 +29,31 @@
 #include "shell/Game.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: soak_check <soak id> <seed> [stash]\n");
+  const auto usage = [] {
+    std::fprintf(stderr, "usage: soak_check <soak id> <seed> [stash] [expect <ending id>]\n");
     return 2;
-  }
+  };
+  if (argc < 3) return usage();
   const std::string soakId = argv[1];
-  const uint64_t seed = std::strtoull(argv[2], nullptr, 10);
-  const bool stash = argc > 3 && std::string(argv[3]) == "stash";
+  char* seedEnd = nullptr;
+  const uint64_t seed = std::strtoull(argv[2], &seedEnd, 10);
+  if (seedEnd == argv[2] || *seedEnd != '\0') {
+    std::fprintf(stderr, "soak_check: the seed \"%s\" is not a whole number\n", argv[2]);
+    return usage();
+  }
+  bool stash = false;
+  std::string expectedEnding;
+  for (int i = 3; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "stash") {
+      stash = true;
+    } else if (word == "expect" && i + 1 < argc) {
+      expectedEnding = argv[++i];
+    } else {
+      std::fprintf(stderr, "soak_check: unknown word \"%s\"\n", word.c_str());
+      return usage();
+    }
+  }
 
   char pattern[] = "/tmp/checkpoint-soak-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
@@ -100,6 +118,12 @@ int main(int argc, char** argv) {
     ++failures;
   }
   if (result.outcome != SoakHeadless::Outcome::ENDING) ++failures;
+  if (result.outcome == SoakHeadless::Outcome::ENDING && !expectedEnding.empty() &&
+      run->endId.value_or("") != expectedEnding) {
+    std::printf("    EXPECTED the ending %s, not %s\n", expectedEnding.c_str(),
+                run->endId.value_or("none").c_str());
+    ++failures;
+  }
   Soaker::reset();
   game->dispose();
   game.reset();

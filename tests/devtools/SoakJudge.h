@@ -32,15 +32,27 @@ inline std::string actionOf(referee::Decision decision) {
 }
 
 // The referee reads the entrant's documents in the booth (all that were
-// handed over and not given back) and the day's rules.
-inline std::string judge(booth::Booth& booth) {
+// handed over and not given back, and the search photograph) and the day's rules. The why names the
+// rules it found broken, who the entrant is and the papers it read.
+inline SoakJudgement judge(booth::Booth& booth) {
   std::vector<std::string> desk;
   for (const auto& paper : booth.rerivi) {
-    if (paper->def->fromTraveler && paper->deskItem && !paper->deskItem->wasGiven())
-      desk.push_back(paper->idWithIndex);
+    // The search photograph is the booth's, not the entrant's, but it lies
+    // on the desk for the inspector to read like the rest.
+    const bool read = paper->def->fromTraveler || paper->def->id == "Photo";
+    if (read && paper->deskItem && !paper->deskItem->wasGiven()) desk.push_back(paper->idWithIndex);
   }
   const referee::Day day = DayDriver::refereeDayOf(*booth.day);
-  return actionOf(referee::verdict(day, DayDriver::readEntrantOf(*booth.engine, desk)).decision);
+  const referee::Entrant entrant = DayDriver::readEntrantOf(*booth.engine, desk);
+  const referee::Verdict verdict = referee::verdict(day, entrant);
+  std::string why = entrant.nation + ", " + entrant.purpose + "; papers:";
+  for (const auto& [kind, paper] : entrant.papers) why += " " + kind;
+  if (!entrant.weight.empty()) why += "; scale " + entrant.weight;
+  if (!verdict.reasons.empty()) {
+    why += "; broken:";
+    for (const std::string& reason : verdict.reasons) why += " " + reason;
+  }
+  return SoakJudgement{actionOf(verdict.decision), why};
 }
 
 // What is wrong with a played day: each visit whose decision is not the
@@ -56,7 +68,8 @@ inline std::vector<std::string> problems(const SoakDay& day) {
       ++wrong;
       out.push_back("Day " + std::to_string(day.day) + ", " + v.entrant + ": the soak " +
                     (v.action.empty() ? std::string("decided nothing") : v.action) + ", the referee says " +
-                    (v.expected->empty() ? std::string("no stamp") : *v.expected));
+                    (v.expected->empty() ? std::string("no stamp") : *v.expected) +
+                    (v.why.empty() ? std::string() : " (" + v.why + ")"));
     }
   }
   if (day.citations != wrong) {

@@ -187,6 +187,35 @@ TEST_F(DayScreenTest, TheKeyFromTheDeskUnlocksTheRifle) {
   EXPECT_FALSE(key->deskItem->get_visible()) << "the key stays in the lock";
 }
 
+// The commandant hands over his papers, says his piece and walks out on a
+// day the filer keeps passports. An inspector who only listened keeps
+// nothing of his and earns no citation for it.
+TEST_F(DayScreenTest, AVisitorWhoLeavesOfHisOwnAccordTakesHisPapers) {
+  screen::DayScreen& page = startDay(22);
+  DayPlayer player(*game, *app);
+  ASSERT_TRUE(player.until(
+      [&] { return player.state() == "empty" && page.border->stater.isInState("ready-to-call"); }, 60 * 90));
+  // He is the next to come.
+  Day& today = *page.booth->day;
+  const auto boss = std::find(today.travelerIds.begin(), today.travelerIds.end(), "BOSS_MOSTEK");
+  ASSERT_NE(boss, today.travelerIds.end());
+  std::iter_swap(boss, today.travelerIds.begin() + std::max(0, today.numMadeTravelers));
+  player.click(DayPlayer::middleOf(*page.border->outerBoothButton));
+  ASSERT_TRUE(player.until([&] { return player.state() == "working"; }, 60 * 40));
+  const auto traveler = page.booth->engine->env->traveler;
+  ASSERT_TRUE(traveler);
+  ASSERT_EQ(traveler->specId, "BOSS_MOSTEK");
+  ASSERT_TRUE(page.booth->engine->env->hadPaper("Passport")) << "he shows his passport";
+  ASSERT_TRUE(page.booth->day->hasFeature(Feature::FILER));
+  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 60)) << player.state();
+  player.until([] { return false; }, 60);
+  EXPECT_EQ(page.booth->day->get_numCitations(), 0);
+  EXPECT_FALSE(page.booth->engine->justMadeMistake);
+  for (const auto& paper : page.booth->rerivi) {
+    EXPECT_NE(paper->def->id, "FilerEnvelope") << "nothing of his went into the filer";
+  }
+}
+
 // A stored day whose booth does not fit the day built again: the day
 // screen takes both scenes down at once (nothing half-restored is shown),
 // and the game drops the snapshot, keeps it aside and shows the title.

@@ -133,6 +133,9 @@ void BoothEngine::removePaperFromFiler(const std::string& idWithIndex, bool resp
 }
 
 bool BoothEngine::shouldAutoConfiscatePaper(const PaperDef& def) const {
+  // A visitor who comes to talk (the commandant, the friendly guard) is
+  // "approved" by his own leaving, not by a stamp: nothing of his is kept.
+  if (env->traveler && env->traveler->get_isSpecial()) return false;
   return get_givenApproval().isApprovedOrDenied() && hasFeature(Feature::FILER) &&
          def.filerType == FilerType::CANFILER && def.stay == Stay::NONE;
 }

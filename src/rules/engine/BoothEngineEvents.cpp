@@ -123,9 +123,12 @@ void BoothEngine::judgeVisit() {
     const bool hadPassport = env->hadPaper("Passport");
     const bool keptPassport = std::find(confiscatedPaperIds.begin(), confiscatedPaperIds.end(), "Passport") !=
                               confiscatedPaperIds.end();
+    // A visitor who comes to talk is not asked for his passport, whatever
+    // the filer's rule of the day (keeping it is still a mistake).
+    const bool special = traveler && traveler->get_isSpecial();
     if (hasFeature(Feature::FILER)) {
       bool required = false;
-      if (day->confiscationId) {
+      if (day->confiscationId && !special) {
         const auto when = data::Facts::getConfiscationWhen(*day->confiscationId);
         required = when && env->testExpression(*when);
       }

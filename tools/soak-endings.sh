@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Plays the story to each of its endings with the soak tester, judged by
+# the referee (tests/soak_check, see tests/devtools/SoakCheckMain.cpp):
+# one soak id of assets/data/Soak.txt and one seed for each ending, two
+# runs at a time (SOAK_JOBS). Each run must reach its ending with every day
+# as the referee says; "stash" runs restore every snapshot once on the way.
+# Run from the checkout after the release build; prints each run's last
+# lines and exits non-zero when any run failed.
+set -euo pipefail
+cd "$(dirname "$0")/../build"
+
+# soak id, seed, extra words, the ending it must reach
+runs=(
+  "default 1 stash in-debt"
+  "cold 2 stash family-dead"
+  "full 1 - served"
+  "escape 1 - escape"
+  "flee 1 - flee"
+  "tranq-innocent 1 - tranqed-innocent"
+  "tranq-guard 1 - tranqed-guard"
+  "tranq-target 1 - tranqed-target"
+)
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+play() {
+  local id=$1 seed=$2 extra=$3 ending=$4 words=()
+  [ "$extra" = "-" ] || words+=("$extra")
+  if tests/soak_check "$id" "$seed" "${words[@]}" expect "$ending" >"$out/$id.txt" 2>&1; then
+    echo "ok    $id (seed $seed): $ending"
+  else
+    echo "FAIL  $id (seed $seed), expected $ending:"
+    grep -E "DISAGREES|ERROR|EXPECTED|after [0-9]+ frames" "$out/$id.txt" | sed 's/^/      /' || true
+    return 1
+  fi
+}
+export -f play
+export out
+printf '%s\n' "${runs[@]}" | xargs -P "${SOAK_JOBS:-2}" -L 1 bash -c 'play "$@"' _
