@@ -69,11 +69,23 @@ Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
 
 using pixel::floorToInt;
 
+// How a run fades its pixels: each alpha becomes table[alpha] (256 bytes,
+// readable 3 bytes past the end, table[0] == 0), which is
+// min(255, floor(alpha * multiplier)) worked out in doubles when the
+// multiplier is not 0.
+struct Fade {
+  const uint8_t* table = nullptr;
+  double multiplier = 0;
+  uint32_t opaque = 0;  // table[255]
+};
+
 // A colour transform as four channel tables, exactly as
 // ColorTransform::apply computes them.
 struct Lut {
   bool identity = true;
   bool same[4] = {true, true, true, true};  // alpha, red, green, blue
+  double alphaMultiplier = 1;
+  double alphaOffset = 0;
   // Only the tables of channels that change are written, and only those are
   // read: a table never built costs neither the writing nor a place in the
   // cache.
@@ -85,6 +97,8 @@ struct Lut {
   void build(const ColorTransform& ct) {
     identity = ct.isIdentity();
     same[0] = same[1] = same[2] = same[3] = true;
+    alphaMultiplier = ct.alphaMultiplier;
+    alphaOffset = ct.alphaOffset;
     if (identity) return;
     const double m[4] = {ct.alphaMultiplier, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier};
     const double o[4] = {ct.alphaOffset, ct.redOffset, ct.greenOffset, ct.blueOffset};
@@ -102,6 +116,19 @@ struct Lut {
   // The alpha table of a transform that only fades (alpha only, and
   // transparent pixels stay transparent), or null.
   const uint8_t* fadeTable() const { return alphaOnly() && table[0][0] == 0 ? table[0] : nullptr; }
+  // The fade of a transform that only fades: its alpha table, and its
+  // multiplier where the table is nothing but the multiplier (no offset,
+  // a finite multiplier above 0), so that a run can work each alpha out as
+  // the table was made instead of reading the table.
+  Fade fade() const {
+    Fade f;
+    f.table = fadeTable();
+    if (f.table != nullptr) f.opaque = f.table[255];
+    if (f.table != nullptr && alphaOffset == 0 && alphaMultiplier > 0 && alphaMultiplier < 1e300) {
+      f.multiplier = alphaMultiplier;
+    }
+    return f;
+  }
   uint32_t apply(uint32_t p) const {
     const uint32_t a = same[0] ? (p >> 24) : table[0][p >> 24];
     const uint32_t r = same[1] ? ((p >> 16) & 0xFF) : table[1][(p >> 16) & 0xFF];
@@ -214,8 +241,10 @@ void constRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32
 // once, at the first run): the arithmetic comes out the same, lane for
 // lane, so every pixel is as above.
 #define KIT_AVX2 __attribute__((target("avx2")))
+// Small steps of the runs, always inlined into them.
+#define KIT_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-KIT_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i a) {
+KIT_AVX2_INLINE __m256i blend8(__m256i s, __m256i d, __m256i a) {
   const __m256i c255 = _mm256_set1_epi16(255);
   const __m256i c128 = _mm256_set1_epi16(128);
   __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(c255, a)));
@@ -224,14 +253,14 @@ KIT_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i a) {
 }
 
 // Lanes 0 to n - 1 set (0 < n < 8).
-KIT_AVX2 inline __m256i tailMask(int32_t n) {
+KIT_AVX2_INLINE __m256i tailMask(int32_t n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
 // Eight source pixels of a run from step k on: s[k] to s[k + 7] forward,
 // s[-k] down to s[-k - 7] backward (a mirrored run), in the target's order.
 template <bool kBack>
-KIT_AVX2 inline __m256i runLoad8(const uint32_t* s, int32_t k) {
+KIT_AVX2_INLINE __m256i runLoad8(const uint32_t* s, int32_t k) {
   if constexpr (!kBack) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
   } else {
@@ -243,7 +272,7 @@ KIT_AVX2 inline __m256i runLoad8(const uint32_t* s, int32_t k) {
 // The last m (0 < m < 8) source pixels of a run from step k on, the lanes
 // past them 0 (transparent) and never read.
 template <bool kBack>
-KIT_AVX2 inline __m256i runLoadTail(const uint32_t* s, int32_t k, int32_t m) {
+KIT_AVX2_INLINE __m256i runLoadTail(const uint32_t* s, int32_t k, int32_t m) {
   if constexpr (!kBack) {
     return _mm256_maskload_epi32(reinterpret_cast<const int*>(s + k), tailMask(m));
   } else {
@@ -255,7 +284,7 @@ KIT_AVX2 inline __m256i runLoadTail(const uint32_t* s, int32_t k, int32_t m) {
 
 // div255(s * a + d * (255 - a)) in 16-bit lanes, as ((t + 128) * 257) >> 16,
 // which equals it for every t up to 255 * 255.
-KIT_AVX2 inline __m256i mix8(__m256i s16, __m256i d16, __m256i a, __m256i ia) {
+KIT_AVX2_INLINE __m256i mix8(__m256i s16, __m256i d16, __m256i a, __m256i ia) {
   const __m256i t = _mm256_add_epi16(
       _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, ia)), _mm256_set1_epi16(128));
   return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
@@ -264,7 +293,7 @@ KIT_AVX2 inline __m256i mix8(__m256i s16, __m256i d16, __m256i a, __m256i ia) {
 // Eight source pixels, each by its own alpha, over eight opaque ones: the
 // blue and red channels in one set of 16-bit lanes, green (and alpha,
 // thrown away) in another.
-KIT_AVX2 inline __m256i over8(__m256i sv, __m256i dv) {
+KIT_AVX2_INLINE __m256i over8(__m256i sv, __m256i dv) {
   const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
   const __m256i c255 = _mm256_set1_epi16(255);
   // Each pixel's alpha in both of its 16-bit lanes.
@@ -278,61 +307,121 @@ KIT_AVX2 inline __m256i over8(__m256i sv, __m256i dv) {
                          _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
-// Eight pixels with their alphas looked up in `table`; opaqueFaded holds
-// table[255] in the alpha byte of every lane.
-KIT_AVX2 inline __m256i fade8(__m256i sv, const uint8_t* table, __m256i opaqueFaded) {
+// How a run lays its pixels: each by its own alpha, by its alpha's entry
+// in the fade's table, or by its alpha times the fade's multiplier.
+enum RunFade { PLAIN, BY_TABLE, BY_MULTIPLIER };
+
+// Eight pixels' alphas faded as the table was made: floor(a * multiplier)
+// in doubles, at most 255, in the alpha byte of each lane. The double
+// product is the table's own, so every alpha comes out as its entry,
+// without reading the table.
+KIT_AVX2_INLINE __m256i multipliedAlphas8(__m256i sv, __m256d multiplier) {
+  const __m256i a = _mm256_srli_epi32(sv, 24);
+  const __m256d c255 = _mm256_set1_pd(255);
+  const __m256d lo =
+      _mm256_min_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(a)), multiplier), c255);
+  const __m256d hi =
+      _mm256_min_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(a, 1)), multiplier), c255);
+  const __m256i faded =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(lo)), _mm256_cvttpd_epi32(hi), 1);
+  return _mm256_slli_epi32(faded, 24);
+}
+
+// Eight pixels with their alphas faded; opaqueFaded holds the faded alpha
+// of 255 in the alpha byte of every lane.
+template <int kFade>
+KIT_AVX2_INLINE __m256i fade8(__m256i sv, const Fade* fade, __m256d multiplier, __m256i opaqueFaded) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   __m256i fa = opaqueFaded;
   if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphas), alphas)) != -1) {
-    const __m256i looked =
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_srli_epi32(sv, 24), 1);
-    fa = _mm256_slli_epi32(looked, 24);
+    if constexpr (kFade == BY_MULTIPLIER) {
+      fa = multipliedAlphas8(sv, multiplier);
+    } else {
+      const __m256i looked =
+          _mm256_i32gather_epi32(reinterpret_cast<const int*>(fade->table), _mm256_srli_epi32(sv, 24), 1);
+      fa = _mm256_slli_epi32(looked, 24);
+    }
   }
   return _mm256_or_si256(_mm256_andnot_si256(alphas, sv), fa);
 }
 
 // The eight target pixels from d + k on with the run's pixels from step k on
-// laid over them: each by its own alpha, or (a faded run, `table` not null)
-// by its alpha's entry in the table (256 bytes, readable 3 bytes past the
-// end, with table[0] == 0). `write` is false when they stay as they are.
-// Eight opaque pixels of a plain run are copied without reading the target.
-template <bool kBack, bool kFade>
-KIT_AVX2 inline __m256i runGroup8(const uint32_t* d, const uint32_t* s, int32_t k, const uint8_t* table,
-                                  __m256i opaqueFaded, bool& write) {
+// laid over them, each by its own alpha or faded. `write` is false when
+// they stay as they are. Eight opaque pixels of a plain run are copied
+// without reading the target.
+template <bool kBack, int kFade>
+KIT_AVX2_INLINE __m256i runGroup8(const uint32_t* d, const uint32_t* s, int32_t k, const Fade* fade,
+                                  __m256d multiplier, __m256i opaqueFaded, bool& write) {
   const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   __m256i sv = runLoad8<kBack>(s, k);
   const bool opaque = _mm256_testc_si256(sv, alphas);  // every alpha bit set
   write = !_mm256_testz_si256(sv, alphas);             // some alpha bit set
   if (!write) return sv;
-  if constexpr (kFade) {
+  if constexpr (kFade != PLAIN) {
     sv = opaque ? _mm256_or_si256(_mm256_andnot_si256(alphas, sv), opaqueFaded)
-                : fade8(sv, table, opaqueFaded);
+                : fade8<kFade>(sv, fade, multiplier, opaqueFaded);
   } else if (opaque) {
     return sv;
   }
   return over8(sv, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k)));
 }
 
-// A run of n pixels, eight at a time; the last one to seven go through
-// masked loads and stores, the lanes past the run reading as transparent
-// and not written.
-template <bool kBack, bool kFade>
-KIT_AVX2 void layRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table) {
-  const __m256i opaqueFaded =
-      _mm256_set1_epi32(kFade ? static_cast<int>(static_cast<uint32_t>(table[255]) << 24) : 0);
-  int32_t k = 0;
-  for (; k + 8 <= n; k += 8) {
+// The constants of a run, set once for all its rows.
+struct RunConsts {
+  __m256d multiplier;
+  __m256i opaqueFaded;
+};
+
+template <int kFade>
+KIT_AVX2_INLINE RunConsts runConsts(const Fade* fade) {
+  const __m256d multiplier = _mm256_set1_pd(kFade == BY_MULTIPLIER ? fade->multiplier : 0);
+  const uint32_t opaqueAlpha = kFade == PLAIN ? 0 : fade->opaque;
+  return {multiplier, _mm256_set1_epi32(static_cast<int>(opaqueAlpha << 24))};
+}
+
+// A run of n pixels, eight at a time. Of a run of eight or more, the last
+// eight are worked out before any is written and laid last, over the group
+// before them: the pixels in both come out the same from either. Shorter
+// runs go through masked loads and stores, the lanes past the run reading
+// as transparent and not written.
+template <bool kBack, int kFade>
+KIT_AVX2_INLINE void layRunBody(uint32_t* d, const uint32_t* s, int32_t n, const Fade* fade, RunConsts c) {
+  if (n < 8) {
+    const __m256i mask = tailMask(n);
+    __m256i sv = runLoadTail<kBack>(s, 0, n);
+    if constexpr (kFade != PLAIN) sv = fade8<kFade>(sv, fade, c.multiplier, c.opaqueFaded);
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, over8(sv, dv));
+    return;
+  }
+  bool lastWrite = false;
+  const __m256i last = runGroup8<kBack, kFade>(d, s, n - 8, fade, c.multiplier, c.opaqueFaded, lastWrite);
+  for (int32_t k = 0; k + 8 < n; k += 8) {
     bool write = false;
-    const __m256i out = runGroup8<kBack, kFade>(d, s, k, table, opaqueFaded, write);
+    const __m256i out = runGroup8<kBack, kFade>(d, s, k, fade, c.multiplier, c.opaqueFaded, write);
     if (write) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), out);
   }
-  if (k < n) {
-    const __m256i mask = tailMask(n - k);
-    __m256i sv = runLoadTail<kBack>(s, k, n - k);
-    if constexpr (kFade) sv = fade8(sv, table, opaqueFaded);
-    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + k), mask);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + k), mask, over8(sv, dv));
+  if (lastWrite) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), last);
+}
+
+template <bool kBack, int kFade>
+KIT_AVX2 void layRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const Fade* fade) {
+  layRunBody<kBack, kFade>(d, s, n, fade, runConsts<kFade>(fade));
+}
+
+// n opaque pixels copied, forward or mirrored, eight at a time (the last
+// eight over the group before them).
+template <bool kBack>
+KIT_AVX2_INLINE void copyRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
+  if (n < 8) {
+    for (int32_t k = 0; k < n; ++k) d[k] = kBack ? *(s - k) : s[k];
+    return;
   }
+  const __m256i last = runLoad8<kBack>(s, n - 8);
+  for (int32_t k = 0; k + 8 < n; k += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), runLoad8<kBack>(s, k));
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), last);
 }
 
 KIT_AVX2 void constRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, uint32_t a) {
@@ -384,34 +473,139 @@ void fadeRunSse(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const u
   }
 }
 
-// A run of pixels laid forward or mirrored, plain or faded (table not null),
+// A run of pixels laid forward or mirrored, plain or faded (fade not null),
 // chosen once for a whole picture.
-using RunFn = void (*)(uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* table);
+using RunFn = void (*)(uint32_t* d, const uint32_t* s, int32_t n, const Fade* fade);
 
-RunFn pickRun(bool back, bool faded) {
+RunFn pickRun(bool back, const Fade* fade) {
 #if defined(KIT_AVX2_RUNS)
   if (hasAvx2()) {
-    if (faded) return back ? layRunAvx2<true, true> : layRunAvx2<false, true>;
-    return back ? layRunAvx2<true, false> : layRunAvx2<false, false>;
+    if (fade == nullptr) return back ? layRunAvx2<true, PLAIN> : layRunAvx2<false, PLAIN>;
+    if (fade->multiplier != 0)
+      return back ? layRunAvx2<true, BY_MULTIPLIER> : layRunAvx2<false, BY_MULTIPLIER>;
+    return back ? layRunAvx2<true, BY_TABLE> : layRunAvx2<false, BY_TABLE>;
   }
 #endif
-  if (faded) {
+  if (fade != nullptr) {
     return back ? [](uint32_t* d, const uint32_t* s, int32_t n,
-                     const uint8_t* t) { fadeRunSse(d, s, n, -1, t); }
-                : [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t* t) {
-                    fadeRunSse(d, s, n, 1, t);
+                     const Fade* f) { fadeRunSse(d, s, n, -1, f->table); }
+                : [](uint32_t* d, const uint32_t* s, int32_t n, const Fade* f) {
+                    fadeRunSse(d, s, n, 1, f->table);
                   };
   }
-  return back ? [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, -1); }
-              : [](uint32_t* d, const uint32_t* s, int32_t n, const uint8_t*) { overRunSse(d, s, n, 1); };
+  return back ? [](uint32_t* d, const uint32_t* s, int32_t n, const Fade*) { overRunSse(d, s, n, -1); }
+              : [](uint32_t* d, const uint32_t* s, int32_t n, const Fade*) { overRunSse(d, s, n, 1); };
 }
 
 void overRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step = 1) {
-  pickRun(step < 0, false)(d, s, n, nullptr);
+  pickRun(step < 0, nullptr)(d, s, n, nullptr);
 }
 
-void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const uint8_t* table) {
-  pickRun(step < 0, true)(d, s, n, table);
+void fadeRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, const Fade& fade) {
+  pickRun(step < 0, &fade)(d, s, n, &fade);
+}
+
+// n pixels read backwards from s (s, s - 1, ...), copied.
+void reverseCopy(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), load4(s - k, -1));
+#endif
+  for (; k < n; ++k) d[k] = *(s - k);
+}
+
+// Rows of an unscaled picture: row r lays source row srow + r * sstride,
+// from its first pixel that is not transparent to its last (its span,
+// spans[r * spanStep]) within source columns [uLo, uEnd), source column u
+// landing on target column x0 + u (x0 - u mirrored) of target row
+// drow + r * dstride. A plain row that is one opaque run is copied.
+struct Rows {
+  uint32_t* drow = nullptr;
+  ptrdiff_t dstride = 0;
+  const uint32_t* srow = nullptr;
+  ptrdiff_t sstride = 0;
+  const BitmapData::RowSpan* spans = nullptr;
+  ptrdiff_t spanStep = 0;
+  int32_t count = 0;
+  int32_t uLo = 0;
+  int32_t uEnd = 0;
+  int32_t x0 = 0;
+};
+
+// Where row r of the rows lands: its run's target and source pixels and
+// length, or false when it shows nothing.
+template <bool kBack>
+inline bool rowRun(const Rows& p, const BitmapData::RowSpan& span, uint32_t* drow, const uint32_t* srow,
+                   uint32_t*& d, const uint32_t*& s, int32_t& n) {
+  const int32_t a = std::max<int32_t>(span.x0, p.uLo);
+  const int32_t b = std::min<int32_t>(span.x1, p.uEnd);
+  if (a >= b) return false;
+  n = b - a;
+  d = drow + (kBack ? p.x0 - (b - 1) : p.x0 + a);
+  s = srow + (kBack ? b - 1 : a);
+  return true;
+}
+
+using RowsFn = void (*)(const Rows& p, const Fade* fade);
+
+#if defined(KIT_AVX2_RUNS)
+// All the rows in one function: the constants of the runs set once, no
+// call per row.
+template <bool kBack, int kFade>
+KIT_AVX2 void layRowsAvx2(const Rows& p, const Fade* fade) {
+  const RunConsts c = runConsts<kFade>(fade);
+  uint32_t* drow = p.drow;
+  const uint32_t* srow = p.srow;
+  const BitmapData::RowSpan* span = p.spans;
+  for (int32_t r = 0; r < p.count; ++r, drow += p.dstride, srow += p.sstride, span += p.spanStep) {
+    uint32_t* d;
+    const uint32_t* s;
+    int32_t n;
+    if (!rowRun<kBack>(p, *span, drow, srow, d, s, n)) continue;
+    if (kFade == PLAIN && span->solid) {
+      copyRunAvx2<kBack>(d, s, n);
+    } else {
+      layRunBody<kBack, kFade>(d, s, n, fade, c);
+    }
+  }
+}
+#endif
+
+// The rows without AVX2: each row through the SSE2 runs.
+template <bool kBack>
+void layRowsSse(const Rows& p, const Fade* fade) {
+  uint32_t* drow = p.drow;
+  const uint32_t* srow = p.srow;
+  const BitmapData::RowSpan* span = p.spans;
+  for (int32_t r = 0; r < p.count; ++r, drow += p.dstride, srow += p.sstride, span += p.spanStep) {
+    uint32_t* d;
+    const uint32_t* s;
+    int32_t n;
+    if (!rowRun<kBack>(p, *span, drow, srow, d, s, n)) continue;
+    if (fade != nullptr) {
+      fadeRunSse(d, s, n, kBack ? -1 : 1, fade->table);
+    } else if (span->solid) {
+      if constexpr (kBack) {
+        reverseCopy(d, s, n);
+      } else {
+        std::copy(s, s + n, d);
+      }
+    } else {
+      overRunSse(d, s, n, kBack ? -1 : 1);
+    }
+  }
+}
+
+RowsFn pickRows(bool back, const Fade* fade) {
+#if defined(KIT_AVX2_RUNS)
+  if (hasAvx2()) {
+    if (fade == nullptr) return back ? layRowsAvx2<true, PLAIN> : layRowsAvx2<false, PLAIN>;
+    if (fade->multiplier != 0)
+      return back ? layRowsAvx2<true, BY_MULTIPLIER> : layRowsAvx2<false, BY_MULTIPLIER>;
+    return back ? layRowsAvx2<true, BY_TABLE> : layRowsAvx2<false, BY_TABLE>;
+  }
+#endif
+  return back ? layRowsSse<true> : layRowsSse<false>;
 }
 
 void constRun(uint32_t* d, const uint32_t* s, int32_t n, int32_t step, uint32_t a) {
@@ -448,15 +642,6 @@ void colorRun(uint32_t* d, int32_t n, uint32_t color) {
   for (; k < n; ++k) d[k] = pixel::overOpaque(color, d[k]);
 }
 
-// n pixels read backwards from s (s, s - 1, ...), copied.
-void reverseCopy(uint32_t* d, const uint32_t* s, int32_t n) {
-  int32_t k = 0;
-#if defined(__SSE2__)
-  for (; k + 4 <= n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), load4(s - k, -1));
-#endif
-  for (; k < n; ++k) d[k] = *(s - k);
-}
-
 // A row of a turned or scaled picture: source coordinates in 32.32 fixed
 // point, (u, v) at the first pixel and stepped by (du, dv).
 struct Stepped {
@@ -479,14 +664,14 @@ void gatherSteppedScalar(uint32_t* out, int32_t from, int32_t cnt, Stepped p, co
 
 #if defined(KIT_AVX2_RUNS)
 // Steps first to first + 3 of f by d, in 64-bit lanes.
-KIT_AVX2 inline __m256i steps4(int64_t f, int64_t d, int64_t first) {
+KIT_AVX2_INLINE __m256i steps4(int64_t f, int64_t d, int64_t first) {
   return _mm256_setr_epi64x(f + d * first, f + d * (first + 1), f + d * (first + 2), f + d * (first + 3));
 }
 
 // The whole parts (high halves) of two vectors of four 32.32 numbers, as
 // eight in order: those of a in the even words, of b in the odd ones, then
 // sorted.
-KIT_AVX2 inline __m256i wholeParts(__m256i a, __m256i b) {
+KIT_AVX2_INLINE __m256i wholeParts(__m256i a, __m256i b) {
   const __m256i mixed = _mm256_blend_epi32(_mm256_srli_epi64(a, 32), b, 0xAA);
   return _mm256_permutevar8x32_epi32(mixed, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
 }
@@ -657,7 +842,7 @@ void applyLut(const Lut& lut, uint32_t* px, int32_t n) {
 void layGathered(uint32_t* d, uint32_t* buf, int32_t n, const Lut& lut) {
   if (lut.identity) {
     overRun(d, buf, n);
-  } else if (const uint8_t* fade = lut.fadeTable()) {
+  } else if (const Fade fade = lut.fade(); fade.table != nullptr) {
     fadeRun(d, buf, n, 1, fade);
   } else {
     applyLut(lut, buf, n);
@@ -696,41 +881,26 @@ struct UnscaledRows {
   double vOffset = 0;
 };
 
-// One row of layUnscaledRows: srow is the source row, span its pixels that
-// are not transparent.
 template <bool kBack>
-inline void layUnscaledRow(uint32_t* drow, const uint32_t* srow, BitmapData::RowSpan span, int32_t uLo,
-                           int32_t uEnd, int32_t x0, const uint8_t* fade, RunFn run) {
-  const int32_t a = std::max<int32_t>(span.x0, uLo);
-  const int32_t b = std::min<int32_t>(span.x1, uEnd);
-  if (a >= b) return;
-  const int32_t cnt = b - a;
-  uint32_t* d = drow + (kBack ? x0 - (b - 1) : x0 + a);
-  const uint32_t* sp = srow + (kBack ? b - 1 : a);
-  if (fade == nullptr && span.solid) {
-    if constexpr (kBack) {
-      reverseCopy(d, sp, cnt);
-    } else {
-      std::copy(sp, sp + cnt, d);
-    }
-    return;
-  }
-  run(d, sp, cnt, fade);
-}
-
-template <bool kBack>
-void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const uint8_t* fade) {
+void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const Fade* fade) {
   const BitmapData::RowSpan* const spans = img.bd->rowSpans() + img.y;
-  const RunFn run = pickRun(kBack, fade != nullptr);
+  const RowsFn lay = pickRows(kBack, fade);
+  Rows rows;
   // Columns counted from the bitmap's corner, as its spans are.
-  const int32_t uLo = p.uLo + img.x, uEnd = p.uHi + 1 + img.x, x0 = kBack ? p.x0 + img.x : p.x0 - img.x;
+  rows.uLo = p.uLo + img.x;
+  rows.uEnd = p.uHi + 1 + img.x;
+  rows.x0 = kBack ? p.x0 + img.x : p.x0 - img.x;
+  rows.dstride = ctx.w;
   const uint32_t* const src = img.px + static_cast<size_t>(img.y) * img.stride;
   if (!p.rowsEven) {
+    rows.count = 1;
     for (int32_t j = p.j0; j < p.j1; ++j) {
       const int32_t v = floorToInt(p.vScale * (j + 0.5) + p.vOffset);
       if (v < 0 || v >= img.h) continue;
-      layUnscaledRow<kBack>(ctx.px + static_cast<size_t>(j) * ctx.w,
-                            src + static_cast<size_t>(v) * img.stride, spans[v], uLo, uEnd, x0, fade, run);
+      rows.drow = ctx.px + static_cast<size_t>(j) * ctx.w;
+      rows.srow = src + static_cast<size_t>(v) * img.stride;
+      rows.spans = spans + v;
+      lay(rows, fade);
     }
     return;
   }
@@ -738,12 +908,15 @@ void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const ui
   // the picture.
   const int32_t jFirst = std::max(p.j0, p.dv > 0 ? p.j0 - p.v0 : p.j0 + p.v0 - img.h + 1);
   const int32_t jEnd = std::min(p.j1, p.dv > 0 ? p.j0 + img.h - p.v0 : p.j0 + p.v0 + 1);
-  int32_t v = p.v0 + (jFirst - p.j0) * p.dv;
-  uint32_t* drow = ctx.px + static_cast<size_t>(jFirst) * ctx.w;
-  for (int32_t j = jFirst; j < jEnd; ++j, v += p.dv, drow += ctx.w) {
-    layUnscaledRow<kBack>(drow, src + static_cast<size_t>(v) * img.stride, spans[v], uLo, uEnd, x0, fade,
-                          run);
-  }
+  if (jFirst >= jEnd) return;
+  const int32_t v = p.v0 + (jFirst - p.j0) * p.dv;
+  rows.drow = ctx.px + static_cast<size_t>(jFirst) * ctx.w;
+  rows.srow = src + static_cast<ptrdiff_t>(v) * img.stride;
+  rows.sstride = static_cast<ptrdiff_t>(p.dv) * img.stride;
+  rows.spans = spans + v;
+  rows.spanStep = p.dv;
+  rows.count = jEnd - jFirst;
+  lay(rows, fade);
 }
 
 template <int M, bool L>
@@ -769,7 +942,8 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     const int32_t n = area.x1 - area.x0;
     const bool forward = m.a == 1;
     const bool backward = m.a == -1;
-    const uint8_t* const fade = L ? lut.fadeTable() : nullptr;
+    const Fade fading = L ? lut.fade() : Fade();
+    const Fade* const fade = fading.table != nullptr ? &fading : nullptr;
     // Unscaled rows step the source row by one too.
     const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
     const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
@@ -851,7 +1025,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
           uint32_t* d = drow + first + (forward ? a - u0 : u0 - (b - 1));
           const uint32_t* sp = srow + (forward ? a : b - 1);
           if (L) {
-            fadeRun(d, sp, cnt, step, fade);
+            fadeRun(d, sp, cnt, step, *fade);
           } else if (re - rb == 1 && rb->opaque) {
             if (forward) {
               std::copy(sp, sp + cnt, d);

@@ -131,9 +131,15 @@ TEST(RendererRuns, EveryKindOfRunComesOutAsPixelByPixel) {
       {"faded", ColorTransform(1, 1, 1, 0.5)},
       {"faded less", ColorTransform(1, 1, 1, 0.7)},
       {"nearly hidden", ColorTransform(1, 1, 1, 0.02)},
+      {"faded by a product that rounds down", ColorTransform(1, 1, 1, 0.58)},
+      {"faded with an offset", ColorTransform(1, 1, 1, 0.8, 0, 0, 0, -20)},
+      {"made more opaque", ColorTransform(1, 1, 1, 1.7)},
       {"faded and tinted", ColorTransform(0.5, 1, 1, 0.7, 0, 40)},
   };
-  const Rectangle clips[] = {Rectangle(0, 0, 48, 40), Rectangle(9, 2, 21, 35)};
+  // The whole canvas, a window, and windows eight and sixteen pixels wide
+  // (runs of exactly one and two groups).
+  const Rectangle clips[] = {Rectangle(0, 0, 48, 40), Rectangle(9, 2, 21, 35), Rectangle(9, 0, 8, 40),
+                             Rectangle(5, 0, 16, 40)};
   for (const bool wide : {true, false}) {
     Renderer::set_wideRuns(wide);
     for (const Place& place : places) {
@@ -144,7 +150,8 @@ TEST(RendererRuns, EveryKindOfRunComesOutAsPixelByPixel) {
           drawn->draw(*src, &place.m, &look.ct, BlendMode::NORMAL, &clip);
           drawByHand(*want, *src, place.m, look.ct, clip);
           const std::string what = std::string(place.name) + ", " + look.name +
-                                   (clip.width < 48 ? ", clipped" : "") + (wide ? "" : ", SSE2 only");
+                                   (clip.width < 48 ? ", clipped to " + clip.toString() : "") +
+                                   (wide ? "" : ", SSE2 only");
           int wrong = 0;
           for (int j = 0; j < 40 && wrong < 3; ++j)
             for (int i = 0; i < 48 && wrong < 3; ++i)
@@ -154,6 +161,40 @@ TEST(RendererRuns, EveryKindOfRunComesOutAsPixelByPixel) {
                               << drawn->getPixel32(i, j) << ", by hand " << want->getPixel32(i, j);
               }
         }
+      }
+    }
+  }
+}
+
+// Every alpha faded by multipliers whose products land on or just beside
+// whole numbers (0.7 * 90 is 62.99999999999999 in doubles, and fades to
+// 62, while 0.7 * 10 fades to 7): each pixel as the colour transform
+// makes it, whether the run works the alpha out or looks it up.
+TEST(RendererRuns, EveryAlphaFadesAsTheColourTransformMakesIt) {
+  auto src = BitmapData::create(16, 16, true, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      src->setPixel32(x, y,
+                      static_cast<uint32_t>(y * 16 + x) << 24 | static_cast<uint32_t>(x * 16) << 16 |
+                          static_cast<uint32_t>(y * 16) << 8 | 0x5A);
+  const double multipliers[] = {0.5,     0.6,  0.7,   0.8,  0.9,         0.35,        0.575, 0.58, 0.82,
+                                1.0 / 3, 0.99, 0.001, 0.56, 147.0 / 255, 200.0 / 255, 1.5,   2.0,  100};
+  const Matrix places[] = {Matrix(1, 0, 0, 1, 3, 2), Matrix(-1, 0, 0, 1, 40, 20), Matrix(0, 1, -1, 0, 30, 4)};
+  const Rectangle all(0, 0, 48, 40);
+  for (const bool wide : {true, false}) {
+    Renderer::set_wideRuns(wide);
+    for (const double m : multipliers) {
+      for (const Matrix& place : places) {
+        const ColorTransform ct(1, 1, 1, m);
+        const auto drawn = noiseCanvas();
+        const auto want = noiseCanvas();
+        drawn->draw(*src, &place, &ct, BlendMode::NORMAL, &all);
+        drawByHand(*want, *src, place, ct, all);
+        for (int j = 0; j < 40; ++j)
+          for (int i = 0; i < 48; ++i)
+            ASSERT_EQ(drawn->getPixel32(i, j), want->getPixel32(i, j))
+                << "alpha times " << m << " at (" << place.tx << ", " << place.ty << ")"
+                << (wide ? "" : ", SSE2 only") << ": pixel (" << i << ", " << j << ")";
       }
     }
   }
