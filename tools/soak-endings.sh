@@ -19,6 +19,9 @@ runs=(
   "tranq-innocent 1 - tranqed-innocent"
   "tranq-guard 1 - tranqed-guard"
   "tranq-target 1 - tranqed-target"
+  "kill-innocent 1 - killed-innocent"
+  "kill-guard 1 - killed-guard"
+  "kill-target 1 - killed-target"
 )
 
 out=$(mktemp -d)

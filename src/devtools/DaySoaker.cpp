@@ -400,9 +400,9 @@ void DaySoaker::snipeAll() {
   if (node && (node->params.size() < 2 || node->params[1] != "shoot")) return;
   // As a player: only with the rifle's key on the desk and while the
   // rifles are out.
-  if (!engine().env->hasPaper("KeyTranq") || !border->get_snipingEnabled()) return;
   const std::string who = node && node->params.size() > 2 ? lowerAscii(node->params[2]) : "attacker";
   const bool kill = node && node->params.size() > 3 && lowerAscii(node->params[3]) == "kill";
+  if (!engine().env->hasPaper(kill ? "KeyKill" : "KeyTranq") || !border->get_snipingEnabled()) return;
   travLog("Snipe: " + who + (kill ? " (rifle)" : " (tranquilliser)"));
   shotFired_ = border->debugSnipe(who, kill) && who != "attacker";
 }

@@ -131,10 +131,15 @@ TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
     EXPECT_FALSE(day.bulletin0.empty());
     // Once the booth has its rifle, an attack day puts the key to its case
     // on the desk (it lasts a day): without it the rifle stays locked.
+    // From the day of the marked man, the live rifle's key lies beside it.
+    const auto onDesk = [&day](const char* id) {
+      return std::find(day.extraPaperIds.begin(), day.extraPaperIds.end(), id) != day.extraPaperIds.end();
+    };
     if (day.hasFeature(Feature::SNIPING) && day.attack != Attack::NONE) {
-      EXPECT_NE(std::find(day.extraPaperIds.begin(), day.extraPaperIds.end(), "KeyTranq"),
-                day.extraPaperIds.end())
-          << "the rifle's key is not on the desk";
+      EXPECT_TRUE(onDesk("KeyTranq")) << "the tranquilliser's key is not on the desk";
+      if (day.hasFeature(Feature::BORDER_TARGET)) {
+        EXPECT_TRUE(onDesk("KeyKill")) << "the rifle's key is not on the desk";
+      }
     }
     for (const std::string& id : day.travelerIds) named["traveler"].insert(id);
     if (!day.fill.empty()) named["traveler"].insert(day.fill);

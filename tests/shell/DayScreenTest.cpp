@@ -23,7 +23,10 @@
 #include "core/Stater.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
 #include "kit/Keyboard.h"
+#include "kit/Matrix.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedBooth.h"
@@ -33,6 +36,7 @@
 #include "shell/screen/day/DayScreen.h"
 #include "support/DayPlayer.h"
 #include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/UnstashOverlay.h"
 
 namespace {
@@ -58,6 +62,45 @@ class DayScreenTest : public GameTest {
     auto* day = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
     EXPECT_NE(day, nullptr) << game->screens->screenName;
     return *day;
+  }
+
+  // The key of that kind lies still on the desk of that day, and dragged
+  // onto its rifle's lock it opens it (and stays in the lock); with a
+  // sheet name, the day's screen is drawn there first at twice the size.
+  void keyUnlocksItsRifle(int32_t dayNumber, const char* keyId, bool kill, const char* sheet = nullptr) {
+    screen::DayScreen& page = startDay(dayNumber);
+    DayPlayer player(*game, *app);
+    ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
+    booth::Paper* key = nullptr;
+    for (const auto& paper : page.booth->rerivi) {
+      if (paper->def->id == keyId) key = paper.get();
+    }
+    ASSERT_NE(key, nullptr) << keyId << " is not on the desk of day " << dayNumber;
+    ASSERT_TRUE(player.until([&] { return DayPlayer::still(*key); }, 600));
+    if (sheet != nullptr) {
+      auto picture =
+          kit::BitmapData::create(2 * Layout::pixelWidth, 2 * Layout::pixelHeight, false, 0xFF000000u);
+      const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+      picture->draw(page, &twice);
+      kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/") + sheet, picture->encodePng());
+    }
+    ASSERT_TRUE(page.border->set_snipingEnabled(true));
+    page.booth->goBusyWithBorder();
+    border::RifleButton& rifle = kill ? *page.border->killRifleButton : *page.border->tranqRifleButton;
+    ASSERT_TRUE(player.until([&] { return rifle.get_state() == border::RifleState::LOCKED; }, 120));
+    game->step(60);
+    const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
+    const kit::Point from = DayPlayer::middleOf(*key->deskItem);
+    player.drag(from, kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)),
+                12);
+    EXPECT_TRUE(player.until(
+        [&] {
+          return rifle.get_state() == border::RifleState::UNLOCKING ||
+                 rifle.get_state() == border::RifleState::UNLOCKED;
+        },
+        120))
+        << static_cast<int>(rifle.get_state());
+    EXPECT_FALSE(key->deskItem->get_visible()) << "the key stays in the lock";
   }
 };
 
@@ -158,34 +201,6 @@ TEST_F(DayScreenTest, TheBoothHasTheGamesStampTrayAndInspectMode) {
 // rifles, the player drags the key from the desk onto the locked
 // tranquilliser rifle and lets go there; the rifle unlocks and the key
 // stays in its lock.
-TEST_F(DayScreenTest, TheKeyFromTheDeskUnlocksTheRifle) {
-  screen::DayScreen& page = startDay(16);
-  DayPlayer player(*game, *app);
-  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
-  booth::Paper* key = nullptr;
-  for (const auto& paper : page.booth->rerivi) {
-    if (paper->def->id == "KeyTranq") key = paper.get();
-  }
-  ASSERT_NE(key, nullptr);
-  ASSERT_TRUE(player.until([&] { return DayPlayer::still(*key); }, 600));
-  ASSERT_TRUE(page.border->set_snipingEnabled(true));
-  page.booth->goBusyWithBorder();
-  border::RifleButton& rifle = *page.border->tranqRifleButton;
-  ASSERT_TRUE(player.until([&] { return rifle.get_state() == border::RifleState::LOCKED; }, 120));
-  game->step(60);
-  const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
-  const kit::Point from = DayPlayer::middleOf(*key->deskItem);
-  player.drag(from, kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)),
-              12);
-  EXPECT_TRUE(player.until(
-      [&] {
-        return rifle.get_state() == border::RifleState::UNLOCKING ||
-               rifle.get_state() == border::RifleState::UNLOCKED;
-      },
-      120))
-      << static_cast<int>(rifle.get_state());
-  EXPECT_FALSE(key->deskItem->get_visible()) << "the key stays in the lock";
-}
 
 // The commandant hands over his papers, says his piece and walks out on a
 // day the filer keeps passports. An inspector who only listened keeps
@@ -214,6 +229,17 @@ TEST_F(DayScreenTest, AVisitorWhoLeavesOfHisOwnAccordTakesHisPapers) {
   for (const auto& paper : page.booth->rerivi) {
     EXPECT_NE(paper->def->id, "FilerEnvelope") << "nothing of his went into the filer";
   }
+}
+
+// The tranquilliser's key lies on the desk from day 16 and opens its
+// rifle's lock.
+TEST_F(DayScreenTest, TheKeyFromTheDeskUnlocksTheRifle) { keyUnlocksItsRifle(16, "KeyTranq", false); }
+
+// From day 21 the rifle's own key (live rounds) lies beside it and opens
+// the other lock. build/rifle-keys-sheet.png shows that desk with both
+// keys, at twice the size.
+TEST_F(DayScreenTest, TheRiflesOwnKeyLiesBesideItFromTheMarkedMansDay) {
+  keyUnlocksItsRifle(21, "KeyKill", true, "rifle-keys-sheet.png");
 }
 
 // A stored day whose booth does not fit the day built again: the day
