@@ -13,15 +13,15 @@ cd "$(dirname "$0")/../build"
 runs=(
   "default 1 stash in-debt"
   "cold 2 stash family-dead"
-  "full 1 - served"
-  "escape 1 - escape"
+  "full 1 stash served"
+  "escape 1 stash escape"
   "flee 1 - flee"
   "tranq-innocent 1 - tranqed-innocent"
-  "tranq-guard 1 - tranqed-guard"
+  "tranq-guard 1 stash tranqed-guard"
   "tranq-target 1 - tranqed-target"
   "kill-innocent 1 - killed-innocent"
   "kill-guard 1 - killed-guard"
-  "kill-target 1 - killed-target"
+  "kill-target 1 stash killed-target"
 )
 
 out=$(mktemp -d)
