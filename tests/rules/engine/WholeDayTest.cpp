@@ -90,6 +90,7 @@ const Intended kRecurring[] = {
     {"PARCEL_MAN", 20, Decision::APPROVE, false},          // papers in order; the parcel is the danger
     {"REFUGEE_DANICA", 21, Decision::APPROVE, false},      // a Velmoran now
     {"BOSS_MOSTEK", 22, Decision::NONE, false},            // the queue does not end
+    {"MERCHANT_ODILE", 22, Decision::APPROVE, false},      // wine for the commandant's table
     {"DOCTOR_ASZODI", 23, Decision::DENY, false},          // Dastrevians barred for good
     {"JOURNALIST_ROE", 24, Decision::APPROVE, true},       // the last crossing
     {"BOSS_MOSTEK", 25, Decision::NONE, false},            // the count
