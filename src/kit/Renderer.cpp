@@ -919,6 +919,31 @@ void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const Fa
   lay(rows, fade);
 }
 
+// Asks for a picture's pixels ahead of a drawing that reads them out of
+// order: a turned picture's rows run slanted through it, which the
+// processor does not foresee, so each read that misses the cache would wait
+// for its own fetch. Asked for all at once, they come in together. A
+// picture larger than a few hundred kilobytes is left alone (it would not
+// stay in the cache anyway). Always inlined: a function of nothing but
+// prefetches counts as one without effects, and its calls would be dropped.
+__attribute__((always_inline)) inline void prefetchImage(const Image& img) {
+  constexpr size_t kLine = 64;
+  constexpr size_t kMostBytes = 256 * 1024;
+  const size_t rowBytes = static_cast<size_t>(img.w) * sizeof(uint32_t);
+  if (rowBytes * static_cast<size_t>(img.h) > kMostBytes) return;
+  const uint32_t* row = img.px + static_cast<size_t>(img.y) * img.stride + img.x;
+  // Whole rows of the bitmap lie one after the other: one block.
+  const bool block = img.w == img.stride;
+  const int32_t rows = block ? 1 : img.h;
+  const size_t bytes = block ? rowBytes * static_cast<size_t>(img.h) : rowBytes;
+  for (int32_t v = 0; v < rows; ++v, row += img.stride) {
+    const char* line = reinterpret_cast<const char*>(row);
+    const char* const end = line + bytes;
+    for (; line < end; line += kLine) __builtin_prefetch(line, 0, 2);
+    __builtin_prefetch(end - 1, 0, 2);  // the last line, when the row starts inside a line
+  }
+}
+
 template <int M, bool L>
 void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
   const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
@@ -1102,6 +1127,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
   }
   // Any other transform: per row, the span of target pixels whose centres
   // map inside the picture, then each pixel's nearest source pixel.
+  prefetchImage(img);
   for (int32_t j = area.y0; j < area.y1; ++j) {
     const double yc = j + 0.5;
     const double ur = inv.c * yc + inv.tx;
