@@ -33,7 +33,7 @@ void write(const std::string& text) {
 
 }  // namespace
 
-Trace::Value::Value(double value) : text_(Num::formatFloat(value)) {}
+Trace::Value::Value(double value) : TextValue(Num::formatFloat(value)) {}
 
 void Trace::userError(const Value& value) {
   if (!enabled) return;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "core/TextValue.h"
 
 // The game's logger. The levels log, info, warn, error and verbose print
 // nothing: they take any values and never format them, so passing pieces
@@ -17,24 +16,13 @@
 class Trace {
  public:
   // A value printed by userError, callstack and customPrint: a text, a
-  // number or a missing value ("null").
-  class Value {
+  // number (a fraction too) or a missing value ("null"), or a switch
+  // ("true", "false").
+  class Value : public TextValue {
    public:
-    Value(std::string_view text) : text_(text) {}
-    Value(const std::string& text) : text_(text) {}
-    Value(const char* text) : text_(text != nullptr ? text : "null") {}
-    Value(std::nullptr_t) : text_("null") {}
-    Value(const std::optional<std::string>& text) : text_(text ? *text : "null") {}
-    Value(bool value) : text_(value ? "true" : "false") {}
-    Value(int32_t value) : text_(std::to_string(value)) {}
-    Value(int64_t value) : text_(std::to_string(value)) {}
-    Value(uint32_t value) : text_(std::to_string(value)) {}
-    Value(uint64_t value) : text_(std::to_string(value)) {}
+    using TextValue::TextValue;
+    Value(bool value) : TextValue(value ? "true" : "false") {}
     Value(double value);
-    const std::string& text() const { return text_; }
-
-   private:
-    std::string text_;
   };
 
   // Gives the current call stack, one description per frame, innermost

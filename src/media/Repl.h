@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "core/TextValue.h"
 
 // A user-interface text with replacement tokens: "$0", "$1", "$2" for the
 // values given in order, or "$" followed by a key for values given by name
@@ -14,23 +14,8 @@
 class Repl {
  public:
   // One value put into a text: a text as it is, a whole number in decimal,
-  // a missing text as "null".
-  class Value {
-   public:
-    Value(std::string_view text) : text_(text) {}
-    Value(const std::string& text) : text_(text) {}
-    Value(const char* text) : text_(text != nullptr ? text : "null") {}
-    Value(std::nullptr_t) : text_("null") {}
-    Value(const std::optional<std::string>& text) : text_(text ? *text : "null") {}
-    Value(int32_t value) : text_(std::to_string(value)) {}
-    Value(int64_t value) : text_(std::to_string(value)) {}
-    Value(uint32_t value) : text_(std::to_string(value)) {}
-    Value(uint64_t value) : text_(std::to_string(value)) {}
-    const std::string& text() const { return text_; }
-
-   private:
-    std::string text_;
-  };
+  // a missing text as "null"; a bool does not compile.
+  using Value = TextValue;
   // Values by key: each "$" + key is replaced by the key's value.
   using Map = std::map<std::string, Value, std::less<>>;
   // Values by position: "$" + position (from 0) is replaced by the value.

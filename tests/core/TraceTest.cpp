@@ -2,12 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/Trace.h"
 
 namespace {
 
 struct TraceTest : ::testing::Test {};
+
+// The logger's values take what a text value takes, and switches and
+// fractions too.
+static_assert(std::is_constructible_v<Trace::Value, bool>);
+static_assert(std::is_constructible_v<Trace::Value, double>);
 
 // A value without any text form: the silent levels take it because they
 // never format what they are given.

@@ -3,12 +3,19 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "media/Lang.h"
 #include "media/Repl.h"
 
 namespace {
+
+// A switch or a fraction has no text of its own in a text: neither
+// compiles as a value, so neither can slip in as "1" or a rounded number.
+static_assert(!std::is_constructible_v<Repl::Value, bool>);
+static_assert(!std::is_constructible_v<std::optional<Repl::Value>, bool>);
+static_assert(!std::is_constructible_v<Repl::Value, double>);
 
 class LangTest : public ::testing::Test {
  protected:
