@@ -31,27 +31,6 @@ struct DisplayObject::Extent {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::set_scaleX(double v) {
-  orientation_.scaleX = v;
-  orientation_.writeTo(matrix_);
-}
-
-void DisplayObject::set_scaleY(double v) {
-  orientation_.scaleY = v;
-  orientation_.writeTo(matrix_);
-}
-
-void DisplayObject::set_rotation(double degrees) {
-  if (orientation_.setRotation(degrees)) orientation_.writeTo(matrix_);
-}
-
-void DisplayObject::set_alpha(double v) { alpha_ = clampAlpha(v); }
-
-void DisplayObject::set_matrix(const Matrix& m) {
-  matrix_ = m;
-  orientation_.readFrom(m);
-}
-
 Stage* DisplayObject::get_stage() const {
   DisplayObject* r = get_root();
   return r->kind_ == DisplayKind::STAGE ? static_cast<Stage*>(r) : nullptr;

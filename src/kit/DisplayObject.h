@@ -9,7 +9,7 @@
 #include "kit/ColorTransform.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Matrix.h"
-#include "kit/Orientation.h"
+#include "kit/Placed.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 
@@ -32,7 +32,9 @@ enum class HitMode : uint8_t { SHAPE, MOUSE };
 // coordinates into its parent's: first the scroll rectangle's offset,
 // then scale, rotation (degrees) and position. A parent holds its
 // children; a child points back without owning.
-class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public EventDispatcher,
+                      public std::enable_shared_from_this<DisplayObject>,
+                      public Placed {
  public:
   ~DisplayObject() override;
 
@@ -42,25 +44,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const std::string& get_name() const { return name_; }
   void set_name(const std::string& name) { name_ = name; }
 
-  double get_x() const { return matrix_.tx; }
-  void set_x(double v) { matrix_.tx = v; }
-  double get_y() const { return matrix_.ty; }
-  void set_y(double v) { matrix_.ty = v; }
-  double get_scaleX() const { return orientation_.scaleX; }
-  void set_scaleX(double v);
-  double get_scaleY() const { return orientation_.scaleY; }
-  void set_scaleY(double v);
-  // Degrees, kept in -180 ... 180.
-  double get_rotation() const { return orientation_.rotation; }
-  void set_rotation(double degrees);
-  // Kept in 0 ... 1.
-  double get_alpha() const { return alpha_; }
-  void set_alpha(double v);
-  bool get_visible() const { return visible_; }
-  void set_visible(bool v) { visible_ = v; }
-  // The transform.matrix: position, scale and rotation together.
-  const Matrix& get_matrix() const { return matrix_; }
-  void set_matrix(const Matrix& m);
+  // Its position, scale, rotation, alpha, visibility and matrix: Placed.
+
   // The transform.colorTransform; the alpha property multiplies it.
   const ColorTransform& get_colorTransform() const { return colorTransform_; }
   void set_colorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
@@ -153,10 +138,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   DisplayKind kind_;
   std::string name_;
-  Matrix matrix_;
-  Orientation orientation_;
-  double alpha_ = 1;
-  bool visible_ = true;
   bool mouseEnabled_ = true;
   bool doubleClickEnabled_ = false;
   bool cacheAsBitmap_ = false;

@@ -21,27 +21,6 @@ Tile::Tile(bool container) : container_(container) {}
 
 Tile::~Tile() = default;
 
-void Tile::set_scaleX(double v) {
-  orientation_.scaleX = v;
-  orientation_.writeTo(matrix_);
-}
-
-void Tile::set_scaleY(double v) {
-  orientation_.scaleY = v;
-  orientation_.writeTo(matrix_);
-}
-
-void Tile::set_rotation(double degrees) {
-  if (orientation_.setRotation(degrees)) orientation_.writeTo(matrix_);
-}
-
-void Tile::set_alpha(double v) { alpha_ = clampAlpha(v); }
-
-void Tile::set_matrix(const Matrix& m) {
-  matrix_ = m;
-  orientation_.readFrom(m);
-}
-
 Matrix Tile::getFullMatrix() const {
   Matrix m(1, 0, 0, 1, -originX_, -originY_);
   m.concat(matrix_);

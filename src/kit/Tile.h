@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kit/Matrix.h"
-#include "kit/Orientation.h"
+#include "kit/Placed.h"
 
 namespace kit {
 
@@ -15,7 +15,7 @@ class Tileset;
 // point of the rectangle drawn at (x, y); scaling (a horizontal scale of
 // -1 mirrors) and rotation (degrees) turn about it. A tile without its
 // own tileset uses its map's.
-class Tile {
+class Tile : public Placed {
  public:
   explicit Tile(int32_t id = 0, double x = 0, double y = 0, double scaleX = 1, double scaleY = 1,
                 double rotation = 0, double originX = 0, double originY = 0);
@@ -27,26 +27,10 @@ class Tile {
 
   int32_t get_id() const { return id_; }
   void set_id(int32_t v) { id_ = v; }
-  double get_x() const { return matrix_.tx; }
-  void set_x(double v) { matrix_.tx = v; }
-  double get_y() const { return matrix_.ty; }
-  void set_y(double v) { matrix_.ty = v; }
-  double get_scaleX() const { return orientation_.scaleX; }
-  void set_scaleX(double v);
-  double get_scaleY() const { return orientation_.scaleY; }
-  void set_scaleY(double v);
-  double get_rotation() const { return orientation_.rotation; }
-  void set_rotation(double degrees);
-  double get_alpha() const { return alpha_; }
-  void set_alpha(double v);
-  bool get_visible() const { return visible_; }
-  void set_visible(bool v) { visible_ = v; }
   double get_originX() const { return originX_; }
   void set_originX(double v) { originX_ = v; }
   double get_originY() const { return originY_; }
   void set_originY(double v) { originY_ = v; }
-  const Matrix& get_matrix() const { return matrix_; }
-  void set_matrix(const Matrix& m);
   const std::shared_ptr<Tileset>& get_tileset() const { return tileset_; }
   void set_tileset(std::shared_ptr<Tileset> t) { tileset_ = std::move(t); }
   TileContainer* get_parent() const { return parent_; }
@@ -63,10 +47,6 @@ class Tile {
 
   bool container_ = false;
   int32_t id_ = 0;
-  Matrix matrix_;
-  Orientation orientation_;
-  double alpha_ = 1;
-  bool visible_ = true;
   double originX_ = 0;
   double originY_ = 0;
   std::shared_ptr<Tileset> tileset_;

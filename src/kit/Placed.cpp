@@ -1,4 +1,4 @@
-#include "kit/Orientation.h"
+#include "kit/Placed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +52,28 @@ void Orientation::readFrom(const Matrix& m) {
   }
 }
 
-double clampAlpha(double v) {
+void Placed::set_scaleX(double v) {
+  orientation_.scaleX = v;
+  orientation_.writeTo(matrix_);
+}
+
+void Placed::set_scaleY(double v) {
+  orientation_.scaleY = v;
+  orientation_.writeTo(matrix_);
+}
+
+void Placed::set_rotation(double degrees) {
+  if (orientation_.setRotation(degrees)) orientation_.writeTo(matrix_);
+}
+
+void Placed::set_alpha(double v) {
   if (!(v > 0)) v = 0;  // NaN too
-  return std::min(v, 1.0);
+  alpha_ = std::min(v, 1.0);
+}
+
+void Placed::set_matrix(const Matrix& m) {
+  matrix_ = m;
+  orientation_.readFrom(m);
 }
 
 }  // namespace kit
