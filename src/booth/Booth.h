@@ -94,7 +94,8 @@ class TravelerSprite;
 // desk items' callbacks, stamps, buttons, shutter switch, inspect
 // overlay), BoothHazards.cpp (time bomb, poison, screws, wires, custom
 // links, debug hooks), BoothInput.cpp (mouse and keys), BoothStash.cpp
-// (snapshot).
+// (snapshot), BoothParts.cpp (the game's own stamp tray and inspect
+// overlay, realParts).
 class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, public IDisposableAuto {
  public:
   // What a test (or a later screen) may put in place of the booth's own
@@ -210,6 +211,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void engine_onWantShutterOpenOrClosed(bool open);
   void engine_onWantLeaveEarly();
   void engine_onWantResist();
+  // With the custom links (BoothHazards.cpp).
   void engine_onWantCustomAction(const std::string& action);
   void engine_onActionEnabledOrDisabled(EngineAction action, bool enabled);
   void engine_onWantEnd(const std::string& endId);

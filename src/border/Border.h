@@ -278,6 +278,7 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   void checkForAttack();
   void buildAttackStates();
   void revealTruckWreck();
+
   void startDay();
   void endDay();
   // Runs f after `seconds` of game time, unless the scene is gone by then.
@@ -289,7 +290,7 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   void showSpeech(ui::SpeechBubble& bubble, const std::string& textId, std::optional<double> x,
                   std::optional<double> y);
 
-  // The path a walker hit by a shot takes: bikes blow up.
+  // The path a walker hit by a shot takes: bikes blow up (BorderSniping.cpp).
   void hitBy(Person& person, const RifleButton& rifle);
 
   bool trafficEnabled_ = false;

@@ -56,6 +56,9 @@ enum class FriendlyGuard : int32_t {
 // Building a day changes nothing outside it: the game calls enter() when
 // the player actually starts the day (not when a day is built to look at
 // or to be rebuilt for a resumed snapshot).
+//
+// Files: Day.cpp (everything but the snapshot), DayStash.cpp (the
+// snapshot: makeStash, restoreFromStash).
 class Day {
  public:
   // The story's day 1 is 23 November 1982; an endless day 1 is 1 January

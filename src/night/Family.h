@@ -47,6 +47,10 @@ namespace night {
 // themselves (an undefined fixed event, a bad budget item or condition)
 // still stop the night with the reader's text, as the content test catches
 // them first.
+//
+// Files: Family.cpp (the members, the budget, the events, the summary and
+// its repairs), FamilySteps.cpp (the night meaning of a night event's
+// steps), FamilyMessages.cpp (the report sentences about members).
 class Family {
  public:
   using Members = std::vector<std::shared_ptr<FamilyMember>>;
@@ -76,8 +80,8 @@ class Family {
   // alive. Runs once: a second call does nothing.
   void applyBudget();
 
-  // Applies one step of a night event with its night meaning (see the
-  // .cpp), then the steps of a condition that held.
+  // Applies one step of a night event with its night meaning (see
+  // FamilySteps.cpp), then the steps of a condition that held.
   void applyOp(const booth::OpPtr& op);
   void applyEvent(const Event& event);
   // Throws "Night event not found: " + id for an undefined event.

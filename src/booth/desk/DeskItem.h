@@ -68,6 +68,10 @@ struct Imprint {
 // Motion runs in fixed steps of 1/60 s whatever the frame rate: a frame's
 // time is gathered and spent in whole steps (at most six a frame), and
 // every speed given "per frame" is per step.
+//
+// Files: DeskItem.cpp (pictures, layers, placement, clipping, hit tests,
+// imprints, the filer's slots, the snapshot), DeskItemMotion.cpp (dragging
+// and the drop zones, the per-step update, the reveals and the hides).
 class DeskItem : public kit::Sprite {
  public:
   // Seconds of a printing reveal, and the wait before a bottom print.

@@ -136,6 +136,7 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
                               bool verticalFirst);
   double get_diagramT() const { return diagramT_; }
   double set_diagramT(double t);
+
   double get_surroundT() const { return surroundT_; }
   double set_surroundT(double t);
 

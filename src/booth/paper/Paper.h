@@ -44,6 +44,10 @@ class PageMask;
 // The booth makes one per document the visit engine adds, binds
 // whenUnhandledLinkClicked and its desk item's booth callbacks, and drops
 // it when the engine removes the document. Not copyable.
+//
+// Files: Paper.cpp (pages, links, marks' facts, the wall place),
+// PaperPage.cpp (drawing a page and its marks), PaperInspect.cpp (what
+// inspect mode and the stamps ask of it).
 class Paper {
  public:
   // A link that the document leaves to the booth: the document, the link
