@@ -83,11 +83,19 @@ void TestScenarios::run(const std::string& id) {
   } catch (const XmlAccess::Error& e) {
     throw testScenariosTable().source->error(e);
   }
-  if (const auto day = XmlAccess::optAtt(scenario, "day")) jumps->skipToDay(Num::parseInt(*day), false);
-  if (const auto night = XmlAccess::optAtt(scenario, "night")) {
+  std::optional<int32_t> dayNumber;
+  if (const auto day = XmlAccess::optAtt(scenario, "day")) dayNumber = Num::parseInt(*day);
+  const auto night = XmlAccess::optAtt(scenario, "night");
+  const auto traveler = XmlAccess::optAtt(scenario, "traveler");
+  // An entrant is played on the scenario's own day ("Day 5: Kesto's
+  // bribe"), not on the first day that lists him.
+  if (night) {
+    if (dayNumber) jumps->skipToDay(*dayNumber, false);
     jumps->skipToNight(Num::parseInt(*night));
-  } else if (const auto traveler = XmlAccess::optAtt(scenario, "traveler")) {
-    jumps->testTraveler(*traveler, false);
+  } else if (traveler) {
+    jumps->testTraveler(*traveler, false, dayNumber);
+  } else if (dayNumber) {
+    jumps->skipToDay(*dayNumber, false);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ class ScenarioJumps {
   // stay as they are.
   virtual void skipToDay(int32_t day, bool reloadSave) = 0;
   virtual void skipToNight(int32_t day) = 0;
-  // Plays the entrant alone; with `clearGameState` false the game state is
-  // not cleared again.
-  virtual void testTraveler(const std::string& travelerId, bool clearGameState) = 0;
+  // Plays the entrant alone, on that day when one is given (else on the
+  // first day that lists the entrant); with `clearGameState` false the
+  // game state is not cleared again.
+  virtual void testTraveler(const std::string& travelerId, bool clearGameState,
+                            std::optional<int32_t> onDay) = 0;
 };
 
 // The test scenarios "assets/data/TestScenarios.xml", a development aid:

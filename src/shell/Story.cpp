@@ -108,10 +108,11 @@ void Story::skipToNight(int32_t dayNumber) {
   game_.fadeToScreen("night");
 }
 
-void Story::testTraveler(const std::string& travelerId, bool clear) {
+void Story::testTraveler(const std::string& travelerId, bool clear, std::optional<int32_t> onDay) {
   GameState& state = *GameState::instance;
   if (clear) state.clear();
-  const int32_t n = data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
+  const int32_t n =
+      onDay ? *onDay : data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
   state.set_dayId(n);
   game_.day = data::Days::getDay(n);
   if (!game_.day) {
@@ -136,8 +137,9 @@ class StoryJumps : public data::ScenarioJumps {
   explicit StoryJumps(Story& story) : story_(story) {}
   void skipToDay(int32_t day, bool reloadSave) override { story_.skipToDay(day, reloadSave); }
   void skipToNight(int32_t day) override { story_.skipToNight(day); }
-  void testTraveler(const std::string& travelerId, bool clearGameState) override {
-    story_.testTraveler(travelerId, clearGameState);
+  void testTraveler(const std::string& travelerId, bool clearGameState,
+                    std::optional<int32_t> onDay) override {
+    story_.testTraveler(travelerId, clearGameState, onDay);
   }
 
  private:

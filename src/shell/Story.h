@@ -42,10 +42,12 @@ class Story {
   // the night.
   void skipToDay(int32_t dayNumber, bool reload = true);
   void skipToNight(int32_t dayNumber);
-  // Development: plays one entrant by id on the first day that lists it
-  // (day 100 when none does) as the day's only entrant ("TIME_BOMBER"
-  // comes with "PRISON_GUARD_BOMB"); with clear, from an empty game state.
-  void testTraveler(const std::string& travelerId, bool clear = false);
+  // Development: plays one entrant by id as the day's only entrant
+  // ("TIME_BOMBER" comes with "PRISON_GUARD_BOMB"), on that day, else on
+  // the first day that lists the entrant (day 100 when none does); with
+  // clear, from an empty game state.
+  void testTraveler(const std::string& travelerId, bool clear = false,
+                    std::optional<int32_t> onDay = std::nullopt);
 
   // Before a screen is built: the title forgets the day and the ending; the
   // day, night and news screens get the day (made from "Game/Day" when

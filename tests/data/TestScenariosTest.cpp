@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ class RecordedJumps : public ScenarioJumps {
     calls.push_back("day " + std::to_string(day) + (reloadSave ? " reload" : "") + factsNow());
   }
   void skipToNight(int32_t day) override { calls.push_back("night " + std::to_string(day)); }
-  void testTraveler(const std::string& id, bool clearGameState) override {
-    calls.push_back("traveler " + id + (clearGameState ? " clear" : ""));
+  void testTraveler(const std::string& id, bool clearGameState, std::optional<int32_t> onDay) override {
+    calls.push_back("traveler " + id + (clearGameState ? " clear" : "") +
+                    (onDay ? " on day " + std::to_string(*onDay) : std::string()));
   }
   Strings calls;
 
@@ -65,8 +67,9 @@ TEST_F(TestScenariosTest, ScenariosSetFactsThenJump) {
   EXPECT_EQ(facts().getValueText("Game/Extra"), "1");
   TestScenarios::run("day and traveler");
   TestScenarios::run("traveler");
-  EXPECT_EQ(jumps->calls, (Strings{"day 6 with 4 facts", "night 6", "day 3 with 1 facts", "traveler KESTO",
-                                   "traveler ROE"}));
+  // An entrant is played on the scenario's day, when it names one.
+  EXPECT_EQ(jumps->calls,
+            (Strings{"day 6 with 4 facts", "night 6", "traveler KESTO on day 3", "traveler ROE"}));
 }
 
 TEST_F(TestScenariosTest, AnUnknownIdChangesNothing) {

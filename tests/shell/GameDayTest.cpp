@@ -218,6 +218,13 @@ TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
   game->step(90);
   EXPECT_EQ(game->screens->screenName, "day");
 
+  // On a day of its own when one is given (Roe comes again on day 7).
+  game->story->testTraveler("JOURNALIST_ROE", false, 7);
+  EXPECT_EQ(dayFact(), 7);
+  EXPECT_EQ(game->day->id, 7);
+  EXPECT_EQ(game->day->travelerIds, (Strings{"JOURNALIST_ROE"}));
+  game->step(90);
+
   // Our table with the bomber on day 2.
   std::string table = kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Days.csv");
   const std::string day2 = "\",JOURNALIST_ROE,";
