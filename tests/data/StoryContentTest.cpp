@@ -29,6 +29,8 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
+#include "papers/Mark.h"
+#include "papers/Page.h"
 #include "papers/PaperDef.h"
 #include "support/GamePack.h"
 
@@ -268,6 +270,31 @@ TEST_F(StoryContentTest, EveryMorningsNewspaperFitsThePage) {
     }
   }
   Random::reset();
+}
+
+// The rule book shows every rule of every day: each "$Rule<n>" of the
+// day has a line on a page the book opens that day (a page holds six, so
+// a long day's rules go on over a second page).
+TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
+  const auto book = PaperDefs::find("Rules");
+  ASSERT_TRUE(book);
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    const DayColumn day = Days::getColumn(n);
+    std::string rulesText;
+    for (const std::string& rule : day.rules) rulesText += rule + ";";
+    const std::string mask = "-" + Facts::getRulebookPageMask(rulesText, day.confiscationId);
+    std::set<std::string> shown;
+    for (const auto& page : book->pages) {
+      if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+      for (const auto& mark : page->marks) {
+        if (mark->text) shown.insert(*mark->text);
+      }
+    }
+    for (size_t i = 0; i < day.rules.size(); ++i) {
+      EXPECT_EQ(shown.count("$Rule" + std::to_string(i)), 1u)
+          << "day " << n << ": the rule book has no line for " << day.rules[i] << " (its rule " << i << ")";
+    }
+  }
 }
 
 // No rule id is part of another: the game finds a rule in the day's rules
