@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "kit/PixelMath.h"
+#include "kit/PixelRect.h"
 #include "kit/Renderer.h"
 
 namespace {
@@ -64,17 +65,10 @@ namespace kit {
 
 namespace {
 
-// An integer rectangle [x0, x1) x [y0, y1).
-struct Span {
-  int64_t x0 = 0;
-  int64_t y0 = 0;
-  int64_t x1 = 0;
-  int64_t y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-Span toSpan(const Rectangle& r) {
-  Span s;
+// The pixels of a rectangle: its coordinates and size as bitmap operations
+// read them (truncated), an empty size for a negative one.
+PixelRect pixelRectOf(const Rectangle& r) {
+  PixelRect s;
   s.x0 = pixel::toInt(r.x);
   s.y0 = pixel::toInt(r.y);
   s.x1 = s.x0 + std::max<int64_t>(0, pixel::toInt(r.width));
@@ -82,13 +76,8 @@ Span toSpan(const Rectangle& r) {
   return s;
 }
 
-Span clip(Span s, int64_t w, int64_t h) {
-  s.x0 = std::max<int64_t>(s.x0, 0);
-  s.y0 = std::max<int64_t>(s.y0, 0);
-  s.x1 = std::min<int64_t>(s.x1, w);
-  s.y1 = std::min<int64_t>(s.y1, h);
-  return s;
-}
+// The part of s inside a w x h picture.
+PixelRect clip(const PixelRect& s, int64_t w, int64_t h) { return s.intersect({0, 0, w, h}); }
 
 std::string sizeText(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
@@ -287,7 +276,7 @@ void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
 }
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
-  const Span s = clip(toSpan(rect), width_, height_);
+  const PixelRect s = clip(pixelRectOf(rect), width_, height_);
   if (s.empty()) return;
   pixel::fill(pixels_.data(), width_, s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0, fix(argb));
   ++version_;
@@ -314,12 +303,13 @@ void BitmapData::dispose() {
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmapData, const Point* alphaPoint, bool mergeAlpha) {
   if (disposed_) return;
-  const Span src = toSpan(sourceRect);
+  const PixelRect src = pixelRectOf(sourceRect);
   if (src.empty()) return;
   const int64_t dx = pixel::toInt(destPoint.x);
   const int64_t dy = pixel::toInt(destPoint.y);
   // The destination area, cut to this picture.
-  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  const PixelRect dst =
+      clip(PixelRect{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
   if (dst.empty()) return;
   std::vector<uint32_t> keep;
   const uint32_t* sp = sourceWords(source, *this, keep);
@@ -360,12 +350,13 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
   const uint32_t from = channelShift(sourceChannel);
   const uint32_t to = channelShift(destChannel);
   if (disposed_) return;
-  const Span src = clip(toSpan(sourceRect), source.get_width(), source.get_height());
+  const PixelRect src = clip(pixelRectOf(sourceRect), source.get_width(), source.get_height());
   if (src.empty()) return;
   // Where the source rectangle, cut to the source, lands in this picture.
   const int64_t dx = pixel::toInt(destPoint.x) + (src.x0 - pixel::toInt(sourceRect.x));
   const int64_t dy = pixel::toInt(destPoint.y) + (src.y0 - pixel::toInt(sourceRect.y));
-  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  const PixelRect dst =
+      clip(PixelRect{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
   if (dst.empty()) return;
   if (to == 24 && !transparent_) return;
   std::vector<uint32_t> keep;
@@ -403,11 +394,12 @@ uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& source
     throw std::runtime_error("Invalid threshold operation: \"" + operation + "\"");
   }
   if (disposed_) return 0;
-  const Span src = clip(toSpan(sourceRect), source.get_width(), source.get_height());
+  const PixelRect src = clip(pixelRectOf(sourceRect), source.get_width(), source.get_height());
   if (src.empty()) return 0;
   const int64_t dx = pixel::toInt(destPoint.x) + (src.x0 - pixel::toInt(sourceRect.x));
   const int64_t dy = pixel::toInt(destPoint.y) + (src.y0 - pixel::toInt(sourceRect.y));
-  const Span dst = clip(Span{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
+  const PixelRect dst =
+      clip(PixelRect{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
   if (dst.empty()) return 0;
   std::vector<uint32_t> keep;
   const uint32_t* sp = sourceWords(source, *this, keep);
@@ -455,7 +447,7 @@ uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& source
 }
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
-  const Span s = clip(toSpan(rect), width_, height_);
+  const PixelRect s = clip(pixelRectOf(rect), width_, height_);
   if (s.empty() || transform.isIdentity()) return;
   for (int64_t y = s.y0; y < s.y1; ++y) {
     uint32_t* row = pixels_.data() + y * width_;
@@ -477,7 +469,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
 }
 
 std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
-  const Span s = clip(toSpan(rect), width_, height_);
+  const PixelRect s = clip(pixelRectOf(rect), width_, height_);
   std::vector<uint32_t> out;
   if (s.empty()) return out;
   out.reserve(static_cast<size_t>((s.x1 - s.x0) * (s.y1 - s.y0)));
@@ -489,7 +481,7 @@ std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
 }
 
 void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& values) {
-  const Span s = clip(toSpan(rect), width_, height_);
+  const PixelRect s = clip(pixelRectOf(rect), width_, height_);
   if (s.empty()) return;
   const size_t need = static_cast<size_t>((s.x1 - s.x0) * (s.y1 - s.y0));
   if (values.size() < need) {

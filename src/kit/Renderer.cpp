@@ -12,6 +12,7 @@
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Graphics.h"
 #include "kit/PixelMath.h"
+#include "kit/PixelRect.h"
 #include "kit/Tilemap.h"
 
 #if defined(__SSE2__)
@@ -26,15 +27,6 @@ namespace kit {
 
 namespace {
 
-// Target pixels [x0, x1) x [y0, y1).
-struct Clip {
-  int32_t x0 = 0;
-  int32_t y0 = 0;
-  int32_t x1 = 0;
-  int32_t y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
 int32_t toPixel(double v) {
   if (!(v == v)) return 0;
   if (v < -1e9) return -1000000000;
@@ -43,21 +35,13 @@ int32_t toPixel(double v) {
 }
 
 // The pixels whose centres lie in [l, r) x [t, b).
-Clip pixelsOf(double l, double t, double r, double b) {
+PixelRect pixelsOf(double l, double t, double r, double b) {
   return {toPixel(std::ceil(l - 0.5)), toPixel(std::ceil(t - 0.5)), toPixel(std::ceil(r - 0.5)),
           toPixel(std::ceil(b - 0.5))};
 }
 
-Clip intersect(Clip a, const Clip& b) {
-  a.x0 = std::max(a.x0, b.x0);
-  a.y0 = std::max(a.y0, b.y0);
-  a.x1 = std::min(a.x1, b.x1);
-  a.y1 = std::min(a.y1, b.y1);
-  return a;
-}
-
 // The target pixels covered by the bounding box of a rectangle mapped by m.
-Clip mappedPixels(const Matrix& m, double x, double y, double w, double h) {
+PixelRect mappedPixels(const Matrix& m, double x, double y, double w, double h) {
   const Point p[4] = {m.transformPoint({x, y}), m.transformPoint({x + w, y}),
                       m.transformPoint({x + w, y + h}), m.transformPoint({x, y + h})};
   double l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
@@ -945,8 +929,8 @@ __attribute__((always_inline)) inline void prefetchImage(const Image& img) {
 }
 
 template <int M, bool L>
-void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip) {
-  const Clip area = intersect(mappedPixels(m, 0, 0, img.w, img.h), clip);
+void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRect clip) {
+  const PixelRect area = mappedPixels(m, 0, 0, img.w, img.h).intersect(clip);
   if (area.empty()) return;
   Matrix inv;
   if (!m.invertInto(inv)) return;
@@ -1149,8 +1133,8 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
     limit(inv.a, ur, img.w);
     limit(inv.b, vr, img.h);
     if (none || hi < lo - 1) continue;
-    const int32_t i0 = std::max(area.x0, toPixel(std::floor(lo - 0.5)) - 1);
-    const int32_t i1 = std::min(area.x1, toPixel(std::ceil(hi - 0.5)) + 2);
+    const auto i0 = static_cast<int32_t>(std::max<int64_t>(area.x0, toPixel(std::floor(lo - 0.5)) - 1));
+    const auto i1 = static_cast<int32_t>(std::min<int64_t>(area.x1, toPixel(std::ceil(hi - 0.5)) + 2));
     if (i1 <= i0) continue;
     uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w;
     // Source coordinates in 32.32 fixed point, stepped along the row; the
@@ -1188,7 +1172,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip cli
   }
 }
 
-void blit(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, Clip clip, BlendMode blend) {
+void blit(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRect clip, BlendMode blend) {
   if (img.w <= 0 || img.h <= 0) return;
   const bool l = !lut.identity;
   switch (modeOf(ctx, blend)) {
@@ -1370,7 +1354,7 @@ struct Painter {
         return spanT<MULTIPLY>(j, i0, i1);
     }
   }
-  void dot(int32_t i, int32_t j, const Clip& clip) {
+  void dot(int32_t i, int32_t j, const PixelRect& clip) {
     if (i < clip.x0 || i >= clip.x1 || j < clip.y0 || j >= clip.y1) return;
     span(j, i, i + 1);
   }
@@ -1378,13 +1362,13 @@ struct Painter {
 
 // Fills the outlines in ctx.pts / ctx.ends (target pixels) by the
 // even-odd rule, pixel centres deciding.
-void fillOutlines(Ctx& ctx, Painter& paint, const Clip& clip) {
+void fillOutlines(Ctx& ctx, Painter& paint, const PixelRect& clip) {
   if (ctx.pts.empty()) return;
   double t = ctx.pts[0].y, b = t, l = ctx.pts[0].x, r = l;
   for (const Point& p : ctx.pts) {
     t = std::min(t, p.y), b = std::max(b, p.y), l = std::min(l, p.x), r = std::max(r, p.x);
   }
-  const Clip area = intersect(pixelsOf(l, t, r, b), clip);
+  const PixelRect area = pixelsOf(l, t, r, b).intersect(clip);
   if (area.empty()) return;
   for (int32_t j = area.y0; j < area.y1; ++j) {
     const double yc = j + 0.5;
@@ -1401,8 +1385,9 @@ void fillOutlines(Ctx& ctx, Painter& paint, const Clip& clip) {
     }
     std::sort(ctx.xs.begin(), ctx.xs.end());
     for (size_t k = 0; k + 1 < ctx.xs.size(); k += 2) {
-      const int32_t i0 = std::max(area.x0, toPixel(std::ceil(ctx.xs[k] - 0.5)));
-      const int32_t i1 = std::min(area.x1, toPixel(std::ceil(ctx.xs[k + 1] - 0.5)));
+      const auto i0 = static_cast<int32_t>(std::max<int64_t>(area.x0, toPixel(std::ceil(ctx.xs[k] - 0.5))));
+      const auto i1 =
+          static_cast<int32_t>(std::min<int64_t>(area.x1, toPixel(std::ceil(ctx.xs[k + 1] - 0.5))));
       paint.span(j, i0, i1);
     }
   }
@@ -1410,7 +1395,7 @@ void fillOutlines(Ctx& ctx, Painter& paint, const Clip& clip) {
 
 // A one-pixel line from a to b (target pixels): the pixels under the
 // points along it, the end pixel only when `withEnd`.
-void thinLine(Painter& paint, const Point& a, const Point& b, bool withEnd, const Clip& clip) {
+void thinLine(Painter& paint, const Point& a, const Point& b, bool withEnd, const PixelRect& clip) {
   const auto sane = [](double v) { return v > -1e6 && v < 1e6; };
   if (!sane(a.x) || !sane(a.y) || !sane(b.x) || !sane(b.y)) return;  // also NaN
   const int32_t x0 = floorToInt(a.x), y0 = floorToInt(a.y);
@@ -1436,7 +1421,7 @@ void thinLine(Painter& paint, const Point& a, const Point& b, bool withEnd, cons
   }
 }
 
-void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, const Clip& clip,
+void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, const PixelRect& clip,
                   BlendMode blend) {
   const Mode mode = modeOf(ctx, blend);
   const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
@@ -1447,8 +1432,8 @@ void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, 
       Painter paint(ctx, mode, lut, f.style, m);
       if (!paint.visible()) continue;
       if (f.isRect && m.b == 0 && m.c == 0) {
-        const Clip area =
-            intersect(mappedPixels(m, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height), clip);
+        const PixelRect area =
+            mappedPixels(m, f.bounds.x, f.bounds.y, f.bounds.width, f.bounds.height).intersect(clip);
         if (area.empty()) continue;
         for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
         continue;
@@ -1488,7 +1473,7 @@ void drawGraphics(Ctx& ctx, const Graphics& g, const Matrix& m, const Lut& lut, 
 // ---- tiles ------------------------------------------------------------
 
 void drawTiles(Ctx& ctx, const TileContainer& c, const Tileset* mapSet, const Matrix& m, double alpha,
-               bool useAlpha, const ColorTransform& ct, const Lut& baseLut, const Clip& clip,
+               bool useAlpha, const ColorTransform& ct, const Lut& baseLut, const PixelRect& clip,
                BlendMode blend) {
   for (const auto& tp : c.tiles()) {
     const Tile& t = *tp;
@@ -1524,8 +1509,8 @@ void drawTiles(Ctx& ctx, const TileContainer& c, const Tileset* mapSet, const Ma
 
 // ---- the display tree -------------------------------------------------
 
-void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, const Clip& clip,
-              BlendMode blend) {
+void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+              const PixelRect& clip, BlendMode blend) {
   switch (o.kind()) {
     case DisplayKind::BITMAP: {
       const auto& bd = static_cast<const Bitmap&>(o).get_bitmapData();
@@ -1539,7 +1524,7 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
     }
     case DisplayKind::TILEMAP: {
       const auto& map = static_cast<const Tilemap&>(o);
-      const Clip area = intersect(mappedPixels(m, 0, 0, map.mapWidth(), map.mapHeight()), clip);
+      const PixelRect area = mappedPixels(m, 0, 0, map.mapWidth(), map.mapHeight()).intersect(clip);
       if (area.empty()) break;
       drawTiles(ctx, map.root(), map.get_tileset().get(), m, 1, map.get_tileAlphaEnabled(), ct, ctx.lut(ct),
                 area, blend);
@@ -1566,9 +1551,9 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
     }
     Matrix cm = child.getFullMatrix();
     cm.concat(m);
-    Clip cclip = clip;
+    PixelRect cclip = clip;
     if (const auto& sr = child.get_scrollRect()) {
-      cclip = intersect(cclip, mappedPixels(cm, sr->x, sr->y, sr->width, sr->height));
+      cclip = cclip.intersect(mappedPixels(cm, sr->x, sr->y, sr->width, sr->height));
       if (cclip.empty()) continue;
     }
     const BlendMode cb = child.get_blendMode() != BlendMode::NORMAL ? child.get_blendMode() : blend;
@@ -1577,14 +1562,14 @@ void drawNode(Ctx& ctx, const DisplayObject& o, const Matrix& m, const ColorTran
       Graphics::FillStyle fs;
       fs.argb = 0xFF000000u | (*bg & 0xFFFFFF);
       Painter paint(ctx, modeOf(ctx, BlendMode::NORMAL), ctx.identityLut, fs, cm);
-      const Clip area = intersect(mappedPixels(cm, r.x, r.y, r.width, r.height), cclip);
+      const PixelRect area = mappedPixels(cm, r.x, r.y, r.width, r.height).intersect(cclip);
       for (int32_t j = area.y0; j < area.y1; ++j) paint.span(j, area.x0, area.x1);
     }
     drawNode(ctx, child, cm, cc, cclip, cb);
   }
 }
 
-bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, Clip& clip) {
+bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, PixelRect& clip) {
   if (target.get_width() <= 0) return false;
   ctx.px = target.pixels();
   ctx.w = target.get_width();
@@ -1592,7 +1577,7 @@ bool targetOf(BitmapData& target, const Rectangle* clipRect, Ctx& ctx, Clip& cli
   ctx.opaque = !target.get_transparent();
   clip = {0, 0, ctx.w, ctx.h};
   if (clipRect != nullptr) {
-    clip = intersect(clip, pixelsOf(clipRect->x, clipRect->y, clipRect->right(), clipRect->bottom()));
+    clip = clip.intersect(pixelsOf(clipRect->x, clipRect->y, clipRect->right(), clipRect->bottom()));
   }
   return !clip.empty();
 }
@@ -1604,7 +1589,7 @@ void Renderer::drawObject(BitmapData& target, const DisplayObject& source, const
                           const Rectangle* clipRect) {
   ScratchLease scratch;
   Ctx ctx(scratch.get());
-  Clip clip;
+  PixelRect clip;
   if (!targetOf(target, clipRect, ctx, clip)) return;
   const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();
   if (hidesAll(ct)) return;
@@ -1618,7 +1603,7 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Ma
                           const Rectangle* clipRect) {
   ScratchLease scratch;
   Ctx ctx(scratch.get());
-  Clip clip;
+  PixelRect clip;
   if (!targetOf(target, clipRect, ctx, clip) || source.get_width() <= 0) return;
   const ColorTransform ct = colorTransform != nullptr ? *colorTransform : ColorTransform();
   if (hidesAll(ct)) return;

@@ -5,10 +5,12 @@
 
 #include "kit/ColorTransform.h"
 #include "kit/Matrix.h"
+#include "kit/PixelRect.h"
 #include "kit/Rectangle.h"
 
 using kit::ColorTransform;
 using kit::Matrix;
+using kit::PixelRect;
 using kit::Point;
 using kit::Rectangle;
 
@@ -95,4 +97,32 @@ TEST(ColorTransform, ClampsEachChannelAndConcatsInNestingOrder) {
   const uint32_t expected = parent.apply(child.apply(0xFF000000u));
   parent.concat(child);
   EXPECT_EQ(parent.apply(0xFF000000u), expected);
+}
+
+// The pixel rectangle that bitmap operations and the renderer cut by:
+// what two rectangles share, and when nothing is left.
+TEST(PixelRect, IntersectKeepsWhatBothCoverAndEmptyMeansNoPixel) {
+  struct Case {
+    const char* name;
+    PixelRect a, b, both;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"overlapping", {0, 0, 10, 8}, {4, -2, 20, 5}, {4, 0, 10, 5}, false},
+      {"one inside the other", {-5, -5, 50, 50}, {3, 4, 7, 9}, {3, 4, 7, 9}, false},
+      {"side by side", {0, 0, 10, 10}, {10, 0, 20, 10}, {10, 0, 10, 10}, true},
+      {"apart", {0, 0, 4, 4}, {6, 6, 9, 9}, {6, 6, 4, 4}, true},
+      {"far beyond 32 bits", {-1000000000000, 2, 1000000000000, 3}, {0, 0, 570, 320}, {0, 2, 570, 3}, false},
+      {"no width", {5, 5, 5, 9}, {0, 0, 10, 10}, {5, 5, 5, 9}, true},
+  };
+  for (const Case& c : cases) {
+    const PixelRect got = c.a.intersect(c.b);
+    EXPECT_EQ(got.x0, c.both.x0) << c.name;
+    EXPECT_EQ(got.y0, c.both.y0) << c.name;
+    EXPECT_EQ(got.x1, c.both.x1) << c.name;
+    EXPECT_EQ(got.y1, c.both.y1) << c.name;
+    EXPECT_EQ(got.empty(), c.empty) << c.name;
+    const PixelRect back = c.b.intersect(c.a);  // either way round
+    EXPECT_TRUE(back.x0 == got.x0 && back.y0 == got.y0 && back.x1 == got.x1 && back.y1 == got.y1) << c.name;
+  }
 }
