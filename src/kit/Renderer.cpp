@@ -364,10 +364,12 @@ KIT_AVX2_INLINE RunConsts runConsts(const Fade* fade) {
 }
 
 // A run of n pixels, eight at a time. Of a run of eight or more, the last
-// eight are worked out before any is written and laid last, over the group
-// before them: the pixels in both come out the same from either. Shorter
-// runs go through masked loads and stores, the lanes past the run reading
-// as transparent and not written.
+// eight are worked out before the group before them is written, and laid
+// last, over it: the pixels in both come out the same from either. The
+// pixels are read in order (the processor's look-ahead follows a row
+// forward; a row read from its end first waited for it). Shorter runs go
+// through masked loads and stores, the lanes past the run reading as
+// transparent and not written.
 template <bool kBack, int kFade>
 KIT_AVX2_INLINE void layRunBody(uint32_t* d, const uint32_t* s, int32_t n, const Fade* fade, RunConsts c) {
   if (n < 8) {
@@ -378,9 +380,15 @@ KIT_AVX2_INLINE void layRunBody(uint32_t* d, const uint32_t* s, int32_t n, const
     _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, over8(sv, dv));
     return;
   }
+  int32_t k = 0;
+  for (; k + 16 < n; k += 8) {
+    bool write = false;
+    const __m256i out = runGroup8<kBack, kFade>(d, s, k, fade, c.multiplier, c.opaqueFaded, write);
+    if (write) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), out);
+  }
   bool lastWrite = false;
   const __m256i last = runGroup8<kBack, kFade>(d, s, n - 8, fade, c.multiplier, c.opaqueFaded, lastWrite);
-  for (int32_t k = 0; k + 8 < n; k += 8) {
+  if (k + 8 < n) {  // the group before the last eight
     bool write = false;
     const __m256i out = runGroup8<kBack, kFade>(d, s, k, fade, c.multiplier, c.opaqueFaded, write);
     if (write) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), out);
@@ -393,19 +401,18 @@ KIT_AVX2 void layRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, const Fade* 
   layRunBody<kBack, kFade>(d, s, n, fade, runConsts<kFade>(fade));
 }
 
-// n opaque pixels copied, forward or mirrored, eight at a time (the last
-// eight over the group before them).
+// n opaque pixels copied, forward or mirrored, eight at a time in order
+// (the last eight over the group before them).
 template <bool kBack>
 KIT_AVX2_INLINE void copyRunAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
   if (n < 8) {
     for (int32_t k = 0; k < n; ++k) d[k] = kBack ? *(s - k) : s[k];
     return;
   }
-  const __m256i last = runLoad8<kBack>(s, n - 8);
   for (int32_t k = 0; k + 8 < n; k += 8) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), runLoad8<kBack>(s, k));
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), last);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), runLoad8<kBack>(s, n - 8));
 }
 
 KIT_AVX2 void constRunAvx2(uint32_t* d, const uint32_t* s, int32_t n, uint32_t a) {
