@@ -272,7 +272,6 @@ TEST_F(PersonTest, TheHitBoxStandsOnTheFeet) {
   ScreenSettings::setTouch(true, true);
   EXPECT_TRUE(person->hitTestPoint({93, 50}));
   EXPECT_FALSE(person->hitTestPoint({92.9, 50}));
-  ScreenSettings::reset();
 }
 
 TEST_F(PersonTest, OffScreenIsOutsideTheBorderArt) {

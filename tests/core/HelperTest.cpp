@@ -151,7 +151,6 @@ TEST(Helper, DisposeBitmapsEmptiesEveryContainerBelowButNotTheDocument) {
   auto d = picture();
   Helper::disposeBitmaps(d.get(), "parent");
   EXPECT_TRUE(d->get_bitmapData()->isDisposed());
-  Helper::reset();
 }
 
 }  // namespace

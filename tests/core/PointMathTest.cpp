@@ -58,7 +58,6 @@ TEST(PointMath, RandomPointsComeFromTheGeneralSource) {
   int next = 0;
   Random::setSource([&] { return draws[next++]; });
   EXPECT_EQ(PointMath::random(), Point(0.25, 0.75));
-  Random::reset();
 }
 
 TEST(Rect, WholePixelCentre) {

@@ -517,7 +517,6 @@ TEST_F(FactsTest, AccessNations) {
   int32_t drawn = 0;
   Random::setSource([&drawn] { return drawn++ < 3 ? 0.0 : 0.9999; });
   EXPECT_EQ(Facts::getRandomAccessNations(true, 1), Strings{"Velmora"});
-  Random::reset();
 }
 
 TEST_F(FactsTest, AReloadReplacesTheTablesAndHoldersKeepTheirDefinitions) {

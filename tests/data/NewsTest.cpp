@@ -77,9 +77,6 @@ TEST(NewsImportTest, TheFirstQueryReadsTheFileThroughTheLanguagePackPath) {
   Art::loadBytes(Art::pack({{News::kPath, bytesOf(fixtureText("days/News.txt"))}}), "test Art.dat");
   EXPECT_TRUE(News::getTabNode("TWO"));
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
-  News::reset();
-  loc::Importer::reset();
-  Art::reset();
 }
 
 }  // namespace

@@ -127,9 +127,6 @@ TEST(NightsImportTest, TheFirstQueryReadsTheFileThroughTheLanguagePackPath) {
   EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Night event not found: PARTY");
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
   EXPECT_TRUE(Nights::hasEvent("LETTER"));
-  Nights::reset();
-  loc::Importer::reset();
-  Art::reset();
 }
 
 }  // namespace

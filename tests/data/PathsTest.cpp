@@ -199,7 +199,6 @@ TEST(PathsLoadTest, TheFirstQueryReadsTheFileFromTheAssetPack) {
   Art::loadBytes(Art::pack({{Paths::kPath, fixtureBytes("border/Paths.xml")}}), "Art.dat");
   EXPECT_TRUE(Paths::hasPath("right"));
   EXPECT_EQ(Paths::getPath("chain-b")->points.size(), 2u);
-  Art::reset();
 }
 
 }  // namespace

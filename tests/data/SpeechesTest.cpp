@@ -224,7 +224,6 @@ TEST(SpeechesErrors, NameTheFileTheLineAndItsText) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
   }
-  Speeches::reset();
 }
 
 }  // namespace

@@ -269,7 +269,6 @@ TEST_F(StoryContentTest, EveryMorningsNewspaperFitsThePage) {
       }
     }
   }
-  Random::reset();
 }
 
 // The rule book shows every rule of every day: each "$Rule<n>" of the

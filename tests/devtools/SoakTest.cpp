@@ -426,7 +426,6 @@ TEST(SoakCommandLineTest, HeadlessAndDevAreSwitches) {
   EXPECT_EQ(CommandLine::soak, std::optional<std::string>("help-corvane"));
   EXPECT_TRUE(CommandLine::headless);
   EXPECT_FALSE(CommandLine::dev);
-  CommandLine::reset();
 }
 
 // A day opened by the friendly guard's chat: he walks in to chat although

@@ -124,7 +124,6 @@ TEST(ErrorMakerTest, FaultsOfTheFileForEntrantsOfADay) {
   EXPECT_FALSE(maker.makeError("Nation", context));
   EXPECT_FALSE(maker.makeError("", context));
   EXPECT_EQ(maker.recentErrorGroupIds, (Strings{"Name", "Lie", "EntryPermit-Hidden"}));
-  data::Errors::reset();
 }
 
 }  // namespace

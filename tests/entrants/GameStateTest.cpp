@@ -256,8 +256,6 @@ TEST_F(GameStateTest, GamesSaveToAndLoadFromTheSaveStore) {
   EXPECT_THROW(state->load("BROKEN"), save::DamagedSave);
   EXPECT_EQ(state->saveId, "MISSING");
   EXPECT_EQ(dumpStateFacts(*state->facts), "Game/Device=mobile;");
-  kit::System::reset();
-  Random::reset();
 }
 
 TEST_F(GameStateTest, WithoutTheShellsServicesSavingFailsClearlyAndStatisticsStayInTheGame) {

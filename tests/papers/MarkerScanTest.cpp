@@ -139,7 +139,6 @@ TEST(MarkerScanTest, ThePagePictureComesFromThePackAnewEachTime) {
   EXPECT_EQ(a.markPositions, (std::vector<kit::Point>{{4, 2}, {2, 1}}));
   EXPECT_EQ(a.bitmapData->getPixel32(2, 1), kPaper);
   EXPECT_EQ(a.bitmapData->getPixel32(4, 2), kPaper);
-  Art::reset();
 }
 
 }  // namespace

@@ -70,7 +70,6 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
     for (const auto& a : c.args) text += "[" + a + "]";
     EXPECT_EQ(parse(c.args), c.parsed) << text;
   }
-  CommandLine::reset();
 }
 
 TEST(CommandLine, ASecondParseStartsFromTheDefaults) {

@@ -225,8 +225,6 @@ TEST(AchievementSheet, DrawsOurPopUpsAndEveryAchievementPicture) {
       }
     }
   }
-  AchievementPopup::reset();
-  Art::reset();
 }
 
 }  // namespace

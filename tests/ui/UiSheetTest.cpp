@@ -400,7 +400,5 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
         Rectangle(380, 1084, 190, 60)})
     EXPECT_NE(canvas->getColorBoundsRect(0xFFFFFFFF, kBackground, false).intersection(r).width, 0)
         << r.toString();
-  data::Fonts::reset();
-  Art::reset();
   kit::System::setTimeSource(nullptr);
 }

@@ -9,7 +9,6 @@
 #include "entrants/face/Face.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
-#include "media/Art.h"
 #include "media/loc/Importer.h"
 #include "support/TempFolder.h"
 
@@ -49,9 +48,6 @@ TEST(FacePack, APackLoadedMidRunBringsItsOwnPalette) {
     loc::Importer::load(step.code);
     EXPECT_EQ(recoloured(), step.colour);
   }
-  face::Face::reset();
-  loc::Importer::reset();
-  Art::reset();
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ TEST(SpecTest, AnInvalidRecipeMovesEveryPartAndKeepsTheRest) {
       EXPECT_LT(b, 20);
     }
   }
-  Random::reset();
 }
 
 TEST(SpecTest, SheetIdsAndClones) {
@@ -141,7 +140,6 @@ TEST(CyclerTest, EachPartAndPaletteComesOnceInACycle) {
     heads.insert(spec.head);
   }
   EXPECT_EQ(heads.size(), 20u);
-  Random::reset();
 }
 
 TEST(CyclerTest, TheSameSeedDealsTheSameRecipes) {
@@ -154,7 +152,6 @@ TEST(CyclerTest, TheSameSeedDealsTheSameRecipes) {
   };
   EXPECT_EQ(deal(5), deal(5));
   EXPECT_NE(deal(5), deal(6));
-  Random::reset();
 }
 
 TEST(CyclerTest, APartDoesNotComeBackAtTheStartOfTheNextCycle) {
@@ -170,7 +167,6 @@ TEST(CyclerTest, APartDoesNotComeBackAtTheStartOfTheNextCycle) {
       const int32_t head = heads[cycle - 1 - j];
       for (size_t i = 0; i < 9 - j; ++i) EXPECT_NE(heads[cycle + i], head) << cycle << " " << j << " " << i;
     }
-  Random::reset();
 }
 
 }  // namespace
