@@ -256,7 +256,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   void debugSnipeAll();
   // For development: fires the tranquilliser (or, with `kill`, the rifle),
   // its bullets refilled, at the people of one kind as a player would aim:
-  // "attacker" (every attacker and the runner), "target" (the marked man
+  // "attacker" (every attacker and the runner, each only while nobody else
+  // stands in the line of fire), "target" (the marked man
   // in the queue), "innocent" (someone else in the queue), "guard" (the
   // first guard at his post). False when nobody of that kind was there.
   bool debugSnipe(const std::string& who, bool kill);

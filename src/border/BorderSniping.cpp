@@ -121,10 +121,23 @@ bool Border::debugSnipe(const std::string& who, bool kill) {
   };
   std::vector<kit::Point> aims;
   if (who == "attacker") {
+    // A careful shot: not while someone else stands in the line of fire.
+    const auto clear = [this](const kit::Point& aim) {
+      for (const auto& person : waitingLine->people) {
+        if (person && !person->isDead && person->get_visible() && person->hitTestPoint(aim)) return false;
+      }
+      for (const auto& person : leavingPeople) {
+        if (!person->isDead && person->hitTestPoint(aim)) return false;
+      }
+      for (const auto& guard : guards) {
+        if (guard && !guard->isDead && guard->get_visible() && guard->hitTestPoint(aim)) return false;
+      }
+      return true;
+    };
     for (const auto& enemy : enemies) {
-      if (!enemy->isDead) aims.push_back(aimAt(*enemy));
+      if (!enemy->isDead && clear(aimAt(*enemy))) aims.push_back(aimAt(*enemy));
     }
-    if (!runningPerson->isDead) aims.push_back(aimAt(*runningPerson));
+    if (!runningPerson->isDead && clear(aimAt(*runningPerson))) aims.push_back(aimAt(*runningPerson));
   } else if (who == "target" || who == "innocent") {
     const bool target = who == "target";
     for (const auto& person : waitingLine->people) {

@@ -161,7 +161,11 @@ void DaySoaker::workingEnter() {
 
 void DaySoaker::workingStep() {
   if (!bound()) return;
-  if (boothIs("busy-with-border")) stater.go("processing-sniping");
+  if (boothIs("busy-with-border")) {
+    attackInterruptedVisit();
+    stater.go("processing-sniping");
+    return;
+  }
   if (engine().getOpQueHasItems()) return;
   if (stater.get_stateTime() < nextActionTime) return;
   if (boothIs("working")) {
@@ -206,6 +210,20 @@ void DaySoaker::workingStep() {
     } else {
       stater.go("processing-empty");
     }
+  }
+}
+
+void DaySoaker::attackInterruptedVisit() {
+  if (!visit_) return;
+  SoakDay& record = soaker.dayRecord(day().id);
+  if (*visit_ >= record.visits.size()) return;
+  SoakVisit& v = record.visits[*visit_];
+  // The attack ends the day with the entrant still at the window: nobody
+  // decided, and there is nothing to judge.
+  if (v.action.empty() && v.expected) {
+    travLog("The attack came before a decision");
+    v.expected.reset();
+    v.why.clear();
   }
 }
 

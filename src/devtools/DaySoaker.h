@@ -110,6 +110,9 @@ class DaySoaker {
   // Asks the run's judge once per visit, before the first decision.
   void judgeOnce();
   void visitEnded();
+  // The booth turned to the border in the middle of a visit: a visit not
+  // decided yet is not judged.
+  void attackInterruptedVisit();
   // What the soaker decided for the visit in play.
   void noteAction(const std::string& action);
 
