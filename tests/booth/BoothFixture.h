@@ -33,6 +33,7 @@
 #include "media/Speaker.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace boothtest {
@@ -90,7 +91,7 @@ class BoothTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60;
 
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     GameState::create();
     Random::seed(4901);

@@ -35,6 +35,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -101,7 +102,7 @@ const std::vector<std::string> kVehicleAnims = {"drive", "drive-up", "parked"};
 class BorderContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     loc::Importer::init();
     Lang::load();
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");

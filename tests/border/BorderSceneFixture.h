@@ -24,6 +24,7 @@
 #include "kit/Stage.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 #include "ui/UiFixture.h"
 
@@ -79,7 +80,7 @@ inline std::vector<std::string> sceneFrames() {
 // each test sets them. Made from the real asset pack (the day draws its
 // wanted criminals' faces and its newspaper).
 inline std::shared_ptr<Day> makeTestDay() {
-  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  support::loadGamePack();
   Lang::load();
   auto day = std::make_shared<Day>(1, CsvTable("DAY,1\nRULES,+r\n"));
   day->waitingLineLength = 6;

@@ -14,6 +14,7 @@
 #include "kit/headless/HeadlessApp.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 // The fast booth's panels on a headless stage of the canvas size (570 x
@@ -24,7 +25,7 @@
 class FastBoothTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Layout::initForWindow(1140, 640);
     GameState::create();

@@ -26,6 +26,7 @@
 #include "media/Art.h"
 #include "papers/PaperDef.h"
 #include "persistence/stash/RerivItate.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -36,7 +37,7 @@ class DeskSheetTest : public ::testing::Test {
   void SetUp() override {
     ScreenSettings::setResMult(2);
     Layout::init();
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     data::Facts::load();
     data::PaperDefs::loadAll();
   }

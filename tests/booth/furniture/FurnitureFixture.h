@@ -25,6 +25,7 @@
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
 #include "support/BlockFont.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 // The booth furniture's surroundings for tests: the wide canvas's layout,
@@ -138,7 +139,7 @@ class FurnitureTest : public ::testing::Test {
 class FurnitureEntrants {
  public:
   explicit FurnitureEntrants(uint32_t seed) {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     Random::seed(seed);
     cycler_.emplace();

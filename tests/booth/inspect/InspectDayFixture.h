@@ -21,6 +21,7 @@
 #include "kit/Stage.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -30,7 +31,7 @@ namespace booth {
 class InspectDayTest : public EnvTest {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     data::Facts::load();
     data::PaperDefs::loadAll();

@@ -29,6 +29,7 @@
 #include "kit/Stage.h"
 #include "media/PxTextField.h"
 #include "rules/EnvFixture.h"
+#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -37,7 +38,7 @@ namespace {
 class DeskDocumentsSheetTest : public EnvTest {
  protected:
   void SetUp() override {
-    Art::load(CHECKPOINT_GAME_DIR "/assets/");
+    support::loadGamePack();
     Lang::load();
     data::Facts::load();
     data::PaperDefs::loadAll();
