@@ -249,6 +249,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // under the cross-hair hit, the result recorded, the crowd's panic. Nothing
   // outside the street picture, without a chosen rifle or without bullets.
   void snipe(const kit::Point& pos);
+  // Whether the point (street coordinates) lies on the street picture.
+  bool inStreetPicture(const kit::Point& pos) const;
   // Whether the walker is alive and under the point; it then falls (a bike
   // blows up).
   bool checkSniped(const kit::Point& point, Person& person, const std::string& pathId = "shot");

@@ -49,9 +49,14 @@ void Border::hitBy(Person& person, const RifleButton& rifle) {
   person.setPath(animIsBike(person) ? "bike-explode" : rifle.shotAnim);
 }
 
-void Border::snipe(const kit::Point& pos) {
+bool Border::inStreetPicture(const kit::Point& pos) const {
   const auto& picture = backgroundBitmap->get_bitmapData();
-  if (!(pos.x >= 0 && pos.x <= picture->get_width() && pos.y >= 0 && pos.y <= picture->get_height())) return;
+  return pos.x >= 0 && pos.x <= picture->get_width() && pos.y >= 0 && pos.y <= picture->get_height();
+}
+
+void Border::snipe(const kit::Point& pos) {
+  if (!inStreetPicture(pos)) return;
+  const auto& picture = backgroundBitmap->get_bitmapData();
   RifleButton* rifle = getSelectedRifleButton();
   if (rifle == nullptr || rifle->get_numBullets() < 1) return;
   const bool tranq = rifle->isTranq;
@@ -114,11 +119,7 @@ bool Border::debugSnipe(const std::string& who, bool kill) {
   // Aimed at the chest, where a player clicks.
   const auto aimAt = [](const Person& person) { return kit::Point(person.pos.x, person.pos.y - 9); };
   // Only someone the player can see in the street.
-  const auto& picture = backgroundBitmap->get_bitmapData();
-  const auto inView = [&picture, &aimAt](const Person& person) {
-    const kit::Point aim = aimAt(person);
-    return aim.x >= 0 && aim.x <= picture->get_width() && aim.y >= 0 && aim.y <= picture->get_height();
-  };
+  const auto inView = [this, &aimAt](const Person& person) { return inStreetPicture(aimAt(person)); };
   std::vector<kit::Point> aims;
   if (who == "attacker") {
     // A careful shot: not while someone else stands in the line of fire.
