@@ -550,6 +550,22 @@ void runKills(int memoryRounds, int diskRounds) {
   save::SaveFolders::setSaveDir(disk.saves());
   save::SaveFolders::setBackupDir(disk.backups());
   killOperators(diskRounds, 7, onDisk);
+  // A write is a small part of each operation (the rest is building and
+  // enciphering the text), and on a loaded machine, or under the sanitizers,
+  // a hundred kills can all miss it. A few more batches, in memory and on the
+  // disk, each in folders of its own (a batch's promises start empty) and
+  // timed afresh, give the kills their chance.
+  for (int extra = 1; extra <= 6 && inMemory.duringWrite + onDisk.duringWrite == 0; ++extra) {
+    const std::string folder = "extra" + std::to_string(extra) + "/";
+    const auto batch = [&](const std::string& root, int rounds, uint32_t seed, KillTally& tally) {
+      save::SaveFolders::setSaveDir(root + folder + "saves/");
+      save::SaveFolders::setBackupDir(save::SaveFolders::saveDir() + "backups/");
+      kit::Files::makeFolders(save::SaveFolders::saveDir());
+      killOperators(rounds, seed + static_cast<uint32_t>(extra), tally);
+    };
+    if (!memory.path().empty()) batch(memory.path(), memoryRounds / 2 + 1, 20240611, inMemory);
+    batch(disk.root() + "/", diskRounds, 7, onDisk);
+  }
   Trace::enabled = logging;
   printKills("in memory", inMemory);
   printKills("on disk", onDisk);
