@@ -4,6 +4,7 @@
 // the judging of a visit. Each test plays a day of our first week and
 // shapes its entrant by hand where a case needs it.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "entrants/Endless.h"
 #include "entrants/Feature.h"
 #include "entrants/GameState.h"
+#include "entrants/News.h"
 #include "entrants/Traveler.h"
 #include "kit/BitmapData.h"
 #include "kit/SerialRegistry.h"
@@ -464,6 +466,32 @@ TEST_F(BoothEngineTest, TheTimeBombAndPoison) {
   EXPECT_TRUE(traveler().poisoned);
   EXPECT_EQ(engine->getLeaveDir(), "right-poisoned");
   EXPECT_EQ(engine->preventStashCount, 10000);
+}
+
+// The parcel of day 20, its wires cut in the right order, puts the
+// inspector in the next morning's paper and says so at the desk; a parcel
+// that went off does neither.
+TEST_F(BoothEngineTest, TheDisarmedParcelMakesTheNews) {
+  for (const bool disarm : {true, false}) {
+    GameState::create();
+    log.clear();
+    open(20);
+    enter();
+    ASSERT_EQ(traveler().specId, "PARCEL_MAN");
+    for (int n = 0; n < 4; ++n) {
+      engine->env->applyOp(Op::SETFACT("TimeBomb/Screw" + std::to_string(n), std::string("IN")));
+      engine->env->applyOp(Op::SETFACT("TimeBomb/Wire" + std::to_string(n), std::string("UNCUT")));
+    }
+    for (int n = 0; n < 4; ++n) engine->handleTimeBombUnscrew(n);
+    const std::vector<int> order = disarm ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{1};
+    for (const int wire : order) engine->handleTimeBombCutWire(wire);
+    drain();
+    const auto news = GameState::instance->facts->getValueStringArray(News::getStorageFactPath(20));
+    const bool said = std::find(log.begin(), log.end(), "@The last wire. Now it is only a clock.") != log.end();
+    EXPECT_EQ(news, disarm ? std::vector<std::string>{"PARCEL_DISARMED"} : std::vector<std::string>{})
+        << (disarm ? "disarmed" : "went off");
+    EXPECT_EQ(said, disarm);
+  }
 }
 
 TEST_F(BoothEngineTest, ButtonsInterrogationAndTheirResponses) {

@@ -279,12 +279,14 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
 }
 
 TEST_F(RecurringPeopleTest, TheirStoriesMakeTheNewsTheyShould) {
-  // Roe turned away on day 1; Kesto detained on day 6, not merely denied.
+  // Roe turned away on day 1; Kesto detained on day 6, not merely denied;
+  // Branka and Sorel turned back on days 15 and 17.
   struct Case {
     int32_t day;
     const char* news;
   };
-  for (const Case& c : {Case{1, "ROE_TURNED_AWAY"}, Case{6, "KESTO_CAUGHT"}}) {
+  for (const Case& c : {Case{1, "ROE_TURNED_AWAY"}, Case{6, "KESTO_CAUGHT"}, Case{15, "BRANKA_TURNED_AWAY"},
+                        Case{17, "SOREL_TURNED_BACK"}}) {
     GameState::create();
     auto day = data::Days::getDay(c.day);
     DayDriver driver(day);
