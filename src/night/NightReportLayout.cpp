@@ -6,6 +6,7 @@
 
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
+#include "core/StringUtil.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
@@ -14,8 +15,10 @@
 #include "media/Art.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
+#include "night/BudgetLineSprite.h"
 #include "night/Emotion.h"
 #include "night/FamilyMember.h"
+#include "ui/RevealTextField.h"
 
 namespace night {
 
@@ -117,6 +120,41 @@ NightReportLayout::Fit NightReportLayout::chooseFit(const Geometry& geometry, co
   }
   const bool fromA = fits(geometry.topA, heights.shortBudget, heights.regularMessages);
   return {false, "regular", fromA ? geometry.topA : geometry.topB};
+}
+
+double NightReportLayout::lineStep(const std::string& fontId) {
+  const auto def = data::Fonts::get(fontId);
+  return def->lineHeight != 0 ? def->lineHeight : def->get_font()->getFontHeight();
+}
+
+std::vector<std::string> NightReportLayout::messageLines(const std::vector<std::string>& messages,
+                                                         const std::string& fontId, double width) {
+  ui::RevealTextField measure(fontId);
+  const auto& font = *data::Fonts::get(fontId)->get_font();
+  std::vector<std::string> lines;
+  for (const std::string& message : messages) {
+    if (font.getTextWidth(message) <= width) {
+      lines.push_back(message);
+      continue;
+    }
+    for (const std::string& line : StringUtil::split(measure.prewrap(message, font, width), "\n"))
+      lines.push_back(StringUtil::trim(line));
+  }
+  return lines;
+}
+
+NightReportLayout::Heights NightReportLayout::measure(const std::vector<std::string>& messages, double width,
+                                                      size_t numBudgetLines) {
+  const double rows = static_cast<double>(numBudgetLines);
+  const double titleAscent = data::Fonts::get("title_tall")->get_font()->ascent;
+  Heights heights;
+  heights.tallBudget = titleAscent + BudgetLineSprite::kLineHeightTall * rows + 5;
+  heights.shortBudget = titleAscent + BudgetLineSprite::kLineHeightShort * rows + 5;
+  heights.largeMessages =
+      static_cast<double>(messageLines(messages, "large", width).size()) * lineStep("large");
+  heights.regularMessages =
+      static_cast<double>(messageLines(messages, "regular", width).size()) * lineStep("regular");
+  return heights;
 }
 
 std::shared_ptr<kit::Bitmap> NightReportLayout::makeApartment(const std::string& apartmentClass) {

@@ -107,6 +107,17 @@ class NightReportLayout {
   // messages from top A when they fit there, otherwise from top B.
   static Fit chooseFit(const Geometry& geometry, const Heights& heights);
 
+  // How far the cursor moves from one line of text to the next in a font:
+  // the fonts file's line height, else the font's own.
+  static double lineStep(const std::string& fontId);
+  // The family's messages as the lines they are shown in: each message
+  // broken where it would be wider than `width` in the font.
+  static std::vector<std::string> messageLines(const std::vector<std::string>& messages,
+                                               const std::string& fontId, double width);
+  // The heights of a report with these messages, set `width` wide, and a
+  // budget of `numBudgetLines` rows.
+  static Heights measure(const std::vector<std::string>& messages, double width, size_t numBudgetLines);
+
   // The picture of the apartment's class, cut from its strip (40 pixels
   // wide, the strip's height).
   static std::shared_ptr<kit::Bitmap> makeApartment(const std::string& apartmentClass);

@@ -13,6 +13,7 @@
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
+#include "core/TabParser.h"
 #include "data/DayColumn.h"
 #include "data/Days.h"
 #include "data/Faces.h"
@@ -21,6 +22,9 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
+#include "entrants/Attack.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/face/Face.h"
 #include "entrants/face/Spec.h"
@@ -29,10 +33,12 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
+#include "night/NightReportLayout.h"
 #include "papers/Mark.h"
 #include "papers/Page.h"
 #include "papers/PaperDef.h"
 #include "support/GamePack.h"
+#include "ui/Layout.h"
 
 namespace data {
 namespace {
@@ -298,6 +304,113 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
 
 // No rule id is part of another: the game finds a rule in the day's rules
 // text by a plain search.
+// The lines a night event can say, both sides of every condition and the
+// events it includes; `rows` counts its budget lines ("> name | cost | mode").
+void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
+                       size_t& rows, int depth = 0) {
+  ASSERT_LT(depth, 8) << "night events include each other";
+  for (const auto& child : node.nodes) {
+    const Strings& p = child->params;
+    if (p.empty()) continue;
+    if (p[0] == "\"") {
+      lines.push_back(StringUtil::joinQuoted(p, " ", 1));  // as the night's steps read it
+    } else if (p[0] == "@" && p.size() > 2 && p[1] == "Include" && events.count(p[2])) {
+      collectNightLines(events, *events.at(p[2]), lines, rows, depth + 1);
+    } else if (p[0] == ">" && std::find(p.begin(), p.end(), "|") != p.end()) {
+      ++rows;
+    }
+    collectNightLines(events, *child, lines, rows, depth);
+  }
+}
+
+// Every night of the story fits its report on the wide canvas, in English
+// and in every shipped pack, at its longest: every line of its events (and
+// of those an earlier night scheduled for it), the attack's longest line on
+// an attack day, the poisoning's on a day that brings poison, the day's
+// message, and a budget with penalties, the commendation on an attack day,
+// the easy mode's allowance and every line its events can add. (Deaths,
+// sickness and medicine at home come on top, on any night: the report
+// leaves them the rest of its room.)
+TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  Layout::init();  // the wide canvas
+  const auto geometry = night::NightReportLayout::compute(
+      true, Layout::pixelWidth, Layout::pixelHeight, Layout::pixelWidth, Layout::pixelHeight, 5,
+      static_cast<int32_t>(GameState::validUpgrades.size()));
+  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    Lang::load();
+    const TabParser parser = loc::Importer::getTabParser(Nights::kPath);
+    std::map<std::string, const Node*> events;
+    for (const auto& node : parser.root->nodes)
+      if (!node->params.empty()) events[node->params[0]] = node.get();
+    // The entrants who bring poison ("+ Poison" in their script).
+    IdSet poisoners;
+    const TabParser travelers = loc::Importer::getTabParser(Travelers::kPath);
+    for (const auto& node : travelers.root->nodes)
+      for (const auto& child : node->nodes)
+        if (child->params == Strings{"+", "Poison"}) poisoners.insert(node->params.at(0));
+    ASSERT_FALSE(poisoners.empty());
+    // What an earlier night schedules ("+ n EVENT"), by the night it falls on.
+    std::map<int32_t, Strings> scheduled;
+    const int32_t numDays = Days::getNumDays();
+    for (int32_t n = 1; n <= numDays; ++n) {
+      const auto day = Days::getDay(n);  // a day of its own: hold it while reading it
+      for (const std::string& id : day->nightEventIds) {
+        if (!events.count(id)) continue;
+        for (const auto& child : events.at(id)->nodes) {
+          const Strings& p = child->params;
+          if (p.size() == 3 && p[0] == "+") scheduled[n + std::stoi(p[1])].push_back(p[2]);
+        }
+      }
+    }
+    size_t worstMessages = 0;
+    for (int32_t n = 1; n <= numDays; ++n) {
+      SCOPED_TRACE("night " + std::to_string(n));
+      const auto day = Days::getDay(n);
+      const bool attack = day->attack != Attack::NONE;
+      Strings ids = day->nightEventIds;
+      ids.insert(ids.end(), scheduled[n].begin(), scheduled[n].end());
+      ids.push_back("EASY_MODE");
+      for (const std::string& id : day->travelerIds)
+        if (poisoners.count(id)) ids.push_back("POISONING");
+      Strings messages;
+      size_t rows = 6;  // savings, wages, penalties, rent, food, heat
+      if (attack) {
+        // Of the attack's own texts only one is said: the longest; the
+        // commendation's budget line besides.
+        ++rows;
+        std::string longest;
+        for (const char* kind : {"ATTACK_DIDNOTHING", "ATTACK_FIREDGUN", "ATTACK_SOLVED"}) {
+          Strings said;
+          size_t ignored = 0;
+          collectNightLines(events, *events.at(kind), said, ignored);
+          for (const std::string& line : said)
+            if (line.size() > longest.size()) longest = line;
+        }
+        messages.push_back(longest);
+      }
+      for (const std::string& id : ids) {
+        ASSERT_TRUE(events.count(id)) << id;
+        collectNightLines(events, *events.at(id), messages, rows);
+      }
+      for (const std::string& id : Days::getNightMessages(n)) messages.push_back(Lang::text.get(id));
+      worstMessages = std::max(worstMessages, messages.size());
+
+      const auto heights = night::NightReportLayout::measure(messages, geometry.messageWidth, rows);
+      const auto fit = night::NightReportLayout::chooseFit(geometry, heights);
+      const double budget = fit.tall ? heights.tallBudget : heights.shortBudget;
+      const double text = fit.messageFont == "large" ? heights.largeMessages : heights.regularMessages;
+      EXPECT_GT(bottom - fit.top, budget + text)
+          << messages.size() << " messages in " << fit.messageFont << " type (" << text << " px) and " << rows
+          << " budget rows (" << budget << " px) from " << fit.top << " to " << bottom;
+    }
+    EXPECT_GE(worstMessages, 6u);
+  }
+}
+
 TEST_F(StoryContentTest, NoRuleIdIsPartOfAnother) {
   const IdSet rules = readStoryPlan().table("Rules");
   EXPECT_GE(rules.size(), 6u);

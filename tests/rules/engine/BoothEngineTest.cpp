@@ -4,8 +4,8 @@
 // the judging of a visit. Each test plays a day of our first week and
 // shapes its entrant by hand where a case needs it.
 #include <gtest/gtest.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -487,7 +487,8 @@ TEST_F(BoothEngineTest, TheDisarmedParcelMakesTheNews) {
     for (const int wire : order) engine->handleTimeBombCutWire(wire);
     drain();
     const auto news = GameState::instance->facts->getValueStringArray(News::getStorageFactPath(20));
-    const bool said = std::find(log.begin(), log.end(), "@The last wire. Now it is only a clock.") != log.end();
+    const bool said =
+        std::find(log.begin(), log.end(), "@The last wire. Now it is only a clock.") != log.end();
     EXPECT_EQ(news, disarm ? std::vector<std::string>{"PARCEL_DISARMED"} : std::vector<std::string>{})
         << (disarm ? "disarmed" : "went off");
     EXPECT_EQ(said, disarm);

@@ -53,31 +53,6 @@ std::shared_ptr<pxBitmapFont::PxTextField> nightField(const std::string& fontId,
   return field;
 }
 
-// How far the cursor moves from one line of text to the next in a font:
-// the fonts file's line height, else the font's own.
-double nightLineStep(const std::string& fontId) {
-  const auto def = data::Fonts::get(fontId);
-  return def->lineHeight != 0 ? def->lineHeight : def->get_font()->getFontHeight();
-}
-
-// The family's messages as the lines they are shown in: each message
-// broken where it would be wider than `width` in the font.
-std::vector<std::string> nightMessageLines(const std::vector<std::string>& messages,
-                                           const std::string& fontId, double width) {
-  ui::RevealTextField measure(fontId);
-  const auto& font = *data::Fonts::get(fontId)->get_font();
-  std::vector<std::string> lines;
-  for (const std::string& message : messages) {
-    if (font.getTextWidth(message) <= width) {
-      lines.push_back(message);
-      continue;
-    }
-    for (const std::string& line : StringUtil::split(measure.prewrap(message, font, width), "\n"))
-      lines.push_back(StringUtil::trim(line));
-  }
-  return lines;
-}
-
 }  // namespace
 
 NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
@@ -143,18 +118,9 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   addChild(apartment);
 
   // The rows, the message font and the top that let the report fit.
-  const double numLines = static_cast<double>(family->budget.lines.size());
-  const double titleAscent = data::Fonts::get("title_tall")->get_font()->ascent;
-  const std::vector<std::string> largeLines =
-      nightMessageLines(family->messages, "large", geometry.messageWidth);
-  const std::vector<std::string> regularLines =
-      nightMessageLines(family->messages, "regular", geometry.messageWidth);
-  NightReportLayout::Heights heights;
-  heights.tallBudget = titleAscent + night::BudgetLineSprite::kLineHeightTall * numLines + 5;
-  heights.shortBudget = titleAscent + night::BudgetLineSprite::kLineHeightShort * numLines + 5;
-  heights.largeMessages = static_cast<double>(largeLines.size()) * nightLineStep("large");
-  heights.regularMessages = static_cast<double>(regularLines.size()) * nightLineStep("regular");
-  const NightReportLayout::Fit fit = NightReportLayout::chooseFit(geometry, heights);
+  const NightReportLayout::Fit fit = NightReportLayout::chooseFit(
+      geometry,
+      NightReportLayout::measure(family->messages, geometry.messageWidth, family->budget.lines.size()));
 
   addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
 
@@ -204,9 +170,9 @@ NightScreen::~NightScreen() = default;
 
 double NightScreen::addMessages(const std::string& fontId, double top, double width) {
   const int32_t W = Layout::pixelWidth;
-  const double step = nightLineStep(fontId);
+  const double step = NightReportLayout::lineStep(fontId);
   double c = top;
-  for (const std::string& line : nightMessageLines(family->messages, fontId, width)) {
+  for (const std::string& line : NightReportLayout::messageLines(family->messages, fontId, width)) {
     auto field = ui::RevealTextField::create(fontId);
     field->set_name("message" + Num::formatInt(static_cast<int32_t>(messageTextFields.size())));
     field->set_color(kMessageColor);
