@@ -199,8 +199,6 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   std::string get_stateName() const;
   Env& get_env() const;
   void hideTransientRerivi();
-  // The one leaving is a visitor who came to talk: his papers go with him.
-  bool leavingVisitorTakesPapers() const;
   bool updateHidingRerivi();
 
   // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------

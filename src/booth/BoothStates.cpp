@@ -17,7 +17,6 @@
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
 #include "entrants/GameState.h"
-#include "entrants/Traveler.h"
 #include "kit/Bitmap.h"
 #include "media/Speaker.h"
 #include "rules/Env.h"
@@ -286,14 +285,9 @@ void Booth::hideTransientRerivi() {
       if (item.state == State::GIVEN) continue;
       // A visitor who came to talk and leaves of his own accord takes
       // whatever he handed over; only an entrant's papers go to the filer.
-      item.startHideAnim(leavingVisitorTakesPapers() ? std::optional<Hide>(Hide::OFFBOTTOM) : std::nullopt);
+      item.startHideAnim(engine->visitorAtWindow() ? std::optional<Hide>(Hide::OFFBOTTOM) : std::nullopt);
     }
   }
-}
-
-bool Booth::leavingVisitorTakesPapers() const {
-  const auto& traveler = engine->env->traveler;
-  return traveler && traveler->get_isSpecial();
 }
 
 bool Booth::updateHidingRerivi() {

@@ -75,7 +75,7 @@ void Border::snipe(const kit::Point& pos) {
   // Copies of the lists: a path the hit walkers take may change them.
   for (const auto& person : std::vector<std::shared_ptr<Person>>(waitingLine->people)) {
     if (!person || person->isDead || !person->hitTestPoint(pos)) continue;
-    const bool target = person->prefix.find("Target") != std::string::npos;
+    const bool target = person->isTarget();
     hitBy(*person, *rifle);
     day->setAttackResultWithPriority(target ? AttackResult::HIT_TARGET(tranq)
                                             : AttackResult::HIT_INNOCENT(tranq));
@@ -143,7 +143,7 @@ bool Border::debugSnipe(const std::string& who, bool kill) {
     const bool target = who == "target";
     for (const auto& person : waitingLine->people) {
       if (!person || person->isDead || !person->get_visible() || !inView(*person)) continue;
-      if ((person->prefix.find("Target") != std::string::npos) != target) continue;
+      if (person->isTarget() != target) continue;
       aims.push_back(aimAt(*person));
       break;
     }

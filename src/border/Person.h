@@ -39,6 +39,9 @@ class Person {
   Person(const Person&) = delete;
   Person& operator=(const Person&) = delete;
 
+  // The marked man of the bulletin, standing in the queue.
+  bool isTarget() const { return prefix.find("Target") != std::string::npos; }
+
   static constexpr double kHitWidth = 8;
   static constexpr double kHitWidthTouch = 14;
   static constexpr double kHitHeight = 18;

@@ -104,7 +104,7 @@ void WaitingLine::panic() {
     if (person->isDead || pathStartsWith(person->get_pathId(), "panic")) continue;
     const std::string pathId = reactionPath("panic-");
     // The target keeps its head a moment longer.
-    const double delay = 2 * Random::next() + (person->prefix.find("Target") != std::string::npos ? 2 : 0);
+    const double delay = 2 * Random::next() + (person->isTarget() ? 2 : 0);
     person->setPath(pathId, 1, delay);
   }
 }

@@ -302,8 +302,6 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
   }
 }
 
-// No rule id is part of another: the game finds a rule in the day's rules
-// text by a plain search.
 // The lines a night event can say, both sides of every condition and the
 // events it includes; `rows` counts its budget lines ("> name | cost | mode").
 void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
@@ -411,6 +409,8 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   }
 }
 
+// No rule id is part of another: the game finds a rule in the day's rules
+// text by a plain search.
 TEST_F(StoryContentTest, NoRuleIdIsPartOfAnother) {
   const IdSet rules = readStoryPlan().table("Rules");
   EXPECT_GE(rules.size(), 6u);

@@ -32,8 +32,9 @@ inline std::string actionOf(referee::Decision decision) {
 }
 
 // The referee reads the entrant's documents in the booth (all that were
-// handed over and not given back, and the search photograph) and the day's rules. The why names the
-// rules it found broken, who the entrant is and the papers it read.
+// handed over and not given back, and the search photograph) and the
+// day's rules. The why names the rules it found broken, who the entrant is
+// and the papers it read.
 inline SoakJudgement judge(booth::Booth& booth) {
   std::vector<std::string> desk;
   for (const auto& paper : booth.rerivi) {

@@ -197,11 +197,6 @@ TEST_F(DayScreenTest, TheBoothHasTheGamesStampTrayAndInspectMode) {
   EXPECT_EQ(game->getChildByName("stampBarMargin"), nullptr);
 }
 
-// On day 16 the rifle's key lies on the desk: once an attack arms the
-// rifles, the player drags the key from the desk onto the locked
-// tranquilliser rifle and lets go there; the rifle unlocks and the key
-// stays in its lock.
-
 // The commandant hands over his papers, says his piece and walks out on a
 // day the filer keeps passports. An inspector who only listened keeps
 // nothing of his and earns no citation for it.
@@ -231,8 +226,10 @@ TEST_F(DayScreenTest, AVisitorWhoLeavesOfHisOwnAccordTakesHisPapers) {
   }
 }
 
-// The tranquilliser's key lies on the desk from day 16 and opens its
-// rifle's lock.
+// On day 16 the rifle's key lies on the desk: once an attack arms the
+// rifles, the player drags the key from the desk onto the locked
+// tranquilliser rifle and lets go there; the rifle unlocks and the key
+// stays in its lock.
 TEST_F(DayScreenTest, TheKeyFromTheDeskUnlocksTheRifle) { keyUnlocksItsRifle(16, "KeyTranq", false); }
 
 // From day 21 the rifle's own key (live rounds) lies beside it and opens

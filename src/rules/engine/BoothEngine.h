@@ -102,6 +102,10 @@ class BoothEngine {
   void removePaper(const std::string& idWithIndex);
   Approval get_givenApproval() const;
   const Approval& set_givenApproval(const Approval& approval);
+  // The one at the window is a visitor who comes to talk (the commandant,
+  // the friendly guard), not an entrant to be judged: he is not greeted,
+  // counted or asked for his passport, and takes his papers when he goes.
+  bool visitorAtWindow() const;
 
   // ---- response steps ----
   bool applyTravelerResponseOps(const std::string& key);

@@ -132,10 +132,12 @@ void BoothEngine::removePaperFromFiler(const std::string& idWithIndex, bool resp
   if (it != confiscatedPaperIds.end()) confiscatedPaperIds.erase(it);
 }
 
+bool BoothEngine::visitorAtWindow() const { return env->traveler && env->traveler->get_isSpecial(); }
+
 bool BoothEngine::shouldAutoConfiscatePaper(const PaperDef& def) const {
-  // A visitor who comes to talk (the commandant, the friendly guard) is
-  // "approved" by his own leaving, not by a stamp: nothing of his is kept.
-  if (env->traveler && env->traveler->get_isSpecial()) return false;
+  // A visitor is "approved" by his own leaving, not by a stamp: nothing of
+  // his is kept.
+  if (visitorAtWindow()) return false;
   return get_givenApproval().isApprovedOrDenied() && hasFeature(Feature::FILER) &&
          def.filerType == FilerType::CANFILER && def.stay == Stay::NONE;
 }

@@ -45,7 +45,7 @@ void BoothEngine::handleEvent(const EngineEvent& event) {
       if (whenWantShutterOpenOrClosed) whenWantShutterOpenOrClosed(true);
       break;
     case EngineEvent::Kind::WELCOMING_START:
-      if (!env->traveler || !env->traveler->get_isSpecial()) speak(Lang::text.get("kestrova"), true);
+      if (!visitorAtWindow()) speak(Lang::text.get("kestrova"), true);
       ++numTravelers;
       break;
     case EngineEvent::Kind::WORKING_START:
@@ -100,7 +100,7 @@ void BoothEngine::handleWaitingToLeave() {
   if (wantResist) return;
   if (!haveRunApprovedDeniedResponses) {
     haveRunApprovedDeniedResponses = true;
-    const bool special = env->traveler && env->traveler->get_isSpecial();
+    const bool special = visitorAtWindow();
     if (get_givenApproval().isApproved()) {
       const bool a = applyTravelerResponseOps("Approved");
       const bool b = applyTravelerResponseOps("ApprovedDenied");
@@ -123,12 +123,11 @@ void BoothEngine::judgeVisit() {
     const bool hadPassport = env->hadPaper("Passport");
     const bool keptPassport = std::find(confiscatedPaperIds.begin(), confiscatedPaperIds.end(), "Passport") !=
                               confiscatedPaperIds.end();
-    // A visitor who comes to talk is not asked for his passport, whatever
-    // the filer's rule of the day (keeping it is still a mistake).
-    const bool special = traveler && traveler->get_isSpecial();
     if (hasFeature(Feature::FILER)) {
       bool required = false;
-      if (day->confiscationId && !special) {
+      // A visitor is not asked for his passport, whatever the filer's rule
+      // of the day (keeping it is still a mistake).
+      if (day->confiscationId && !visitorAtWindow()) {
         const auto when = data::Facts::getConfiscationWhen(*day->confiscationId);
         required = when && env->testExpression(*when);
       }
@@ -179,7 +178,7 @@ void BoothEngine::judgeVisit() {
   if (mistake) incEventStat("NumCitations");
   if (detained) {
     incEventStat("NumDetained");
-  } else if (!traveler || !traveler->get_isSpecial()) {
+  } else if (!visitorAtWindow()) {
     incEventStat(get_givenApproval().isApproved() ? "NumApproved" : "NumDenied");
   }
   if (day->endless && endlessRun)
