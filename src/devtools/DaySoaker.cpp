@@ -213,30 +213,30 @@ void DaySoaker::workingStep() {
   }
 }
 
-void DaySoaker::attackInterruptedVisit() {
-  if (!visit_) return;
+SoakVisit* DaySoaker::visitInPlay() {
+  if (!visit_) return nullptr;
   SoakDay& record = soaker.dayRecord(day().id);
-  if (*visit_ >= record.visits.size()) return;
-  SoakVisit& v = record.visits[*visit_];
+  return *visit_ < record.visits.size() ? &record.visits[*visit_] : nullptr;
+}
+
+void DaySoaker::attackInterruptedVisit() {
+  SoakVisit* v = visitInPlay();
   // The attack ends the day with the entrant still at the window: nobody
   // decided, and there is nothing to judge.
-  if (v.action.empty() && v.expected) {
+  if (v && v->action.empty() && v->expected) {
     travLog("The attack came before a decision");
-    v.expected.reset();
-    v.why.clear();
+    v->expected.reset();
+    v->why.clear();
   }
 }
 
 void DaySoaker::visitEnded() {
-  if (!visit_) return;
-  SoakDay& record = soaker.dayRecord(day().id);
-  if (*visit_ < record.visits.size()) {
-    SoakVisit& v = record.visits[*visit_];
+  if (SoakVisit* v = visitInPlay()) {
     const booth::BoothEngine& e = engine();
     const auto& traveler = e.env->traveler;
-    if (traveler && traveler->detained) v.action = "detained";
-    v.citation = e.justMadeMistake;
-    if (v.citation && !day().citations.empty()) travLog("Citation: " + day().citations.back()->message);
+    if (traveler && traveler->detained) v->action = "detained";
+    v->citation = e.justMadeMistake;
+    if (v->citation && !day().citations.empty()) travLog("Citation: " + day().citations.back()->message);
   }
   visit_.reset();
 }
@@ -354,9 +354,7 @@ void DaySoaker::detain() {
 }
 
 void DaySoaker::noteAction(const std::string& action) {
-  if (!visit_) return;
-  SoakDay& record = soaker.dayRecord(day().id);
-  if (*visit_ < record.visits.size()) record.visits[*visit_].action = action;
+  if (SoakVisit* v = visitInPlay()) v->action = action;
 }
 
 void DaySoaker::judgeOnce() {
@@ -365,10 +363,9 @@ void DaySoaker::judgeOnce() {
   SoakJudgement said = soaker.judge(*booth);
   travLog("Judge: " + (said.action.empty() ? std::string("no stamp") : said.action) +
           (said.why.empty() ? std::string() : " (" + said.why + ")"));
-  SoakDay& record = soaker.dayRecord(day().id);
-  if (*visit_ < record.visits.size()) {
-    record.visits[*visit_].expected = std::move(said.action);
-    record.visits[*visit_].why = std::move(said.why);
+  if (SoakVisit* v = visitInPlay()) {
+    v->expected = std::move(said.action);
+    v->why = std::move(said.why);
   }
 }
 

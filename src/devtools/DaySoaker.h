@@ -13,6 +13,7 @@ class Clock;
 class Day;
 class Node;
 class Soaker;
+struct SoakVisit;
 
 namespace booth {
 class Booth;
@@ -115,6 +116,8 @@ class DaySoaker {
   void attackInterruptedVisit();
   // What the soaker decided for the visit in play.
   void noteAction(const std::string& action);
+  // The day record's line for the visit in play; null between visits.
+  SoakVisit* visitInPlay();
 
   // Whether the booth and border are still there (a screen rebuilt from a
   // snapshot replaces both; until the run rebinds, nothing is done).
