@@ -53,8 +53,10 @@ class DayDriver {
   struct Visit {
     std::string travelerId;
     Play play = Play::CORRECT;
-    // What the referee said, after the questions were asked.
+    // What the referee said, after the questions were asked, and the
+    // entrant as the inspector then read them.
     referee::Verdict verdict;
+    referee::Entrant entrant;
     // A decision stamp went onto one of the entrant's documents.
     bool stamped = false;
     // The engine's own view, for information only: it decides nothing.
@@ -199,7 +201,7 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
          {"Name",         "BirthDate",  "IssuingCity", "ExpirationDate", "IdNumber",     "Face",
           "Nation",       "Emblem",     "Purpose",     "Duration",       "UseDate",      "WorkEndDate",
           "Job",          "Weight",     "Height",      "VaccineDrugs",   "VaccineDates", "AccessNations",
-          "Fingerprints", "Thumbprint", "Gender"}) {
+          "Fingerprints", "Thumbprint", "Gender",      "District"}) {
       auto f = read(std::string(kind) + "/" + fact);
       if (!f) continue;
       // Vaccination dates are printed one a line, in the short form.
@@ -233,7 +235,8 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.hadErrors = env.hasErrors();
 
   const referee::Day today = refereeDay();
-  v.verdict = referee::verdict(today, readEntrant());
+  v.entrant = readEntrant();
+  v.verdict = referee::verdict(today, v.entrant);
   // What does not agree is asked about; a paper kept back then comes out,
   // a wanted face calls the guards' button up, a name asked about may
   // call for the fingerprints and a sex asked about for the search. Prints
@@ -255,7 +258,8 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
       e.printSearchPhoto();
       drain();
     }
-    v.verdict = referee::verdict(today, readEntrant());
+    v.entrant = readEntrant();
+    v.verdict = referee::verdict(today, v.entrant);
   }
   const referee::Decision said = v.verdict.decision;
   referee::Decision act = said;
