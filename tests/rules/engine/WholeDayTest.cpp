@@ -158,6 +158,21 @@ TEST_P(WholeDayTest, TheRefereesPlayEarnsNoCitation) {
   EXPECT_GT(decisions[Decision::DENY], 0);
 }
 
+TEST(JudgedDayTest, AJudgedDayDrawsNoFace) {
+  // Judging needs the entrants' heights and recipes, never their pictures.
+  support::loadGamePack();
+  Lang::load();
+  GameState::create();
+  Random::seed(2865);
+  DayDriver driver(data::Days::getDay(7));
+  for (int32_t i = 0; i < 40; ++i) {
+    const auto visit = driver.playVisit(i % 5 == 4 ? Play::WRONG_DECISION : Play::CORRECT);
+    const auto& traveler = driver.engine().env->traveler;
+    ASSERT_TRUE(traveler && traveler->face) << visit.travelerId;
+    EXPECT_FALSE(traveler->face->get_isDrawn()) << visit.travelerId;
+  }
+}
+
 TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
   auto day = data::Days::getDay(GetParam());
   ASSERT_TRUE(day);
@@ -296,7 +311,7 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
         const std::string recipe = face->spec.toString();
         const auto seen = faces.emplace(v.travelerId, recipe);
         EXPECT_EQ(seen.first->second, recipe) << v.travelerId << " on day " << n;
-        tiles.push_back({face->bitmapData, v.travelerId.substr(v.travelerId.find('_') + 1),
+        tiles.push_back({face->get_bitmapData(), v.travelerId.substr(v.travelerId.find('_') + 1),
                          "day " + std::to_string(n) + ": " + referee::toString(v.verdict.decision)});
       }
     }
