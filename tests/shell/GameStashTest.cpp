@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,74 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeIsKeptAsideAndTold) {
     game.reset();
     takeLog();
   }
+}
+
+// However the snapshot's file is damaged, the next start shows the title,
+// keeps what was there as stash_damaged_N.sav and tells the player through
+// the save manager's notice: the title's change of screen deletes only an
+// entry whose copy is kept, and a folder in the entry's place is moved
+// aside whole.
+TEST_F(GameStashTest, ADamagedSnapshotFileIsKeptAsideAndToldAtTheNextStart) {
+  const std::string saves = temp.path() + "/saves/";
+  const std::string file = saves + "stash.sav";
+  const auto change = [&](const std::function<void(std::vector<uint8_t>&)>& edit) {
+    std::vector<uint8_t> bytes = kit::Files::readBytes(file);
+    edit(bytes);
+    kit::Files::writeBytes(file, bytes);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"one bit flipped", [&] { change([](auto& b) { b[3] ^= 0x01; }); },
+       "does not decipher to a save entry"},
+      {"one byte cut off", [&] { change([](auto& b) { b.pop_back(); }); },
+       "does not decipher to a save entry"},
+      {"cut to half", [&] { change([](auto& b) { b.resize(b.size() / 2); }); },
+       "does not decipher to a save entry"},
+      {"emptied", [&] { change([](auto& b) { b.clear(); }); }, file + " is empty"},
+      {"garbage", [&] { kit::Files::writeText(file, "the snapshot of day nine"); },
+       "does not decipher to a save entry"},
+      {"a folder in its place",
+       [&] {
+         kit::Files::remove(file);
+         kit::Files::makeFolders(file);
+         kit::Files::writeText(file + "/left-here", "x");
+       },
+       "Could not read " + file + ": Is a directory"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeBeforeStart(endStash("killed-target", 9 + n));
+    const bool folder = std::string(c.what) == "a folder in its place";
+    c.damage();
+    const std::vector<uint8_t> bytes = folder ? std::vector<uint8_t>() : kit::Files::readBytes(file);
+    startGame(withEnd());
+    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(takeLog(), (Strings{"title new"})) << "no screen was built for it";
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    if (folder) {
+      EXPECT_EQ(kit::Files::readText(saves + kept + "/left-here"), "x");
+    } else {
+      EXPECT_EQ(kit::Files::readBytes(saves + kept), bytes);
+    }
+    EXPECT_FALSE(kit::Files::exists(file)) << "the next snapshot has its place";
+    const std::optional<std::string> notice = SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->rfind("The game in progress could not be resumed (", 0), 0u) << *notice;
+    EXPECT_NE(notice->find(c.why), std::string::npos) << *notice;
+    EXPECT_TRUE(notice->ends_with("). It is kept as " + kept + ".")) << *notice;
+    game->dispose();
+    game.reset();
+    takeLog();
+  }
+  // The place is free again: the next game in progress is stored.
+  startGame(withEnd());
+  game->story->fadeToEnd("killed-guard");
+  EXPECT_NE(SaveManager::getStashedGame(), nullptr);
 }
 
 // On the way to an ending the snapshot holds the ending and the facts; on
