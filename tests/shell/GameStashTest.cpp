@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFixture.h"
@@ -63,6 +65,10 @@ class GameStashTest : public GameTest {
   }
 
   static bool stored() { return save::SaveDir::get("stash").has_value(); }
+
+  // The game state's facts just before the first screen, and their text.
+  std::shared_ptr<booth::FactSet> before;
+  std::string beforeText;
 };
 
 // A valid stored game is resumed at start-up without the title: the facts
@@ -212,6 +218,63 @@ TEST_F(GameStashTest, ADamagedSnapshotFileIsKeptAsideAndToldAtTheNextStart) {
   startGame(withEnd());
   game->story->fadeToEnd("killed-guard");
   EXPECT_NE(SaveManager::getStashedGame(), nullptr);
+}
+
+// A screen whose restore fails with an error.
+class BreakingScreen : public LogScreen {
+ public:
+  using LogScreen::LogScreen;
+  bool restoreFromStash(const stash::StashedGame&) override {
+    throw std::runtime_error("the desk's papers are not the day's");
+  }
+};
+
+// A resume that fails after the snapshot's facts were taken back, however
+// it fails (its screen refuses it, its day is another, its screen's
+// restore throws), leaves the game as it was before: its facts, its day,
+// its ending and the name pools; the title follows.
+TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<StashedGame> stash;
+    std::function<std::shared_ptr<LogScreen>(std::vector<std::string>&)> endScreen;
+  };
+  auto nightOfAnotherDay = std::make_shared<StashedGame>(Screen::NIGHT);
+  nightOfAnotherDay->gameStateFacts = endStash("killed-target", 9)->gameStateFacts;
+  nightOfAnotherDay->day = std::make_shared<stash::StashedDay>();
+  nightOfAnotherDay->day->id = 8;
+  const Case cases[] = {
+      {"its screen refuses it", endStash("killed-target", 9), nullptr},
+      {"its day is another", nightOfAnotherDay, nullptr},
+      {"its screen's restore throws", endStash("killed-target", 9),
+       [](std::vector<std::string>& log) { return std::make_shared<BreakingScreen>("end", log, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acceptStash = false;
+    storeBeforeStart(c.stash);
+    Game::Setup s = withEnd();
+    if (c.endScreen) s.screens["end"] = [this, make = c.endScreen] { return make(log); };
+    // What the game held before the resume began: a fresh game's facts.
+    s.onStartupStep = [this](const std::string& step) {
+      if (step != "states" || !GameState::instance) return;
+      before = GameState::instance->facts;
+      beforeText = before->toXmlString();
+    };
+    startGame(std::move(s));
+    EXPECT_EQ(game->screens->screenName, "title");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(GameState::instance->facts.get(), before.get()) << "the same store";
+    EXPECT_EQ(GameState::instance->facts->toXmlString(), beforeText);
+    EXPECT_FALSE(GameState::instance->facts->has("Night/Savings"));
+    EXPECT_EQ(game->day, nullptr);
+    EXPECT_EQ(game->endId, std::nullopt);
+    SaveManager::takeNotice();
+    game->dispose();
+    game.reset();
+    takeLog();
+    before.reset();
+  }
 }
 
 // On the way to an ending the snapshot holds the ending and the facts; on
