@@ -187,6 +187,8 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (const auto f = read(path)) e.said[said] = *f;
   }
   if (const auto weight = read("Booth/Weight")) e.weight = weight->text;
+  // The passport's cover, as its look on the desk shows it.
+  if (const auto passport = engine.findEnginePaper("Passport")) e.cover = passport->def->nation;
   // The search photograph shows the body the documents were made for.
   if (env.hasPaper("Photo") && std::find(desk.begin(), desk.end(), "Photo") != desk.end()) {
     e.papers["Photo"].facts["Gender"].text = t.male ? "M" : "F";
