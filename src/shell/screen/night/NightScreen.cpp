@@ -93,7 +93,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   background->set_y(0);
   addChild(background);
 
-  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"), 2);
+  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"));
   sleepButton->set_name("sleepButton");
   sleepButton->set_x((W - 23) - sleepButton->get_width());
   sleepButton->set_y(geometry.sleepButtonY);
