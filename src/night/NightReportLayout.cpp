@@ -80,6 +80,8 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     // Clear of the tokens, upgrades and passports on the left and of the
     // family's names on the right, centred on the canvas.
     g.messageWidth = 350;
+    // The floor of the report's picture starts 20 pixels above the bottom.
+    g.scrollBottom = H - 20;
     return g;
   }
   const double m = std::floor(H - 27.5);
@@ -101,6 +103,7 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
   g.crowdedEmotionGap = -12;
   g.dividerYs = {reportTrunc(layoutH * 105.0 / 512), H - 55};
   g.messageWidth = std::max(1.0, W - 20);
+  g.scrollBottom = g.budgetRect.y + g.budgetRect.height;
   return g;
 }
 
@@ -118,8 +121,25 @@ NightReportLayout::Fit NightReportLayout::chooseFit(const Geometry& geometry, co
     if (fits(c.top, c.tall ? heights.tallBudget : heights.shortBudget, heights.largeMessages))
       return {c.tall, "large", c.top};
   }
-  const bool fromA = fits(geometry.topA, heights.shortBudget, heights.regularMessages);
-  return {false, "regular", fromA ? geometry.topA : geometry.topB};
+  if (fits(geometry.topA, heights.shortBudget, heights.regularMessages))
+    return {false, "regular", geometry.topA};
+  const bool fromB = fits(geometry.topB, heights.shortBudget, heights.regularMessages);
+  return {false, "regular", geometry.topB, !fromB};
+}
+
+NightReportLayout::ScrollPlaces NightReportLayout::scrollPlaces(const Geometry& geometry, const Fit& fit,
+                                                                double canvasW) {
+  const auto& font = *data::Fonts::get(fit.messageFont)->get_font();
+  const kit::Rectangle& column = geometry.budgetRect;
+  const double top = fit.top - (font.ascent - font.capHeight);
+  const double bottom = geometry.scrollBottom;
+  ScrollPlaces places;
+  places.viewport = kit::Rectangle(0, top, canvasW, bottom - top);
+  places.messageWidth = column.width + 2 * kScrollMargin;
+  places.arrowX = column.x + column.width + kScrollMargin + 4;
+  places.hitArea = kit::Rectangle(column.x - kScrollMargin, top,
+                                  places.arrowX + 12 - (column.x - kScrollMargin), bottom - top);
+  return places;
 }
 
 double NightReportLayout::lineStep(const std::string& fontId) {

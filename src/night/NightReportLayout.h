@@ -79,6 +79,9 @@ class NightReportLayout {
     std::vector<double> dividerYs;
     // How wide a line of the report's text may be before it is broken.
     double messageWidth = 0;
+    // How far down a scrolled report reaches: the top of the floor on the
+    // wide canvas, the bottom of the budget column on the tall one.
+    double scrollBottom = 0;
   };
   // `canvasW` x `canvasH` is the canvas, `layoutW` x `layoutH` the layout's
   // own size (the same numbers in the game); the tall canvas places the
@@ -86,11 +89,15 @@ class NightReportLayout {
   static Geometry compute(bool landscape, int32_t canvasW, int32_t canvasH, int32_t layoutW, int32_t layoutH,
                           int32_t numMembers, int32_t numUpgrades);
 
-  // The rows and message font the report's text is set in, and its top.
+  // The rows and message font the report's text is set in, and its top;
+  // `scrolled` when even the last of them does not fit: the report's text
+  // then scrolls in a window from the top to the bottom of the budget
+  // column (scrollWindow).
   struct Fit {
     bool tall = true;
     std::string messageFont = "large";
     double top = 0;
+    bool scrolled = false;
     bool operator==(const Fit& o) const = default;
   };
   // The heights a fit is measured with: of the budget with `numLines`
@@ -104,8 +111,23 @@ class NightReportLayout {
   // The first of (tall, "large", top A), (tall, "large", top B), (short,
   // "large", top A), (short, "large", top B) whose budget and messages fit
   // strictly between the top and `bottom`; else short rows with "regular"
-  // messages from top A when they fit there, otherwise from top B.
+  // messages from top A when they fit there, otherwise from top B, and
+  // scrolled when they do not fit there either.
   static Fit chooseFit(const Geometry& geometry, const Heights& heights);
+
+  // The window a report that does not fit scrolls in: from just above the
+  // fit's top (the message font's accents reach above its capitals) down
+  // to the geometry's scrollBottom, as wide as the canvas; the text is
+  // set in a column `kScrollMargin` wider than the budget on each side,
+  // and the arrows stand to the right of the budget's check boxes.
+  static constexpr double kScrollMargin = 20;
+  struct ScrollPlaces {
+    kit::Rectangle viewport;
+    kit::Rectangle hitArea;
+    double messageWidth = 0;
+    double arrowX = 0;
+  };
+  static ScrollPlaces scrollPlaces(const Geometry& geometry, const Fit& fit, double canvasW);
 
   // How far the cursor moves from one line of text to the next in a font:
   // the fonts file's line height, else the font's own.

@@ -51,7 +51,8 @@ std::vector<std::pair<std::string, std::string>> places(const Layout_::Geometry&
           {"topA", std::to_string(int(g.topA))},
           {"topB", std::to_string(int(g.topB))},
           {"crowdedEmotionGap", std::to_string(int(g.crowdedEmotionGap))},
-          {"dividerYs", dividers}};
+          {"dividerYs", dividers},
+          {"scrollBottom", std::to_string(int(g.scrollBottom))}};
 }
 
 TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
@@ -68,7 +69,8 @@ TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
                                                                      {"topA", "48"},
                                                                      {"topB", "34"},
                                                                      {"crowdedEmotionGap", "-2"},
-                                                                     {"dividerYs", ""}};
+                                                                     {"dividerYs", ""},
+                                                                     {"scrollBottom", "300"}};
   EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 4, 4)), expected);
   // The family and the upgrades do not move the wide layout.
   EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 5, 5)), expected);
@@ -90,7 +92,8 @@ TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
                                                                      {"topA", "141"},
                                                                      {"topB", "125"},
                                                                      {"crowdedEmotionGap", "-12"},
-                                                                     {"dividerYs", "105 457"}};
+                                                                     {"dividerYs", "105 457"},
+                                                                     {"scrollBottom", "415"}};
   EXPECT_EQ(places(Layout_::compute(false, 384, 512, 384, 512, 4, 4)), expected);
   // Five members start further left; two upgrades sit lower.
   const auto five = Layout_::compute(false, 384, 512, 384, 512, 5, 2);
@@ -99,7 +102,7 @@ TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
 }
 
 // Bottom 316, top A 48 (268 free), top B 34 (282 free); strictly more room
-// than the budget and the messages need.
+// than the budget and the messages need. What fits nowhere scrolls.
 TEST(NightReportGeometryTest, TheFitTriesTallRowsLargeTypeAndTheLowerTopFirst) {
   struct Case {
     const char* name;
@@ -114,7 +117,9 @@ TEST(NightReportGeometryTest, TheFitTriesTallRowsLargeTypeAndTheLowerTopFirst) {
       {"short rows from the higher top", {170, 140, 135, 80}, {false, "large", 34}},
       {"the regular type", {170, 140, 150, 120}, {false, "regular", 48}},
       {"the regular type from the higher top", {170, 140, 150, 135}, {false, "regular", 34}},
-      {"nothing fits: the higher top all the same", {300, 200, 150, 150}, {false, "regular", 34}},
+      {"nothing fits: scrolled from the higher top", {300, 200, 150, 150}, {false, "regular", 34, true}},
+      {"exactly full is not room for the last either", {300, 200, 150, 82}, {false, "regular", 34, true}},
+      {"the last fits from the higher top", {300, 200, 150, 81}, {false, "regular", 34, false}},
   };
   const auto wide = Layout_::compute(true, 570, 320, 570, 320, 4, 4);
   for (const Case& c : cases) {

@@ -35,6 +35,7 @@
 #include "ui/Button.h"
 #include "ui/DiagramLine.h"
 #include "ui/RevealTextField.h"
+#include "ui/ScrollWindow.h"
 
 namespace {
 
@@ -205,6 +206,149 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
   sheet->draw(*night, &twice);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-sheet.png", sheet->encodePng());
+}
+
+// A night past anything the story has: ten messages of our nights and
+// twenty-four budget rows fit no type and no top, so the report scrolls in
+// a window of the column: each part inside the window and under the day's
+// title, nothing over anything else, the window following the report as it
+// appears and resting on the budget and its total; the wheel and the
+// arrows bring the messages back, and only rows in view take a press.
+TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
+  startNights(nightSetup());
+  std::string events = fixtureText("nightscreen/Nights.txt");
+  events +=
+      "\nLONG_NIGHT\n"
+      "\t\" Your wife kept the last of the sausage for your first day at the gate.\n"
+      "\t\" Your son asks whether you stamped anyone important.\n"
+      "\t\" A notice on the stairs of block C: the rent goes up at the end of the week.\n"
+      "\t\" Someone pushed an envelope under the door of C8. Inside: a black feather and a folded note.\n"
+      "\t\" A week at the gate. The Ministry sends no word of thanks, but the pay came.\n"
+      "\t\" Two boys of Vojta's class are at home with the grey fever.\n"
+      "\t\" Ludmila boils everything that will fit in the big pot.\n"
+      "\t\" The coal merchant has none left until Thursday. Bořek burns the old newspapers, then the "
+      "chair with the short leg.\n"
+      "\t\" Ludmila counts everyone at supper, twice, and does not say why.\n"
+      "\t\" The winter market on the square. Vojta wants chestnuts. Květa wants to see the lights.\n";
+  for (int i = 0; i < 6; ++i) {
+    events += "\t> Chestnuts at the market | -3 | NO\n\t> Ministry commendation | 10 | MUSTPAY\n";
+    events += "\t> Hardship allowance | 10 | YES\n";
+  }
+  events += "\t> Costume for the school play | -5 | NO\n";
+  data::Nights::loadText(events, "Nights.txt");
+  showNight(2, 6, {"LONG_NIGHT"});
+  ASSERT_NE(night->scrollWindow, nullptr) << "the report does not fit";
+  const ui::ScrollWindow& window = *night->scrollWindow;
+  const kit::Rectangle& view = window.viewport;
+  EXPECT_GE(night->messageTextFields.size(), 10u);
+  EXPECT_EQ(night->budgetLineSprites.size(), 24u);
+
+  // The window: below the day's title, down to the floor (at 300 in the
+  // report's picture), on the canvas; its arrows beside the budget's boxes.
+  EXPECT_GE(view.y, night->dayTextField->get_y() + night->dayTextField->finalHeight);
+  EXPECT_EQ(view.y + view.height, 300);
+  EXPECT_GE(view.x, 0);
+  EXPECT_LE(view.x + view.width, 570);
+  EXPECT_GT(window.get_maxScroll(), 0);
+
+  // Every part of the report in the content, in its column, one under the
+  // other: each message line, then each row, the rule and the total.
+  struct Part {
+    std::string name;
+    double top, bottom, left, right;
+  };
+  std::vector<Part> parts;
+  for (const auto& field : night->messageTextFields) {
+    ASSERT_EQ(field->get_parent(), window.content.get());
+    parts.push_back({field->get_text(), field->get_y(), field->get_y() + field->finalHeight, field->get_x(),
+                     field->get_x() + field->finalWidth});
+  }
+  const double budgetY = night->budgetSprite->get_y();
+  for (const auto& row : night->budgetLineSprites) {
+    const kit::Rectangle b = row->getBounds(night->budgetSprite.get());
+    parts.push_back({row->budgetLine->name, budgetY + row->get_y(), budgetY + row->get_y() + row->lineHeight,
+                     b.x, b.x + b.width});
+  }
+  const auto& totalField = *night->budgetTotalTextField;
+  parts.push_back({"total", budgetY + totalField.get_y(),
+                   budgetY + totalField.get_y() + totalField.finalHeight, totalField.get_x(),
+                   totalField.get_x() + totalField.finalWidth});
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].name);
+    EXPECT_GE(parts[i].left, night->budgetRect.x - 20);
+    EXPECT_LE(parts[i].right, window.upArrow->get_x());
+    if (i > 0) {
+      EXPECT_GE(parts[i].top, parts[i - 1].bottom - 3) << "under " << parts[i - 1].name;
+    }
+  }
+  EXPECT_EQ(parts.back().bottom, view.y + view.height + window.get_maxScroll());
+
+  // Whether a part shows whole in the window at the current scroll.
+  const auto inView = [&](const Part& part) {
+    const double top = part.top - window.get_scroll();
+    const double bottom = part.bottom - window.get_scroll();
+    return top >= view.y && bottom <= view.y + view.height;
+  };
+  // The window follows the report as it appears: the line being told, then
+  // the rows as they come.
+  size_t told = 0;
+  size_t toldInView = 0;
+  for (int frame = 0; frame < 60 * 60 && !night->stater->isInState("on"); ++frame) {
+    game->step();
+    for (size_t i = 0; i < night->messageTextFields.size(); ++i) {
+      const auto& field = *night->messageTextFields[i];
+      if (!field.get_visible() || field.get_text().empty() || field.get_text() == field.fullText) continue;
+      ++told;
+      toldInView += inView(parts[i]) ? 1 : 0;
+    }
+    const size_t rows = static_cast<size_t>(std::max(0, night->numVisibleBudgetLines));
+    if (rows > 0 && rows <= night->budgetLineSprites.size()) {
+      ++told;
+      toldInView += inView(parts[night->messageTextFields.size() + rows - 1]) ? 1 : 0;
+    }
+  }
+  ASSERT_TRUE(night->stater->isInState("on"));
+  EXPECT_GT(told, 100u);
+  EXPECT_EQ(toldInView, told) << "a line or a row appeared out of view";
+  EXPECT_EQ(window.get_scroll(), window.get_maxScroll()) << "resting on the budget";
+  EXPECT_TRUE(inView(parts.back())) << "the total";
+  EXPECT_FALSE(inView(parts.front())) << "the first message went up";
+  EXPECT_TRUE(window.upArrow->get_visible());
+  EXPECT_FALSE(window.downArrow->get_visible());
+  // The sheet: the report at rest above, scrolled to its top below.
+  auto sheet = kit::BitmapData::create(1140, 1280, false, 0xFF000000u);
+  const kit::Matrix upper(2, 0, 0, 2, 0, 0);
+  sheet->draw(*night, &upper);
+
+  // The wheel over the window: a step per line, up to the top.
+  const kit::Point over = night->localToGlobal({285, view.y + view.height / 2});
+  const double before = window.get_scroll();
+  app->wheel(over.x, over.y, 1);
+  EXPECT_EQ(window.get_scroll(), before - 12);
+  app->wheel(over.x, over.y, 1000);
+  EXPECT_EQ(window.get_scroll(), 0);
+  EXPECT_TRUE(inView(parts.front()));
+  EXPECT_FALSE(window.upArrow->get_visible());
+  EXPECT_TRUE(window.downArrow->get_visible());
+  const kit::Matrix lower(2, 0, 0, 2, 0, 640);
+  sheet->draw(*night, &lower);
+  // At the top the last rows are out of view: a press where the last row
+  // would be does not reach it; the down arrow brings it back.
+  const std::string last = "game/nightScreen/scrollWindow/content/budget/line23";
+  const auto lastRow = night->budgetLineSprites.back();
+  ASSERT_EQ(row(23), "Costume for the school play -5 -");
+  if (!inView(parts[parts.size() - 2])) {
+    const kit::Point hidden = lastRow->localToGlobal({20, 6});
+    app->press(hidden.x, hidden.y);
+    app->release(hidden.x, hidden.y);
+    EXPECT_EQ(row(23), "Costume for the school play -5 -") << "a row out of view takes no press";
+  }
+  for (int i = 0; i < 200 && window.downArrow->get_visible(); ++i)
+    app->clickOn("game/nightScreen/scrollWindow/down");
+  EXPECT_EQ(window.get_scroll(), window.get_maxScroll());
+  app->pressOn(last);
+  EXPECT_EQ(row(23), "Costume for the school play -5 *");
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-long-sheet.png", sheet->encodePng());
 }
 
 // "off" for a second, the message letter by letter, then one row every
