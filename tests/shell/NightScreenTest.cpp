@@ -582,6 +582,7 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   withoutEnd.screens["end"] = nullptr;
   startNights(std::move(withoutEnd));
   showNight(2, 6, {"DEBTS"});
+  EXPECT_EQ(total().substr(0, 2), "-$") << total() << ": the sign before the mark";
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Game/Day"), 2) << "no next day";
   ASSERT_NE(night->endConfirm, nullptr);

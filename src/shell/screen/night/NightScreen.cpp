@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/MemberDisposal.h"
+#include "core/Money.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -94,7 +95,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   background->set_y(0);
   addChild(background);
 
-  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"), 2);
+  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"));
   sleepButton->set_name("sleepButton");
   sleepButton->set_x((W - 23) - sleepButton->get_width());
   sleepButton->set_y(geometry.sleepButtonY);
@@ -278,7 +279,7 @@ void NightScreen::updateBudgetTotal() {
   night::Budget& budget = family->budget;
   budget.balance();
   for (const auto& row : budgetLineSprites) row->set_enabled(row->get_enabled());
-  budgetTotalTextField->set_text("$" + Num::formatInt(budget.get_total()));
+  budgetTotalTextField->set_text(Money::format(budget.get_total()));
   budgetTotalTextField->set_x(budgetRect.x + budgetRect.width - budgetTotalTextField->finalWidth);
   const std::optional<std::string> label = budget.getRenameSleepButton();
   if (ui::Mode* normal = sleepButton->findMode("normal"))
