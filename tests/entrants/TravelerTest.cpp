@@ -294,7 +294,8 @@ TEST_F(TravelerTest, TwelveEntrantsOfOurContentOnTheSheet) {
     if (i % 4 == 3) vars["contrabandTypes"] = "bomb";
     Traveler t(*specWith(vars), nullptr, day);
     const double x0 = (i % 3) * kTileW + 4, y0 = (i / 3) * kTileH + 4;
-    sheet->copyPixels(*t.face->bitmapData, t.face->bitmapData->get_rect(), {x0, y0}, nullptr, nullptr, true);
+    sheet->copyPixels(*t.face->get_bitmapData(), t.face->get_bitmapData()->get_rect(), {x0, y0}, nullptr,
+                      nullptr, true);
     font->render(*sheet, t.name.getFormatted("FIRST LAST"), 0xE2DFD8, 1.0, x0, y0 + 124, 0);
     font->render(
         *sheet,

@@ -69,6 +69,8 @@ struct Day {
   std::vector<std::string> wantedFaces;
   // The rule book's regions page: each nation's issuing cities.
   std::map<std::string, std::vector<std::string>> issuingCities;
+  // The rule book's districts page: the districts of Velmora.
+  std::vector<std::string> districts;
 
   bool hasRule(const std::string& id) const { return rules.count(id) > 0; }
 };
@@ -80,6 +82,9 @@ struct Entrant {
   bool special = false;
   // Who they are: nation, purpose, "First Last", the face in the window.
   std::string nation;
+  // The nation whose cover the passport on the counter wears (each
+  // nation's passport has its own); empty without a passport.
+  std::string cover;
   std::string purpose;
   std::string person;
   std::string face;
@@ -101,6 +106,8 @@ struct Verdict {
   Decision decision = Decision::APPROVE;
   bool keepPassport = false;
   std::vector<std::string> reasons;
+  // The rows of rules() that were broken, in table order.
+  std::vector<size_t> rows;
   std::vector<std::pair<std::string, std::string>> questions;
 };
 
@@ -126,8 +133,9 @@ const std::vector<Rule>& rules();
 
 // What a careful inspector does: NONE for a special visitor; DETAIN when a
 // DETAIN rule is broken; DENY when another rule is broken; APPROVE
-// otherwise. The passport is kept when the day's confiscation names the
-// entrant's nation, whatever the decision.
+// otherwise. The passport is kept when it wears the cover of the nation
+// the day's confiscation page names ("the cover decides", whatever nation
+// its page prints), whatever the decision.
 Verdict verdict(const Day& day, const Entrant& entrant);
 
 }  // namespace referee

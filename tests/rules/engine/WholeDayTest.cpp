@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "core/Random.h"
 #include "data/Days.h"
+#include "data/Facts.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
@@ -156,6 +158,21 @@ TEST_P(WholeDayTest, TheRefereesPlayEarnsNoCitation) {
   EXPECT_GT(decisions[Decision::DENY], 0);
 }
 
+TEST(JudgedDayTest, AJudgedDayDrawsNoFace) {
+  // Judging needs the entrants' heights and recipes, never their pictures.
+  support::loadGamePack();
+  Lang::load();
+  GameState::create();
+  Random::seed(2865);
+  DayDriver driver(data::Days::getDay(7));
+  for (int32_t i = 0; i < 40; ++i) {
+    const auto visit = driver.playVisit(i % 5 == 4 ? Play::WRONG_DECISION : Play::CORRECT);
+    const auto& traveler = driver.engine().env->traveler;
+    ASSERT_TRUE(traveler && traveler->face) << visit.travelerId;
+    EXPECT_FALSE(traveler->face->get_isDrawn()) << visit.travelerId;
+  }
+}
+
 TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
   auto day = data::Days::getDay(GetParam());
   ASSERT_TRUE(day);
@@ -196,6 +213,73 @@ TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1));
+
+// Every rule the book states bites: on some day it stands, an entrant
+// breaks it (before or after the questions), so the player meets each.
+TEST(RuleBookTest, EveryRuleTheBookStatesBitesOnADayItStands) {
+  support::loadGamePack();
+  Lang::load();
+  const std::vector<referee::Rule>& rules = referee::rules();
+  std::vector<bool> stood(rules.size(), false), bit(rules.size(), false);
+  for (int32_t n = 1; n <= kStoryDays; ++n) {
+    GameState::create();
+    Random::seed(4100 + n);
+    DayDriver driver(data::Days::getDay(n));
+    const referee::Day today = driver.refereeDay();
+    for (size_t row = 0; row < rules.size(); ++row) stood[row] = stood[row] || rules[row].inForce(today);
+    for (int32_t i = 0; i < 150; ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      for (const referee::Verdict* said : {&v.firstVerdict, &v.verdict}) {
+        for (const size_t row : said->rows) bit[row] = true;
+      }
+    }
+  }
+  for (size_t row = 0; row < rules.size(); ++row) {
+    EXPECT_TRUE(stood[row]) << rules[row].text << " never stands";
+    EXPECT_TRUE(bit[row]) << rules[row].text << " (" << rules[row].id << ") never bites";
+  }
+}
+
+// The confiscation page says the cover decides: a passport in the cover of
+// the nation it names is kept whatever nation its page prints, and a
+// passport in another cover is not, even when its page prints that nation.
+// The engine judges the keeping so: the referee's play, which keeps by the
+// cover, earns no citation on the passports whose page and cover differ.
+TEST(KeepingTest, TheCoverDecidesAsTheRuleBookSays) {
+  support::loadGamePack();
+  Lang::load();
+  for (const char* id : {"Yelvaria", "Dastrevia", "Citizens"}) {
+    const std::string page = data::Facts::getConfiscationRuleDesc(id).value_or("");
+    EXPECT_NE(page.find("cover of " + *referee::nationKeptFor(id)), std::string::npos) << page;
+  }
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  int32_t keptWithOtherPage = 0, otherCoverWithPage = 0;
+  for (int32_t n = 7; n <= 13 && (keptWithOtherPage < 2 || otherCoverWithPage < 2); ++n) {
+    GameState::create();
+    Random::seed(900 + n);
+    auto day = data::Days::getDay(n);
+    DayDriver driver(day);
+    const std::string kept = *driver.refereeDay().keepPassportsOf;
+    for (int32_t i = 0; i < kVisitsPerDay; ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      const referee::Fact* printed =
+          v.entrant.papers.count("Passport") ? v.entrant.papers.at("Passport").get("Nation") : nullptr;
+      if (!printed || printed->text == upper(v.entrant.cover)) continue;
+      const bool coverKept = v.entrant.cover == kept;
+      const bool pageNamesKept = printed->text == upper(kept);
+      if (!coverKept && !pageNamesKept) continue;
+      EXPECT_EQ(v.verdict.keepPassport, coverKept) << v.travelerId << " on day " << n;
+      EXPECT_FALSE(v.citation) << describe(v) << " on day " << n << ": cover " << v.entrant.cover << ", page "
+                               << printed->text;
+      ++(coverKept ? keptWithOtherPage : otherCoverWithPage);
+    }
+  }
+  EXPECT_GE(keptWithOtherPage, 1);
+  EXPECT_GE(otherCoverWithPage, 1);
+}
 
 // ---- the recurring people ----
 
@@ -253,7 +337,7 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
         const std::string recipe = face->spec.toString();
         const auto seen = faces.emplace(v.travelerId, recipe);
         EXPECT_EQ(seen.first->second, recipe) << v.travelerId << " on day " << n;
-        tiles.push_back({face->bitmapData, v.travelerId.substr(v.travelerId.find('_') + 1),
+        tiles.push_back({face->get_bitmapData(), v.travelerId.substr(v.travelerId.find('_') + 1),
                          "day " + std::to_string(n) + ": " + referee::toString(v.verdict.decision)});
       }
     }
