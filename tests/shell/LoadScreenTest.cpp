@@ -255,7 +255,7 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   clickSave(0, 3);
   const std::string summary = question();
   EXPECT_TRUE(summary.starts_with("Day 3\n\"")) << summary;
-  EXPECT_NE(summary.find("\nSavings: 30 credits\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nSavings: $30\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\nApartment: "), std::string::npos) << summary;
   // Six lines fit the box, between its top and the buttons.
   const auto& box = *load->confirm->boxBitmap;
