@@ -61,7 +61,8 @@ class NightScreenTest : public GameTest {
   }
   static void loadNightData() {
     data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-    data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+    data::Days::loadTexts(fixtureText("night/Days.csv"),
+                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   }
 
   // The night of day `dayId` after `paid` entrants in time and tonight's

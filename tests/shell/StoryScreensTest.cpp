@@ -412,7 +412,8 @@ TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
   s.screens.erase("night");
   startGame(std::move(s));
   data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-  data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+  data::Days::loadTexts(fixtureText("night/Days.csv"),
+                        "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   GameState::instance->set_dayId(2);
   game->day = data::Days::getDay(2);
   ASSERT_NE(game->day, nullptr);
