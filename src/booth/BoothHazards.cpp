@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "booth/Booth.h"
@@ -11,6 +14,7 @@
 #include "papers/SoundsDef.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
+#include "steps/Op.h"
 
 namespace booth {
 
@@ -49,6 +53,7 @@ void Booth::engine_onWantCustomAction(const std::string& action) {
 
 void Booth::stepTimeBomb() {
   if (timeBombStartTime == 0) return;
+  showTimeBombClock(kTimeBombSeconds - (clock.get_time() - timeBombStartTime));
   timeBombBeepCountdown -= clock.get_dt();
   if (timeBombBeepCountdown >= 0) return;
   Speaker::play("timebomb-beep");
@@ -65,6 +70,20 @@ void Booth::stepTimeBomb() {
     timeBombBeepCountdown = 0.5;
   }
   if (left <= 0) timeBombExplode();
+}
+
+// The parcel's clock counts the whole seconds left down to 00:00; its
+// pages are drawn again when the shown second changes.
+void Booth::showTimeBombClock(double secondsLeft) {
+  const auto shown = static_cast<int32_t>(std::ceil(std::max(0.0, secondsLeft)));
+  if (shown == timeBombClockShown) return;
+  timeBombClockShown = shown;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", std::min(shown / 60, 99), shown % 60);
+  engine->env->applyOp(Op::SETFACT(std::string(kTimeBombClockPath), text));
+  for (const auto& paper : rerivi) {
+    if (paper->def->id == "TimeBomb") paper->updatePage();
+  }
 }
 
 void Booth::timeBombExplode() {

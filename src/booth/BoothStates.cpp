@@ -84,7 +84,9 @@ void Booth::buildStates() {
       .addFunc(TimedFunc::ENTER,
                [this] {
                  raise(EngineEvent::EMPTY_START());
-                 if (engine->get_canStash() && whenMakeDayStash) whenMakeDayStash();
+                 // A ticking parcel is not kept: a day resumed from it
+                 // would hold a parcel that no longer ticks.
+                 if (engine->get_canStash() && timeBombStartTime == 0 && whenMakeDayStash) whenMakeDayStash();
                })
       .addFunc(TimedFunc::STEP, [this] {
         if (get_timeIsUp()) stater.go("done");
