@@ -89,6 +89,10 @@ void Booth::buildStates() {
                  if (engine->get_canStash() && timeBombStartTime == 0 && whenMakeDayStash) whenMakeDayStash();
                })
       .addFunc(TimedFunc::STEP, [this] {
+        // Steps queued between entrants (the inspector's words over a
+        // parcel on the desk) run too: a queue left standing would hold
+        // back the parcel's wires until the next entrant.
+        engine->applyNextQuedOp(clock.get_time());
         if (get_timeIsUp()) stater.go("done");
       });
 
@@ -108,6 +112,7 @@ void Booth::buildStates() {
                })
       .addFunc(TimedFunc::STEP,
                [this] {
+                 engine->applyNextQuedOp(clock.get_time());
                  if (travelerSprite->position == Position::CENTER) stater.go("welcoming");
                })
       .addFunc(TimedFunc::EXIT, [this] {
@@ -124,6 +129,7 @@ void Booth::buildStates() {
                  raise(EngineEvent::WELCOMING_START());
                  consoleSprite->set_travelerCount(engine->numTravelers);
                })
+      .addFunc(TimedFunc::STEP, [this] { engine->applyNextQuedOp(clock.get_time()); })
       .setDuration(1.0, "working");
 
   stater.addState("working")
