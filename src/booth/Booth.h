@@ -130,6 +130,8 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   static constexpr double kTimeBombSeconds = 60;
   // The fact the parcel's clock shows.
   static constexpr const char* kTimeBombClockPath = "TimeBomb/Clock";
+  // The kinds of the rifles' keys begin so ("KeyTranq", "KeyKill").
+  static constexpr std::string_view kKeyIdPrefix = "Key";
   // The visit states, in the order added.
   static const char* const kStateNames[15];
 
@@ -349,6 +351,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void testVisitFinished();
   void stepTimeBomb();
   void showTimeBombClock(double secondsLeft);
+  void keepKeysInSight();
   void updateAmbience();
   std::shared_ptr<Env> sharedEnv() const;
 

@@ -151,6 +151,30 @@ void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, 
   }
 }
 
+// The rifles' keys: a document, a token or a parcel that comes to rest
+// over a key on the desk goes beneath it, so a key is never hidden when the
+// alarm sounds. A document is carried over a key freely.
+void Booth::keepKeysInSight() {
+  for (const auto& key : rerivi) {
+    if (!key->def->id.starts_with(kKeyIdPrefix)) continue;
+    DeskItem& k = *key->deskItem;
+    kit::DisplayObjectContainer* parent = k.get_parent();
+    if (!parent || !k.get_visible() || !k.isOnDesk() || k.dragging) continue;
+    const kit::Rectangle seen = k.innerBitmap->getBounds(nullptr);
+    const int32_t at = parent->getChildIndex(k);
+    for (const auto& other : rerivi) {
+      DeskItem& o = *other->deskItem;
+      if (&o == &k || o.get_parent() != parent || !o.get_visible() || !o.isOnDesk() || o.dragging ||
+          o.state != State::NORMAL || o.dropVel != 0 || parent->getChildIndex(o) < at)
+        continue;
+      if (o.innerBitmap->getBounds(nullptr).intersects(seen)) {
+        k.moveDepthToTop();
+        break;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- development hooks
 
 bool Booth::debugGive(const std::string& idWithIndex) {

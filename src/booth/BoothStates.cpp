@@ -345,6 +345,7 @@ void Booth::onEnterFrame() {
   items.reserve(rerivi.size());
   for (const auto& paper : rerivi) items.push_back(paper->deskItem);
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
+  keepKeysInSight();
 
   speechChat->onEnterFrame();
 

@@ -191,11 +191,19 @@ class DayPlayer {
   // The document is dragged under the stamp of that kind on the open tray,
   // with its open page beneath the stamp's head, and the stamp is pressed
   // (a click on its handle). True when the imprint went onto the document.
+  // The reason stamp hangs from its own bar beside the main one once the
+  // booth offers it.
   bool stamp(booth::Paper& paper, booth::ApprovalType type) {
     openTray();
     booth::StampBar& bar = tray();
-    const std::shared_ptr<booth::Stamp> stamp =
-        type == booth::ApprovalType::APPROVED ? bar.approvedStamp : bar.deniedStamp;
+    const std::shared_ptr<booth::Stamp> stamp = type == booth::ApprovalType::APPROVED ? bar.approvedStamp
+                                                : type == booth::ApprovalType::REASONED ? bar.reasonStamp
+                                                                                         : bar.deniedStamp;
+    if (type == booth::ApprovalType::REASONED &&
+        !until([&] { return bar.get_reasonStampEnabled() && bar.reasonSprite->get_visible(); }, 120)) {
+      ADD_FAILURE() << "the reason stamp is not offered" << debugDesk();
+      return false;
+    }
     const kit::Point corner = stamp->get_parent()->localToGlobal(stamp->inkCorner());
     const kit::Point inkMiddle(std::floor(corner.x + stamp->inkBitmapData->get_width() / 2),
                                std::floor(corner.y + stamp->inkBitmapData->get_height() / 2));
