@@ -41,7 +41,7 @@ void BM_FaceComposeDocument(benchmark::State& state) {
   bool male = true;
   for (auto _ : state) {
     const face::Face face(cycler.getNextFaceSpec(male), true);
-    benchmark::DoNotOptimize(face.bitmapData->get_width());
+    benchmark::DoNotOptimize(face.get_bitmapData()->get_width());
     male = !male;
   }
 }

@@ -1,7 +1,11 @@
 // Judged visits per second: the day driver plays our day 7 (filer,
 // detain, criminals) on the visit engine in fast mode, one visit in five
 // with a planted wrong decision. Run: build/bench/bench --benchmark_filter=Visits
+// With CHECKPOINT_BENCH_VISITS=<n> in the environment it plays exactly n
+// visits (bench/visits-instructions counts the instructions of a visit so).
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "core/Random.h"
 #include "data/Days.h"
@@ -35,6 +39,10 @@ void BM_VisitsJudged(benchmark::State& state) {
   }
   state.counters["visits/s"] = benchmark::Counter(static_cast<double>(visits), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_VisitsJudged)->Unit(benchmark::kMicrosecond);
+const auto* const visitsJudged = [] {
+  auto* b = benchmark::RegisterBenchmark("BM_VisitsJudged", BM_VisitsJudged)->Unit(benchmark::kMicrosecond);
+  if (const char* visits = std::getenv("CHECKPOINT_BENCH_VISITS")) b->Iterations(std::atoll(visits));
+  return b;
+}();
 
 }  // namespace

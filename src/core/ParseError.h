@@ -9,7 +9,7 @@
 // An error of a text reader. what() is the reader's exact message; line()
 // and excerpt() say where it stopped, and enclosing() which lines the
 // offending one stands under, so that a caller that knows the file can point
-// a content author at the place (data::fileError prints them all), without
+// a content author at the place (fileError prints them all), without
 // changing the message itself.
 // Content that reads, but almost certainly not as its writer meant: where
 // (1-based line), what, and the line's text.

@@ -48,3 +48,22 @@ int32_t XmlAccess::lineAt(std::string_view text, ptrdiff_t offset) {
   if (offset < 0 || static_cast<size_t>(offset) > text.size()) return 0;
   return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
+
+std::string XmlAccess::lineTextAt(std::string_view text, ptrdiff_t offset) {
+  if (offset < 0 || static_cast<size_t>(offset) > text.size()) return {};
+  const size_t at = static_cast<size_t>(offset);
+  const size_t before = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+  const size_t start = before == std::string_view::npos ? 0 : before + 1;
+  size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) end = text.size();
+  return std::string(text.substr(start, std::min<size_t>(end - start, 120)));
+}
+
+ParseError XmlAccess::errorAt(std::string_view text, const std::string& message, ptrdiff_t offset) {
+  const int32_t line = lineAt(text, offset);
+  return ParseError(message, line, line > 0 ? lineTextAt(text, offset) : std::string());
+}
+
+ParseError XmlAccess::parseError(std::string_view text, const pugi::xml_parse_result& result) {
+  return errorAt(text, std::string("not well-formed XML (") + result.description() + ")", result.offset);
+}

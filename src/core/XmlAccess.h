@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ParseError.h"
+
 // Reading the elements and attributes of an XML data file with the errors
 // every data reader gives for what is missing: the element's name, then
 // " is missing element " or " is missing attribute ", then the missing name
@@ -47,4 +49,13 @@ class XmlAccess {
 
   // The 1-based line of a text offset; 0 for an offset outside the text.
   static int32_t lineAt(std::string_view text, ptrdiff_t offset);
+  // The text of the line an offset stands on, without its line break; at
+  // most 120 bytes of it; empty for an offset outside the text.
+  static std::string lineTextAt(std::string_view text, ptrdiff_t offset);
+  // Where in the text something went wrong, as a reader's error: the
+  // message with the line and the text of the line the offset stands on.
+  static ParseError errorAt(std::string_view text, const std::string& message, ptrdiff_t offset);
+  // The parser's failure on the text: "not well-formed XML (" + what the
+  // parser says + ")" at the line where it stopped (fileError prints it).
+  static ParseError parseError(std::string_view text, const pugi::xml_parse_result& result);
 };

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/CsvTable.h"
+#include "core/FileError.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/Trace.h"
 #include "data/Facts.h"
 #include "data/FaultSight.h"
-#include "data/FileError.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"

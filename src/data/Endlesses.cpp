@@ -65,7 +65,7 @@ typename List::value_type findIn(const List& list, const std::string& id) {
 
 void Endlesses::load() {
   XmlSource source;
-  source.fileName = kPath;
+  source.fileName = loc::Importer::describePath(kPath);
   source.document = loc::Importer::getXml(kPath, &Endlesses::load);
   // The text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);

@@ -74,7 +74,7 @@ int32_t EndDef::bitIndex(int32_t number) {
 
 void Ends::load() {
   XmlSource source;
-  source.fileName = kPath;
+  source.fileName = loc::Importer::describePath(kPath);
   source.document = loc::Importer::getXml(kPath, &Ends::load);
   // The text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "core/ExpressionTester.h"
+#include "core/FileError.h"
 #include "core/Node.h"
 #include "core/ParseError.h"
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
-#include "data/FileError.h"
 #include "data/Loader.h"
 #include "entrants/Error.h"
 #include "entrants/ErrorContext.h"

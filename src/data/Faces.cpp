@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FileError.h"
 #include "core/Num.h"
 #include "core/XmlAccess.h"
 #include "data/XmlSource.h"
@@ -73,7 +74,7 @@ FacesTable readDocument(const XmlSource& source) {
 
 void Faces::load() {
   XmlSource source;
-  source.fileName = kPath;
+  source.fileName = loc::Importer::describePath(kPath);
   source.document = loc::Importer::getXml(kPath, &Faces::load);
   // The text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);
@@ -86,10 +87,7 @@ void Faces::loadText(const std::string& text, const std::string& fileName) {
   source.text = text;
   source.document = std::make_shared<pugi::xml_document>();
   const pugi::xml_parse_result parsed = source.document->load_buffer(text.data(), text.size());
-  if (!parsed) {
-    throw source.error(
-        XmlAccess::Error(std::string("not well-formed XML (") + parsed.description() + ")", parsed.offset));
-  }
+  if (!parsed) throw fileError(fileName, XmlAccess::parseError(text, parsed));
   facesTable() = readDocument(source);
 }
 

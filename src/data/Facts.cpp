@@ -82,7 +82,7 @@ const WorldDef& world() { return *loadedFacts().worldDef; }
 
 void Facts::load() {
   auto source = std::make_shared<XmlSource>();
-  source->fileName = kPath;
+  source->fileName = loc::Importer::describePath(kPath);
   source->document = loc::Importer::getXml(kPath, &Facts::load);
   // The same text again, for the lines of later errors; the pack's copy
   // when the pack has one, as for the document.

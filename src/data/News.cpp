@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FileError.h"
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
-#include "data/FileError.h"
 #include "media/loc/Importer.h"
 
 namespace data {

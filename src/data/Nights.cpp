@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "core/ExpressionTester.h"
+#include "core/FileError.h"
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
-#include "data/FileError.h"
 #include "media/loc/Importer.h"
 #include "steps/Helper.h"
 

@@ -85,7 +85,7 @@ const PaperDefsTable& loadedPaperDefs() {
 
 void PaperDefs::loadAll() {
   XmlSource source;
-  source.fileName = kPath;
+  source.fileName = loc::Importer::describePath(kPath);
   source.document = loc::Importer::getXml(kPath, &PaperDefs::loadAll);
   // The same text again, for the lines of errors.
   source.text = loc::Importer::getText(kPath);

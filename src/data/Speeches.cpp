@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FileError.h"
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
@@ -12,7 +13,6 @@
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
-#include "data/FileError.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"
 #include "media/loc/Importer.h"

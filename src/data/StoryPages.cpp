@@ -52,7 +52,7 @@ std::vector<StoryPage> StoryPages::read(const XmlSource& source, pugi::xml_node 
 
 std::vector<StoryPage> StoryPages::loadIntro() {
   XmlSource source;
-  source.fileName = kIntroPath;
+  source.fileName = loc::Importer::describePath(kIntroPath);
   // No reload function: the intro screen reads the file each time it is
   // built, so it follows a change of language anyway.
   source.document = loc::Importer::getXml(kIntroPath);

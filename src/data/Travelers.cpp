@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FileError.h"
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
@@ -16,7 +17,6 @@
 #include "core/Trace.h"
 #include "core/Util.h"
 #include "data/Facts.h"
-#include "data/FileError.h"
 #include "entrants/Error.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"

@@ -22,7 +22,7 @@ struct XmlSource {
   // "<file>:<line>: not well-formed XML (<what the parser says>)".
   static std::shared_ptr<XmlSource> fromText(std::string text, std::string fileName);
 
-  // "<file>:<line>: <message>" (data::fileError), or "<file>: <message>"
+  // "<file>:<line>: <message>" (fileError), or "<file>: <message>"
   // when the place is not known.
   std::runtime_error error(const XmlAccess::Error& e) const;
   std::runtime_error error(const std::string& message, pugi::xml_node node) const;

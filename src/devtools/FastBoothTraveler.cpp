@@ -99,7 +99,7 @@ FastBoothTraveler::FastBoothTraveler(const booth::BoothEngine& engine, WhenClick
   name->set_name("name");
   addChild(name);
 
-  auto face = std::make_shared<kit::Bitmap>(traveler->face ? traveler->face->bitmapData : nullptr);
+  auto face = std::make_shared<kit::Bitmap>(traveler->face ? traveler->face->get_bitmapData() : nullptr);
   face->set_name("face");
   face->set_scaleX(0.5);
   face->set_scaleY(0.5);

@@ -1,6 +1,8 @@
 #include "entrants/Traveler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "calendar/Gregorian.h"
@@ -25,6 +27,44 @@ namespace {
 constexpr const char* kIdSymbols = "0123456789ABCDEFGHJKLMNPQRSTUVWX";
 
 std::string orNull(const std::optional<std::string>& text) { return text.value_or("null"); }
+
+// A scripted value that is not what its variable holds: the file, the
+// entrant, the variable, the value and what it should be.
+[[noreturn]] void badScripted(const std::string& specId, const std::string& name, const std::string& value,
+                              const char* expected) {
+  throw std::runtime_error("assets/data/Travelers.txt: " + specId + ": " + name + " \"" + value +
+                           "\" is not " + expected);
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "1948-03-12": a real day of the calendar, years 1800 to 2100.
+Traveler::ScriptedDate scriptedDate(const std::string& specId, const std::string& name,
+                                    const std::string& text) {
+  const std::vector<std::string> parts = StringUtil::split(text, "-");
+  constexpr const char* kExpected = "a date written year-month-day (1948-03-12)";
+  if (parts.size() != 3 || parts[0].size() != 4 || parts[1].size() != 2 || parts[2].size() != 2) {
+    badScripted(specId, name, text, kExpected);
+  }
+  for (const std::string& part : parts) {
+    if (!allDigits(part)) badScripted(specId, name, text, kExpected);
+  }
+  Traveler::ScriptedDate out{std::stoi(parts[0]), std::stoi(parts[1]), std::stoi(parts[2])};
+  static constexpr int32_t kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (out.year % 4 == 0 && out.year % 100 != 0) || out.year % 400 == 0;
+  const bool real = out.year >= 1800 && out.year <= 2100 && out.month >= 1 && out.month <= 12 &&
+                    out.day >= 1 && out.day <= kDays[out.month - 1] - (out.month == 2 && !leap ? 1 : 0);
+  if (!real) badScripted(specId, name, text, "a day of the calendar");
+  return out;
+}
+
+altdate::Gregorian dateOf(const Traveler::ScriptedDate& date, const altdate::Gregorian& today) {
+  altdate::Gregorian out = today;
+  out.set(false, today.timezone, date.year, date.month - 1, date.day);
+  return out;
+}
 
 }  // namespace
 
@@ -107,8 +147,25 @@ Traveler::Traveler(const TravelerSpec& spec, std::shared_ptr<const Error> error,
   }
   const auto id = var("idNumber");
   idNumber = id ? *id : makeRandomIdNumber();
+  // A recurring person's script fixes what does not change between visits;
+  // the draws are made all the same, so that a seed deals the same people.
   fingerprintCode = FingerprintCode();
+  if (const auto prints = var("prints")) {
+    if (prints->size() != 5 || !allDigits(*prints)) badScripted(specId, "prints", *prints, "five digits");
+    fingerprintCode = FingerprintCode::fromString(*prints);
+  }
   heightInMeters = face->get_heightInMeters() - Random::next() * 0.1;
+  if (const auto cm = var("height")) {
+    const int32_t value = allDigits(*cm) && cm->size() <= 3 ? std::stoi(*cm) : 0;
+    if (value < 100 || value > 230) badScripted(specId, "height", *cm, "a height of 100 to 230 (cm)");
+    heightInMeters = value / 100.0;
+  }
+  if (const auto born = var("born")) bornOn = scriptedDate(specId, "born", *born);
+  for (const auto& [name, value] : spec.vars) {
+    if (name.rfind("expires", 0) == 0 && name.size() > 7) {
+      expiresOn[name.substr(7)] = scriptedDate(specId, name, value);
+    }
+  }
   const int32_t bmi = face->meta ? face->meta->bmi : 24;
   const double h = heightInMeters;
   const int32_t w0 = Num::truncToInt(bmi * h * h);
@@ -120,10 +177,18 @@ Traveler::Traveler(const TravelerSpec& spec, std::shared_ptr<const Error> error,
 int32_t Traveler::get_heightInCm() const { return Num::floorToInt(heightInMeters * 100 + 0.5); }
 
 altdate::Gregorian Traveler::getBirthDate(const altdate::Gregorian& today) const {
+  if (bornOn) return dateOf(*bornOn, today);
   altdate::Gregorian out = today;
   const double age = face->meta ? face->meta->age : 40.0;
   out.set_value(today.get_value() - age * 365.242199);
   return out;
+}
+
+std::optional<altdate::Gregorian> Traveler::getScriptedExpiry(const std::string& paperId,
+                                                              const altdate::Gregorian& today) const {
+  const auto found = expiresOn.find(paperId);
+  if (found == expiresOn.end()) return std::nullopt;
+  return dateOf(found->second, today);
 }
 
 std::shared_ptr<kit::BitmapData> Traveler::makeBodyBitmapData(bool front) const {

@@ -86,6 +86,19 @@ class Traveler {
   std::optional<std::string> contrabandTypes;
   int32_t numVaccines = 2;
   bool canDetain = true;
+  // A day of the calendar as a script writes it ("1948-03-12": year,
+  // month from 1, day).
+  struct ScriptedDate {
+    int32_t year = 0;
+    int32_t month = 1;
+    int32_t day = 1;
+  };
+  // What a recurring person keeps from one visit to the next, when the
+  // script fixes it ("born", "expires" + a document id): the birth date
+  // and the expiry dates of documents by kind. Height ("height" in cm),
+  // prints ("prints") and number ("idNumber") go into the fields above.
+  std::optional<ScriptedDate> bornOn;
+  std::map<std::string, ScriptedDate> expiresOn;
   // Visit state, set by the rules engine.
   bool haveClosedShutter = false;
   bool haveDroppedDetainButton = false;
@@ -100,8 +113,12 @@ class Traveler {
   bool get_hasBomb() const { return contrabandTypes && contrabandTypes->find("bomb") != std::string::npos; }
   int32_t get_heightInCm() const;
 
-  // Today less the face's age in years.
+  // The scripted birth date, else today less the face's age in years.
   altdate::Gregorian getBirthDate(const altdate::Gregorian& today) const;
+  // The scripted expiry date of a document kind, in today's zone; none
+  // when the script leaves it to be drawn.
+  std::optional<altdate::Gregorian> getScriptedExpiry(const std::string& paperId,
+                                                      const altdate::Gregorian& today) const;
   // The body scan picture, 160 high: the left half of the body sheet from
   // the front, the right half from behind.
   std::shared_ptr<kit::BitmapData> makeBodyBitmapData(bool front) const;

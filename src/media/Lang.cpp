@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "core/FileError.h"
 #include "core/StringUtil.h"
+#include "core/XmlAccess.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
@@ -16,9 +18,7 @@ using ReplTable = std::unordered_map<std::string, std::shared_ptr<const Repl>>;
 std::unique_ptr<pugi::xml_document> parseTextFile(const std::string& text, const std::string& source) {
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size());
-  if (!parsed)
-    throw std::runtime_error(source + ": not well-formed XML (" + parsed.description() + " at byte " +
-                             std::to_string(parsed.offset) + ")");
+  if (!parsed) throw fileError(source, XmlAccess::parseError(text, parsed));
   return doc;
 }
 

@@ -153,6 +153,13 @@ void Env::addPaper(const std::string& paperId) {
     const double duration = traveler && traveler->duration ? FactValue::parseFloat(*traveler->duration) : 0.0;
     auto expiry = data::Facts::generatePaperExpirationDate(paperId, day->date,
                                                            std::isfinite(duration) ? duration : 0.0);
+    // A recurring person's document keeps its date from one visit to the
+    // next (drawn all the same, so that a seed deals the same people).
+    if (traveler) {
+      if (auto scripted = traveler->getScriptedExpiry(paperId, day->date)) {
+        expiry = std::make_shared<altdate::Gregorian>(*scripted);
+      }
+    }
     paperInfos[paperId] = std::make_shared<PaperInfo>(paperId, 0, expiry);
     const std::shared_ptr<FactSet> paperFacts = data::Facts::getFacts(paperId);
     for (const auto& [path, fact] : *paperFacts) {

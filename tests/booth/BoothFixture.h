@@ -134,10 +134,11 @@ class BoothTest : public ::testing::Test {
   // The booth of that story day with the game's own stamp tray and inspect
   // mode, inside a game root on the stage (which takes the tray's margin
   // area).
-  booth::Booth& buildReal(int32_t dayNumber) {
+  booth::Booth& buildReal(int32_t dayNumber) { return buildReal(data::Days::getDay(dayNumber)); }
+  booth::Booth& buildReal(std::shared_ptr<Day> theDay) {
     gameRoot = std::make_shared<kit::Sprite>();
     stage->addChild(gameRoot);
-    booth::Booth& built = build(data::Days::getDay(dayNumber), booth::Booth::realParts(gameRoot));
+    booth::Booth& built = build(std::move(theDay), booth::Booth::realParts(gameRoot));
     gameRoot->addChild(booth);
     return built;
   }

@@ -9,6 +9,7 @@
 #include "entrants/Upgrade.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
+#include "media/Lang.h"
 #include "steps/Op.h"
 #include "ui/SpeechChat.h"
 
@@ -251,7 +252,8 @@ TEST_F(BoothTest, EmptySpeechShowsNothing) {
   booth->engine_onSpeak("", false);
   EXPECT_TRUE(sounds().empty());
   EXPECT_EQ(booth->speechChat->get_numChildren(), before);
-  booth->engine_onSpeak("Papers, please.", true);
+  // The inspector's own greeting, as our texts give it.
+  booth->engine_onSpeak(Lang::text.get("kestrova"), true);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"speech-inspector"}));
 }
 

@@ -286,5 +286,25 @@ TEST_F(FactsContentTest, ExpiryDatesAndCitationsReadWell) {
   EXPECT_EQ(Facts::getFactDef("Rules/IssuingCitiesQuenna")->val, "Quenna City\nAmarsi Quay\nTellmouth");
 }
 
+// A wrong seal is drawn forged or as no seal at all; the citation says
+// which, on every document of the entrant's that carries a seal.
+TEST_F(FactsContentTest, AMissingSealIsCitedAsMissingAndAForgedOneAsForged) {
+  int32_t sealed = 0;
+  for (const std::string& id : Facts::debugGetAllPaperIds()) {
+    const std::string path = id + "/Emblem";
+    const auto def = Facts::getFactDef(path);
+    const auto look = PaperDefs::find(id);
+    if (!def || !def->noticeErrors || !look || !look->fromTraveler) continue;
+    ++sealed;
+    const std::string missing = Facts::getCiteText(path, "NONE");
+    const std::string forged = Facts::getCiteText(path, "INVALID");
+    EXPECT_NE(missing, forged) << path;
+    EXPECT_EQ(missing.find("orged"), std::string::npos) << path << ": " << missing;
+    EXPECT_NE(forged.find("orged"), std::string::npos) << path << ": " << forged;
+  }
+  EXPECT_GE(sealed, 6);
+  EXPECT_EQ(Facts::getCiteText("EntrySlip/Emblem", "NONE"), "No seal on the entry slip.");
+}
+
 }  // namespace
 }  // namespace data

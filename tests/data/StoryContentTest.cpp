@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "booth/furniture/Filer.h"
 #include "core/Node.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
@@ -32,6 +33,7 @@
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/PxTextField.h"
 #include "media/loc/Importer.h"
 #include "night/NightReportLayout.h"
 #include "papers/Mark.h"
@@ -298,6 +300,80 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
     for (size_t i = 0; i < day.rules.size(); ++i) {
       EXPECT_EQ(shown.count("$Rule" + std::to_string(i)), 1u)
           << "day " << n << ": the rule book has no line for " << day.rules[i] << " (its rule " << i << ")";
+    }
+  }
+}
+
+// Every document whose expiry a day judges has a sentence in that day's
+// rule book that names it and says how long it is good for: the passport
+// once passports must be valid, every other from the day its rule brings
+// it.
+TEST_F(StoryContentTest, TheRuleBookSaysWhenEachJudgedDocumentExpires) {
+  const auto book = PaperDefs::find("Rules");
+  ASSERT_TRUE(book);
+  const Strings purposes = {"visit", "work", "transit", "immigrate", "diplomat", "asylum", "return"};
+  IdSet checked;
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    const DayColumn day = Days::getColumn(n);
+    std::string rulesText;
+    for (const std::string& rule : day.rules) rulesText += rule + ";";
+    // What the pages shown today say, each rule line in its own words.
+    const std::string mask = "-" + Facts::getRulebookPageMask(rulesText, day.confiscationId);
+    Strings sentences;
+    for (const auto& page : book->pages) {
+      if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+      for (const auto& mark : page->marks) {
+        if (!mark->text) continue;
+        std::string text = *mark->text;
+        std::smatch index;
+        static const std::regex kIndexed("^\\$Rule([0-9]+)$");
+        if (std::regex_match(text, index, kIndexed)) {
+          const size_t i = std::stoul(index[1]);
+          text = i < day.rules.size() ? "$" + day.rules[i] : "";
+        }
+        if (text.rfind("$Rule", 0) == 0) {
+          const auto rule = Facts::getFactDef("Rules/" + text.substr(1));
+          text = rule ? rule->val : "";
+        }
+        sentences.push_back(StringUtil::toLowerAscii(text));
+      }
+    }
+    IdSet carried;
+    for (const std::string& purpose : purposes) {
+      for (const std::string& id : Facts::getAutoPaperIds(purpose, rulesText)) carried.insert(id);
+    }
+    for (const std::string& kind : carried) {
+      const auto expiry = Facts::getFactDef(kind + "/ExpirationDate");
+      if (!expiry || expiry->citeDefs.empty()) continue;
+      // The passport's date counts once the rule asks for a valid one.
+      if (kind == "Passport" && rulesText.find("RulePassportValid") == std::string::npos) continue;
+      const std::string name = StringUtil::toLowerAscii(Facts::getLocalized(kind));
+      bool said = false;
+      for (const std::string& sentence : sentences) {
+        const bool names = sentence.find(name) != std::string::npos;
+        said = said || (names && (sentence.find("valid") != std::string::npos ||
+                                  sentence.find("expire") != std::string::npos));
+      }
+      EXPECT_TRUE(said) << "day " << n << ": the rule book does not say when the " << name << " expires";
+      checked.insert(kind);
+    }
+  }
+  EXPECT_EQ(checked, (IdSet{"EnvoyLetter", "Passport", "RefugeDecree", "ResidentCard", "VisitPermit"}));
+}
+
+// The day's confiscation rule stands on the filer's label, which holds
+// three lines, in English and in every shipped pack.
+TEST_F(StoryContentTest, EveryConfiscationRuleFitsTheFilersLabel) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    Facts::load();
+    const double threeLines = booth::Filer::create("A\nB\nC")->labelTextField->finalHeight;
+    for (const char* id : {"Yelvaria", "Dastrevia", "Citizens"}) {
+      const std::string rule = Facts::getConfiscationRuleDesc(id).value_or("");
+      EXPECT_FALSE(rule.empty()) << id;
+      EXPECT_LE(booth::Filer::create(rule)->labelTextField->finalHeight, threeLines) << rule;
     }
   }
 }

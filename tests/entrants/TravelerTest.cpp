@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,49 @@ TEST_F(TravelerTest, IdNumbersHeightsAndWeights) {
   EXPECT_TRUE(t.canGivePaper("Passport"));
 }
 
+// A person who comes back keeps what the script fixes: born, height,
+// prints and the expiry of a document; a value that is none of these is
+// an error naming the file, the entrant, the variable and the value.
+TEST_F(TravelerTest, AScriptFixesWhatARecurringPersonKeeps) {
+  const Traveler t(*specWith({{"gender", "F"},
+                              {"born", "1901-09-14"},
+                              {"height", "160"},
+                              {"prints", "48236"},
+                              {"expiresPassport", "1991-05-07"}}),
+                   nullptr, day);
+  altdate::Gregorian today;
+  today.set(false, nullptr, 1982, 10, 23);
+  const altdate::Gregorian born = t.getBirthDate(today);
+  EXPECT_EQ(born.toString(), "1901-09-14");
+  EXPECT_EQ(t.get_heightInCm(), 160);
+  EXPECT_EQ(t.fingerprintCode.toString(), "48236");
+  const auto expiry = t.getScriptedExpiry("Passport", today);
+  ASSERT_TRUE(expiry);
+  EXPECT_EQ(expiry->toString(), "1991-05-07");
+  EXPECT_FALSE(t.getScriptedExpiry("ResidentCard", today));
+  // The weight follows the scripted height as it follows a drawn one.
+  const int w0 = static_cast<int>(t.face->meta->bmi * 1.6 * 1.6);
+  EXPECT_EQ(t.weight, static_cast<int>(w0 * (1.0 + (std::clamp(w0, 40, 100) - 40) * (0.8 - 1.0) / 60)));
+
+  const struct {
+    const char* name;
+    const char* value;
+  } bad[] = {
+      {"born", "1948-02-30"}, {"born", "48.03.12"}, {"born", "1948-3-12"}, {"expiresPassport", "soon"},
+      {"height", "1.68"},     {"height", "30"},     {"prints", "1234"},    {"prints", "12a45"},
+  };
+  for (const auto& c : bad) {
+    try {
+      Traveler wrong(*specWith({{c.name, c.value}}), nullptr, day);
+      ADD_FAILURE() << c.name << " " << c.value << " was taken";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("Travelers.txt: WALKIN: "), std::string::npos) << message;
+      EXPECT_NE(message.find(std::string(c.name) + " \"" + c.value + "\""), std::string::npos) << message;
+    }
+  }
+}
+
 TEST_F(TravelerTest, BodiesAndContrabandSitWhereTheFileSays) {
   EXPECT_EQ(data::Bodies::getBodyId(true, 20), "M0");
   EXPECT_EQ(data::Bodies::getBodyId(true, 21), "M1");
@@ -250,7 +294,8 @@ TEST_F(TravelerTest, TwelveEntrantsOfOurContentOnTheSheet) {
     if (i % 4 == 3) vars["contrabandTypes"] = "bomb";
     Traveler t(*specWith(vars), nullptr, day);
     const double x0 = (i % 3) * kTileW + 4, y0 = (i / 3) * kTileH + 4;
-    sheet->copyPixels(*t.face->bitmapData, t.face->bitmapData->get_rect(), {x0, y0}, nullptr, nullptr, true);
+    sheet->copyPixels(*t.face->get_bitmapData(), t.face->get_bitmapData()->get_rect(), {x0, y0}, nullptr,
+                      nullptr, true);
     font->render(*sheet, t.name.getFormatted("FIRST LAST"), 0xE2DFD8, 1.0, x0, y0 + 124, 0);
     font->render(
         *sheet,

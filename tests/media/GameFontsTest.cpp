@@ -99,7 +99,9 @@ TEST(GameFontsTest, WritesTheFontSheet) {
   const std::vector<std::string> samples = {
       "The inspector checks every paper: 0123456789",
       "Grüße aus Äpfelstraße; ça va, señor? Żółć, Čeština, Łódź",
-      "Пограничный пункт: документы, пожалуйста. Їжак, ґанок.",
+      // Ilse's socks, in Russian, and her first words of day 1 in Ukrainian.
+      "Тёплые носки, инспектор? Для вашей семьи. Всего пять.",
+      "Перша через браму! Я чекаю з четвертої години.",
   };
   const auto ids = fontIds();
   std::vector<std::shared_ptr<PxBitmapFont>> fonts;

@@ -237,7 +237,8 @@ TEST_F(ImporterTest, AFailedLoadChangesNothing) {
       {"badcsv", "Load failed: " + loc + "badcsv.zip: data/Loc.csv: Unclosed quote from open"},
       {"shortrow", "Load failed: " + loc + "shortrow.zip: data/Loc.csv: row 3 (facts) has no English text"},
       {"badtext", "Load failed: assets/data/Text.xml in " + loc +
-                      "badtext.zip: not well-formed XML (Start-end tags mismatch at byte 28)"},
+                      "badtext.zip:1: not well-formed XML (Start-end tags mismatch)\n"
+                      "  1 | <t><item id='hello'><t>Kaputt"},
       {"junk", "Load failed: Could not read the zip archive " + loc + "junk.zip: Not a zip archive"},
       {"xx", "Load failed: Pack not found"},
       {"../outside", "Load failed: Pack not found"},
@@ -403,7 +404,8 @@ TEST_F(ImporterTest, ReadErrorsNameTheFile) {
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "assets/data/Facts.xml in " + pack +
-                                         ": not well-formed XML (Start-end tags mismatch at byte 15)");
+                                         ":1: not well-formed XML (Start-end tags mismatch)\n"
+                                         "  1 | <facts><oops></facts>");
   }
   try {
     Importer::getText("assets/data/Missing.xml");

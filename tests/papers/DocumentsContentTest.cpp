@@ -305,7 +305,7 @@ std::optional<std::string> sampleText(const std::string& kind, const std::string
       {"CorvaneNote/Message",
        "Inspector. We know your pay and your rent. Let the man with the grey scarf through tomorrow, "
        "and the coal is ours to worry about."},
-      {"Rules/Confiscation", "Keep every passport of Yelvaria in the filer envelope."},
+      {"Rules/Confiscation", "Keep every passport in the cover of Yelvaria."},
       {"Rules/Districts",
        "Brodna\nDolni Luka\nHorni Mesto\nKessov\nLipany\nMlynec\nNovy Dvor\nPodhradi\n"
        "Ruzhin\nSmolna\nTovarna\nVelky Breh\nZastava\nZhelezno"},

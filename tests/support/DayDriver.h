@@ -53,8 +53,10 @@ class DayDriver {
   struct Visit {
     std::string travelerId;
     Play play = Play::CORRECT;
-    // What the referee said, after the questions were asked.
+    // What the referee said, after the questions were asked, and the
+    // entrant as the inspector then read them.
     referee::Verdict verdict;
+    referee::Entrant entrant;
     // A decision stamp went onto one of the entrant's documents.
     bool stamped = false;
     // The engine's own view, for information only: it decides nothing.
@@ -185,6 +187,8 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (const auto f = read(path)) e.said[said] = *f;
   }
   if (const auto weight = read("Booth/Weight")) e.weight = weight->text;
+  // The passport's cover, as its look on the desk shows it.
+  if (const auto passport = engine.findEnginePaper("Passport")) e.cover = passport->def->nation;
   // The search photograph shows the body the documents were made for.
   if (env.hasPaper("Photo") && std::find(desk.begin(), desk.end(), "Photo") != desk.end()) {
     e.papers["Photo"].facts["Gender"].text = t.male ? "M" : "F";
@@ -199,7 +203,7 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
          {"Name",         "BirthDate",  "IssuingCity", "ExpirationDate", "IdNumber",     "Face",
           "Nation",       "Emblem",     "Purpose",     "Duration",       "UseDate",      "WorkEndDate",
           "Job",          "Weight",     "Height",      "VaccineDrugs",   "VaccineDates", "AccessNations",
-          "Fingerprints", "Thumbprint", "Gender"}) {
+          "Fingerprints", "Thumbprint", "Gender",      "District"}) {
       auto f = read(std::string(kind) + "/" + fact);
       if (!f) continue;
       // Vaccination dates are printed one a line, in the short form.
@@ -233,7 +237,8 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.hadErrors = env.hasErrors();
 
   const referee::Day today = refereeDay();
-  v.verdict = referee::verdict(today, readEntrant());
+  v.entrant = readEntrant();
+  v.verdict = referee::verdict(today, v.entrant);
   // What does not agree is asked about; a paper kept back then comes out,
   // a wanted face calls the guards' button up, a name asked about may
   // call for the fingerprints and a sex asked about for the search. Prints
@@ -255,7 +260,8 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
       e.printSearchPhoto();
       drain();
     }
-    v.verdict = referee::verdict(today, readEntrant());
+    v.entrant = readEntrant();
+    v.verdict = referee::verdict(today, v.entrant);
   }
   const referee::Decision said = v.verdict.decision;
   referee::Decision act = said;

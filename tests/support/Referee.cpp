@@ -379,7 +379,7 @@ Verdict verdict(const Day& day, const Entrant& entrant) {
     return v;
   }
   v.keepPassport =
-      day.keepPassportsOf && *day.keepPassportsOf == entrant.nation && entrant.paper("Passport") != nullptr;
+      day.keepPassportsOf && *day.keepPassportsOf == entrant.cover && entrant.paper("Passport") != nullptr;
   for (const Rule& rule : rules()) {
     if (!rule.inForce(day) || !rule.broken(day, entrant)) continue;
     v.reasons.push_back(rule.id);

@@ -80,6 +80,9 @@ struct Entrant {
   bool special = false;
   // Who they are: nation, purpose, "First Last", the face in the window.
   std::string nation;
+  // The nation whose cover the passport on the counter wears (each
+  // nation's passport has its own); empty without a passport.
+  std::string cover;
   std::string purpose;
   std::string person;
   std::string face;
@@ -126,8 +129,9 @@ const std::vector<Rule>& rules();
 
 // What a careful inspector does: NONE for a special visitor; DETAIN when a
 // DETAIN rule is broken; DENY when another rule is broken; APPROVE
-// otherwise. The passport is kept when the day's confiscation names the
-// entrant's nation, whatever the decision.
+// otherwise. The passport is kept when it wears the cover of the nation
+// the day's confiscation page names ("the cover decides", whatever nation
+// its page prints), whatever the decision.
 Verdict verdict(const Day& day, const Entrant& entrant);
 
 }  // namespace referee

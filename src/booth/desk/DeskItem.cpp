@@ -293,6 +293,10 @@ void DeskItem::updateClipRects() {
 void DeskItem::clampInnerOuterPos() {
   double x = get_x();
   double y = get_y();
+  if (placement_ == Placement::INNER && wholeOnDesk_) {
+    keepWholeOnDesk();
+    return;
+  }
   if (placement_ == Placement::INNER) {
     const double mx = innerSize.x < 70 ? innerSize.x : 40;
     const double my = std::min(innerSize.y, 30.0);
@@ -316,6 +320,21 @@ void DeskItem::clampInnerOuterPos() {
 void DeskItem::setPos(double x, double y) {
   set_x(x);
   set_y(y);
+}
+
+void DeskItem::keepWholeOnDesk() {
+  const kit::Rectangle& desk = Layout::boothInnerClamp;
+  // The closed filer's lip covers the desk's foot: a page that fits above
+  // it lies above it.
+  double bottom = desk.bottom();
+#ifdef CHECKPOINT_DESK_HAS_FILER
+  if (filer && innerSize.y <= desk.height - filer->closedHeight) bottom -= filer->closedHeight;
+#endif
+  double x = get_x();
+  double y = get_y();
+  if (innerSize.x <= desk.width) x = std::max(desk.x, std::min(x, desk.right() - innerSize.x));
+  if (innerSize.y <= desk.height) y = std::max(desk.y, std::min(y, bottom - innerSize.y));
+  setPos(x, y);
 }
 
 void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); }

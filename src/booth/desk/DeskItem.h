@@ -211,7 +211,13 @@ class DeskItem : public kit::Sprite {
   void updateClipRects();
   void clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
             const kit::Rectangle& region);
-  // Keeps an item on the desk or the counter inside its clamp area.
+  // Keeps an item on the desk or the counter inside its clamp area. An
+  // open page brought onto the desk from elsewhere (the counter, the
+  // filer), centred on the pointer, lies whole on the desk where it fits,
+  // as one laid open there at its reveal does, so that nothing at its foot
+  // (its page arrows) is under the desk's edge or the closed filer; once
+  // picked up on the desk it may be pushed aside as far as the clamp
+  // allows.
   void clampInnerOuterPos();
 
   // Hits. Stage points and rectangles.
@@ -269,6 +275,8 @@ class DeskItem : public kit::Sprite {
   void showGiveIcon(bool show);
   bool giveIconShown() const;
   void setPos(double x, double y);
+  // Moves the open page inside the desk, on each axis where it fits.
+  void keepWholeOnDesk();
   void roundPos();
   void moveMountToItem();
   void printImprint(const Imprint& imprint);
@@ -286,6 +294,9 @@ class DeskItem : public kit::Sprite {
   kit::Point innerShadowOffset_{4, 4};
   int32_t innerPage_ = 0;
   double stepTime_ = 0;
+  // The open page was brought onto the desk from elsewhere and has not
+  // been picked up on the desk since (clampInnerOuterPos).
+  bool wholeOnDesk_ = false;
 };
 
 }  // namespace booth

@@ -66,6 +66,7 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
   draggingMoved = false;
   dragStartPlacement = placement_.value_or(Placement::OUTER);
   wasDragged = true;
+  wholeOnDesk_ = false;
   if (placement_ == Placement::OUTER && dockPoint) {
     const kit::Point lifted = dockPoint->get_toasterPos();
     setPos(lifted.x, lifted.y);
@@ -116,6 +117,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
     x = keepGrip ? local.x - dragStartOffset.x : local.x - innerSize.x * 0.5;
     y = keepGrip ? local.y - dragStartOffset.y : local.y - innerSize.y * 0.5;
     setPos(x, y);
+    wholeOnDesk_ = !keepGrip;
     clampInnerOuterPos();
     showGiveIcon(false);
   } else {
@@ -397,6 +399,7 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
     case Reveal::Kind::ONDESK:
       setPos(desk.x + reveal.x(), desk.y + reveal.y());
       set_placement(Placement::INNER);
+      keepWholeOnDesk();
       break;
     case Reveal::Kind::INFILER:
       if (slot) {

@@ -9,10 +9,10 @@
 namespace booth {
 
 Body::Body(const Traveler& traveler, uint32_t colour) {
-  if (!traveler.face || !traveler.face->bitmapData || !traveler.face->get_headOnlyBitmapData())
+  if (!traveler.face || !traveler.face->get_bitmapData() || !traveler.face->get_headOnlyBitmapData())
     throw std::runtime_error("Body needs an entrant with a face");
   const face::Face& face = *traveler.face;
-  bodyBitmap = std::make_shared<kit::Bitmap>(BitmapDataUtil::createShadow(*face.bitmapData, colour));
+  bodyBitmap = std::make_shared<kit::Bitmap>(BitmapDataUtil::createShadow(*face.get_bitmapData(), colour));
   headBitmap =
       std::make_shared<kit::Bitmap>(BitmapDataUtil::createShadow(*face.get_headOnlyBitmapData(), colour));
 }

@@ -75,12 +75,12 @@ void TravelerSprite::setTraveler(const std::shared_ptr<Traveler>& entrant) {
   bodyRootSprite->set_visible(false);
   shadowBody = std::make_unique<Body>(*entrant, kShadowColor);
   shadowBody->addToSprite(*bodyRootSprite);
-  colorBitmap = std::make_shared<kit::Bitmap>(entrant->face->bitmapData);
+  colorBitmap = std::make_shared<kit::Bitmap>(entrant->face->get_bitmapData());
   bodyRootSprite->addChild(colorBitmap);
   shutterBody = std::make_unique<Body>(*entrant, kShutterColor);
   shutterBody->addToSprite(*bodyRootSprite);
   addChildAt(bodyRootSprite, 0);
-  travelerWidth = entrant->face->bitmapData->get_width();
+  travelerWidth = entrant->face->get_bitmapData()->get_width();
   set_shutterOpenT(shutterOpenT_);
   position = targetPosition = entrant->get_specialEnterRight() ? Position::RIGHT : Position::LEFT;
 }

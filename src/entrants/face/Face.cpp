@@ -28,6 +28,31 @@ namespace face {
 
 static_assert(Face::kHeadColor == (Piece::kFaceColor0 & 0xFFFFFFu), "the height is measured on the outline");
 
+// A rectangle of whole pixels, x0 and y0 in it, x1 and y1 past it.
+struct FacePixelBox {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  FacePixelBox unitedWith(const FacePixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+};
+
+// A part made (and, when asked, mirrored) from one drawn face: its picture
+// and its anchors. A face is composed from four such parts, and the same
+// part serves every face that uses it, so each is made once and kept
+// (bounded, the least recently used forgotten first). A kept picture is
+// only ever drawn from, never drawn on.
+struct FaceMadePart {
+  std::shared_ptr<const kit::BitmapData> picture;
+  // Where the picture is not fully transparent.
+  FacePixelBox drawn;
+  // The anchors and colours; its pixel vectors are emptied once the
+  // picture holds them.
+  Piece piece;
+};
+
 namespace {
 
 // The palette image, decoded on first use and again only when another
@@ -63,17 +88,6 @@ kit::Point midpoint(const kit::Point& a, const kit::Point& b) { return {(a.x + b
 kit::Matrix placing(const kit::Point& from, double sx, double sy, const kit::Point& to) {
   return {sx, 0, 0, sy, to.x - from.x * sx, to.y - from.y * sy};
 }
-
-// A rectangle of whole pixels, x0 and y0 in it, x1 and y1 past it.
-struct FacePixelBox {
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  FacePixelBox unitedWith(const FacePixelBox& o) const {
-    if (empty()) return o;
-    if (o.empty()) return *this;
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-  }
-};
 
 // The smallest box around the pixels of a picture that are not fully
 // transparent (empty when there are none).
@@ -187,20 +201,6 @@ void recolourFaceBox(kit::BitmapData& bitmap, int32_t palette, FacePixelBox box,
 
 // Which part of a drawn face a made piece is.
 enum class FacePartKind { kShoulders, kHead, kEyes, kNoseMouth };
-
-// A part made (and, when asked, mirrored) from one drawn face: its picture
-// and its anchors. A face is composed from four such parts, and the same
-// part serves every face that uses it, so each is made once and kept
-// (bounded, the least recently used forgotten first). A kept picture is
-// only ever drawn from, never drawn on.
-struct FaceMadePart {
-  std::shared_ptr<const kit::BitmapData> picture;
-  // Where the picture is not fully transparent.
-  FacePixelBox drawn;
-  // The anchors and colours; its pixel vectors are emptied once the
-  // picture holds them.
-  Piece piece;
-};
 
 struct FacePartKey {
   bool male;
@@ -433,21 +433,19 @@ std::shared_ptr<kit::BitmapData> Face::backOfHead(const kit::BitmapData& head, d
   return back;
 }
 
-Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
+Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec), forDoc_(forDoc) {
   // Each flip bit mirrors its own part.
   const auto part = [&](int32_t faceIndex, FacePartKind kind, int32_t flipBit) {
     return facePart(FacePartKey{spec.male, faceIndex, forDoc, kind, (spec.flip & flipBit) != 0});
   };
-  const std::shared_ptr<const FaceMadePart> madeShoulders =
-      part(spec.shoulders, FacePartKind::kShoulders, Spec::kFlipShoulders);
-  const std::shared_ptr<const FaceMadePart> madeHead = part(spec.head, FacePartKind::kHead, Spec::kFlipHead);
-  const std::shared_ptr<const FaceMadePart> madeEyes = part(spec.eyes, FacePartKind::kEyes, Spec::kFlipEyes);
-  const std::shared_ptr<const FaceMadePart> madeNoseMouth =
-      part(spec.noseMouth, FacePartKind::kNoseMouth, Spec::kFlipNoseMouth);
-  const Piece& shoulders = madeShoulders->piece;
-  const Piece& head = madeHead->piece;
-  const Piece& eyes = madeEyes->piece;
-  const Piece& noseMouth = madeNoseMouth->piece;
+  shoulders_ = part(spec.shoulders, FacePartKind::kShoulders, Spec::kFlipShoulders);
+  head_ = part(spec.head, FacePartKind::kHead, Spec::kFlipHead);
+  eyes_ = part(spec.eyes, FacePartKind::kEyes, Spec::kFlipEyes);
+  noseMouth_ = part(spec.noseMouth, FacePartKind::kNoseMouth, Spec::kFlipNoseMouth);
+  const Piece& shoulders = shoulders_->piece;
+  const Piece& head = head_->piece;
+  const Piece& eyes = eyes_->piece;
+  const Piece& noseMouth = noseMouth_->piece;
 
   const kit::Point& hEye0 = anchor(head.eyePos0, "head");
   const kit::Point& hEye1 = anchor(head.eyePos1, "head");
@@ -464,26 +462,15 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
   const kit::Point& hShoulder0 = anchor(head.shoulderPos0, "head");
   const kit::Point& hShoulder1 = anchor(head.shoulderPos1, "head");
 
-  // The head's own copy, which the eyes and the nose-mouth are drawn on.
-  const std::shared_ptr<kit::BitmapData> headPicture = madeHead->picture->clone();
-  FacePixelBox headDrawn = madeHead->drawn;
-
   // The eyes, stretched sideways to the head's eye distance, on the head's
   // first eye.
   const double sE = std::abs(hEye0.x - hEye1.x) / std::abs(eEye0.x - eEye1.x);
-  const kit::Matrix eyesAt = placing(eEye0, sE, 1, hEye0);
-  headDrawn =
-      headDrawn.unitedWith(drawFacePicture(*headPicture, *madeEyes->picture, madeEyes->drawn, eyesAt));
+  eyesAt_ = placing(eEye0, sE, 1, hEye0);
 
   // The nose-mouth, going halfway towards the head's nose-to-mouth
   // distance, on the middle of the head's nose and mouth.
   const double sN = (std::abs(hNose.y - hMouth.y) / std::abs(nNose.y - nMouth.y) + 1) / 2;
-  const kit::Matrix noseMouthAt = placing(midpoint(nNose, nMouth), 1, sN, midpoint(hNose, hMouth));
-  headDrawn = headDrawn.unitedWith(
-      drawFacePicture(*headPicture, *madeNoseMouth->picture, madeNoseMouth->drawn, noseMouthAt));
-
-  bitmapData =
-      kit::BitmapData::create(headPicture->get_width(), headPicture->get_height(), true, head.clearColor);
+  noseMouthAt_ = placing(midpoint(nNose, nMouth), 1, sN, midpoint(hNose, hMouth));
 
   // The shoulders and the head each go halfway towards the other's width;
   // the head never widens by more than 5 %.
@@ -493,48 +480,156 @@ Face::Face(const Spec& pSpec, bool forDoc) : spec(pSpec) {
   const double sH = std::min((aS / aH + 1) / 2, 1.05);
 
   const kit::Point sMid = midpoint(sShoulder0, sShoulder1);
-  const kit::Matrix shouldersAt = placing(sMid, sS, 1, sMid);
-  const FacePixelBox shouldersReach =
-      drawFacePicture(*bitmapData, *madeShoulders->picture, madeShoulders->drawn, shouldersAt);
+  shouldersAt_ = placing(sMid, sS, 1, sMid);
 
-  const kit::Point chin = shouldersAt.transformPoint(sChin);
-  const kit::Matrix headAt = placing(hChin, sH, 1, chin);
-  const FacePixelBox headReach = drawFacePicture(*bitmapData, *headPicture, headDrawn, headAt);
-
-  headPicture_ = headPicture;
-  headDrawn_[0] = headDrawn.x0;
-  headDrawn_[1] = headDrawn.y0;
-  headDrawn_[2] = headDrawn.x1;
-  headDrawn_[3] = headDrawn.y1;
-  headAt_ = headAt;
+  const kit::Point chin = shouldersAt_.transformPoint(sChin);
+  headAt_ = placing(hChin, sH, 1, chin);
   headOnlyChinPos = chin;
-  headOnlyNoseY = headAt.transformPoint(hNose).y;
+  headOnlyNoseY = headAt_.transformPoint(hNose).y;
 
   if (forDoc) return;
 
   meta = data::Faces::getMetadata(spec);
+  heightInPixels = measureHeight();
+}
 
-  const int32_t w = bitmapData->get_width();
-  const int32_t h = bitmapData->get_height();
-  const uint32_t* pixels = bitmapData->pixels();
-  for (int32_t y = 0; y < h && heightInPixels == 0; ++y) {
+namespace {
+
+// The first row, from the top, of a picture drawn in the face colours that
+// holds the head's outline colour and gives a height other than 0 (h less
+// the hair less the row), and that height; nothing when no row of those
+// from `from` to `to` does.
+std::optional<int32_t> heightFromRows(const kit::BitmapData& picture, int32_t hair, int32_t from,
+                                      int32_t to) {
+  const int32_t w = picture.get_width();
+  const int32_t h = picture.get_height();
+  const uint32_t* pixels = picture.pixels();
+  for (int32_t y = std::max(from, 0); y < std::min(to, h); ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
     for (int32_t x = 0; x < w; ++x) {
-      if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF) ==
-          kHeadColor) {
-        heightInPixels = h - meta->hairHeightInPixels - y;
+      if ((row[x] & 0xFFFFFF) == Face::kHeadColor) {
+        if (h - hair - y != 0) return h - hair - y;
         break;
       }
     }
   }
+  return std::nullopt;
+}
 
-  // Outside what the shoulders and the head reached the face is clear.
-  if (spec.palette != 0) {
-    recolourFaceBox(*bitmapData, spec.palette, shouldersReach.unitedWith(headReach), head.clearColor);
+// Where a part drawn with the transform can reach in a target of the
+// size (the box drawFacePicture would clip to).
+FacePixelBox reachOf(const FacePixelBox& drawn, const kit::Matrix& at, int32_t w, int32_t h) {
+  if (drawn.empty()) return {};
+  const kit::Point a = at.transformPoint({static_cast<double>(drawn.x0), static_cast<double>(drawn.y0)});
+  const kit::Point b = at.transformPoint({static_cast<double>(drawn.x1), static_cast<double>(drawn.y1)});
+  const FacePixelBox reach{std::max(static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1, 0),
+                           std::max(static_cast<int32_t>(std::floor(std::min(a.y, b.y))) - 1, 0),
+                           std::min(static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1, w),
+                           std::min(static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1, h)};
+  return reach.empty() ? FacePixelBox{} : reach;
+}
+
+// A picture of a face's size kept for measuring heights, so that a judged
+// entrant costs no picture of his own.
+std::shared_ptr<kit::BitmapData>& measuringPictureKept() {
+  static std::shared_ptr<kit::BitmapData> picture;
+  return picture;
+}
+
+kit::BitmapData& measuringPicture(int32_t w, int32_t h) {
+  std::shared_ptr<kit::BitmapData>& picture = measuringPictureKept();
+  if (!picture || picture->get_width() != w || picture->get_height() != h)
+    picture = kit::BitmapData::create(w, h, true, 0);
+  return *picture;
+}
+
+}  // namespace
+
+int32_t Face::measureHeight() const {
+  const kit::BitmapData& head = *head_->picture;
+  const int32_t w = head.get_width();
+  const int32_t h = head.get_height();
+  const int32_t hair = meta->hairHeightInPixels;
+  // Above the rows the eyes and the nose-mouth can reach, the composed face
+  // is the shoulders with the bare head drawn over them: those rows are
+  // drawn alone, clipped as composing clips them (the same pixels), and
+  // the outline is looked for there first. The head lands on whole rows
+  // (its transform keeps the height), a row of margin for safety.
+  const FacePixelBox eyesReach = reachOf(eyes_->drawn, eyesAt_, w, h);
+  const FacePixelBox noseReach = reachOf(noseMouth_->drawn, noseMouthAt_, w, h);
+  int32_t touched = h;
+  if (!eyesReach.empty()) touched = std::min(touched, eyesReach.y0);
+  if (!noseReach.empty()) touched = std::min(touched, noseReach.y0);
+  const int32_t limit = std::min(h, static_cast<int32_t>(std::floor(touched + headAt_.ty)) - 1);
+  const FacePixelBox shouldersReach = reachOf(shoulders_->drawn, shouldersAt_, w, h);
+  const FacePixelBox headReach = reachOf(head_->drawn, headAt_, w, h);
+  const FacePixelBox both = shouldersReach.unitedWith(headReach);
+  if (!both.empty() && both.y0 < limit) {
+    kit::BitmapData& band = measuringPicture(w, h);
+    const kit::Rectangle rows(0, both.y0, w, limit - both.y0);
+    band.fillRect(rows, head_->piece.clearColor);
+    const auto drawClipped = [&](const FaceMadePart& part, const FacePixelBox& reach, const kit::Matrix& at) {
+      const int32_t y0 = std::max(reach.y0, both.y0);
+      const int32_t y1 = std::min(reach.y1, limit);
+      if (reach.empty() || y1 <= y0) return;
+      const kit::Rectangle clip(reach.x0, y0, reach.x1 - reach.x0, y1 - y0);
+      band.draw(*part.picture, &at, nullptr, kit::BlendMode::NORMAL, &clip);
+    };
+    drawClipped(*shoulders_, shouldersReach, shouldersAt_);
+    drawClipped(*head_, headReach, headAt_);
+    // Rows above the parts' reach are clear, so the first rows scanned
+    // with the composed face are the band's.
+    if (const auto height = heightFromRows(band, hair, both.y0, limit)) return *height;
   }
+  return heightFromRows(*composeUnrecoloured(), hair, 0, h).value_or(0);
+}
+
+std::shared_ptr<kit::BitmapData> Face::composeUnrecoloured() const {
+  // The head's own copy, which the eyes and the nose-mouth are drawn on.
+  if (!headPicture_) {
+    const std::shared_ptr<kit::BitmapData> headPicture = head_->picture->clone();
+    FacePixelBox headDrawn = head_->drawn;
+    headDrawn = headDrawn.unitedWith(drawFacePicture(*headPicture, *eyes_->picture, eyes_->drawn, eyesAt_));
+    headDrawn = headDrawn.unitedWith(
+        drawFacePicture(*headPicture, *noseMouth_->picture, noseMouth_->drawn, noseMouthAt_));
+    headPicture_ = headPicture;
+    headDrawn_[0] = headDrawn.x0;
+    headDrawn_[1] = headDrawn.y0;
+    headDrawn_[2] = headDrawn.x1;
+    headDrawn_[3] = headDrawn.y1;
+  }
+  const uint32_t clear = head_->piece.clearColor;
+  auto composed = kit::BitmapData::create(headPicture_->get_width(), headPicture_->get_height(), true, clear);
+  const FacePixelBox shouldersReach =
+      drawFacePicture(*composed, *shoulders_->picture, shoulders_->drawn, shouldersAt_);
+  const FacePixelBox headReach =
+      drawFacePicture(*composed, *headPicture_,
+                      FacePixelBox{headDrawn_[0], headDrawn_[1], headDrawn_[2], headDrawn_[3]}, headAt_);
+  const FacePixelBox reach = shouldersReach.unitedWith(headReach);
+  composedReach_[0] = reach.x0;
+  composedReach_[1] = reach.y0;
+  composedReach_[2] = reach.x1;
+  composedReach_[3] = reach.y1;
+  return composed;
+}
+
+const std::shared_ptr<kit::BitmapData>& Face::get_bitmapData() const {
+  if (!bitmapData_) {
+    bitmapData_ = composeUnrecoloured();
+    // Outside what the shoulders and the head reached the face is clear.
+    if (!forDoc_ && spec.palette != 0) {
+      recolourFaceBox(
+          *bitmapData_, spec.palette,
+          FacePixelBox{composedReach_[0], composedReach_[1], composedReach_[2], composedReach_[3]},
+          head_->piece.clearColor);
+    }
+  }
+  return bitmapData_;
 }
 
 const std::shared_ptr<kit::BitmapData>& Face::get_headOnlyBitmapData() const {
   if (!headOnlyBitmapData_) {
+    if (!headPicture_) get_bitmapData();
     headOnlyBitmapData_ =
         kit::BitmapData::create(headPicture_->get_width(), headPicture_->get_height(), true, 0);
     drawFacePicture(*headOnlyBitmapData_, *headPicture_,
@@ -553,9 +648,10 @@ std::shared_ptr<kit::BitmapData> Face::getDocBitmapData(double scale, bool flip,
   auto photo = kit::BitmapData::create(w, h, false, 0xFF000000);
   const int32_t v = Num::floorToInt(3 + 3 * Random::next() + 0.5);
   const double sx = flip ? -scale : scale;
-  const kit::Point bottomCentre(bitmapData->get_width() / 2.0, bitmapData->get_height());
+  const kit::BitmapData& picture = *get_bitmapData();
+  const kit::Point bottomCentre(picture.get_width() / 2.0, picture.get_height());
   const kit::Matrix at = placing(bottomCentre, sx, scale, {w / 2.0, static_cast<double>(h + v)});
-  photo->draw(*bitmapData, &at);
+  photo->draw(picture, &at);
   if (recolor) {
     BitmapDataUtil::replaceColor(*photo, Piece::kDocFaceColor0, color0.value_or(0) | 0xFF000000u);
     BitmapDataUtil::replaceColor(*photo, Piece::kDocFaceColor1, color1.value_or(0) | 0xFF000000u);
@@ -585,6 +681,7 @@ void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
 void Face::reset() {
   paletteCache() = PaletteCache();
   facePartCache() = FacePartCache();
+  measuringPictureKept().reset();
   Piece::reset();
 }
 

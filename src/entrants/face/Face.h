@@ -15,6 +15,8 @@ class BitmapData;
 
 namespace face {
 
+struct FaceMadePart;
+
 // A face composed from a recipe: the shoulders of one drawn face, the head
 // of another put on them chin to chin, and the eyes and nose-mouth of two
 // more pasted into the head at its own anchors, each part stretched to fit
@@ -24,7 +26,9 @@ namespace face {
 // opaque background, nothing else). The parts made from the sheets are
 // kept and shared by the faces that use them, so composing costs a few
 // drawings; callers still keep the faces they make. A face never changes
-// once made.
+// once made. Its pictures are drawn when first asked for: a face that is
+// never shown (an entrant judged without a window) only measures its
+// height, from the rows above the eyes where it can.
 class Face {
  public:
   static constexpr double kHeightMetersMin = 1.0;
@@ -78,8 +82,12 @@ class Face {
   // from them.
   static void reset();
 
-  // The head and shoulders, recoloured by the recipe's palette.
-  std::shared_ptr<kit::BitmapData> bitmapData;
+  // The head and shoulders, recoloured by the recipe's palette; composed
+  // when first asked for.
+  const std::shared_ptr<kit::BitmapData>& get_bitmapData() const;
+  // Whether the picture has been composed (it never is for a face that
+  // nothing shows).
+  bool get_isDrawn() const { return bitmapData_ != nullptr; }
   // The head alone in the drawn colours, transparent elsewhere; composed
   // when first asked for (the scanner photos), from the head kept for it.
   const std::shared_ptr<kit::BitmapData>& get_headOnlyBitmapData() const;
@@ -94,11 +102,23 @@ class Face {
   std::optional<Metadata> meta;
 
  private:
-  // The head with its eyes and nose-mouth, where its pixels lie, and where
-  // it goes, until the head-only picture is made from them.
-  std::shared_ptr<const kit::BitmapData> headPicture_;
-  int32_t headDrawn_[4] = {0, 0, 0, 0};
-  kit::Matrix headAt_;
+  // The height in pixels as the composed picture shows it.
+  int32_t measureHeight() const;
+  // The head and shoulders in the drawn colours, the head with its eyes
+  // and nose-mouth (kept for the head-only picture).
+  std::shared_ptr<kit::BitmapData> composeUnrecoloured() const;
+
+  bool forDoc_ = false;
+  // The four parts and where each goes: the eyes and the nose-mouth on the
+  // head, the shoulders and the head on the face.
+  std::shared_ptr<const FaceMadePart> shoulders_, head_, eyes_, noseMouth_;
+  kit::Matrix eyesAt_, noseMouthAt_, shouldersAt_, headAt_;
+  // The head with its eyes and nose-mouth and where its pixels lie, made
+  // with the face's picture; the box the shoulders and head reached.
+  mutable std::shared_ptr<const kit::BitmapData> headPicture_;
+  mutable int32_t headDrawn_[4] = {0, 0, 0, 0};
+  mutable int32_t composedReach_[4] = {0, 0, 0, 0};
+  mutable std::shared_ptr<kit::BitmapData> bitmapData_;
   mutable std::shared_ptr<kit::BitmapData> headOnlyBitmapData_;
 };
 

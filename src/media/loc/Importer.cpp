@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/FileError.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
+#include "core/XmlAccess.h"
 #include "kit/BitmapData.h"
 #include "kit/Digest.h"
 #include "kit/Files.h"
@@ -266,9 +268,7 @@ std::unique_ptr<pugi::xml_document> Importer::getXml(const std::string& path, co
   const std::string text = getText(path, reload);
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size());
-  if (!parsed)
-    throw std::runtime_error(describePath(path) + ": not well-formed XML (" + parsed.description() +
-                             " at byte " + std::to_string(parsed.offset) + ")");
+  if (!parsed) throw fileError(describePath(path), XmlAccess::parseError(text, parsed));
   const EntryFunc func = localizeEntry;
   for (const XmlExtractor& extractor : Extractors::get_xml())
     if (extractor.filename == path) extractor.run(*doc, func);

@@ -181,6 +181,44 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
   }
 }
 
+// A page that comes onto the desk from elsewhere, or is laid open there at
+// its reveal, lies whole on the desk (392 x 217 from x 178), so that its
+// foot and its sides (where page arrows sit) show; once it lies there, the
+// player may push it aside as far as the desk's clamp allows.
+TEST_F(DeskItemMotionTest, APageBroughtOntoTheDeskLiesWholeOnIt) {
+  struct Case {
+    const char* name;
+    Reveal reveal;
+    std::vector<Point> path;  // none: only the reveal
+    Point pos;
+  };
+  const Point counterGrip(89, 145);
+  const Case cases[] = {
+      {"counter to the desk's foot", Reveal::FROMSLOT(), {counterGrip, {300, 210}}, {270, 177}},
+      {"counter to the desk's right edge", Reveal::FROMSLOT(), {counterGrip, {565, 100}}, {510, 80}},
+      {"counter past the desk's foot, and on",
+       Reveal::FROMSLOT(),
+       {counterGrip, {300, 150}, {300, 400}},
+       {270, 177}},
+      {"laid open below the foot", Reveal::ONDESK(10, 200), {}, {188, 177}},
+      {"laid open past the right edge", Reveal::ONDESK(380, 10), {}, {510, 10}},
+      {"laid open on the desk stays", Reveal::ONDESK(10, 10), {}, {188, 10}},
+      {"once on the desk, pushed down: 30 rows stay",
+       Reveal::ONDESK(10, 10),
+       {{200, 20}, {300, 400}},
+       {288, 187}},
+  };
+  for (const Case& c : cases) {
+    auto item = makeItem("Passport", c.reveal);
+    frames(*item, 7);
+    if (!c.path.empty()) drag(*item, c.path);
+    EXPECT_EQ(item->get_placement(), Placement::INNER) << c.name;
+    EXPECT_EQ(item->get_x(), c.pos.x) << c.name;
+    EXPECT_EQ(item->get_y(), c.pos.y) << c.name;
+    item->removeFromParent();
+  }
+}
+
 TEST_F(DeskItemMotionTest, TheGiveIconShowsOverTheHandOverAreaAndTheItemSinksBehindTheCounter) {
   giveable = true;
   auto item = onCounter();

@@ -187,7 +187,7 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   // ------------------------------------------------------------ the filer
   y += wh;
   const double filerTop = y;
-  const std::string rule = "Keep every passport of Yelvaria in the filer envelope.";  // our facts file's rule
+  const std::string rule = "Keep every passport in the cover of Yelvaria.";  // our facts file's rule
   const auto filerFrame = [&](const std::string& text, double fx, bool open, bool bigHandle, int filed) {
     Layout::useFilerBigHandle = bigHandle;
     // The desk's lower part: the drawer rises from its bottom edge.

@@ -30,7 +30,7 @@ class FakeFilerItem : public kit::Sprite, public IFilerItem {
 class FilerTest : public FurnitureTest {
  protected:
   // A confiscation rule of our facts file.
-  static constexpr const char* kLabel = "Keep every passport of Yelvaria in the filer envelope.";
+  static constexpr const char* kLabel = "Keep every passport in the cover of Yelvaria.";
 };
 
 TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {

@@ -115,10 +115,10 @@ TEST_F(TravelerSpriteTest, ANewEntrantGetsItsPicturesAndItsStartSide) {
   EXPECT_EQ(root->getChildAt(2), figure->colorBitmap);
   EXPECT_EQ(root->getChildAt(3), figure->shutterBody->bodyBitmap);
   EXPECT_EQ(root->getChildAt(4), figure->shutterBody->headBitmap);
-  EXPECT_EQ(figure->colorBitmap->get_bitmapData(), man->face->bitmapData);
-  EXPECT_DOUBLE_EQ(figure->travelerWidth, man->face->bitmapData->get_width());
+  EXPECT_EQ(figure->colorBitmap->get_bitmapData(), man->face->get_bitmapData());
+  EXPECT_DOUBLE_EQ(figure->travelerWidth, man->face->get_bitmapData()->get_width());
   // The silhouettes keep the picture's shape in one colour.
-  const auto& picture = *man->face->bitmapData;
+  const auto& picture = *man->face->get_bitmapData();
   const auto& shadow = *figure->shadowBody->bodyBitmap->get_bitmapData();
   const auto& shutterHead = *figure->shutterBody->headBitmap->get_bitmapData();
   const auto& head = *man->face->get_headOnlyBitmapData();

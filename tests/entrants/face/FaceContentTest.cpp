@@ -48,7 +48,7 @@ TEST_F(FaceContentTest, EveryDrawnFaceComposesBackIntoItsDrawing) {
       int differences = 0;
       for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 150; ++x)
-          if (face.bitmapData->getPixel32(x, y) != drawn->getPixel32(x, y)) ++differences;
+          if (face.get_bitmapData()->getPixel32(x, y) != drawn->getPixel32(x, y)) ++differences;
       EXPECT_EQ(differences, 0);
 
       // The document drawing uses only the two document colours.
@@ -138,11 +138,38 @@ TEST_F(FaceContentTest, DealtFacesFromKeptPartsMatchFreshlyMadeOnes) {
     const Face fresh(spec, forDoc);
     ASSERT_EQ(kept[i]->heightInPixels, fresh.heightInPixels);
     ASSERT_EQ(kept[i]->headOnlyChinPos, fresh.headOnlyChinPos);
-    ASSERT_TRUE(std::equal(kept[i]->bitmapData->pixels(), kept[i]->bitmapData->pixels() + 150 * 120,
-                           fresh.bitmapData->pixels()));
+    ASSERT_TRUE(std::equal(kept[i]->get_bitmapData()->pixels(),
+                           kept[i]->get_bitmapData()->pixels() + 150 * 120,
+                           fresh.get_bitmapData()->pixels()));
     ASSERT_TRUE(std::equal(kept[i]->get_headOnlyBitmapData()->pixels(),
                            kept[i]->get_headOnlyBitmapData()->pixels() + 150 * 120,
                            fresh.get_headOnlyBitmapData()->pixels()));
+  }
+}
+
+TEST_F(FaceContentTest, AHeightIsMeasuredWithoutDrawingTheFaceAsItsPictureShowsIt) {
+  // Dealt recipes of both sexes with every flip: a new face draws no
+  // picture, yet its height is the one the composed picture gives (the
+  // topmost row with the outline colour, less the hair), measured here on
+  // the same recipe without a palette, which keeps the outline colour.
+  Random::seed(65);
+  Cycler cycler;
+  for (int i = 0; i < 120; ++i) {
+    Spec spec = cycler.getNextFaceSpec(i % 2 == 0);
+    spec.flip = i % Spec::kFlipMax;
+    SCOPED_TRACE(spec.toString());
+    const Face face(spec, false);
+    EXPECT_FALSE(face.get_isDrawn());
+    spec.palette = 0;
+    const kit::BitmapData& picture = *Face(spec, false).get_bitmapData();
+    int32_t top = -1;
+    for (int32_t y = 0; y < picture.get_height() && top < 0; ++y)
+      for (int32_t x = 0; x < picture.get_width() && top < 0; ++x)
+        if ((picture.getPixel32(x, y) & 0xFFFFFF) == Face::kHeadColor) top = y;
+    ASSERT_GE(top, 0);
+    ASSERT_TRUE(face.meta);
+    EXPECT_EQ(face.heightInPixels, picture.get_height() - face.meta->hairHeightInPixels - top);
+    EXPECT_FALSE(face.get_isDrawn());
   }
 }
 
@@ -268,7 +295,7 @@ TEST_F(FaceContentTest, TheFacesSheetShowsFortyComposedFaces) {
         if (y < 60 && ((x + y) % 11 == 0)) window.setPixel32(x, y, 0xFF74757A);
         if (x < 2 || y < 2 || x > 147 || y > 117) window.setPixel32(x, y, 0xFF141519);
       }
-    window.draw(*face.bitmapData);
+    window.draw(*face.get_bitmapData());
     blit2x(*sheet, window, x0, y0);
 
     // The passport photo: the drawn document colours, at full size.

@@ -268,14 +268,14 @@ TEST_F(FaceTest, AFaceMadeOfOneDrawnFaceIsThatDrawing) {
   const SheetSet set = testing::fourFaces();
   for (int i = 0; i < 4; ++i) {
     const Face face(Spec(true, i, i, i, i, 0, 0), false);
-    EXPECT_EQ(pixelRows(*face.bitmapData), pixelRows(*cellOf(set.color, i))) << i;
+    EXPECT_EQ(pixelRows(*face.get_bitmapData()), pixelRows(*cellOf(set.color, i))) << i;
     // A document face stands on its opaque light background.
     const Face doc(Spec(true, i, i, i, i, 0, 0), true);
     auto expected = cellOf(set.doc, i);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 150; ++x)
         if (expected->getPixel32(x, y) == 0) expected->setPixel32(x, y, Piece::kDocFaceColor1);
-    EXPECT_EQ(pixelRows(*doc.bitmapData), pixelRows(*expected)) << i;
+    EXPECT_EQ(pixelRows(*doc.get_bitmapData()), pixelRows(*expected)) << i;
   }
 }
 
@@ -297,7 +297,7 @@ TEST_F(FaceTest, ComposedFacesMatchTheirGoldenPictures) {
   };
   for (const Case& c : cases) {
     const Face face(Spec::fromString(c.recipe), c.forDoc);
-    EXPECT_EQ(compareWithGolden(*face.bitmapData, c.golden), "") << c.recipe;
+    EXPECT_EQ(compareWithGolden(*face.get_bitmapData(), c.golden), "") << c.recipe;
   }
 }
 
@@ -323,7 +323,7 @@ TEST_F(FaceTest, ShouldersAndHeadEachGoHalfwayTowardsTheOthersWidth) {
   };
   for (const Case& c : cases) {
     const Face face(Spec::fromString(c.recipe), false);
-    const kit::BitmapData& b = *face.bitmapData;
+    const kit::BitmapData& b = *face.get_bitmapData();
     EXPECT_EQ(b.getPixel32(c.shoulders[0], 119), 0u) << c.what;
     EXPECT_NE(b.getPixel32(c.shoulders[1], 119), 0u) << c.what;
     EXPECT_NE(b.getPixel32(c.shoulders[2], 119), 0u) << c.what;
@@ -367,7 +367,7 @@ TEST_F(FaceTest, AFaceHasCombinedMetadataAndADocumentFaceNone) {
   EXPECT_EQ(doc.heightInPixels, 0);
   std::set<uint32_t> colors;
   for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 150; ++x) colors.insert(doc.bitmapData->getPixel32(x, y));
+    for (int x = 0; x < 150; ++x) colors.insert(doc.get_bitmapData()->getPixel32(x, y));
   EXPECT_EQ(colors, (std::set<uint32_t>{Piece::kDocFaceColor0, Piece::kDocFaceColor1}));
 }
 
@@ -375,7 +375,7 @@ TEST_F(FaceTest, AFaceHasCombinedMetadataAndADocumentFaceNone) {
 
 TEST_F(FaceTest, DocumentPhotosAreCutFromTheBottomCentreAtTheirScale) {
   const Face doc(Spec::fromString("M-0-1-2-3-0-0"), true);
-  const auto& face = *doc.bitmapData;
+  const auto& face = *doc.get_bitmapData();
   // v = floor(3 + 3 r + 0.5): 3, 4, 5 or 6 pixels.
   const double draws[] = {0.0, 0.2, 0.5, 0.99};
   const int offsets[] = {3, 4, 5, 6};
@@ -624,19 +624,19 @@ TEST_F(FaceTest, APaletteThatRecoloursClearPixelsRecoloursTheWholeFace) {
   Face::reset();
   const Face plain(Spec::fromString("M-0-1-2-3-0-0"), false);
   const Face recoloured(Spec::fromString("M-0-1-2-3-1-0"), false);
-  auto expected = plain.bitmapData->clone();
+  auto expected = plain.get_bitmapData()->clone();
   Face::replaceColors(*expected, 1);
   EXPECT_EQ(expected->getPixel32(0, 0), 0xFF102034u);
   EXPECT_EQ(expected->getPixel32(149, 119), 0xFF102034u);
-  EXPECT_EQ(pixelRows(*recoloured.bitmapData), pixelRows(*expected));
+  EXPECT_EQ(pixelRows(*recoloured.get_bitmapData()), pixelRows(*expected));
 }
 
 TEST_F(FaceTest, AFacesPaletteRecoloursOnlyTheFaceNotItsHeadPicture) {
   const Face plain(Spec::fromString("M-0-1-2-3-0-0"), false);
   const Face recoloured(Spec::fromString("M-0-1-2-3-2-0"), false);
-  auto expected = plain.bitmapData->clone();
+  auto expected = plain.get_bitmapData()->clone();
   Face::replaceColors(*expected, 2);
-  EXPECT_EQ(pixelRows(*recoloured.bitmapData), pixelRows(*expected));
+  EXPECT_EQ(pixelRows(*recoloured.get_bitmapData()), pixelRows(*expected));
   EXPECT_EQ(pixelRows(*recoloured.get_headOnlyBitmapData()), pixelRows(*plain.get_headOnlyBitmapData()));
 }
 
@@ -653,7 +653,7 @@ struct FacePictures {
 };
 
 FacePictures picturesOf(const Face& face) {
-  return {pixelRows(*face.bitmapData), pixelRows(*face.get_headOnlyBitmapData()), face.heightInPixels};
+  return {pixelRows(*face.get_bitmapData()), pixelRows(*face.get_headOnlyBitmapData()), face.heightInPixels};
 }
 
 TEST_F(FaceTest, KeptPartsComposeTheSameFacesAsPartsMadeAfresh) {
@@ -695,14 +695,14 @@ TEST_F(FaceTest, WhatIsDoneToAFacesPicturesLeavesTheKeptPartsAlone) {
     const Face first(spec, false);
     const Face doc(spec, true);
     const Face second(spec, false);
-    EXPECT_NE(first.bitmapData, second.bitmapData);
+    EXPECT_NE(first.get_bitmapData(), second.get_bitmapData());
     EXPECT_NE(first.get_headOnlyBitmapData(), second.get_headOnlyBitmapData());
-    first.bitmapData->fillRect({0, 0, 150, 120}, 0xFF00FF00);
+    first.get_bitmapData()->fillRect({0, 0, 150, 120}, 0xFF00FF00);
     first.get_headOnlyBitmapData()->fillRect({0, 0, 150, 120}, 0xFF00FF00);
-    Face::replaceColors(*second.bitmapData, 3);
+    Face::replaceColors(*second.get_bitmapData(), 3);
     doc.getDocBitmapData(1, true, true, 0xFF112233, 0xFF445566);
     doc.getDocBitmapData(2, false, false);
-    doc.bitmapData->fillRect({0, 0, 150, 120}, 0xFF0000FF);
+    doc.get_bitmapData()->fillRect({0, 0, 150, 120}, 0xFF0000FF);
     first.getPhotoHeadBitmapData(true);
     first.getPhotoHeadBitmapData(false);
   }

@@ -74,7 +74,7 @@ std::shared_ptr<kit::BitmapData> inWindow(const Face& face) {
       if (y < 60 && ((x + y) % 11 == 0)) window->setPixel32(x, y, 0xFF74757A);
       if (x < 2 || y < 2 || x > 147 || y > 117) window->setPixel32(x, y, 0xFF141519);
     }
-  window->draw(*face.bitmapData);
+  window->draw(*face.get_bitmapData());
   return window;
 }
 

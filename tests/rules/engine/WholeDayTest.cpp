@@ -8,18 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/Random.h"
 #include "data/Days.h"
+#include "data/Facts.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "entrants/News.h"
+#include "entrants/Traveler.h"
 #include "entrants/face/Face.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -154,6 +158,21 @@ TEST_P(WholeDayTest, TheRefereesPlayEarnsNoCitation) {
   EXPECT_GT(decisions[Decision::DENY], 0);
 }
 
+TEST(JudgedDayTest, AJudgedDayDrawsNoFace) {
+  // Judging needs the entrants' heights and recipes, never their pictures.
+  support::loadGamePack();
+  Lang::load();
+  GameState::create();
+  Random::seed(2865);
+  DayDriver driver(data::Days::getDay(7));
+  for (int32_t i = 0; i < 40; ++i) {
+    const auto visit = driver.playVisit(i % 5 == 4 ? Play::WRONG_DECISION : Play::CORRECT);
+    const auto& traveler = driver.engine().env->traveler;
+    ASSERT_TRUE(traveler && traveler->face) << visit.travelerId;
+    EXPECT_FALSE(traveler->face->get_isDrawn()) << visit.travelerId;
+  }
+}
+
 TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
   auto day = data::Days::getDay(GetParam());
   ASSERT_TRUE(day);
@@ -194,6 +213,47 @@ TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1));
+
+// The confiscation page says the cover decides: a passport in the cover of
+// the nation it names is kept whatever nation its page prints, and a
+// passport in another cover is not, even when its page prints that nation.
+// The engine judges the keeping so: the referee's play, which keeps by the
+// cover, earns no citation on the passports whose page and cover differ.
+TEST(KeepingTest, TheCoverDecidesAsTheRuleBookSays) {
+  support::loadGamePack();
+  Lang::load();
+  for (const char* id : {"Yelvaria", "Dastrevia", "Citizens"}) {
+    const std::string page = data::Facts::getConfiscationRuleDesc(id).value_or("");
+    EXPECT_NE(page.find("cover of " + *referee::nationKeptFor(id)), std::string::npos) << page;
+  }
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  int32_t keptWithOtherPage = 0, otherCoverWithPage = 0;
+  for (int32_t n = 7; n <= 13 && (keptWithOtherPage < 2 || otherCoverWithPage < 2); ++n) {
+    GameState::create();
+    Random::seed(900 + n);
+    auto day = data::Days::getDay(n);
+    DayDriver driver(day);
+    const std::string kept = *driver.refereeDay().keepPassportsOf;
+    for (int32_t i = 0; i < kVisitsPerDay; ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      const referee::Fact* printed =
+          v.entrant.papers.count("Passport") ? v.entrant.papers.at("Passport").get("Nation") : nullptr;
+      if (!printed || printed->text == upper(v.entrant.cover)) continue;
+      const bool coverKept = v.entrant.cover == kept;
+      const bool pageNamesKept = printed->text == upper(kept);
+      if (!coverKept && !pageNamesKept) continue;
+      EXPECT_EQ(v.verdict.keepPassport, coverKept) << v.travelerId << " on day " << n;
+      EXPECT_FALSE(v.citation) << describe(v) << " on day " << n << ": cover " << v.entrant.cover << ", page "
+                               << printed->text;
+      ++(coverKept ? keptWithOtherPage : otherCoverWithPage);
+    }
+  }
+  EXPECT_GE(keptWithOtherPage, 1);
+  EXPECT_GE(otherCoverWithPage, 1);
+}
 
 // ---- the recurring people ----
 
@@ -251,7 +311,7 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
         const std::string recipe = face->spec.toString();
         const auto seen = faces.emplace(v.travelerId, recipe);
         EXPECT_EQ(seen.first->second, recipe) << v.travelerId << " on day " << n;
-        tiles.push_back({face->bitmapData, v.travelerId.substr(v.travelerId.find('_') + 1),
+        tiles.push_back({face->get_bitmapData(), v.travelerId.substr(v.travelerId.find('_') + 1),
                          "day " + std::to_string(n) + ": " + referee::toString(v.verdict.decision)});
       }
     }
@@ -276,6 +336,84 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
     font->render(*sheet, tiles[i].verdict, 0xA0A8B0, 1.0, x0, y0 + faceH + 12, 0);
   }
   kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/recurring-sheet.png", sheet->encodePng());
+}
+
+// What a person who comes back keeps from visit to visit: the birth date,
+// sex, face, height and prints, the passport's number, city and expiry,
+// the resident card's dates and district. The story changes only these,
+// as STORY.md tells it.
+TEST_F(RecurringPeopleTest, EachKeepsWhatAPersonKeepsFromDayToDay) {
+  struct Changed {
+    const char* id;
+    int32_t day;
+    // A fact path, or a document kind and "/" for all its facts.
+    const char* what;
+    // A new document from then on, or a forgery for that day only.
+    bool renewed;
+  };
+  const Changed changed[] = {
+      {"SMUGGLER_KESTO", 5, "Passport/IssuingCity", false},  // the ring's forged passport
+      {"REFUGEE_DANICA", 21, "Passport/", true},             // a Velmoran passport now
+  };
+  const auto changeOf = [&changed](const std::string& id, int32_t day,
+                                   const std::string& key) -> const Changed* {
+    for (const Changed& c : changed) {
+      if (id == c.id && day == c.day && key.rfind(c.what, 0) == 0) return &c;
+    }
+    return nullptr;
+  };
+  struct Seen {
+    std::string value;
+    int32_t day;
+  };
+  std::map<std::string, std::map<std::string, Seen>> kept;
+  std::map<std::string, int32_t> visits;
+  int32_t compared = 0;
+  for (int32_t n = 1; n <= kStoryDays; ++n) {
+    GameState::create();
+    DayDriver driver(data::Days::getDay(n));
+    for (int32_t i = 0; i < scriptedOn(n); ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      const booth::Traveler& t = *driver.engine().env->traveler;
+      std::map<std::string, std::string> now = {
+          {"face", t.face->spec.toString()},
+          {"sex", t.male ? "M" : "F"},
+          {"height", std::to_string(t.get_heightInCm())},
+          {"prints", t.fingerprintCode.toString()},
+      };
+      for (const char* kind : {"Passport", "ResidentCard"}) {
+        const referee::Paper* paper = v.entrant.paper(kind);
+        if (!paper) continue;
+        for (const auto& [fact, value] : paper->facts) {
+          static const std::set<std::string> kKept = {"BirthDate",   "Gender", "IdNumber",
+                                                      "IssuingCity", "Height", "ExpirationDate",
+                                                      "District",    "Nation"};
+          if (kKept.count(fact)) now[std::string(kind) + "/" + fact] = value.text;
+        }
+      }
+      ++visits[v.travelerId];
+      for (const auto& [key, value] : now) {
+        auto& before = kept[v.travelerId];
+        const auto found = before.find(key);
+        const Changed* change = changeOf(v.travelerId, n, key);
+        if (found == before.end() || (change && change->renewed)) {
+          before[key] = Seen{value, n};
+          continue;
+        }
+        if (change) continue;
+        ++compared;
+        EXPECT_EQ(value, found->second.value)
+            << v.travelerId << ": " << key << " on day " << n << " differs from day " << found->second.day;
+      }
+    }
+  }
+  // Every person who comes more than once was compared.
+  for (const auto& [id, count] : visits) {
+    if (count > 1) {
+      EXPECT_GE(kept[id].size(), 5U) << id;
+    }
+  }
+  EXPECT_GT(compared, 200);
 }
 
 TEST_F(RecurringPeopleTest, TheirStoriesMakeTheNewsTheyShould) {

@@ -1,9 +1,7 @@
-#include "data/FileError.h"
+#include "core/FileError.h"
 
 #include "core/Num.h"
 #include "core/ParseError.h"
-
-namespace data {
 
 namespace {
 
@@ -40,5 +38,3 @@ std::string fileWarningText(const std::string& fileName, const ParseWarning& war
 std::runtime_error fileError(const std::string& fileName, const ParseError& error) {
   return std::runtime_error(fileErrorText(fileName, error));
 }
-
-}  // namespace data

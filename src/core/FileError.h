@@ -6,8 +6,6 @@
 class ParseError;
 struct ParseWarning;
 
-namespace data {
-
 // A text reader's error as a data reader reports it: "file:line: message",
 // then the offending line and each line it stands under, nearest first, one
 // a line as "  12 | text" (TABs shown as two blanks):
@@ -23,5 +21,3 @@ std::string fileErrorText(const std::string& fileName, const ParseError& error);
 std::runtime_error fileError(const std::string& fileName, const ParseError& error);
 // A text reader's warning the same way: "file:line: message", then the line.
 std::string fileWarningText(const std::string& fileName, const ParseWarning& warning);
-
-}  // namespace data
