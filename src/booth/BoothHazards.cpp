@@ -151,10 +151,11 @@ void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, 
   }
 }
 
-// The rifles' keys: a document, a token or a parcel that comes to rest
-// over a key on the desk goes beneath it, so a key is never hidden when the
-// alarm sounds. A document is carried over a key freely.
+// The rifles' keys while the border is attacked: a document, a token or a
+// parcel lying over a key on the desk goes beneath it, so that the key is
+// never hidden when it is needed. A document carried over it is not.
 void Booth::keepKeysInSight() {
+  if (!stater.isInState("busy-with-border")) return;
   for (const auto& key : rerivi) {
     if (!key->def->id.starts_with(kKeyIdPrefix)) continue;
     DeskItem& k = *key->deskItem;

@@ -72,9 +72,9 @@ class AttackTimingTest : public ::testing::Test {
 };
 
 struct Timed {
-  double caseOut = -1;    // seconds into the attack
-  double noReturn = -1;   // a throw begun, or the runner off the street
-  double ended = -1;      // the scene turned to the end of the day
+  double caseOut = -1;   // seconds into the attack
+  double noReturn = -1;  // a throw begun, or the runner off the street
+  double ended = -1;     // the scene turned to the end of the day
 };
 
 Timed playUntouched(Attack attack) {
