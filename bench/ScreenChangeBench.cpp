@@ -82,6 +82,9 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ScreenChangeLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ScreenChangeLongestFrame)->Name("BM_ScreenChangeFirst")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScreenChangeLongestFrame)
+    ->Name("BM_ScreenChangeFirst")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
