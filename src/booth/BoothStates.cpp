@@ -141,6 +141,7 @@ void Booth::buildStates() {
                  shutter->set_open(false);
                  if (whenDetainStart) whenDetainStart(engine->wantResist);
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
@@ -192,6 +193,7 @@ void Booth::buildStates() {
                [this] {
                  raise(EngineEvent::WAITINGTOLEAVE_START());
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] {
         if (updateHidingRerivi()) return;
@@ -200,7 +202,11 @@ void Booth::buildStates() {
       });
 
   stater.addState("resisting")
-      .addFunc(TimedFunc::ENTER, [this] { hideTransientRerivi(); })
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 hideTransientRerivi();
+                 closeInspectForLeaving();
+               })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
   stater.addState("leaving")
@@ -271,6 +277,10 @@ void Booth::testVisitFinished() {
   if (held != 0) return;
   const Approval given = engine->get_givenApproval();
   if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
+}
+
+void Booth::closeInspectForLeaving() {
+  if (inspectUi) inspectUi->set_open(false);
 }
 
 void Booth::hideTransientRerivi() {
