@@ -347,6 +347,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void testVisitFinished();
   void stepTimeBomb();
   void updateAmbience();
+  // The desk's hint shows only while nothing on the desk lies over any of
+  // it: whole or not at all.
+  void updateDragHint();
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;

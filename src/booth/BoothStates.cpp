@@ -325,6 +325,18 @@ void Booth::updateAmbience() {
   }
 }
 
+void Booth::updateDragHint() {
+  if (!dragHintTextField) return;
+  const kit::Rectangle hint = dragHintTextField->getBounds(this);
+  bool covered = false;
+  const auto& layer = *reriviRootSprite;
+  for (int32_t i = 0; i < layer.get_numChildren() && !covered; ++i) {
+    const auto& item = *layer.getChildAt(i);
+    covered = item.get_visible() && item.getBounds(this).intersects(hint);
+  }
+  dragHintTextField->set_visible(!covered);
+}
+
 void Booth::onEnterFrame() {
   if (disposed_) return;
   removedRerivi_.clear();
@@ -349,6 +361,7 @@ void Booth::onEnterFrame() {
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
 
   speechChat->onEnterFrame();
+  updateDragHint();
 
   if (travelerSprite->position == Position::CENTER) {
     consoleSprite->set_weight(engine->env->getLocalizedText("Booth", "Weight").value_or(""));

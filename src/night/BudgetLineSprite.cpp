@@ -24,7 +24,7 @@ BudgetLineSprite::BudgetLineSprite(std::shared_ptr<Line> line, double right, boo
     : budgetLine(std::move(line)) {
   set_name("budgetLine");
   lineHeight = tall ? kLineHeightTall : kLineHeightShort;
-  const auto fontDef = data::Fonts::get(tall ? "title_tall" : "large");
+  const auto fontDef = data::Fonts::get(kFont);
 
   textFieldL = fontDef->makeTextField();
   textFieldL->set_name("name");

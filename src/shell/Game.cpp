@@ -108,6 +108,9 @@ void Game::startUp() {
   set_opaqueBackground(0x000000);
   screen::ScreenManager::Hooks hooks;
   hooks.make = [this](const std::string& name) { return makeScreen(name); };
+  hooks.largePicturesOf = [this](const std::string& name) {
+    return screen::Screens::largePicturesOf(builtScreenName(name));
+  };
   hooks.makePause = [this] {
     return setup_.makePauseScreen ? setup_.makePauseScreen() : screen::Screens::makePause();
   };

@@ -123,8 +123,10 @@ TEST_F(BudgetLineSpriteTest, TallAndShortRows) {
   BudgetLineSprite shortRow(line("FOOD", -20, MustPay::OPTIONAL_DEFAULTYES), 200, false);
   EXPECT_EQ(tall.lineHeight, 17);
   EXPECT_EQ(shortRow.lineHeight, 13);
-  EXPECT_EQ(tall.textFieldL->get_font(), data::Fonts::get("title_tall")->get_font());
+  // One type for both, the report's own.
+  EXPECT_EQ(tall.textFieldL->get_font(), data::Fonts::get("large")->get_font());
   EXPECT_EQ(shortRow.textFieldL->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(tall.textFieldR->get_font(), data::Fonts::get("large")->get_font());
 }
 
 // The press toggles (not the release), with "button-down" when the line goes

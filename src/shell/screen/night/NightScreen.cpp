@@ -139,8 +139,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   for (size_t i = 0; i < family->members.size(); ++i) {
     const double k = static_cast<double>(i);
     NightReportLayout::addMember(*this, *family->members[i],
-                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y},
-                                 geometry.crowdedEmotionGap);
+                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y});
   }
   std::vector<std::string> tokenIds = family->tokenIds.get();
   tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
@@ -221,7 +220,7 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetDiagramLine->draw();
   budgetSprite->addChild(budgetDiagramLine);
 
-  budgetTotalTextField = nightField("title_tall", 0xFFFFFF, "total");
+  budgetTotalTextField = nightField(night::BudgetLineSprite::kFont, 0xFFFFFF, "total");
   const auto& font = *budgetTotalTextField->get_font();
   budgetTotalTextField->set_y(k + 5 - font.ascent + font.capHeight);
   budgetSprite->addChild(budgetTotalTextField);
