@@ -204,6 +204,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   Env& get_env() const;
   void hideTransientRerivi();
   bool updateHidingRerivi();
+  // The entrant goes: inspect mode closes, and its picks go with it (no
+  // question about his papers can reach the next entrant).
+  void closeInspectForLeaving();
 
   // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------
   void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi);
@@ -353,6 +356,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void showTimeBombClock(double secondsLeft);
   void keepKeysInSight();
   void updateAmbience();
+  // The desk's hint shows only while nothing on the desk lies over any of
+  // it: whole or not at all.
+  void updateDragHint();
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;

@@ -149,6 +149,7 @@ void Booth::buildStates() {
                  shutter->set_open(false);
                  if (whenDetainStart) whenDetainStart(engine->wantResist);
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
@@ -200,6 +201,7 @@ void Booth::buildStates() {
                [this] {
                  raise(EngineEvent::WAITINGTOLEAVE_START());
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] {
         if (updateHidingRerivi()) return;
@@ -208,7 +210,11 @@ void Booth::buildStates() {
       });
 
   stater.addState("resisting")
-      .addFunc(TimedFunc::ENTER, [this] { hideTransientRerivi(); })
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 hideTransientRerivi();
+                 closeInspectForLeaving();
+               })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
   stater.addState("leaving")
@@ -281,6 +287,10 @@ void Booth::testVisitFinished() {
   if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
 }
 
+void Booth::closeInspectForLeaving() {
+  if (inspectUi) inspectUi->set_open(false);
+}
+
 void Booth::hideTransientRerivi() {
   for (const auto& paper : rerivi) {
     DeskItem& item = *paper->deskItem;
@@ -323,6 +333,18 @@ void Booth::updateAmbience() {
   }
 }
 
+void Booth::updateDragHint() {
+  if (!dragHintTextField) return;
+  const kit::Rectangle hint = dragHintTextField->getBounds(this);
+  bool covered = false;
+  const auto& layer = *reriviRootSprite;
+  for (int32_t i = 0; i < layer.get_numChildren() && !covered; ++i) {
+    const auto& item = *layer.getChildAt(i);
+    covered = item.get_visible() && item.getBounds(this).intersects(hint);
+  }
+  dragHintTextField->set_visible(!covered);
+}
+
 void Booth::onEnterFrame() {
   if (disposed_) return;
   removedRerivi_.clear();
@@ -348,6 +370,7 @@ void Booth::onEnterFrame() {
   keepKeysInSight();
 
   speechChat->onEnterFrame();
+  updateDragHint();
 
   if (travelerSprite->position == Position::CENTER) {
     consoleSprite->set_weight(engine->env->getLocalizedText("Booth", "Weight").value_or(""));

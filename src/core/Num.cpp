@@ -101,3 +101,8 @@ int32_t Num::truncToInt(double value) {
 }
 
 int32_t Num::floorToInt(double value) { return truncToInt(std::floor(value)); }
+
+int32_t Num::clampToInt(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}

@@ -38,4 +38,7 @@ class Num {
   // The largest whole number not above the value, as an Int, guarded the
   // same way.
   static int32_t floorToInt(double value);
+  // A wide integer as an Int: values beyond the Int range give its nearest
+  // end. Sums of Ints taken in 64 bits and passed through here never wrap.
+  static int32_t clampToInt(int64_t value);
 };

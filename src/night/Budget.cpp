@@ -10,11 +10,6 @@ namespace night {
 
 namespace {
 
-// Sums wrap at 32 bits, as every integer of the game's data does.
-int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // The text cut to `width` characters (not bytes) and padded with blanks on
 // the right.
 std::string nameColumn(const std::string& text, size_t width) {
@@ -38,20 +33,22 @@ void Budget::addLine(const std::string& name, int32_t cost, std::optional<MustPa
   lines.push_back(std::make_shared<Line>(name, cost, mode, std::move(yesNoOp)));
 }
 
+// Sums are taken in 64 bits (no budget has anywhere near 2^32 lines) and
+// held to the Int range: savings near its end never wrap into debt.
 int32_t Budget::get_total() const {
-  int32_t total = 0;
+  int64_t total = 0;
   for (const auto& line : lines) {
-    if (line->enabled) total = wrappingAdd(total, line->cost);
+    if (line->enabled) total += line->cost;
   }
-  return total;
+  return Num::clampToInt(total);
 }
 
 int32_t Budget::get_profit() const {
-  int32_t profit = 0;
+  int64_t profit = 0;
   for (const auto& line : lines) {
-    if (line->cost > 0 || line->mustPay == MustPay::YES) profit = wrappingAdd(profit, line->cost);
+    if (line->cost > 0 || line->mustPay == MustPay::YES) profit += line->cost;
   }
-  return profit;
+  return Num::clampToInt(profit);
 }
 
 void Budget::balance() {

@@ -21,10 +21,12 @@ class Budget {
   void addLine(const std::string& name, int32_t cost, std::optional<MustPay> mustPay = std::nullopt,
                booth::OpPtr yesNoOp = nullptr);
 
-  // The sum of the paid lines' costs (0 for an empty budget).
+  // The sum of the paid lines' costs (0 for an empty budget), held to the
+  // Int range: a sum beyond it gives its nearest end, never a wrapped one.
   int32_t get_total() const;
   // The sum of the costs of the lines that are income or mandatory, paid
-  // or not: what the day brought in less what had to go out.
+  // or not: what the day brought in less what had to go out. Held to the
+  // Int range as the total is.
   int32_t get_profit() const;
 
   // While the total is negative, switches optional expenses off, walking

@@ -33,12 +33,6 @@ constexpr MemberKind kMemberKinds[] = {
     {"uncle", 3, 3, 3, true}, {"niece", 4, 2, 3, false},
 };
 
-// Integers of the game wrap at 32 bits; a day restored from a damaged
-// snapshot may hold any count.
-int32_t wrapTo32(int64_t value) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
-
 std::shared_ptr<booth::FactSet> requireGameFacts() {
   if (!GameState::instance || !GameState::instance->facts)
     throw std::runtime_error("The night needs a game state");
@@ -167,12 +161,16 @@ void Family::makeMembers() {
 }
 
 void Family::addBudgetLines() {
-  budget.addLine(Lang::text.get("budget_savings"), savings.get());
+  // What the family carried over is never optional: debt from an earlier
+  // night cannot be switched off.
+  budget.addLine(Lang::text.get("budget_savings"), savings.get(), MustPay::YES);
+  // Taken wide and held to the Int range: a day restored from a damaged
+  // snapshot may hold any count.
   const int32_t paid = daySummary.numProcessedTravelersPaid;
-  budget.addLine(Lang::repl.get("budget_salary").get(paid), wrapTo32(int64_t{5} * paid));
+  budget.addLine(Lang::repl.get("budget_salary").get(paid), Num::clampToInt(int64_t{5} * paid));
   if (daySummary.numPenalties != 0) {
     budget.addLine(Lang::repl.get("budget_penalties").get(daySummary.numPenalties),
-                   wrapTo32(-int64_t{daySummary.penaltyCost}), MustPay::YES);
+                   Num::clampToInt(-int64_t{daySummary.penaltyCost}), MustPay::YES);
   }
   if (daySummary.bribeMoney != 0) budget.addLine(Lang::text.get("budget_bribes"), daySummary.bribeMoney);
   budget.addLine(Lang::text.get("budget_rent"), rent.get(), MustPay::YES);

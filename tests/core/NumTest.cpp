@@ -85,3 +85,20 @@ TEST(Num, FloatsBecomeIntegersWithoutUndefinedConversions) {
     EXPECT_EQ(Num::floorToInt(c.value), c.floor) << c.value;
   }
 }
+
+TEST(Num, WideIntegersAreHeldToTheIntRange) {
+  const struct {
+    int64_t value;
+    int32_t clamped;
+  } cases[] = {
+      {0, 0},
+      {-5, -5},
+      {2147483647, 2147483647},
+      {2147483648LL, 2147483647},
+      {int64_t{2147483647} * 3, 2147483647},
+      {-2147483648LL, -2147483647 - 1},
+      {-2147483649LL, -2147483647 - 1},
+      {INT64_MIN, -2147483647 - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Num::clampToInt(c.value), c.clamped) << c.value;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,46 @@ TEST(BudgetTest, ProfitCountsIncomeAndMandatoryLinesWhateverIsPaid) {
   EXPECT_EQ(budget.get_profit(), 30 + 30 - 15 + 20 - 20);
   EXPECT_EQ(budget.get_total(), 30 + 30 - 15 - 20 - 20 - 10);
   EXPECT_EQ(Budget().get_profit(), 0);
+}
+
+// Savings near the end of the Int range and a day's wages, or debts past
+// its other end: the sums are held at the nearest end, never wrapped into
+// the other sign, and balancing still sees a debt as a debt.
+TEST(BudgetTest, SumsBeyondTheIntRangeAreHeldAtItsEnds) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* what;
+    std::vector<LineSpec> lines;
+    int32_t total;
+    int32_t profit;
+  };
+  const std::vector<Case> cases = {
+      {"savings at the top and wages",
+       {{"SAVINGS", kMax, MustPay::YES}, {"WAGES (1 PROCESSED)", 5, {}}},
+       kMax,
+       kMax},
+      {"two incomes past the top, then rent",
+       {{"SAVINGS", kMax, MustPay::YES}, {"ENVELOPES", kMax, {}}, {"RENT", -20, MustPay::YES}},
+       kMax,
+       kMax},
+      {"debts past the bottom", {{"SAVINGS", kMin, MustPay::YES}, {"RENT", -20, MustPay::YES}}, kMin, kMin},
+      {"a wide sum that comes back in range",
+       {{"SAVINGS", kMax, MustPay::YES}, {"ENVELOPES", 10, {}}, {"RENT", -30, MustPay::YES}},
+       kMax - 20,
+       kMax - 20},
+  };
+  for (const Case& c : cases) {
+    Budget budget = budgetOf(c.lines);
+    EXPECT_EQ(budget.get_total(), c.total) << c.what;
+    EXPECT_EQ(budget.get_profit(), c.profit) << c.what;
+  }
+  // A debt at the bottom stays a debt after balancing: the food goes, the
+  // mandatory lines stay.
+  Budget debt = budgetOf({{"SAVINGS", kMin, MustPay::YES}, {"FOOD", -20, {}}});
+  debt.balance();
+  EXPECT_EQ(paidOf(debt), (Flags{true, false}));
+  EXPECT_EQ(debt.get_total(), kMin);
 }
 
 TEST(BudgetTest, LinesAreFoundByTheirWholeName) {

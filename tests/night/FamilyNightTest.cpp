@@ -97,16 +97,16 @@ TEST_F(FamilyNightTest, TheBudgetsLinesAndTheirOrder) {
   EXPECT_EQ(namesOf(family.budget), (Strings{"SAVINGS", "WAGES (6 PROCESSED)", "FINES (3)", "ENVELOPES",
                                              "RENT", "FOOD", "HEAT", "MEDICINE (HANA)", "MEDICINE (KVĚTA)"}));
   const auto& lines = family.budget.lines;
-  // Debt carried over is an optional line, like a bribe that cost money.
-  EXPECT_EQ(lines[0]->mustPay, MustPay::OPTIONAL_DEFAULTYES);
+  // Debt carried over must be paid; a bribe that cost money is optional.
+  EXPECT_EQ(lines[0]->mustPay, MustPay::YES);
   EXPECT_EQ(lines[2]->cost, -15);
   EXPECT_EQ(lines[2]->mustPay, MustPay::YES);
   EXPECT_EQ(lines[3]->mustPay, MustPay::OPTIONAL_DEFAULTYES);
   EXPECT_EQ(lines[4]->cost, -25);
   EXPECT_EQ(lines[4]->mustPay, MustPay::YES);
   EXPECT_EQ(lines[5]->cost, -25);  // five fed
-  // Profit: wages, fines and rent (the debt and the bribe are optional).
-  EXPECT_EQ(facts().getValueText("Night/Profit"), "-10");
+  // Profit: the debt, wages, fines and rent (the bribe is optional).
+  EXPECT_EQ(facts().getValueText("Night/Profit"), "-13");
 }
 
 TEST_F(FamilyNightTest, EscapePassportsAreCappedByWhoCanUseThem) {
@@ -207,6 +207,38 @@ TEST_F(FamilyNightTest, TheNightsEnding) {
     Family family(day(c.dayId, c.paid));
     if (!c.event.empty()) family.applyEvent(event(c.event));
     family.applyBudget();
+    EXPECT_EQ(family.wantEndId, c.end) << c.what;
+  }
+}
+
+// What the family carried over is a line that must be paid, whatever its
+// sign, so balancing cannot switch a debt off; savings at the end of the Int
+// range and a day's wages stay savings. The night screen balances after
+// every toggle; the family stores the total.
+TEST_F(FamilyNightTest, TheSavingsCarriedOverAreNeverSwitchedOffNorWrapped) {
+  struct Case {
+    const char* what;
+    std::string savings;
+    int32_t paid;
+    std::string stored;
+    std::optional<std::string> end;
+  };
+  const std::vector<Case> cases = {
+      {"a debt and a good day (the food goes unpaid)", "-100", 10, "-50", "in-debt"},
+      {"a debt the wages pay", "-40", 12, "0", std::nullopt},
+      {"savings at the top and wages", "2147483647", 10, "2147483647", std::nullopt},
+      {"debts at the bottom", "-2147483648", 10, "-2147483598", "in-debt"},
+  };
+  for (const Case& c : cases) {
+    freshGame();
+    setFacts({{"Night/Savings", c.savings}, {"Night/Rent", "0"}, {"Night/Heat", "0"}});
+    Family family(day(10, c.paid));
+    ASSERT_EQ(family.budget.lines[0]->name, "SAVINGS") << c.what;
+    EXPECT_EQ(family.budget.lines[0]->mustPay, MustPay::YES) << c.what;
+    family.budget.balance();
+    EXPECT_TRUE(family.budget.lines[0]->enabled) << c.what;
+    family.applyBudget();
+    EXPECT_EQ(facts().getValueText("Night/Savings"), c.stored) << c.what;
     EXPECT_EQ(family.wantEndId, c.end) << c.what;
   }
 }

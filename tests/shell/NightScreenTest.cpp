@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "data/Days.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
 #include "data/Nights.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
@@ -35,6 +37,7 @@
 #include "ui/Button.h"
 #include "ui/DiagramLine.h"
 #include "ui/RevealTextField.h"
+#include "ui/ScrollWindow.h"
 
 namespace {
 
@@ -58,7 +61,8 @@ class NightScreenTest : public GameTest {
   }
   static void loadNightData() {
     data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-    data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+    data::Days::loadTexts(fixtureText("night/Days.csv"),
+                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   }
 
   // The night of day `dayId` after `paid` entrants in time and tonight's
@@ -119,7 +123,7 @@ std::string at(const kit::DisplayObject& o) {
 
 // Day 2 of the table, six entrants paid, the school play tonight: one
 // message of two lines, six budget rows, four members, no token, no
-// passport, four upgrades not owned.
+// passport, no upgrade owned.
 TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
@@ -174,7 +178,8 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(night->budgetDiagramLine->get_y(), 102);
   EXPECT_EQ(night->budgetDiagramLine->points.front().x, 181);
   EXPECT_EQ(night->budgetDiagramLine->points.back().x, 389);
-  EXPECT_EQ(night->budgetTotalTextField->get_y(), 102 + 5 - 20 + 14);
+  // The total's capitals 5 under the rule ("large": ascent 10, capitals 7).
+  EXPECT_EQ(night->budgetTotalTextField->get_y(), 102 + 5 - 10 + 7);
   EXPECT_EQ(total(), "$10");
   EXPECT_EQ(night->budgetTotalTextField->get_x() + night->budgetTotalTextField->finalWidth, 385);
   const double blockHeight = night->budgetTotalTextField->get_y() + night->budgetTotalTextField->finalHeight;
@@ -187,24 +192,233 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(at(*child("membermil-OK")), "505,125");
   EXPECT_EQ(at(*child("memberuncle-OK")), "505,168");
   EXPECT_EQ(text("memberuncle-status")->get_text(), "Bořek (uncle)");
-  for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(at(*child("token-empty" + std::to_string(i))), "25," + std::to_string(60 + 31 * i));
-  // The family's own passports, one for each of the four.
+  // No token yet: no slots; the family's own passports, one for each of
+  // the four; no upgrade owned: none shown.
+  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+    const std::string& name = night->getChildAt(i)->get_name();
+    EXPECT_FALSE(name.starts_with("token-")) << name;
+    EXPECT_FALSE(name.starts_with("upgrade-")) << name;
+  }
   EXPECT_EQ(at(*child("passport")), "76,158");
   EXPECT_EQ(text("passportCount")->get_text(), "x4");
-  int32_t upgrades = 0;
-  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
-    const auto& c = *night->getChildAt(i);
-    if (!c.get_name().starts_with("upgrade-")) continue;
-    EXPECT_EQ(at(c), "69," + std::to_string(205 + 18 * upgrades));
-    ++upgrades;
-  }
-  EXPECT_EQ(upgrades, static_cast<int32_t>(GameState::validUpgrades.size()));
+  // The rows and the total in the messages' type.
+  EXPECT_EQ(night->budgetTotalTextField->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(night->budgetLineSprites[0]->textFieldL->get_font(), data::Fonts::get("large")->get_font());
 
   auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
   sheet->draw(*night, &twice);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-sheet.png", sheet->encodePng());
+}
+
+// The family after hard nights: a cold and hungry wife, a sick and cold
+// son, a very sick grandmother, a dead uncle and the niece well; two
+// tokens kept and the rule book's tabs from Bořek: each member's portrait
+// in the gravest state with the cold and the hunger over it, the names
+// under the portraits, the tokens in their slots and the five slots left
+// each with the faint emblem of its nation, the one upgrade owned alone
+// (build/night-family-sheet.png).
+TEST_F(NightScreenTest, TheFamilyAsTheNightsLeaveIt) {
+  startNights(nightSetup());
+  GameState::instance->facts->setValueText("Night/wife", "hungry=1 cold=1 sick=0");
+  GameState::instance->facts->setValueText("Night/son", "hungry=0 cold=2 sick=1");
+  GameState::instance->facts->setValueText("Night/mil", "sick=3");
+  GameState::instance->facts->setValueText("Night/uncle", "sick=3");
+  GameState::instance->facts->setValueText("Night/HaveNiece", "1");
+  GameState::instance->facts->setValueText("Night/TokenIds", "Quenna;Velmora");
+  GameState::instance->giveUpgrade(Upgrade::RULEBOOK_TABS);
+  showNight(2, 6, {});
+  untilOn();
+  Strings shown;
+  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+    const auto& c = *night->getChildAt(i);
+    const std::string& name = c.get_name();
+    if (name.starts_with("member") || name.starts_with("token-") || name.starts_with("upgrade-"))
+      shown.push_back(name + " " + at(c));
+  }
+  EXPECT_EQ(shown, (Strings{"memberwife-OK 505,39",
+                            "memberwife-COLD 505,39",
+                            "memberwife-HUNGRY 505,39",
+                            "memberwife-status " + at(*night->getChildByName("memberwife-status")),
+                            "memberson-SICK 505,82",
+                            "memberson-COLD 505,82",
+                            "memberson-status " + at(*night->getChildByName("memberson-status")),
+                            "membermil-VERYSICK 505,125",
+                            "membermil-status " + at(*night->getChildByName("membermil-status")),
+                            "memberuncle-DEAD 505,168",
+                            "memberuncle-status " + at(*night->getChildByName("memberuncle-status")),
+                            "memberniece-OK 505,211",
+                            "memberniece-status " + at(*night->getChildByName("memberniece-status")),
+                            "token-Quenna 25,184",
+                            "token-Velmora 25,246",
+                            "token-empty0 25,60",
+                            "token-empty1 25,91",
+                            "token-empty2 25,122",
+                            "token-empty3 25,153",
+                            "token-empty5 25,215",
+                            "upgrade-RULEBOOK_TABS 69,205"}));
+  // Each name under its portrait, clear of it.
+  for (const char* id : {"wife", "son", "mil", "uncle", "niece"}) {
+    SCOPED_TRACE(id);
+    const auto name = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(
+        night->getChildByName(std::string("member") + id + "-status"));
+    ASSERT_NE(name, nullptr);
+    const auto& font = *name->get_font();
+    double portraitFoot = 0;
+    for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+      const auto& c = *night->getChildAt(i);
+      if (c.get_name().starts_with(std::string("member") + id + "-") && &c != name.get())
+        portraitFoot = c.get_y() + c.get_height();
+    }
+    EXPECT_GT(name->get_y() + font.ascent - font.capHeight, portraitFoot);
+  }
+  auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
+  const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+  sheet->draw(*night, &twice);
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-family-sheet.png", sheet->encodePng());
+}
+
+// A night past anything the story has: ten messages of our nights and
+// twenty-four budget rows fit no type and no top, so the report scrolls in
+// a window of the column: each part inside the window and under the day's
+// title, nothing over anything else, the window following the report as it
+// appears and resting on the budget and its total; the wheel and the
+// arrows bring the messages back, and only rows in view take a press.
+TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
+  startNights(nightSetup());
+  std::string events = fixtureText("nightscreen/Nights.txt");
+  events +=
+      "\nLONG_NIGHT\n"
+      "\t\" Your wife kept the last of the sausage for your first day at the gate.\n"
+      "\t\" Your son asks whether you stamped anyone important.\n"
+      "\t\" A notice on the stairs of block C: the rent goes up at the end of the week.\n"
+      "\t\" Someone pushed an envelope under the door of C8. Inside: a black feather and a folded note.\n"
+      "\t\" A week at the gate. The Ministry sends no word of thanks, but the pay came.\n"
+      "\t\" Two boys of Vojta's class are at home with the grey fever.\n"
+      "\t\" Ludmila boils everything that will fit in the big pot.\n"
+      "\t\" The coal merchant has none left until Thursday. Bořek burns the old newspapers, then the "
+      "chair with the short leg.\n"
+      "\t\" Ludmila counts everyone at supper, twice, and does not say why.\n"
+      "\t\" The winter market on the square. Vojta wants chestnuts. Květa wants to see the lights.\n";
+  for (int i = 0; i < 6; ++i) {
+    events += "\t> Chestnuts at the market | -3 | NO\n\t> Ministry commendation | 10 | MUSTPAY\n";
+    events += "\t> Hardship allowance | 10 | YES\n";
+  }
+  events += "\t> Costume for the school play | -5 | NO\n";
+  data::Nights::loadText(events, "Nights.txt");
+  showNight(2, 6, {"LONG_NIGHT"});
+  ASSERT_NE(night->scrollWindow, nullptr) << "the report does not fit";
+  const ui::ScrollWindow& window = *night->scrollWindow;
+  const kit::Rectangle& view = window.viewport;
+  EXPECT_GE(night->messageTextFields.size(), 10u);
+  EXPECT_EQ(night->budgetLineSprites.size(), 24u);
+
+  // The window: below the day's title, down to the floor (at 300 in the
+  // report's picture), on the canvas; its arrows beside the budget's boxes.
+  EXPECT_GE(view.y, night->dayTextField->get_y() + night->dayTextField->finalHeight);
+  EXPECT_EQ(view.y + view.height, 300);
+  EXPECT_GE(view.x, 0);
+  EXPECT_LE(view.x + view.width, 570);
+  EXPECT_GT(window.get_maxScroll(), 0);
+
+  // Every part of the report in the content, in its column, one under the
+  // other: each message line, then each row, the rule and the total.
+  struct Part {
+    std::string name;
+    double top, bottom, left, right;
+  };
+  std::vector<Part> parts;
+  for (const auto& field : night->messageTextFields) {
+    ASSERT_EQ(field->get_parent(), window.content.get());
+    parts.push_back({field->get_text(), field->get_y(), field->get_y() + field->finalHeight, field->get_x(),
+                     field->get_x() + field->finalWidth});
+  }
+  const double budgetY = night->budgetSprite->get_y();
+  for (const auto& row : night->budgetLineSprites) {
+    const kit::Rectangle b = row->getBounds(night->budgetSprite.get());
+    parts.push_back({row->budgetLine->name, budgetY + row->get_y(), budgetY + row->get_y() + row->lineHeight,
+                     b.x, b.x + b.width});
+  }
+  const auto& totalField = *night->budgetTotalTextField;
+  parts.push_back({"total", budgetY + totalField.get_y(),
+                   budgetY + totalField.get_y() + totalField.finalHeight, totalField.get_x(),
+                   totalField.get_x() + totalField.finalWidth});
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].name);
+    EXPECT_GE(parts[i].left, night->budgetRect.x - 20);
+    EXPECT_LE(parts[i].right, window.upArrow->get_x());
+    if (i > 0) {
+      EXPECT_GE(parts[i].top, parts[i - 1].bottom - 3) << "under " << parts[i - 1].name;
+    }
+  }
+  EXPECT_EQ(parts.back().bottom, view.y + view.height + window.get_maxScroll());
+
+  // Whether a part shows whole in the window at the current scroll.
+  const auto inView = [&](const Part& part) {
+    const double top = part.top - window.get_scroll();
+    const double bottom = part.bottom - window.get_scroll();
+    return top >= view.y && bottom <= view.y + view.height;
+  };
+  // The window follows the report as it appears: the line being told, then
+  // the rows as they come.
+  size_t told = 0;
+  size_t toldInView = 0;
+  for (int frame = 0; frame < 60 * 60 && !night->stater->isInState("on"); ++frame) {
+    game->step();
+    for (size_t i = 0; i < night->messageTextFields.size(); ++i) {
+      const auto& field = *night->messageTextFields[i];
+      if (!field.get_visible() || field.get_text().empty() || field.get_text() == field.fullText) continue;
+      ++told;
+      toldInView += inView(parts[i]) ? 1 : 0;
+    }
+    const size_t rows = static_cast<size_t>(std::max(0, night->numVisibleBudgetLines));
+    if (rows > 0 && rows <= night->budgetLineSprites.size()) {
+      ++told;
+      toldInView += inView(parts[night->messageTextFields.size() + rows - 1]) ? 1 : 0;
+    }
+  }
+  ASSERT_TRUE(night->stater->isInState("on"));
+  EXPECT_GT(told, 100u);
+  EXPECT_EQ(toldInView, told) << "a line or a row appeared out of view";
+  EXPECT_EQ(window.get_scroll(), window.get_maxScroll()) << "resting on the budget";
+  EXPECT_TRUE(inView(parts.back())) << "the total";
+  EXPECT_FALSE(inView(parts.front())) << "the first message went up";
+  EXPECT_TRUE(window.upArrow->get_visible());
+  EXPECT_FALSE(window.downArrow->get_visible());
+  // The sheet: the report at rest above, scrolled to its top below.
+  auto sheet = kit::BitmapData::create(1140, 1280, false, 0xFF000000u);
+  const kit::Matrix upper(2, 0, 0, 2, 0, 0);
+  sheet->draw(*night, &upper);
+
+  // The wheel over the window: a step per line, up to the top.
+  const kit::Point over = night->localToGlobal({285, view.y + view.height / 2});
+  const double before = window.get_scroll();
+  app->wheel(over.x, over.y, 1);
+  EXPECT_EQ(window.get_scroll(), before - 12);
+  app->wheel(over.x, over.y, 1000);
+  EXPECT_EQ(window.get_scroll(), 0);
+  EXPECT_TRUE(inView(parts.front()));
+  EXPECT_FALSE(window.upArrow->get_visible());
+  EXPECT_TRUE(window.downArrow->get_visible());
+  const kit::Matrix lower(2, 0, 0, 2, 0, 640);
+  sheet->draw(*night, &lower);
+  // At the top the last rows are out of view: a press where the last row
+  // would be does not reach it; the down arrow brings it back.
+  const std::string last = "game/nightScreen/scrollWindow/content/budget/line23";
+  const auto lastRow = night->budgetLineSprites.back();
+  ASSERT_EQ(row(23), "Costume for the school play -5 -");
+  if (!inView(parts[parts.size() - 2])) {
+    const kit::Point hidden = lastRow->localToGlobal({20, 6});
+    app->press(hidden.x, hidden.y);
+    app->release(hidden.x, hidden.y);
+    EXPECT_EQ(row(23), "Costume for the school play -5 -") << "a row out of view takes no press";
+  }
+  for (int i = 0; i < 200 && window.downArrow->get_visible(); ++i)
+    app->clickOn("game/nightScreen/scrollWindow/down");
+  EXPECT_EQ(window.get_scroll(), window.get_maxScroll());
+  app->pressOn(last);
+  EXPECT_EQ(row(23), "Costume for the school play -5 *");
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-long-sheet.png", sheet->encodePng());
 }
 
 // "off" for a second, the message letter by letter, then one row every
@@ -369,6 +583,7 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   withoutEnd.screens["end"] = nullptr;
   startNights(std::move(withoutEnd));
   showNight(2, 6, {"DEBTS"});
+  EXPECT_EQ(total().substr(0, 2), "-$") << total() << ": the sign before the mark";
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Game/Day"), 2) << "no next day";
   ASSERT_NE(night->endConfirm, nullptr);

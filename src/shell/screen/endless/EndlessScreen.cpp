@@ -81,7 +81,7 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
   auto play = menu->addPushButton("play", Lang::text.get("menu_play"));
   kCourseSpacingX = intOf(W * 20 / 570);
   if (Layout::aspect.isLandscape()) {
-    auto back = menu->addPushButton("back", Lang::text.get("menu_back"), 1);
+    auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
     back->set_x(20);
     back->set_y(intOf(H * 280 / 320));
     play->set_y(intOf(H * 280 / 320));

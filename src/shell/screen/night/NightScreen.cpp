@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/MemberDisposal.h"
+#include "core/Money.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -36,6 +37,7 @@
 #include "ui/Mode.h"
 #include "ui/PushButton.h"
 #include "ui/RevealTextField.h"
+#include "ui/ScrollWindow.h"
 
 namespace screen {
 
@@ -93,7 +95,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   background->set_y(0);
   addChild(background);
 
-  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"), 2);
+  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"));
   sleepButton->set_name("sleepButton");
   sleepButton->set_x((W - 23) - sleepButton->get_width());
   sleepButton->set_y(geometry.sleepButtonY);
@@ -117,18 +119,27 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   apartment->set_y(apartmentPos.y);
   addChild(apartment);
 
-  // The rows, the message font and the top that let the report fit.
+  // The rows, the message font and the top that let the report fit; a
+  // report that fits in none of them scrolls in a window of the column.
   const NightReportLayout::Fit fit = NightReportLayout::chooseFit(
       geometry,
       NightReportLayout::measure(family->messages, geometry.messageWidth, family->budget.lines.size()));
-
-  addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
+  if (fit.scrolled) {
+    const auto places = NightReportLayout::scrollPlaces(geometry, fit, W);
+    scrollWindow = std::make_shared<ui::ScrollWindow>(places.viewport, places.hitArea,
+                                                      NightReportLayout::lineStep(fit.messageFont),
+                                                      places.arrowX, kFamilyStatusColor);
+    // Under the sleep button, which keeps its clicks.
+    addChildAt(scrollWindow, getChildIndex(*sleepButton));
+    addBudget(fit.tall, addMessages(fit.messageFont, fit.top, places.messageWidth));
+  } else {
+    addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
+  }
 
   for (size_t i = 0; i < family->members.size(); ++i) {
     const double k = static_cast<double>(i);
     NightReportLayout::addMember(*this, *family->members[i],
-                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y},
-                                 geometry.crowdedEmotionGap);
+                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y});
   }
   std::vector<std::string> tokenIds = family->tokenIds.get();
   tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
@@ -181,7 +192,7 @@ double NightScreen::addMessages(const std::string& fontId, double top, double wi
     field->set_x(std::floor(W / 2.0 - field->finalWidth / 2.0));
     field->set_y(c - font.ascent + font.capHeight);
     c += step;
-    addChild(field);
+    reportParent().addChild(field);
     messageTextFields.push_back(field);
   }
   return c;
@@ -209,27 +220,66 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetDiagramLine->draw();
   budgetSprite->addChild(budgetDiagramLine);
 
-  budgetTotalTextField = nightField("title_tall", 0xFFFFFF, "total");
+  budgetTotalTextField = nightField(night::BudgetLineSprite::kFont, 0xFFFFFF, "total");
   const auto& font = *budgetTotalTextField->get_font();
   budgetTotalTextField->set_y(k + 5 - font.ascent + font.capHeight);
   budgetSprite->addChild(budgetTotalTextField);
 
   // The block, from its top to the bottom of the total, centred between
   // the messages and the bottom of the budget column (measured while the
-  // total is still empty).
+  // total is still empty); in a scrolled report, right under the messages.
   const double bottom = budgetRect.y + budgetRect.height;
   const double blockHeight = budgetTotalTextField->get_y() + budgetTotalTextField->finalHeight;
   budgetSprite->set_x(0);
-  budgetSprite->set_y(std::floor((messagesBottom + bottom - blockHeight) / 2));
-  addChild(budgetSprite);
+  if (scrollWindow) {
+    const double y = std::floor(messagesBottom + kScrolledBudgetGap);
+    budgetSprite->set_y(y);
+    scrollWindow->setContentBottom(y + blockHeight);
+    // The window shows whole lines only: it cuts between message lines,
+    // rows and the total.
+    std::vector<double> breaks;
+    for (const auto& field : messageTextFields) {
+      breaks.push_back(field->get_y());
+      breaks.push_back(field->get_y() + field->finalHeight);
+    }
+    for (const auto& row : budgetLineSprites) {
+      breaks.push_back(y + row->get_y());
+      breaks.push_back(y + row->get_y() + row->lineHeight);
+    }
+    breaks.push_back(y + budgetTotalTextField->get_y());
+    breaks.push_back(y + blockHeight);
+    scrollWindow->setBreaks(std::move(breaks));
+  } else {
+    budgetSprite->set_y(std::floor((messagesBottom + bottom - blockHeight) / 2));
+  }
+  reportParent().addChild(budgetSprite);
   updateBudgetTotal();
+}
+
+kit::DisplayObjectContainer& NightScreen::reportParent() {
+  if (scrollWindow) return *scrollWindow->content;
+  return *this;
+}
+
+void NightScreen::revealInWindow(const kit::DisplayObject& part) {
+  if (!scrollWindow) return;
+  // The part's place in the report, whether it sits in the budget block or
+  // not.
+  double top = part.get_y();
+  for (const kit::DisplayObject* p = part.get_parent(); p != nullptr && p != scrollWindow->content.get();
+       p = p->get_parent())
+    top += p->get_y();
+  double height = part.get_height();
+  if (const auto* field = dynamic_cast<const pxBitmapFont::PxTextField*>(&part)) height = field->finalHeight;
+  if (const auto* row = dynamic_cast<const night::BudgetLineSprite*>(&part)) height = row->lineHeight;
+  scrollWindow->reveal(top, top + height);
 }
 
 void NightScreen::updateBudgetTotal() {
   night::Budget& budget = family->budget;
   budget.balance();
   for (const auto& row : budgetLineSprites) row->set_enabled(row->get_enabled());
-  budgetTotalTextField->set_text("$" + Num::formatInt(budget.get_total()));
+  budgetTotalTextField->set_text(Money::format(budget.get_total()));
   budgetTotalTextField->set_x(budgetRect.x + budgetRect.width - budgetTotalTextField->finalWidth);
   const std::optional<std::string> label = budget.getRenameSleepButton();
   if (ui::Mode* normal = sleepButton->findMode("normal"))
@@ -239,7 +289,11 @@ void NightScreen::updateBudgetTotal() {
 void NightScreen::stepRevealText() {
   for (const auto& field : messageTextFields) {
     field->set_visible(true);
-    if (field->stepReveal()) return;
+    if (field->stepReveal()) {
+      // A scrolled report follows the line being told.
+      revealInWindow(*field);
+      return;
+    }
   }
   stater->go("revealBudget");
 }
@@ -252,6 +306,12 @@ void NightScreen::stepRevealBudget() {
   for (int32_t i = 0; i < numLines; ++i) budgetLineSprites[static_cast<size_t>(i)]->set_visible(i < visible);
   budgetDiagramLine->set_visible(visible >= numLines);
   budgetTotalTextField->set_visible(visible >= numLines + 1);
+  // A scrolled report follows the rows as they come, down to the total.
+  if (visible >= numLines + 1) {
+    revealInWindow(*budgetTotalTextField);
+  } else if (visible > 0) {
+    revealInWindow(*budgetLineSprites[static_cast<size_t>(std::min(visible, numLines) - 1)]);
+  }
   if (visible > numLines + 1) stater->go("on");
 }
 
@@ -263,6 +323,8 @@ void NightScreen::showAll() {
   for (const auto& row : budgetLineSprites) row->set_visible(true);
   budgetDiagramLine->set_visible(true);
   budgetTotalTextField->set_visible(true);
+  // The budget and its total in view; the messages above are a scroll away.
+  if (scrollWindow) scrollWindow->scrollToEnd();
 }
 
 void NightScreen::sleepButton_onClick() {
@@ -318,6 +380,7 @@ void NightScreen::listMembers(MemberDisposal& members) {
   members.member("budgetSprite", budgetSprite);
   members.member("budgetDiagramLine", budgetDiagramLine);
   members.member("budgetTotalTextField", budgetTotalTextField);
+  members.member("scrollWindow", scrollWindow);
   if (stater) stater->dispose();
   members.member("eventDisposer", eventDisposer);
   members.member("endConfirm", endConfirm);

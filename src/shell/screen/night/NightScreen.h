@@ -16,6 +16,7 @@ class Day;
 
 namespace kit {
 class DisplayObject;
+class DisplayObjectContainer;
 class Sprite;
 }  // namespace kit
 namespace night {
@@ -29,6 +30,7 @@ namespace ui {
 class Button;
 class DiagramLine;
 class RevealTextField;
+class ScrollWindow;
 }  // namespace ui
 
 namespace screen {
@@ -46,6 +48,9 @@ class Confirm;
 // The report appears in steps ("off" for a second, the messages letter by
 // letter, the budget row by row every 0.25 s, then "on" with the optional
 // lines' check boxes blinking once); a resumed night shows it all at once.
+// A report too long for the screen in the tightest type scrolls in a
+// window of the budget column, following the lines as they appear and
+// resting on the budget; the wheel and the arrows beside it scroll it.
 // The player may switch optional lines on and off at any time: each toggle
 // balances the budget again (optional expenses go off from the last line
 // up while the total is negative) and refreshes the total and the sleep
@@ -75,6 +80,11 @@ class NightScreen : public GameScreen {
   std::shared_ptr<kit::Sprite> budgetSprite;
   std::shared_ptr<ui::DiagramLine> budgetDiagramLine;
   std::shared_ptr<pxBitmapFont::PxTextField> budgetTotalTextField;
+  // A report too long for the screen, whatever its rows and type: its
+  // messages and budget scroll in this window; none when the report fits.
+  std::shared_ptr<ui::ScrollWindow> scrollWindow;
+  // Between the last message and the budget of a scrolled report.
+  static constexpr double kScrolledBudgetGap = 6;
   std::unique_ptr<Stater> stater;
   std::unique_ptr<night::Family> family;
   std::shared_ptr<Day> day;
@@ -111,8 +121,14 @@ class NightScreen : public GameScreen {
   // The message lines from `top`; returns where the budget's space begins.
   double addMessages(const std::string& fontId, double top, double width);
   // The budget block, centred between `messagesBottom` and the bottom of
-  // the budget column.
+  // the budget column (in a scrolled report, under the messages).
   void addBudget(bool tall, double messagesBottom);
+  // Where the messages and the budget go: the scroll window's content, or
+  // the screen.
+  kit::DisplayObjectContainer& reportParent();
+  // Scrolls a scrolled report so that a message line or a part of the
+  // budget shows.
+  void revealInWindow(const kit::DisplayObject& part);
   void stepRevealText();
   void stepRevealBudget();
   void showAll();
