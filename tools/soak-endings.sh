@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Plays the story to each of its endings with the soak tester, judged by
 # the referee (tests/soak_check, see tests/devtools/SoakCheckMain.cpp):
-# one soak id of assets/data/Soak.txt and one seed for each ending, two
+# one soak id of assets/data/Soak.txt and one seed for each ending, and the
+# two runs the title's rhythms start (help-corvane, ignore-corvane), two
 # runs at a time (SOAK_JOBS). Each run must reach its ending with every day
-# as the referee says; "stash" runs restore every snapshot once on the way.
+# as the referee says (decisions and passports kept; a citation the script
+# means, CITED_<day>, is expected); "stash" runs restore every snapshot
+# once on the way.
 # Run from the checkout after the release build; prints each run's last
 # lines and exits non-zero when any run failed.
 set -euo pipefail
@@ -25,6 +28,8 @@ runs=(
   "kill-innocent 1 - killed-innocent"
   "kill-guard 1 - killed-guard"
   "kill-target 1 stash killed-target"
+  "help-corvane 1 - served"
+  "ignore-corvane 1 - served"
 )
 
 out=$(mktemp -d)

@@ -19,8 +19,12 @@ std::string Col::get(std::string_view rowId) const { return table->getCell(id, r
 CsvTable::CsvTable(std::string_view text) {
   bool haveHeader = false;
   size_t pos = 0;
+  int32_t line = 1;
   while (pos < text.size()) {
     PoppedRow row = popRow(text, pos);
+    const std::string_view read = text.substr(pos, row.end - pos);
+    const int32_t rowLine = line;
+    line += static_cast<int32_t>(std::count(read.begin(), read.end(), '\n'));
     if (!haveHeader) {
       haveHeader = true;
       for (size_t j = 0; j < row.cols.size(); ++j) {
@@ -30,6 +34,8 @@ CsvTable::CsvTable(std::string_view text) {
     } else {
       if (!row.cols.empty()) rowIds[row.cols[0]] = static_cast<int32_t>(rows.size());
       rows.push_back(std::move(row.cols));
+      const std::string_view first = read.substr(0, std::min(read.find('\n'), size_t{120}));
+      rowPlaces.push_back({rowLine, std::string(first)});
     }
     pos = row.end;
   }
@@ -85,6 +91,12 @@ std::string CsvTable::getCell(std::string_view colId, std::string_view rowId) co
   const int32_t col = findCol(colId);
   if (row == nullptr || col < 0 || static_cast<size_t>(col) >= row->size()) return "";
   return (*row)[static_cast<size_t>(col)];
+}
+
+const CsvTable::RowPlace* CsvTable::findRowPlace(std::string_view rowId) const {
+  const auto found = rowIds.find(std::string(rowId));
+  if (found == rowIds.end()) return nullptr;
+  return &rowPlaces[static_cast<size_t>(found->second)];
 }
 
 bool CsvTable::hasCell(std::string_view colId, std::string_view rowId) const {

@@ -49,6 +49,17 @@ class CsvTable {
   // The data rows in text order, each with all its cells (the first too).
   // A row from an empty line has no cells and no row id.
   std::vector<std::vector<std::string>> rows;
+  // Where each of `rows` stands in the text: the 1-based line it starts on
+  // and that line's text (at most 120 bytes; a quoted cell may run on over
+  // later lines), for errors that point at a row.
+  struct RowPlace {
+    int32_t line = 0;
+    std::string text;
+  };
+  std::vector<RowPlace> rowPlaces;
+  // The name of the file the table was read from, for errors about its
+  // content; empty when the reader gave none.
+  std::string source;
 
   int32_t get_numRows() const { return static_cast<int32_t>(rows.size()); }
   int32_t get_numCols() const { return static_cast<int32_t>(colIdList.size()); }
@@ -59,6 +70,8 @@ class CsvTable {
   // The cell; "" when the table lacks the row or column id, and also when
   // the row has fewer cells than the column's position.
   std::string getCell(std::string_view colId, std::string_view rowId) const;
+  // Where the row of that id stands; none when the table lacks it.
+  const RowPlace* findRowPlace(std::string_view rowId) const;
   // Whether the row exists and has a cell at the column's position.
   bool hasCell(std::string_view colId, std::string_view rowId) const;
   // Replaces a cell; nothing when the row or column id is not in the

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "core/CsvTable.h"
+#include "core/FileError.h"
 #include "core/Num.h"
+#include "core/ParseError.h"
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 
@@ -23,6 +25,13 @@ const std::vector<std::string>& DayColumn::rowNames() {
   return names;
 }
 
+std::string DayColumn::placed(const CsvTable& table, const std::string& row, const std::string& message) {
+  if (table.source.empty()) return message;
+  const CsvTable::RowPlace* place = table.findRowPlace(row);
+  return fileErrorText(table.source, place ? ParseError(message, place->line, place->text)
+                                           : ParseError(message, 0, std::string()));
+}
+
 std::vector<std::string> DayColumn::splitList(const std::string& cell) {
   return StringUtil::splitAndTrim(cell, "\n");
 }
@@ -33,6 +42,9 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   const std::string col = Num::formatInt(id);
   const std::string& n = col;
   const auto cell = [&](const char* row) { return table.getCell(col, row); };
+  const auto fail = [&](const char* row, const std::string& message) {
+    return std::runtime_error(placed(table, row, message));
+  };
 
   day.desc = cell(kDesc);
   day.travelerIds = splitList(cell(kTravelers));
@@ -43,22 +55,23 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   day.features = table.getAccumulatedRow(col, kFeatures);
   for (const std::string& name : day.features) {
     const std::optional<Feature> feature = featureFromName(name);
-    if (!feature)
-      throw std::runtime_error("No feature named " + quoted(name) + " (FEATURES of day " + n + ")");
+    if (!feature) throw fail(kFeatures, "No feature named " + quoted(name) + " (FEATURES of day " + n + ")");
     day.featureFlags |= featureBit(*feature);
   }
 
   const std::string confiscation = cell(kConfiscate);
   if (!confiscation.empty()) day.confiscationId = confiscation;
   if (day.hasFeature(Feature::FILER) != day.confiscationId.has_value()) {
-    throw std::runtime_error("FILER feature does not match confiscationId: Day " + n);
+    // At the confiscation, or at the features when the table has no such row.
+    throw fail(table.findRowPlace(kConfiscate) ? kConfiscate : kFeatures,
+               "FILER feature does not match confiscationId: Day " + n);
   }
   if (day.confiscationId) day.confiscationId = StringUtil::replaceAll(*day.confiscationId, "&amp;", "&");
 
   const std::string attack = cell(kAttack);
   if (!attack.empty()) {
     const std::optional<Attack> value = attackFromName(attack);
-    if (!value) throw std::runtime_error("No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
+    if (!value) throw fail(kAttack, "No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
     day.attack = *value;
   }
 
@@ -75,7 +88,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   if (!pages.empty()) day.bulletinPageIds = StringUtil::split(pages, " ");
 
   day.rules = table.getAccumulatedRow(col, kRules);
-  if (day.rules.empty()) throw std::runtime_error("No rules for day: " + n);
+  if (day.rules.empty()) throw fail(kRules, "No rules for day: " + n);
 
   day.nightEventIds = splitList(cell(kNightEvents));
 

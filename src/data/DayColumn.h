@@ -111,7 +111,15 @@ struct DayColumn {
   //   an ATTACK cell that names no Attack:
   //     "No attack named \"X\" (ATTACK of day N)"
   //   "No rules for day: N"
+  // each placed at its row (FEATURES, CONFISCATE, ATTACK, RULES) when the
+  // table names its file (see placed).
   static DayColumn read(const CsvTable& table, int32_t id);
+
+  // A message about a row of the table as data errors read: "file:line:
+  // message" and the row's first line when the table names its file
+  // (CsvTable::source), "file: message" when it lacks the row; the message
+  // alone when the table names no file.
+  static std::string placed(const CsvTable& table, const std::string& row, const std::string& message);
 
   // A cell split at line breaks, items trimmed, empty ones dropped.
   static std::vector<std::string> splitList(const std::string& cell);

@@ -10,6 +10,7 @@
 #include "core/FileError.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
+#include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Facts.h"
 #include "data/FaultSight.h"
@@ -21,6 +22,7 @@
 #include "entrants/Endless.h"
 #include "entrants/TravelerContext.h"
 #include "entrants/TravelerSpec.h"
+#include "entrants/face/Spec.h"
 #include "facts/FactSet.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
@@ -46,17 +48,22 @@ Tables& tables() {
 
 std::shared_ptr<const CsvTable> parse(const std::string& text, const std::string& fileName) {
   try {
-    return std::make_shared<const CsvTable>(text);
+    auto table = std::make_shared<CsvTable>(text);
+    table->source = fileName;
+    return table;
   } catch (const ParseError& e) {
     throw fileError(fileName, e);
   }
 }
 
 std::shared_ptr<const CsvTable> import(const std::string& path) {
+  const std::string fileName = loc::Importer::describePath(path);
   try {
-    return std::make_shared<const CsvTable>(loc::Importer::getCsvTable(path, &Days::loadTable));
+    auto table = std::make_shared<CsvTable>(loc::Importer::getCsvTable(path, &Days::loadTable));
+    table->source = fileName;
+    return table;
   } catch (const ParseError& e) {
-    throw fileError(loc::Importer::describePath(path), e);
+    throw fileError(fileName, e);
   }
 }
 
@@ -204,37 +211,74 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The checks of one column of one table.
+// A face recipe as a table writes it, read without drawing the fields left
+// to chance ("*" or missing): a sex letter, then parts of drawn faces, a
+// palette and a mirroring within their ranges. Empty when it is one, else
+// what is wrong.
+std::string faceRecipeProblem(const std::string& recipe) {
+  const std::vector<std::string> fields = StringUtil::split(recipe, "-");
+  const bool male = !fields.empty() && fields[0] == "M";
+  const int32_t parts = male ? face::Spec::kPieceMaxMale : face::Spec::kPieceMaxFemale;
+  const int32_t limits[] = {parts, parts, parts, parts, face::Spec::kNumPalettes, face::Spec::kFlipMax};
+  const char* const names[] = {"shoulders", "head", "eyes", "nose-mouth", "palette", "mirroring"};
+  for (size_t i = 1; i < fields.size() && i <= 6; ++i) {
+    if (fields[i] == "*") continue;
+    const std::optional<int32_t> value = Num::tryParseInt(fields[i]);
+    if (!value || *value < 0 || *value >= limits[i - 1]) {
+      return std::string("the ") + names[i - 1] + " \"" + fields[i] + "\" is not a number from 0 to " +
+             Num::formatInt(limits[i - 1] - 1);
+    }
+  }
+  return "";
+}
+
+// What the checks of a column look things up in.
+struct Known {
+  std::vector<std::string> travelerIds;
+  std::vector<std::string> newsIds;
+};
+
+// The checks of one column of one table: playable() what would stop the
+// day (or its night) half-way, design() what else its writer would want
+// to know. Each problem is placed at its row ("file:line: day N, ROW:
+// text" and the row's first line).
 class ColumnCheck {
  public:
-  ColumnCheck(const CsvTable& table, const std::string& fileName, int32_t dayId,
-              std::shared_ptr<endless::Endless> run, const std::vector<std::string>& travelerIds,
-              const std::vector<std::string>& newsIds, std::vector<std::string>& problems)
-      : table_(table),
-        fileName_(fileName),
-        dayId_(dayId),
-        run_(std::move(run)),
-        travelerIds_(travelerIds),
-        newsIds_(newsIds),
-        problems_(problems) {}
+  ColumnCheck(const CsvTable& table, int32_t dayId, const Known& known, std::vector<std::string>& problems)
+      : table_(table), dayId_(dayId), known_(known), problems_(problems) {}
 
-  void run() {
-    std::shared_ptr<Day> day;
+  // False when the column does not read at all.
+  bool playable() {
     try {
-      day = std::make_shared<Day>(dayId_, table_, run_);
+      column_ = DayColumn::read(table_, dayId_);
     } catch (const std::exception& e) {
-      problem("", e.what());
-      return;
+      problems_.emplace_back(e.what());
+      return false;
     }
-    checkDuration();
-    checkTravelers(*day);
+    checkLine();
+    checkTravelers();
     checkRules();
     checkPapers();
     checkBulletinPages();
-    checkNews();
+    checkCriminalFace();
     checkNight();
+    return true;
+  }
+
+  // After playable(): builds the day (with its draws) and looks further.
+  void design(std::shared_ptr<endless::Endless> run) {
+    std::shared_ptr<Day> day;
+    try {
+      day = std::make_shared<Day>(dayId_, table_, run);
+    } catch (const std::exception& e) {
+      problems_.emplace_back(e.what());
+      return;
+    }
+    checkDuration();
+    checkDefinitions(*day);
+    checkNews();
     // The story's days: every fault they may give can be found.
-    if (!run_) {
+    if (!run) {
       for (const std::string& text : FaultSight::check(*day)) problems_.push_back(text);
     }
   }
@@ -242,9 +286,72 @@ class ColumnCheck {
  private:
   std::string cell(const char* row) const { return table_.getCell(Num::formatInt(dayId_), row); }
 
-  void problem(const std::string& row, const std::string& text) {
-    problems_.push_back(fileName_ + ": day " + Num::formatInt(dayId_) + (row.empty() ? "" : ", " + row) +
-                        ": " + text);
+  void problem(const char* row, const std::string& text) {
+    problems_.push_back(
+        DayColumn::placed(table_, row, "day " + Num::formatInt(dayId_) + ", " + row + ": " + text));
+  }
+
+  void checkLine() {
+    // The waiting line is who the booth calls: without anyone in it the
+    // call for the next entrant is never answered.
+    if (column_.waitingLineLength < 1) {
+      problem(DayColumn::kLine, "\"" + cell(DayColumn::kLine) + "\" is not a waiting line of 1 or more");
+    }
+  }
+
+  void checkTraveler(const char* row, const std::string& id) {
+    if (!contains(known_.travelerIds, id)) problem(row, "Traveler not found: " + id);
+  }
+
+  void checkTravelers() {
+    for (const std::string& id : column_.travelerIds) checkTraveler(DayColumn::kTravelers, id);
+    if (!column_.fill.empty()) checkTraveler(DayColumn::kFill, column_.fill);
+    if (column_.criminal) checkTraveler(DayColumn::kCriminalFace, column_.criminal->travelerId);
+    if (column_.travelerIds.empty() && column_.fill.empty()) {
+      problem(DayColumn::kFill, "no entrant comes (TRAVELERS and FILL are both empty)");
+    }
+  }
+
+  void checkRules() {
+    for (const std::string& rule : column_.rules) {
+      if (!Facts::hasFact("Rules/" + rule))
+        problem(DayColumn::kRules, "no rule \"" + rule + "\" in the rule book");
+    }
+  }
+
+  void checkPapers() {
+    for (const std::string& id : column_.extraPaperIds) {
+      if (!PaperDefs::find(id)) problem(DayColumn::kExtraPapers, "no document \"" + id + "\"");
+    }
+  }
+
+  void checkBulletinPages() {
+    const auto bulletin = PaperDefs::find("Bulletin");
+    for (const std::string& id : column_.bulletinPageIds) {
+      if (!bulletin || bulletin->findPageIndex(id) < 0) {
+        problem(DayColumn::kBulletinPages, "no bulletin page \"" + id + "\"");
+      }
+    }
+  }
+
+  void checkCriminalFace() {
+    if (!column_.criminal) return;
+    const std::string wrong = faceRecipeProblem(column_.criminal->faceSpec);
+    if (!wrong.empty()) {
+      problem(DayColumn::kCriminalFace, "face \"" + column_.criminal->faceSpec + "\": " + wrong);
+    }
+  }
+
+  void checkNight() {
+    for (const std::string& id : column_.nightEventIds) {
+      if (!Nights::hasEvent(id)) problem(DayColumn::kNightEvents, "Night event not found: " + id);
+    }
+    // The night messages are ids the day table names, not the code: this
+    // is the check that they are in the texts.
+    const LangTextProxy& texts = Lang::text;
+    for (const std::string& id : column_.nightMessages) {
+      if (!texts.resolve(id)) problem(DayColumn::kNightMessages, "no text \"" + id + "\"");
+    }
   }
 
   void checkDuration() {
@@ -253,11 +360,8 @@ class ColumnCheck {
     }
   }
 
-  void checkTraveler(Day& day, const char* row, const std::string& id) {
-    if (!contains(travelerIds_, id)) {
-      problem(row, "no entrant script \"" + id + "\"");
-      return;
-    }
+  void checkDefinition(Day& day, const char* row, const std::string& id) {
+    if (!contains(known_.travelerIds, id)) return;  // playable() said so
     try {
       const booth::TravelerContext context(id, day.facts);
       Travelers::makeTravelerSpec(context);
@@ -266,64 +370,69 @@ class ColumnCheck {
     }
   }
 
-  void checkTravelers(Day& day) {
-    const DayColumn column = DayColumn::read(table_, dayId_);
-    for (const std::string& id : column.travelerIds) checkTraveler(day, DayColumn::kTravelers, id);
-    if (!column.fill.empty()) checkTraveler(day, DayColumn::kFill, column.fill);
-    if (column.criminal) checkTraveler(day, DayColumn::kCriminalFace, column.criminal->travelerId);
-  }
-
-  void checkRules() {
-    for (const std::string& rule : DayColumn::read(table_, dayId_).rules) {
-      if (!Facts::hasFact("Rules/" + rule))
-        problem(DayColumn::kRules, "no rule \"" + rule + "\" in the rule book");
-    }
-  }
-
-  void checkPapers() {
-    for (const std::string& id : DayColumn::read(table_, dayId_).extraPaperIds) {
-      if (!PaperDefs::find(id)) problem(DayColumn::kExtraPapers, "no document \"" + id + "\"");
-    }
-  }
-
-  void checkBulletinPages() {
-    const auto bulletin = PaperDefs::find("Bulletin");
-    for (const std::string& id : DayColumn::read(table_, dayId_).bulletinPageIds) {
-      if (!bulletin || bulletin->findPageIndex(id) < 0) {
-        problem(DayColumn::kBulletinPages, "no bulletin page \"" + id + "\"");
-      }
-    }
+  void checkDefinitions(Day& day) {
+    for (const std::string& id : column_.travelerIds) checkDefinition(day, DayColumn::kTravelers, id);
+    if (!column_.fill.empty()) checkDefinition(day, DayColumn::kFill, column_.fill);
+    if (column_.criminal) checkDefinition(day, DayColumn::kCriminalFace, column_.criminal->travelerId);
   }
 
   void checkNews() {
-    for (const std::string& id : DayColumn::read(table_, dayId_).newsIds) {
-      if (!contains(newsIds_, id)) problem(DayColumn::kNews, "no news \"" + id + "\"");
-    }
-  }
-
-  void checkNight() {
-    const DayColumn column = DayColumn::read(table_, dayId_);
-    for (const std::string& id : column.nightEventIds) {
-      if (!Nights::hasEvent(id)) problem(DayColumn::kNightEvents, "no night event \"" + id + "\"");
-    }
-    // The night messages are ids the day table names, not the code: this
-    // is the check that they are in the texts.
-    const LangTextProxy& texts = Lang::text;
-    for (const std::string& id : column.nightMessages) {
-      if (!texts.resolve(id)) problem(DayColumn::kNightMessages, "no text \"" + id + "\"");
+    for (const std::string& id : column_.newsIds) {
+      if (!contains(known_.newsIds, id)) problem(DayColumn::kNews, "no news \"" + id + "\"");
     }
   }
 
   const CsvTable& table_;
-  std::string fileName_;
   int32_t dayId_;
-  std::shared_ptr<endless::Endless> run_;
-  const std::vector<std::string>& travelerIds_;
-  const std::vector<std::string>& newsIds_;
+  const Known& known_;
   std::vector<std::string>& problems_;
+  DayColumn column_;
 };
 
+// The day numbers of the endless table's columns, in order.
+std::vector<int32_t> endlessDayIds(const CsvTable& table) {
+  std::vector<int32_t> ids;
+  for (size_t i = 1; i < table.colIdList.size(); ++i) {
+    if (const std::optional<int32_t> n = Num::tryParseInt(table.colIdList[i])) ids.push_back(*n);
+  }
+  return ids;
+}
+
+// The checks of both tables: with `design`, after each column's playable
+// checks, its design checks too.
+std::vector<std::string> checkTables(bool design) {
+  std::vector<std::string> problems;
+  // Keep the tables alive whatever the checks load.
+  const std::shared_ptr<const CsvTable> story = tables().story;
+  const std::shared_ptr<const CsvTable> endlessTable = tables().endless;
+  Known known;
+  known.travelerIds = Travelers::getAllTravelerIds();
+  if (design) known.newsIds = News::getAllNewsIds();
+  // The story begins on day 1: a table without it has nothing to play.
+  if (story->getCell(column(1), DayColumn::kDesc).empty()) {
+    problems.push_back(DayColumn::placed(*story, DayColumn::kDesc,
+                                         "no day 1 (the first day is the column \"1\" with a DESC)"));
+  }
+  for (int32_t n = 1; n < Days::kMaxDays; ++n) {
+    if (story->getCell(column(n), DayColumn::kDesc).empty()) continue;
+    ColumnCheck check(*story, n, known, problems);
+    if (check.playable() && design) check.design(nullptr);
+  }
+  for (const int32_t n : endlessDayIds(*endlessTable)) {
+    ColumnCheck check(*endlessTable, n, known, problems);
+    if (!check.playable() || !design) continue;
+    check.design(std::make_shared<endless::Endless>(
+        std::make_shared<endless::Course>(endless::Course{"", "", n}), std::make_shared<endless::Style>()));
+  }
+  return problems;
+}
+
 }  // namespace
+
+std::vector<std::string> Days::checkPlayable() {
+  loadIfNeeded();
+  return checkTables(false);
+}
 
 std::vector<std::string> Days::validate() {
   loadIfNeeded();
@@ -339,23 +448,7 @@ std::vector<std::string> Days::validate() {
     if (!Lang::text.resolve(id))
       problems.push_back(std::string(Lang::kTextPath) + ": no text \"" + id + "\"");
   }
-
-  const std::vector<std::string> travelerIds = Travelers::getAllTravelerIds();
-  const std::vector<std::string> newsIds = News::getAllNewsIds();
-  // Keep the tables alive whatever the checks load.
-  const std::shared_ptr<const CsvTable> story = tables().story;
-  const std::shared_ptr<const CsvTable> endlessTable = tables().endless;
-  for (int32_t n = 1; n < kMaxDays; ++n) {
-    if (story->getCell(column(n), DayColumn::kDesc).empty()) continue;
-    ColumnCheck(*story, tables().storyName, n, nullptr, travelerIds, newsIds, problems).run();
-  }
-  for (size_t i = 1; i < endlessTable->colIdList.size(); ++i) {
-    const std::optional<int32_t> n = Num::tryParseInt(endlessTable->colIdList[i]);
-    if (!n) continue;
-    auto run = std::make_shared<endless::Endless>(
-        std::make_shared<endless::Course>(endless::Course{"", "", *n}), std::make_shared<endless::Style>());
-    ColumnCheck(*endlessTable, tables().endlessName, *n, run, travelerIds, newsIds, problems).run();
-  }
+  for (std::string& problem : checkTables(true)) problems.push_back(std::move(problem));
   return problems;
 }
 

@@ -68,14 +68,23 @@ class Days {
   // A new day of an endless run, from the endless table's column of the
   // run's course (empty cells when it has none).
   static std::shared_ptr<Day> getEndlessDay(const std::shared_ptr<endless::Endless>& run);
-  // Checks both tables against the rest of the data (development and the
-  // content test): every day is built, every entrant id (TRAVELERS, FILL,
-  // CRIMFACE) has a script that makes a definition in the day, every rule
-  // is a rule-book fact ("Rules/" + id), every document (RERIVI) a kind of
-  // the document file, every bulletin page (BPAGES) a page of the bulletin,
-  // every news id, night event and night message defined; DURATION is a
-  // number, and the bulletin's and citations' texts exist. One line per
-  // problem, naming the file, the day and the row; empty when all is well.
+  // What would stop a day of either table, or its night, half-way: a story
+  // without day 1; a column that does not read (DayColumn::read's errors);
+  // a LINE below 1 (nobody would answer the booth's call); an entrant
+  // (TRAVELERS, FILL, CRIMFACE) without a script ("Traveler not found: "),
+  // a day without any entrant; a rule the rule book lacks, a document
+  // (RERIVI) or bulletin page (BPAGES) that does not exist, a CRIMFACE
+  // recipe outside the drawn faces, palettes and mirrorings; a night event
+  // ("Night event not found: ") or night message that is not defined. One
+  // text each, placed at its row as data errors are ("file:line: day N,
+  // ROW: ..." and the row's first line); empty when all is well. Reads the
+  // data it checks against, draws nothing.
+  static std::vector<std::string> checkPlayable();
+  // Development and the content test: checkPlayable's problems and, for
+  // every day built, that DURATION is a number, every entrant makes a
+  // definition in the day, every news id is defined, and no fault the day
+  // may give goes unseen (FaultSight); and that the bulletin's and
+  // citations' texts exist. Draws as building days and entrants does.
   static std::vector<std::string> validate();
 
   // The tables themselves, for the day record. A reload replaces them;

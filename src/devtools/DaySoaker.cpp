@@ -153,7 +153,14 @@ void DaySoaker::workingEnter() {
   }
   nextActionTime = 1.0;
   SoakDay& record = soaker.dayRecord(day().id);
-  record.visits.push_back(SoakVisit{specId, "", false, std::nullopt, ""});
+  SoakVisit visit;
+  visit.entrant = specId;
+  // "CITED_<day> <entrant id> ...": the script means to be cited for it.
+  if (const auto cited = soaker.getTabNode("CITED_" + std::to_string(day().id)); cited && !specId.empty()) {
+    visit.meantCitation =
+        std::find(cited->params.begin() + 1, cited->params.end(), specId) != cited->params.end();
+  }
+  record.visits.push_back(std::move(visit));
   visit_ = record.visits.size() - 1;
   if (env.traveler) Soaker::log(env.traveler->getDescription());
   travLog("Invalid facts: " + joined(debugNonInterrogatedFactPaths, ", "));
@@ -226,6 +233,7 @@ void DaySoaker::attackInterruptedVisit() {
   if (v && v->action.empty() && v->expected) {
     travLog("The attack came before a decision");
     v->expected.reset();
+    v->expectedKeep.reset();
     v->why.clear();
   }
 }
@@ -314,6 +322,7 @@ bool DaySoaker::confiscatePassport(bool force) {
     // What the filer does with a document dropped into it.
     travLog("Confiscate");
     booth->deskItem_onPutInFiler(*paper->deskItem, true);
+    if (SoakVisit* v = visitInPlay()) v->kept = true;
     return true;
   }
   return false;
@@ -362,9 +371,11 @@ void DaySoaker::judgeOnce() {
   judged_ = true;
   SoakJudgement said = soaker.judge(*booth);
   travLog("Judge: " + (said.action.empty() ? std::string("no stamp") : said.action) +
+          (said.keep ? std::string(", passport kept") : std::string()) +
           (said.why.empty() ? std::string() : " (" + said.why + ")"));
   if (SoakVisit* v = visitInPlay()) {
     v->expected = std::move(said.action);
+    v->expectedKeep = said.keep;
     v->why = std::move(said.why);
   }
 }
@@ -380,6 +391,10 @@ void DaySoaker::perform(const Node& line) {
     booth->debugClickLink(a1, "#" + a2);
   } else if (command == "confiscate") {
     confiscatePassport(true);
+  } else if (command == "keep") {
+    // Judged with the passport still on the desk.
+    judgeOnce();
+    confiscatePassport(false);
   } else if (command == "detain") {
     judgeOnce();
     detain();

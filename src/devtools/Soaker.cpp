@@ -9,6 +9,7 @@
 #include "border/Border.h"
 #include "core/Clock.h"
 #include "core/HandlerKey.h"
+#include "core/Money.h"
 #include "core/Node.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
@@ -124,7 +125,7 @@ std::string SoakDay::line() const {
                     " denied, " + std::to_string(count("detained")) + " detained";
   if (other > 0) out += ", " + std::to_string(other) + " other";
   out += "), " + plural(citations, "citation");
-  if (money) out += ", $" + std::to_string(*money);
+  if (money) out += ", " + Money::format(*money);
   out += ", alive:";
   if (alive.empty()) out += " nobody";
   for (const std::string& id : alive) out += " " + id;

@@ -34,13 +34,22 @@ struct SoakVisit {
   std::optional<std::string> expected;
   // Why the judge said so (the rules it found broken, the papers it read).
   std::string why;
+  // Whether the soaker put the passport into the filer, and whether the
+  // judge said it should have (when a judge is set).
+  bool kept = false;
+  std::optional<bool> expectedKeep;
+  // The script means this visit to be cited ("CITED_<day> <entrant id>"):
+  // the soaker does on purpose what the judge would not.
+  bool meantCitation = false;
 };
 
 // A judge's word on the entrant at the window: what should be done
-// ("approved", "denied", "detained", "" for no stamp) and why.
+// ("approved", "denied", "detained", "" for no stamp), whether the
+// passport goes into the filer, and why.
 struct SoakJudgement {
   std::string action;
   std::string why;
+  bool keep = false;
 };
 
 // One day of a soak run: its visits, the day's own counts, and the night

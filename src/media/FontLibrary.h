@@ -23,8 +23,16 @@ class FontLibrary {
   // and stored under the name.
   static std::shared_ptr<PxBitmapFont> getFont(const std::string& name, const PictureReader& readPicture,
                                                const TextReader& readText);
+  // The largest place and size of a glyph in its picture, and the largest
+  // offset and advance (either way) that a font may give a glyph.
+  static constexpr int32_t kMaxGlyphPlace = 16384;
+  static constexpr int32_t kMaxGlyphMove = 1024;
+
   // A font from its picture and the text of its ".fnt" description; `path`
-  // names the description in the error thrown for text that is not XML.
+  // names the description in errors ("path:line: message" and the line):
+  // text that is not XML ("not a font description (...)"), and a char whose
+  // x, y, width or height is outside 0 to kMaxGlyphPlace or whose xoffset,
+  // yoffset or xadvance is outside -kMaxGlyphMove to kMaxGlyphMove.
   static std::shared_ptr<PxBitmapFont> loadAngelCodeFont(std::shared_ptr<kit::BitmapData> picture,
                                                          const std::string& description,
                                                          const std::string& path);

@@ -320,7 +320,8 @@ void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_
                             static_cast<int32_t>(destX), static_cast<int32_t>(destY), useColor ? color : -1,
                             alpha);
     }
-    _point.x += getGlyphAdvanceX(glyph) + letterSpacing;
+    // Summed wide: a font made in code may hold any advance.
+    _point.x += static_cast<double>(getGlyphAdvanceX(glyph)) + letterSpacing;
   }
 }
 

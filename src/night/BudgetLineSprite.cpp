@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/BitmapDataUtil.h"
+#include "core/Money.h"
 #include "core/Num.h"
 #include "core/Tweener.h"
 #include "data/FontDef.h"
@@ -23,7 +24,7 @@ BudgetLineSprite::BudgetLineSprite(std::shared_ptr<Line> line, double right, boo
     : budgetLine(std::move(line)) {
   set_name("budgetLine");
   lineHeight = tall ? kLineHeightTall : kLineHeightShort;
-  const auto fontDef = data::Fonts::get(tall ? "title_tall" : "large");
+  const auto fontDef = data::Fonts::get(kFont);
 
   textFieldL = fontDef->makeTextField();
   textFieldL->set_name("name");
@@ -36,7 +37,7 @@ BudgetLineSprite::BudgetLineSprite(std::shared_ptr<Line> line, double right, boo
 
   textFieldR = fontDef->makeTextField();
   textFieldR->set_name("cost");
-  textFieldR->set_text(Num::formatInt(budgetLine->cost));
+  textFieldR->set_text(Money::format(budgetLine->cost));
   textFieldR->set_x(right - textFieldR->finalWidth);
   textFieldR->set_y(y);
   addChild(textFieldR);

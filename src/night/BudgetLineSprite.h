@@ -34,6 +34,8 @@ class BudgetLineSprite : public kit::Sprite, public IDisposable {
   static constexpr int32_t kPlusColor = 0xFFFFFF;
   static constexpr int32_t kMinusColor = 0xCC2E2E;
   static constexpr int32_t kDisabledColor = 0x556855;
+  // The report's one type for its rows and its total, tall rows or short.
+  static constexpr const char* kFont = "large";
   static constexpr double kLineHeightTall = 17;
   static constexpr double kLineHeightShort = 13;
   // The check box's two looks, squares as wide as the picture: paid on

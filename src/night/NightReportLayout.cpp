@@ -1,7 +1,6 @@
 #include "night/NightReportLayout.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "core/BitmapDataUtil.h"
@@ -76,7 +75,6 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     g.sleepButtonY = H - 42;
     g.topA = 48;
     g.topB = 34;
-    g.crowdedEmotionGap = -2;
     // Clear of the tokens, upgrades and passports on the left and of the
     // family's names on the right, centred on the canvas.
     g.messageWidth = 350;
@@ -100,7 +98,6 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
   g.sleepButtonY = H - 93;
   g.topA = reportTrunc(layoutH * 141.0 / 512);
   g.topB = reportTrunc(layoutH * 125.0 / 512);
-  g.crowdedEmotionGap = -12;
   g.dividerYs = {reportTrunc(layoutH * 105.0 / 512), H - 55};
   g.messageWidth = std::max(1.0, W - 20);
   g.scrollBottom = g.budgetRect.y + g.budgetRect.height;
@@ -166,10 +163,11 @@ std::vector<std::string> NightReportLayout::messageLines(const std::vector<std::
 NightReportLayout::Heights NightReportLayout::measure(const std::vector<std::string>& messages, double width,
                                                       size_t numBudgetLines) {
   const double rows = static_cast<double>(numBudgetLines);
-  const double titleAscent = data::Fonts::get("title_tall")->get_font()->ascent;
+  // The rows, then the total under the rule.
+  const double totalAscent = data::Fonts::get(BudgetLineSprite::kFont)->get_font()->ascent;
   Heights heights;
-  heights.tallBudget = titleAscent + BudgetLineSprite::kLineHeightTall * rows + 5;
-  heights.shortBudget = titleAscent + BudgetLineSprite::kLineHeightShort * rows + 5;
+  heights.tallBudget = totalAscent + BudgetLineSprite::kLineHeightTall * rows + 5;
+  heights.shortBudget = totalAscent + BudgetLineSprite::kLineHeightShort * rows + 5;
   heights.largeMessages =
       static_cast<double>(messageLines(messages, "large", width).size()) * lineStep("large");
   heights.regularMessages =
@@ -184,30 +182,49 @@ std::shared_ptr<kit::Bitmap> NightReportLayout::makeApartment(const std::string&
                       "apartment", 0, 0);
 }
 
+int32_t NightReportLayout::portraitRow(const std::string& memberId) {
+  static const std::vector<std::string> rows{"wife", "son", "mil", "uncle", "niece"};
+  return std::max(0, reportIndexOf(rows, memberId));
+}
+
+int32_t NightReportLayout::portraitKind(int32_t flags) {
+  const auto has = [flags](Emotion e) { return (flags & (1 << static_cast<int32_t>(e))) != 0; };
+  if (has(Emotion::DEAD)) return kPortraitDead;
+  if (has(Emotion::VERYSICK)) return kPortraitVerySick;
+  if (has(Emotion::SICK)) return kPortraitSick;
+  if (has(Emotion::SAD)) return kPortraitSad;
+  if (has(Emotion::HAPPY)) return kPortraitHappy;
+  return kPortraitWell;
+}
+
 void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
-                                  const kit::Point& center, double crowdedGap) {
+                                  const kit::Point& center) {
   const std::string prefix = "member" + member.id;
   const int32_t flags = member.get_emotionFlags();
-  const int32_t count = std::popcount(static_cast<uint32_t>(flags));
-  const double gap = count < 3 ? -2 : crowdedGap;
-  const double x0 = center.x - (gap * (count - 1) + kEmotionWidth * count) / 2;
-  const auto icons = Art::getBitmapData(kEmotionsPicture);
-  const double side = icons->get_width();
-  double offset = 0;
-  for (int32_t bit = 0; bit < kNumEmotions; ++bit) {
-    if ((flags & (1 << bit)) == 0) continue;
-    parent.addChild(reportBitmap(BitmapDataUtil::copy(*icons, {0, bit * side, side, side}),
-                                 prefix + "-" + std::string(emotionName(static_cast<Emotion>(bit))),
-                                 std::floor(x0 + offset), std::floor(center.y - 15)));
-    offset += gap + kEmotionWidth;
-  }
+  const auto portraits = Art::getBitmapData(kPortraitsPicture);
+  const double side = portraits->get_width();
+  const double row = portraitRow(member.id) * kPortraitKinds;
+  const auto frame = [&](int32_t kind, Emotion emotion) {
+    parent.addChild(reportBitmap(BitmapDataUtil::copy(*portraits, {0, (row + kind) * side, side, side}),
+                                 prefix + "-" + std::string(emotionName(emotion)),
+                                 std::floor(center.x - side / 2), std::floor(center.y - 15)));
+  };
+  // The portrait in the gravest state the member is in, the cold and the
+  // hunger over it.
+  const int32_t kind = portraitKind(flags);
+  static constexpr Emotion kKindEmotions[] = {Emotion::OK,   Emotion::HAPPY,    Emotion::SAD,
+                                              Emotion::SICK, Emotion::VERYSICK, Emotion::DEAD};
+  frame(kind, kKindEmotions[kind]);
+  if ((flags & (1 << static_cast<int32_t>(Emotion::COLD))) != 0) frame(kPortraitCold, Emotion::COLD);
+  if ((flags & (1 << static_cast<int32_t>(Emotion::HUNGRY))) != 0) frame(kPortraitHungry, Emotion::HUNGRY);
+
   auto status = data::Fonts::get("regular")->makeTextField();
   status->set_name(prefix + "-status");
   status->set_color(kFamilyStatusColor);
   status->set_text(member.statusName);
   const auto& font = *status->get_font();
   status->set_x(std::floor(center.x - status->finalWidth / 2.0));
-  status->set_y(std::floor(15 + center.y) - font.ascent + font.capHeight);
+  status->set_y(std::floor(kStatusDrop + center.y) - font.ascent + font.capHeight);
   parent.addChild(status);
 }
 
@@ -221,16 +238,25 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
                                  pos0.x + slot * step.x, pos0.y + slot * step.y));
   };
   std::vector<bool> marked(kNumTokenSlots, false);
+  bool any = false;
   for (const std::string& id : ids) {
     const int32_t icon = reportIndexOf(tokenIconOrder(), id);
     if (icon < 0) continue;
     const int32_t slot = reportIndexOf(slotOrder, id);
     if (slot < 0) continue;
     iconAt(icon, slot, "token-" + id);
+    any = true;
     if (slot < kNumTokenSlots) marked[static_cast<size_t>(slot)] = true;
   }
+  // Until the first token, no slots; then each slot left shows, faintly,
+  // the emblem of the nation whose token goes there.
+  if (!any) return;
+  const int32_t numIcons = static_cast<int32_t>(tokenIconOrder().size());
   for (int32_t slot = 0; slot < kNumTokenSlots; ++slot) {
-    if (!marked[static_cast<size_t>(slot)]) iconAt(0, slot, "token-empty" + Num::formatInt(slot));
+    if (marked[static_cast<size_t>(slot)]) continue;
+    const int32_t nation =
+        slot < static_cast<int32_t>(slotOrder.size()) ? reportIndexOf(tokenIconOrder(), slotOrder[slot]) : -1;
+    iconAt(nation > 0 ? numIcons - 1 + nation : 0, slot, "token-empty" + Num::formatInt(slot));
   }
 }
 
@@ -274,13 +300,13 @@ void NightReportLayout::addUpgrades(kit::DisplayObjectContainer& parent, const s
                                     const kit::Point& step) {
   const auto rows = Art::getBitmapData(kUpgradesPicture);
   const double width = rows->get_width();
-  for (size_t i = 0; i < upgrades.size(); ++i) {
-    const Upgrade upgrade = upgrades[i];
-    const int32_t row = owns && owns(upgrade) ? upgradeRow(upgrade) : 0;
-    const double k = static_cast<double>(i);
+  double k = 0;
+  for (const Upgrade upgrade : upgrades) {
+    if (!owns || !owns(upgrade)) continue;
     parent.addChild(reportBitmap(
-        BitmapDataUtil::copy(*rows, {0, row * kUpgradeRowHeight, width, kUpgradeRowHeight}),
+        BitmapDataUtil::copy(*rows, {0, upgradeRow(upgrade) * kUpgradeRowHeight, width, kUpgradeRowHeight}),
         "upgrade-" + std::string(upgradeName(upgrade)), pos0.x + k * step.x, pos0.y + k * step.y));
+    ++k;
   }
 }
 

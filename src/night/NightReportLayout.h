@@ -35,11 +35,12 @@ class NightReportLayout {
  public:
   static constexpr int32_t kFamilyStatusColor = 0x556855;
   // Pictures: 40-pixel-wide apartment classes (C8, C7, C6, C5 from the
-  // left); square mood icons stacked in Emotion order; square tokens
-  // stacked in kTokenIconOrder; 15-pixel rows of upgrades, row 0 the
-  // upgrade not owned; the empty passport frame.
+  // left); square portraits of the family, kPortraitKinds for each member
+  // (see portraitRow), stacked; square tokens stacked in kTokenIconOrder,
+  // then the empty slot of each nation in the same order; 15-pixel rows of
+  // upgrades, row 0 an upgrade not owned; the empty passport frame.
   static constexpr const char* kApartmentPicture = "assets/ApartmentClass.png";
-  static constexpr const char* kEmotionsPicture = "assets/Emotions.png";
+  static constexpr const char* kPortraitsPicture = "assets/FamilyPortraits.png";
   static constexpr const char* kTokensPicture = "assets/Tokens.png";
   static constexpr const char* kUpgradesPicture = "assets/Upgrades.png";
   static constexpr const char* kPassportFramePicture = "assets/NightPassportFrame.png";
@@ -48,7 +49,20 @@ class NightReportLayout {
   static constexpr const char* kEscapePassportPicture = "assets/rerivi/PassportYelvariaOuter.png";
   static constexpr const char* kFamilyPassportPicture = "assets/rerivi/PassportVelmoraOuter.png";
   static constexpr int32_t kNumTokenSlots = 7;
-  static constexpr double kEmotionWidth = 30;
+  // A member's portraits: the first six in the gravest state the member
+  // is in, the last two laid over them.
+  static constexpr int32_t kPortraitWell = 0;
+  static constexpr int32_t kPortraitHappy = 1;
+  static constexpr int32_t kPortraitSad = 2;
+  static constexpr int32_t kPortraitSick = 3;
+  static constexpr int32_t kPortraitVerySick = 4;
+  static constexpr int32_t kPortraitDead = 5;
+  static constexpr int32_t kPortraitCold = 6;
+  static constexpr int32_t kPortraitHungry = 7;
+  static constexpr int32_t kPortraitKinds = 8;
+  // The top of a member's name's capitals below the member's centre: two
+  // rows under the portrait's foot.
+  static constexpr double kStatusDrop = 17;
   static constexpr double kUpgradeRowHeight = 15;
   // The apartment classes' places in their strip; any other class shows
   // the first (C8, where the story starts).
@@ -73,8 +87,6 @@ class NightReportLayout {
     // The first and the second (higher) top of the report's text.
     double topA = 0;
     double topB = 0;
-    // Between the mood icons of a member who shows three or more.
-    double crowdedEmotionGap = -2;
     // The tall canvas's two rules across the screen (none on the wide one).
     std::vector<double> dividerYs;
     // How wide a line of the report's text may be before it is broken.
@@ -143,13 +155,23 @@ class NightReportLayout {
   // The picture of the apartment's class, cut from its strip (40 pixels
   // wide, the strip's height).
   static std::shared_ptr<kit::Bitmap> makeApartment(const std::string& apartmentClass);
-  // A member's mood icons centred on `center` (30 pixels wide, `gap` apart
-  // when three or more show, -2 otherwise), then the status name under
-  // them in "regular".
+  // The member's portraits in the picture: wife, son, mother-in-law,
+  // uncle, niece (another id: the first).
+  static int32_t portraitRow(const std::string& memberId);
+  // The portrait of the gravest state among the emotion flags: dead, very
+  // sick, sick, sad, happy, else well.
+  static int32_t portraitKind(int32_t emotionFlags);
+  // A member's portrait centred on `center` (its top 15 above), in the
+  // gravest state the member is in (named "member<id>-" and that state's
+  // emotion), the cold and the hunger laid over it ("-COLD", "-HUNGRY"),
+  // then the status name under it in "regular", its capitals kStatusDrop
+  // below the centre.
   static void addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
-                        const kit::Point& center, double crowdedGap);
+                        const kit::Point& center);
   // The token of every id that has an icon and a slot in `slotOrder`, at
-  // its slot; the empty icon in each of the seven slots left.
+  // its slot; once one is shown, each of the seven slots left shows the
+  // faint emblem of its nation (the plain empty icon for a slot of no
+  // nation). Before the first token there are no slots.
   static void addTokens(kit::DisplayObjectContainer& parent, const std::vector<std::string>& ids,
                         const std::vector<std::string>& slotOrder, const kit::Point& pos0,
                         const kit::Point& step);
@@ -161,8 +183,8 @@ class NightReportLayout {
   // The row of an upgrade's icon in its picture (1 to 5; 0 is the icon of
   // an upgrade not owned).
   static int32_t upgradeRow(Upgrade upgrade);
-  // One icon per upgrade of `upgrades`, from `pos0` by `step`: its own when
-  // `owns` says the player has it, else the icon of one not owned.
+  // The icon of each upgrade of `upgrades` the player has (`owns`), in
+  // order from `pos0` by `step`; none for the upgrades not owned.
   static void addUpgrades(kit::DisplayObjectContainer& parent, const std::vector<Upgrade>& upgrades,
                           const std::function<bool(Upgrade)>& owns, const kit::Point& pos0,
                           const kit::Point& step);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/EnumNames.h"
+#include "core/Money.h"
 #include "media/Lang.h"
 
 namespace booth {
@@ -32,7 +33,7 @@ Citation::Citation(CitationType type_, std::string message_, int32_t penaltyCost
       penaltyMessage = Lang::text.get("citation_lastwarning");
       break;
     case CitationType::PENALTY:
-      penaltyMessage = Lang::repl.get("citation_penalty").get(penaltyCost);
+      penaltyMessage = Lang::repl.get("citation_penalty").get(Money::format(penaltyCost));
       break;
   }
 }

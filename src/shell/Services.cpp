@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/DataCheck.h"
 #include "data/DataLookup.h"
 #include "data/Facts.h"
 #include "endless/AlltimeStats.h"
@@ -28,6 +29,10 @@ void Services::startData(const Step& step) {
   // the data defines.
   data::DataLookup::install();
   step("dataLookup");
+  // Everything the story and the endless courses will ask of the data, so
+  // that a file the game cannot play stops it here, before the title.
+  data::DataCheck::run();
+  step("dataCheck");
 }
 
 void Services::startGame(const Step& step) {

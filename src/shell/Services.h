@@ -10,8 +10,9 @@ class Services {
   using Step = std::function<void(const std::string& name)>;
 
   // Before the window: the language packs, the asset pack, the facts file,
-  // the texts and the data lookup of scripts ("languagePacks", "art",
-  // "facts", "texts", "dataLookup").
+  // the texts, the data lookup of scripts and the check that the data can
+  // be played, which throws what it finds ("languagePacks", "art", "facts",
+  // "texts", "dataLookup", "dataCheck").
   static void startData(const Step& step);
   // After the window: the layout, the game state, the sound effects, the
   // local achievements service and the all-time statistics ("layout",

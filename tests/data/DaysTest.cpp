@@ -108,8 +108,8 @@ TEST_F(DaysTest, EveryRowOfADayIsReadAsTheDayTakesIt) {
 }
 
 TEST_F(DaysTest, AColumnThatBreaksTheRulesOfTheTableFailsWithItsDay) {
-  // Day 4 takes away the last rule.
-  EXPECT_EQ(errorOf([] { Days::getColumn(4); }), "No rules for day: 4");
+  // Day 4 takes away the last rule: the error stands at the table's row.
+  EXPECT_EQ(errorOf([] { Days::getColumn(4); }), "Days.csv:18: No rules for day: 4\n  18 | RULES,\"+ruleA");
   struct Case {
     const char* features;
     const char* confiscate;

@@ -7,8 +7,10 @@
 // every snapshot is restored once on the way), prints one line per day and
 // the ending, and exits 0 when an ending was reached (that ending, with
 // "expect") with no error, no stuck screen and every day as the referee
-// says: each decision the referee's, and as many citations as decisions
-// that were not. Its saves go to a temporary folder.
+// says: each decision and each passport kept or given back the referee's
+// (or not, where the soak script means a citation: CITED_<day>), and as
+// many citations as visits that were not. Its saves go to a temporary
+// folder.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -53,24 +53,42 @@ inline SoakJudgement judge(booth::Booth& booth) {
     why += "; broken:";
     for (const std::string& reason : verdict.reasons) why += " " + reason;
   }
-  return SoakJudgement{actionOf(verdict.decision), why};
+  if (verdict.keepPassport) why += "; passport kept";
+  return SoakJudgement{actionOf(verdict.decision), why, verdict.keepPassport};
 }
 
-// What is wrong with a played day: each visit whose decision is not the
-// referee's, and a citation count other than the number of such visits
-// (each wrong decision earns one, a right one none). Empty when the day
+// What is wrong with a played day: each visit whose decision or keeping of
+// the passport is not the referee's (unless the script meant it to be
+// cited), each visit the script meant to be cited that the referee finds
+// right, and a citation count other than the number of visits that were
+// not the referee's (each earns one, a right one none). Empty when the day
 // agrees.
 inline std::vector<std::string> problems(const SoakDay& day) {
   std::vector<std::string> out;
   int32_t wrong = 0;
+  const std::string on = "Day " + std::to_string(day.day) + ", ";
   for (const SoakVisit& v : day.visits) {
     if (!v.expected) continue;
-    if (*v.expected != v.action) {
-      ++wrong;
-      out.push_back("Day " + std::to_string(day.day) + ", " + v.entrant + ": the soak " +
+    const bool otherDecision = *v.expected != v.action;
+    const bool otherKeeping = v.expectedKeep && *v.expectedKeep != v.kept;
+    const std::string why = v.why.empty() ? std::string() : " (" + v.why + ")";
+    if (otherDecision || otherKeeping) ++wrong;
+    if (v.meantCitation) {
+      if (!otherDecision && !otherKeeping) {
+        out.push_back(on + v.entrant +
+                      ": the script means it to be cited, but the soak did as the referee says" + why);
+      }
+      continue;
+    }
+    if (otherDecision) {
+      out.push_back(on + v.entrant + ": the soak " +
                     (v.action.empty() ? std::string("decided nothing") : v.action) + ", the referee says " +
-                    (v.expected->empty() ? std::string("no stamp") : *v.expected) +
-                    (v.why.empty() ? std::string() : " (" + v.why + ")"));
+                    (v.expected->empty() ? std::string("no stamp") : *v.expected) + why);
+    }
+    if (otherKeeping) {
+      out.push_back(on + v.entrant + ": the soak " + (v.kept ? "kept" : "did not keep") +
+                    " the passport, the referee says " + (*v.expectedKeep ? "keep it" : "give it back") +
+                    why);
     }
   }
   if (day.citations != wrong) {

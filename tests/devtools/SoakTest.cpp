@@ -218,6 +218,74 @@ TEST_F(SoakGameTest, TheTitleStartsARunFromItsRhythmOnlyWithTheDevelopmentSwitch
   }
 }
 
+// --- the referee's word on a played day ----------------------------------------
+
+// A day agrees when every decision and every keeping of a passport is the
+// referee's and the day holds no citation; each visit that is not the
+// referee's is named and expects one citation, unless the script meant it
+// to be cited, which then must not be the referee's.
+TEST(SoakJudgeTest, ADayAgreesInItsDecisionsItsPassportsAndItsCitations) {
+  struct Visit {
+    const char* action;
+    const char* expected;
+    bool kept;
+    std::optional<bool> expectedKeep;
+    bool meant;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Visit> visits;
+    int32_t citations;
+    Strings problems;  // a word of each problem, in order
+  };
+  const Case cases[] = {
+      {"all as the referee says",
+       {{"approved", "approved", true, true, false}, {"denied", "denied", false, false, false}},
+       0,
+       {}},
+      {"a wrong decision, cited",
+       {{"approved", "denied", false, false, false}},
+       1,
+       {"the referee says denied"}},
+      {"a wrong decision, not cited",
+       {{"approved", "denied", false, false, false}},
+       0,
+       {"the referee says denied", "expects 1"}},
+      {"a passport not kept, cited", {{"approved", "approved", false, true, false}}, 1, {"did not keep"}},
+      {"a passport kept without cause", {{"denied", "denied", true, false, false}}, 1, {"kept the passport"}},
+      {"both wrong, one citation",
+       {{"approved", "denied", false, true, false}},
+       1,
+       {"the referee says denied", "did not keep"}},
+      {"a citation without a mistake", {{"approved", "approved", false, false, false}}, 1, {"expects 0"}},
+      {"meant and cited", {{"denied", "approved", true, true, true}}, 1, {}},
+      {"meant, but right", {{"approved", "approved", false, false, true}}, 0, {"means it to be cited"}},
+      {"meant, and no citation came", {{"denied", "approved", false, false, true}}, 0, {"expects 1"}},
+      {"a special visitor is not judged", {{"", "", false, false, false}}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SoakDay day;
+    day.day = 18;
+    day.citations = c.citations;
+    for (const Visit& v : c.visits) {
+      SoakVisit visit;
+      visit.entrant = "CORVANE_LENKA";
+      visit.action = v.action;
+      visit.expected = v.expected;
+      visit.kept = v.kept;
+      visit.expectedKeep = v.expectedKeep;
+      visit.meantCitation = v.meant;
+      day.visits.push_back(visit);
+    }
+    const Strings found = soakjudge::problems(day);
+    ASSERT_EQ(found.size(), c.problems.size()) << c.name << ": " << (found.empty() ? "" : found.front());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_NE(found[i].find(c.problems[i]), std::string::npos) << c.name << ": " << found[i];
+      EXPECT_EQ(found[i].rfind("Day 18", 0), 0u) << found[i];
+    }
+  }
+}
+
 // The day soaker's default play on day 1, judged by the referee: every
 // entrant decided as the referee says, no citation, discrepancies pointed
 // out one by one before the stamp, and the day ended by the clock once one
@@ -280,6 +348,36 @@ TEST_F(SoakGameTest, TheDefaultPlayOfADayIsTheReferees) {
   EXPECT_LT(denied, lines.size());
   EXPECT_LT(find("Day 1 (", 0), roe);
   EXPECT_LT(find("Summary: Day 1: ", 0), lines.size());
+}
+
+// A script that means a citation says so: Roe let in on day 1, when only
+// citizens may enter, is cited, and the day still agrees with the referee.
+TEST_F(SoakGameTest, ACitationTheScriptMeansIsExpected) {
+  Random::seed(4906);
+  Soaker::scriptOverride =
+      "default\n\tNIGHT\n\tCITED_1\tJOURNALIST_ROE\n\tJOURNALIST_ROE\n\t\tkeep\n\t\tstamp approved\n"
+      "\t\tgiveall\n";
+  startGame(real({"soak", "default"}));
+  ASSERT_NE(Soaker::instance, nullptr);
+  Soaker& run = *Soaker::instance;
+  run.judge = soakjudge::judge;
+  ASSERT_TRUE(until([&] { return !run.days.empty() && run.days.front().money.has_value(); }, 60 * 60 * 20))
+      << run.describe();
+  const SoakDay& day = run.days.front();
+  const auto roe = std::find_if(day.visits.begin(), day.visits.end(),
+                                [](const SoakVisit& v) { return v.entrant == "JOURNALIST_ROE"; });
+  ASSERT_NE(roe, day.visits.end());
+  EXPECT_TRUE(roe->meantCitation);
+  EXPECT_TRUE(roe->citation);
+  EXPECT_EQ(roe->action, "approved");
+  EXPECT_EQ(roe->expected, "denied");
+  // No filer on day 1: "keep" keeps nothing, as the referee says.
+  EXPECT_FALSE(roe->kept);
+  EXPECT_EQ(roe->expectedKeep, false);
+  for (const SoakVisit& v : day.visits)
+    EXPECT_EQ(v.meantCitation, v.entrant == "JOURNALIST_ROE") << v.entrant;
+  EXPECT_EQ(day.citations, 1);
+  EXPECT_TRUE(soakjudge::problems(day).empty()) << soakjudge::problems(day).front();
 }
 
 // The script's commands, played one by one at the window while the

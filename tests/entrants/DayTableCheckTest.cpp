@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,20 +41,82 @@ class DayTableCheckTest : public ::testing::Test {
 TEST_F(DayTableCheckTest, EveryPlantedProblemIsReportedWithItsDayAndRow) {
   data::Days::loadTexts(fixtureText("days/Planted.csv"), fixtureText("days/PlantedEndless.csv"),
                         "Planted.csv", "PlantedEndless.csv");
-  EXPECT_EQ(data::Days::validate(),
-            (Strings{
-                "Planted.csv: day 2, DURATION: \"soon\" is not a number of minutes",
-                "Planted.csv: day 2, TRAVELERS: no entrant script \"NOBODY\"",
-                "Planted.csv: day 2, CRIMFACE: no entrant script \"NOONE\"",
-                "Planted.csv: day 2, RULES: no rule \"RuleMadeUp\" in the rule book",
-                "Planted.csv: day 2, RERIVI: no document \"NoSuchPaper\"",
-                "Planted.csv: day 2, BPAGES: no bulletin page \"nopage\"",
-                "Planted.csv: day 2, NEWS: no news \"NO_SUCH_NEWS\"",
-                "Planted.csv: day 2, NIGHTEVENTS: no night event \"NO_SUCH_NIGHT\"",
-                "Planted.csv: day 2, NIGHTMSG: no text \"no_such_msg\"",
-                "Planted.csv: day 3: FILER feature does not match confiscationId: Day 3",
-                "PlantedEndless.csv: day 2: No attack named \"TANK\" (ATTACK of day 2)",
-            }));
+  // Each at its row, with the row's first line; what stops a day first,
+  // what its writer would want to know after.
+  EXPECT_EQ(
+      data::Days::validate(),
+      (Strings{
+          "Planted.csv:3: day 2, TRAVELERS: Traveler not found: NOBODY\n  3 | TRAVELERS,WALKIN,\"WALKIN",
+          "Planted.csv:11: day 2, CRIMFACE: Traveler not found: NOONE\n"
+          "  11 | CRIMFACE,,NOONE:M-1-2-3-4-5-6,",
+          "Planted.csv:9: day 2, RULES: no rule \"RuleMadeUp\" in the rule book\n"
+          "  9 | RULES,+RulePassportValid,RuleMadeUp,",
+          "Planted.csv:12: day 2, RERIVI: no document \"NoSuchPaper\"\n  12 | RERIVI,,NoSuchPaper,",
+          "Planted.csv:15: day 2, BPAGES: no bulletin page \"nopage\"\n  15 | BPAGES,correlatetut,nopage,",
+          "Planted.csv:10: day 2, NIGHTEVENTS: Night event not found: NO_SUCH_NIGHT\n"
+          "  10 | NIGHTEVENTS,FIRST_NIGHT,NO_SUCH_NIGHT,",
+          "Planted.csv:14: day 2, NIGHTMSG: no text \"no_such_msg\"\n  14 | "
+          "NIGHTMSG,nightmsg_day1,no_such_msg,",
+          "Planted.csv:6: day 2, DURATION: \"soon\" is not a number of minutes\n  6 | DURATION,8,soon,",
+          "Planted.csv:13: day 2, NEWS: no news \"NO_SUCH_NEWS\"\n  13 | NEWS,KELMSTAD_REOPENS,NO_SUCH_NEWS,",
+          "Planted.csv:8: FILER feature does not match confiscationId: Day 3\n  8 | FEATURES,+INSPECT,,FILER",
+          "PlantedEndless.csv:6: No attack named \"TANK\" (ATTACK of day 2)\n  6 | ATTACK,,TANK",
+      }));
+}
+
+// What would stop a day half-way, one cell at a time in a day that is
+// otherwise whole; the check draws nothing, so the game's draws after it
+// are the same.
+TEST_F(DayTableCheckTest, WhatWouldStopADayIsFoundWithoutDrawingAnything) {
+  struct Case {
+    std::string row;
+    std::string cell;
+    std::string problem;  // "" when the day plays
+  };
+  const std::vector<Case> cases = {
+      {"LINE", "6", ""},
+      {"LINE", "0", "day 1, LINE: \"0\" is not a waiting line of 1 or more"},
+      {"LINE", "-2147483648", "day 1, LINE: \"-2147483648\" is not a waiting line of 1 or more"},
+      {"LINE", "many", "day 1, LINE: \"many\" is not a waiting line of 1 or more"},
+      {"TRAVELERS", "WALKIN\nLOST_SOUL", "day 1, TRAVELERS: Traveler not found: LOST_SOUL"},
+      {"CRIMFACE", "WALKIN:M-*-3-4-5-2-*", ""},
+      {"CRIMFACE", "WALKIN:M-1-2-3-20-5-6",
+       "day 1, CRIMFACE: face \"M-1-2-3-20-5-6\": the nose-mouth \"20\" is "
+       "not a number from 0 to 19"},
+      {"CRIMFACE", "WALKIN:F-1-2-3-4-6",
+       "day 1, CRIMFACE: face \"F-1-2-3-4-6\": the palette \"6\" is not a "
+       "number from 0 to 5"},
+      {"NIGHTEVENTS", "FIRST_NIGHT\nNO_NIGHT", "day 1, NIGHTEVENTS: Night event not found: NO_NIGHT"},
+      {"RULES", "+RulePassportValid\n-RulePassportValid", "No rules for day: 1"},
+      {"FILL", "", "day 1, FILL: no entrant comes (TRAVELERS and FILL are both empty)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row + " " + c.cell);
+    std::map<std::string, std::string> rows = {
+        {"DESC", "Snow"}, {"FILL", "WALKIN"}, {"LINE", "6"}, {"RULES", "+RulePassportValid"}};
+    rows[c.row] = c.cell;
+    std::string table = "DAY,1\n";
+    for (const auto& [row, cell] : rows) table += row + ",\"" + cell + "\"\n";
+    data::Days::loadTexts(table, "DAY,1\nFILL,WALKIN\nLINE,9\nRULES,+RulePassportValid\n", "D.csv", "E.csv");
+    Random::seed(11);
+    const Strings problems = data::Days::checkPlayable();
+    const double next = Random::next();
+    Random::seed(11);
+    EXPECT_EQ(next, Random::next());
+    ASSERT_EQ(problems.size(), c.problem.empty() ? 0u : 1u) << testing::PrintToString(problems);
+    if (c.problem.empty()) continue;
+    // At the row's line: the rows stand in the order of their names.
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == c.row; });
+    const int32_t line = 2 + static_cast<int32_t>(std::distance(rows.begin(), at));
+    EXPECT_EQ(problems[0].substr(0, problems[0].find('\n')),
+              "D.csv:" + std::to_string(line) + ": " + c.problem);
+  }
+  // A table without day 1, and an endless course whose line is empty.
+  data::Days::loadTexts("DAY,2\nDESC,Later\nFILL,WALKIN\nLINE,3\nRULES,+RulePassportValid\n",
+                        "DAY,7\nFILL,WALKIN\nRULES,+RulePassportValid\n", "D.csv", "E.csv");
+  EXPECT_EQ(data::Days::checkPlayable(),
+            (Strings{"D.csv:2: no day 1 (the first day is the column \"1\" with a DESC)\n  2 | DESC,Later",
+                     "E.csv: day 7, LINE: \"\" is not a waiting line of 1 or more"}));
 }
 
 TEST_F(DayTableCheckTest, MissingTextsOfTheBulletinAndCitationsAreProblemsNotCrashes) {

@@ -263,10 +263,10 @@ TEST_F(DayTest, CitationsCostNothingTwiceThenMoreAndMore) {
   const std::vector<Expected> expected = {
       {booth::CitationType::WARNING, 0, "Warning. No penalty."},
       {booth::CitationType::LASTWARNING, 0, "Last warning. No penalty."},
-      {booth::CitationType::PENALTY, 5, "Penalty: 5 credits deducted."},
-      {booth::CitationType::PENALTY, 5, "Penalty: 5 credits deducted."},
-      {booth::CitationType::PENALTY, 10, "Penalty: 10 credits deducted."},
-      {booth::CitationType::PENALTY, 15, "Penalty: 15 credits deducted."},
+      {booth::CitationType::PENALTY, 5, "Penalty: $5 deducted."},
+      {booth::CitationType::PENALTY, 5, "Penalty: $5 deducted."},
+      {booth::CitationType::PENALTY, 10, "Penalty: $10 deducted."},
+      {booth::CitationType::PENALTY, 15, "Penalty: $15 deducted."},
   };
   for (size_t i = 0; i < expected.size(); ++i) {
     const auto citation = one->addCitation("Wrong " + std::to_string(i));

@@ -57,7 +57,26 @@ TEST_F(FontLibraryTest, ReportsMissingAndBrokenFiles) {
   const std::vector<Case> cases = {
       {"nothere", assets.fntText, "Art item not found: assets/fonts/nothere.png"},
       {"tiny", "<font><chars><char letter='A'/></font>",
-       "assets/fonts/tiny.fnt: not a font description (Start-end tags mismatch at byte 33)"},
+       "assets/fonts/tiny.fnt:1: not a font description (Start-end tags mismatch)\n"
+       "  1 | <font><chars><char letter='A'/></font>"},
+      // Numbers no glyph has, each at the edge of what is refused.
+      {"tiny",
+       "<font><chars>\n<char letter='A' xadvance='5'/>\n<char letter='B' "
+       "xadvance='2147483647'/>\n</chars></font>",
+       "assets/fonts/tiny.fnt:3: char \"B\": xadvance 2147483647 is outside -1024 to 1024\n"
+       "  3 | <char letter='B' xadvance='2147483647'/>"},
+      {"tiny", "<font><chars><char letter='C' xadvance='4' xoffset='-1025'/></chars></font>",
+       "assets/fonts/tiny.fnt:1: char \"C\": xoffset -1025 is outside -1024 to 1024\n"
+       "  1 | <font><chars><char letter='C' xadvance='4' xoffset='-1025'/></chars></font>"},
+      {"tiny", "<font><chars><char letter='D' yoffset='99999999999'/></chars></font>",
+       "assets/fonts/tiny.fnt:1: char \"D\": yoffset 99999999999 is outside -1024 to 1024\n"
+       "  1 | <font><chars><char letter='D' yoffset='99999999999'/></chars></font>"},
+      {"tiny", "<font><chars><char letter='E' x='3' width='16385'/></chars></font>",
+       "assets/fonts/tiny.fnt:1: char \"E\": width 16385 is outside 0 to 16384\n"
+       "  1 | <font><chars><char letter='E' x='3' width='16385'/></chars></font>"},
+      {"tiny", "<font><chars><char letter='F' y='-1'/></chars></font>",
+       "assets/fonts/tiny.fnt:1: char \"F\": y -1 is outside 0 to 16384\n"
+       "  1 | <font><chars><char letter='F' y='-1'/></chars></font>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

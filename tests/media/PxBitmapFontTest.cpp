@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -189,6 +190,19 @@ TEST_F(PxBitmapFontTest, RendersExactPixelsWithTintAndClipping) {
     font->render(*small, "A", 0xFFFFFF, 1.0, c.x, c.y, 0);
     EXPECT_EQ(fontRows(*small), c.rows);
   }
+}
+
+// A font made in code may hold any advance: the pen's sum never wraps (the
+// sanitizer build stops on a wrapped sum), and what lies beyond the target
+// is not drawn.
+TEST_F(PxBitmapFontTest, AnAdvanceAtTheLimitMovesThePenOutOfTheTarget) {
+  auto font = loadTiny();
+  font->setGlyph('A', kit::Rectangle(0, 0, 3, 4), 0, 0, INT32_MAX);
+  auto target = kit::BitmapData::create(8, 5, true, 0);
+  font->render(*target, "AAA", 0xFFFFFF, 1.0, 1, 1, 1);
+  EXPECT_EQ(fontRows(*target),
+            (std::vector<std::string>{"........", "..#.....", ".#.#....", ".###....", ".#.#...."}));
+  EXPECT_EQ(font->getTextWidth("AAA", 1), 0);  // beyond any width: measuring fails
 }
 
 TEST_F(PxBitmapFontTest, BlendFollowsTheTintAndOpacityFormula) {

@@ -64,17 +64,19 @@ TEST_F(BudgetLineSpriteTest, EachKindOfLineHasItsColourAndBox) {
     std::optional<bool> enabled;  // set from code after building; none: as built
     int32_t color;
     const char* box;
+    const char* amount;  // as the row writes it
   };
   const Case cases[] = {
-      {"RENT", -20, MustPay::YES, std::nullopt, 0xCC2E2E, "none"},
-      {"WAGES (1 PROCESSED)", 5, MustPay::YES, std::nullopt, 0xFFFFFF, "none"},
-      {"SAVINGS", 0, MustPay::YES, std::nullopt, 0xFFFFFF, "none"},
-      {"RENT", -20, MustPay::YES, false, 0xCC2E2E, "none"},
-      {"HEAT", -10, MustPay::OPTIONAL_DEFAULTYES, std::nullopt, 0xCC2E2E, "paid"},
-      {"HEAT", -10, MustPay::OPTIONAL_DEFAULTYES, false, 0x556855, "unpaid"},
-      {"Hardship allowance", 10, MustPay::OPTIONAL_DEFAULTYES, std::nullopt, 0xCC2E2E, "paid"},
-      {"Costume for the school play", -5, MustPay::OPTIONAL_DEFAULTNO, std::nullopt, 0x556855, "unpaid"},
-      {"Costume for the school play", -5, MustPay::OPTIONAL_DEFAULTNO, true, 0xCC2E2E, "paid"},
+      {"RENT", -20, MustPay::YES, std::nullopt, 0xCC2E2E, "none", "-$20"},
+      {"WAGES (1 PROCESSED)", 5, MustPay::YES, std::nullopt, 0xFFFFFF, "none", "$5"},
+      {"SAVINGS", 0, MustPay::YES, std::nullopt, 0xFFFFFF, "none", "$0"},
+      {"RENT", -20, MustPay::YES, false, 0xCC2E2E, "none", "-$20"},
+      {"HEAT", -10, MustPay::OPTIONAL_DEFAULTYES, std::nullopt, 0xCC2E2E, "paid", "-$10"},
+      {"HEAT", -10, MustPay::OPTIONAL_DEFAULTYES, false, 0x556855, "unpaid", "-$10"},
+      {"Hardship allowance", 10, MustPay::OPTIONAL_DEFAULTYES, std::nullopt, 0xCC2E2E, "paid", "$10"},
+      {"Costume for the school play", -5, MustPay::OPTIONAL_DEFAULTNO, std::nullopt, 0x556855, "unpaid",
+       "-$5"},
+      {"Costume for the school play", -5, MustPay::OPTIONAL_DEFAULTNO, true, 0xCC2E2E, "paid", "-$5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.cost));
@@ -85,7 +87,7 @@ TEST_F(BudgetLineSpriteTest, EachKindOfLineHasItsColourAndBox) {
       EXPECT_EQ(budgetLine->enabled, *c.enabled) << "the line itself holds the choice";
     }
     EXPECT_EQ(row.textFieldL->get_text(), c.name);
-    EXPECT_EQ(row.textFieldR->get_text(), std::to_string(c.cost));
+    EXPECT_EQ(row.textFieldR->get_text(), c.amount);
     EXPECT_EQ(row.textFieldL->get_color(), c.color);
     EXPECT_EQ(row.textFieldR->get_color(), c.color);
     EXPECT_EQ(box(row), c.box);
@@ -121,8 +123,10 @@ TEST_F(BudgetLineSpriteTest, TallAndShortRows) {
   BudgetLineSprite shortRow(line("FOOD", -20, MustPay::OPTIONAL_DEFAULTYES), 200, false);
   EXPECT_EQ(tall.lineHeight, 17);
   EXPECT_EQ(shortRow.lineHeight, 13);
-  EXPECT_EQ(tall.textFieldL->get_font(), data::Fonts::get("title_tall")->get_font());
+  // One type for both, the report's own.
+  EXPECT_EQ(tall.textFieldL->get_font(), data::Fonts::get("large")->get_font());
   EXPECT_EQ(shortRow.textFieldL->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(tall.textFieldR->get_font(), data::Fonts::get("large")->get_font());
 }
 
 // The press toggles (not the release), with "button-down" when the line goes

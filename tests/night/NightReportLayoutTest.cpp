@@ -14,8 +14,10 @@
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
 #include "kit/Sprite.h"
+#include "media/Art.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
+#include "night/Emotion.h"
 #include "night/FamilyMember.h"
 #include "night/NightDisplay.h"
 #include "night/NightReportLayout.h"
@@ -50,7 +52,6 @@ std::vector<std::pair<std::string, std::string>> places(const Layout_::Geometry&
           {"sleepButtonY", std::to_string(int(g.sleepButtonY))},
           {"topA", std::to_string(int(g.topA))},
           {"topB", std::to_string(int(g.topB))},
-          {"crowdedEmotionGap", std::to_string(int(g.crowdedEmotionGap))},
           {"dividerYs", dividers},
           {"scrollBottom", std::to_string(int(g.scrollBottom))}};
 }
@@ -68,7 +69,6 @@ TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
                                                                      {"sleepButtonY", "278"},
                                                                      {"topA", "48"},
                                                                      {"topB", "34"},
-                                                                     {"crowdedEmotionGap", "-2"},
                                                                      {"dividerYs", ""},
                                                                      {"scrollBottom", "300"}};
   EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 4, 4)), expected);
@@ -91,7 +91,6 @@ TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
                                                                      {"sleepButtonY", "419"},
                                                                      {"topA", "141"},
                                                                      {"topB", "125"},
-                                                                     {"crowdedEmotionGap", "-12"},
                                                                      {"dividerYs", "105 457"},
                                                                      {"scrollBottom", "415"}};
   EXPECT_EQ(places(Layout_::compute(false, 384, 512, 384, 512, 4, 4)), expected);
@@ -155,21 +154,27 @@ class NightReportPartsTest : public nighttest::NightDisplay {
   kit::Sprite parent;
 };
 
-// Three moods on the wide canvas are 28 apart (30 wide, gap -2), centred
-// on the member, lowest bit first, 15 above the member's centre; the name
-// under them.
-TEST_F(NightReportPartsTest, AMembersMoodsAreCentredAboveTheName) {
-  const FamilyMember hungryColdSick = wife(2, 3, 1);
-  Layout_::addMember(parent, hungryColdSick, {520, 54}, -2);
+// A member is one portrait, centred on the member with its top 15 above
+// the centre, in the gravest state the member is in, with the cold and the
+// hunger laid over it at the same place, each the frame of that member's
+// row of the pack's picture; the name under it.
+TEST_F(NightReportPartsTest, AMemberIsAPortraitInTheStateTheNightLeaves) {
+  const FamilyMember hungryColdSick = wife(1, 1, 1);
+  Layout_::addMember(parent, hungryColdSick, {520, 54});
   EXPECT_EQ(xs(parent, "memberwife-"),
             (std::vector<std::pair<std::string, double>>{
-                {"memberwife-COLD", 477}, {"memberwife-SICK", 505}, {"memberwife-HUNGRY", 533}}));
-  const auto cold = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("memberwife-COLD"));
-  ASSERT_NE(cold, nullptr);
-  EXPECT_EQ(cold->get_y(), 39);
-  EXPECT_TRUE(shows(*cold, Layout_::kEmotionsPicture, {0, 3 * 30, 30, 30}));
-  const auto hungry = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("memberwife-HUNGRY"));
-  EXPECT_TRUE(shows(*hungry, Layout_::kEmotionsPicture, {0, 7 * 30, 30, 30}));
+                {"memberwife-SICK", 505}, {"memberwife-COLD", 505}, {"memberwife-HUNGRY", 505}}));
+  const struct {
+    const char* name;
+    int32_t frame;
+  } frames[] = {{"memberwife-SICK", 3}, {"memberwife-COLD", 6}, {"memberwife-HUNGRY", 7}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    const auto bitmap = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName(f.name));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->get_y(), 39);
+    EXPECT_TRUE(shows(*bitmap, Layout_::kPortraitsPicture, {0, f.frame * 30.0, 30, 30}));
+  }
 
   const auto status =
       std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(parent.getChildByName("memberwife-status"));
@@ -178,42 +183,73 @@ TEST_F(NightReportPartsTest, AMembersMoodsAreCentredAboveTheName) {
   EXPECT_EQ(status->get_color(), 0x556855);
   EXPECT_EQ(status->get_x(), std::floor(520 - status->finalWidth / 2.0));
   const auto& font = *status->get_font();
-  EXPECT_EQ(status->get_y(), 69 - font.ascent + font.capHeight);
+  EXPECT_EQ(status->get_y(), 71 - font.ascent + font.capHeight);
 }
 
-TEST_F(NightReportPartsTest, MoodGapsOnTheTallCanvasAndTheDead) {
+TEST_F(NightReportPartsTest, ThePortraitOfEachMemberAndState) {
   struct Case {
     const char* name;
     FamilyMember member;
-    double crowdedGap;
-    std::vector<std::pair<std::string, double>> icons;
+    std::optional<Emotion> mood;
+    // The frames shown, by name, and the row of the picture they come from.
+    std::vector<std::pair<std::string, int32_t>> frames;
+  };
+  const auto member = [](const char* id, int32_t hungry, int32_t cold, int32_t sick) {
+    FamilyMember m(id, 4, 2, 3, id, id, id, false);
+    m.hungry.val = hungry;
+    m.cold.val = cold;
+    m.sick.val = sick;
+    return m;
   };
   const Case cases[] = {
-      {"three moods, tall canvas: 18 apart",
-       wife(2, 3, 1),
-       -12,
-       {{"memberwife-COLD", 68}, {"memberwife-SICK", 86}, {"memberwife-HUNGRY", 104}}},
-      {"two moods keep the gap of -2",
-       wife(2, 3, 0),
-       -12,
-       {{"memberwife-COLD", 72}, {"memberwife-HUNGRY", 100}}},
-      {"well: OK", wife(0, 0, 0), -12, {{"memberwife-OK", 86}}},
-      {"very sick", wife(0, 0, 4), -12, {{"memberwife-VERYSICK", 86}}},
-      {"dead: only DEAD", wife(2, 3, 5), -12, {{"memberwife-DEAD", 86}}},
+      {"well", wife(0, 0, 0), std::nullopt, {{"memberwife-OK", 0}}},
+      {"happy", wife(0, 0, 0), Emotion::HAPPY, {{"memberwife-HAPPY", 1}}},
+      {"sad and cold", wife(0, 1, 0), Emotion::SAD, {{"memberwife-SAD", 2}, {"memberwife-COLD", 6}}},
+      {"sickness outweighs a mood", wife(0, 0, 1), Emotion::HAPPY, {{"memberwife-SICK", 3}}},
+      {"very sick and hungry",
+       wife(2, 0, 4),
+       std::nullopt,
+       {{"memberwife-VERYSICK", 4}, {"memberwife-HUNGRY", 7}}},
+      {"dead: the dead portrait alone", wife(2, 3, 5), std::nullopt, {{"memberwife-DEAD", 5}}},
+      {"the son's row", member("son", 0, 0, 0), std::nullopt, {{"memberson-OK", 8}}},
+      {"the mother-in-law's", member("mil", 0, 0, 2), std::nullopt, {{"membermil-SICK", 19}}},
+      {"the uncle's",
+       member("uncle", 0, 1, 0),
+       std::nullopt,
+       {{"memberuncle-OK", 24}, {"memberuncle-COLD", 30}}},
+      {"the niece's", member("niece", 0, 0, 4), std::nullopt, {{"memberniece-DEAD", 37}}},
+      {"an id of no row: the first", member("cousin", 0, 0, 0), std::nullopt, {{"membercousin-OK", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    FamilyMember m = c.member;
+    m.moodEmotion = c.mood;
     kit::Sprite here;
-    Layout_::addMember(here, c.member, {101, 63}, c.crowdedGap);
-    EXPECT_EQ(xs(here, "memberwife-"), c.icons);
-    EXPECT_NE(here.getChildByName("memberwife-status"), nullptr) << "the name stays";
+    Layout_::addMember(here, m, {101, 63});
+    std::vector<std::pair<std::string, int32_t>> shown;
+    for (int32_t i = 0; i < here.get_numChildren(); ++i) {
+      const auto bitmap = std::dynamic_pointer_cast<kit::Bitmap>(here.getChildAt(i));
+      if (!bitmap) continue;
+      EXPECT_EQ(bitmap->get_x(), 86);
+      EXPECT_EQ(bitmap->get_y(), 48);
+      // The frame named (some members' cold and hungry frames look alike).
+      int32_t frame = -1;
+      for (const auto& [name, expected] : c.frames)
+        if (name == bitmap->get_name() &&
+            shows(*bitmap, Layout_::kPortraitsPicture, {0, expected * 30.0, 30, 30}))
+          frame = expected;
+      shown.emplace_back(bitmap->get_name(), frame);
+    }
+    EXPECT_EQ(shown, c.frames);
+    EXPECT_NE(here.getChildByName("member" + m.id + "-status"), nullptr) << "the name stays";
   }
 }
 
 // Slots in the world's token order; a token without an icon or without a
-// slot is not shown; slots beyond the seventh show their token but never
-// the empty icon.
-TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowEmpty) {
+// slot is not shown; the slots left show the faint emblem of their nation;
+// slots beyond the seventh show their token but never an empty icon;
+// before the first token there are no slots at all.
+TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowWhoseTheyAre) {
   const Strings order{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia", "Quenna", "Dastrevia", "Velmora"};
   Layout_::addTokens(parent, {"Quenna", "Velmora", "Atlantis", "Yelvaria"}, order, {25, 60}, {0, 31});
   std::vector<std::pair<std::string, double>> ys;
@@ -229,11 +265,17 @@ TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowEmpty) {
   const auto quenna = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-Quenna"));
   EXPECT_TRUE(shows(*quenna, Layout_::kTokensPicture, {0, 5 * 28, 28, 28}));
   EXPECT_EQ(quenna->get_x(), 25);
-  const auto empty = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-empty1"));
-  EXPECT_TRUE(shows(*empty, Layout_::kTokensPicture, {0, 0, 28, 28}));
+  // The empty slots after the eight icons, in the same order: Ostrelund's
+  // (icon 2) is the ninth, Dastrevia's (icon 6) the thirteenth.
+  const auto ostrelund = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-empty1"));
+  EXPECT_TRUE(shows(*ostrelund, Layout_::kTokensPicture, {0, (7 + 2) * 28, 28, 28}));
+  const auto dastrevia = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildByName("token-empty5"));
+  EXPECT_TRUE(shows(*dastrevia, Layout_::kTokensPicture, {0, (7 + 6) * 28, 28, 28}));
+  EXPECT_EQ(Art::getBitmapData(Layout_::kTokensPicture)->get_height(), 15 * 28);
 
   // An order with an eighth slot: its token shows, but no empty icon is
-  // ever drawn beyond the seventh.
+  // ever drawn beyond the seventh; the seventh slot, of no nation with an
+  // icon, shows the plain empty one.
   kit::Sprite longer;
   const Strings eight{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia",
                       "Quenna",   "Dastrevia", "Corvane",  "Velmora"};
@@ -243,6 +285,15 @@ TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowEmpty) {
   EXPECT_EQ(names, (Strings{"token-Velmora", "token-empty0", "token-empty1", "token-empty2", "token-empty3",
                             "token-empty4", "token-empty5", "token-empty6"}));
   EXPECT_EQ(longer.getChildByName("token-Velmora")->get_x(), 70);
+  const auto corvane = std::dynamic_pointer_cast<kit::Bitmap>(longer.getChildByName("token-empty6"));
+  EXPECT_TRUE(shows(*corvane, Layout_::kTokensPicture, {0, 0, 28, 28}));
+
+  // No token yet (or none with a slot): nothing at all.
+  for (const Strings& none : {Strings{}, Strings{"Atlantis"}}) {
+    kit::Sprite empty;
+    Layout_::addTokens(empty, none, order, {25, 60}, {0, 31});
+    EXPECT_EQ(empty.get_numChildren(), 0);
+  }
 }
 
 TEST_F(NightReportPartsTest, PassportsOrTheirEmptyFrame) {
@@ -283,21 +334,27 @@ TEST_F(NightReportPartsTest, PassportsOrTheirEmptyFrame) {
   }
 }
 
-TEST_F(NightReportPartsTest, UpgradesShowTheirRowWhenOwned) {
+// Only the upgrades the player has show, one after another from the first
+// place, each its own row; one not owned leaves no padlock and no gap.
+TEST_F(NightReportPartsTest, OnlyTheUpgradesOwnedShow) {
   const std::vector<Upgrade> valid{Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
                                    Upgrade::INSPECT_DOUBLECLICK, Upgrade::BOOTH_MULTITOUCH};
   Layout_::addUpgrades(parent, valid, [](Upgrade u) { return u != Upgrade::STAMPBAR_HOTKEY; }, {69, 205},
                        {0, 18});
-  const int32_t rows[] = {1, 0, 3, 4, 5};
-  ASSERT_EQ(parent.get_numChildren(), 5);
-  for (int32_t i = 0; i < 5; ++i) {
+  const int32_t rows[] = {1, 3, 4, 5};
+  ASSERT_EQ(parent.get_numChildren(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const auto icon = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildAt(i));
     EXPECT_EQ(icon->get_x(), 69);
     EXPECT_EQ(icon->get_y(), 205 + 18 * i);
     EXPECT_TRUE(shows(*icon, Layout_::kUpgradesPicture, {0, 15.0 * rows[i], 32, 15}));
   }
+  EXPECT_EQ(parent.getChildAt(1)->get_name(), "upgrade-RULEBOOK_TABS");
   EXPECT_EQ(Layout_::upgradeRow(Upgrade::STAMPBAR_HOTKEY), 2);
+  kit::Sprite none;
+  Layout_::addUpgrades(none, valid, [](Upgrade) { return false; }, {69, 205}, {0, 18});
+  EXPECT_EQ(none.get_numChildren(), 0);
 }
 
 TEST_F(NightReportPartsTest, TheApartmentPlateByClass) {

@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "data/FontDef.h"
+#include "data/Fonts.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
 #include "shell/MenuFixture.h"
@@ -60,6 +64,49 @@ TEST_F(MenuTest, ConfirmLaysOutItsButtons) {
   EXPECT_EQ(custom->get_name(), "7");
   EXPECT_EQ(box->messageTextField->get_y(), 65 + 10);
   box->dispose();
+}
+
+// A message too tall for the tall title font takes a smaller one; one too
+// tall for every font keeps the lines that fit. Either way it stays inside
+// the box, above the buttons. build/confirm-sheet.png shows the three.
+TEST_F(MenuTest, ConfirmFitsALongMessageInsideTheBox) {
+  const std::string pack =
+      "Invalid Language Pack\n[xx]\n\nLoad failed: The game cannot play its data files:\n"
+      "assets/data/Days.csv in /home/player/game/loc/xx.zip:47: day 2, LINE: \"0\" is not a waiting line "
+      "of 1 or more\n  47 | LINE,6,0,10,10,12,12,14,14,14,14,14,14,16,16,16,16,16,16,16,16";
+  std::string many = "The game cannot play its data files:";
+  for (int i = 1; i <= 30; ++i)
+    many += "\nassets/data/Nights.txt:" + std::to_string(i) + ": Night event not found";
+  struct Case {
+    std::string message;
+    const char* font;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"Leave the checkpoint?", "title_tall", false},
+      {pack, "small_tight", false},
+      {many, "small_tight", true},
+  };
+  auto sheet = kit::BitmapData::create(570 * 3 + 8, 320, false, 0xFF50545Cu);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.message.substr(0, 30));
+    auto box = Confirm::create();
+    box->show(*root, nullptr, c.message, {{"ok", "OK"}});
+    const auto& message = *box->messageTextField;
+    EXPECT_EQ(message.get_font(), data::Fonts::get(c.font)->get_font());
+    EXPECT_EQ(message.get_text() != c.message, c.cut);
+    if (c.cut) {
+      EXPECT_TRUE(message.get_text().ends_with("\n...")) << message.get_text();
+    }
+    EXPECT_GE(message.get_y(), 65 + Confirm::kPadding - 4);
+    EXPECT_LE(message.get_y() + message.get_height(), box->buttons[0]->get_y() - Confirm::kPadding + 4);
+    const kit::Matrix m(1, 0, 0, 1, static_cast<double>(i) * (570 + 4), 0);
+    sheet->draw(*root, &m);
+    root->removeChild(*box);
+    box->dispose();
+  }
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/confirm-sheet.png", sheet->encodePng());
 }
 
 TEST_F(MenuTest, ConfirmMakesTheRedButtonForADangerousAnswer) {

@@ -18,6 +18,7 @@
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/Steam.h"
+#include "media/Art.h"
 #include "media/Debug.h"
 #include "media/Music.h"
 #include "media/Speaker.h"
@@ -28,6 +29,7 @@
 #include "shell/screen/Menu.h"
 #include "shell/screen/Screens.h"
 #include "shell/screen/Transitions.h"
+#include "support/Bytes.h"
 #include "support/ErrorOf.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -50,9 +52,9 @@ std::string rect(const kit::DisplayObject& o) {
 // screen under the fade, the bars and the overlays, and fades it in at once.
 TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   startGame();
-  EXPECT_EQ(steps,
-            (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "window", "renderer",
-                     "layout", "gameState", "sounds", "alltimeStats", "pictures", "stats", "states"}));
+  EXPECT_EQ(steps, (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "dataCheck",
+                            "window", "renderer", "layout", "gameState", "sounds", "alltimeStats", "pictures",
+                            "stats", "states"}));
   EXPECT_EQ(Game::instance, game.get());
   EXPECT_EQ(Layout::pixelWidth, 570);
   EXPECT_EQ(Layout::pixelHeight, 320);
@@ -600,6 +602,34 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   s.boot = [saves](const std::vector<std::string>&) { Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
   EXPECT_EQ(Game::instance, nullptr);
+}
+
+// A data file the game cannot play stops it while it starts, before the
+// window opens and the title shows, with the file named (the program's
+// entry shows the error in its box and ends): an asset pack whose day table
+// is empty, which would otherwise send a new game back to the title.
+TEST_F(GameTest, ADayTableWithoutDaysStopsTheStartBeforeTheTitle) {
+  Art::load(CHECKPOINT_GAME_DIR "/assets/");
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
+  for (const auto& [name, item] : Art::getItems()) {
+    if (name == "assets/data/Days.csv") continue;
+    items.emplace_back(name, item.text ? bytesOf(*item.text) : *item.imageOrZipBytes);
+  }
+  items.emplace_back("assets/data/Days.csv", std::vector<uint8_t>{});
+  const std::string program = temp.path() + "/program/";
+  kit::Files::makeFolders(program + "assets");
+  kit::Files::writeBytes(program + "assets/Art.dat", Art::pack(items));
+  Art::reset();
+
+  Game::Setup s = setup();
+  const std::string saves = temp.path() + "/saves/";
+  s.boot = [program, saves](const std::vector<std::string>&) { Boot::setUpFolders(program, saves); };
+  EXPECT_EQ(errorOf([&s] { Game::start(std::move(s)); }),
+            "The game cannot play its data files:\n"
+            "assets/data/Days.csv: no day 1 (the first day is the column \"1\" with a DESC)");
+  EXPECT_EQ(Game::instance, nullptr);
+  EXPECT_EQ(steps.back(), "dataLookup");
+  EXPECT_EQ(app, nullptr);  // no window
 }
 
 // Quitting stores where the name pools stand (a deal does not).

@@ -62,7 +62,9 @@ TEST(LayoutImageTest, OurSixPicturesHoldFiveAreasEach) {
     EXPECT_TRUE(layout.problems.empty());
     ASSERT_EQ(layout.rects.size(), 5u);
     bool cells[4][26] = {};
-    EXPECT_TRUE(layout.rects[0].height >= (layout.rects[0].width >= 4 ? 13 : 17)) << "the story of the day";
+    // The story of the day: room for a headline of two lines in the large
+    // type over a photograph.
+    EXPECT_TRUE(layout.rects[0].height >= (layout.rects[0].width >= 4 ? 13 : 14)) << "the story of the day";
     for (const auto& r : layout.rects) {
       EXPECT_GE(r.width, 1);
       // Wide enough, or tall enough for a headline over a photograph.

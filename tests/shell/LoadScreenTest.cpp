@@ -255,7 +255,7 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   clickSave(0, 3);
   const std::string summary = question();
   EXPECT_TRUE(summary.starts_with("Day 3\n\"")) << summary;
-  EXPECT_NE(summary.find("\nSavings: 30 credits\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nSavings: $30\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\nApartment: "), std::string::npos) << summary;
   // Six lines fit the box, between its top and the buttons.
   const auto& box = *load->confirm->boxBitmap;
@@ -402,6 +402,49 @@ TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
 
 // The label: the save's local date and time, then its money; a date that
 // means nothing shows as unknown.
+// In delete mode every save is marked for deletion, and the mark (its red
+// rim and its cross) leaves the save's date and money readable: none of its
+// pixels falls on a pixel of the label.
+TEST_F(LoadScreenTest, TheDeleteMarkLeavesTheLabelClear) {
+  startLoad();
+  makeSaves({{2, 6}, {4, 5, 0, 3}});
+  openLoad();
+  app->clickOn("game/loadScreen/delete");
+  ASSERT_EQ(load->mode, LoadMode::DELETING);
+  int32_t marked = 0;
+  for (const auto& line : ids_) {
+    for (const auto& [day, id] : line) {
+      SCOPED_TRACE("day " + std::to_string(day));
+      const auto shown = load->findButton(id);
+      ASSERT_NE(shown, nullptr);
+      const ui::Button& b = *shown->button;
+      ASSERT_EQ(b.get_mode(), "deleting");
+      const auto mark = std::dynamic_pointer_cast<kit::Bitmap>(b.getChildByName("deleteMark"));
+      ASSERT_NE(mark, nullptr);
+      ASSERT_TRUE(mark->get_visible());
+      const pxBitmapFont::PxTextField* label = nullptr;
+      for (const auto& child : b.children()) {
+        if (const auto* text = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get())) label = text;
+      }
+      ASSERT_NE(label, nullptr);
+      // The label's own pixels, in the button's coordinates.
+      const auto& picture = *mark->get_bitmapData();
+      auto written = kit::BitmapData::create(picture.get_width(), picture.get_height(), true, 0);
+      const kit::Matrix at(1, 0, 0, 1, label->get_x() - mark->get_x(), label->get_y() - mark->get_y());
+      written->draw(*label, &at);
+      for (int32_t y = 0; y < picture.get_height(); ++y) {
+        for (int32_t x = 0; x < picture.get_width(); ++x) {
+          if ((written->getPixel32(x, y) >> 24) == 0) continue;
+          EXPECT_EQ(picture.getPixel32(x, y) >> 24, 0u)
+              << "the mark over \"" << label->get_text() << "\" at " << x << "," << y;
+        }
+      }
+      ++marked;
+    }
+  }
+  EXPECT_EQ(marked, 7);
+}
+
 TEST_F(LoadScreenTest, LabelsShowDateAndMoney) {
   startLoad();
   const char* oldTz = std::getenv("TZ");

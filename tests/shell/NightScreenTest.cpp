@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "data/Days.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
 #include "data/Nights.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
@@ -59,7 +61,8 @@ class NightScreenTest : public GameTest {
   }
   static void loadNightData() {
     data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-    data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+    data::Days::loadTexts(fixtureText("night/Days.csv"),
+                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   }
 
   // The night of day `dayId` after `paid` entrants in time and tonight's
@@ -121,7 +124,7 @@ std::string at(const kit::DisplayObject& o) {
 
 // Day 2 of the table, six entrants paid, the school play tonight: one
 // message of two lines, six budget rows, four members, no token, no
-// passport, four upgrades not owned.
+// passport, no upgrade owned.
 TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
@@ -176,7 +179,8 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(night->budgetDiagramLine->get_y(), 102);
   EXPECT_EQ(night->budgetDiagramLine->points.front().x, 181);
   EXPECT_EQ(night->budgetDiagramLine->points.back().x, 389);
-  EXPECT_EQ(night->budgetTotalTextField->get_y(), 102 + 5 - 20 + 14);
+  // The total's capitals 5 under the rule ("large": ascent 10, capitals 7).
+  EXPECT_EQ(night->budgetTotalTextField->get_y(), 102 + 5 - 10 + 7);
   EXPECT_EQ(total(), "$10");
   EXPECT_EQ(night->budgetTotalTextField->get_x() + night->budgetTotalTextField->finalWidth, 385);
   const double blockHeight = night->budgetTotalTextField->get_y() + night->budgetTotalTextField->finalHeight;
@@ -189,24 +193,90 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(at(*child("membermil-OK")), "505,125");
   EXPECT_EQ(at(*child("memberuncle-OK")), "505,168");
   EXPECT_EQ(text("memberuncle-status")->get_text(), "Bořek (uncle)");
-  for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(at(*child("token-empty" + std::to_string(i))), "25," + std::to_string(60 + 31 * i));
-  // The family's own passports, one for each of the four.
+  // No token yet: no slots; the family's own passports, one for each of
+  // the four; no upgrade owned: none shown.
+  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+    const std::string& name = night->getChildAt(i)->get_name();
+    EXPECT_FALSE(name.starts_with("token-")) << name;
+    EXPECT_FALSE(name.starts_with("upgrade-")) << name;
+  }
   EXPECT_EQ(at(*child("passport")), "76,158");
   EXPECT_EQ(text("passportCount")->get_text(), "x4");
-  int32_t upgrades = 0;
-  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
-    const auto& c = *night->getChildAt(i);
-    if (!c.get_name().starts_with("upgrade-")) continue;
-    EXPECT_EQ(at(c), "69," + std::to_string(205 + 18 * upgrades));
-    ++upgrades;
-  }
-  EXPECT_EQ(upgrades, static_cast<int32_t>(GameState::validUpgrades.size()));
+  // The rows and the total in the messages' type.
+  EXPECT_EQ(night->budgetTotalTextField->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(night->budgetLineSprites[0]->textFieldL->get_font(), data::Fonts::get("large")->get_font());
 
   auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
   sheet->draw(*night, &twice);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-sheet.png", sheet->encodePng());
+}
+
+// The family after hard nights: a cold and hungry wife, a sick and cold
+// son, a very sick grandmother, a dead uncle and the niece well; two
+// tokens kept and the rule book's tabs from Bořek: each member's portrait
+// in the gravest state with the cold and the hunger over it, the names
+// under the portraits, the tokens in their slots and the five slots left
+// each with the faint emblem of its nation, the one upgrade owned alone
+// (build/night-family-sheet.png).
+TEST_F(NightScreenTest, TheFamilyAsTheNightsLeaveIt) {
+  startNights(nightSetup());
+  GameState::instance->facts->setValueText("Night/wife", "hungry=1 cold=1 sick=0");
+  GameState::instance->facts->setValueText("Night/son", "hungry=0 cold=2 sick=1");
+  GameState::instance->facts->setValueText("Night/mil", "sick=3");
+  GameState::instance->facts->setValueText("Night/uncle", "sick=3");
+  GameState::instance->facts->setValueText("Night/HaveNiece", "1");
+  GameState::instance->facts->setValueText("Night/TokenIds", "Quenna;Velmora");
+  GameState::instance->giveUpgrade(Upgrade::RULEBOOK_TABS);
+  showNight(2, 6, {});
+  untilOn();
+  Strings shown;
+  for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+    const auto& c = *night->getChildAt(i);
+    const std::string& name = c.get_name();
+    if (name.starts_with("member") || name.starts_with("token-") || name.starts_with("upgrade-"))
+      shown.push_back(name + " " + at(c));
+  }
+  EXPECT_EQ(shown, (Strings{"memberwife-OK 505,39",
+                            "memberwife-COLD 505,39",
+                            "memberwife-HUNGRY 505,39",
+                            "memberwife-status " + at(*night->getChildByName("memberwife-status")),
+                            "memberson-SICK 505,82",
+                            "memberson-COLD 505,82",
+                            "memberson-status " + at(*night->getChildByName("memberson-status")),
+                            "membermil-VERYSICK 505,125",
+                            "membermil-status " + at(*night->getChildByName("membermil-status")),
+                            "memberuncle-DEAD 505,168",
+                            "memberuncle-status " + at(*night->getChildByName("memberuncle-status")),
+                            "memberniece-OK 505,211",
+                            "memberniece-status " + at(*night->getChildByName("memberniece-status")),
+                            "token-Quenna 25,184",
+                            "token-Velmora 25,246",
+                            "token-empty0 25,60",
+                            "token-empty1 25,91",
+                            "token-empty2 25,122",
+                            "token-empty3 25,153",
+                            "token-empty5 25,215",
+                            "upgrade-RULEBOOK_TABS 69,205"}));
+  // Each name under its portrait, clear of it.
+  for (const char* id : {"wife", "son", "mil", "uncle", "niece"}) {
+    SCOPED_TRACE(id);
+    const auto name = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(
+        night->getChildByName(std::string("member") + id + "-status"));
+    ASSERT_NE(name, nullptr);
+    const auto& font = *name->get_font();
+    double portraitFoot = 0;
+    for (int32_t i = 0; i < night->get_numChildren(); ++i) {
+      const auto& c = *night->getChildAt(i);
+      if (c.get_name().starts_with(std::string("member") + id + "-") && &c != name.get())
+        portraitFoot = c.get_y() + c.get_height();
+    }
+    EXPECT_GT(name->get_y() + font.ascent - font.capHeight, portraitFoot);
+  }
+  auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
+  const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+  sheet->draw(*night, &twice);
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-family-sheet.png", sheet->encodePng());
 }
 
 // A night past anything the story has: ten messages of our nights and
@@ -514,6 +584,7 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   withoutEnd.screens["end"] = nullptr;
   startNights(std::move(withoutEnd));
   showNight(2, 6, {"DEBTS"});
+  EXPECT_EQ(total().substr(0, 2), "-$") << total() << ": the sign before the mark";
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Game/Day"), 2) << "no next day";
   ASSERT_NE(night->endConfirm, nullptr);

@@ -4,8 +4,10 @@
 // game's facts in them; the end screen's pages, fade and statistics page
 // for several endings; and the story's way from the title through the load
 // screen, the intro and the newspaper to the day, and from the night to an
-// ending. The sheets build/intro-sheet.png (a wipe half done) and
-// build/end-sheet.png (an ending's page and the statistics) show them.
+// ending. The sheets build/intro-sheet.png (a wipe half done),
+// build/end-sheet.png (an ending's page and the statistics) and
+// build/end-code-sheet.png (the full story's last page, with the endless
+// mode's code) show them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "kit/Matrix.h"
 #include "kit/Rectangle.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "shell/GameFixture.h"
 #include "shell/screen/end/EndScreen.h"
@@ -318,6 +321,20 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
     if (c.id == "escape") {
       EXPECT_EQ(texts.at(1), "Four passports in a tin.");
     }
+    // The full story's last page tells the code that opens endless mode;
+    // no other ending's does.
+    const std::string code = Lang::fixed.endless_code;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const bool tells = texts[i].find(code) != std::string::npos;
+      EXPECT_EQ(tells, c.id == "served" && i + 1 == texts.size()) << texts[i];
+    }
+    if (c.id == "served") {
+      EXPECT_NE(texts.back().find(Lang::text.get("menu_endless")), std::string::npos) << texts.back();
+      auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
+      const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+      sheet->draw(*end, &twice);
+      kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/end-code-sheet.png", sheet->encodePng());
+    }
 
     app->clickOn("game/endScreen/intro/next");
     EXPECT_TRUE(end->stater.isInState("transition"));
@@ -395,7 +412,8 @@ TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
   s.screens.erase("night");
   startGame(std::move(s));
   data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-  data::Days::loadTexts(fixtureText("night/Days.csv"), "DAY,1\nRULES,+r\n", "Days.csv", "Endless.csv");
+  data::Days::loadTexts(fixtureText("night/Days.csv"),
+                        "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   GameState::instance->set_dayId(2);
   game->day = data::Days::getDay(2);
   ASSERT_NE(game->day, nullptr);

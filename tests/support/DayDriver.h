@@ -53,8 +53,9 @@ class DayDriver {
   struct Visit {
     std::string travelerId;
     Play play = Play::CORRECT;
-    // What the referee said, after the questions were asked, and the
-    // entrant as the inspector then read them.
+    // What the referee said before any question, and after the questions
+    // were asked, with the entrant as the inspector then read them.
+    referee::Verdict firstVerdict;
     referee::Verdict verdict;
     referee::Entrant entrant;
     // A decision stamp went onto one of the entrant's documents.
@@ -153,6 +154,9 @@ inline referee::Day DayDriver::refereeDayOf(const Day& day) {
   if (day.hasFeature(Feature::CRIMINALS)) {
     for (const auto& criminal : day.criminals) d.wantedFaces.push_back(criminal->faceSpec.toString());
   }
+  for (const auto& node : data::Facts::getWorldDef()->districtNodes) {
+    d.districts.push_back(node.attribute("val").value());
+  }
   for (const auto& node : data::Facts::getWorldDef()->nationNodes) {
     d.issuingCities[node.attribute("name").value()] =
         StringUtil::split(node.attribute("cities").value(), ";");
@@ -239,6 +243,7 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   const referee::Day today = refereeDay();
   v.entrant = readEntrant();
   v.verdict = referee::verdict(today, v.entrant);
+  v.firstVerdict = v.verdict;
   // What does not agree is asked about; a paper kept back then comes out,
   // a wanted face calls the guards' button up, a name asked about may
   // call for the fingerprints and a sex asked about for the search. Prints

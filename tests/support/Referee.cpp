@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace referee {
 
@@ -165,6 +166,53 @@ bool otherWeight(const Day&, const Entrant& e) {
   return false;
 }
 
+// The scale against the paper it disagrees with: the bulletin of the
+// search says to search them, and asking brings the search's button.
+std::pair<std::string, std::string> askWeight(const Day&, const Entrant& e) {
+  for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
+    const Fact* weight = factOf(e, kind, "Weight");
+    if (weight && weight->text != e.weight) return {"Booth/Weight", std::string(kind) + "/Weight"};
+  }
+  return {};
+}
+
+// A day of the running count (whole Julian days) as year, month (1-12)
+// and day, and back.
+struct Civil {
+  int64_t year;
+  int64_t month;
+  int64_t day;
+};
+Civil civilOf(int64_t jdn) {
+  const int64_t a = jdn + 32044;
+  const int64_t b = (4 * a + 3) / 146097;
+  const int64_t c = a - 146097 * b / 4;
+  const int64_t d = (4 * c + 3) / 1461;
+  const int64_t e = c - 1461 * d / 4;
+  const int64_t m = (5 * e + 2) / 153;
+  return {100 * b + d - 4800 + m / 10, m + 3 - 12 * (m / 10), e - (153 * m + 2) / 5 + 1};
+}
+int64_t dayOf(const Civil& date) {
+  const int64_t a = (14 - date.month) / 12;
+  const int64_t y = date.year + 4800 - a;
+  const int64_t m = date.month + 12 * a - 3;
+  return date.day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+// The last day of a stay of so many months from today: the same day of
+// the month that many months on (the month's last day when it is shorter),
+// and a part of a month as thirty days to the month.
+int64_t stayEnds(int64_t today, double months) {
+  const auto whole = static_cast<int64_t>(months);
+  Civil date = civilOf(today);
+  const int64_t index = date.year * 12 + (date.month - 1) + whole;
+  const Civil first{index / 12, index % 12 + 1, 1};
+  const int64_t next = (index + 1);
+  const int64_t length = dayOf(Civil{next / 12, next % 12 + 1, 1}) - dayOf(first);
+  date = Civil{first.year, first.month, std::min(date.day, length)};
+  return dayOf(date) + static_cast<int64_t>((months - static_cast<double>(whole)) * 30);
+}
+
 bool expiredPaper(const Day& d, const Entrant& e, const char* kind) {
   const Fact* until = factOf(e, kind, "ExpirationDate");
   return until && until->day && *until->day < d.today;
@@ -203,6 +251,27 @@ bool residentCardExpired(const Day& d, const Entrant& e) {
 bool workCard(const Day& d) { return d.hasRule("RuleWorkCard"); }
 bool workerWithoutCard(const Day&, const Entrant& e) {
   return foreigner(e) && e.purpose == "work" && e.paper("WorkCard") == nullptr;
+}
+
+// The work on the work card ends before the stay is over: the stay the
+// entry slip gives, else the one the entrant said (the DOCUMENTS page).
+bool workEndsBeforeStay(const Day& d, const Entrant& e) {
+  const Fact* end = factOf(e, "WorkCard", "WorkEndDate");
+  if (!end || !end->day) return false;
+  const Fact* stay = factOf(e, "EntrySlip", "Duration");
+  const auto said = e.said.find("Duration");
+  if (!stay && said != e.said.end()) stay = &said->second;
+  if (!stay) return false;
+  char* rest = nullptr;
+  const double months = std::strtod(stay->text.c_str(), &rest);
+  if (rest == stay->text.c_str()) return false;
+  return *end->day < stayEnds(d.today, months);
+}
+
+// The resident card names a district that is not on the rule book's list.
+bool unknownDistrict(const Day& d, const Entrant& e) {
+  const Fact* district = factOf(e, "ResidentCard", "District");
+  return district && std::find(d.districts.begin(), d.districts.end(), district->text) == d.districts.end();
 }
 
 bool detainWanted(const Day& d) { return d.hasRule("RuleDetainWanted"); }
@@ -322,7 +391,7 @@ const std::vector<Rule>& rules() {
        Decision::DENY, none},
       {"TrueSeals", "Every seal on the papers is a true one.", always, falseSeal, Decision::DENY, none},
       {"SameWeight", "The scale shows the weight on the card or the decree.", always, otherWeight,
-       Decision::DENY, none},
+       Decision::DENY, askWeight},
       // The rule book, day by day.
       {"RuleCitizensOnly", "Only citizens of Velmora may enter.", citizensOnly, notACitizen, Decision::DENY,
        askCitizen},
@@ -335,7 +404,11 @@ const std::vector<Rule>& rules() {
        Decision::DENY, none},
       {"RuleResidentCard", "The resident card has not expired.", residentCard, residentCardExpired,
        Decision::DENY, none},
+      {"RuleResidentCard", "A resident card names one of the districts of Velmora.", residentCard,
+       unknownDistrict, Decision::DENY, none},
       {"RuleWorkCard", "Foreign workers must show a work card.", workCard, workerWithoutCard, Decision::DENY,
+       none},
+      {"RuleWorkCard", "The work may not end before the stay.", workCard, workEndsBeforeStay, Decision::DENY,
        none},
       {"RuleNoDastrevians", "No citizen of Dastrevia may enter today.", noDastrevians, dastrevian,
        Decision::DENY, none},
@@ -370,9 +443,12 @@ Verdict verdict(const Day& day, const Entrant& entrant) {
   }
   v.keepPassport =
       day.keepPassportsOf && *day.keepPassportsOf == entrant.cover && entrant.paper("Passport") != nullptr;
-  for (const Rule& rule : rules()) {
+  const std::vector<Rule>& table = rules();
+  for (size_t row = 0; row < table.size(); ++row) {
+    const Rule& rule = table[row];
     if (!rule.inForce(day) || !rule.broken(day, entrant)) continue;
     v.reasons.push_back(rule.id);
+    v.rows.push_back(row);
     const auto asked = rule.question(day, entrant);
     if (!asked.first.empty()) v.questions.push_back(asked);
     if (rule.outcome == Decision::DETAIN) {

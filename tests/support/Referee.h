@@ -69,6 +69,8 @@ struct Day {
   std::vector<std::string> wantedFaces;
   // The rule book's regions page: each nation's issuing cities.
   std::map<std::string, std::vector<std::string>> issuingCities;
+  // The rule book's districts page: the districts of Velmora.
+  std::vector<std::string> districts;
 
   bool hasRule(const std::string& id) const { return rules.count(id) > 0; }
 };
@@ -104,6 +106,8 @@ struct Verdict {
   Decision decision = Decision::APPROVE;
   bool keepPassport = false;
   std::vector<std::string> reasons;
+  // The rows of rules() that were broken, in table order.
+  std::vector<size_t> rows;
   std::vector<std::pair<std::string, std::string>> questions;
 };
 

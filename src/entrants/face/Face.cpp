@@ -43,10 +43,15 @@ struct FacePixelBox {
 // and its anchors. A face is composed from four such parts, and the same
 // part serves every face that uses it, so each is made once and kept
 // (bounded, the least recently used forgotten first). A kept picture is
-// only ever drawn from, never drawn on.
+// only ever drawn from, never drawn on. It holds only the rows of the
+// part's canvas where something is drawn (the whole width), from row
+// `top`: rows without a drawn pixel change nothing they are drawn onto.
 struct FaceMadePart {
   std::shared_ptr<const kit::BitmapData> picture;
-  // Where the picture is not fully transparent.
+  int32_t top = 0;
+  // The part's canvas, and where in it the picture is not fully
+  // transparent.
+  int32_t width = 0, height = 0;
   FacePixelBox drawn;
   // The anchors and colours; its pixel vectors are emptied once the
   // picture holds them.
@@ -114,21 +119,60 @@ FacePixelBox drawnBoxOf(const kit::BitmapData& picture) {
 // other target pixel would take a fully transparent source pixel, which
 // leaves it as it is, so the result is the same as drawing it whole.
 // Returns the box of target pixels it may have changed.
-FacePixelBox drawFacePicture(kit::BitmapData& target, const kit::BitmapData& picture,
-                             const FacePixelBox& drawn, const kit::Matrix& at) {
+FacePixelBox reachOf(const FacePixelBox& drawn, const kit::Matrix& at, int32_t w, int32_t h) {
   if (drawn.empty()) return {};
   const kit::Point a = at.transformPoint({static_cast<double>(drawn.x0), static_cast<double>(drawn.y0)});
   const kit::Point b = at.transformPoint({static_cast<double>(drawn.x1), static_cast<double>(drawn.y1)});
-  FacePixelBox reach{static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1,
-                     static_cast<int32_t>(std::floor(std::min(a.y, b.y))) - 1,
-                     static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1,
-                     static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1};
-  reach = {std::max(reach.x0, 0), std::max(reach.y0, 0), std::min(reach.x1, target.get_width()),
-           std::min(reach.y1, target.get_height())};
+  const FacePixelBox reach{std::max(static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1, 0),
+                           std::max(static_cast<int32_t>(std::floor(std::min(a.y, b.y))) - 1, 0),
+                           std::min(static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1, w),
+                           std::min(static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1, h)};
+  return reach.empty() ? FacePixelBox{} : reach;
+}
+
+FacePixelBox drawFacePicture(kit::BitmapData& target, const kit::BitmapData& picture,
+                             const FacePixelBox& drawn, const kit::Matrix& at) {
+  const FacePixelBox reach = reachOf(drawn, at, target.get_width(), target.get_height());
   if (reach.empty()) return {};
   const kit::Rectangle clip(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
   target.draw(picture, &at, nullptr, kit::BlendMode::NORMAL, &clip);
   return reach;
+}
+
+// The part's whole canvas as a picture of its own.
+std::shared_ptr<kit::BitmapData> wholePicture(const FaceMadePart& part) {
+  auto whole = kit::BitmapData::create(part.width, part.height, true, 0);
+  const kit::BitmapData& rows = *part.picture;
+  std::copy(rows.pixels(), rows.pixels() + static_cast<size_t>(rows.get_width()) * rows.get_height(),
+            whole->pixels() + static_cast<size_t>(part.top) * static_cast<size_t>(part.width));
+  whole->markChanged();
+  return whole;
+}
+
+// Draws a part as drawFacePicture draws its whole canvas, within `clip`
+// (target pixels) as well. A transform that moves rows by whole rows
+// without scaling them (every part's but the nose-mouth's) takes the kept
+// rows one for one, shifted by `top`: the same source pixel for every
+// target pixel; any other draws the whole canvas.
+FacePixelBox drawPart(kit::BitmapData& target, const FaceMadePart& part, const kit::Matrix& at,
+                      const FacePixelBox& within) {
+  FacePixelBox reach = reachOf(part.drawn, at, target.get_width(), target.get_height());
+  reach = {std::max(reach.x0, within.x0), std::max(reach.y0, within.y0), std::min(reach.x1, within.x1),
+           std::min(reach.y1, within.y1)};
+  if (reach.empty()) return {};
+  const kit::Rectangle clip(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+  if (at.b == 0 && at.c == 0 && at.d == 1 && at.ty == std::floor(at.ty) && std::abs(at.ty) < 1e9) {
+    kit::Matrix shifted = at;
+    shifted.ty += part.top;
+    target.draw(*part.picture, &shifted, nullptr, kit::BlendMode::NORMAL, &clip);
+  } else {
+    target.draw(*wholePicture(part), &at, nullptr, kit::BlendMode::NORMAL, &clip);
+  }
+  return reach;
+}
+
+FacePixelBox drawPart(kit::BitmapData& target, const FaceMadePart& part, const kit::Matrix& at) {
+  return drawPart(target, part, at, FacePixelBox{0, 0, target.get_width(), target.get_height()});
 }
 
 // Face::replaceColors within a box of the picture, every pixel outside it
@@ -220,13 +264,21 @@ struct FacePartCache {
     uint64_t lastUse = 0;
   };
   std::map<FacePartKey, Entry> parts;
+  // The pixels of the kept pictures.
+  size_t bytes = 0;
   uint64_t uses = 0;
   uint64_t pack = 0;
 };
 
-// A made part is a 150 x 120 picture (70 KB): room for every unmirrored
-// part of one sex's faces and documents, or of both sexes' faces.
-constexpr size_t kFacePartsKept = 320;
+// The pictures kept, in bytes: every part of both sexes' faces (kept rows
+// only, about 7 MB for our forty faces plain and mirrored) and a few
+// dozen parts of document faces. A judged day composes no picture but
+// measures each face from its parts, so the parts it uses stay kept.
+constexpr size_t kFacePartBytesKept = size_t{9} << 20;
+
+size_t bytesOf(const FaceMadePart& part) {
+  return static_cast<size_t>(part.picture->get_width()) * static_cast<size_t>(part.picture->get_height()) * 4;
+}
 
 FacePartCache& facePartCache() {
   static FacePartCache instance;
@@ -256,6 +308,7 @@ std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
   const uint64_t pack = loc::Importer::get_packNumber();
   if (cache.pack != pack) {
     cache.parts.clear();
+    cache.bytes = 0;
     cache.pack = pack;
   }
   const uint64_t use = ++cache.uses;
@@ -264,13 +317,15 @@ std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
     return found->second.part;
   }
   std::shared_ptr<const FaceMadePart> part = makeFacePart(key);
-  if (cache.parts.size() >= kFacePartsKept) {
+  while (!cache.parts.empty() && cache.bytes + bytesOf(*part) > kFacePartBytesKept) {
     auto oldest = cache.parts.begin();
     for (auto it = cache.parts.begin(); it != cache.parts.end(); ++it) {
       if (it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
+    cache.bytes -= bytesOf(*oldest->second.part);
     cache.parts.erase(oldest);
   }
+  cache.bytes += bytesOf(*part);
   cache.parts.emplace(key, FacePartCache::Entry{part, use});
   return part;
 }
@@ -283,7 +338,8 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
     plain.mirrored = false;
     const std::shared_ptr<const FaceMadePart> unmirrored = facePart(plain);
     piece.emplace(unmirrored->piece);
-    const kit::BitmapData& picture = *unmirrored->picture;
+    const std::shared_ptr<kit::BitmapData> whole = wholePicture(*unmirrored);
+    const kit::BitmapData& picture = *whole;
     piece->colorVector.assign(picture.pixels(),
                               picture.pixels() + static_cast<size_t>(picture.get_width()) *
                                                      static_cast<size_t>(picture.get_height()));
@@ -305,11 +361,20 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
         break;
     }
   }
-  std::shared_ptr<const kit::BitmapData> picture = piece->getBitmapData();
-  const FacePixelBox drawn = drawnBoxOf(*picture);
+  const std::shared_ptr<kit::BitmapData> whole = piece->getBitmapData();
+  const FacePixelBox drawn = drawnBoxOf(*whole);
+  // Only the rows with something drawn are kept (at least one).
+  const int32_t top = drawn.empty() ? 0 : drawn.y0;
+  const int32_t rows = drawn.empty() ? 1 : drawn.y1 - drawn.y0;
+  auto kept = kit::BitmapData::create(whole->get_width(), rows, true, 0);
+  std::copy(whole->pixels() + static_cast<size_t>(top) * static_cast<size_t>(whole->get_width()),
+            whole->pixels() + static_cast<size_t>(top + rows) * static_cast<size_t>(whole->get_width()),
+            kept->pixels());
+  kept->markChanged();
   piece->colorVector = std::vector<uint32_t>();
   piece->pieceVector = std::vector<uint32_t>();
-  return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(picture), drawn, std::move(*piece)});
+  return std::make_shared<const FaceMadePart>(
+      FaceMadePart{std::move(kept), top, whole->get_width(), whole->get_height(), drawn, std::move(*piece)});
 }
 
 // What a pixel of a head drawn in the face colours is, for the view from
@@ -516,19 +581,6 @@ std::optional<int32_t> heightFromRows(const kit::BitmapData& picture, int32_t ha
   return std::nullopt;
 }
 
-// Where a part drawn with the transform can reach in a target of the
-// size (the box drawFacePicture would clip to).
-FacePixelBox reachOf(const FacePixelBox& drawn, const kit::Matrix& at, int32_t w, int32_t h) {
-  if (drawn.empty()) return {};
-  const kit::Point a = at.transformPoint({static_cast<double>(drawn.x0), static_cast<double>(drawn.y0)});
-  const kit::Point b = at.transformPoint({static_cast<double>(drawn.x1), static_cast<double>(drawn.y1)});
-  const FacePixelBox reach{std::max(static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1, 0),
-                           std::max(static_cast<int32_t>(std::floor(std::min(a.y, b.y))) - 1, 0),
-                           std::min(static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1, w),
-                           std::min(static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1, h)};
-  return reach.empty() ? FacePixelBox{} : reach;
-}
-
 // A picture of a face's size kept for measuring heights, so that a judged
 // entrant costs no picture of his own.
 std::shared_ptr<kit::BitmapData>& measuringPictureKept() {
@@ -546,9 +598,8 @@ kit::BitmapData& measuringPicture(int32_t w, int32_t h) {
 }  // namespace
 
 int32_t Face::measureHeight() const {
-  const kit::BitmapData& head = *head_->picture;
-  const int32_t w = head.get_width();
-  const int32_t h = head.get_height();
+  const int32_t w = head_->width;
+  const int32_t h = head_->height;
   const int32_t hair = meta->hairHeightInPixels;
   // Above the rows the eyes and the nose-mouth can reach, the composed face
   // is the shoulders with the bare head drawn over them: those rows are
@@ -568,15 +619,9 @@ int32_t Face::measureHeight() const {
     kit::BitmapData& band = measuringPicture(w, h);
     const kit::Rectangle rows(0, both.y0, w, limit - both.y0);
     band.fillRect(rows, head_->piece.clearColor);
-    const auto drawClipped = [&](const FaceMadePart& part, const FacePixelBox& reach, const kit::Matrix& at) {
-      const int32_t y0 = std::max(reach.y0, both.y0);
-      const int32_t y1 = std::min(reach.y1, limit);
-      if (reach.empty() || y1 <= y0) return;
-      const kit::Rectangle clip(reach.x0, y0, reach.x1 - reach.x0, y1 - y0);
-      band.draw(*part.picture, &at, nullptr, kit::BlendMode::NORMAL, &clip);
-    };
-    drawClipped(*shoulders_, shouldersReach, shouldersAt_);
-    drawClipped(*head_, headReach, headAt_);
+    const FacePixelBox rowsOfBand{0, both.y0, w, limit};
+    drawPart(band, *shoulders_, shouldersAt_, rowsOfBand);
+    drawPart(band, *head_, headAt_, rowsOfBand);
     // Rows above the parts' reach are clear, so the first rows scanned
     // with the composed face are the band's.
     if (const auto height = heightFromRows(band, hair, both.y0, limit)) return *height;
@@ -587,11 +632,10 @@ int32_t Face::measureHeight() const {
 std::shared_ptr<kit::BitmapData> Face::composeUnrecoloured() const {
   // The head's own copy, which the eyes and the nose-mouth are drawn on.
   if (!headPicture_) {
-    const std::shared_ptr<kit::BitmapData> headPicture = head_->picture->clone();
+    const std::shared_ptr<kit::BitmapData> headPicture = wholePicture(*head_);
     FacePixelBox headDrawn = head_->drawn;
-    headDrawn = headDrawn.unitedWith(drawFacePicture(*headPicture, *eyes_->picture, eyes_->drawn, eyesAt_));
-    headDrawn = headDrawn.unitedWith(
-        drawFacePicture(*headPicture, *noseMouth_->picture, noseMouth_->drawn, noseMouthAt_));
+    headDrawn = headDrawn.unitedWith(drawPart(*headPicture, *eyes_, eyesAt_));
+    headDrawn = headDrawn.unitedWith(drawPart(*headPicture, *noseMouth_, noseMouthAt_));
     headPicture_ = headPicture;
     headDrawn_[0] = headDrawn.x0;
     headDrawn_[1] = headDrawn.y0;
@@ -599,9 +643,8 @@ std::shared_ptr<kit::BitmapData> Face::composeUnrecoloured() const {
     headDrawn_[3] = headDrawn.y1;
   }
   const uint32_t clear = head_->piece.clearColor;
-  auto composed = kit::BitmapData::create(headPicture_->get_width(), headPicture_->get_height(), true, clear);
-  const FacePixelBox shouldersReach =
-      drawFacePicture(*composed, *shoulders_->picture, shoulders_->drawn, shouldersAt_);
+  auto composed = kit::BitmapData::create(head_->width, head_->height, true, clear);
+  const FacePixelBox shouldersReach = drawPart(*composed, *shoulders_, shouldersAt_);
   const FacePixelBox headReach =
       drawFacePicture(*composed, *headPicture_,
                       FacePixelBox{headDrawn_[0], headDrawn_[1], headDrawn_[2], headDrawn_[3]}, headAt_);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "core/BitmapDataUtil.h"
@@ -39,34 +40,56 @@ std::vector<uint32_t> cutCell(const kit::BitmapData& sheet, int32_t cell) {
 
 std::string formatCoord(double v) { return Num::formatFloat(v); }
 
-// The sheets decoded so far, by asset path, each marker sheet checked once.
-// Decoding is most of the work of composing a face, and a day composes a
-// few dozen; a change of language (whose pack may bring its own sheets)
-// starts afresh.
+// The sheets decoded last, by asset path, each marker sheet checked once.
+// Decoding is most of the work of making a part; the parts made are kept
+// (see Face), so only the few sheets in use stay decoded. A change of
+// language (whose pack may bring its own sheets) starts afresh.
 struct SheetCache {
-  std::map<std::string, std::shared_ptr<const kit::BitmapData>> sheets;
+  struct Entry {
+    std::shared_ptr<const kit::BitmapData> image;
+    uint64_t lastUse = 0;
+  };
+  std::map<std::string, Entry> sheets;
+  std::set<std::string> checked;
+  uint64_t uses = 0;
   std::optional<uint64_t> pack;
 };
+
+// A sheet is 300 x 240 pixels (280 KB); a face's parts come from its
+// colour (or document) sheet and its marker sheet.
+constexpr size_t kSheetsKept = 4;
 
 SheetCache& sheetCache() {
   static SheetCache instance;
   return instance;
 }
 
-const kit::BitmapData& sheet(const std::string& path, bool markers) {
+std::shared_ptr<const kit::BitmapData> sheet(const std::string& path, bool markers) {
   SheetCache& cache = sheetCache();
   const uint64_t pack = loc::Importer::get_packNumber();
   if (cache.pack != pack) {
     cache.sheets.clear();
+    cache.checked.clear();
     cache.pack = pack;
   }
+  const uint64_t use = ++cache.uses;
   auto found = cache.sheets.find(path);
   if (found == cache.sheets.end()) {
     std::shared_ptr<const kit::BitmapData> image = Art::getBitmapData(path);
-    if (markers) Piece::checkMarkerSheet(*image, path);
-    found = cache.sheets.emplace(path, std::move(image)).first;
+    if (markers && !cache.checked.count(path)) {
+      Piece::checkMarkerSheet(*image, path);
+      cache.checked.insert(path);
+    }
+    while (cache.sheets.size() >= kSheetsKept) {
+      auto oldest = cache.sheets.begin();
+      for (auto it = cache.sheets.begin(); it != cache.sheets.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      cache.sheets.erase(oldest);
+    }
+    found = cache.sheets.emplace(path, SheetCache::Entry{std::move(image), use}).first;
   }
-  return *found->second;
+  found->second.lastUse = use;
+  return found->second.image;
 }
 
 }  // namespace
@@ -111,8 +134,8 @@ Piece::Piece(bool male, int32_t faceIndex, bool pForDoc) : width(kCellW), height
   if (faceIndex < 0) throw std::runtime_error("Face index out of range: " + Num::formatInt(faceIndex));
   const int32_t sheetNumber = faceIndex / Spec::kNumFacesPerSheet;
   const int32_t cell = faceIndex % Spec::kNumFacesPerSheet;
-  colorVector = cutCell(face::sheet(sheetPath(male, sheetNumber, forDoc ? "d" : ""), false), cell);
-  pieceVector = cutCell(face::sheet(sheetPath(male, sheetNumber, "p"), true), cell);
+  colorVector = cutCell(*face::sheet(sheetPath(male, sheetNumber, forDoc ? "d" : ""), false), cell);
+  pieceVector = cutCell(*face::sheet(sheetPath(male, sheetNumber, "p"), true), cell);
 }
 
 int32_t Piece::addMark(int32_t pixelIndex) {

@@ -379,6 +379,8 @@ void Importer::reset() {
   ++packChanges();
 }
 
+void Importer::addReloadFunc(const ReloadFunc& reload) { registerReload(reload); }
+
 void Importer::registerReload(const ReloadFunc& reload) {
   if (reload.empty()) return;
   ImporterState& s = importerState();

@@ -124,6 +124,11 @@ class Importer {
   static const Files& get_files();
   static const Strings& get_strings();
   static size_t countLoadFuncs();
+  // Registers a function to run after every change of language, after the
+  // reload functions registered before it (a check of what the readers
+  // read); each function at most once. An error it throws fails the load
+  // as a reader's would.
+  static void addReloadFunc(const ReloadFunc& reload);
 
   // The folder of the language packs, ending with a separator: handed down
   // by start-up (Boot), empty before.

@@ -18,6 +18,20 @@
 
 namespace screen {
 
+namespace {
+
+// The message's fonts, largest first: a message too tall for the room above
+// the buttons takes the next.
+constexpr const char* kMessageFonts[] = {"title_tall", "regular", "small_tight"};
+
+void useFont(pxBitmapFont::PxTextField& field, const char* fontId) {
+  const std::shared_ptr<data::FontDef> def = data::Fonts::get(fontId);
+  field.set_font(def->get_font());
+  field.set_lineSpacing(def->lineHeight != 0 ? def->lineHeight - def->get_font()->getFontHeight() : 0);
+}
+
+}  // namespace
+
 Confirm::Confirm() {
   const double w = Layout::pixelWidth;
   const double h = Layout::pixelHeight;
@@ -33,7 +47,7 @@ Confirm::Confirm() {
   boxBitmap->set_y(std::floor(h * 0.5 - boxBitmap->get_height() * 0.5));
   addChild(boxBitmap);
 
-  messageTextField = data::Fonts::get("title_tall")->makeTextField();
+  messageTextField = data::Fonts::get(kMessageFonts[0])->makeTextField();
   messageTextField->set_name("message");
   messageTextField->set_color(0xFFFFFF);
   messageTextField->set_multiLine(true);
@@ -67,6 +81,19 @@ void Confirm::show(kit::DisplayObjectContainer& parent, std::function<void(const
   const double total = n * kButtonHeight + (n - 1) * s;
   const double y0 =
       message.empty() ? std::floor(boxH * 0.5 + boxY - total * 0.5) : boxY + boxH - total - kPadding;
+
+  // A message taller than the room between the margins takes a smaller
+  // font; at the smallest, its last lines go until it fits.
+  const double room = (y0 - kPadding) - (boxY + kPadding);
+  for (const char* fontId : kMessageFonts) {
+    useFont(*messageTextField, fontId);
+    if (messageTextField->get_height() <= room) break;
+  }
+  std::string shown = message;
+  while (messageTextField->get_height() > room && shown.find('\n') != std::string::npos) {
+    shown.erase(shown.rfind('\n'));
+    messageTextField->set_text(shown + "\n...");
+  }
 
   // Centred between the box's top margin and the margin above the buttons,
   // with the capitals' top counted as the text's top.

@@ -63,7 +63,10 @@ class Confirm : public kit::Sprite, public IDisposable {
   std::function<void(const std::string&)> whenClick;
 
   // Puts the box on top of `parent` and lays it out for this question; the
-  // buttons of an earlier showing are taken off (not disposed).
+  // buttons of an earlier showing are taken off (not disposed). The message
+  // is written in the tall title font, or a smaller one when it would not
+  // fit above the buttons; at the smallest, its last lines give way to
+  // "...".
   void show(kit::DisplayObjectContainer& parent, std::function<void(const std::string&)> whenClick,
             const std::string& message, const std::vector<ButtonRecord>& records);
   // Reports the button's name (its record's id), then takes the box off its

@@ -214,6 +214,32 @@ TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
 
 INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1));
 
+// Every rule the book states bites: on some day it stands, an entrant
+// breaks it (before or after the questions), so the player meets each.
+TEST(RuleBookTest, EveryRuleTheBookStatesBitesOnADayItStands) {
+  support::loadGamePack();
+  Lang::load();
+  const std::vector<referee::Rule>& rules = referee::rules();
+  std::vector<bool> stood(rules.size(), false), bit(rules.size(), false);
+  for (int32_t n = 1; n <= kStoryDays; ++n) {
+    GameState::create();
+    Random::seed(4100 + n);
+    DayDriver driver(data::Days::getDay(n));
+    const referee::Day today = driver.refereeDay();
+    for (size_t row = 0; row < rules.size(); ++row) stood[row] = stood[row] || rules[row].inForce(today);
+    for (int32_t i = 0; i < 150; ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      for (const referee::Verdict* said : {&v.firstVerdict, &v.verdict}) {
+        for (const size_t row : said->rows) bit[row] = true;
+      }
+    }
+  }
+  for (size_t row = 0; row < rules.size(); ++row) {
+    EXPECT_TRUE(stood[row]) << rules[row].text << " never stands";
+    EXPECT_TRUE(bit[row]) << rules[row].text << " (" << rules[row].id << ") never bites";
+  }
+}
+
 // The confiscation page says the cover decides: a passport in the cover of
 // the nation it names is kept whatever nation its page prints, and a
 // passport in another cover is not, even when its page prints that nation.

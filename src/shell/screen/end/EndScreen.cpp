@@ -80,6 +80,13 @@ EndScreen::EndScreen(const std::string& endId_) : endId(endId_) {
   statsTextField->set_x(std::floor(w * 0.5 - statsTextField->finalWidth * 0.5));
   statsTextField->set_y(Num::truncToInt(h * 95 / 320));
 
+  // The code that opens the endless mode, in the story's words, for the
+  // ending whose last page shows the game fact "End/EndlessCode".
+  if (GameState::instance && GameState::instance->facts) {
+    GameState::instance->facts->setValueText(
+        kEndlessCodeFact,
+        Lang::getReplaced(Lang::text.get("end_endless_code"), Repl::Value(Lang::fixed.endless_code)));
+  }
   intro = std::make_shared<Intro>(data::Ends::getPages(*end));
   intro->whenDone = [this] { intro_onDone(); };
   addChild(intro);

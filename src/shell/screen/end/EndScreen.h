@@ -46,6 +46,11 @@ class EndScreen : public GameScreen {
   std::shared_ptr<kit::Bitmap> fadeBitmap;
   std::string endId;
 
+  // The game fact that holds, once the screen is built, the sentence that
+  // tells the endless mode's code ("end_endless_code" with the code); an
+  // ending's page shows it with the text "$End/EndlessCode".
+  static constexpr const char* kEndlessCodeFact = "End/EndlessCode";
+
   // The statistics page's text for the game's facts ("stats_text" filled
   // with the play time, the counters, the ending's number and the count
   // of endings).

@@ -73,6 +73,12 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
   const double GW = Layout::pixelWidth;
   const double GH = Layout::pixelHeight;
 
+  // The queue at night behind everything.
+  auto background = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPicture));
+  background->set_name("background");
+  background->set_x(std::floor(Layout::pixelWidth * 0.5 - background->get_width() * 0.5));
+  addChild(background);
+
   double headerY = 0;
   if (Layout::headerInEndless) headerY = addHeader("");
 
@@ -81,7 +87,7 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
   auto play = menu->addPushButton("play", Lang::text.get("menu_play"));
   kCourseSpacingX = intOf(W * 20 / 570);
   if (Layout::aspect.isLandscape()) {
-    auto back = menu->addPushButton("back", Lang::text.get("menu_back"), 1);
+    auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
     back->set_x(20);
     back->set_y(intOf(H * 280 / 320));
     play->set_y(intOf(H * 280 / 320));
@@ -174,6 +180,9 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
     confirm->set_name("result");
     confirm->show(*this, nullptr, endless::Result::display->getDescription(),
                   {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+    // The result printed on a chit rather than in the dark question box.
+    confirm->boxBitmap->set_bitmapData(Art::getBitmapData(kResultChitPicture));
+    confirm->messageTextField->set_color(kResultInkColor);
     endless::Result::display.reset();
   }
 

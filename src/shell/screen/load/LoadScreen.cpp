@@ -8,6 +8,7 @@
 #include "core/BitmapDataUtil.h"
 #include "core/HandlerKey.h"
 #include "core/MemberDisposal.h"
+#include "core/Money.h"
 #include "core/MouseCapture.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
@@ -387,7 +388,7 @@ std::string LoadScreen::summaryText(const save::SaveNode& node,
   return Lang::repl.get("load_summary")
       .get(Repl::Map{{"day", Num::formatInt(node.header.day)},
                      {"news", shortHeadline(headline)},
-                     {"savings", Num::formatInt(summary.savings)},
+                     {"savings", Money::format(summary.savings)},
                      {"family", Num::formatInt(summary.numFamily)},
                      {"tokens", Num::formatInt(summary.numTokens)},
                      {"apt", summary.apartment}});

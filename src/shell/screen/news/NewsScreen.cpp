@@ -14,6 +14,7 @@
 #include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
+#include "data/News.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "entrants/News.h"
@@ -31,6 +32,7 @@
 #include "media/UtilMedia.h"
 #include "shell/Game.h"
 #include "shell/screen/news/LayoutImage.h"
+#include "shell/screen/news/NewsType.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/PushButton.h"
@@ -71,6 +73,12 @@ std::shared_ptr<pxBitmapFont::PxTextField> newsTextField(const std::string& font
   return field;
 }
 
+// A field centred over `width` pixels from `left`, kept within them.
+void newsCentre(pxBitmapFont::PxTextField& field, double left, double width) {
+  const double x = std::floor(left + width / 2 - field.finalWidth / 2.0);
+  field.set_x(std::max(left, std::min(x, left + width + 1 - field.finalWidth)));
+}
+
 // Where the top of a field's capitals sits at `top`.
 double newsCapTop(const pxBitmapFont::PxTextField& field, double top) {
   return top - field.get_font()->ascent + field.get_font()->capHeight;
@@ -82,7 +90,7 @@ std::shared_ptr<kit::BitmapData> newsPicture(const std::string& image) {
   static const std::string kFace = "Face:";
   if (image.starts_with(kFace)) {
     const face::Face face(face::Spec::fromString(image.substr(kFace.size())), true);
-    return face.getDocBitmapData(0.5001, false, true, static_cast<uint32_t>(NewsScreen::kImageColor),
+    return face.getDocBitmapData(0.5001, false, true, static_cast<uint32_t>(NewsScreen::kFaceInkColor),
                                  static_cast<uint32_t>(NewsScreen::kPaperColor));
   }
   return Art::getBitmapData(image);
@@ -129,34 +137,68 @@ NewsScreen::NewsScreen(std::shared_ptr<Day> day, const LayoutImage* layout) {
   date->set_y(kTimeTextBaselineY - date->get_font()->ascent);
   rerivIprite->addChild(date);
 
-  addMarks();
-
   const std::vector<kit::Rectangle> rects = layout != nullptr ? layout->rects : LayoutImage(day->id).rects;
   const std::vector<NewsArticle> none;
   const std::vector<NewsArticle>& articles = day->news ? day->news->articles : none;
+  // An area the day's news leave empty gets a small story of its own.
+  std::vector<NewsArticle> stories(articles.begin(),
+                                   articles.begin() + std::min(articles.size(), rects.size()));
+  const size_t empty = rects.size() - stories.size();
+  for (NewsArticle& story : fillers(day->id, stories, empty)) stories.push_back(std::move(story));
   for (size_t i = 0; i < rects.size(); ++i) {
-    addArticle(static_cast<int32_t>(i), rects[i], i < articles.size() ? &articles[i] : nullptr);
+    addArticle(static_cast<int32_t>(i), rects[i], i < stories.size() ? &stories[i] : nullptr, stories);
   }
 }
 
 NewsScreen::~NewsScreen() = default;
 
-void NewsScreen::addMarks() {
-  const auto pixels = kit::BitmapData::create(1, kLineHeight, false, 0xFF000000u | kMarkColor);
-  const auto step = [] { return Num::truncToInt(Util::lerp(0.3, 0.8, Random::next()) * 60); };
-  int32_t u = step();
-  int32_t line = u / 60;
-  int32_t column = line / kNumLines;
-  while (column < kNumCols) {
-    rerivIprite->addChild(newsBitmap(pixels, "mark", u % 60 + 23 + kNewsColPitch * column,
-                                     (line % kNumLines) * kNewsLinePitch + kArticleY));
-    u += step();
-    line = u / 60;
-    column = line / kNumLines;
+std::vector<NewsArticle> NewsScreen::fillers(int32_t dayId, const std::vector<NewsArticle>& shown,
+                                             size_t count) {
+  std::vector<NewsArticle> out;
+  const auto& categories = data::News::fillerCategories();
+  const auto onPage = [&](const NewsArticle& a) {
+    const auto same = [&](const NewsArticle& b) { return a.title == b.title && a.sub == b.sub; };
+    return std::any_of(shown.begin(), shown.end(), same) || std::any_of(out.begin(), out.end(), same);
+  };
+  // Round the categories, starting at one the day picks, a story each.
+  const size_t n = categories.size();
+  for (size_t round = 0; round < 8 && out.size() < count; ++round) {
+    for (size_t k = 0; k < n && out.size() < count; ++k) {
+      const auto stories =
+          ::News::getArticles(data::News::kFillerPrefix + categories[(static_cast<size_t>(dayId) + k) % n]);
+      if (stories.empty()) continue;
+      const NewsArticle& story = stories[(static_cast<size_t>(dayId) + round) % stories.size()];
+      if (!onPage(story)) out.push_back(story);
+    }
   }
+  return out;
 }
 
-void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const NewsArticle* article) {
+namespace {
+
+// The top of the first whole line at or below `y` of a page whose lines
+// start at `top`.
+double newsLineBelow(double top, double y) { return top + NewsScreen::roundToNearestLine(y - top); }
+
+// The text the small print of an article is set from: its own words, then
+// the other stories' of the page.
+std::string newsTypeText(const NewsArticle* article, const std::vector<NewsArticle>& page) {
+  std::string text;
+  const auto add = [&](const NewsArticle& a) {
+    if (a.title) text += *a.title + ". ";
+    if (a.sub) text += *a.sub + ". ";
+  };
+  if (article != nullptr) add(*article);
+  for (const NewsArticle& other : page) {
+    if (&other != article) add(other);
+  }
+  return text;
+}
+
+}  // namespace
+
+void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const NewsArticle* article,
+                            const std::vector<NewsArticle>& page) {
   const std::string name = "article" + Num::formatInt(index);
   if (rect.width < 1 || rect.height < 1) {
     // A layout without this area places no article in it.
@@ -166,73 +208,176 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
   kit::DisplayObjectContainer& pageSprite = *rerivIprite;
   const kit::Point pos(rect.x * kNewsColPitch + kArticleX, rect.y * kNewsLinePitch + kArticleY);
   const double w = rect.width * kNewsColPitch - kColPaddingX;
-  const double h = rect.height;
-  double bottom = pos.y;
-  const int32_t backgroundIndex = pageSprite.get_numChildren();
+  const double areaHeight = std::trunc(rect.height) * kNewsLinePitch;
+  const double areaBottom = pos.y + areaHeight;  // the top of the next area's first line
+  // Two columns and more set a photograph beside the text, one column
+  // under it.
+  const bool wide = rect.width >= 2;
+  const bool titled = article != nullptr && article->title;
 
-  if (article != nullptr && article->title) {
-    auto headline = newsTextField("title_news", *article->title, w - 2, true, name + "-title");
-    headline->set_x(std::floor(w / 2 + pos.x - headline->finalWidth / 2.0));
-    headline->set_y(newsCapTop(*headline, std::floor(pos.y + kTextDrop)));
-    if (headline->hyphenated || headline->finalHeight / double(kNewsLinePitch) > h) {
-      // Too long for the large type: the headline alone, in the small one.
-      headline = newsTextField("regular", *article->title, w - 2, true, name + "-title");
-      headline->set_x(std::floor(w / 2 + pos.x - headline->finalWidth / 2.0));
-      headline->set_y(newsCapTop(*headline, std::floor(pos.y + kTextDrop)));
-      if (headline->finalHeight / double(kNewsLinePitch) <= h) {
-        pageSprite.addChild(headline);
-        bottom = headline->get_y() + headline->finalHeight;
-      }
-    } else {
-      pageSprite.addChild(headline);
-      bottom = headline->get_y() + headline->finalHeight;
-      if (article->sub) {
-        auto sub = newsTextField("regular", *article->sub, w - 2, false, name + "-sub");
-        sub->set_x(std::floor(headline->get_x() + headline->finalWidth / 2.0 - sub->finalWidth / 2.0));
-        sub->set_y(newsCapTop(*sub, std::floor(headline->get_y() + headline->finalHeight + 4)));
-        if ((sub->get_y() + sub->finalHeight - pos.y) / kNewsLinePitch <= h) {
-          pageSprite.addChild(sub);
-          bottom = sub->get_y() + sub->finalHeight;
+  pageSprite.addChild(newsBitmap(newsBlock(w + 1, areaHeight, kPaperColor), name + "-paper", pos.x, pos.y));
+  if (areaBottom < kArticleY + kNumLines * kNewsLinePitch) {
+    // A rule under a story that has another below it.
+    pageSprite.addChild(newsBitmap(newsBlock(w + 1, 1, kImageColor), name + "-rule", pos.x, areaBottom - 1));
+  }
+
+  const auto picture = article != nullptr && article->image ? newsPicture(*article->image) : nullptr;
+  const double p = picture ? picture->get_height() : 0;
+  std::shared_ptr<kit::Bitmap> stamp;
+  if (titled && article->stamp) {
+    const double angle = Util::lerp(-kStampAngle, kStampAngle, Random::next());
+    stamp = newsBitmap(
+        BitmapDataUtil::getPixelatedTransformed(Art::getBitmapData("assets/" + *article->stamp), angle, 1)
+            .bitmapData,
+        name + "-stamp", pos.x, pos.y);
+    stamp->set_alpha(0.8);
+  }
+  // Whether what must go under the headline still fits under text that
+  // ends at `foot`: the photograph (from the next line), or a narrow
+  // story's stamp.
+  const auto fitsUnder = [&](double foot) {
+    if (picture) return newsLineBelow(pos.y, foot + 1) + 1 + p <= areaBottom - 1;
+    if (stamp && !wide) return foot + 2 + stamp->get_height() <= areaBottom - 1;
+    return foot <= areaBottom;
+  };
+  const double headWidth = w - (stamp && wide ? stamp->get_width() + 6 : 0);
+
+  // The headline (or a story's sub-headline alone) in the largest type
+  // that sets it whole, without a broken word, with room for what must
+  // go under it; a headline that needs a smaller type than the large one
+  // stands alone, without its sub-headline.
+  double bottom = pos.y;
+  bool small = false;
+  if (article != nullptr && (article->title || article->sub)) {
+    const std::string& text = titled ? *article->title : *article->sub;
+    std::vector<std::string> fonts{"regular", "small_tight"};
+    if (titled) fonts.insert(fonts.begin(), "title_news");
+    // The first type that sets it whole with room under it, else the
+    // first that sets it whole, else the first that fits at all (with a
+    // word broken: a long German word in one column), else the smallest.
+    std::shared_ptr<pxBitmapFont::PxTextField> field;
+    for (int32_t pass = 0; pass < 4 && !field; ++pass) {
+      for (size_t k = 0; k < fonts.size() && !field; ++k) {
+        auto made = newsTextField(fonts[k], text, headWidth - 2, true, name + (titled ? "-title" : "-sub"));
+        newsCentre(*made, pos.x, headWidth);
+        made->set_y(newsCapTop(*made, std::floor(pos.y + kTextDrop)));
+        const double foot = made->get_y() + made->finalHeight;
+        const bool fits = pass == 3 ? k + 1 == fonts.size()
+                          : pass == 2
+                              ? foot <= areaBottom
+                              : !made->hyphenated && foot <= areaBottom && (pass == 1 || fitsUnder(foot));
+        if (fits) {
+          field = made;
+          small = k > 0;
         }
       }
     }
-    if (article->stamp) {
-      const double angle = Util::lerp(-30, 30, Random::next());
-      const auto stamp =
-          BitmapDataUtil::getPixelatedTransformed(Art::getBitmapData("assets/" + *article->stamp), angle, 1)
-              .bitmapData;
-      const kit::Rectangle area(pos.x, pos.y, w, bottom - pos.y);
-      const double tx = Random::next();
-      const double ty = Random::next();
-      auto bitmap = newsBitmap(stamp, name + "-stamp",
-                               std::floor(Util::lerp(area.left(), area.right() - stamp->get_width(), tx)),
-                               std::floor(Util::lerp(area.top(), area.bottom() - stamp->get_height(), ty)));
-      bitmap->set_alpha(0.8);
-      pageSprite.addChild(bitmap);
+    if (field->get_y() + field->finalHeight <= areaBottom) {
+      pageSprite.addChild(field);
+      bottom = field->get_y() + field->finalHeight;
+    } else {
+      Trace::warn(name + ": no room for \"" + text + "\"");
     }
-  } else if (article != nullptr && article->sub) {
-    auto sub = newsTextField("regular", *article->sub, w - 2, true, name + "-sub");
-    sub->set_x(std::floor(w / 2 + pos.x - sub->finalWidth / 2.0));
-    sub->set_y(newsCapTop(*sub, std::floor(pos.y + kTextDrop)));
-    pageSprite.addChild(sub);
-    bottom = sub->get_y() + sub->finalHeight;
-  } else {
-    const double lines = std::trunc(h);
-    pageSprite.addChild(newsBitmap(newsBlock(w - 10, kNewsLinePitch * lines - 11, kImageColor),
-                                   name + "-placeholder", std::floor(pos.x + 5), std::floor(pos.y + 5)));
-    bottom = pos.y + kNewsLinePitch * lines - 1;
+  }
+  if (stamp && wide) {
+    // Beside the headline.
+    stamp->set_x(std::floor(pos.x + w - stamp->get_width()));
+    stamp->set_y(std::floor(std::clamp(pos.y + (bottom - pos.y - stamp->get_height()) / 2, pos.y + 1,
+                                       areaBottom - 1 - stamp->get_height())));
+    bottom = std::max(bottom, stamp->get_y() + stamp->get_height());
   }
 
-  // At least one line of paper under whatever the article shows.
-  const int32_t textHeight = std::max(kNewsLinePitch, roundToNearestLine(bottom - pos.y));
-  if (article != nullptr && article->image) {
-    const auto picture = newsPicture(*article->image);
-    const double p = picture->get_height();
-    pageSprite.addChild(newsBitmap(picture, name + "-picture", std::floor(pos.x),
-                                   std::floor(pos.y + textHeight + roundToNearestLine(p) - p - 1)));
+  // The sub-headline under the headline, centred, when the photograph
+  // still fits under it; beside a wide story's photograph it goes to the
+  // photograph's right instead (below).
+  std::shared_ptr<pxBitmapFont::PxTextField> sub;
+  if (titled && !small && article->sub)
+    sub = newsTextField("regular", *article->sub, w - 2, true, name + "-sub");
+  const bool subBeside = sub && picture && wide;
+  if (sub && !subBeside) {
+    newsCentre(*sub, pos.x, w);
+    sub->set_y(newsCapTop(*sub, std::floor(bottom + 4)));
+    if (sub->get_y() + sub->finalHeight <= areaBottom && fitsUnder(sub->get_y() + sub->finalHeight)) {
+      pageSprite.addChild(sub);
+      bottom = sub->get_y() + sub->finalHeight;
+    }
   }
-  pageSprite.addChildAt(newsBitmap(newsBlock(w + 1, textHeight, kPaperColor), name + "-paper", pos.x, pos.y),
-                        backgroundIndex);
+  // A narrow story's stamp under its headline, or across the foot of its
+  // photograph (below); where it finds no room, none.
+  bool stampPlaced = stamp && wide;
+  const auto stampUnder = [&] {
+    if (bottom + 2 + stamp->get_height() > areaBottom - 1) return;
+    stamp->set_x(std::floor(pos.x + w / 2 - stamp->get_width() / 2));
+    stamp->set_y(std::floor(bottom + 2));
+    bottom = stamp->get_y() + stamp->get_height();
+    stampPlaced = true;
+  };
+  if (stamp && !wide && (!picture || bottom + stamp->get_height() + p + 6 <= areaBottom)) stampUnder();
+
+  std::vector<kit::Rectangle> typeAreas;
+  double typeTop = newsLineBelow(pos.y, bottom + 1);
+  if (picture) {
+    const double top = typeTop + 1;
+    const double room = areaBottom - 1 - top;
+    // Twice the size where a wide story has the room for it; a face as on
+    // a document.
+    const double scale = wide && !article->image->starts_with("Face:") && 2 * p <= room ? 2 : 1;
+    const double pw = picture->get_width() * scale;
+    if (p * scale <= room && pw <= w) {
+      auto photo =
+          newsBitmap(picture, name + "-picture", std::floor(wide ? pos.x : pos.x + w / 2 - pw / 2), top);
+      photo->set_scaleX(scale);
+      photo->set_scaleY(scale);
+      pageSprite.addChild(photo);
+      const double photoBottom = top + p * scale;
+      const double besideX = photo->get_x() + pw + kColPaddingX;
+      const double besideW = pos.x + w - besideX;
+      double besideTop = typeTop;
+      if (subBeside && besideW >= 40) {
+        sub->set_alignment(pxBitmapFont::PxTextAlign::LEFT);
+        sub->setWidth(static_cast<int32_t>(besideW - 2));
+        sub->set_x(besideX);
+        sub->set_y(newsCapTop(*sub, top + 1));
+        if (sub->get_y() + sub->finalHeight <= areaBottom) {
+          pageSprite.addChild(sub);
+          besideTop = newsLineBelow(pos.y, sub->get_y() + sub->finalHeight + 1);
+        }
+      }
+      if (wide && besideTop < photoBottom)
+        typeAreas.emplace_back(besideX, besideTop, besideW, photoBottom - besideTop);
+      typeTop = newsLineBelow(pos.y, std::max(photoBottom, besideTop) + 1);
+      if (stamp && !stampPlaced) {
+        // Across the foot of the photograph (the coat, not the face), in
+        // full ink so that it reads over the print.
+        stamp->set_alpha(1);
+        stamp->set_x(std::floor(pos.x + w / 2 - stamp->get_width() / 2));
+        stamp->set_y(std::floor(std::min(areaBottom - 1, photoBottom + 3) - stamp->get_height()));
+        stampPlaced = true;
+      }
+    } else {
+      Trace::warn(name + ": no room for the picture " + *article->image);
+      if (stamp && !stampPlaced) {
+        stampUnder();
+        typeTop = newsLineBelow(pos.y, bottom + 1);
+      }
+    }
+  }
+  if (stampPlaced) pageSprite.addChild(stamp);
+
+  // The small print down to the area's foot.
+  typeAreas.emplace_back(pos.x, typeTop, w, areaBottom - typeTop);
+  auto type = kit::BitmapData::create(Num::truncToInt(w + 1), Num::truncToInt(areaHeight), true, 0);
+  NewsType print(newsTypeText(article, page));
+  for (const kit::Rectangle& area : typeAreas) {
+    // One column at a time, the columns' gaps left blank.
+    for (int32_t c = 0; c < kNumCols; ++c) {
+      const double left = std::max(area.x, double(kArticleX + c * kNewsColPitch));
+      const double right = std::min(area.right(), double(kArticleX + c * kNewsColPitch + kColWidth));
+      if (right - left < 8) continue;
+      print.set(*type, kit::Rectangle(left - pos.x, area.y - pos.y, right - left, area.height));
+    }
+  }
+  pageSprite.addChild(newsBitmap(type, name + "-type", pos.x, pos.y));
 }
 
 void NewsScreen::goButton_onClick() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Clock.h"
 #include "core/EventDisposer.h"
@@ -25,16 +26,25 @@ class LayoutImage;
 
 // The morning newspaper ("news"): the front page of the day's paper above
 // one button that goes on to the day. The page picture holds the
-// masthead; over it go the date, small grey marks scattered along the text
-// lines of its four columns (26 lines each), and up to five of the day's
-// articles, each in the area its key colour marks on the day's layout
-// picture (LayoutImage): headline, sub-headline, a stamp at a slant over
-// the text, a picture or a face under it. An area without an article, or
-// an article with neither headline nor sub-headline, shows an empty grey
-// picture block. Song "Theme"; pausable.
+// masthead; over it go the date and up to five of the day's articles,
+// each in the area its key colour marks on the day's layout picture
+// (LayoutImage), on a sheet of newsprint over the whole area (a rule under
+// it where another story follows). An area the day's news leave empty
+// gets a small story of the filler categories, so the page is newsprint
+// from edge to edge.
 //
-// Marks, stamp angles and stamp places come from the random source, so the
-// page differs each time it is built.
+// An article: its headline, centred, in the largest type that sets it
+// whole with room for its photograph (a smaller type than the large one
+// drops the sub-headline); the sub-headline under it, or to the right of
+// a wide story's photograph; the photograph (twice its size where a wide
+// story has the room, a face as on a document, in the page's greys); the
+// stamp beside the headline on a wide story, under the headline or across
+// the foot of the photograph on a narrow one, never over a headline; and
+// the small print (NewsType) in the area's columns down to its foot. Song
+// "Theme"; pausable.
+//
+// Stamp angles come from the random source, so the page differs a little
+// each time it is built; the fillers and the small print do not.
 class NewsScreen : public GameScreen {
  public:
   static constexpr int32_t kArticleX = 13;
@@ -50,13 +60,20 @@ class NewsScreen : public GameScreen {
   static constexpr int32_t kImageColor = 0xCBCABB;
   static constexpr int32_t kTextColor = 0x000000;
   static constexpr int32_t kTimeTextColor = 0x605F58;
-  static constexpr int32_t kMarkColor = 0xDCDACB;
+  // The dark tone of a face printed on the page.
+  static constexpr int32_t kFaceInkColor = 0x605F58;
+  // A stamp is set at a slant of up to this many degrees either way.
+  static constexpr double kStampAngle = 8;
   static constexpr int32_t kNumCols = 4;
   static constexpr int32_t kNumLines = 26;
   static constexpr const char* kPagePicture = "assets/News.png";
 
   // The smallest multiple of a line's pitch (6) that is at least y.
   static int32_t roundToNearestLine(double y);
+  // Up to `count` small stories of the filler categories for the areas the
+  // day's news leave empty: a story from each category in turn, starting
+  // at one the day picks, none that `shown` or an earlier pick holds.
+  static std::vector<NewsArticle> fillers(int32_t dayId, const std::vector<NewsArticle>& shown, size_t count);
 
   // Builds the page of `day` (Game::day in the game) with the areas of
   // `layout`, or of the day's layout picture when none is given. Throws "The
@@ -84,10 +101,10 @@ class NewsScreen : public GameScreen {
   void listMembers(MemberDisposal& members) override;
 
  private:
-  void addMarks();
   // The article (or none) in the area `rect` (columns and lines), as the
-  // `index`th article of the page.
-  void addArticle(int32_t index, const kit::Rectangle& rect, const NewsArticle* article);
+  // `index`th article of `page`.
+  void addArticle(int32_t index, const kit::Rectangle& rect, const NewsArticle* article,
+                  const std::vector<NewsArticle>& page);
 };
 
 }  // namespace screen

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/MemberDisposal.h"
+#include "core/Money.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -94,7 +95,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   background->set_y(0);
   addChild(background);
 
-  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"), 2);
+  sleepButton = Util::makePushButton(Lang::text.get("budget_sleep"));
   sleepButton->set_name("sleepButton");
   sleepButton->set_x((W - 23) - sleepButton->get_width());
   sleepButton->set_y(geometry.sleepButtonY);
@@ -138,8 +139,7 @@ NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
   for (size_t i = 0; i < family->members.size(); ++i) {
     const double k = static_cast<double>(i);
     NightReportLayout::addMember(*this, *family->members[i],
-                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y},
-                                 geometry.crowdedEmotionGap);
+                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y});
   }
   std::vector<std::string> tokenIds = family->tokenIds.get();
   tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
@@ -220,7 +220,7 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetDiagramLine->draw();
   budgetSprite->addChild(budgetDiagramLine);
 
-  budgetTotalTextField = nightField("title_tall", 0xFFFFFF, "total");
+  budgetTotalTextField = nightField(night::BudgetLineSprite::kFont, 0xFFFFFF, "total");
   const auto& font = *budgetTotalTextField->get_font();
   budgetTotalTextField->set_y(k + 5 - font.ascent + font.capHeight);
   budgetSprite->addChild(budgetTotalTextField);
@@ -279,7 +279,7 @@ void NightScreen::updateBudgetTotal() {
   night::Budget& budget = family->budget;
   budget.balance();
   for (const auto& row : budgetLineSprites) row->set_enabled(row->get_enabled());
-  budgetTotalTextField->set_text("$" + Num::formatInt(budget.get_total()));
+  budgetTotalTextField->set_text(Money::format(budget.get_total()));
   budgetTotalTextField->set_x(budgetRect.x + budgetRect.width - budgetTotalTextField->finalWidth);
   const std::optional<std::string> label = budget.getRenameSleepButton();
   if (ui::Mode* normal = sleepButton->findMode("normal"))

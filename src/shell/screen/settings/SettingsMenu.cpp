@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/BitmapDataUtil.h"
+#include "core/Trace.h"
 #include "core/Tweener.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
@@ -316,6 +317,8 @@ void SettingsMenu::langButton_whenClick(ui::Button& button) {
     s.set_languageCode(next);
     if (Game::instance) Game::instance->fadeToScreen("settings", true);
   } catch (const std::exception& e) {
+    // Whole on the standard output too: the box may have to cut it short.
+    Trace::userError("Settings: the language \"" + next + "\" did not load (" + e.what() + ")");
     if (!confirm) confirm = Confirm::create();
     kit::DisplayObjectContainer* parent = Game::instance
                                               ? static_cast<kit::DisplayObjectContainer*>(Game::instance)

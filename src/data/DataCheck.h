@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace data {
+
+// Whether the game can play its data: checked when the data is read, at
+// start-up and after every change of language, so that a file the game
+// cannot play stops it before the title with the file and the line,
+// rather than a day or a night half-way. It looks at what the readers hold
+// and at every id one file names for another to define; what it finds is
+// what would fail later, not what merely reads oddly (the readers' own
+// problems, which are logged).
+class DataCheck {
+ public:
+  // At most this many errors are shown; the rest are counted.
+  static constexpr size_t kMaxShown = 12;
+
+  // Every error, one text each ("file:line: message" and the offending
+  // line, or "file: message" where no line is to blame), in the order of
+  // the checks; empty when the data can be played. Reads what it checks.
+  static std::vector<std::string> findErrors();
+  // findErrors, thrown as one error when there are any: "The game cannot
+  // play its data files:" and the errors, a line each, at most kMaxShown
+  // of them and then how many more. Registers itself to run again after
+  // every change of language (after the readers, which registered when it
+  // first read them), so that a language pack whose files cannot be played
+  // is refused and the previous language kept.
+  static void run();
+};
+
+}  // namespace data
