@@ -330,7 +330,7 @@ TEST(SdlAppTest, ForcedOpenGlDrawnInSoftwareIsNotTried) {
     bool tried;
   };
   const Case cases[] = {
-      {"opengl", "1", nullptr, false},     {"opengles2", nullptr, "llvmpipe", false},
+      {"opengl", "1", nullptr, false},      {"opengles2", nullptr, "llvmpipe", false},
       {"opengles", "true", nullptr, false}, {"opengl", nullptr, nullptr, true},
       {"opengl", "0", "radeonsi", true},    {"software", "1", nullptr, true},
   };
