@@ -84,9 +84,15 @@ void Booth::buildStates() {
       .addFunc(TimedFunc::ENTER,
                [this] {
                  raise(EngineEvent::EMPTY_START());
-                 if (engine->get_canStash() && whenMakeDayStash) whenMakeDayStash();
+                 // A ticking parcel is not kept: a day resumed from it
+                 // would hold a parcel that no longer ticks.
+                 if (engine->get_canStash() && timeBombStartTime == 0 && whenMakeDayStash) whenMakeDayStash();
                })
       .addFunc(TimedFunc::STEP, [this] {
+        // Steps queued between entrants (the inspector's words over a
+        // parcel on the desk) run too: a queue left standing would hold
+        // back the parcel's wires until the next entrant.
+        engine->applyNextQuedOp(clock.get_time());
         if (get_timeIsUp()) stater.go("done");
       });
 
@@ -106,6 +112,7 @@ void Booth::buildStates() {
                })
       .addFunc(TimedFunc::STEP,
                [this] {
+                 engine->applyNextQuedOp(clock.get_time());
                  if (travelerSprite->position == Position::CENTER) stater.go("welcoming");
                })
       .addFunc(TimedFunc::EXIT, [this] {
@@ -122,6 +129,7 @@ void Booth::buildStates() {
                  raise(EngineEvent::WELCOMING_START());
                  consoleSprite->set_travelerCount(engine->numTravelers);
                })
+      .addFunc(TimedFunc::STEP, [this] { engine->applyNextQuedOp(clock.get_time()); })
       .setDuration(1.0, "working");
 
   stater.addState("working")
@@ -359,6 +367,7 @@ void Booth::onEnterFrame() {
   items.reserve(rerivi.size());
   for (const auto& paper : rerivi) items.push_back(paper->deskItem);
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
+  keepKeysInSight();
 
   speechChat->onEnterFrame();
   updateDragHint();

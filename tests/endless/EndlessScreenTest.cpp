@@ -17,12 +17,14 @@
 #include "endless/Scoreboard.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
+#include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Graphics.h"
 #include "kit/Keyboard.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
+#include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "shell/Game.h"
@@ -180,6 +182,16 @@ TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
           .get(Repl::Map{
               {"style", "Full Shift"}, {"course", "Wanted Notice"}, {"time", "05:05"}, {"score", "1250"}}));
   EXPECT_EQ(endless::Result::display, nullptr);
+  // Printed on a chit, in dark ink; the queue at night behind the screen.
+  const auto pixels = [](const std::shared_ptr<kit::BitmapData>& b) { return b->getVector(b->get_rect()); };
+  EXPECT_EQ(pixels(page()->confirm->boxBitmap->get_bitmapData()),
+            pixels(Art::getBitmapData(EndlessScreen::kResultChitPicture)));
+  EXPECT_EQ(page()->confirm->messageTextField->get_color(), EndlessScreen::kResultInkColor);
+  const auto background = std::dynamic_pointer_cast<kit::Bitmap>(page()->getChildByName("background"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(page()->getChildIndex(*background), 0);
+  EXPECT_EQ(pixels(background->get_bitmapData()),
+            pixels(Art::getBitmapData(EndlessScreen::kBackgroundPicture)));
   writeShot("endless-screen-result.png");
   page()->confirm->button_onClick(*page()->confirm->buttons.at(0));
   page()->menu_onClick("back");
