@@ -33,7 +33,9 @@ class TitleTest : public GameTest {
       const std::string id = name;
       s.screens[id] = nullptr;  // hidden unless the test brings its own
       if (withStoryScreens) {
-        s.screens[id] = [this, id] { return std::make_shared<LogScreen>(id, log, false); };
+        s.screens[id] = [this, id](screen::ScreenHost& host) {
+          return std::make_shared<LogScreen>(host, id, log, false);
+        };
       }
     }
     startGame(std::move(s));

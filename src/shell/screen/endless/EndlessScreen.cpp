@@ -22,11 +22,10 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
 #include "shell/Settings.h"
-#include "shell/Story.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"
@@ -64,7 +63,7 @@ int32_t intOf(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
+EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDrawer(kLineColor) {
   set_name("endlessScreen");
   songId = "Theme";
   set_mouseEnabled(false);
@@ -277,11 +276,11 @@ void EndlessScreen::courseButton_onClick(ui::Button& button) {
 
 void EndlessScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
-    if (Game::instance) Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "play") {
     auto run = std::make_shared<endless::Endless>(get_endlessId());
     if (GameState::instance) GameState::instance->prepareForEndless();
-    if (Game::instance && Game::instance->story) Game::instance->story->fadeToEndlessDay(run);
+    host().fadeToEndlessDay(run);
   } else if (id == "leaderboards") {
     // A page that cannot be opened: its address, for the player to type.
     if (!AlltimeStats::showLeaderboards(get_endlessId().toLeaderboardId())) {
