@@ -81,6 +81,8 @@ void Game::startUp() {
   endless::Endless::whenShowResult = [] {
     if (Game::instance) Game::instance->fadeToScreen("endless");
   };
+  // The settings read and set the volume on the game's music player.
+  Settings::setMusicSource([]() -> Music* { return Game::instance ? Game::instance->music.get() : nullptr; });
   startupStep("boot");
   const Services::Step step = [this](const std::string& name) { startupStep(name); };
   Services::startData(step);

@@ -30,7 +30,7 @@ TEST(ScreensTest, EachRowAnswersForItsScreen) {
       {"intro", true, true, false, false},    {"news", true, true, true, false},
       {"day", true, true, true, false},       {"night", true, true, true, false},
       {"end", true, true, false, false},      {"endless", true, true, false, false},
-      {"empty", true, false, false, false},   {"fastday", true, false, false, false},
+      {"empty", true, false, false, false},   {"fastday", true, false, true, false},
       {"testcard", true, false, false, true}, {"borderdev", true, false, false, true},
       {"Day", false, false, false, false},    {"", false, false, false, false},
   };

@@ -3,9 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "data/Days.h"
 #include "shell/CommandLine.h"
-#include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenHost.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
@@ -27,120 +25,66 @@ namespace screen {
 
 namespace {
 
-template <typename T, typename... Args>
-std::shared_ptr<GameScreen> made(Args&&... args) {
-  return std::static_pointer_cast<GameScreen>(std::make_shared<T>(std::forward<Args>(args)...));
+// A screen built from its host alone.
+template <typename T>
+std::shared_ptr<GameScreen> build(ScreenHost& host) {
+  return std::make_shared<T>(host);
+}
+
+// A screen built for the host's day.
+template <typename T>
+std::shared_ptr<GameScreen> buildForDay(ScreenHost& host) {
+  return std::make_shared<T>(host, host.currentDay());
 }
 
 }  // namespace
 
 const std::vector<ScreenRow>& Screens::rows() {
-  // The pictures measured at one to four milliseconds each to decode.
   static const std::vector<ScreenRow> kRows = {
-      // name, builder, story, needs day, development, snapshot, large pictures
-      {kBorderDev,
-       [](ScreenHost& host) { return made<BorderDevScreen>(host, CommandLine::devScreenDay.value_or(0)); },
-       false,
-       false,
-       true,
-       std::nullopt,
-       {}},
-      {"credit",
-       [](ScreenHost& host) { return made<CreditScreen>(host); },
-       true,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      // The working day of the game's day.
-      {"day",
-       [](ScreenHost& host) { return made<DayScreen>(host, host.currentDay()); },
-       true,
-       true,
-       false,
-       stash::Screen::DAY,
-       {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
-        "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
-        "assets/Shutter.png"}},
-      {"empty",
-       [](ScreenHost& host) { return std::make_shared<GameScreen>(host); },
-       false,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
-      {"end",
-       [](ScreenHost& host) { return made<EndScreen>(host, host.currentEnding().value_or("")); },
-       true,
-       false,
-       false,
-       stash::Screen::END,
-       {}},
-      // Endless mode's menu; a run's day comes back to it with the result.
-      {"endless",
-       [](ScreenHost& host) { return made<EndlessScreen>(host); },
-       true,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      {"intro",
-       [](ScreenHost& host) { return made<IntroScreen>(host); },
-       true,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      {"load", [](ScreenHost& host) { return made<LoadScreen>(host); }, true, false, false, std::nullopt, {}},
-      // The night and the newspaper are built for the game's day.
-      {"news",
-       [](ScreenHost& host) { return made<NewsScreen>(host, host.currentDay()); },
-       true,
-       true,
-       false,
-       std::nullopt,
-       {"assets/News.png"}},
-      {"night",
-       [](ScreenHost& host) { return made<NightScreen>(host, host.currentDay()); },
-       true,
-       true,
-       false,
-       stash::Screen::NIGHT,
-       {"assets/NightReport.png"}},
-      // The stand-in of the day screen (the command line's "fastbooth").
-      {FastDayScreen::kName,
-       [](ScreenHost& host) {
-         auto day = host.currentDay();
-         if (!day) day = data::Days::getDay(Story::currentDayId());
-         return made<FastDayScreen>(host, day);
+      {.name = kBorderDev,
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         return std::make_shared<BorderDevScreen>(host, CommandLine::devScreenDay.value_or(0));
        },
-       false,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      {kTestCard,
-       [](ScreenHost& host) { return made<TestCardScreen>(host); },
-       false,
-       false,
-       true,
-       std::nullopt,
-       {}},
-      {"settings",
-       [](ScreenHost& host) { return made<SettingsScreen>(host); },
-       false,
-       false,
-       false,
-       std::nullopt,
-       {}},
-      {"title",
-       [](ScreenHost& host) { return made<TitleScreen>(host); },
-       false,
-       false,
-       false,
-       std::nullopt,
-       {}},
+       .development = true},
+      {.name = "credit", .make = &build<CreditScreen>, .story = true},
+      // The working day; the pictures measured at one to four milliseconds
+      // each to decode.
+      {.name = "day",
+       .make = &buildForDay<DayScreen>,
+       .story = true,
+       .needsDay = true,
+       .snapshot = stash::Screen::DAY,
+       .largePictures = {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
+                         "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
+                         "assets/Shutter.png"}},
+      {.name = "empty", .make = &build<GameScreen>},
+      // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
+      {.name = "end",
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         return std::make_shared<EndScreen>(host, host.currentEnding().value_or(""));
+       },
+       .story = true,
+       .snapshot = stash::Screen::END},
+      // Endless mode's menu; a run's day comes back to it with the result.
+      {.name = "endless", .make = &build<EndlessScreen>, .story = true},
+      {.name = "intro", .make = &build<IntroScreen>, .story = true},
+      {.name = "load", .make = &build<LoadScreen>, .story = true},
+      {.name = "news",
+       .make = &buildForDay<NewsScreen>,
+       .story = true,
+       .needsDay = true,
+       .largePictures = {"assets/News.png"}},
+      {.name = "night",
+       .make = &buildForDay<NightScreen>,
+       .story = true,
+       .needsDay = true,
+       .snapshot = stash::Screen::NIGHT,
+       .largePictures = {"assets/NightReport.png"}},
+      // The stand-in of the day screen (the command line's "fastbooth").
+      {.name = FastDayScreen::kName, .make = &buildForDay<FastDayScreen>, .needsDay = true},
+      {.name = kTestCard, .make = &build<TestCardScreen>, .development = true},
+      {.name = "settings", .make = &build<SettingsScreen>},
+      {.name = "title", .make = &build<TitleScreen>},
   };
   return kRows;
 }

@@ -15,24 +15,24 @@ class ScreenHost;
 // One screen the game can build, with all the game knows of it.
 struct ScreenRow {
   // The name the game asks for it by (exact, case-sensitive).
-  const char* name;
+  const char* name = nullptr;
   // A new screen for that host.
-  std::shared_ptr<GameScreen> (*make)(ScreenHost& host);
+  std::shared_ptr<GameScreen> (*make)(ScreenHost& host) = nullptr;
   // The story leads through it: while a build lacks it, the way to it
   // leads to the title instead, with a word for the player.
-  bool story;
+  bool story = false;
   // Built for the game's day, which is made from "Game/Day" when the game
   // has none.
-  bool needsDay;
+  bool needsDay = false;
   // A development screen: the game starts on it only when the command line
   // asks for it ("screen NAME").
-  bool development;
+  bool development = false;
   // The snapshot of a game in progress that resumes on it, if any.
-  std::optional<stash::Screen> snapshot;
+  std::optional<stash::Screen> snapshot = std::nullopt;
   // The largest pictures it decodes when it is built, which a change
   // decodes ahead during its fade the first time it builds the screen
   // (later times it decodes what the screen decoded last).
-  std::vector<std::string> largePictures;
+  std::vector<std::string> largePictures = {};
 };
 
 // The screens the game can build, by name: one row each, the one table that
