@@ -343,6 +343,8 @@ void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) { stor
 
 std::optional<std::string> Game::takeNotice() { return story->takeNotice(); }
 
+uint64_t Game::screensBuilt() const { return screens ? screens->get_screensBuilt() : 0; }
+
 double Game::musicBeat() const { return music ? music->get_beat() : 0.0; }
 
 void Game::storeDay() { snapshots->makeDayStash(); }

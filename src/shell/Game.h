@@ -181,6 +181,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   double musicBeat() const override;
   void storeDay() override;
   std::shared_ptr<kit::DisplayObjectContainer> root() override;
+  uint64_t screensBuilt() const override;
   void quit() override { exit(); }
 
   // What the story steers: the day and the ending above, the fast test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,7 +14,7 @@
 // asks of it into `calls` ("fade news", "fade night instant", "end
 // ENDING", "shake 1 2", "pause", "main menu", "flash 1", "next day",
 // "endless day", "store day", "quit"), answers hasScreen from `screens`
-// and gives `day`, `ending`, `notice` (once), `beat` and `rootContainer`
+// and gives `day`, `ending`, `notice` (once), `beat`, `built` and `rootContainer`
 // (none: a screen without a game around it) as they are set.
 class FakeHost : public screen::ScreenHost {
  public:
@@ -24,6 +25,7 @@ class FakeHost : public screen::ScreenHost {
   std::optional<std::string> notice;
   double beat = 0;
   bool endlessRun = false;
+  uint64_t built = 0;
   std::shared_ptr<kit::DisplayObjectContainer> rootContainer;
 
   void fadeToScreen(const std::string& name, bool instant = false) override {
@@ -34,6 +36,7 @@ class FakeHost : public screen::ScreenHost {
   bool hasScreen(const std::string& name) const override { return screens.count(name) > 0; }
   bool inEndlessRun() const override { return endlessRun; }
   void setPause(bool) override { calls.push_back("pause"); }
+  uint64_t screensBuilt() const override { return built; }
   void advanceToNextDay() override { calls.push_back("next day"); }
   void fadeToEnd(const std::string& endId) override { calls.push_back("end " + endId); }
   void fadeToEndlessDay(const std::shared_ptr<endless::Endless>&) override { calls.push_back("endless day"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class ScreenHost {
   virtual bool inEndlessRun() const = 0;
   // "paused" <-> "on".
   virtual void setPause(bool unused) = 0;
+  // How many screens the game has built so far (0 while it builds the
+  // one the program opens on).
+  virtual uint64_t screensBuilt() const = 0;
 
   // The story's steps: the next day's newspaper; an ending; the day of an
   // endless run.

@@ -43,6 +43,7 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   set_name("titleScreen");
   songId = "Theme";
   ++numInstancesCreated;
+  rises = numInstancesCreated == 1 && host.screensBuilt() == 0;
   const int32_t w = Layout::pixelWidth;
   const int32_t h = Layout::pixelHeight;
   beat = [&host] { return host.musicBeat(); };
@@ -108,6 +109,9 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   }
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
+  mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
+    if (skipOnRelease_) skipped = true;
+  });
   soakTappers = SoakTapper::makeTitleTappers();
 }
 
@@ -116,7 +120,7 @@ TitleScreen::~TitleScreen() = default;
 void TitleScreen::onEnterFrame() {
   const double h = Layout::pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
-  if (!skipped && numInstancesCreated <= 1 && b < 20) {
+  if (!skipped && rises && b < 20) {
     const double n = std::floor(b);
     const double f = b - n;
     double p = (n + Util::smoothstep(0, 0.2, f)) / 20;
@@ -134,7 +138,7 @@ void TitleScreen::onEnterFrame() {
 }
 
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
-  skipped = true;
+  skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
   if (!SoakTapper::listening()) return;
   const kit::Point local = globalToLocal(kit::Point(event.stageX, event.stageY));
@@ -179,6 +183,7 @@ void TitleScreen::disposeGameScreen() {
   // The quit button goes with the menu, once.
   quitButton.reset();
   mouseDownHandle_.remove();
+  mouseUpHandle_.remove();
   GameScreen::disposeGameScreen();
 }
 
