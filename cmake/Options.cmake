@@ -95,6 +95,24 @@ function(checkpoint_write_unity_batches target)
   endif()
 endfunction()
 
+# The unit tests are compiled lighter than the game they test: in the
+# optimised build at -O1 with line tables only (-g1), which halves their
+# compile time (they are most of a cold build) and checks the game's code
+# as optimised as ever; and gtest's and gmock's headers, more than half of
+# what each batch of tests reads, are compiled once into a precompiled
+# header. GCC 12 at -O1 warns of array bounds in std::string's
+# copies that no run reaches (its known false alarms, silent at -O2
+# and -O0); in the tests only those warnings are off at -O1 (the sanitizer
+# build runs every test with the bounds checked).
+function(checkpoint_test_build target)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:RelWithDebInfo,Release>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-restrict>")
+  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # ccache, where it is installed, keeps what the compiler made in its own
 # folder outside the checkout (~/.cache/ccache unless CCACHE_DIR says
 # otherwise), so a build of a commit already compiled on this machine, in

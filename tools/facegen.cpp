@@ -8,13 +8,13 @@
 //       the colour, document and marker sheets side by side, enlarged, for
 //       every sheet or the sheets named ("M0 F3")
 //
-// Every face is drawn from one row of the tables below: a head shape, hair
-// or a hat, eyes, brows, glasses, a nose, a mouth, a beard, a scar and
-// clothes, at a chin height that sets how tall the person looks. The same
-// drawing gives the marker cell: which pixels are shoulders, head, shared,
-// eyes or nose-mouth, and the seven anchors (eyes, nose, mouth, chin,
-// shoulders) that composition lines the parts up by. The drawing is
-// deterministic: the same source always gives the same files.
+// Every face is drawn from one row of the tables below: a skull and a jaw
+// (the head tapers from the cheekbones to the chin), hair in locks or
+// curls or a hat (a fur hat, a printed headscarf knotted under the chin), eyes, brows, glasses, a nose, a
+// mouth, a beard, a scar and clothes, at a chin height that sets how tall the person looks. The same drawing
+// gives the marker cell: which pixels are shoulders, head, shared, eyes or nose-mouth, and the seven anchors
+// (eyes, nose, mouth, chin, shoulders) that composition lines the parts up by. The drawing is deterministic:
+// the same source always gives the same files.
 //
 // The faces file lists the hair height of every face, the pixels between
 // the head's topmost outline pixel and the top of the skull; it is measured
@@ -262,6 +262,10 @@ void stamp(Cell& cell, const Sprite& sprite, int x, int y, int ox, int oy,
 // ------------------------------------------------------------- what a face is made of
 
 enum class Jaw { kRound, kSquare, kNarrow, kWide };
+// The skull above the cheekbones: an egg, a long one narrow at the temples,
+// a broad one flat on top, or a pear, narrow at the crown and widest at
+// the jaw.
+enum class Skull { kOval, kLong, kBroad, kPear };
 enum class Hair {
   kBald,
   kHorseshoe,
@@ -300,6 +304,7 @@ struct FaceDef {
   Body body;
   double width;  // half the face's width
   Jaw jaw;
+  Skull skull;
   int headHeight;  // top of the skull to the chin
   int neck;        // half the neck's width
   Hair hair;
@@ -322,94 +327,94 @@ struct FaceDef {
 // Twenty men, five sheets of four, then twenty women. Each row is one drawn
 // person; the game mixes their parts, so each part differs from the others
 // in shape as well as in colour. Lines of a row: chin, shoulders, clothes,
-// face width, jaw, head height, neck; hair, its colour, hat; eyes, their
+// face width, jaw, skull, head height, neck; hair, its colour, hat; eyes, their
 // half distance, brows, iris, glasses, wrinkles; nose, mouth, beard, scar;
 // and a mark of some, which the recurring people of our story wear (the
 // commandant's widow's peak, the grandmother's mole, the trader's
 // earring). The age comes from the faces file.
 const std::vector<FaceDef> kMen = {
     // sheet M0
-    {76, 38, Body::kCoat, 19, Jaw::kSquare, 46, 8,
+    {76, 38, Body::kCoat, 19, Jaw::kSquare, Skull::kOval, 46, 8,
      Hair::kCrop, kDarkBrown, Hat::kNone,
      Eye::kPlain, 8, Brow::kThick, kIrisBrown, Glasses::kNone, false,
      Nose::kLong, Mouth::kPlain, Beard::kNone, Scar::kNone},
-    {80, 40, Body::kWorker, 21, Jaw::kWide, 45, 9,
+    {80, 40, Body::kWorker, 21, Jaw::kWide, Skull::kBroad, 45, 9,
      Hair::kBuzz, kBlack, Hat::kUshanka,
      Eye::kNarrow, 8, Brow::kStern, kIrisDark, Glasses::kNone, false,
      Nose::kBroad, Mouth::kFrown, Beard::kFull, Scar::kNone},
-    {72, 36, Body::kSuit, 18, Jaw::kNarrow, 47, 7,
+    {72, 36, Body::kSuit, 18, Jaw::kNarrow, Skull::kLong, 47, 7,
      Hair::kSidePart, kAsh, Hat::kNone,
      Eye::kRound, 8, Brow::kThin, kIrisBlue, Glasses::kRound, false,
      Nose::kSmall, Mouth::kThin, Beard::kNone, Scar::kNone},
-    {84, 39, Body::kSweater, 20, Jaw::kRound, 44, 8,
+    {84, 39, Body::kSweater, 20, Jaw::kRound, Skull::kPear, 44, 8,
      Hair::kHorseshoe, kGrey, Hat::kNone,
      Eye::kHooded, 8, Brow::kBushy, kIrisBlue, Glasses::kNone, true,
      Nose::kWide, Mouth::kPlain, Beard::kWalrus, Scar::kNone},
     // sheet M1
-    {70, 41, Body::kUniform, 19, Jaw::kSquare, 46, 8,
+    {70, 41, Body::kUniform, 19, Jaw::kSquare, Skull::kBroad, 46, 8,
      Hair::kCrop, kBlack, Hat::kPeaked,
      Eye::kSquint, 8, Brow::kStern, kIrisDark, Glasses::kNone, false,
      Nose::kHooked, Mouth::kSmile, Beard::kMoustache, Scar::kCheek},
-    {82, 37, Body::kCardigan, 18, Jaw::kRound, 45, 7,
+    {82, 37, Body::kCardigan, 18, Jaw::kRound, Skull::kOval, 45, 7,
      Hair::kCurly, kAuburn, Hat::kNone,
      Eye::kPlain, 7, Brow::kThin, kIrisGreen, Glasses::kNone, false,
      Nose::kButton, Mouth::kSmile, Beard::kNone, Scar::kNone},
-    {78, 38, Body::kCoat, 20, Jaw::kWide, 46, 8,
+    {78, 38, Body::kCoat, 20, Jaw::kWide, Skull::kPear, 46, 8,
      Hair::kReceding, kSaltPepper, Hat::kNone,
      Eye::kTired, 8, Brow::kThick, kIrisBrown, Glasses::kSquare, true,
      Nose::kLong, Mouth::kFrown, Beard::kStubble, Scar::kNone},
-    {74, 36, Body::kTurtle, 17, Jaw::kNarrow, 47, 7,
+    {74, 36, Body::kTurtle, 17, Jaw::kNarrow, Skull::kLong, 47, 7,
      Hair::kMidLength, kBrown, Hat::kNone,
      Eye::kPlain, 7, Brow::kFine, kIrisBlue, Glasses::kNone, false,
      Nose::kSmall, Mouth::kPlain, Beard::kNone, Scar::kNone},
     // sheet M2
-    {86, 40, Body::kWorker, 21, Jaw::kSquare, 44, 9,
+    {86, 40, Body::kWorker, 21, Jaw::kSquare, Skull::kBroad, 44, 9,
      Hair::kCrop, kBrown, Hat::kFlatCap,
      Eye::kNarrow, 8, Brow::kThick, kIrisBrown, Glasses::kNone, false,
      Nose::kBroad, Mouth::kWide, Beard::kGoatee, Scar::kNone},
-    {68, 37, Body::kSuit, 18, Jaw::kSquare, 47, 7,
+    {68, 37, Body::kSuit, 18, Jaw::kSquare, Skull::kLong, 47, 7,
      Hair::kSlick, kBlack, Hat::kNone,
      Eye::kPlain, 8, Brow::kArched, kIrisDark, Glasses::kNone, false,
      Nose::kHooked, Mouth::kPlain, Beard::kMoustache, Scar::kNone},
-    {80, 39, Body::kSweater, 19, Jaw::kRound, 45, 8,
+    {80, 39, Body::kSweater, 19, Jaw::kRound, Skull::kOval, 45, 8,
      Hair::kBald, kGrey, Hat::kNone,
      Eye::kRound, 8, Brow::kBushy, kIrisGreen, Glasses::kHeavy, true,
      Nose::kWide, Mouth::kPout, Beard::kNone, Scar::kForehead},
-    {76, 38, Body::kCoat, 19, Jaw::kNarrow, 46, 8,
+    {76, 38, Body::kCoat, 19, Jaw::kNarrow, Skull::kLong, 46, 8,
      Hair::kSidePart, kDarkBrown, Hat::kFedora,
      Eye::kSquint, 8, Brow::kThin, kIrisBlue, Glasses::kNone, false,
      Nose::kLong, Mouth::kThin, Beard::kNone, Scar::kBrow},
     // sheet M3
-    {90, 38, Body::kCardigan, 20, Jaw::kWide, 44, 8,
+    {90, 38, Body::kCardigan, 20, Jaw::kWide, Skull::kPear, 44, 8,
      Hair::kWavy, kWhite, Hat::kNone,
      Eye::kHooded, 8, Brow::kBushy, kIrisBlue, Glasses::kHalf, true,
      Nose::kBroad, Mouth::kFrown, Beard::kChin, Scar::kNone},
-    {72, 39, Body::kUniform, 19, Jaw::kSquare, 46, 8,
+    {72, 39, Body::kUniform, 19, Jaw::kSquare, Skull::kOval, 46, 8,
      Hair::kBuzz, kAsh, Hat::kNone,
      Eye::kPlain, 8, Brow::kStern, kIrisBlue, Glasses::kNone, false,
      Nose::kSmall, Mouth::kPlain, Beard::kNone, Scar::kLip, Mark::kEarrings},
-    {78, 37, Body::kWorker, 18, Jaw::kRound, 45, 7,
+    {78, 37, Body::kWorker, 18, Jaw::kRound, Skull::kOval, 45, 7,
      Hair::kCurly, kBlack, Hat::kKnit,
      Eye::kRound, 7, Brow::kThick, kIrisBrown, Glasses::kNone, false,
      Nose::kButton, Mouth::kFull, Beard::kStubble, Scar::kNone},
-    {84, 40, Body::kSuit, 21, Jaw::kWide, 44, 9,
+    {84, 40, Body::kSuit, 21, Jaw::kWide, Skull::kBroad, 44, 9,
      Hair::kReceding, kSaltPepper, Hat::kNone,
      Eye::kTired, 8, Brow::kThin, kIrisGreen, Glasses::kSquare, true,
      Nose::kWide, Mouth::kSmile, Beard::kFull, Scar::kNone},
     // sheet M4
-    {70, 36, Body::kTurtle, 18, Jaw::kNarrow, 47, 7,
+    {70, 36, Body::kTurtle, 18, Jaw::kNarrow, Skull::kLong, 47, 7,
      Hair::kMidLength, kBlack, Hat::kBeret,
      Eye::kNarrow, 7, Brow::kFine, kIrisDark, Glasses::kNone, false,
      Nose::kLong, Mouth::kThin, Beard::kGoatee, Scar::kNone},
-    {82, 39, Body::kCoat, 20, Jaw::kSquare, 45, 8,
+    {82, 39, Body::kCoat, 20, Jaw::kSquare, Skull::kBroad, 45, 8,
      Hair::kSlick, kSaltPepper, Hat::kNone,
      Eye::kHooded, 8, Brow::kStern, kIrisBrown, Glasses::kHeavy, true,
      Nose::kHooked, Mouth::kPlain, Beard::kWalrus, Scar::kNone, Mark::kWidowsPeak},
-    {74, 37, Body::kSweater, 19, Jaw::kRound, 46, 8,
+    {74, 37, Body::kSweater, 19, Jaw::kRound, Skull::kOval, 46, 8,
      Hair::kCrop, kAuburn, Hat::kNone,
      Eye::kPlain, 8, Brow::kArched, kIrisGreen, Glasses::kNone, false,
      Nose::kSmall, Mouth::kSmile, Beard::kNone, Scar::kCheek},
-    {88, 41, Body::kWorker, 21, Jaw::kWide, 44, 9,
+    {88, 41, Body::kWorker, 21, Jaw::kWide, Skull::kPear, 44, 9,
      Hair::kHorseshoe, kGrey, Hat::kFlatCap,
      Eye::kSquint, 8, Brow::kBushy, kIrisDark, Glasses::kNone, true,
      Nose::kBroad, Mouth::kWide, Beard::kStubble, Scar::kNone},
@@ -417,87 +422,87 @@ const std::vector<FaceDef> kMen = {
 
 const std::vector<FaceDef> kWomen = {
     // sheet F0
-    {86, 33, Body::kDress, 17, Jaw::kNarrow, 45, 6,
+    {86, 33, Body::kDress, 17, Jaw::kNarrow, Skull::kLong, 45, 6,
      Hair::kLong, kBrown, Hat::kNone,
      Eye::kLashes, 7, Brow::kArched, kIrisBlue, Glasses::kNone, false,
      Nose::kSmall, Mouth::kLipstick, Beard::kNone, Scar::kNone},
-    {90, 34, Body::kShawl, 18, Jaw::kRound, 44, 7,
+    {90, 34, Body::kShawl, 18, Jaw::kRound, Skull::kOval, 44, 7,
      Hair::kBun, kGrey, Hat::kScarf,
      Eye::kHooded, 7, Brow::kThin, kIrisBrown, Glasses::kNone, true,
      Nose::kWide, Mouth::kThin, Beard::kNone, Scar::kNone, Mark::kMole},
-    {82, 34, Body::kBlouse, 17, Jaw::kSquare, 46, 6,
+    {82, 34, Body::kBlouse, 17, Jaw::kSquare, Skull::kBroad, 46, 6,
      Hair::kBob, kBlack, Hat::kNone,
      Eye::kPlain, 7, Brow::kFine, kIrisDark, Glasses::kRound, false,
      Nose::kButton, Mouth::kPlain, Beard::kNone, Scar::kNone},
-    {88, 35, Body::kCoat, 18, Jaw::kNarrow, 45, 7,
+    {88, 35, Body::kCoat, 18, Jaw::kNarrow, Skull::kOval, 45, 7,
      Hair::kPixie, kAuburn, Hat::kNone,
      Eye::kRound, 7, Brow::kThin, kIrisGreen, Glasses::kNone, false,
      Nose::kSmall, Mouth::kSmile, Beard::kNone, Scar::kNone},
     // sheet F1
-    {84, 35, Body::kUniform, 17, Jaw::kSquare, 46, 7,
+    {84, 35, Body::kUniform, 17, Jaw::kSquare, Skull::kLong, 46, 7,
      Hair::kBun, kDarkBrown, Hat::kPeaked,
      Eye::kNarrow, 7, Brow::kStern, kIrisBrown, Glasses::kNone, false,
      Nose::kLong, Mouth::kThin, Beard::kNone, Scar::kNone},
-    {92, 33, Body::kCardigan, 18, Jaw::kRound, 44, 6,
+    {92, 33, Body::kCardigan, 18, Jaw::kRound, Skull::kOval, 44, 6,
      Hair::kCurlyLong, kAsh, Hat::kNone,
      Eye::kLashes, 7, Brow::kArched, kIrisBlue, Glasses::kNone, false,
      Nose::kButton, Mouth::kFull, Beard::kNone, Scar::kNone},
-    {86, 34, Body::kSweater, 18, Jaw::kWide, 45, 7,
+    {86, 34, Body::kSweater, 18, Jaw::kWide, Skull::kPear, 45, 7,
      Hair::kWavy, kWhite, Hat::kNone,
      Eye::kTired, 7, Brow::kFine, kIrisBlue, Glasses::kHalf, true,
      Nose::kLong, Mouth::kPlain, Beard::kNone, Scar::kNone},
-    {78, 34, Body::kTurtle, 17, Jaw::kNarrow, 46, 6,
+    {78, 34, Body::kTurtle, 17, Jaw::kNarrow, Skull::kLong, 46, 6,
      Hair::kBob, kBlack, Hat::kBeret,
      Eye::kPlain, 7, Brow::kArched, kIrisDark, Glasses::kNone, false,
      Nose::kHooked, Mouth::kLipstick, Beard::kNone, Scar::kNone},
     // sheet F2
-    {94, 33, Body::kShawl, 17, Jaw::kRound, 44, 6,
+    {94, 33, Body::kShawl, 17, Jaw::kRound, Skull::kOval, 44, 6,
      Hair::kBraids, kAsh, Hat::kNone,
      Eye::kRound, 7, Brow::kThin, kIrisBlue, Glasses::kNone, false,
      Nose::kSmall, Mouth::kPout, Beard::kNone, Scar::kNone},
-    {84, 34, Body::kCoat, 18, Jaw::kSquare, 45, 7,
+    {84, 34, Body::kCoat, 18, Jaw::kSquare, Skull::kBroad, 45, 7,
      Hair::kCrop, kSaltPepper, Hat::kNone,
      Eye::kSquint, 7, Brow::kStern, kIrisBrown, Glasses::kSquare, true,
      Nose::kWide, Mouth::kFrown, Beard::kNone, Scar::kBrow, Mark::kEarrings},
-    {88, 34, Body::kDress, 17, Jaw::kNarrow, 46, 6,
+    {88, 34, Body::kDress, 17, Jaw::kNarrow, Skull::kLong, 46, 6,
      Hair::kLong, kBlack, Hat::kNone,
      Eye::kLashes, 7, Brow::kArched, kIrisDark, Glasses::kNone, false,
      Nose::kButton, Mouth::kLipstick, Beard::kNone, Scar::kNone},
-    {90, 35, Body::kWorker, 18, Jaw::kWide, 44, 7,
+    {90, 35, Body::kWorker, 18, Jaw::kWide, Skull::kPear, 44, 7,
      Hair::kBob, kBrown, Hat::kKnit,
      Eye::kPlain, 7, Brow::kThick, kIrisGreen, Glasses::kNone, false,
      Nose::kBroad, Mouth::kWide, Beard::kNone, Scar::kCheek},
     // sheet F3
-    {82, 34, Body::kBlouse, 17, Jaw::kRound, 46, 6,
+    {82, 34, Body::kBlouse, 17, Jaw::kRound, Skull::kOval, 46, 6,
      Hair::kWavy, kAuburn, Hat::kNone,
      Eye::kRound, 7, Brow::kFine, kIrisGreen, Glasses::kNone, false,
      Nose::kSmall, Mouth::kFull, Beard::kNone, Scar::kNone, Mark::kFreckles},
-    {92, 35, Body::kShawl, 18, Jaw::kWide, 44, 7,
+    {92, 35, Body::kShawl, 18, Jaw::kWide, Skull::kPear, 44, 7,
      Hair::kBun, kWhite, Hat::kScarf,
      Eye::kTired, 7, Brow::kThin, kIrisBrown, Glasses::kNone, true,
      Nose::kLong, Mouth::kFrown, Beard::kNone, Scar::kNone},
-    {86, 34, Body::kSuit, 17, Jaw::kSquare, 45, 6,
+    {86, 34, Body::kSuit, 17, Jaw::kSquare, Skull::kLong, 45, 6,
      Hair::kPixie, kBlack, Hat::kNone,
      Eye::kNarrow, 7, Brow::kStern, kIrisDark, Glasses::kHeavy, false,
      Nose::kHooked, Mouth::kThin, Beard::kNone, Scar::kNone},
-    {84, 33, Body::kCardigan, 17, Jaw::kNarrow, 46, 6,
+    {84, 33, Body::kCardigan, 17, Jaw::kNarrow, Skull::kOval, 46, 6,
      Hair::kCurlyLong, kDarkBrown, Hat::kNone,
      Eye::kLashes, 7, Brow::kArched, kIrisBrown, Glasses::kNone, false,
      Nose::kButton, Mouth::kSmile, Beard::kNone, Scar::kNone},
     // sheet F4
-    {88, 34, Body::kCoat, 18, Jaw::kRound, 45, 7,
+    {88, 34, Body::kCoat, 18, Jaw::kRound, Skull::kOval, 45, 7,
      Hair::kLong, kAsh, Hat::kFedora,
      Eye::kPlain, 7, Brow::kThin, kIrisBlue, Glasses::kNone, false,
      Nose::kSmall, Mouth::kPlain, Beard::kNone, Scar::kNone},
-    {90, 35, Body::kSweater, 18, Jaw::kSquare, 44, 7,
+    {90, 35, Body::kSweater, 18, Jaw::kSquare, Skull::kBroad, 44, 7,
      Hair::kCrop, kGrey, Hat::kNone,
      Eye::kHooded, 7, Brow::kBushy, kIrisGreen, Glasses::kRound, true,
      Nose::kBroad, Mouth::kPlain, Beard::kNone, Scar::kNone},
-    {80, 34, Body::kDress, 17, Jaw::kNarrow, 46, 6,
+    {80, 34, Body::kDress, 17, Jaw::kNarrow, Skull::kLong, 46, 6,
      Hair::kBraids, kAuburn, Hat::kNone,
      Eye::kLashes, 7, Brow::kFine, kIrisGreen, Glasses::kNone, false,
      Nose::kSmall, Mouth::kPout, Beard::kNone, Scar::kLip},
-    {94, 34, Body::kUniform, 18, Jaw::kRound, 44, 7,
+    {94, 34, Body::kUniform, 18, Jaw::kRound, Skull::kOval, 44, 7,
      Hair::kBob, kSaltPepper, Hat::kUshanka,
      Eye::kSquint, 7, Brow::kThick, kIrisDark, Glasses::kNone, true,
      Nose::kWide, Mouth::kThin, Beard::kNone, Scar::kNone},
@@ -522,34 +527,77 @@ struct Geo {
   Jaw jaw = Jaw::kRound;
   int eyeHalf = 8;
 
-  // Half the face's width at row y, 0 outside the face.
+  Skull skull = Skull::kOval;
+
+  // Where the dome of the skull ends (as a share of the head's height from
+  // its top) and how wide the head is there, as a share of `width`.
+  double crownShare() const {
+    switch (skull) {
+      case Skull::kLong:
+        return 0.46;
+      case Skull::kBroad:
+        return 0.32;
+      case Skull::kPear:
+        return 0.44;
+      case Skull::kOval:
+        break;
+    }
+    return 0.40;
+  }
+  double templeShare() const {
+    switch (skull) {
+      case Skull::kLong:
+        return 0.88;
+      case Skull::kBroad:
+        return 1.0;
+      case Skull::kPear:
+        return 0.84;
+      case Skull::kOval:
+        break;
+    }
+    return 0.93;
+  }
+  int crownY() const { return top + static_cast<int>(std::lround((chinY - top) * crownShare())); }
+
+  // Half the face's width at row y, 0 outside the face: the dome of the
+  // skull, widening from the temples to the cheekbones, then narrowing to
+  // the corner of the jaw and curving in to a chin narrower than the
+  // cheeks.
   double halfWidth(int y) const {
     if (y < top || y > chinY) return 0;
     const double t = (y + 0.5 - top) / (chinY + 1 - top);
-    const double crown = 0.40;
+    const double crown = crownShare();
+    const double temple = width * templeShare();
+    const double cheek = 0.52;
     double jawStart = 0.64;
-    double power = 2.0;
-    double chin = 0.30;
-    double taper = 8;  // how much the cheeks narrow towards the jaw
+    double power = 1.8;
+    double chin = 0.22;
+    double taper = 9;  // how much the cheeks narrow towards the jaw
     switch (jaw) {
       case Jaw::kRound:
         break;
       case Jaw::kSquare:
-        jawStart = 0.70, power = 3.0, chin = 0.42, taper = 5;
+        jawStart = 0.74, power = 2.8, chin = 0.34, taper = 6;
         break;
       case Jaw::kNarrow:
-        jawStart = 0.58, power = 1.5, chin = 0.24, taper = 12;
+        jawStart = 0.58, power = 1.35, chin = 0.14, taper = 13;
         break;
       case Jaw::kWide:
-        jawStart = 0.72, power = 2.6, chin = 0.48, taper = 3;
+        jawStart = 0.74, power = 2.4, chin = 0.36, taper = 4;
         break;
     }
+    // A pear widens to its jaw.
+    if (skull == Skull::kPear) taper -= 5;
     if (t < crown) {
       const double u = (crown - t) / crown;
-      return width * std::sqrt(std::max(0.0, 1 - u * u));
+      return temple * std::sqrt(std::max(0.0, 1 - u * u));
     }
-    if (t < jawStart) return width - (t - crown) * taper;
-    const double w0 = width - (jawStart - crown) * taper;
+    if (t < cheek) {
+      const double u = (t - crown) / (cheek - crown);
+      return temple + (width - temple) * std::sin(u * 1.5707963);
+    }
+    if (t < jawStart) return width - (t - cheek) * taper;
+    const double w0 = width - (jawStart - cheek) * taper;
     const double u = std::min(1.0, (t - jawStart) / (1 - jawStart));
     const double c = width * chin;
     return c + (w0 - c) * std::pow(std::max(0.0, 1 - std::pow(u, power)), 1 / power);
@@ -568,6 +616,7 @@ Geo makeGeo(const FaceDef& d) {
   g.mouthY = d.chinY - kMouthAboveChin;
   g.width = d.width;
   g.jaw = d.jaw;
+  g.skull = d.skull;
   g.eyeHalf = d.eyeHalf;
   return g;
 }
@@ -966,35 +1015,44 @@ void paintHair(Cell& cell, const Mask& hair, const Shades& s, const Flow& flow, 
       } else if (flow.curly) {
         // Curls: little rounds lit at the top left, dark at the bottom
         // right, on a jittered grid, with dark between them.
+        // Curls in clusters of four pixels across, on a staggered grid.
         double best = 1e9, bx = 0, by = 0;
-        const int gx = (x + 40) / 3, gy = (y + 40) / 3;
+        const int gx = (x + 40) / 4, gy = (y + 40) / 4;
         for (int cy2 = gy - 1; cy2 <= gy + 1; ++cy2)
           for (int cx2 = gx - 1; cx2 <= gx + 1; ++cx2) {
             const uint32_t h = hashOf(cx2, cy2);
-            const double px = cx2 * 3 + 1.5 + ((h % 3) - 1) * 0.6 + (cy2 & 1) * 1.5 - 40;
-            const double py = cy2 * 3 + 1.5 + (((h / 3) % 3) - 1) * 0.6 - 40;
+            const double px = cx2 * 4 + 2 + ((h % 3) - 1) * 0.5 + (cy2 & 1) * 2 - 40;
+            const double py = cy2 * 4 + 2 + (((h / 3) % 3) - 1) * 0.5 - 40;
             const double dd = (x + 0.5 - px) * (x + 0.5 - px) + (y + 0.5 - py) * (y + 0.5 - py);
             if (dd < best) best = dd, bx = x + 0.5 - px, by = y + 0.5 - py;
           }
         const double lit = -(bx + by);
-        c = best > 2.2 ? s.dark : lit > 0.9 ? s.light : lit < -1.0 ? s.dark : s.mid;
+        c = best > 3.6 ? s.dark : lit > 1.2 ? s.light : lit < -1.4 ? s.dark : s.mid;
         if (c == s.light && y > shineAbove + 4 && checker(x, y)) c = s.mid;
         if (dSkin == 2 && checker(x, y)) c = s.dark;
       } else {
+        // Locks: the hair falls in a few broad clumps away from the flow's
+        // source, each lit along its upper side and parted from the next
+        // by a dark line; every lock ends a little shorter or longer than
+        // its neighbours.
         const double ddx = x + 0.5 - flow.cx;
         const double ddy = y + 0.5 - flow.cy;
         const double r = std::sqrt(ddx * ddx + ddy * ddy);
         const double theta = std::atan2(ddy, ddx);
-        double strand = theta * 8.0 + 0.35 * static_cast<double>(hashOf(x / 2, y / 3) % 100) / 100.0;
-        strand += flow.wave * std::sin(r / 2.6);
-        const double f = strand - std::floor(strand);
+        const double strand = theta * 4.6 + flow.wave * std::sin(r / 2.6);
+        const int lock = static_cast<int>(std::floor(strand));
+        const double f = strand - lock;
+        const uint32_t h = hashOf(lock + 50, 7);
         const bool shine = dOut >= 2 && dOut <= 4 && y < shineAbove && dxOf(x) < 6;
-        if (f < 0.22) {
+        const double lit = 0.30 + 0.08 * static_cast<double>(h % 3);
+        if (f < 0.13 || (dOut == 2 && f > 0.85)) {
           c = s.dark;
-        } else if (shine && (dOut != 4 || checker(x, y))) {
-          c = (f > 0.5 && f < 0.62) ? s.mid : s.light;
-        } else if (f > 0.55 && f < 0.68 && y < shineAbove + 6) {
+        } else if (shine && f > 0.2 && f < 0.75 && (dOut != 4 || checker(x, y))) {
           c = s.light;
+        } else if (f > lit && f < lit + 0.2 && y < shineAbove + 6) {
+          c = (y < shineAbove || checker(x, y)) ? s.light : s.mid;
+        } else if (f > 0.78 && checker(x, y)) {
+          c = s.dark;
         }
         if (saltPepper && c == s.mid && hashOf(x, y / 2) % 3 == 0) c = s.light;
         // Hair in the shade of the head: below the ears and next to the skin.
@@ -1098,8 +1156,8 @@ void drawHair(Cell& cell, const FaceDef& d, const Geo& g, Mask& hair, bool under
       break;
   }
   flow.curly = curly;
-  const double crownY = g.top + H * 0.40;
-  const double rx = w + sideGrow;
+  const double crownY = g.crownY();
+  const double rx = w * g.templeShare() + sideGrow;
   const double ry = crownY - g.top + topGrow;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -1225,35 +1283,36 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
     case Hat::kNone:
       return;
     case Hat::kUshanka: {
-      // A cloth crown, a thick turned-up front of fur, and fur ear flaps.
-      const uint32_t crown = 0xFF3D322A, crownDark = 0xFF2A201C, crownLight = 0xFF5E4B3B;
+      // A fur hat: a round crown, a thick turned-up front and ear flaps
+      // down beside the face, all of one grey fur.
       const Shades fur{0xFF2A201C, 0xFF45474F, 0xFF74757A, 0xFF8F9094};
       Mask flap;
-      ellipse(part, kMid, g.top + 3, w + 2.5, 11, brow - 4);
+      ellipse(part, kMid, g.top + 4, w + 3.5, 12.5, brow - 4);
       for (int y = brow - 7; y <= brow; ++y)
         for (int x = 0; x < kW; ++x)
-          if (fromMid(x) < w + 4 - (y == brow - 7 ? 1 : 0) + (hashOf(x, y / 2) % 4 == 0 ? 0.6 : 0))
+          if (fromMid(x) < w + 4.5 - (y == brow - 7 ? 1.5 : 0) + (hashOf(x / 2, y / 2) % 3 == 0 ? 0.7 : 0))
             flap.set(x, y);
-      for (int y = brow; y < g.mouthY + 1; ++y)
+      for (int y = brow; y < g.mouthY + 2; ++y)
         for (int x = 0; x < kW; ++x) {
           const double dx = fromMid(x);
-          if (dx > g.halfWidth(y) - 0.5 && dx < w + 4 - std::max(0, y - g.noseY) * 0.6) flap.set(x, y);
+          if (dx > g.halfWidth(y) - 0.5 && dx < w + 4.5 - std::max(0, y - g.noseY) * 0.5) flap.set(x, y);
         }
       hat |= part;
       hat |= flap;
-      fill(part, crown, kFace0);
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          if (!part(x, y) || cell.get(x, y) != crown) continue;
-          // The crown's panels: a seam down the middle, lit on the left.
-          if (std::abs(dxOf(x)) < 1)
-            cell.put(x, y, crownDark);
-          else if (dxOf(x) < -2 && dxOf(x) > -w + 2 && y < g.top + 2 && checker(x, y))
-            cell.put(x, y, crownLight);
-        }
       Flow flow;
       flow.curly = true;
-      paintHair(cell, flap, fur, flow, true, g.top);
+      Mask all = part;
+      all |= flap;
+      paintHair(cell, all, fur, flow, true, g.top + 4);
+      // The turned-up front parted from the crown by a fold that follows
+      // the dome, darker at the sides.
+      for (int x = 0; x < kW; ++x) {
+        const int y = brow - 8 - static_cast<int>(std::lround(2.5 * (1 - std::pow(fromMid(x) / (w + 4), 2))));
+        if (all(x, y) && all(x, y - 1) && cell.get(x, y) != kFace0) {
+          cell.put(x, y, fur.outline);
+          if (all(x, y + 1) && cell.get(x, y + 1) != kFace0) cell.put(x, y + 1, fur.dark);
+        }
+      }
       break;
     }
     case Hat::kFlatCap: {
@@ -1352,34 +1411,92 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       break;
     }
     case Hat::kScarf: {
-      // A plaid headscarf over the head and round the face, knotted under
-      // the chin.
-      const uint32_t mid = 0xFF58728A, dark = 0xFF3E5468, stripe = 0xFFB48A4A;
-      for (int y = g.top - 4; y <= d.chinY + 2; ++y)
+      // A headscarf of printed cloth: over the hair from the hairline,
+      // round the face and knotted under the chin, two ends hanging from
+      // the knot; its hem lit where it frames the face, folds running down
+      // to the knot, a scatter of small flowers.
+      // Blue with ochre flowers; over white hair, brick with pale ones.
+      const bool brick = d.hairColor.mid == kWhite.mid;
+      const uint32_t mid = brick ? 0xFF7A3B30 : 0xFF58728A, dark = brick ? 0xFF4A2A26 : 0xFF3E5468,
+                     deep = brick ? 0xFF2A1A18 : 0xFF2B3D50, hem = brick ? 0xFF9C5A3C : 0xFF85A4B1,
+                     flower = brick ? 0xFFC8C7C3 : 0xFFB48A4A, flowerLight = brick ? 0xFFE2DFD8 : 0xFFCDB27C;
+      const int crown = g.crownY();
+      const int front = g.top + (d.chinY - g.top) / 5;  // the hem across the forehead
+      const int knotY = d.chinY + 2;
+      for (int y = g.top - 4; y <= knotY + 1; ++y)
         for (int x = 0; x < kW; ++x) {
           const double dx = fromMid(x);
           double outer;
-          if (y < g.top + 10) {
-            const double v = (g.top + 10 - (y + 0.5)) / 14.5;
-            outer = (w + 3.5) * std::sqrt(std::max(0.0, 1 - v * v));
+          if (y < crown) {
+            const double v = (crown - (y + 0.5)) / (crown - (g.top - 4.5));
+            outer = (w * g.templeShare() + 5) * std::sqrt(std::max(0.0, 1 - v * v));
+          } else if (y <= g.mouthY) {
+            // The cloth stands away from the cheeks and falls wider.
+            outer = std::max(g.halfWidth(y), w - 1.0) + 5 + (y - crown) * 0.12;
           } else {
-            outer = std::max(g.halfWidth(y), w - 2.0) + 3.5 - std::max(0, y - g.mouthY) * 0.5;
+            // Drawn in under the chin to the knot.
+            outer = std::max(g.halfWidth(g.mouthY), w - 1.0) + 5 + (g.mouthY - crown) * 0.12 -
+                    (y - g.mouthY) * 1.3;
           }
-          const double open = y < g.eyeY - 7 ? -1 : g.halfWidth(y) - 1;
+          const double open = y < front ? -1 : y <= d.chinY ? g.halfWidth(y) - 1 : -1;
           if (dx < outer && dx > open) part.set(x, y);
         }
-      ellipse(part, kMid, d.chinY + 3, 5.5, 3.5);
+      // The knot and its two ends, hanging over the collar.
+      ellipse(part, kMid, knotY + 1, 5, 3.2);
+      for (int i = 0; i < 9; ++i)
+        for (int k = 0; k < 5; ++k) {
+          part.set(colAt(1 + i / 2 + k), knotY + 3 + i);
+          if (i < 7) part.set(colAt(-2 - i / 3 - k), knotY + 3 + i);
+        }
       hat |= part;
       fill(part, mid, kFace0);
+      const auto inPart = [&](int x, int y) { return part(x, y) && cell.get(x, y) != kFace0; };
       for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-          if (part(x, y) && cell.get(x, y) == mid) {
-            if (x % 5 == 0 || y % 5 == 0) cell.put(x, y, dark);
-            if ((x % 5 == 2 && y % 5 == 2)) cell.put(x, y, stripe);
+        for (int x = 0; x < kW; ++x) {
+          if (!inPart(x, y)) continue;
+          const double ddx = dxOf(x);
+          // The hem: the cloth's first pixels round the face.
+          if (y >= front - 1 && y <= d.chinY && std::abs(ddx) < g.halfWidth(y) + 0.5) {
+            cell.put(x, y, hem);
+            continue;
           }
-      // The fold across the forehead.
-      for (int x = 0; x < kW; ++x)
-        if (part(x, g.eyeY - 9) && cell.get(x, g.eyeY - 9) != kFace0) cell.put(x, g.eyeY - 9, dark);
+          if (y == front - 2 && std::abs(ddx) < w - 2) {
+            cell.put(x, y, hem);
+            continue;
+          }
+          // Shade away from the light (the right) and under the crown; the
+          // knot and its ends in the light.
+          const bool shade =
+              y <= d.chinY && (ddx > w * 0.55 || (y > crown && std::abs(ddx) > g.halfWidth(y) + 3));
+          // Folds: lines from the crown down to the knot.
+          const double fold = std::atan2(y + 0.5 - (knotY - 30), ddx) * 9;
+          const bool crease = y > g.eyeY && fold - std::floor(fold) < 0.16;
+          if (crease)
+            cell.put(x, y, shade ? deep : dark);
+          else if (shade && checker(x, y))
+            cell.put(x, y, dark);
+        }
+      // The flowers, on a staggered grid, where the cloth is plain.
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const int row = (y + 64) / 6;
+          const int col = (x + 64 + (row & 1) * 3) / 6;
+          const int cx = col * 6 - 64 - (row & 1) * 3 + 3, cy = row * 6 - 64 + 3;
+          if (x != cx || y != cy) continue;
+          const int pts[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+          bool plain = true;
+          for (const auto& p : pts) {
+            const uint32_t c = cell.get(x + p[0], y + p[1]);
+            plain = plain && inPart(x + p[0], y + p[1]) && (c == mid || c == dark);
+          }
+          if (!plain) continue;
+          for (const auto& p : pts)
+            cell.put(x + p[0], y + p[1], p[0] == 0 && p[1] == 0 ? flowerLight : flower);
+        }
+      // The knot's folds, and the shade of the ends under it.
+      for (const auto& [dx, dy] : {std::pair{-2, 0}, std::pair{-1, 1}, std::pair{0, 2}, std::pair{1, 0},
+                                   std::pair{2, 1}, std::pair{0, 4}, std::pair{-1, 4}, std::pair{1, 4}})
+        if (inPart(colAt(dx), knotY + dy)) cell.put(colAt(dx), knotY + dy, dx > 0 || dy == 4 ? deep : dark);
       break;
     }
     case Hat::kFedora: {

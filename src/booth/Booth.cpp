@@ -212,7 +212,7 @@ void Booth::buildLayers() {
   deskBitmap->set_y(Layout::desk.y);
   deskSprite->addChild(deskBitmap);
 
-  // The hint at the desk's foot, until the first documents cover it.
+  // The hint at the desk's foot, while no paper lies over it.
   dragHintTextField = data::Fonts::get(kHintFont)->makeTextField();
   dragHintTextField->set_color(0x322525);
   dragHintTextField->set_text(Lang::text.get("booth_dragdocs"));

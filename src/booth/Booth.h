@@ -128,6 +128,10 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   static constexpr const char* kFadeFont = "title_tall";
   // Seconds from the start of a time bomb to its explosion.
   static constexpr double kTimeBombSeconds = 60;
+  // The fact the parcel's clock shows.
+  static constexpr const char* kTimeBombClockPath = "TimeBomb/Clock";
+  // The kinds of the rifles' keys begin so ("KeyTranq", "KeyKill").
+  static constexpr std::string_view kKeyIdPrefix = "Key";
   // The visit states, in the order added.
   static const char* const kStateNames[15];
 
@@ -200,6 +204,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   Env& get_env() const;
   void hideTransientRerivi();
   bool updateHidingRerivi();
+  // The entrant goes: inspect mode closes, and its picks go with it (no
+  // question about his papers can reach the next entrant).
+  void closeInspectForLeaving();
 
   // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------
   void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi);
@@ -323,6 +330,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   // Shift time at which a time bomb started; 0: none running.
   double timeBombStartTime = 0;
   double timeBombBeepCountdown = 0;
+  // The whole seconds the bomb's clock shows ("TimeBomb/Clock"); -1 before
+  // it first counted.
+  int32_t timeBombClockShown = -1;
   // Development aids: null unless a development tool sets them.
   std::shared_ptr<kit::DisplayObject> debugFactsOverlay;
   std::shared_ptr<kit::Sprite> debugErrorFlagSprite;
@@ -343,7 +353,12 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void raise(const EngineEvent& event);
   void testVisitFinished();
   void stepTimeBomb();
+  void showTimeBombClock(double secondsLeft);
+  void keepKeysInSight();
   void updateAmbience();
+  // The desk's hint shows only while nothing on the desk lies over any of
+  // it: whole or not at all.
+  void updateDragHint();
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;

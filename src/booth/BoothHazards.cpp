@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "booth/Booth.h"
@@ -11,6 +14,7 @@
 #include "papers/SoundsDef.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
+#include "steps/Op.h"
 
 namespace booth {
 
@@ -49,6 +53,7 @@ void Booth::engine_onWantCustomAction(const std::string& action) {
 
 void Booth::stepTimeBomb() {
   if (timeBombStartTime == 0) return;
+  showTimeBombClock(kTimeBombSeconds - (clock.get_time() - timeBombStartTime));
   timeBombBeepCountdown -= clock.get_dt();
   if (timeBombBeepCountdown >= 0) return;
   Speaker::play("timebomb-beep");
@@ -65,6 +70,20 @@ void Booth::stepTimeBomb() {
     timeBombBeepCountdown = 0.5;
   }
   if (left <= 0) timeBombExplode();
+}
+
+// The parcel's clock counts the whole seconds left down to 00:00; its
+// pages are drawn again when the shown second changes.
+void Booth::showTimeBombClock(double secondsLeft) {
+  const auto shown = static_cast<int32_t>(std::ceil(std::max(0.0, secondsLeft)));
+  if (shown == timeBombClockShown) return;
+  timeBombClockShown = shown;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", std::min(shown / 60, 99), shown % 60);
+  engine->env->applyOp(Op::SETFACT(std::string(kTimeBombClockPath), text));
+  for (const auto& paper : rerivi) {
+    if (paper->def->id == "TimeBomb") paper->updatePage();
+  }
 }
 
 void Booth::timeBombExplode() {
@@ -126,6 +145,31 @@ void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, 
     for (const auto& still : rerivi) {
       if (still.get() == &paper) {
         paper.followLink(name, rect);
+        break;
+      }
+    }
+  }
+}
+
+// The rifles' keys while the border is attacked: a document, a token or a
+// parcel lying over a key on the desk goes beneath it, so that the key is
+// never hidden when it is needed. A document carried over it is not.
+void Booth::keepKeysInSight() {
+  if (!stater.isInState("busy-with-border")) return;
+  for (const auto& key : rerivi) {
+    if (!key->def->id.starts_with(kKeyIdPrefix)) continue;
+    DeskItem& k = *key->deskItem;
+    kit::DisplayObjectContainer* parent = k.get_parent();
+    if (!parent || !k.get_visible() || !k.isOnDesk() || k.dragging) continue;
+    const kit::Rectangle seen = k.innerBitmap->getBounds(nullptr);
+    const int32_t at = parent->getChildIndex(k);
+    for (const auto& other : rerivi) {
+      DeskItem& o = *other->deskItem;
+      if (&o == &k || o.get_parent() != parent || !o.get_visible() || !o.isOnDesk() || o.dragging ||
+          o.state != State::NORMAL || o.dropVel != 0 || parent->getChildIndex(o) < at)
+        continue;
+      if (o.innerBitmap->getBounds(nullptr).intersects(seen)) {
+        k.moveDepthToTop();
         break;
       }
     }

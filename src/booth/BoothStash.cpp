@@ -41,6 +41,8 @@ bool Booth::restoreFromStash(const stash::StashedBooth& stashed) {
     for (auto it = remaining.begin(); it != remaining.end(); ++it) {
       Paper* paper = *it;
       if (paper->def->id != record->id) continue;
+      // A page the paper does not have: the snapshot is damaged.
+      if (record->page >= static_cast<int32_t>(paper->def->pages.size())) return false;
       paper->set_page(record->page);
       paper->deskItem->restoreFromStash(*record, paper->get_mountPos(), inks);
       remaining.erase(it);

@@ -84,9 +84,15 @@ void Booth::buildStates() {
       .addFunc(TimedFunc::ENTER,
                [this] {
                  raise(EngineEvent::EMPTY_START());
-                 if (engine->get_canStash() && whenMakeDayStash) whenMakeDayStash();
+                 // A ticking parcel is not kept: a day resumed from it
+                 // would hold a parcel that no longer ticks.
+                 if (engine->get_canStash() && timeBombStartTime == 0 && whenMakeDayStash) whenMakeDayStash();
                })
       .addFunc(TimedFunc::STEP, [this] {
+        // Steps queued between entrants (the inspector's words over a
+        // parcel on the desk) run too: a queue left standing would hold
+        // back the parcel's wires until the next entrant.
+        engine->applyNextQuedOp(clock.get_time());
         if (get_timeIsUp()) stater.go("done");
       });
 
@@ -106,6 +112,7 @@ void Booth::buildStates() {
                })
       .addFunc(TimedFunc::STEP,
                [this] {
+                 engine->applyNextQuedOp(clock.get_time());
                  if (travelerSprite->position == Position::CENTER) stater.go("welcoming");
                })
       .addFunc(TimedFunc::EXIT, [this] {
@@ -122,6 +129,7 @@ void Booth::buildStates() {
                  raise(EngineEvent::WELCOMING_START());
                  consoleSprite->set_travelerCount(engine->numTravelers);
                })
+      .addFunc(TimedFunc::STEP, [this] { engine->applyNextQuedOp(clock.get_time()); })
       .setDuration(1.0, "working");
 
   stater.addState("working")
@@ -141,6 +149,7 @@ void Booth::buildStates() {
                  shutter->set_open(false);
                  if (whenDetainStart) whenDetainStart(engine->wantResist);
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
@@ -192,6 +201,7 @@ void Booth::buildStates() {
                [this] {
                  raise(EngineEvent::WAITINGTOLEAVE_START());
                  hideTransientRerivi();
+                 closeInspectForLeaving();
                })
       .addFunc(TimedFunc::STEP, [this] {
         if (updateHidingRerivi()) return;
@@ -200,7 +210,11 @@ void Booth::buildStates() {
       });
 
   stater.addState("resisting")
-      .addFunc(TimedFunc::ENTER, [this] { hideTransientRerivi(); })
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 hideTransientRerivi();
+                 closeInspectForLeaving();
+               })
       .addFunc(TimedFunc::STEP, [this] { updateHidingRerivi(); });
 
   stater.addState("leaving")
@@ -273,6 +287,10 @@ void Booth::testVisitFinished() {
   if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
 }
 
+void Booth::closeInspectForLeaving() {
+  if (inspectUi) inspectUi->set_open(false);
+}
+
 void Booth::hideTransientRerivi() {
   for (const auto& paper : rerivi) {
     DeskItem& item = *paper->deskItem;
@@ -315,6 +333,18 @@ void Booth::updateAmbience() {
   }
 }
 
+void Booth::updateDragHint() {
+  if (!dragHintTextField) return;
+  const kit::Rectangle hint = dragHintTextField->getBounds(this);
+  bool covered = false;
+  const auto& layer = *reriviRootSprite;
+  for (int32_t i = 0; i < layer.get_numChildren() && !covered; ++i) {
+    const auto& item = *layer.getChildAt(i);
+    covered = item.get_visible() && item.getBounds(this).intersects(hint);
+  }
+  dragHintTextField->set_visible(!covered);
+}
+
 void Booth::onEnterFrame() {
   if (disposed_) return;
   removedRerivi_.clear();
@@ -337,8 +367,10 @@ void Booth::onEnterFrame() {
   items.reserve(rerivi.size());
   for (const auto& paper : rerivi) items.push_back(paper->deskItem);
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
+  keepKeysInSight();
 
   speechChat->onEnterFrame();
+  updateDragHint();
 
   if (travelerSprite->position == Position::CENTER) {
     consoleSprite->set_weight(engine->env->getLocalizedText("Booth", "Weight").value_or(""));

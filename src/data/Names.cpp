@@ -9,6 +9,7 @@
 #include "core/Trace.h"
 #include "data/Loader.h"
 #include "persistence/SaveDir.h"
+#include "persistence/SaveManager.h"
 
 namespace data {
 
@@ -25,17 +26,23 @@ Pools& pools() {
 }
 
 // The recorded positions (male, female), or nothing when the entry is
-// missing, unreadable or not exactly two lines.
+// missing, unreadable or not exactly two lines. One that cannot be read is
+// kept aside for the player before the next save writes over it.
 std::optional<std::pair<std::string, std::string>> readPositions() {
-  std::optional<std::string> entry;
+  save::SaveDir::Entry entry;
   try {
-    entry = save::SaveDir::get(Names::kSaveEntry);
+    entry = save::SaveDir::read(Names::kSaveEntry);
   } catch (const std::exception& e) {
     Trace::warn("Names: the save entry could not be read: ", e.what());
     return std::nullopt;
   }
-  if (!entry) return std::nullopt;
-  const std::vector<std::string> lines = StringUtil::split(*entry, "\n");
+  if (entry.status == save::SaveDir::Status::Missing) return std::nullopt;
+  if (entry.status != save::SaveDir::Status::Ok) {
+    save::SaveManager::keepEntryAside(Names::kSaveEntry, "The names already dealt could not be read (" +
+                                                             entry.error + "); the names are dealt afresh.");
+    return std::nullopt;
+  }
+  const std::vector<std::string> lines = StringUtil::split(entry.text, "\n");
   if (lines.size() != 2) return std::nullopt;
   return std::make_pair(lines[0], lines[1]);
 }

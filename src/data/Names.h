@@ -47,7 +47,8 @@ class Names {
   // The pools, or null before the first load (for tests and tools).
   static ShuffledNames* getPool(bool male);
 
-  // Forgets both pools (for tests); the next get loads again.
+  // Forgets both pools; the next get loads them again, with the recorded
+  // positions (for tests, and after a resume that failed half-way).
   static void reset();
 };
 

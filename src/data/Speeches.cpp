@@ -155,6 +155,11 @@ Speech::Speech(const std::string& text_, const std::string& factPath_, bool from
     const std::vector<std::string> pieces = StringUtil::splitAndTrim(text, ";");
     // Alternatives that are all empty leave nothing to say.
     text = pieces.empty() ? std::string() : pieces[pickSpeech(pieces.size())];
+    // Each alternative may be marked as the inspector's on its own.
+    if (!text.empty() && text[0] == '@') {
+      fromInspector = true;
+      text = StringUtil::trim(text.substr(1));
+    }
   }
   if (!text.empty() && text.back() == '~') {
     pauseAfter = true;

@@ -13,11 +13,10 @@
 #include "core/Tween.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
-#include "kit/Files.h"
 #include "kit/Steam.h"
 #include "media/Lang.h"
-#include "persistence/CustomSharedObject.h"
 #include "persistence/SaveDir.h"
+#include "persistence/SaveManager.h"
 
 namespace {
 
@@ -62,29 +61,16 @@ void change(const std::string& key, int32_t argument, int32_t (*combine)(int32_t
   AlltimeStats::queSave();
 }
 
-// Copies the damaged entry's file to "stats_damaged_N.sav" (a copy of the
-// same bytes already there serves), so that the next save cannot lose it.
+// Keeps the damaged entry as "stats_damaged_N.sav" (a copy of the same
+// bytes already there serves), logged and told through the save manager's
+// notice, so that the next save cannot lose it; when it cannot be kept,
+// nothing is saved over it in this run.
 void keepDamagedAside(const std::string& why) {
-  try {
-    const std::string path = save::CustomSharedObject::getFilePath(AlltimeStats::kEntry, "");
-    const std::vector<uint8_t> bytes = kit::Files::readBytes(path);
-    for (int32_t n = 1;; ++n) {
-      const std::string name = std::string(AlltimeStats::kEntry) + "_damaged_" + std::to_string(n);
-      const std::string aside = save::CustomSharedObject::getFilePath(name, "");
-      if (kit::Files::exists(aside)) {
-        if (kit::Files::readBytes(aside) == bytes) return;
-        continue;
-      }
-      kit::Files::replaceBytes(aside, bytes);
-      Trace::userError("The all-time statistics were damaged (" + why +
-                       "); they start again, and the damaged " + "entry is kept as " + name);
-      return;
-    }
-  } catch (const std::exception& e) {
-    // Not kept: then nothing may be saved over it.
+  const std::string kept = save::SaveManager::keepEntryAside(
+      AlltimeStats::kEntry, "The all-time statistics were damaged (" + why + "); they start again.");
+  if (kept.empty()) {
     alltimeStatsState().blocked = true;
-    Trace::userError("The all-time statistics were damaged (" + why + ") and could not be kept aside (" +
-                     e.what() + "); they are not saved in this run");
+    Trace::userError("The all-time statistics are not saved in this run");
   }
 }
 

@@ -93,8 +93,10 @@ void Endless::end(bool force) {
   if (!ended_) {
     ended_ = true;
     const int32_t reported = get_reportedScore();
-    if (whenRecordScore) whenRecordScore(get_leaderboardId(), reported, Num::truncToInt(clock.get_time()));
-    Result::display = std::make_shared<const Result>(style, course, reported, clock.get_time());
+    // Time given back may have put the clock below zero: no time at all.
+    const double time = std::max(0.0, clock.get_time());
+    if (whenRecordScore) whenRecordScore(get_leaderboardId(), reported, Num::truncToInt(time));
+    Result::display = std::make_shared<const Result>(style, course, reported, time);
   }
   if (whenShowResult) whenShowResult();
 }

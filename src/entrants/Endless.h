@@ -83,7 +83,8 @@ class Endless {
   // time limit queues the end.
   void onEnterFrame();
   // Ends the run (without force only while running): records the best
-  // score (reportScoreMax) or the last one with the clock's whole seconds,
+  // score (reportScoreMax) or the last one with the clock's whole seconds
+  // (none when time given back put the clock below zero),
   // leaves the result for the endless screen and asks for it. A run records
   // once: ending it again (the main menu during the fade) only asks for the
   // endless screen again.

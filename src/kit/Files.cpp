@@ -352,6 +352,17 @@ void Files::remove(const std::string& path) {
   if (result != 0) throw failure("Could not delete", path, errno);
 }
 
+Files::Durability Files::move(const std::string& from, const std::string& to) {
+  const auto fail = [&](int err) {
+    return std::runtime_error("Could not move " + from + " to " + to + ": " + std::strerror(err));
+  };
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) throw fail(EEXIST);
+  if (::rename(from.c_str(), to.c_str()) != 0) throw fail(errno);
+  const size_t slash = to.find_last_of('/');
+  return syncFolder(slash == std::string::npos ? std::string(".") : to.substr(0, slash + 1));
+}
+
 bool Files::exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

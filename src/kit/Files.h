@@ -74,6 +74,10 @@ class Files {
   // Deletes a file or an empty folder: "Could not delete <path>: <reason>".
   // The folder that named it is not flushed; see syncFolder.
   static void remove(const std::string& path);
+  // Gives a file or a folder another name in the same file system, never
+  // over something that exists, and flushes the folder that names it now:
+  // "Could not move <from> to <to>: <reason>".
+  static Durability move(const std::string& from, const std::string& to);
   // Flushes a folder's list of names to the disk, so that files made,
   // renamed or deleted in it stay so after a power cut. Some file systems
   // cannot flush a folder; they promise what they can, and that counts as

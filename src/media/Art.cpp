@@ -20,6 +20,8 @@ namespace {
 struct ArtState {
   Art::Items items;
   Art::ImageHook hook;
+  std::map<std::string, std::shared_ptr<kit::BitmapData>> decodedAhead;
+  std::function<void(const std::string&)> decodeListener;
 };
 
 ArtState& artState() {
@@ -124,6 +126,15 @@ void Art::loadPlain(const std::vector<uint8_t>& plain, const std::string& source
 }
 
 std::shared_ptr<kit::BitmapData> Art::getBitmapData(const std::string& name, bool allowPack) {
+  if (allowPack) {
+    auto& ahead = artState().decodedAhead;
+    if (const auto found = ahead.find(name); found != ahead.end()) {
+      std::shared_ptr<kit::BitmapData> picture = std::move(found->second);
+      ahead.erase(found);
+      return picture;
+    }
+    if (artState().decodeListener) artState().decodeListener(name);
+  }
   if (allowPack && artState().hook) {
     // The hook may call back here with allowPack false.
     const ImageHook hook = artState().hook;
@@ -154,6 +165,29 @@ const Art::Items& Art::getItems() { return artState().items; }
 void Art::setLanguagePackHook(ImageHook hook) { artState().hook = std::move(hook); }
 
 void Art::reset() { artState() = ArtState(); }
+
+void Art::decodeAhead(const std::string& name) {
+  if (artState().decodedAhead.count(name)) return;
+  // Decoded as getBitmapData would (a language pack's picture first),
+  // without telling the listener.
+  auto listener = std::move(artState().decodeListener);
+  artState().decodeListener = nullptr;
+  std::shared_ptr<kit::BitmapData> picture;
+  try {
+    picture = getBitmapData(name);
+  } catch (...) {
+    artState().decodeListener = std::move(listener);
+    throw;
+  }
+  artState().decodeListener = std::move(listener);
+  artState().decodedAhead[name] = std::move(picture);
+}
+
+void Art::forgetDecodedAhead() { artState().decodedAhead.clear(); }
+
+void Art::setDecodeListener(std::function<void(const std::string& name)> listener) {
+  artState().decodeListener = std::move(listener);
+}
 
 std::vector<uint8_t> Art::pack(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& items) {
   return pack(items, buildkeys::kArtKey);

@@ -63,6 +63,16 @@ class Art {
   // Empties the items and removes the hook (for tests).
   static void reset();
 
+  // Decoding ahead (a screen change decodes the next screen's pictures
+  // over the frames of its fade): the picture of the name is decoded now
+  // and kept, and the next getBitmapData(name) takes it instead of
+  // decoding (once; the picture is the caller's as ever).
+  static void decodeAhead(const std::string& name);
+  // Drops what was decoded ahead and not taken.
+  static void forgetDecodedAhead();
+  // Told the name of every picture getBitmapData decodes (none: nobody).
+  static void setDecodeListener(std::function<void(const std::string& name)> listener);
+
   // The writer's side: the enciphered pack file holding `items` in the
   // given order (a name may come twice; the reader keeps the later item).
   // Throws when the index would be longer than kMaxIndexLength bytes.

@@ -1,5 +1,7 @@
 #include "persistence/SaveManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -183,22 +185,31 @@ ListRead readList() {
   return read;
 }
 
-// Copies a damaged entry's file to "<prefix>N.sav" (a file of the same
-// bytes already there serves) and returns that file's name.
+// Keeps a damaged entry's file as "<prefix>N.sav" and returns that file's
+// name: a copy (a file of the same bytes already there serves) or, when
+// the file cannot be read at all (a folder in its place, a file the system
+// refuses), the file itself moved there, so that the entry's name is free
+// for a good one. Throws when neither works.
 std::string keepDamagedAside(const std::string& path, std::string_view prefix) {
   const std::string folder = saveFolder();
-  const std::vector<uint8_t> bytes = kit::Files::readBytes(path);
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    bytes = kit::Files::readBytes(path);
+  } catch (const std::exception&) {
+    // Not readable: moved instead of copied.
+  }
   for (int32_t n = 1;; ++n) {
     const std::string name = std::string(prefix) + std::to_string(n) + std::string(kEntryEnd);
     if (kit::Files::exists(folder + name)) {
       try {
-        if (kit::Files::readBytes(folder + name) == bytes) return name;
+        if (bytes && kit::Files::readBytes(folder + name) == *bytes) return name;
       } catch (const std::exception&) {
         // Not comparable: the next name is tried.
       }
       continue;
     }
-    const kit::Files::Durability durability = kit::Files::replaceBytes(folder + name, bytes);
+    const kit::Files::Durability durability =
+        bytes ? kit::Files::replaceBytes(folder + name, *bytes) : kit::Files::move(path, folder + name);
     if (!durability.confirmed) Trace::userError(durability.problem);
     return name;
   }
@@ -676,10 +687,16 @@ bool SaveManager::setStashedGame(const std::shared_ptr<stash::StashedGame>& stas
 }
 
 std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
-  const std::optional<std::string> text = SaveDir::get(kStashEntry);
-  if (!text) return nullptr;
+  const SaveDir::Entry entry = SaveDir::read(kStashEntry);
+  if (entry.status == SaveDir::Status::Missing) return nullptr;
+  if (entry.status != SaveDir::Status::Ok) {
+    // Empty, not deciphering, or not a file at all: no game to resume, but
+    // kept, like one that does not read.
+    keepStashAside(entry.error);
+    return nullptr;
+  }
   try {
-    const kit::SerialValue value = kit::Unserializer::run(*text, stash::StashTypes::registry());
+    const kit::SerialValue value = kit::Unserializer::run(entry.text, stash::StashTypes::registry());
     std::shared_ptr<stash::StashedGame> stash;
     if (value.kind() == kit::SerialValue::Kind::Instance) {
       stash = std::dynamic_pointer_cast<stash::StashedGame>(value.asInstance());
@@ -697,18 +714,24 @@ std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
 }
 
 std::string SaveManager::keepStashAside(const std::string& why) {
-  const std::string path = CustomSharedObject::getFilePath(kStashEntry, "");
+  return keepEntryAside(kStashEntry, "The game in progress could not be resumed (" + why + ").");
+}
+
+std::string SaveManager::keepEntryAside(const std::string& entry, const std::string& told) {
+  // Without a save folder there is nothing to keep.
+  if (saveFolder().empty()) return {};
   std::string kept;
   try {
-    if (!kit::Files::exists(path)) return {};
-    kept = keepDamagedAside(path, kDamagedStashPrefix);
+    const std::string path = CustomSharedObject::getFilePath(entry, "");
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    kept = keepDamagedAside(path, entry + "_damaged_");
   } catch (const std::exception& e) {
-    Trace::userError("The game in progress could not be resumed (" + why + ") nor kept: " + e.what());
+    Trace::userError(told + " It could not be kept aside: " + e.what());
     return {};
   }
-  const std::string text =
-      "The game in progress could not be resumed (" + why + "). It is kept as " + kept + ".";
-  // Asked again for the same snapshot, the player has been told already.
+  const std::string text = told + " It is kept as " + kept + ".";
+  // Asked again for the same entry, the player has been told already.
   const std::optional<std::string>& notice = saveManagerState().notice;
   if (!notice || notice->find(text) == std::string::npos) addNotice(text);
   return kept;

@@ -97,18 +97,26 @@ class SaveManager {
   // store and leaves the earlier entry whole).
   static bool setStashedGame(const std::shared_ptr<stash::StashedGame>& stash, std::string* error = nullptr);
   // The stored snapshot, or nothing: when there is none, or when it does
-  // not read ("Wrong object type." when the text holds something else,
+  // not read (an empty file, one that does not decipher or a folder in its
+  // place; "Wrong object type." when the text holds something else,
   // "isValid() returned false." for one of another version or lacking what
   // its screen needs, or the reader's error for a damaged text). One that
-  // does not read is kept aside (keepStashAside); the entry is left in
-  // place.
+  // does not read is kept aside (keepStashAside); a readable entry is left
+  // in place.
   static std::shared_ptr<stash::StashedGame> getStashedGame();
-  // A stored game in progress that cannot be resumed: its file is copied to
-  // "stash_damaged_N.sav" (a copy of the same bytes already there serves),
-  // the reason is logged, and the player is told through notice(). Gives
-  // the copy's name; empty when there is no entry or it cannot be copied
-  // (logged).
+  // A stored game in progress that cannot be resumed, kept as
+  // "stash_damaged_N.sav" (keepEntryAside) with "The game in progress could
+  // not be resumed (why)."
   static std::string keepStashAside(const std::string& why);
+  // An entry that cannot be read or used, kept for the player: its file is
+  // copied to "<entry>_damaged_N.sav" (a copy of the same bytes already
+  // there serves) or, when it cannot be read at all (a folder in its place,
+  // a file the system refuses), moved there, so that writing the entry
+  // again loses nothing. `told` + " It is kept as <name>." is logged and
+  // told through notice(), once however often it is asked. Gives the kept
+  // file's name; empty when nothing is there or it could not be kept
+  // (logged).
+  static std::string keepEntryAside(const std::string& entry, const std::string& told);
   // Deletes the snapshot of a game in progress (the entry "stash"); answers
   // whether it is gone (a failed delete is logged by the store).
   static bool deleteStashedGame();

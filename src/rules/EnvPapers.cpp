@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/Gregorian.h"
+#include "core/Num.h"
 #include "core/ScreenSettings.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -137,7 +138,9 @@ void Env::addPaper(const std::string& paperId) {
   // present: a single document handed over again is the same document.
   const bool arrives = multi || paperInfos.find(paperId) == paperInfos.end();
   if (arrives && !restoring_) {
-    if (const int32_t money = data::Facts::getPaperMoney(paperId); money != 0) day->bribeMoney += money;
+    // Held to the Int range: a restored day may hold any sum.
+    if (const int32_t money = data::Facts::getPaperMoney(paperId); money != 0)
+      day->bribeMoney = Num::clampToInt(int64_t{day->bribeMoney} + money);
     if (const auto achievement = data::Facts::getPaperAchievementId(paperId)) {
       EnvServices::awardAchievement(*achievement);
     }

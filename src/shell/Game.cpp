@@ -108,6 +108,9 @@ void Game::startUp() {
   set_opaqueBackground(0x000000);
   screen::ScreenManager::Hooks hooks;
   hooks.make = [this](const std::string& name) { return makeScreen(name); };
+  hooks.largePicturesOf = [this](const std::string& name) {
+    return screen::Screens::largePicturesOf(builtScreenName(name));
+  };
   hooks.makePause = [this] {
     return setup_.makePauseScreen ? setup_.makePauseScreen() : screen::Screens::makePause();
   };
@@ -312,8 +315,10 @@ void Game::fadeToScreen(const std::string& target, bool instant) {
 
 // An endless run's day leads to the endless screen: the run ends (forced),
 // records its result and asks for that screen itself.
+bool Game::inEndlessRun() const { return screens && screens->screenName == "day" && day && day->endless; }
+
 void Game::fadeToMainMenu() {
-  if (screens && screens->screenName == "day" && day && day->endless) {
+  if (inEndlessRun()) {
     day->endless->end(true);
     return;
   }

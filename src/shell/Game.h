@@ -148,8 +148,12 @@ class Game : public kit::Sprite {
   // (Story::reportMissingScreen); building any other name the game has no
   // screen of throws "Screen not found: " + name.
   void fadeToScreen(const std::string& name, bool instant = false);
-  // The title (an endless run would show its own screen first).
+  // The title; from the day screen of an endless run, the end of the run
+  // (which shows its result on the endless screen).
   void fadeToMainMenu();
+  // Whether the day screen of an endless run is up (fadeToMainMenu ends
+  // the run there).
+  bool inEndlessRun() const;
   // A white flash, then black, then the title; the snapshot stays.
   void flashToTitle(double duration = 1.0);
   // Whether the game can build a screen of that name.

@@ -1,6 +1,8 @@
 #include "shell/GameSnapshots.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/Trace.h"
 #include "data/Days.h"
@@ -86,17 +88,49 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
       break;
   }
   // A snapshot of a screen this game cannot build is no game to resume.
-  if (!game_.hasScreen(name)) return false;
-  GameState::instance->restoreFromStash(*stash->gameStateFacts);
+  if (!game_.hasScreen(name) || !GameState::instance) return false;
+
+  // What a resume changes, put back when it fails at any step after the
+  // facts were taken back: the game as it was before it began.
+  GameState& state = *GameState::instance;
+  screen::ScreenManager& screens = *game_.screens;
+  const std::shared_ptr<booth::FactSet> facts = state.facts;
+  const double playtime = state.playtimeAccumulator;
+  const std::shared_ptr<Day> day = game_.day;
+  const std::optional<std::string> endId = game_.endId;
+  const std::string target = screens.targetScreenName;
+  const auto undo = [&] {
+    state.facts = facts;
+    state.playtimeAccumulator = playtime;
+    game_.day = day;
+    game_.endId = endId;
+    screens.targetScreenName = target;
+    // The pools deal on from their stored places again, as before the
+    // resumed day could draw from them.
+    data::Names::reset();
+  };
+  bool resumed = false;
+  try {
+    resumed = resume(*stash, name);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  if (!resumed) undo();
+  return resumed;
+}
+
+bool GameSnapshots::resume(const stash::StashedGame& stash, const std::string& name) {
+  GameState::instance->restoreFromStash(*stash.gameStateFacts);
   screen::ScreenManager& screens = *game_.screens;
   screens.targetScreenName = name;
-  if (stash->screen == stash::Screen::END) game_.endId = stash->endId;
+  if (stash.screen == stash::Screen::END) game_.endId = stash.endId;
   std::shared_ptr<Day>& day = game_.day;
-  day = data::Days::getDay(GameState::instance ? GameState::instance->get_dayId() : 1);
+  day = data::Days::getDay(GameState::instance->get_dayId());
   // The day and the night resume the day of "Game/Day", and only when the
   // snapshot's day is that one.
-  if (stash->screen != stash::Screen::END && !day) return false;
-  if (stash->day && (!day || !day->restoreFromStash(*stash->day))) return false;
+  if (stash.screen != stash::Screen::END && !day) return false;
+  if (stash.day && (!day || !day->restoreFromStash(*stash.day))) return false;
   screens.cutInTarget();
-  return screens.gameScreen->restoreFromStash(*stash);
+  return screens.gameScreen->restoreFromStash(stash);
 }

@@ -39,7 +39,9 @@ class GameSnapshots {
   // Resumes a stored game: its facts, its day, then its screen built at
   // once and given the snapshot, fading in from black over 0.5 s. False
   // when there is no snapshot, the game has no such screen, the day is
-  // another, or the screen refuses it.
+  // another, or the screen refuses it; then, and when a step throws (the
+  // error passes on), the game's facts, play time, day, ending, target
+  // screen and name pools are as they were before.
   bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
   // At the end of a frame: the restore the soak tester asked for.
   void stepSoak();
@@ -47,5 +49,9 @@ class GameSnapshots {
   static void reset() { stashSoakIds.clear(); }
 
  private:
+  // The steps of a resume, which may fail half-way (restoreFromStash undoes
+  // them).
+  bool resume(const stash::StashedGame& stash, const std::string& name);
+
   Game& game_;
 };

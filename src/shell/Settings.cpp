@@ -19,6 +19,7 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveDir.h"
+#include "persistence/SaveManager.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
 
@@ -240,10 +241,9 @@ void Settings::load() {
     return;
   }
   if (entry.status != save::SaveDir::Status::Ok) {
-    // The entry is kept for the player (or a developer) to look at; the
-    // next change writes a good one over it.
     Trace::userError("Settings: the stored settings could not be read (" + entry.error +
                      "); the defaults are used");
+    keepDamagedEntry(entry.error);
     ignoreSave = true;
     try {
       loadInitial();
@@ -274,6 +274,7 @@ void Settings::load() {
   } catch (const std::exception& e) {
     Trace::userError(std::string("Settings: the stored settings are damaged (") + e.what() +
                      "); the defaults are used");
+    keepDamagedEntry(e.what());
     try {
       loadInitial();
     } catch (...) {
@@ -350,8 +351,17 @@ std::string Settings::toText() const {
   return CompactXml::print(doc);
 }
 
+void Settings::keepDamagedEntry(const std::string& why) {
+  // Kept for the player (or a developer) to look at; the next change then
+  // writes a good entry in its place. When it cannot be kept, nothing is
+  // written over it in this run.
+  const std::string kept = save::SaveManager::keepEntryAside(
+      kEntry, "The settings could not be read (" + why + "); the defaults are used.");
+  keepUnwritten_ = kept.empty();
+}
+
 void Settings::save() {
-  if (ignoreSave) return;
+  if (ignoreSave || keepUnwritten_) return;
   // A write is a rename and two flushes to the disk: only a value that
   // changed is worth one (the window's own resizes call here often).
   std::string text = toText();

@@ -145,7 +145,10 @@ class Settings {
 
   // Reads the entry "settings" and applies it; a missing entry is a first
   // run (loadInitial), an entry that cannot be read gives the defaults and
-  // a log line, and is left as it is until the next change.
+  // a log line, and is kept as "settings_damaged_N.sav" with a notice of
+  // the save manager (save::SaveManager::keepEntryAside) before the next
+  // change writes a good one; when it cannot be kept, nothing is written
+  // over it in this run.
   void load();
   // Every setting to its default (the window mode as the command line
   // asks), then one save.
@@ -167,6 +170,8 @@ class Settings {
   void applyLanguage(const std::string& code);
   // Gives the row the stored text (the default when there is none).
   void applyStored(const SettingRow& row, const std::string* stored);
+  // Keeps a stored entry that cannot be read aside (see load).
+  void keepDamagedEntry(const std::string& why);
   friend struct SettingRows;
 
   std::vector<Callback> changeCallbacks_;
@@ -176,4 +181,6 @@ class Settings {
   std::optional<std::string> languageCode_;
   // The text the entry holds, as read or last written; none when unknown.
   std::optional<std::string> stored_;
+  // A damaged entry that could not be kept aside: not written over.
+  bool keepUnwritten_ = false;
 };

@@ -275,6 +275,33 @@ TEST_F(BoothPartsTest, InspectModePicksTwoFactsAndTheQuestionReachesTheEntrant) 
   EXPECT_FALSE(booth->inspectUi->get_open());
 }
 
+// A pick outlives no entrant: whoever leaves (early on his own, or led
+// away), inspect mode closes and forgets the pair, so the next entrant
+// meets the booth unpicked and no question can reach him about the last
+// one's papers.
+TEST_F(BoothPartsTest, AnEntrantWhoLeavesTakesThePicksWithHim) {
+  for (const char* leaving : {"waiting-to-leave", "waiting-to-detain"}) {
+    SCOPED_TRACE(leaving);
+    buildReal(2);
+    openBooth();
+    callEntrant();
+    passportOnDesk();
+    click(centre(*inspect().openButtonSprite));
+    frames(60);
+    click(*pointOf("Passport/Name"));
+    click(*pointOf("Booth/Face"));
+    ASSERT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(),
+              (std::vector<std::string>{"Passport/Name", "Booth/Face"}));
+    booth->stater.go(leaving);
+    frames(30);
+    EXPECT_FALSE(booth->inspectUi->get_open());
+    EXPECT_TRUE(booth->inspectUi->getSelectedInspectableFactPaths().empty());
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+  }
+}
+
 // Day 16 puts the rifle's key on the desk; while it is dragged the border
 // finds it by its id, and only then.
 TEST_F(BoothPartsTest, TheRiflesKeyIsFoundWhileItIsDragged) {

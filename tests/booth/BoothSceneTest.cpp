@@ -297,3 +297,24 @@ TEST_F(BoothTest, ADetaineeIsLedAwayOrFallsWhenHeResists) {
 }
 
 }  // namespace boothtest
+
+namespace boothtest {
+
+// The hint at the desk's foot shows whole or not at all: day 1's papers,
+// laid open over part of it, hide it; once nothing lies over it, it shows.
+TEST_F(BoothTest, TheDesksHintShowsWholeOrNotAtAll) {
+  build(1);
+  frame();
+  const auto& hint = *booth->dragHintTextField;
+  const kit::Rectangle box = hint.getBounds(booth.get());
+  bool over = false;
+  for (const auto& paper : booth->rerivi)
+    over = over || paper->deskItem->getBounds(booth.get()).intersects(box);
+  ASSERT_TRUE(over) << "day 1's papers lie over the hint";
+  EXPECT_FALSE(hint.get_visible());
+  for (const auto& paper : booth->rerivi) paper->deskItem->set_visible(false);
+  frame();
+  EXPECT_TRUE(hint.get_visible());
+}
+
+}  // namespace boothtest

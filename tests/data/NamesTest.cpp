@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "core/Twister.h"
 #include "data/Names.h"
 #include "data/ShuffledNames.h"
+#include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
+#include "persistence/SaveManager.h"
 #include "support/TempFolder.h"
 
 namespace data {
@@ -163,6 +166,24 @@ TEST_F(NamesTest, SavedPositionsAreWhereALoadResumes) {
     EXPECT_EQ(Names::getPool(true)->getPositionStr(), "536870911:0") << bad;
     EXPECT_EQ(Names::getPool(false)->getPositionStr(), "536870911:0") << bad;
   }
+}
+
+// An entry that does not decipher is kept as names_damaged_1.sav and told
+// through the save manager's notice; the deal starts afresh and its next
+// save writes a good entry.
+TEST_F(NamesTest, AnEntryThatCannotBeReadIsKeptAsideBeforeTheNextSave) {
+  const std::string file = folder.path() + "/names.sav";
+  kit::Files::writeText(file, "0123456789ABCDEF0123");
+  Names::loadText("Ivo Kral\nJan Sova", "Eva Kralova");
+  EXPECT_EQ(kit::Files::readText(folder.path() + "/names_damaged_1.sav"), "0123456789ABCDEF0123");
+  const std::optional<std::string> notice = save::SaveManager::takeNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->rfind("The names already dealt could not be read (" + file, 0), 0u) << *notice;
+  EXPECT_TRUE(notice->ends_with("; the names are dealt afresh. It is kept as names_damaged_1.sav."))
+      << *notice;
+  ASSERT_TRUE(Names::save());
+  EXPECT_TRUE(save::SaveDir::get("names").has_value());
+  EXPECT_EQ(kit::Files::readText(folder.path() + "/names_damaged_1.sav"), "0123456789ABCDEF0123");
 }
 
 TEST_F(NamesTest, WithoutASaveFolderTheDealGoesOnUnsaved) {

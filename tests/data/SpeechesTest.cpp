@@ -34,6 +34,8 @@ const char* const kSpeechesFile =
     "\t@Please   wait~\n"
     "alts\n"
     "\t@ one ; two~ ;three\n"
+    "eachat\n"
+    "\tfirst;@ second~;@third\n"
     "ref\n"
     "\t$greet And $unknown. Then ${Passport/Name}, $greet\n"
     "who\n"
@@ -108,6 +110,21 @@ TEST_F(SpeechesTest, MarkersMakeTheInspectorSpeakPauseAndChoose) {
     const Speech s = Speeches::getSpeech(env, "alts");
     EXPECT_EQ(s.text, c.text);
     EXPECT_TRUE(s.fromInspector) << c.text;  // the "@" before the first applies to all
+    EXPECT_EQ(s.pauseAfter, c.pause) << c.text;
+  }
+  // An "@" before a later alternative gives that one to the inspector, and
+  // is not said.
+  const struct {
+    double r;
+    const char* text;
+    bool inspector;
+    bool pause;
+  } each[] = {{0.0, "first", false, false}, {0.4, "second", true, true}, {0.9, "third", true, false}};
+  for (const auto& c : each) {
+    Random::setSource([&] { return c.r; });
+    const Speech s = Speeches::getSpeech(env, "eachat");
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(s.fromInspector, c.inspector) << c.text;
     EXPECT_EQ(s.pauseAfter, c.pause) << c.text;
   }
   // Alternatives that are all empty say nothing.
@@ -197,6 +214,7 @@ TEST(SpeechesContentTest, OurFileHoldsEverySpeechTheFaultsAndTheBoothAskFor) {
         EXPECT_FALSE(s.text.empty()) << id;
         EXPECT_EQ(s.text.find('['), std::string::npos) << id << ": " << s.text;
         EXPECT_EQ(s.text.find('$'), std::string::npos) << id << ": " << s.text;
+        EXPECT_EQ(s.text.find('@'), std::string::npos) << id << ": " << s.text;
         EXPECT_EQ(s.fromInspector, id.rfind("ask", 0) == 0) << id << ": " << s.text;
       }
     }

@@ -361,6 +361,47 @@ TEST_F(StoryContentTest, TheRuleBookSaysWhenEachJudgedDocumentExpires) {
   EXPECT_EQ(checked, (IdSet{"EnvoyLetter", "Passport", "RefugeDecree", "ResidentCard", "VisitPermit"}));
 }
 
+// The paper's fillers (RANDOM_WEATHER and the like) may print on any
+// morning of the story, so none of their lines names a month, in English
+// or in any shipped pack.
+TEST_F(StoryContentTest, NoFillerOfThePaperNamesAMonth) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  const Strings months = {"January", "February",  "March",   "April",    "May",      "June",   "July",
+                          "August",  "September", "October", "November", "December", "Januar", "Februar",
+                          "März",    "Juni",      "Juli",    "Oktober",  "Dezember"};
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    const TabParser parser = loc::Importer::getTabParser(News::kPath);
+    int32_t fillers = 0;
+    for (const auto& node : parser.root->nodes) {
+      if (node->params.empty() || node->params[0].rfind("RANDOM_", 0) != 0) continue;
+      ++fillers;
+      Strings lines;
+      std::vector<const Node*> open = {node.get()};
+      while (!open.empty()) {
+        const Node* at = open.back();
+        open.pop_back();
+        for (const auto& child : at->nodes) {
+          lines.push_back(StringUtil::join(child->params, " "));
+          open.push_back(child.get());
+        }
+      }
+      for (const std::string& line : lines) {
+        std::string words = line;
+        for (char& c : words) {
+          if (std::string(",.;:!?\"'()-").find(c) != std::string::npos) c = ' ';
+        }
+        for (const std::string& word : StringUtil::split(words, " ")) {
+          EXPECT_EQ(std::find(months.begin(), months.end(), word), months.end())
+              << node->params[0] << ": " << line;
+        }
+      }
+    }
+    EXPECT_GE(fillers, 4);
+  }
+}
+
 // The day's confiscation rule stands on the filer's label, which holds
 // three lines, in English and in every shipped pack.
 TEST_F(StoryContentTest, EveryConfiscationRuleFitsTheFilersLabel) {

@@ -204,6 +204,41 @@ TEST_F(TravelersContentTest, TheStoryDaysGiveTheDocumentsTheStoryNeeds) {
             "WALKIN");
 }
 
+// Every day that brings a mechanic of the booth has a scenario that starts
+// on it (with its person, where the mechanic comes with one).
+TEST_F(TravelersContentTest, EachDayThatBringsAMechanicHasAScenario) {
+  const struct {
+    int32_t day;
+    const char* traveler;  // null: the whole day
+    const char* mechanic;
+  } days[] = {{10, "SMUGGLER_BRANKA", "fingerprints"},
+              {11, "DRIVER_PANEK", "the scale and the search"},
+              {11, "CORVANE_LENKA", "a token left"},
+              {13, "REFUGEE_DANICA", "the refuge decree"},
+              {16, nullptr, "the rifle"},
+              {17, "AGENT_SOREL", "the poison"},
+              {20, "PARCEL_MAN", "the parcel"}};
+  pugi::xml_document document;
+  const std::string text = Loader::getText(TestScenarios::kPath);
+  ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.mechanic);
+    bool found = false;
+    for (pugi::xml_node scenario : XmlAccess::children(XmlAccess::root(document), "scenario")) {
+      const auto day = XmlAccess::optAtt(scenario, "day");
+      const auto traveler = XmlAccess::optAtt(scenario, "traveler");
+      if (!day || std::stoi(*day) != d.day || XmlAccess::optAtt(scenario, "night")) continue;
+      if (d.traveler ? traveler == std::string(d.traveler) : !traveler) found = true;
+    }
+    EXPECT_TRUE(found) << "day " << d.day;
+    // The person is one of that day's own.
+    if (d.traveler) {
+      const auto ids = Days::getColumn(d.day).travelerIds;
+      EXPECT_NE(std::find(ids.begin(), ids.end(), d.traveler), ids.end()) << d.traveler;
+    }
+  }
+}
+
 TEST_F(TravelersContentTest, TestScenariosJumpToDaysAndEntrantsThatExist) {
   const Strings ids = TestScenarios::getScenarioIds();
   EXPECT_GE(ids.size(), 5u);

@@ -14,6 +14,7 @@
 #include "kit/Steam.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveManager.h"
 #include "shell/Wiring.h"
 #include "support/NamesIn.h"
 
@@ -203,8 +204,13 @@ TEST_F(AlltimeStatsTest, ReadsTheStoredFormAndKeepsADamagedOneAside) {
     for (const auto& [k, v] : *AlltimeStats::getHash()) hash += k + "=" + v + ";";
     EXPECT_EQ(hash, c.hash);
     EXPECT_EQ(kit::Files::exists(folder.file("stats_damaged_1")), c.keptAside);
+    // The player is told what was kept, once.
+    const std::optional<std::string> notice = save::SaveManager::takeNotice();
+    EXPECT_EQ(notice.has_value(), c.keptAside);
     if (c.keptAside) {
       EXPECT_EQ(kit::Files::readText(folder.file("stats_damaged_1")), *bytes);
+      EXPECT_EQ(notice->rfind("The all-time statistics were damaged (", 0), 0u) << *notice;
+      EXPECT_TRUE(notice->ends_with("); they start again. It is kept as stats_damaged_1.sav.")) << *notice;
     }
     // Saving afterwards starts again from what was read.
     AlltimeStats::inc("N");

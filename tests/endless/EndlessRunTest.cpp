@@ -189,6 +189,24 @@ TEST_F(EndlessRunTest, TheTimeLimitQueuesTheEndOnlyWhenStrictlyPassed) {
   EXPECT_EQ(notes.size(), 1u);
 }
 
+// Time given back can put the clock below zero (four quick entrants in the
+// first seconds of a borrowed run); the run's time is then shown and
+// recorded as none at all, while the clock itself keeps its rules.
+TEST_F(EndlessRunTest, AClockBelowZeroIsShownAndRecordedAsNoTime) {
+  auto run = makeRun(makeStyle({action("process", 10, 0, 15)}, 120));
+  run->start();
+  frames(*run, 20, 100);
+  for (int i = 0; i < 4; ++i) run->handleAction("process");
+  const double below = run->clock.get_time();
+  ASSERT_LT(below, -50);
+  run->end(true);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].seconds, 0);
+  ASSERT_NE(endless::Result::display, nullptr);
+  EXPECT_EQ(endless::Result::display->time, 0);
+  EXPECT_EQ(run->clock.get_time(), below) << "the run's own clock is left as it is";
+}
+
 TEST_F(EndlessRunTest, ALongFrameCountsAtMostATenthOfASecond) {
   auto run = makeRun(makeStyle({}, 300));
   run->start();

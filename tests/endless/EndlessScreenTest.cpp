@@ -16,10 +16,13 @@
 #include "endless/Scoreboard.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
+#include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Graphics.h"
+#include "kit/Keyboard.h"
 #include "kit/Sprite.h"
+#include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "shell/Game.h"
@@ -29,6 +32,7 @@
 #include "shell/screen/Menu.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/endless/EndlessScreen.h"
+#include "shell/screen/pause/PauseScreen.h"
 #include "support/DayPlayer.h"
 #include "ui/Button.h"
 
@@ -38,10 +42,12 @@ using screen::EndlessScreen;
 
 class EndlessScreenTest : public GameTest {
  protected:
-  // The game's own day screen; the endless screen is the game's anyway.
+  // The game's own day screen and pause; the endless screen is the
+  // game's anyway.
   Game::Setup withDay() {
     Game::Setup s = setup();
     s.screens.erase("day");
+    s.makePauseScreen = nullptr;
     return s;
   }
 
@@ -154,6 +160,16 @@ TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
           .get(Repl::Map{
               {"style", "Full Shift"}, {"course", "Wanted Notice"}, {"time", "05:05"}, {"score", "1250"}}));
   EXPECT_EQ(endless::Result::display, nullptr);
+  // Printed on a chit, in dark ink; the queue at night behind the screen.
+  const auto pixels = [](const std::shared_ptr<kit::BitmapData>& b) { return b->getVector(b->get_rect()); };
+  EXPECT_EQ(pixels(page()->confirm->boxBitmap->get_bitmapData()),
+            pixels(Art::getBitmapData(EndlessScreen::kResultChitPicture)));
+  EXPECT_EQ(page()->confirm->messageTextField->get_color(), EndlessScreen::kResultInkColor);
+  const auto background = std::dynamic_pointer_cast<kit::Bitmap>(page()->getChildByName("background"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(page()->getChildIndex(*background), 0);
+  EXPECT_EQ(pixels(background->get_bitmapData()),
+            pixels(Art::getBitmapData(EndlessScreen::kBackgroundPicture)));
   writeShot("endless-screen-result.png");
   page()->confirm->button_onClick(*page()->confirm->buttons.at(0));
   page()->menu_onClick("back");
@@ -242,7 +258,17 @@ TEST_F(EndlessScreenTest, LeavingARunThroughTheMainMenuRecordsItAndShowsTheResul
   const auto run = game->day->endless;
   ASSERT_NE(run, nullptr);
   EXPECT_FALSE(game->day->get_canStash());
-  game->fadeToMainMenu();
+  // Through the pause: its box says what leaving does to the run.
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
+  ASSERT_TRUE(game->getPause());
+  app->clickOn("game/pauseScreen/mainmenu");
+  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  ASSERT_NE(pause, nullptr);
+  ASSERT_NE(pause->confirm, nullptr);
+  EXPECT_EQ(pause->confirm->messageTextField->get_text(),
+            "Back to the main menu? The run ends here and its score is recorded.");
+  app->clickOn("game/pauseScreen/confirm/confirm-mainmenu");
   game->step(120);
   EXPECT_EQ(game->screens->screenName, "endless");
   ASSERT_NE(page(), nullptr);

@@ -11,6 +11,7 @@
 #include "data/EndlessId.h"
 #include "data/EndlessResult.h"
 #include "data/Endlesses.h"
+#include "kit/BitmapData.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
@@ -272,6 +273,28 @@ TEST(EndlessesContentTest, OurFileLoadsWithItsPicturesDaysAndTexts) {
   const endless::Result result(styles[0], courses[0], 1250, 300);
   EXPECT_NE(result.getDescription().find("1250"), std::string::npos);
   EXPECT_NE(result.getDescription().find("05:00"), std::string::npos);
+}
+
+// A course's picture lies over its button's plate, whose rim runs along
+// the picture's edges: what the picture draws (its sign, its name, its
+// papers) keeps three columns clear of the right rim and two rows of the
+// top and bottom ones.
+TEST(EndlessesContentTest, ACoursePictureKeepsClearOfItsButtonsRim) {
+  support::loadGamePack();
+  for (const auto& course : Endlesses::getCourses()) {
+    SCOPED_TRACE(course->id);
+    const auto picture = Art::getBitmapData("assets/" + course->buttonAssetName);
+    const int32_t w = picture->get_width();
+    const int32_t h = picture->get_height();
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const bool nearRim = x >= w - 3 || y < 2 || y >= h - 2;
+        if (nearRim) {
+          EXPECT_EQ(picture->getPixel32(x, y) >> 24, 0u) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

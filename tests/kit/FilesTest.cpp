@@ -135,6 +135,10 @@ TEST_F(FilesTest, EveryFailureNamesThePathAndTheReason) {
       {[&] { Files::size(nothing); }, "Could not read " + nothing + ": No such file or directory"},
       {[&] { Files::modificationTime(nothing); },
        "Could not read " + nothing + ": No such file or directory"},
+      {[&] { Files::move(nothing, dir / "there"); },
+       "Could not move " + nothing + " to " + (dir / "there") + ": No such file or directory"},
+      {[&] { Files::move(dir / "full", file); },
+       "Could not move " + (dir / "full") + " to " + file + ": File exists"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
@@ -158,6 +162,23 @@ TEST_F(FilesTest, DeleteExistsSizeAndModificationTime) {
   Files::makeFolders(dir / "empty");
   Files::remove(dir / "empty");
   EXPECT_FALSE(Files::exists(dir / "empty"));
+}
+
+// A move gives a file or a folder (with what it holds) another name and
+// never takes the place of something that exists.
+TEST_F(FilesTest, MovingRenamesFilesAndFoldersButNeverOverAnything) {
+  Files::writeText(dir / "a.sav", "kept");
+  ASSERT_TRUE(Files::move(dir / "a.sav", dir / "b.sav").confirmed);
+  EXPECT_FALSE(Files::exists(dir / "a.sav"));
+  EXPECT_EQ(Files::readText(dir / "b.sav"), "kept");
+  Files::makeFolders(dir / "stash.sav/inside");
+  Files::move(dir / "stash.sav", dir / "aside.sav");
+  EXPECT_TRUE(Files::isFolder(dir / "aside.sav/inside"));
+  EXPECT_FALSE(Files::exists(dir / "stash.sav"));
+  Files::writeText(dir / "c.sav", "other");
+  EXPECT_THROW(Files::move(dir / "c.sav", dir / "b.sav"), std::runtime_error);
+  EXPECT_EQ(Files::readText(dir / "b.sav"), "kept");
+  EXPECT_EQ(Files::readText(dir / "c.sav"), "other");
 }
 
 // Once the rename has put the new file in place, a failure to flush the

@@ -243,3 +243,32 @@ TEST_F(ArtTest, TheGamesOwnPackHoldsEveryContentFileAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArtTest, APictureDecodedAheadIsTakenOnceAndTheListenerHearsOnlyRealDecodes) {
+  Art::loadBytes(Art::pack({{"assets/Desk.png", smallPng()}, {"assets/Wall.png", smallPng()}}, kKey),
+                 "Art.dat", kKey);
+  std::vector<std::string> heard;
+  Art::setDecodeListener([&heard](const std::string& name) { heard.push_back(name); });
+  Art::decodeAhead("assets/Desk.png");
+  EXPECT_TRUE(heard.empty());
+  // A picture decoded ahead is the next one asked for, then decoding is
+  // as before: a new picture each time, each heard.
+  const auto ahead = Art::getBitmapData("assets/Desk.png");
+  const auto again = Art::getBitmapData("assets/Desk.png");
+  EXPECT_NE(ahead, again);
+  EXPECT_EQ(ahead->getPixel32(0, 0), 0xFF112233u);
+  EXPECT_EQ(again->getPixel32(2, 1), ahead->getPixel32(2, 1));
+  EXPECT_EQ(heard, std::vector<std::string>{"assets/Desk.png"});
+  // What was decoded ahead and is forgotten is decoded again.
+  Art::decodeAhead("assets/Wall.png");
+  Art::forgetDecodedAhead();
+  Art::getBitmapData("assets/Wall.png");
+  EXPECT_EQ(heard, (std::vector<std::string>{"assets/Desk.png", "assets/Wall.png"}));
+  // A name the pack lacks fails as getBitmapData fails.
+  EXPECT_THROW(Art::decodeAhead("assets/None.png"), std::runtime_error);
+  Art::setDecodeListener(nullptr);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 #include "persistence/stash/StashedBorder.h"
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedEngine.h"
+#include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
 
 using kit::SerialValue;
@@ -329,6 +332,91 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
   }
   ASSERT_TRUE(SaveDir::set("stash", good));
   EXPECT_NE(SaveManager::getStashedGame(), nullptr);
+}
+
+// The day's own records as the game registers them (the engine's count is
+// checked against the day's).
+void registerDayRecords(kit::SerialRegistry& registry) {
+  stash::StashedDay::registerRecords(registry);
+  stash::StashedEngine::registerRecords(registry);
+  stash::StashedEnv::registerRecords(registry);
+}
+
+// A count, an index, a time or a place out of its range makes the stored
+// snapshot damaged: it reads as none, is kept aside and the player told,
+// naming the field and the value; the same snapshot in range reads.
+TEST(StashedGameRangesTest, NumbersOutOfTheirRangeMakeTheSnapshotDamaged) {
+  SaveFolder folder;
+  stash::StashTypes::add(&registerDayRecords);
+  const auto make = [] {
+    auto s = std::make_shared<StashedGame>(Screen::DAY);
+    s->gameStateFacts = gameFacts(12);
+    s->day = dayRecord(12, 4);
+    s->day->numProcessedTravelersPaid = 2;
+    s->day->numProcessedTravelersUnpaid = 1;
+    s->day->numDetains = 1;
+    s->dayScreen = dayScreen();
+    auto engine = std::make_shared<stash::StashedEngine>();
+    engine->numTravelers = 4;
+    engine->env = std::make_shared<stash::StashedEnv>();
+    s->dayScreen->booth->engine = engine;
+    return s;
+  };
+  const auto engineOf = [](StashedGame& s) {
+    return std::static_pointer_cast<stash::StashedEngine>(s.dayScreen->booth->engine);
+  };
+  struct Case {
+    std::function<void(StashedGame&)> change;
+    std::string error;
+  };
+  const Case cases[] = {
+      {[](StashedGame& s) { s.day->numMadeTravelers = -97; },
+       "stash.StashedDay.numMadeTravelers -97 is outside 0 to 100000"},
+      {[](StashedGame& s) { s.day->numMadeTravelers = 21474837; },
+       "stash.StashedDay.numMadeTravelers 21474837 is outside 0 to 100000"},
+      {[](StashedGame& s) { s.day->numDetains = 5; }, "stash.StashedDay.numDetains 5 is outside 0 to 4"},
+      {[](StashedGame& s) { s.day->numProcessedTravelersPaid = -1; },
+       "stash.StashedDay.numProcessedTravelersPaid -1 is outside 0 to 4"},
+      {[](StashedGame& s) { s.day->numProcessedTravelersUnpaid = 3; },
+       "stash.StashedDay.numProcessedTravelersUnpaid 3 is outside 0 to 2"},
+      {[&](StashedGame& s) { engineOf(s)->numTravelers = 5; },
+       "stash.Engine.numTravelers 5 is outside 0 to 4"},
+      {[&](StashedGame& s) { engineOf(s)->numTravelers = -1; },
+       "stash.Engine.numTravelers -1 is outside 0 to 100000"},
+      {[](StashedGame& s) { s.dayScreen->booth->time = -5; },
+       "stash.StashedBooth.time -5 is outside 0 to 604800"},
+      {[](StashedGame& s) { s.dayScreen->booth->time = 1e300; },
+       "stash.StashedBooth.time 1e+300 is outside 0 to 604800"},
+      {[](StashedGame& s) { s.dayScreen->border->borderPan = -4e9; },
+       "stash.StashedBorder.borderPan -4000000000 is outside -1000000 to 1000000"},
+      {[](StashedGame& s) { s.dayScreen->booth->rerivItates[1]->page = -1; },
+       "stash.RerivItate.page -1 is outside 0 to 100000"},
+      {[](StashedGame& s) { s.dayScreen->booth->rerivItates[2]->pos.y = 7e8; },
+       "stash.RerivItate.pos.y 700000000 is outside -1000000 to 1000000"},
+      {[](StashedGame& s) { s.dayScreen->booth->rerivItates[0]->imprints[1].page = -3; },
+       "stash.RerivItate.imprints.page -3 is outside 0 to 100000"},
+      {[](StashedGame& s) { s.dayScreen->booth->rerivItates[0]->imprints[0].pos.x = 5e7; },
+       "stash.RerivItate.imprints.x 50000000 is outside -1000000 to 1000000"},
+  };
+  ASSERT_TRUE(SaveManager::setStashedGame(make()));
+  ASSERT_NE(SaveManager::getStashedGame(), nullptr) << "in range";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto s = make();
+    c.change(*s);
+    ASSERT_TRUE(SaveManager::setStashedGame(s));
+    EXPECT_EQ(SaveManager::getStashedGame(), nullptr);
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    EXPECT_EQ(kit::Files::readBytes(folder.saves() + kept), kit::Files::readBytes(folder.file("stash")));
+    const std::optional<std::string> notice = SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    // Where in the text, in which record, which field and value.
+    EXPECT_EQ(notice->rfind("The game in progress could not be resumed (Invalid serialised text at byte ", 0),
+              0u)
+        << *notice;
+    EXPECT_TRUE(notice->ends_with(": " + c.error + "). It is kept as " + kept + ".")) << *notice;
+  }
 }
 
 TEST_F(StashedGameTest, WithoutTheDaysTypesTheSnapshotDoesNotRead) {

@@ -73,5 +73,29 @@ TEST(EnvContentTest, EveryStoryDayMakesItsEntrantsAndASeededDayMakesThemAgain) {
   EXPECT_GT(wrongFacts, days);
 }
 
+// The recurring people's resident cards print the district their scripts
+// give them, as the card's field shows it.
+TEST(EnvContentTest, AResidentCardShowsItsHoldersDistrict) {
+  const struct {
+    int32_t day;
+    const char* who;
+    const char* shown;
+  } cases[] = {{11, "CORVANE_LENKA", "KESSOV"},
+               {11, "DRIVER_PANEK", "TOVARNA"},
+               {12, "CORVANE_OLBRAM", "SMOLNA"},
+               {21, "REFUGEE_DANICA", "ZASTAVA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    start();
+    Random::seed(3100);
+    Env env(data::Days::getDay(c.day));
+    bool met = false;
+    for (int i = 0; i < 4 && !met; ++i) met = env.makeNewTraveler()->id == c.who;
+    ASSERT_TRUE(met);
+    ASSERT_TRUE(env.hasPaper("ResidentCard"));
+    EXPECT_EQ(env.getLocalizedText("ResidentCard", "District").value_or("(none)"), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace booth

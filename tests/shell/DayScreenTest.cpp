@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "kit/Matrix.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
@@ -239,32 +241,57 @@ TEST_F(DayScreenTest, TheRiflesOwnKeyLiesBesideItFromTheMarkedMansDay) {
   keyUnlocksItsRifle(21, "KeyKill", true, "rifle-keys-sheet.png");
 }
 
-// A stored day whose booth does not fit the day built again: the day
-// screen takes both scenes down at once (nothing half-restored is shown),
-// and the game drops the snapshot, keeps it aside and shows the title.
+// A stored day whose booth does not fit the day built again (its engine is
+// gone, a paper shows a page it does not have): the day screen takes both
+// scenes down at once (nothing half-restored is shown), and the game drops
+// the snapshot, keeps it aside and shows the title.
 TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
-  startDay(1);
-  DayPlayer player(*game, *app);
-  player.playDay([](int32_t) { return DayPlayer::Play::CORRECT; }, 1);
-  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60));
-  auto stored = save::SaveManager::getStashedGame();
-  ASSERT_NE(stored, nullptr);
-  stored->dayScreen->booth->engine = nullptr;
-  ASSERT_TRUE(save::SaveManager::setStashedGame(stored));
-
-  std::shared_ptr<screen::DayScreen> built;
-  Game::Setup s = withDay();
-  s.screens["day"] = [&built] {
-    built = std::make_shared<screen::DayScreen>(Game::instance->day);
-    return built;
+  struct Case {
+    const char* what;
+    std::function<void(stash::StashedGame&)> change;
   };
-  restartGame(std::move(s));
-  EXPECT_EQ(game->screens->screenName, "title");
-  ASSERT_NE(built, nullptr);
-  EXPECT_EQ(built->booth, nullptr);
-  EXPECT_EQ(built->border, nullptr);
-  EXPECT_EQ(built->get_numChildren(), 0);
-  EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "dropped";
+  const Case cases[] = {
+      {"its engine is gone", [](stash::StashedGame& s) { s.dayScreen->booth->engine = nullptr; }},
+      {"a paper shows a page it does not have",
+       [](stash::StashedGame& s) {
+         ASSERT_FALSE(s.dayScreen->booth->rerivItates.empty());
+         s.dayScreen->booth->rerivItates.back()->page = 99;
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (game) {
+      game->dispose();
+      game.reset();
+    }
+    startDay(1);
+    {
+      DayPlayer player(*game, *app);
+      player.playDay([](int32_t) { return DayPlayer::Play::CORRECT; }, 1);
+      ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60));
+    }
+    auto stored = save::SaveManager::getStashedGame();
+    ASSERT_NE(stored, nullptr);
+    c.change(*stored);
+    ASSERT_TRUE(save::SaveManager::setStashedGame(stored));
+
+    std::shared_ptr<screen::DayScreen> built;
+    Game::Setup s = withDay();
+    s.screens["day"] = [&built] {
+      built = std::make_shared<screen::DayScreen>(Game::instance->day);
+      return built;
+    };
+    restartGame(std::move(s));
+    EXPECT_EQ(game->screens->screenName, "title");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->booth, nullptr);
+    EXPECT_EQ(built->border, nullptr);
+    EXPECT_EQ(built->get_numChildren(), 0);
+    EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "dropped";
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    EXPECT_TRUE(save::SaveManager::takeNotice().value_or("").ends_with("It is kept as " + kept + "."));
+  }
 }
 
 // Day 1 played by the scripted player through the game, every visit as

@@ -227,6 +227,7 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   click("game/pauseScreen/quit");
   auto first = pause->confirm;
   ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->messageTextField->get_text(), "Quit the game?");
   EXPECT_EQ(first->buttons[0]->get_name(), "confirm-quit");
   click("game/pauseScreen/confirm/confirm-cancel");
   EXPECT_EQ(pause->confirm, nullptr);
@@ -236,8 +237,12 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   click("game/pauseScreen/confirm/confirm-cancel");
   EXPECT_FALSE(app->quitRequested());
 
-  // Main menu, confirmed: the title follows.
+  // Main menu, confirmed: the title follows. The box asks what leaving
+  // costs.
   click("game/pauseScreen/mainmenu");
+  ASSERT_NE(pause->confirm, nullptr);
+  EXPECT_EQ(pause->confirm->messageTextField->get_text(),
+            "Back to the main menu? The day will start again from its morning paper.");
   click("game/pauseScreen/confirm/confirm-mainmenu");
   game->step();
   EXPECT_EQ(game->screens->targetScreenName, "title");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
+#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/CommandLine.h"
 #include "shell/GameFixture.h"
@@ -62,6 +65,10 @@ class GameStashTest : public GameTest {
   }
 
   static bool stored() { return save::SaveDir::get("stash").has_value(); }
+
+  // The game state's facts just before the first screen, and their text.
+  std::shared_ptr<booth::FactSet> before;
+  std::string beforeText;
 };
 
 // A valid stored game is resumed at start-up without the title: the facts
@@ -142,6 +149,131 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeIsKeptAsideAndTold) {
     game->dispose();
     game.reset();
     takeLog();
+  }
+}
+
+// However the snapshot's file is damaged, the next start shows the title,
+// keeps what was there as stash_damaged_N.sav and tells the player through
+// the save manager's notice: the title's change of screen deletes only an
+// entry whose copy is kept, and a folder in the entry's place is moved
+// aside whole.
+TEST_F(GameStashTest, ADamagedSnapshotFileIsKeptAsideAndToldAtTheNextStart) {
+  const std::string saves = temp.path() + "/saves/";
+  const std::string file = saves + "stash.sav";
+  const auto change = [&](const std::function<void(std::vector<uint8_t>&)>& edit) {
+    std::vector<uint8_t> bytes = kit::Files::readBytes(file);
+    edit(bytes);
+    kit::Files::writeBytes(file, bytes);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"one bit flipped", [&] { change([](auto& b) { b[3] ^= 0x01; }); },
+       "does not decipher to a save entry"},
+      {"one byte cut off", [&] { change([](auto& b) { b.pop_back(); }); },
+       "does not decipher to a save entry"},
+      {"cut to half", [&] { change([](auto& b) { b.resize(b.size() / 2); }); },
+       "does not decipher to a save entry"},
+      {"emptied", [&] { change([](auto& b) { b.clear(); }); }, file + " is empty"},
+      {"garbage", [&] { kit::Files::writeText(file, "the snapshot of day nine"); },
+       "does not decipher to a save entry"},
+      {"a folder in its place",
+       [&] {
+         kit::Files::remove(file);
+         kit::Files::makeFolders(file);
+         kit::Files::writeText(file + "/left-here", "x");
+       },
+       "Could not read " + file + ": Is a directory"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeBeforeStart(endStash("killed-target", 9 + n));
+    const bool folder = std::string(c.what) == "a folder in its place";
+    c.damage();
+    const std::vector<uint8_t> bytes = folder ? std::vector<uint8_t>() : kit::Files::readBytes(file);
+    startGame(withEnd());
+    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(takeLog(), (Strings{"title new"})) << "no screen was built for it";
+    const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
+    if (folder) {
+      EXPECT_EQ(kit::Files::readText(saves + kept + "/left-here"), "x");
+    } else {
+      EXPECT_EQ(kit::Files::readBytes(saves + kept), bytes);
+    }
+    EXPECT_FALSE(kit::Files::exists(file)) << "the next snapshot has its place";
+    const std::optional<std::string> notice = SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->rfind("The game in progress could not be resumed (", 0), 0u) << *notice;
+    EXPECT_NE(notice->find(c.why), std::string::npos) << *notice;
+    EXPECT_TRUE(notice->ends_with("). It is kept as " + kept + ".")) << *notice;
+    game->dispose();
+    game.reset();
+    takeLog();
+  }
+  // The place is free again: the next game in progress is stored.
+  startGame(withEnd());
+  game->story->fadeToEnd("killed-guard");
+  EXPECT_NE(SaveManager::getStashedGame(), nullptr);
+}
+
+// A screen whose restore fails with an error.
+class BreakingScreen : public LogScreen {
+ public:
+  using LogScreen::LogScreen;
+  bool restoreFromStash(const stash::StashedGame&) override {
+    throw std::runtime_error("the desk's papers are not the day's");
+  }
+};
+
+// A resume that fails after the snapshot's facts were taken back, however
+// it fails (its screen refuses it, its day is another, its screen's
+// restore throws), leaves the game as it was before: its facts, its day,
+// its ending and the name pools; the title follows.
+TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<StashedGame> stash;
+    std::function<std::shared_ptr<LogScreen>(std::vector<std::string>&)> endScreen;
+  };
+  auto nightOfAnotherDay = std::make_shared<StashedGame>(Screen::NIGHT);
+  nightOfAnotherDay->gameStateFacts = endStash("killed-target", 9)->gameStateFacts;
+  nightOfAnotherDay->day = std::make_shared<stash::StashedDay>();
+  nightOfAnotherDay->day->id = 8;
+  const Case cases[] = {
+      {"its screen refuses it", endStash("killed-target", 9), nullptr},
+      {"its day is another", nightOfAnotherDay, nullptr},
+      {"its screen's restore throws", endStash("killed-target", 9),
+       [](std::vector<std::string>& log) { return std::make_shared<BreakingScreen>("end", log, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acceptStash = false;
+    storeBeforeStart(c.stash);
+    Game::Setup s = withEnd();
+    if (c.endScreen) s.screens["end"] = [this, make = c.endScreen] { return make(log); };
+    // What the game held before the resume began: a fresh game's facts.
+    s.onStartupStep = [this](const std::string& step) {
+      if (step != "states" || !GameState::instance) return;
+      before = GameState::instance->facts;
+      beforeText = before->toXmlString();
+    };
+    startGame(std::move(s));
+    EXPECT_EQ(game->screens->screenName, "title");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(GameState::instance->facts.get(), before.get()) << "the same store";
+    EXPECT_EQ(GameState::instance->facts->toXmlString(), beforeText);
+    EXPECT_FALSE(GameState::instance->facts->has("Night/Savings"));
+    EXPECT_EQ(game->day, nullptr);
+    EXPECT_EQ(game->endId, std::nullopt);
+    SaveManager::takeNotice();
+    game->dispose();
+    game.reset();
+    takeLog();
+    before.reset();
   }
 }
 

@@ -27,6 +27,7 @@
 #include "kit/Matrix.h"
 #include "kit/Rectangle.h"
 #include "kit/System.h"
+#include "media/Art.h"
 #include "media/PxTextField.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveHeader.h"
@@ -402,6 +403,49 @@ TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
 
 // The label: the save's local date and time, then its money; a date that
 // means nothing shows as unknown.
+// In delete mode every save is marked for deletion, and the mark (its red
+// rim and its cross) leaves the save's date and money readable: none of its
+// pixels falls on a pixel of the label.
+TEST_F(LoadScreenTest, TheDeleteMarkLeavesTheLabelClear) {
+  startLoad();
+  makeSaves({{2, 6}, {4, 5, 0, 3}});
+  openLoad();
+  app->clickOn("game/loadScreen/delete");
+  ASSERT_EQ(load->mode, LoadMode::DELETING);
+  int32_t marked = 0;
+  for (const auto& line : ids_) {
+    for (const auto& [day, id] : line) {
+      SCOPED_TRACE("day " + std::to_string(day));
+      const auto shown = load->findButton(id);
+      ASSERT_NE(shown, nullptr);
+      const ui::Button& b = *shown->button;
+      ASSERT_EQ(b.get_mode(), "deleting");
+      const auto mark = std::dynamic_pointer_cast<kit::Bitmap>(b.getChildByName("deleteMark"));
+      ASSERT_NE(mark, nullptr);
+      ASSERT_TRUE(mark->get_visible());
+      const pxBitmapFont::PxTextField* label = nullptr;
+      for (const auto& child : b.children()) {
+        if (const auto* text = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get())) label = text;
+      }
+      ASSERT_NE(label, nullptr);
+      // The label's own pixels, in the button's coordinates.
+      const auto& picture = *mark->get_bitmapData();
+      auto written = kit::BitmapData::create(picture.get_width(), picture.get_height(), true, 0);
+      const kit::Matrix at(1, 0, 0, 1, label->get_x() - mark->get_x(), label->get_y() - mark->get_y());
+      written->draw(*label, &at);
+      for (int32_t y = 0; y < picture.get_height(); ++y) {
+        for (int32_t x = 0; x < picture.get_width(); ++x) {
+          if ((written->getPixel32(x, y) >> 24) == 0) continue;
+          EXPECT_EQ(picture.getPixel32(x, y) >> 24, 0u)
+              << "the mark over \"" << label->get_text() << "\" at " << x << "," << y;
+        }
+      }
+      ++marked;
+    }
+  }
+  EXPECT_EQ(marked, 7);
+}
+
 TEST_F(LoadScreenTest, LabelsShowDateAndMoney) {
   startLoad();
   const char* oldTz = std::getenv("TZ");
@@ -450,10 +494,14 @@ TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
   };
   const int32_t n = static_cast<int32_t>(data::Ends::getEndIds().size());
   ASSERT_GE(n, 8);
+  // Where no square is lit, the wall behind the screen shows.
+  const auto backdrop = Art::getBitmapData(screen::GameScreen::kBackdropPicture);
+  const auto wall = [&](int32_t x, int32_t y) { return backdrop->getPixel32(x, y); };
   {
     const auto none = drawn();
     for (int32_t i = 0; i < n; ++i)
-      EXPECT_EQ(none->getPixel32(570 - 4 * n - 3 + 4 * i + 1, 35), 0xFF000000u) << i;
+      EXPECT_EQ(none->getPixel32(570 - 4 * n - 3 + 4 * i + 1, 35), wall(570 - 4 * n - 3 + 4 * i + 1, 35))
+          << i;
   }
   AlltimeStats::or_("EndBits", 0b101);
   openLoad();
@@ -463,9 +511,10 @@ TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
     for (int32_t dx = 0; dx < 3; ++dx)
       for (int32_t dy = 0; dy < 3; ++dy)
         EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + dx, 34 + dy), expected) << i;
-    EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + 3, 35), 0xFF000000u) << "a gap after " << i;
+    EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + 3, 35), wall(570 - 4 * n - 3 + 4 * i + 3, 35))
+        << "a gap after " << i;
   }
-  EXPECT_EQ(lit->getPixel32(566, 35), 0xFF000000u) << "the row ends 4 from the edge";
+  EXPECT_EQ(lit->getPixel32(566, 35), wall(566, 35)) << "the row ends 4 from the edge";
 
   auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);

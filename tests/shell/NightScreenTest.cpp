@@ -71,6 +71,7 @@ class NightScreenTest : public GameTest {
     GameState::instance->set_dayId(dayId);
     game->day = data::Days::getDay(dayId);
     ASSERT_NE(game->day, nullptr);
+    game->day->numMadeTravelers = paid;
     game->day->numProcessedTravelersPaid = paid;
     for (const std::string& id : events) game->day->addNightEvent(id);
     game->fadeToScreen("night", true);

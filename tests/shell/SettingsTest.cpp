@@ -19,6 +19,7 @@
 #include "media/loc/Importer.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveManager.h"
 #include "shell/Boot.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
@@ -197,6 +198,57 @@ TEST_F(SettingsTest, ADamagedEntryGivesTheDefaultsAndALogLineAndIsKept) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Settings: the stored settings could not be read"), std::string::npos) << out;
   EXPECT_TRUE(s.get_fullscreen());
+}
+
+// A stored entry that cannot be read, however it is damaged, is kept as
+// settings_damaged_N.sav and told through the save manager's notice before
+// the next change writes a good entry; a folder in its place is moved
+// aside, so that the settings can be stored again.
+TEST_F(SettingsTest, AnEntryThatCannotBeReadIsKeptAsideAndToldBeforeItIsWrittenAgain) {
+  const std::string file = folder.file("settings");
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no settings inside", [] { store("plain words"); }, "(not XML: "},
+      {"does not decipher", [&] { kit::Files::writeBytes(file, bytesOf("00ff00ff")); },
+       "does not decipher to a save entry"},
+      {"emptied", [&] { kit::Files::writeBytes(file, {}); }, "settings.sav is empty"},
+      {"a folder in its place",
+       [&] {
+         kit::Files::makeFolders(file);
+         kit::Files::writeText(file + "/left-here", "x");
+       },
+       "Is a directory"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (kit::Files::exists(file) && !kit::Files::isFolder(file)) kit::Files::remove(file);
+    c.damage();
+    const bool isFolder = kit::Files::isFolder(file);
+    const std::vector<uint8_t> bytes = isFolder ? std::vector<uint8_t>() : kit::Files::readBytes(file);
+    testing::internal::CaptureStdout();
+    Settings& s = Settings::instance();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.get_dateFormatIndex(), 0) << "the defaults";
+    const std::string kept = "settings_damaged_" + std::to_string(++n) + ".sav";
+    const std::optional<std::string> notice = save::SaveManager::takeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->rfind("The settings could not be read (", 0), 0u) << *notice;
+    EXPECT_NE(notice->find(c.why), std::string::npos) << *notice;
+    EXPECT_TRUE(notice->ends_with("; the defaults are used. It is kept as " + kept + ".")) << *notice;
+    s.set_dateFormatIndex(2);
+    EXPECT_EQ(stored().at("dateFormatIndex"), "2") << "a good entry in its place";
+    if (isFolder) {
+      EXPECT_EQ(kit::Files::readText(folder.saves() + kept + "/left-here"), "x");
+    } else {
+      EXPECT_EQ(kit::Files::readBytes(folder.saves() + kept), bytes);
+    }
+    Settings::reset();
+  }
 }
 
 TEST_F(SettingsTest, ABadLanguagePackKeepsTheCurrentLanguage) {

@@ -159,6 +159,13 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   app->clickOn("game/titleScreen/unlockConfirm/numpad4");
   app->clickOn("game/titleScreen/unlockConfirm/numpad0");
   EXPECT_EQ(pad->codeTextField->get_text(), Lang::text.get("endless_wrongcode"));
+  // It stands alone on the code's line, centred in the box, not on the
+  // places of the digits.
+  EXPECT_FALSE(pad->underscores->get_visible());
+  const kit::Rectangle box = pad->boxBitmap->getBounds(pad.get());
+  const kit::Rectangle said = pad->codeTextField->getBounds(pad.get());
+  EXPECT_TRUE(box.containsRect(said));
+  EXPECT_LE(std::abs((said.x + said.width / 2) - (box.x + box.width / 2)), 1.0);
   for (const auto& b : pad->buttons) EXPECT_FALSE(b->get_enabled());
   // No digit beyond the code's length.
   pad->button_onClick(*pad->buttons[1]);
@@ -175,8 +182,11 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   EXPECT_FALSE(Settings::instance().get_endlessUnlocked());
   EXPECT_EQ(game->screens->targetScreenName, "title");
 
-  // The right code (its 0 is the last key of the second row).
+  // The right code (its 0 is the last key of the second row), on the
+  // places of the digits again.
   app->clickOn("game/titleScreen/container/endless");
+  EXPECT_TRUE(pad->underscores->get_visible());
+  EXPECT_EQ(pad->codeTextField->get_x(), pad->underscores->get_x() + 2);
   EXPECT_TRUE(pad->buttons[1]->get_enabled());
   EXPECT_EQ(pad->buttons[10]->id, std::optional<std::string>("numpad0"));
   for (const char* d : {"3", "0", "5", "9", "4"})

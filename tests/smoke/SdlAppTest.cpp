@@ -319,6 +319,40 @@ TEST(SdlAppTest, OpenGlToldToDrawInSoftwareIsNotTried) {
   unsetenv("GALLIUM_DRIVER");
 }
 
+// A renderer asked for by name is made, unless it is OpenGL that the
+// processor would draw: then the window is presented in software and OpenGL
+// never loaded.
+TEST(SdlAppTest, ForcedOpenGlDrawnInSoftwareIsNotTried) {
+  struct Case {
+    const char* driver;
+    const char* always;
+    const char* gallium;
+    bool tried;
+  };
+  const Case cases[] = {
+      {"opengl", "1", nullptr, false},      {"opengles2", nullptr, "llvmpipe", false},
+      {"opengles", "true", nullptr, false}, {"opengl", nullptr, nullptr, true},
+      {"opengl", "0", "radeonsi", true},    {"software", "1", nullptr, true},
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    set("SDL_RENDER_DRIVER", c.driver);
+    set("LIBGL_ALWAYS_SOFTWARE", c.always);
+    set("GALLIUM_DRIVER", c.gallium);
+    EXPECT_EQ(SdlApp::tryGraphicsCard(nullptr), c.tried)
+        << c.driver << " " << (c.always ? c.always : "-") << " " << (c.gallium ? c.gallium : "-");
+  }
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+  unsetenv("GALLIUM_DRIVER");
+}
+
 // The output and exit status of the program run with `environment` before it.
 std::pair<std::string, int> runProgram(const std::string& environment) {
   const std::string command = "env " + environment + " " + CHECKPOINT_GAME_DIR + "/checkpoint 2>&1";

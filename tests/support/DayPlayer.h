@@ -25,6 +25,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
+#include "kit/Stage.h"
 #include "kit/headless/HeadlessApp.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
@@ -102,6 +103,64 @@ class DayPlayer {
     game_.step();
   }
 
+  // A point of the document's look (its open page on the desk, else its
+  // closed picture) that a press reaches, nothing lying over it, outside
+  // `avoid`: the one nearest `near` (by default the middle of its top
+  // edge). None when it is all covered.
+  std::optional<kit::Point> gripOf(const booth::Paper& paper, const kit::Rectangle& avoid = {},
+                                   std::optional<kit::Point> near = std::nullopt) const {
+    const booth::DeskItem& item = *paper.deskItem;
+    const kit::DisplayObject& look =
+        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite;
+    const kit::Rectangle r = look.getBounds(nullptr);
+    kit::Stage* stage = game_.get_stage();
+    if (stage == nullptr) return std::nullopt;
+    const kit::Point aim = near.value_or(kit::Point(r.x + r.width / 2, r.y));
+    const double step = std::max(2.0, std::floor(std::min(r.width, r.height) / 16));
+    std::optional<kit::Point> best;
+    double bestDistance = 0;
+    for (double y = std::floor(r.y + 2); y < r.bottom() - 1; y += step) {
+      for (double x = std::floor(r.x + 2); x < r.right() - 1; x += step) {
+        if (avoid.contains(x, y) || x >= stage->get_stageWidth() || y >= stage->get_stageHeight()) continue;
+        const double distance = (x - aim.x) * (x - aim.x) + (y - aim.y) * (y - aim.y);
+        if (best && distance >= bestDistance) continue;
+        for (const kit::DisplayObject* t = stage->findMouseTarget(x, y); t != nullptr; t = t->get_parent()) {
+          if (t != &item) continue;
+          best = kit::Point(x, y);
+          bestDistance = distance;
+          break;
+        }
+      }
+    }
+    return best;
+  }
+
+  // Documents lying over this one (on the desk or on the counter) are
+  // carried aside onto the desk, one by one, until a part of it shows;
+  // whether one does.
+  bool uncover(booth::Paper& paper) {
+    const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
+    for (int32_t tries = 0; tries < 6 && !gripOf(paper); ++tries) {
+      const booth::DeskItem& item = *paper.deskItem;
+      const kit::Point middle = middleOf(
+          item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite);
+      booth::Paper* over = nullptr;
+      for (const kit::DisplayObject* t = game_.get_stage()->findMouseTarget(middle.x, middle.y);
+           t != nullptr && over == nullptr; t = t->get_parent()) {
+        for (const auto& other : booth().rerivi) {
+          if (other.get() != &paper && t == other->deskItem.get()) over = other.get();
+        }
+      }
+      const auto grab = over ? gripOf(*over) : std::nullopt;
+      if (!grab) break;
+      const kit::Point aside(std::floor(desk.right() - desk.width * 0.15),
+                             std::floor(desk.y + desk.height * 0.6));
+      drag(*grab, aside, 10);
+      until([&] { return still(*over); }, 120);
+    }
+    return gripOf(paper).has_value();
+  }
+
   // The entrant's documents in the booth now.
   std::vector<booth::Paper*> entrantPapers() const {
     std::vector<booth::Paper*> out;
@@ -135,18 +194,26 @@ class DayPlayer {
   }
 
   // Every document of the entrant on the counter goes onto the desk, each
-  // a little lower and to the right of the one before.
+  // a little lower and to the right of the one before; of documents lying
+  // on each other on the counter the top one goes first.
   void takeOntoDesk() {
     const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
-    int n = 0;
-    for (booth::Paper* paper : entrantPapers()) {
-      booth::DeskItem& item = *paper->deskItem;
-      if (item.get_placement() != booth::Placement::OUTER) continue;
+    for (int n = 0; n < 12; ++n) {
+      booth::Paper* next = nullptr;
+      std::optional<kit::Point> grab;
+      for (booth::Paper* paper : entrantPapers()) {
+        if (paper->deskItem->get_placement() != booth::Placement::OUTER) continue;
+        grab = gripOf(*paper);
+        if (!grab) grab = middleOf(*paper->deskItem->outerSprite);
+        next = paper;
+        if (gripOf(*paper)) break;
+      }
+      if (next == nullptr) return;
       const kit::Point to(std::floor(desk.x + desk.width * 0.3) + 12 * n,
                           std::floor(desk.y + desk.height * 0.4) + 8 * n);
-      drag(middleOf(*item.outerSprite), to);
-      until([&] { return still(*paper); }, 120);
-      ++n;
+      drag(*grab, to);
+      until([&] { return still(*next); }, 120);
+      if (next->deskItem->get_placement() == booth::Placement::OUTER && !gripOf(*next)) return;
     }
   }
 
@@ -191,11 +258,19 @@ class DayPlayer {
   // The document is dragged under the stamp of that kind on the open tray,
   // with its open page beneath the stamp's head, and the stamp is pressed
   // (a click on its handle). True when the imprint went onto the document.
+  // The reason stamp hangs from its own bar beside the main one once the
+  // booth offers it.
   bool stamp(booth::Paper& paper, booth::ApprovalType type) {
     openTray();
     booth::StampBar& bar = tray();
-    const std::shared_ptr<booth::Stamp> stamp =
-        type == booth::ApprovalType::APPROVED ? bar.approvedStamp : bar.deniedStamp;
+    const std::shared_ptr<booth::Stamp> stamp = type == booth::ApprovalType::APPROVED   ? bar.approvedStamp
+                                                : type == booth::ApprovalType::REASONED ? bar.reasonStamp
+                                                                                        : bar.deniedStamp;
+    if (type == booth::ApprovalType::REASONED &&
+        !until([&] { return bar.get_reasonStampEnabled() && bar.reasonSprite->get_visible(); }, 120)) {
+      ADD_FAILURE() << "the reason stamp is not offered" << debugDesk();
+      return false;
+    }
     const kit::Point corner = stamp->get_parent()->localToGlobal(stamp->inkCorner());
     const kit::Point inkMiddle(std::floor(corner.x + stamp->inkBitmapData->get_width() / 2),
                                std::floor(corner.y + stamp->inkBitmapData->get_height() / 2));
@@ -209,7 +284,15 @@ class DayPlayer {
     if (grab.x >= trayBounds.x && grab.y >= trayBounds.y && grab.y < trayBounds.bottom()) {
       grab.y = std::floor(trayBounds.bottom() + 4);
     }
-    drag(grab, kit::Point(grab.x + inkMiddle.x - middle.x, grab.y + inkMiddle.y - middle.y), 10);
+    kit::Point to(grab.x + inkMiddle.x - middle.x, grab.y + inkMiddle.y - middle.y);
+    // On a full desk, or under a stamp at the desk's edge: held at a point
+    // near its middle that nothing else covers, and that point carried
+    // under the stamp's head (the pointer stays over the desk).
+    if (const auto clear = gripOf(paper, trayBounds, middle)) {
+      grab = *clear;
+      to = inkMiddle;
+    }
+    drag(grab, to, 10);
     until([&] { return still(paper); }, 120);
     const size_t before = paper.deskItem->imprints.size();
     click(middleOf(*stamp->topBitmap));
@@ -218,38 +301,63 @@ class DayPlayer {
     return paper.deskItem->imprints.size() > before;
   }
 
-  // Every document the entrant may take goes back over the counter; again
-  // while some still can.
+  // Every document the entrant may take goes back over the counter, from
+  // the desk or from where it lies on the counter; again while some still
+  // can.
   int giveBack() {
     int given = 0;
     for (; given < 12; ++given) {
       booth::Paper* next = nullptr;
       for (booth::Paper* paper : entrantPapers()) {
-        if (paper->deskItem->isOnDesk() && booth().engine->canGivePaperToTraveler(paper->idWithIndex)) {
+        const booth::DeskItem& item = *paper->deskItem;
+        const bool onCounter =
+            item.get_placement() == booth::Placement::OUTER && item.outerSprite->get_visible();
+        if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex)) {
           next = paper;
           break;
         }
       }
       if (next == nullptr) break;
-      const std::string id = next->idWithIndex;
-      // Up over the counter to the entrant's side, where the give icon
-      // shows.
-      const kit::Rectangle& give = Layout::give;
-      const kit::Point to = next->deskItem->get_parent()->localToGlobal(
-          kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
-      drag(middleOf(*next->deskItem->innerBitmap), kit::Point(std::floor(to.x), std::floor(to.y)), 10);
-      const bool went = until(
-          [&] {
-            booth::Paper* p = booth().findPaper(id);
-            return p == nullptr || p->deskItem->wasGiven();
-          },
-          90);
-      if (!went) {
-        ADD_FAILURE() << id << " did not go back over the counter" << debugDesk();
-        break;
+      // One that shows goes first; one under another is uncovered.
+      for (booth::Paper* paper : entrantPapers()) {
+        const booth::DeskItem& item = *paper->deskItem;
+        const bool onCounter =
+            item.get_placement() == booth::Placement::OUTER && item.outerSprite->get_visible();
+        if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex) &&
+            gripOf(*paper)) {
+          next = paper;
+          break;
+        }
       }
+      if (!gripOf(*next)) uncover(*next);
+      if (!handOver(*next)) break;
     }
     return given;
+  }
+  // The document up over the counter to the entrant's side, where the give
+  // icon shows; whether the entrant took it.
+  bool handOver(booth::Paper& paper) {
+    const std::string id = paper.idWithIndex;
+    const kit::Rectangle& give = Layout::give;
+    const booth::DeskItem& item = *paper.deskItem;
+    const kit::Point to = item.get_parent()->localToGlobal(
+        kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
+    const kit::DisplayObject& look =
+        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite;
+    drag(gripOf(paper).value_or(middleOf(look)), kit::Point(std::floor(to.x), std::floor(to.y)), 10);
+    const bool went = until(
+        [&] {
+          booth::Paper* p = booth().findPaper(id);
+          return p == nullptr || p->deskItem->wasGiven();
+        },
+        90);
+    if (!went) {
+      const auto g = gripOf(paper);
+      ADD_FAILURE() << id << " did not go back over the counter (held at "
+                    << (g ? std::to_string(g->x) + "," + std::to_string(g->y) : std::string("nothing"))
+                    << " to " << to.x << "," << to.y << ")" << debugDesk();
+    }
+    return went;
   }
 
   // One visit: the call, the hand-over, the decision, the stamps, the
@@ -378,6 +486,11 @@ class DayPlayer {
   }
 
   std::string lastState_;
+
+ public:
+  kit::HeadlessApp& app() { return app_; }
+
+ protected:
   Game& game_;
   kit::HeadlessApp& app_;
 };

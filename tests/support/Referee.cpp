@@ -166,6 +166,16 @@ bool otherWeight(const Day&, const Entrant& e) {
   return false;
 }
 
+// The scale against the paper it disagrees with: the bulletin of the
+// search says to search them, and asking brings the search's button.
+std::pair<std::string, std::string> askWeight(const Day&, const Entrant& e) {
+  for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
+    const Fact* weight = factOf(e, kind, "Weight");
+    if (weight && weight->text != e.weight) return {"Booth/Weight", std::string(kind) + "/Weight"};
+  }
+  return {};
+}
+
 // A day of the running count (whole Julian days) as year, month (1-12)
 // and day, and back.
 struct Civil {
@@ -381,7 +391,7 @@ const std::vector<Rule>& rules() {
        Decision::DENY, none},
       {"TrueSeals", "Every seal on the papers is a true one.", always, falseSeal, Decision::DENY, none},
       {"SameWeight", "The scale shows the weight on the card or the decree.", always, otherWeight,
-       Decision::DENY, none},
+       Decision::DENY, askWeight},
       // The rule book, day by day.
       {"RuleCitizensOnly", "Only citizens of Velmora may enter.", citizensOnly, notACitizen, Decision::DENY,
        askCitizen},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "kit/Matrix.h"
 #include "media/Art.h"
@@ -17,6 +18,7 @@ ConsoleClock::ConsoleClock() {
   faceBitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(kSize, kSize, true, 0));
   pinBitmapData = Art::getBitmapData("assets/ClockPin.png");
   handBitmapData = kit::BitmapData::create(32, 16, false, kHandColor);
+  darkHandBitmapData = kit::BitmapData::create(32, 16, false, kDarkHandColor);
   addChild(faceBitmap);
 }
 
@@ -31,9 +33,29 @@ double ConsoleClock::set_hour(double h) {
   const double minuteAngle = kPi / 2 - frac * 2 * kPi;
   const double hourAngle = kPi / 2 - (h / 12) * 2 * kPi;
   kit::BitmapData& face = *faceBitmap->get_bitmapData();
-  face.fillRect(face.get_rect(), isDark(h) ? kHandColor : 0);
-  drawHand(minuteAngle, size.x / 2, 1);
-  drawHand(hourAngle, size.x / 2 * 0.75, 2);
+  const bool dark = isDark(h);
+  face.fillRect(face.get_rect(), dark ? kHandColor : 0);
+  if (dark) {
+    // The dial's corners are rounded: three pixels clear in each.
+    const int32_t last = kSize - 1;
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {1, 0},
+                               {0, 1},
+                               {last, 0},
+                               {last - 1, 0},
+                               {last, 1},
+                               {0, last},
+                               {1, last},
+                               {0, last - 1},
+                               {last, last},
+                               {last - 1, last},
+                               {last, last - 1}}) {
+      face.setPixel32(x, y, 0);
+    }
+  }
+  const kit::BitmapData& hand = dark ? *darkHandBitmapData : *handBitmapData;
+  drawHand(hand, minuteAngle, size.x / 2, 1);
+  drawHand(hand, hourAngle, size.x / 2 * 0.75, 2);
   kit::Matrix pin;
   pin.translate(7, 7);
   face.draw(*pinBitmapData, &pin);
@@ -48,15 +70,15 @@ double ConsoleClock::set_hour(double h) {
 // turn decides whether it shows at all. Drawn a thousandth of a pixel up
 // and left of the corner, it always takes the column (or row) left of (or
 // above) the centre, as it does pointing sideways.
-void ConsoleClock::drawHand(double angle, double length, double thickness) {
-  const double w = handBitmapData->get_width();
-  const double h = handBitmapData->get_height();
+void ConsoleClock::drawHand(const kit::BitmapData& hand, double angle, double length, double thickness) {
+  const double w = hand.get_width();
+  const double h = hand.get_height();
   kit::Matrix m;
   m.translate(0, -h / 2);
   m.scale(length / w, thickness / h);
   m.rotate(-angle);
   m.translate(size.x / 2 - kCentreNudge, size.y / 2 - kCentreNudge);
-  faceBitmap->get_bitmapData()->draw(*handBitmapData, &m);
+  faceBitmap->get_bitmapData()->draw(hand, &m);
 }
 
 }  // namespace booth

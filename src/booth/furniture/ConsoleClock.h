@@ -15,10 +15,14 @@ namespace booth {
 // The dial itself is part of the console's picture; the face is clear but
 // for the hands and the centre pin. From 16:00 the face goes dark for the
 // last quarter of every 3-minute step, from 18:00 it stays dark: overtime.
-// Blank until the first set_hour.
+// A dark face is the dial turned over, its rounded corners kept, with the
+// hands drawn pale on it, so the time still reads. Blank until the first
+// set_hour.
 class ConsoleClock : public kit::Sprite {
  public:
   static constexpr uint32_t kHandColor = 0xFF422A1C;
+  // The hands on a dark face: the dial's own pale colour.
+  static constexpr uint32_t kDarkHandColor = 0xFFE2DFD8;
   static constexpr int32_t kSize = 16;
 
   // Throws the asset pack's error without "assets/ClockPin.png".
@@ -26,8 +30,10 @@ class ConsoleClock : public kit::Sprite {
   static std::shared_ptr<ConsoleClock> create();
 
   std::shared_ptr<kit::Bitmap> faceBitmap;
-  // A 32 x 16 block of the hand colour, scaled into each hand.
+  // A 32 x 16 block of the hand colour, scaled into each hand; the same
+  // in the pale colour for a dark face.
   std::shared_ptr<kit::BitmapData> handBitmapData;
+  std::shared_ptr<kit::BitmapData> darkHandBitmapData;
   std::shared_ptr<kit::BitmapData> pinBitmapData;
   kit::Point size{kSize, kSize};
 
@@ -38,7 +44,7 @@ class ConsoleClock : public kit::Sprite {
   static bool isDark(double h);
 
  private:
-  void drawHand(double angle, double length, double thickness);
+  void drawHand(const kit::BitmapData& hand, double angle, double length, double thickness);
 
   double hour_ = 0;
 };

@@ -3,7 +3,10 @@
 // both to it, placed where they fit inside the booth.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "booth/inspect/IInspectBooth.h"
 #include "booth/inspect/InspectUi.h"
 #include "core/BitmapDataUtil.h"
 #include "core/Util.h"
@@ -79,100 +82,153 @@ void InspectUi::updateOverlay() {
   diagramStater.go("on");
 }
 
+namespace {
+
+// One way to lay the diagram out: where the two lines meet, the underline
+// (none when the verdict sits between the picks) and where the verdict's
+// text stands.
+struct DiagramPlan {
+  kit::Point m;
+  bool verticalFirst = true;
+  std::vector<kit::Point> underline;
+  int32_t alignment = kAlignCentre;
+  double textX = 0;
+  double textY = 0;
+};
+
+}  // namespace
+
 void InspectUi::layoutDiagram() {
   const double w = Layout::booth.width;
   const double h = Layout::booth.height;
   pxBitmapFont::PxTextField& text = *discrepancyTextField;
   const double textW = text.finalWidth;
   const double textH = text.finalHeight;
+  const double ascent = text.get_font()->ascent;
   const double tw = textW + 4;
   const kit::Rectangle r0 = selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[0].rect);
   const kit::Rectangle r1 = selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[1].rect);
   const double hGap = gapBetween(r0.x, r0.right(), r1.x, r1.right());
   const double vGap = gapBetween(r0.y, r0.bottom(), r1.y, r1.bottom());
   const kit::Point c0 = centreOf(r0), c1 = centreOf(r1);
-  kit::Point m(std::floor((c0.x + c1.x) / 2), std::floor((c0.y + c1.y) / 2));
-  ui::DiagramLine& underline = *diagramLines[2];
-  double anchor = 0;
+  const kit::Point mean(std::floor((c0.x + c1.x) / 2), std::floor((c0.y + c1.y) / 2));
+  const double minLeft = std::min(r0.x, r1.x), maxRight = std::max(r0.right(), r1.right());
+  const double minTop = std::min(r0.y, r1.y), maxBottom = std::max(r0.bottom(), r1.bottom());
 
-  if (hGap > tw) {
-    // Side by side: the verdict centred between them.
-    const kit::Rectangle& leftR = r0.x < r1.x ? r0 : r1;
-    const kit::Rectangle& rightR = r0.x < r1.x ? r1 : r0;
-    m.x = std::floor((leftR.right() + rightR.x) / 2);
-  } else if (vGap > textH + 4 && std::abs(std::floor(c0.x) - std::floor(c1.x)) > tw) {
-    // One above the other: the verdict centred in the gap.
-    const kit::Rectangle& upper = r0.y < r1.y ? r0 : r1;
-    const kit::Rectangle& lower = r0.y < r1.y ? r1 : r0;
-    m.x = std::floor((std::floor(c0.x) + std::floor(c1.x)) / 2);
-    m.y = std::floor((upper.bottom() + lower.y) / 2);
-  } else {
-    const double minLeft = std::min(r0.x, r1.x), maxRight = std::max(r0.right(), r1.right());
-    const double minTop = std::min(r0.y, r1.y), maxBottom = std::max(r0.bottom(), r1.bottom());
-    const bool roomL = tw + 20 < minLeft;
-    const bool roomR = maxRight < w - (tw + 20);
-    const bool roomT = minTop > 50;
-    const bool roomB = maxBottom < h - 50;
-    char side = 'B';
-    if (!Layout::inspectDiagramFavorDownRight) {
-      if (vGap < hGap) {
-        side = roomT ? 'T' : roomB ? 'B' : roomL ? 'L' : 'R';
+  // The plan of one layout: 'H' between picks side by side, 'V' between
+  // picks one above the other, or a side (L, R, T, B) the verdict goes to.
+  const auto plan = [&](char side) {
+    DiagramPlan out;
+    out.m = mean;
+    if (side == 'H' || side == 'V') {
+      if (side == 'H') {
+        const kit::Rectangle& leftR = r0.x < r1.x ? r0 : r1;
+        const kit::Rectangle& rightR = r0.x < r1.x ? r1 : r0;
+        out.m.x = std::floor((leftR.right() + rightR.x) / 2);
       } else {
-        side = roomL ? 'L' : roomR ? 'R' : roomT ? 'T' : 'B';
+        const kit::Rectangle& upper = r0.y < r1.y ? r0 : r1;
+        const kit::Rectangle& lower = r0.y < r1.y ? r1 : r0;
+        out.m.x = std::floor((std::floor(c0.x) + std::floor(c1.x)) / 2);
+        out.m.y = std::floor((upper.bottom() + lower.y) / 2);
       }
-    } else if (vGap < hGap) {
-      side = roomB ? 'B' : roomT ? 'T' : roomR ? 'R' : 'L';
-    } else {
-      side = roomR ? 'R' : roomL ? 'L' : roomB ? 'B' : 'T';
+      out.textX = std::floor(out.m.x - textW / 2);
+      out.textY = std::floor(out.m.y) - 1 - ascent;
+      return out;
     }
+    kit::Point& m = out.m;
     if (side == 'L') m.x = minLeft - 20;
     if (side == 'R') m.x = maxRight + 20;
     if (side == 'T') m.y = minTop - 20;
     if (side == 'B') m.y = maxBottom + 20;
-    const bool vertical = side == 'T' || side == 'B';
-    buildCurvedLine(*diagramLines[0], r0, m, vertical);
-    buildCurvedLine(*diagramLines[1], r1, m, vertical);
-    underline.clearPoints();
-    underline.addPoint(m);
+    out.verticalFirst = side == 'T' || side == 'B';
+    out.underline.push_back(m);
     switch (side) {
       case 'L':
-        underline.addPoint(kit::Point(m.x - tw, m.y));
+        out.underline.emplace_back(m.x - tw, m.y);
         break;
       case 'R':
-        underline.addPoint(kit::Point(m.x + tw, m.y));
+        out.underline.emplace_back(m.x + tw, m.y);
         break;
       case 'T':
-        underline.addPoint(kit::Point(m.x, m.y - 20));
-        underline.addPoint(kit::Point(m.x - tw > 0 ? m.x - tw : m.x + tw, m.y - 20));
+        out.underline.emplace_back(m.x, m.y - 20);
+        out.underline.emplace_back(m.x - tw > 0 ? m.x - tw : m.x + tw, m.y - 20);
         break;
       default:
-        underline.addPoint(kit::Point(m.x, m.y + 20));
-        underline.addPoint(kit::Point(m.x + tw < w ? m.x + tw : m.x - tw, m.y + 20));
+        out.underline.emplace_back(m.x, m.y + 20);
+        out.underline.emplace_back(m.x + tw < w ? m.x + tw : m.x - tw, m.y + 20);
         break;
     }
-    underline.draw(0);
-    const int32_t n = underline.get_numPoints();
-    const kit::Point e = underline.getPointAt(n - 1), d = underline.getPointAt(n - 2);
+    const kit::Point e = out.underline.back(), d = out.underline[out.underline.size() - 2];
     const double ex = std::floor(e.x), dx = std::floor(d.x);
-    if (dx > ex) {
-      text.set_alignment(kAlignLeft);
-      text.set_x(ex);
-    } else {
-      text.set_alignment(kAlignRight);
-      text.set_x(ex - textW);
-    }
-    anchor = e.y;
-    text.set_y(std::floor(anchor) - 1 - text.get_font()->ascent);
-    return;
+    out.alignment = dx > ex ? kAlignLeft : kAlignRight;
+    out.textX = dx > ex ? ex : ex - textW;
+    out.textY = std::floor(e.y) - 1 - ascent;
+    return out;
+  };
+
+  // The layouts in the order they are wanted: between the picks when they
+  // leave room, then the sides by the table (those with room first).
+  std::vector<char> sides;
+  if (hGap > tw) {
+    sides.push_back('H');
+  } else if (vGap > textH + 4 && std::abs(std::floor(c0.x) - std::floor(c1.x)) > tw) {
+    sides.push_back('V');
   }
-  buildCurvedLine(*diagramLines[0], r0, m, true);
-  buildCurvedLine(*diagramLines[1], r1, m, true);
+  const bool roomL = tw + 20 < minLeft;
+  const bool roomR = maxRight < w - (tw + 20);
+  const bool roomT = minTop > 50;
+  const bool roomB = maxBottom < h - 50;
+  const char* order = nullptr;
+  if (!Layout::inspectDiagramFavorDownRight) {
+    order = vGap < hGap ? "TBLR" : "LRTB";
+  } else {
+    order = vGap < hGap ? "BTRL" : "RLBT";
+  }
+  for (const char* side = order; *side != 0; ++side) {
+    const bool room = *side == 'L' ? roomL : *side == 'R' ? roomR : *side == 'T' ? roomT : roomB;
+    if (room) sides.push_back(*side);
+  }
+  if (sides.empty()) sides.push_back(order[3]);
+
+  // The first layout whose verdict lies inside the booth clear of the
+  // picks and of every document and fixed area on show; else the first
+  // clear of their fields and areas at least (a document's printed words
+  // are under the fields' frames or beside them); none clear: the first.
+  // So the verdict is never written over another text where it can help.
+  std::vector<kit::Rectangle> fields = {r0, r1};
+  std::vector<kit::Rectangle> wholes;
+  if (booth) {
+    for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
+      // A document as a whole has its id for its fact path.
+      (shown.factPath.find('/') != std::string::npos ? fields : wholes).push_back(shown.rect);
+    }
+  }
+  const auto clearOf = [&](const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) {
+    const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
+    if (area.x < 0 || area.y < 0 || area.right() > w || area.bottom() > h) return false;
+    return std::none_of(rects.begin(), rects.end(),
+                        [&](const kit::Rectangle& r) { return r.intersects(area); });
+  };
+  std::vector<DiagramPlan> plans;
+  for (const char side : sides) plans.push_back(plan(side));
+  const DiagramPlan* chosen = &plans.front();
+  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOf(p, fields) && clearOf(p, wholes); };
+  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOf(p, fields); };
+  if (auto it = std::find_if(plans.begin(), plans.end(), clearOfAll); it != plans.end()) {
+    chosen = &*it;
+  } else if (auto field = std::find_if(plans.begin(), plans.end(), clearOfFields); field != plans.end()) {
+    chosen = &*field;
+  }
+
+  buildCurvedLine(*diagramLines[0], r0, chosen->m, chosen->verticalFirst);
+  buildCurvedLine(*diagramLines[1], r1, chosen->m, chosen->verticalFirst);
+  ui::DiagramLine& underline = *diagramLines[2];
   underline.clearPoints();
+  for (const kit::Point& point : chosen->underline) underline.addPoint(point);
   underline.draw(0);
-  text.set_alignment(kAlignCentre);
-  text.set_x(std::floor(m.x - textW / 2));
-  anchor = m.y;
-  text.set_y(std::floor(anchor) - 1 - text.get_font()->ascent);
+  text.set_alignment(chosen->alignment);
+  text.set_x(chosen->textX);
+  text.set_y(chosen->textY);
 }
 
 void InspectUi::buildCurvedLine(ui::DiagramLine& line, const kit::Rectangle& rect, const kit::Point& point,

@@ -83,8 +83,7 @@ void SdlApp::open() {
   if (c.fullScreen) stage().set_displayState(StageDisplayState::FULL_SCREEN);
   makeWindow();
 
-  const bool forced = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-  if (!c.softwareRendering && hasGraphicsDevice() && (forced || !openGlWouldBeSoftware(window_))) {
+  if (!c.softwareRendering && tryGraphicsCard(window_)) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ != nullptr) {
@@ -145,6 +144,16 @@ void SdlApp::makeWindow() {
   fullScreenByServer_ = false;
   surface_ = nullptr;
   surfaceStale_ = true;
+}
+
+bool SdlApp::tryGraphicsCard(SDL_Window* window) {
+  const char* forced = SDL_getenv("SDL_RENDER_DRIVER");
+  // A renderer asked for by name that is not OpenGL (SDL's own software
+  // one, for instance) loads no OpenGL: it is made as asked.
+  if (forced != nullptr && std::strncmp(forced, "opengl", 6) != 0) return true;
+  // OpenGL, asked for or not, is not loaded where the processor would draw
+  // it: its rasteriser (LLVM) stays in memory once loaded, some 45 MB.
+  return hasGraphicsDevice() && !openGlWouldBeSoftware(window);
 }
 
 bool SdlApp::openGlWouldBeSoftware(SDL_Window* window) {

@@ -34,8 +34,9 @@ class SoftwarePresenter;
 // the loop only sleeps when the display is faster than the rate; without it
 // the loop sleeps to each frame's deadline (never spins). A renderer on the graphics card is used
 // unless software rendering is asked for or none can be made, and not tried
-// where OpenGL could only be drawn by the processor (see hasGraphicsDevice
-// and openGlWouldBeSoftware); one that turns out to be Mesa's software
+// where OpenGL could only be drawn by the processor, also when
+// SDL_RENDER_DRIVER asks for OpenGL (see tryGraphicsCard); one that turns
+// out to be Mesa's software
 // rasteriser all the same is dropped with its display connection, which
 // ends its threads. In software
 // the picture goes straight into the window's own pixels (no renderer, no
@@ -112,6 +113,11 @@ class SdlApp : public App {
   // (LIBGL_ALWAYS_SOFTWARE, or GALLIUM_DRIVER naming a software
   // rasteriser), or the window's X display offers no direct rendering.
   static bool openGlWouldBeSoftware(SDL_Window* window);
+  // Whether a renderer on the graphics card is worth trying for `window`:
+  // a renderer SDL_RENDER_DRIVER names is, unless it is OpenGL (opengl,
+  // opengles2, ...) that the processor would draw; without one, where the
+  // machine has a graphics device and OpenGL would not be drawn in software.
+  static bool tryGraphicsCard(SDL_Window* window);
 
  private:
   explicit SdlApp(const Config& config);

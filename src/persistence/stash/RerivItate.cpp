@@ -30,9 +30,14 @@ SerialValue::Fields RerivItate::serialFields() const {
 
 void RerivItate::setSerialFields(const SerialValue::Fields& in) {
   id = SerialValue::field(in, "id").asString();
+  // A place on the desk and a page index; the booth checks the page
+  // against the paper's pages.
+  const auto place = [](double v, std::string_view key) {
+    return fields::numberIn(v, kClassName, key, -fields::kMaxPlace, fields::kMaxPlace);
+  };
   const auto point = fields::typedRecordOf<SerialPoint>(SerialValue::field(in, "pos"));
-  pos = point ? point->point : kit::Point();
-  page = SerialValue::field(in, "page").asInt();
+  pos = point ? kit::Point(place(point->point.x, "pos.x"), place(point->point.y, "pos.y")) : kit::Point();
+  page = fields::intIn(SerialValue::field(in, "page").asInt(), kClassName, "page", 0, fields::kMaxCount);
   state = fields::enumFrom<booth::State>(SerialValue::field(in, "state"), "booth.State", kStateNames);
   placement = fields::enumFrom<booth::Placement>(SerialValue::field(in, "placement"), "booth.Placement",
                                                  kPlacementNames);
@@ -40,9 +45,11 @@ void RerivItate::setSerialFields(const SerialValue::Fields& in) {
   if (const SerialValue* kept = SerialValue::find(in, "imprints"); kept && !kept->isNull()) {
     for (const SerialValue& item : kept->asArray()) {
       const SerialValue::Fields& f = item.asObject();
-      imprints.push_back(
-          {SerialValue::field(f, "ink").asString(), SerialValue::field(f, "page").asInt(),
-           kit::Point(SerialValue::field(f, "x").asFloat(), SerialValue::field(f, "y").asFloat())});
+      imprints.push_back({SerialValue::field(f, "ink").asString(),
+                          fields::intIn(SerialValue::field(f, "page").asInt(), kClassName, "imprints.page", 0,
+                                        fields::kMaxCount),
+                          kit::Point(place(SerialValue::field(f, "x").asFloat(), "imprints.x"),
+                                     place(SerialValue::field(f, "y").asFloat(), "imprints.y"))});
     }
   }
 }

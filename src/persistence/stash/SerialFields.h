@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Num.h"
 #include "kit/SerialRecord.h"
 #include "kit/SerialValue.h"
 
@@ -54,6 +55,40 @@ template <class T>
 std::shared_ptr<T> typedRecordOf(const kit::SerialValue& value) {
   if (value.isNull()) return nullptr;
   return value.asInstanceOf<T>();
+}
+
+// The ranges a snapshot's numbers must keep; one outside them makes the
+// snapshot damaged, never a running day.
+// No shift sees this many entrants (one every few seconds for a week).
+constexpr int32_t kMaxCount = 100000;
+// Nor lasts this long on the booth's clock: a week of seconds.
+constexpr double kMaxTime = 7 * 24 * 3600.0;
+// Places on the desk and the border's pan, in canvas pixels either way.
+constexpr double kMaxPlace = 1e6;
+
+// "<record>.<key> <value> is outside <min> to <max>", the error of a number
+// out of its range.
+inline std::runtime_error outOfRange(std::string_view record, std::string_view key, const std::string& value,
+                                     const std::string& min, const std::string& max) {
+  return std::runtime_error(std::string(record) + "." + std::string(key) + " " + value + " is outside " +
+                            min + " to " + max);
+}
+
+// The integer `value` of field `key`, which must lie within min to max.
+inline int32_t intIn(int32_t value, std::string_view record, std::string_view key, int32_t min, int32_t max) {
+  if (value < min || value > max) {
+    throw outOfRange(record, key, std::to_string(value), std::to_string(min), std::to_string(max));
+  }
+  return value;
+}
+
+// The number `value` of field `key`, which must be finite and within min
+// to max.
+inline double numberIn(double value, std::string_view record, std::string_view key, double min, double max) {
+  if (!(value >= min && value <= max)) {
+    throw outOfRange(record, key, Num::formatFloat(value), Num::formatFloat(min), Num::formatFloat(max));
+  }
+  return value;
 }
 
 // A text that may be missing: null for none.

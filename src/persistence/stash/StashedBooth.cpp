@@ -34,7 +34,8 @@ void StashedBooth::setSerialFields(const SerialValue::Fields& fields) {
     }
   }
   shutterOpen = SerialValue::field(fields, "shutterOpen").asBool();
-  time = SerialValue::field(fields, "time").asFloat();
+  time =
+      fields::numberIn(SerialValue::field(fields, "time").asFloat(), kClassName, "time", 0, fields::kMaxTime);
 }
 
 }  // namespace stash

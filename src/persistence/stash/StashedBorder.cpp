@@ -1,5 +1,7 @@
 #include "persistence/stash/StashedBorder.h"
 
+#include "persistence/stash/SerialFields.h"
+
 namespace stash {
 
 using kit::SerialValue;
@@ -9,7 +11,8 @@ SerialValue::Fields StashedBorder::serialFields() const {
 }
 
 void StashedBorder::setSerialFields(const SerialValue::Fields& fields) {
-  borderPan = SerialValue::field(fields, "borderPan").asFloat();
+  borderPan = fields::numberIn(SerialValue::field(fields, "borderPan").asFloat(), kClassName, "borderPan",
+                               -fields::kMaxPlace, fields::kMaxPlace);
 }
 
 }  // namespace stash

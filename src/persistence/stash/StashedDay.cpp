@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "facts/FactSet.h"
 #include "kit/SerialRegistry.h"
 #include "persistence/stash/FactSnapshot.h"
+#include "persistence/stash/SerialFields.h"
 #include "records/Citation.h"
 #include "records/ConfiscatedPaper.h"
 
@@ -88,13 +90,19 @@ SerialValue::Fields StashedDay::serialFields() const {
 }
 
 void StashedDay::setSerialFields(const SerialValue::Fields& fields) {
+  // The counts of entrants, each within a shift's reach; those detained and
+  // those processed are among those made.
+  const auto count = [&](std::string_view key, int32_t max) {
+    return fields::intIn(SerialValue::field(fields, key).asInt(), kClassName, key, 0, max);
+  };
   id = SerialValue::field(fields, "id").asInt();
   facts = booth::FactSnapshot::read(SerialValue::field(fields, "facts"));
-  numDetains = SerialValue::field(fields, "numDetains").asInt();
-  numProcessedTravelersPaid = SerialValue::field(fields, "numProcessedTravelersPaid").asInt();
-  numProcessedTravelersUnpaid = SerialValue::field(fields, "numProcessedTravelersUnpaid").asInt();
+  numMadeTravelers = count("numMadeTravelers", fields::kMaxCount);
+  numDetains = count("numDetains", numMadeTravelers);
+  numProcessedTravelersPaid = count("numProcessedTravelersPaid", numMadeTravelers);
+  numProcessedTravelersUnpaid =
+      count("numProcessedTravelersUnpaid", numMadeTravelers - numProcessedTravelersPaid);
   attackResult = readAttackResult(SerialValue::field(fields, "attackResult"));
-  numMadeTravelers = SerialValue::field(fields, "numMadeTravelers").asInt();
   hadBomber = SerialValue::field(fields, "hadBomber").asBool();
   hadPoisoning = SerialValue::field(fields, "hadPoisoning").asBool();
   bribeMoney = SerialValue::field(fields, "bribeMoney").asInt();

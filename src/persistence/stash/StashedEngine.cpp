@@ -1,6 +1,7 @@
 #include "persistence/stash/StashedEngine.h"
 
 #include "kit/SerialRegistry.h"
+#include "persistence/stash/SerialFields.h"
 
 namespace stash {
 
@@ -11,7 +12,8 @@ SerialValue::Fields StashedEngine::serialFields() const {
 }
 
 void StashedEngine::setSerialFields(const SerialValue::Fields& fields) {
-  const int32_t readCount = SerialValue::field(fields, "numTravelers").asInt();
+  const int32_t readCount = fields::intIn(SerialValue::field(fields, "numTravelers").asInt(), kClassName,
+                                          "numTravelers", 0, fields::kMaxCount);
   const SerialValue& readEnv = SerialValue::field(fields, "env");
   std::shared_ptr<StashedEnv> readRecord = readEnv.isNull() ? nullptr : readEnv.asInstanceOf<StashedEnv>();
   numTravelers = readCount;

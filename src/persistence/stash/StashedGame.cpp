@@ -7,8 +7,10 @@
 #include "facts/FactSet.h"
 #include "persistence/stash/FactSnapshot.h"
 #include "persistence/stash/SerialFields.h"
+#include "persistence/stash/StashedBooth.h"
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
+#include "persistence/stash/StashedEngine.h"
 
 namespace stash {
 
@@ -85,6 +87,13 @@ void StashedGame::setSerialFields(const SerialValue::Fields& in) {
   day = fields::typedRecordOf<StashedDay>(SerialValue::field(in, "day"));
   gameStateFacts = booth::FactSnapshot::read(SerialValue::field(in, "gameStateFacts"));
   dayScreen = fields::typedRecordOf<StashedDayScreen>(SerialValue::field(in, "dayScreen"));
+  // The booth counts the entrants it welcomed, among those the day made.
+  if (day && dayScreen && dayScreen->booth) {
+    if (const auto* engine = dynamic_cast<const StashedEngine*>(dayScreen->booth->engine.get())) {
+      fields::intIn(engine->numTravelers, StashedEngine::kClassName, "numTravelers", 0,
+                    day->numMadeTravelers);
+    }
+  }
   const SerialValue& end = SerialValue::field(in, "endId");
   if (end.isNull()) {
     endId.reset();

@@ -10,6 +10,7 @@
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
 #include "kit/Sprite.h"
+#include "media/Art.h"
 #include "media/Speaker.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/Transitions.h"
@@ -50,6 +51,7 @@ kit::Rectangle ScreenManager::windowArea() const {
 // --- changes ------------------------------------------------------------------
 
 void ScreenManager::fadeTo(const std::string& name, bool instant) {
+  decodedAhead_ = 0;
   if (instant) {
     stater.go(cutToBlack_->state(), true);
   } else {
@@ -92,14 +94,47 @@ void ScreenManager::buildTarget() {
   // Nothing is collected here: the old screen's memory went with its last
   // reference above.
   Speaker::ignoreNonLoopingPlaysThisFrame();
-  if (hooks_.preparing) hooks_.preparing(targetScreenName);
-  ScreenPtr made = hooks_.make(targetScreenName);
+  // What the screen decodes is noted for the next time it is built; what
+  // was decoded ahead and not taken goes.
+  const std::string asked = targetScreenName;
+  std::vector<std::string> pictures;
+  Art::setDecodeListener([&pictures](const std::string& name) { pictures.push_back(name); });
+  ScreenPtr made;
+  try {
+    if (hooks_.preparing) hooks_.preparing(targetScreenName);
+    made = hooks_.make(targetScreenName);
+  } catch (...) {
+    Art::setDecodeListener(nullptr);
+    Art::forgetDecodedAhead();
+    throw;
+  }
+  Art::setDecodeListener(nullptr);
+  Art::forgetDecodedAhead();
+  decodedAhead_ = 0;
+  picturesOf_[asked] = std::move(pictures);
   if (hooks_.made) hooks_.made(targetScreenName);
   gameScreen = made;
   screenName = targetScreenName;
   ++screensBuilt_;
   if (hooks_.shown) hooks_.shown(*gameScreen);
   host_.addChildAt(gameScreen, 0);
+}
+
+void ScreenManager::decodeAheadStep() {
+  auto found = picturesOf_.find(targetScreenName);
+  if (found == picturesOf_.end()) {
+    if (!hooks_.largePicturesOf) return;
+    found = picturesOf_.emplace(targetScreenName, hooks_.largePicturesOf(targetScreenName)).first;
+  }
+  // Two pictures a frame: the day screen's few dozen are decoded within
+  // the second the screen stays black, none of them long.
+  for (int i = 0; i < 2 && decodedAhead_ < found->second.size(); ++i) {
+    try {
+      Art::decodeAhead(found->second[decodedAhead_++]);
+    } catch (const std::exception&) {
+      // The screen itself will say what is wrong with the picture.
+    }
+  }
 }
 
 // --- frames and keys ------------------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IPropTarget.h"
 #include "core/Stater.h"
@@ -52,6 +54,8 @@ class ScreenManager : public IPropTarget {
     std::function<void(const std::string& name)> made;
     // The new screen is current; it is not on the host yet.
     std::function<void(GameScreen& screen)> shown;
+    // The pictures to decode ahead for a screen never built before.
+    std::function<std::vector<std::string>(const std::string& name)> largePicturesOf;
     // The window in the host's coordinates (the flash covers it).
     std::function<kit::Rectangle()> windowArea;
   };
@@ -61,6 +65,10 @@ class ScreenManager : public IPropTarget {
   ~ScreenManager() override;
   ScreenManager(const ScreenManager&) = delete;
   ScreenManager& operator=(const ScreenManager&) = delete;
+
+  // One frame of the fade to black: decodes the next of the target
+  // screen's pictures ahead (those it decoded when it was built last).
+  void decodeAheadStep();
 
   Stater stater;
   ScreenPtr gameScreen;
@@ -121,6 +129,10 @@ class ScreenManager : public IPropTarget {
   std::unique_ptr<CutToBlack> cutToBlack_;
   // Screens built so far.
   uint64_t screensBuilt_ = 0;
+  // The pictures each screen decoded when it was built last, by the name
+  // it was asked for; how many of the target's are decoded ahead.
+  std::map<std::string, std::vector<std::string>> picturesOf_;
+  size_t decodedAhead_ = 0;
   bool resuming_ = false;
 };
 

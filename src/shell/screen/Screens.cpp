@@ -71,6 +71,15 @@ const std::pair<const char*, Builder> kTable[] = {
     {"title", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TitleScreen>()); }},
 };
 
+// Measured: each of these takes one to four milliseconds to decode.
+const std::pair<const char*, std::vector<std::string>> kLargePictures[] = {
+    {"day",
+     {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png", "assets/rerivi/RulesPage.png",
+      "assets/ConsoleUnder.png", "assets/BoothWall.png", "assets/Shutter.png"}},
+    {"night", {"assets/NightReport.png"}},
+    {"news", {"assets/News.png"}},
+};
+
 Builder find(const std::string& name) {
   for (const auto& [known, builder] : kTable) {
     if (name == known) return builder;
@@ -79,6 +88,13 @@ Builder find(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
+  for (const auto& [known, pictures] : kLargePictures) {
+    if (name == known) return pictures;
+  }
+  return {};
+}
 
 bool Screens::has(const std::string& name) { return find(name) != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace screen {
 
@@ -26,6 +27,11 @@ class Screens {
   static std::shared_ptr<GameScreen> make(const std::string& name);
   // A new pause screen, or null while the game has none.
   static std::shared_ptr<GameScreen> makePause();
+  // The largest pictures a screen decodes when it is built, which a
+  // change decodes ahead during its fade the first time it builds the
+  // screen (later times it decodes what the screen decoded last); empty
+  // for most screens.
+  static std::vector<std::string> largePicturesOf(const std::string& name);
 };
 
 }  // namespace screen

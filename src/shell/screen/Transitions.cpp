@@ -31,6 +31,7 @@ void FadeToBlack::addTo(Stater& stater) {
       .setInterpDuration(0.5 * fadeTime())
       .addTarget(screens_, {{"fade", 1.0}})
       .setDuration(blackHold(), "on")
+      .addFunc(TimedFunc::STEP, [this] { screens_.decodeAheadStep(); })
       .addFunc(TimedFunc::EXIT, [this, &stater] {
         stater.getState("on")->setInterpDuration(0.5 * fadeTime());
         screens_.buildTarget();

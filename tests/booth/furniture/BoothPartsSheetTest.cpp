@@ -233,7 +233,7 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
       {"9:15, entrant 7 weighs 72 kg, a line spoken", 9.25, 7, "72kg", true, true},
       {"16:30, overtime step clear", 16.5, 23, "104kg", false, true},
       {"16:02, overtime step dark", 16.04, 23, "", false, true},
-      {"18:00 and after: dark", 18.0, 31, "58kg", false, true},
+      {"18:00 and after: dark, the hands pale", 18.0, 31, "58kg", false, true},
       {"the under picture, as the tall layout", 12.0, 12, "66kg", true, false},
   };
   for (size_t i = 0; i < std::size(consoles); ++i) {

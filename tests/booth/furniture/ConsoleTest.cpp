@@ -20,8 +20,8 @@ namespace {
 
 class ConsoleTest : public FurnitureTest {
  protected:
-  // The clock's face as rows of text: '#' the hand colour, 'o' the pin,
-  // '.' clear, '?' anything else.
+  // The clock's face as rows of text: '#' the hand colour, '+' the pale
+  // hands of a dark face, 'o' the pin, '.' clear, '?' anything else.
   static std::vector<std::string> face(const ConsoleClock& clock) {
     const auto& picture = *clock.faceBitmap->get_bitmapData();
     std::vector<std::string> rows;
@@ -29,7 +29,11 @@ class ConsoleTest : public FurnitureTest {
       std::string row;
       for (int32_t x = 0; x < picture.get_width(); ++x) {
         const uint32_t p = picture.getPixel32(x, y);
-        row += p == ConsoleClock::kHandColor ? '#' : p == 0xFFCC2E2E ? 'o' : (p >> 24) == 0 ? '.' : '?';
+        row += p == ConsoleClock::kHandColor       ? '#'
+               : p == ConsoleClock::kDarkHandColor ? '+'
+               : p == 0xFFCC2E2E                   ? 'o'
+               : (p >> 24) == 0                    ? '.'
+                                                   : '?';
       }
       rows.push_back(row);
     }
@@ -174,8 +178,13 @@ TEST_F(ConsoleTest, TheClocksHandsAtSeveralHoursAndItsDarkOvertime) {
     double hour;
     std::vector<std::string> face;
   };
-  std::vector<std::string> kDark(16, std::string(16, '#'));
-  kDark[7] = kDark[8] = "#######oo#######";
+  // Overtime turns the dial over: dark, its rounded corners kept, the hands
+  // pale on it.
+  const std::vector<std::string> kDarkSix = {
+      "..#####+######..", ".######+#######.", "#######+########", "#######+########",
+      "#######+########", "#######+########", "#######+########", "#######oo#######",
+      "#######oo#######", "#######++#######", "#######++#######", "#######++#######",
+      "#######++#######", "#######++#######", ".##############.", "..############.."};
   const Case cases[] = {
       // The shift's start: the minute hand up, the hour hand down.
       {6.0,
@@ -208,18 +217,27 @@ TEST_F(ConsoleTest, TheClocksHandsAtSeveralHoursAndItsDarkOvertime) {
         ".......#.###....", ".......#..###...", ".......#...#....", ".......#........", ".......#........",
         ".......#........"}},
       // Overtime: dark for the last quarter of every 3-minute step after
-      // 16:00 (16.04 x 20 = 320.8), dark for good from 18:00; only the pin
-      // shows.
-      {16.04, kDark},
-      {18.0, kDark},
-      {19.5, kDark},
+      // 16:00 (16.04 x 20 = 320.8), dark for good from 18:00; the time
+      // still reads.
+      {16.04,
+       {"..#######+####..", ".########+#####.", "#########+######", "#########+######", "########+#######",
+        "########+#######", "########+#######", "#######oo#######", "#######oo++#####", "#########+++####",
+        "##########+++###", "############+###", "################", "################", ".##############.",
+        "..############.."}},
+      {18.0, kDarkSix},
+      // Half past seven: the minute hand down, the hour hand between 7 and 8.
+      {19.5,
+       {"..############..", ".##############.", "################", "################", "################",
+        "################", "################", "#######oo#######", "######+oo#######", "#####+++########",
+        "####++++########", "###+++#+########", "####+##+########", "#######+########", ".######+#######.",
+        "..#####+######.."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hour);
     clock->set_hour(c.hour);
     EXPECT_DOUBLE_EQ(clock->get_hour(), c.hour);
     EXPECT_EQ(face(*clock), c.face);
-    EXPECT_EQ(ConsoleClock::isDark(c.hour), c.face == kDark);
+    EXPECT_EQ(ConsoleClock::isDark(c.hour), c.face[0][2] == '#');
   }
 }
 

@@ -79,5 +79,51 @@ TEST_F(InspectDayTest, TheVerdictOnADayOfOurStory) {
   }
 }
 
+// The verdict is written where no other text is: clear of every text on
+// the documents on show (their fields and their printed words) and of the
+// booth's fixed areas, and inside the booth, for picks on documents laid
+// out as a player lays them.
+TEST_F(InspectDayTest, TheVerdictIsWrittenClearOfEveryText) {
+  struct Case {
+    const char* name;
+    kit::Point slipAt;
+    std::vector<OpPtr> steps;
+    std::string a, b;
+  };
+  const OpPtr otherName = Op::INVALIDATEFACT(std::string("EntrySlip/Name"), std::make_shared<OpList>());
+  const Case cases[] = {
+      {"the slip below and right, names apart", {380, 100}, {otherName}, "Passport/Name", "EntrySlip/Name"},
+      {"the slip beside, names alike", {420, 10}, {}, "Passport/Name", "EntrySlip/Name"},
+      {"the slip overlapping, unrelated", {330, 120}, {}, "Passport/Nation", "EntrySlip/Name"},
+      {"the slip close beside, names apart", {330, 40}, {otherName}, "Passport/Name", "EntrySlip/Name"},
+      {"two fields of one passport", {380, 100}, {}, "Passport/Name", "Passport/Nation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entrant(c.steps, c.slipAt);
+    ui->set_open(true);
+    ui->selectInspectableAt(*pointOf(c.a));
+    ui->selectInspectableAt(*pointOf(c.b));
+    ASSERT_EQ(ui->getSelectedInspectableFactPaths(), (Strings{c.a, c.b}));
+    const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
+    const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth, verdict.finalHeight);
+    EXPECT_TRUE(kit::Rectangle(0, 0, Layout::booth.width, Layout::booth.height).containsRect(written));
+    std::vector<std::pair<std::string, kit::Rectangle>> texts;
+    for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
+      if (shown.factPath.find('/') != std::string::npos) texts.emplace_back(shown.factPath, shown.rect);
+    }
+    for (const auto& paper : papers) {
+      for (const auto& mark : paper->deskItem->innerSprite->children()) {
+        if (dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get()) == nullptr) continue;
+        texts.emplace_back(paper->idWithIndex + " " + mark->get_name(), mark->getBounds(root.get()));
+      }
+    }
+    for (const auto& [what, rect] : texts) {
+      EXPECT_FALSE(rect.intersects(written))
+          << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over " << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace booth

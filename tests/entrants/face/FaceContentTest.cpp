@@ -161,7 +161,8 @@ TEST_F(FaceContentTest, AHeightIsMeasuredWithoutDrawingTheFaceAsItsPictureShowsI
     const Face face(spec, false);
     EXPECT_FALSE(face.get_isDrawn());
     spec.palette = 0;
-    const kit::BitmapData& picture = *Face(spec, false).get_bitmapData();
+    const Face plain(spec, false);
+    const kit::BitmapData& picture = *plain.get_bitmapData();
     int32_t top = -1;
     for (int32_t y = 0; y < picture.get_height() && top < 0; ++y)
       for (int32_t x = 0; x < picture.get_width() && top < 0; ++x)

@@ -73,6 +73,12 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
   const double GW = Layout::pixelWidth;
   const double GH = Layout::pixelHeight;
 
+  // The queue at night behind everything.
+  auto background = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPicture));
+  background->set_name("background");
+  background->set_x(std::floor(Layout::pixelWidth * 0.5 - background->get_width() * 0.5));
+  addChild(background);
+
   double headerY = 0;
   if (Layout::headerInEndless) headerY = addHeader("");
 
@@ -174,6 +180,9 @@ EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
     confirm->set_name("result");
     confirm->show(*this, nullptr, endless::Result::display->getDescription(),
                   {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+    // The result printed on a chit rather than in the dark question box.
+    confirm->boxBitmap->set_bitmapData(Art::getBitmapData(kResultChitPicture));
+    confirm->messageTextField->set_color(kResultInkColor);
     endless::Result::display.reset();
   }
 

@@ -36,12 +36,17 @@ class Menu;
 // player's place when the leaderboards know it). Play starts a run of the
 // pair, Back goes to the title, Leaderboards (while the leaderboards layer
 // runs) opens their page. A run that has just ended comes back here and is
-// shown once in a box. The chosen pair is kept in the settings.
+// shown once, printed on a chit. The chosen pair is kept in the settings.
+// Behind it all, the queue at night; the title on its plate.
 class EndlessScreen : public GameScreen {
  public:
   static constexpr double kTitleY = 15.0;
   static constexpr double kScoreSpacingY = 2.0;
   static constexpr uint32_t kLineColor = 0xFFFFFFFF;
+  static constexpr const char* kBackgroundPicture = "assets/EndlessBack.png";
+  // The result's chit (the question box's size) and its print.
+  static constexpr const char* kResultChitPicture = "assets/EndlessResultChit.png";
+  static constexpr int32_t kResultInkColor = 0x2A2C35;
   // Recomputed by every construction for the layout.
   static double kStylesY;
   static double kCoursesY;

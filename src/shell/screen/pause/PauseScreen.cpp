@@ -43,11 +43,14 @@ void PauseScreen::menu_onClick(const std::string& id) {
   if (id == "resume") {
     pendingAction_ = "resume";
   } else if (id == "mainmenu") {
-    showConfirm("confirm-mainmenu", Lang::text.get("menu_mainmenu"));
+    // Text ids: pause_ask_mainmenu pause_ask_mainmenu_endless
+    const bool endless = Game::instance && Game::instance->inEndlessRun();
+    showConfirm("confirm-mainmenu", Lang::text.get("menu_mainmenu"),
+                Lang::text.get(endless ? "pause_ask_mainmenu_endless" : "pause_ask_mainmenu"));
   } else if (id == "confirm-mainmenu") {
     pendingAction_ = "mainmenu";
   } else if (id == "quit") {
-    showConfirm("confirm-quit", Lang::text.get("menu_quit"));
+    showConfirm("confirm-quit", Lang::text.get("menu_quit"), Lang::text.get("pause_ask_quit"));
   } else if (id == "confirm-quit") {
     Game::exit();
   } else if (id == "confirm-cancel") {
@@ -59,9 +62,9 @@ void PauseScreen::menu_onClick(const std::string& id) {
   }
 }
 
-void PauseScreen::showConfirm(const std::string& id, const std::string& text) {
+void PauseScreen::showConfirm(const std::string& id, const std::string& text, const std::string& question) {
   if (!confirm) confirm = Confirm::create();
-  confirm->show(*this, [this](const std::string& answer) { menu_onClick(answer); }, "",
+  confirm->show(*this, [this](const std::string& answer) { menu_onClick(answer); }, question,
                 {{id, text, true}, {"confirm-cancel", Lang::text.get("confirm_cancel")}});
 }
 

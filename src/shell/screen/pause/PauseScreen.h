@@ -14,8 +14,8 @@ class SettingsMenu;
 
 // The overlay while the game is paused: the header, the short option rows
 // (full screen, nudity, music, sound) and three choices: resume, back to
-// the main menu and quit, the last two asked again in a question box whose
-// red button is the action itself.
+// the main menu and quit, the last two asked again in a question box that
+// says what leaving costs and whose red button is the action itself.
 class PauseScreen : public GameScreen {
  public:
   PauseScreen();
@@ -29,7 +29,7 @@ class PauseScreen : public GameScreen {
   // Carries out a resume or a return to the title asked for by a click.
   void onEnterFrame() override;
   void menu_onClick(const std::string& id);
-  void showConfirm(const std::string& id, const std::string& text);
+  void showConfirm(const std::string& id, const std::string& text, const std::string& question);
   void listMembers(MemberDisposal& members) override;
 
  private:

@@ -98,7 +98,9 @@ void UnlockConfirm::show(kit::DisplayObjectContainer& parent) {
   Tweener::stop(HandlerKey(this, "flash"));
   builtCode.clear();
   codeTextField->set_text("");
+  codeTextField->set_x(boxBitmap->get_x() + 94);
   codeTextField->set_visible(true);
+  underscores->set_visible(true);
   for (const auto& button : buttons) button->set_enabled(true);
   parent.addChild(std::static_pointer_cast<kit::Sprite>(shared_from_this()));
 }
@@ -117,7 +119,14 @@ void UnlockConfirm::button_onClick(ui::Button& button) {
     }
     codeTextField->set_text(StringUtil::trim(shown));
     if (builtCode.size() == code.size()) {
-      if (builtCode != code) codeTextField->set_text(Lang::text.get("endless_wrongcode"));
+      if (builtCode != code) {
+        // The verdict stands alone on the code's line, centred in the box:
+        // not on the places of the digits.
+        codeTextField->set_text(Lang::text.get("endless_wrongcode"));
+        codeTextField->set_x(boxBitmap->get_x() +
+                             std::floor(boxBitmap->get_width() * 0.5 - codeTextField->finalWidth * 0.5));
+        underscores->set_visible(false);
+      }
       for (const auto& b : buttons) b->set_enabled(false);
       Tweener::tween(
           HandlerKey(this, "flash"), [this](double t) { tween_flash(t); }, 3.0);

@@ -1,0 +1,90 @@
+// The longest frame of each screen change of the story: the game object on
+// the headless app (saves in a folder of its own) starts at a morning's
+// paper of a test scenario, then goes news -> day -> night -> news the way
+// the story goes (Game::fadeToScreen); every frame (the game's step and the
+// drawing of its canvas) is timed, and each change's longest frame is a
+// counter in milliseconds (the first and the median over the iterations). Goal: no frame
+// longer than 17 ms. Run: build/bench/bench --benchmark_filter=ScreenChange
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/BitmapData.h"
+#include "kit/headless/HeadlessApp.h"
+#include "media/SoundLibrary.h"
+#include "shell/Boot.h"
+#include "shell/CommandLine.h"
+#include "shell/Game.h"
+#include "shell/screen/ScreenManager.h"
+
+namespace {
+
+void BM_ScreenChangeLongestFrame(benchmark::State& state) {
+  std::string folder = std::filesystem::temp_directory_path().string() + "/checkpoint-bench-XXXXXX";
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  kit::HeadlessApp* app = nullptr;
+  Game::Setup setup;
+  setup.args = {"win", "scenario", "Morning 6: the wanted man"};
+  setup.boot = [folder](const std::vector<std::string>& args) {
+    CommandLine::parse(args);
+    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/");
+    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+  };
+  setup.makeApp = [&app](const kit::App::Config& config) {
+    auto made = std::make_unique<kit::HeadlessApp>(config);
+    app = made.get();
+    return std::unique_ptr<kit::App>(std::move(made));
+  };
+  std::shared_ptr<Game> game = Game::start(setup);
+  auto canvas = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+  using Clock = std::chrono::steady_clock;
+  // Frames until the screen is in and faded in, the longest one timed.
+  const auto change = [&](const std::string& to) {
+    double longest = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+      const auto start = Clock::now();
+      // The change is asked for within a frame, as a click or a state asks.
+      if (frame == 0) game->fadeToScreen(to);
+      game->step();
+      app->drawCanvas(*canvas);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (frame > 30 && game->screens->screenName == to && game->screens->stater.isInState("on")) break;
+    }
+    return longest;
+  };
+  // Settle on the first paper.
+  for (int frame = 0; frame < 120; ++frame) game->step();
+  std::map<std::string, std::vector<double>> longest;
+  for (auto _ : state) {
+    longest["news->day"].push_back(change("day"));
+    longest["day->night"].push_back(change("night"));
+    longest["night->news"].push_back(change("news"));
+  }
+  // The first change of each kind builds its screen for the first time in
+  // the run (nothing decoded ahead yet); the median, the later ones.
+  for (auto& [name, values] : longest) {
+    state.counters[name + " first ms"] = values.front();
+    std::sort(values.begin(), values.end());
+    state.counters[name + " ms"] = values[values.size() / 2];
+  }
+  game->dispose();
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ScreenChangeLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScreenChangeLongestFrame)
+    ->Name("BM_ScreenChangeFirst")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace

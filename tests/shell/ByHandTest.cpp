@@ -1,0 +1,427 @@
+// Every mechanic of the story played through the real day screen by the
+// pointer alone, as the player plays it: presses, drags and releases at the
+// places the screen shows (tests/support/HandPlayer.h). What to do with
+// each entrant is the rules as written (the referee) and the bulletin's
+// instructions; the test reads the screen to find where to press, and the
+// game's state only to see that the mechanic happened. A mechanic that the
+// engine can do but the screen does not let the player reach fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
+#include "booth/furniture/Curtain.h"
+#include "booth/paper/Paper.h"
+#include "border/Border.h"
+#include "border/Person.h"
+#include "border/RifleButton.h"
+#include "core/Random.h"
+#include "entrants/Day.h"
+#include "entrants/GameState.h"
+#include "entrants/News.h"
+#include "entrants/Traveler.h"
+#include "facts/FactSet.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
+#include "papers/Approval.h"
+#include "records/AttackResult.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
+#include "shell/GameFixture.h"
+#include "shell/screen/day/DayScreen.h"
+#include "support/HandPlayer.h"
+#include "ui/Layout.h"
+
+namespace {
+
+using Decision = referee::Decision;
+
+class ByHandTest;
+
+// One mechanic: the day it is played on, who comes to the window first,
+// and the play.
+struct Mechanic {
+  const char* name;
+  int32_t day;
+  std::vector<std::string> entrants;
+  std::function<void(ByHandTest&, HandPlayer&)> play;
+};
+
+class ByHandTest : public GameTest {
+ public:
+  using GameTest::game;
+  screen::DayScreen& startDay(const Mechanic& m) {
+    Random::seed(6120 + static_cast<uint64_t>(m.day));
+    Game::Setup s = setup();
+    s.screens.erase("day");
+    startGame(s);
+    GameState::instance->set_dayId(m.day);
+    game->fadeToScreen("day");
+    game->step(80);
+    auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+    if (page == nullptr) throw std::runtime_error("no day screen");
+    if (!m.entrants.empty()) page->booth->day->makeTravelerTest(m.entrants);
+    return *page;
+  }
+
+  // The next entrant called with the booth's button on the street, and his
+  // documents taken from the counter onto the desk.
+  bool callIn(HandPlayer& p, const std::string& who = "") {
+    if (!p.until(
+            [&] {
+              return p.state() == "working" ||
+                     (p.state() == "empty" && p.border().stater.isInState("ready-to-call"));
+            },
+            60 * 90)) {
+      ADD_FAILURE() << "the booth never became ready; " << p.state();
+      return false;
+    }
+    // The first of the day may come of his own accord.
+    if (p.state() == "empty") p.click(DayPlayer::middleOf(*p.border().outerBoothButton));
+    if (!p.until([&] { return p.state() == "working"; }, 60 * 40)) {
+      ADD_FAILURE() << "nobody came to the window; " << p.state();
+      return false;
+    }
+    const auto traveler = p.booth().engine->env->traveler;
+    if (!who.empty() && (!traveler || traveler->specId != who)) {
+      ADD_FAILURE() << "expected " << who << " at the window";
+      return false;
+    }
+    p.waitForHandOver();
+    p.takeOntoDesk();
+    return true;
+  }
+
+  // What the rules as written say of the entrant at the window now.
+  referee::Verdict verdict(HandPlayer& p) {
+    return referee::verdict(DayDriver::refereeDayOf(*game->day), p.readEntrant());
+  }
+
+  // Every question the rules call for, asked in inspect mode.
+  void askAsTheRulesSay(HandPlayer& p) {
+    for (const auto& [a, b] : verdict(p).questions) {
+      p.ask(a, b);
+      p.waitForHandOver();
+      p.takeOntoDesk();
+    }
+  }
+
+  // The decision stamped on every stampable document of the entrant on the
+  // desk (a denial with the reason stamp beside it where the day asks for
+  // one), the tray shut, everything handed back, the entrant gone; whether
+  // the decision the entrant took away was an approval.
+  bool decideAndHandBack(HandPlayer& p, Decision decision) {
+    const bool approve = decision == Decision::APPROVE;
+    std::vector<std::string> ids;
+    for (booth::Paper* paper : p.entrantPapers()) {
+      if (paper->def->stampable && paper->deskItem->isOnDesk()) ids.push_back(paper->idWithIndex);
+    }
+    for (const std::string& id : ids) {
+      booth::Paper* paper = p.booth().findPaper(id);
+      if (paper == nullptr) continue;
+      EXPECT_TRUE(p.stamp(*paper, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED))
+          << id;
+      paper = p.booth().findPaper(id);
+      if (paper != nullptr && !approve && p.booth().day->hasFeature(Feature::DENIAL_REASON)) {
+        EXPECT_TRUE(p.stamp(*paper, booth::ApprovalType::REASONED)) << id << p.debugDesk();
+      }
+    }
+    p.closeTray();
+    p.giveBack();
+    const bool approved = p.booth().engine->get_givenApproval().isApproved();
+    EXPECT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 60))
+        << "the entrant never left" << p.debugDesk();
+    return approved;
+  }
+
+  // The screen drawn into build/<name>.png.
+  void picture(const std::string& name) {
+    kit::BitmapData canvas(Layout::pixelWidth, Layout::pixelHeight, false, 0xFF000000);
+    canvas.draw(*game->screens->gameScreen);
+    kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/") + name + ".png", canvas.encodePng());
+  }
+};
+
+// --- the mechanics ----------------------------------------------------------------
+
+void turnRuleBookPage(ByHandTest&, HandPlayer& p) {
+  booth::Paper* rules = p.paperOf("Rules");
+  ASSERT_NE(rules, nullptr);
+  ASSERT_TRUE(p.until([&] { return rules->deskItem->isOnDesk() && DayPlayer::still(*rules); }, 60 * 10));
+  const int32_t first = rules->get_page();
+  ASSERT_TRUE(p.clickLink(*rules, "#next"));
+  EXPECT_NE(rules->get_page(), first);
+  ASSERT_TRUE(p.clickLink(*rules, "#prev"));
+  EXPECT_EQ(rules->get_page(), first);
+}
+
+void turnBulletinPage(ByHandTest&, HandPlayer& p) {
+  booth::Paper* bulletin = p.paperOf("Bulletin");
+  ASSERT_NE(bulletin, nullptr);
+  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  p.openOnDesk(*bulletin,
+               kit::Point(std::floor(desk.x + desk.width / 2), std::floor(desk.y + desk.height / 2)));
+  const int32_t first = bulletin->get_page();
+  ASSERT_TRUE(p.clickLink(*bulletin, "#next"));
+  EXPECT_NE(bulletin->get_page(), first);
+}
+
+void stampAPassport(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "GRANDMOTHER_ILSE"));
+  booth::Paper* passport = p.paperOf("Passport");
+  ASSERT_NE(passport, nullptr);
+  ASSERT_TRUE(p.stamp(*passport, booth::ApprovalType::APPROVED));
+  EXPECT_TRUE(p.booth().engine->getPaperApproval("Passport").isApproved());
+}
+
+void handBack(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "GRANDMOTHER_ILSE"));
+  EXPECT_TRUE(t.decideAndHandBack(p, Decision::APPROVE));
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+}
+
+void keepAPassport(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "JOURNALIST_ROE"));
+  ASSERT_TRUE(p.keepPassport());
+  booth::Paper* receipt = p.paperOf("SeizureSlip");
+  ASSERT_NE(receipt, nullptr);
+  // The receipt says that it needs the stamp, as the filer's page of the
+  // bulletin does.
+  const auto says = [](const booth::Paper& paper, const std::string& pageId, const std::string& words) {
+    const int32_t page = pageId.empty() ? paper.get_page() : paper.def->findPageIndex(pageId);
+    if (page < 0) return false;
+    for (const auto& mark : paper.def->pages[page]->marks) {
+      if (mark->text && mark->text->find(words) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(says(*receipt, "", "STAMPED"));
+  EXPECT_TRUE(says(*p.paperOf("Bulletin"), "filertut", "Stamp it"));
+  ASSERT_TRUE(p.until([&] { return receipt->deskItem->isOnDesk() && DayPlayer::still(*receipt); }, 60 * 10));
+  t.decideAndHandBack(p, Decision::APPROVE);
+  EXPECT_EQ(p.booth().day->confiscatedRerivi.size(), 1u);
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+}
+
+void takeFingerprints(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "SMUGGLER_BRANKA"));
+  t.askAsTheRulesSay(p);
+  ASSERT_TRUE(p.press(p.booth().fingerprintButton.get(), "fingerprint"));
+  ASSERT_TRUE(
+      p.until([&] { return p.paperOf("FingerprintsBlank") && p.paperOf("IdentityRecord"); }, 60 * 10));
+  booth::Paper* card = p.paperOf("FingerprintsBlank");
+  ASSERT_TRUE(p.until([&] { return card->deskItem->isOnDesk() && DayPlayer::still(*card); }, 60 * 10));
+  ASSERT_TRUE(p.handOver(*card));
+  ASSERT_TRUE(p.until([&] { return p.paperOf("Fingerprints") != nullptr; }, 60 * 10))
+      << "no prints came back";
+  p.waitForHandOver();
+  p.takeOntoDesk();
+  const referee::Verdict said = t.verdict(p);
+  t.decideAndHandBack(p, said.decision);
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+}
+
+void search(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "DRIVER_PANEK"));
+  t.askAsTheRulesSay(p);
+  ASSERT_TRUE(p.press(p.booth().searchButton.get(), "search"));
+  ASSERT_TRUE(p.until([&] { return p.paperOf("Photo") != nullptr; }, 60 * 20)) << "no photograph was printed";
+  p.until([&] { return p.booth().curtain->get_open(); }, 60 * 10);
+  booth::Env& env = *p.booth().engine->env;
+  bool hidden = false;
+  for (const char* fact : {"ContrabandBack", "ContrabandBackLegL", "ContrabandBackLegR"}) {
+    hidden = hidden || env.getImageBitmapData("Photo", fact, 1, 0, 0) != nullptr;
+  }
+  EXPECT_TRUE(hidden) << "the photograph shows what he hides";
+  t.decideAndHandBack(p, t.verdict(p).decision);
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+}
+
+void detain(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "SMUGGLER_KESTO"));
+  t.askAsTheRulesSay(p);
+  ASSERT_TRUE(p.press(p.booth().detainButton.get(), "detain"));
+  EXPECT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 60)) << p.state();
+  EXPECT_TRUE(p.booth().engine->env->traveler->detained);
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+}
+
+void disarmTheParcel(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "PARCEL_MAN"));
+  booth::Paper* parcel = p.paperOf("TimeBomb");
+  ASSERT_NE(parcel, nullptr);
+  // The carrier's papers are in order; he goes, and the parcel he leaves
+  // starts to tick.
+  t.decideAndHandBack(p, t.verdict(p).decision);
+  ASSERT_GT(p.booth().timeBombStartTime, 0) << "the parcel never started to tick";
+  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  p.openOnDesk(*parcel,
+               kit::Point(std::floor(desk.x + desk.width * 0.4), std::floor(desk.y + desk.height * 0.5)));
+  ASSERT_TRUE(p.clickLink(*parcel, "#custom-unseal"));
+  ASSERT_TRUE(p.until([&] { return parcel->get_page() == parcel->def->findPageIndex("closed"); }, 60));
+  t.picture("by-hand-parcel-opened");
+  for (int32_t screw = 0; screw < 4; ++screw) {
+    ASSERT_TRUE(p.until([&] { return !p.booth().engine->getOpQueHasItems(); }, 60 * 5));
+    ASSERT_TRUE(p.clickLink(*parcel, "#timebomb-screw" + std::to_string(screw)));
+  }
+  ASSERT_TRUE(p.until([&] { return parcel->get_page() == parcel->def->findPageIndex("open"); }, 60));
+  for (int32_t wire = 0; wire < 4; ++wire) {
+    ASSERT_TRUE(p.until([&] { return !p.booth().engine->getOpQueHasItems(); }, 60 * 5));
+    ASSERT_TRUE(p.clickLink(*parcel, "#timebomb-wire" + std::to_string(wire)));
+  }
+  EXPECT_EQ(p.booth().timeBombStartTime, 0) << "the parcel still ticks";
+  p.until([] { return false; }, 60 * 3);
+  t.picture("by-hand-parcel-disarmed");
+  const std::vector<std::string> news =
+      GameState::instance->facts->getValueStringArray(News::getStorageFactPath(p.booth().day->id));
+  EXPECT_NE(std::find(news.begin(), news.end(), "PARCEL_DISARMED"), news.end());
+}
+
+void poisonThePassport(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "AGENT_SOREL"));
+  booth::Paper* poison = p.paperOf("Poison");
+  booth::Paper* passport = p.paperOf("Passport");
+  ASSERT_NE(poison, nullptr);
+  ASSERT_NE(passport, nullptr);
+  // The packet laid over his passport, and the powder shaken onto it.
+  ASSERT_TRUE(p.uncover(*poison));
+  p.bringLinkTo(*poison, "#poison-apply", DayPlayer::middleOf(*passport->deskItem->innerBitmap));
+  ASSERT_TRUE(p.clickLink(*poison, "#poison-apply"));
+  p.until([] { return false; }, 10);
+  EXPECT_TRUE(p.booth().engine->getPaperPoisoned("Passport"));
+  // His permit ran out: the rules deny him; the powder goes back with him.
+  t.askAsTheRulesSay(p);
+  p.ask("VisitPermit/ExpirationDate", "Booth/Clock");
+  t.decideAndHandBack(p, Decision::DENY);
+  EXPECT_TRUE(p.booth().engine->env->traveler->poisoned);
+  EXPECT_NE(p.state(), "poisoned") << "the inspector's own hands stayed clean";
+}
+
+void answerAnAttack(ByHandTest& t, HandPlayer& p) {
+  // The runner comes a few seconds after the second entrant reaches the
+  // window (the first, the friendly guard, only talks); nobody is decided.
+  p.booth().day->minTravelers = 1;
+  for (int32_t i = 0; i < 4 && p.state() != "busy-with-border"; ++i) {
+    p.until(
+        [&] {
+          return p.state() == "busy-with-border" ||
+                 (p.state() == "empty" && p.border().stater.isInState("ready-to-call"));
+        },
+        60 * 60);
+    if (p.state() == "empty") p.click(DayPlayer::middleOf(*p.border().outerBoothButton));
+    p.until([&] { return p.state() == "busy-with-border"; }, 60 * 20);
+  }
+  ASSERT_EQ(p.state(), "busy-with-border") << "the attack never came; " << [&] {
+    std::string seen;
+    for (const std::string& state : p.boothStates) seen += state + ", ";
+    return seen + "made " + std::to_string(p.booth().day->numMadeTravelers);
+  }();
+  ASSERT_TRUE(p.takeRifle(false)) << "the tranquilliser could not be taken up";
+  t.picture("by-hand-rifle");
+  border::Person& runner = *p.border().runningPerson;
+  for (int32_t shot = 0; shot < 3 && !runner.isDead; ++shot) {
+    p.fireAt(runner);
+    p.until([&] { return runner.isDead; }, 30);
+  }
+  EXPECT_TRUE(runner.isDead) << "the runner was not stopped";
+  EXPECT_EQ(p.booth().day->attackResult.toString(), AttackResult::SOLVED().toString());
+  EXPECT_TRUE(p.until([&] { return t.game->screens->screenName == "night"; }, 60 * 30));
+}
+
+void keepAToken(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "CORVANE_LENKA"));
+  ASSERT_NE(p.paperOf("TokenVelmora"), nullptr) << "she gave no token";
+  t.decideAndHandBack(p, t.verdict(p).decision);
+  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  booth::Paper* token = p.paperOf("TokenVelmora");
+  ASSERT_NE(token, nullptr) << "the token went with her";
+  EXPECT_TRUE(token->deskItem->get_visible());
+  t.picture("by-hand-token-kept");
+}
+
+const std::vector<Mechanic>& mechanics() {
+  static const std::vector<Mechanic> table = {
+      {"TurningARuleBookPage", 2, {}, turnRuleBookPage},
+      {"TurningABulletinPage", 6, {}, turnBulletinPage},
+      {"Stamping", 1, {"GRANDMOTHER_ILSE"}, stampAPassport},
+      {"HandingBack", 1, {"GRANDMOTHER_ILSE"}, handBack},
+      {"KeepingAPassport", 7, {"JOURNALIST_ROE"}, keepAPassport},
+      {"Fingerprints", 10, {"SMUGGLER_BRANKA"}, takeFingerprints},
+      {"ASearch", 11, {"DRIVER_PANEK"}, search},
+      {"ADetention", 6, {"SMUGGLER_KESTO"}, detain},
+      {"TheParcel", 20, {"PARCEL_MAN"}, disarmTheParcel},
+      {"ThePoison", 17, {"AGENT_SOREL"}, poisonThePassport},
+      {"AnAttackWithTheRifle", 16, {"FRIENDLY_GUARD_DRUNIK", "WALKIN", "WALKIN"}, answerAnAttack},
+      {"AToken", 11, {"CORVANE_LENKA"}, keepAToken},
+  };
+  return table;
+}
+
+// From the day of the rifle's own key both keys lie on the desk: each shows
+// whole at the day's start, nothing over it, and neither case, coming out
+// for the alarm or opened, covers the other case's key; a document left on
+// a key goes beneath it when the alarm sounds.
+TEST_F(ByHandTest, NeitherKeyLiesHiddenWhenTheCasesComeOut) {
+  const Mechanic day21{"keys", 21, {}, nullptr};
+  screen::DayScreen& page = startDay(day21);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30));
+  booth::Paper* keys[2] = {p.paperOf("KeyTranq"), p.paperOf("KeyKill")};
+  ASSERT_NE(keys[0], nullptr);
+  ASSERT_NE(keys[1], nullptr);
+  for (booth::Paper* key : keys) {
+    ASSERT_TRUE(p.until([&] { return DayPlayer::still(*key); }, 600));
+    EXPECT_TRUE(p.uncovered(*key)) << key->idWithIndex << " is covered at the day's start" << p.debugDesk();
+  }
+  ASSERT_TRUE(page.border->set_snipingEnabled(true));
+  page.booth->goBusyWithBorder();
+  border::RifleButton* cases[2] = {page.border->tranqRifleButton.get(), page.border->killRifleButton.get()};
+  for (const auto state : {border::RifleState::LOCKED, border::RifleState::UNLOCKED}) {
+    for (int c = 0; c < 2; ++c) {
+      cases[c]->set_state(state);
+      p.until([&] { return cases[c]->stater.interpCountdown <= 0; }, 120);
+      const kit::Rectangle out = cases[c]->getBounds(nullptr);
+      // A case covers at most its own key (which is in its lock once open).
+      EXPECT_FALSE(out.intersects(keys[1 - c]->deskItem->innerBitmap->getBounds(nullptr)))
+          << "case " << c << " over the other key";
+      if (state == border::RifleState::LOCKED) {
+        EXPECT_FALSE(out.intersects(keys[c]->deskItem->innerBitmap->getBounds(nullptr))) << "case " << c;
+      }
+    }
+  }
+  // A paper laid over the tranquilliser's key during the alarm: the key
+  // comes up over it.
+  booth::Paper* rules = p.paperOf("Rules");
+  ASSERT_NE(rules, nullptr);
+  const auto grab = p.gripOf(*rules);
+  ASSERT_TRUE(grab);
+  const kit::Point keyAt = DayPlayer::middleOf(*keys[0]->deskItem->innerBitmap);
+  p.drag(*grab, keyAt, 10);
+  p.until([&] { return DayPlayer::still(*rules); }, 120);
+  EXPECT_TRUE(p.uncovered(*keys[0])) << "the key stays under the rule book" << p.debugDesk();
+}
+
+class ByHandMechanicTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ByHandMechanicTest, PlaysThroughTheScreen) {
+  const Mechanic& m = mechanics()[GetParam()];
+  startDay(m);
+  HandPlayer player(*game, *app);
+  ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30)) << player.state();
+  m.play(*this, player);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mechanics, ByHandMechanicTest, ::testing::Range<size_t>(0, 12),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(mechanics()[info.param].name);
+                         });
+
+}  // namespace
