@@ -240,9 +240,11 @@ int32_t Day::get_numPenalties() const {
 }
 
 int32_t Day::get_penaltyCost() const {
-  int32_t sum = 0;
+  // Taken wide and held to the Int range: a day restored from a damaged
+  // snapshot may hold any costs.
+  int64_t sum = 0;
   for (const auto& citation : citations) sum += citation->penaltyCost;
-  return sum;
+  return Num::clampToInt(sum);
 }
 
 void Day::addDetain() {

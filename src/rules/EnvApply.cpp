@@ -1,4 +1,6 @@
 // Applying one scripted step to the rules environment, and applying a
+
+#include "core/Num.h"
 // whole fault.
 
 #include <cstdint>
@@ -69,7 +71,7 @@ ActionResult Env::applyOp(const OpPtr& op) {
       paperInfos.erase(info);
       saveStayingPaperIds();
       const int32_t money = data::Facts::getPaperMoney(PaperId::getIdAndIndex(id).id);
-      if (money != 0) day->bribeMoney -= money;
+      if (money != 0) day->bribeMoney = Num::clampToInt(int64_t{day->bribeMoney} - money);
       return ActionResult::REMOVEDPAPER(id);
     }
     case Op::Kind::INVALIDATEFACT: {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/Gregorian.h"
+#include "core/Num.h"
 #include "core/ScreenSettings.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
@@ -140,7 +141,8 @@ void Env::addPaper(const std::string& paperId) {
   // present: a single document handed over again is the same document.
   const bool arrives = multi || paperInfos.find(paperId) == paperInfos.end();
   if (arrives && !restoring_ && paper) {
-    if (paper->money != 0) day->bribeMoney += paper->money;
+    // Held to the Int range: a restored day may hold any sum.
+    if (paper->money != 0) day->bribeMoney = Num::clampToInt(int64_t{day->bribeMoney} + paper->money);
     if (paper->achievementId) EnvServices::awardAchievement(*paper->achievementId);
   }
   if (arrives && !restoring_ && paperId.rfind("Token", 0) == 0) day->tokenIds.push_back(paperId.substr(5));

@@ -279,6 +279,13 @@ TEST_F(DayTest, CitationsCostNothingTwiceThenMoreAndMore) {
   EXPECT_EQ(one->get_numPenalties(), 4);
   EXPECT_EQ(one->get_penaltyCost(), 35);
   EXPECT_EQ(game().getValueInt("Game/NumCitations"), 6);
+  // Costs of a damaged snapshot past the Int range add up to its end, not
+  // around it.
+  const auto costly = day(2);
+  for (int i = 0; i < 3; ++i)
+    costly->citations.push_back(
+        std::make_shared<booth::Citation>(booth::CitationType::PENALTY, "m", 2147483647));
+  EXPECT_EQ(costly->get_penaltyCost(), 2147483647);
 
   // A citation made without a cost is one made with 0.
   const booth::Citation plain(booth::CitationType::WARNING, "m");

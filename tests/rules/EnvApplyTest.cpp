@@ -89,6 +89,15 @@ TEST_F(EnvApplyTest, DocumentsComeAndGoWithTheirMoney) {
   // The removed document's facts and its place among the held stay.
   EXPECT_EQ(env->getFactValueText("Permit/Holder"), "Inspector");
   EXPECT_EQ(env->hadPaperIds.back(), "Permit");
+
+  // Money near the ends of the Int range (a damaged snapshot's) stops at
+  // them instead of wrapping to the other sign.
+  day->bribeMoney = 2147483647 - 10;
+  EXPECT_EQ(apply(Op::ADDPAPER(std::string("Money"))), ActionResult::ADDEDPAPER("Money"));
+  EXPECT_EQ(day->bribeMoney, 2147483647);
+  day->bribeMoney = -2147483647 - 1 + 10;
+  EXPECT_EQ(apply(Op::REMOVEPAPER(std::string("Money"))), ActionResult::REMOVEDPAPER("Money"));
+  EXPECT_EQ(day->bribeMoney, -2147483647 - 1);
 }
 
 TEST_F(EnvApplyTest, WrongRightAndConfusingFacts) {

@@ -27,6 +27,7 @@
 #include "kit/Matrix.h"
 #include "kit/Rectangle.h"
 #include "kit/System.h"
+#include "media/Art.h"
 #include "media/PxTextField.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveHeader.h"
@@ -493,10 +494,14 @@ TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
   };
   const int32_t n = static_cast<int32_t>(data::Ends::getEndIds().size());
   ASSERT_GE(n, 8);
+  // Where no square is lit, the wall behind the screen shows.
+  const auto backdrop = Art::getBitmapData(screen::GameScreen::kBackdropPicture);
+  const auto wall = [&](int32_t x, int32_t y) { return backdrop->getPixel32(x, y); };
   {
     const auto none = drawn();
     for (int32_t i = 0; i < n; ++i)
-      EXPECT_EQ(none->getPixel32(570 - 4 * n - 3 + 4 * i + 1, 35), 0xFF000000u) << i;
+      EXPECT_EQ(none->getPixel32(570 - 4 * n - 3 + 4 * i + 1, 35), wall(570 - 4 * n - 3 + 4 * i + 1, 35))
+          << i;
   }
   AlltimeStats::or_("EndBits", 0b101);
   openLoad();
@@ -506,9 +511,10 @@ TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
     for (int32_t dx = 0; dx < 3; ++dx)
       for (int32_t dy = 0; dy < 3; ++dy)
         EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + dx, 34 + dy), expected) << i;
-    EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + 3, 35), 0xFF000000u) << "a gap after " << i;
+    EXPECT_EQ(lit->getPixel32(570 - 4 * n - 3 + 4 * i + 3, 35), wall(570 - 4 * n - 3 + 4 * i + 3, 35))
+        << "a gap after " << i;
   }
-  EXPECT_EQ(lit->getPixel32(566, 35), 0xFF000000u) << "the row ends 4 from the edge";
+  EXPECT_EQ(lit->getPixel32(566, 35), wall(566, 35)) << "the row ends 4 from the edge";
 
   auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);

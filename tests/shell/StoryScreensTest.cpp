@@ -436,6 +436,38 @@ TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
 // The story's way: the title's story button opens the load screen, a new
 // game plays the intro and then the first morning paper; its button goes
 // to the day, which this build hides here, so the title tells the player.
+// The load screen and the picture stories stand before the wall of the
+// family's flat, not on black: behind the intro's and an ending's pages
+// (over the intro's click-taking black), and drawn first on the load
+// screen, under its lines.
+TEST_F(StoryScreensTest, TheFrameScreensStandBeforeTheFlatsWall) {
+  startGame();
+  const auto backdrop = Art::getBitmapData(screen::GameScreen::kBackdropPicture);
+  const auto pixels = [](const kit::BitmapData& b) { return b.getVector(b.get_rect()); };
+  const auto check = [&](screen::GameScreen& screen, int32_t index) {
+    const auto bitmap = std::dynamic_pointer_cast<kit::Bitmap>(screen.getChildByName("backdrop"));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(screen.getChildIndex(*bitmap), index);
+    EXPECT_EQ(pixels(*bitmap->get_bitmapData()), pixels(*backdrop));
+  };
+  game->fadeToScreen("intro", true);
+  const auto intro = showScreen<IntroScreen>("intro");
+  ASSERT_NE(intro, nullptr);
+  check(*intro, 1);
+  EXPECT_LT(intro->getChildIndex(*intro->getChildByName("backdrop")), intro->getChildIndex(*intro->intro));
+  game->story->fadeToEnd("served");
+  const auto end = showScreen<EndScreen>("end");
+  ASSERT_NE(end, nullptr);
+  check(*end, 0);
+  game->fadeToScreen("load", true);
+  const auto load = showScreen<screen::LoadScreen>("load");
+  ASSERT_NE(load, nullptr);
+  auto drawn = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+  drawn->draw(*load);
+  EXPECT_EQ(drawn->getPixel32(2, 160), backdrop->getPixel32(2, 160));
+  EXPECT_EQ(drawn->getPixel32(300, 310), backdrop->getPixel32(300, 310));
+}
+
 TEST_F(StoryScreensTest, FromTheTitleThroughTheIntroToTheFirstPaper) {
   Game::Setup s = setup();
   s.screens.erase("news");

@@ -10,6 +10,7 @@
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Point.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
@@ -61,6 +62,22 @@ void GameScreen::disposeUnstashOverlay() {
   unstashOverlay.reset();
   if (overlay->get_parent() != nullptr) overlay->get_parent()->removeChild(*overlay);
   overlay->dispose();
+}
+
+void GameScreen::addBackdrop(int32_t index) {
+  auto backdrop = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackdropPicture));
+  backdrop->set_name("backdrop");
+  backdrop->set_x(std::floor(Layout::pixelWidth / 2.0 - backdrop->get_width() / 2.0));
+  backdrop->set_y(std::floor(Layout::pixelHeight / 2.0 - backdrop->get_height() / 2.0));
+  addChildAt(backdrop, index);
+}
+
+void GameScreen::drawBackdrop() {
+  const auto picture = Art::getBitmapData(kBackdropPicture);
+  Util::drawBitmapDataOffsetIntoGraphics(
+      get_graphics(), picture,
+      kit::Point(std::floor(Layout::pixelWidth / 2.0 - picture->get_width() / 2.0),
+                 std::floor(Layout::pixelHeight / 2.0 - picture->get_height() / 2.0)));
 }
 
 double GameScreen::addHeader(const std::string& title) {

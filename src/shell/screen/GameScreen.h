@@ -84,6 +84,15 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // below the header. Throws "Font not found: title_tall" without that
   // font.
   double addHeader(const std::string& title);
+  // The dim wall of the family's flat behind a screen of the story's
+  // frame (the load screen, the picture stories): kBackdropPicture,
+  // centred, at `index` among the screen's children (under everything,
+  // by default); named "backdrop".
+  static constexpr const char* kBackdropPicture = "assets/FrontBack.png";
+  void addBackdrop(int32_t index = 0);
+  // The same drawn into the screen's own drawing, under what it draws
+  // there next (for a screen that draws its lines there).
+  void drawBackdrop();
   // The two link buttons of the top corners, "web" at (20, 10) and
   // "twitter" at (canvas width - its width - 20, 10), made by the menu
   // from two stacked looks of 11 rows.

@@ -91,6 +91,7 @@ EndScreen::EndScreen(const std::string& endId_) : endId(endId_) {
   intro->whenDone = [this] { intro_onDone(); };
   addChild(intro);
   addChild(statsTextField);
+  addBackdrop();
 
   fadeBitmap = Util::makeFillBitmap(Layout::pixelWidth, Layout::pixelHeight, 0x000000);
   fadeBitmap->set_name("fade");

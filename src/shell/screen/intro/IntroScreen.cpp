@@ -19,6 +19,7 @@ IntroScreen::IntroScreen() {
   fillBitmap = Util::makeFillBitmap(Layout::pixelWidth, Layout::pixelHeight, 0x000000);
   fillBitmap->set_name("fill");
   addChild(fillBitmap);
+  addBackdrop(1);
 
   intro = std::make_shared<Intro>(data::StoryPages::loadIntro());
   intro->whenDone = [this] { intro_onDone(); };

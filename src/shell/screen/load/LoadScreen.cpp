@@ -63,6 +63,7 @@ double capAlignedY(const pxBitmapFont::PxTextField& field, double y) {
 LoadScreen::LoadScreen() : grid(LoadGrid::forLayout()) {
   set_name("loadScreen");
   songId = "Theme";
+  drawBackdrop();
   const double w = grid.width;
   const double h = grid.height;
 
@@ -94,9 +95,10 @@ LoadScreen::LoadScreen() : grid(LoadGrid::forLayout()) {
   scroller = std::make_shared<kit::Sprite>();
   scroller->set_name("scroller");
   scroller->set_y(grid.scrollerMarginTB);
-  // A filled background, so that every point of the window takes the mouse.
+  // A filled background, so that every point of the window takes the mouse
+  // (clear: the backdrop shows through).
   kit::Graphics& back = scroller->get_graphics();
-  back.beginFill(0x000000);
+  back.beginFill(0x000000, 0);
   if (grid.horizontal) {
     back.drawRect(0, 0, LoadGrid::kMaxDays * grid.cellWidth, grid.scrollerWindowHeight);
   } else {
