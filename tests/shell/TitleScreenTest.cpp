@@ -33,7 +33,9 @@ class TitleTest : public GameTest {
       const std::string id = name;
       s.screens[id] = nullptr;  // hidden unless the test brings its own
       if (withStoryScreens) {
-        s.screens[id] = [this, id] { return std::make_shared<LogScreen>(id, log, false); };
+        s.screens[id] = [this, id](screen::ScreenHost& host) {
+          return std::make_shared<LogScreen>(host, id, log, false);
+        };
       }
     }
     startGame(std::move(s));
@@ -95,6 +97,50 @@ TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   game->step();
   EXPECT_EQ(title->container->get_y(), 0);
   EXPECT_TRUE(title->quitButton->get_visible());
+}
+
+// A button pressed while the content still rises takes the click: the
+// press ends the rise only when it is let go, with the button still under
+// the pointer.
+TEST_F(TitleTest, AButtonPressedOnItsWayUpTakesTheClick) {
+  startTitle(true);
+  at(36.1);  // step 19 of 20: the column stands low on the canvas
+  const double low = title->container->get_y();
+  ASSERT_GT(low, 0);
+  const kit::Point story = app->pointOf("game/titleScreen/container/story");
+  app->move(story.x, story.y);
+  app->press(story.x, story.y);
+  at(36.2);
+  app->release(story.x, story.y);
+  at(36.3);
+  EXPECT_EQ(game->screens->targetScreenName, "load");
+  EXPECT_EQ(title->container->get_y(), 0) << "and the rise is over";
+}
+
+// Only the run's first page rises: a title first reached later, after a
+// resumed day or an ending, stands in place as soon as it fades in, and its
+// first click counts.
+TEST_F(TitleTest, ATitleReachedLaterAnswersItsFirstClick) {
+  Game::Setup s = setup();
+  int32_t titles = 0;
+  s.screens["title"] = [this, &titles](screen::ScreenHost& host) -> std::shared_ptr<screen::GameScreen> {
+    if (titles++ == 0) return std::make_shared<LogScreen>(host, "title", log, false);
+    return std::make_shared<TitleScreen>(host);
+  };
+  s.screens["load"] = [this](screen::ScreenHost& host) {
+    return std::make_shared<LogScreen>(host, "load", log, false);
+  };
+  startGame(std::move(s));
+  game->fadeToScreen("day");
+  game->step(120);
+  game->fadeToScreen("title");
+  game->step(120);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(TitleScreen::numInstancesCreated, 1) << "the first title page of the run";
+  EXPECT_EQ(title->container->get_y(), 0);
+  app->clickOn("game/titleScreen/container/story");
+  EXPECT_EQ(game->screens->targetScreenName, "load");
 }
 
 TEST_F(TitleTest, ButtonsLeadWhereTheySay) {

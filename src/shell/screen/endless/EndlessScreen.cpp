@@ -5,12 +5,14 @@
 
 #include "core/BitmapDataUtil.h"
 #include "core/MemberDisposal.h"
+#include "core/Util.h"
 #include "data/EndlessResult.h"
 #include "data/Endlesses.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "endless/AlltimeStats.h"
 #include "endless/RankedScoreEntry.h"
+#include "endless/ScoreEntry.h"
 #include "entrants/Endless.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
@@ -22,11 +24,11 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
+#include "media/Repl.h"
 #include "shell/Settings.h"
-#include "shell/Story.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"
@@ -64,7 +66,7 @@ int32_t intOf(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
+EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDrawer(kLineColor) {
   set_name("endlessScreen");
   songId = "Theme";
   set_mouseEnabled(false);
@@ -277,12 +279,17 @@ void EndlessScreen::courseButton_onClick(ui::Button& button) {
 
 void EndlessScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
-    if (Game::instance) Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "play") {
     auto run = std::make_shared<endless::Endless>(get_endlessId());
     if (GameState::instance) GameState::instance->prepareForEndless();
-    if (Game::instance && Game::instance->story) Game::instance->story->fadeToEndlessDay(run);
+    host().fadeToEndlessDay(run);
   } else if (id == "leaderboards") {
+    // No leaderboards service: this machine's board.
+    if (Lang::fixed.leaderboards_url.empty()) {
+      showLocalBoard();
+      return;
+    }
     // A page that cannot be opened: its address, for the player to type.
     if (!AlltimeStats::showLeaderboards(get_endlessId().toLeaderboardId())) {
       if (!linkConfirm) linkConfirm = Confirm::create();
@@ -291,6 +298,27 @@ void EndlessScreen::menu_onClick(const std::string& id) {
                         {{"ok", Lang::text.get("confirm_ok")}});
     }
   }
+}
+
+void EndlessScreen::showLocalBoard() {
+  const endless::Id chosen = get_endlessId();
+  const auto style = data::Endlesses::getStyle(chosen.styleId);
+  std::string text = Lang::repl.get("endless_board").get(style ? style->name : chosen.styleId);
+  for (const auto& course : data::Endlesses::getCourses()) {
+    const endless::Id id(chosen.styleId, course->id);
+    const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey(id.toLeaderboardId()));
+    // Text ids: endless_board_best endless_board_none
+    text += "\n" + (best ? Lang::repl.get("endless_board_best")
+                               .get(Repl::Map{{"course", course->name},
+                                              {"score", std::to_string(best->score)},
+                                              {"time", Util::formatTime(best->time)}})
+                         : Lang::repl.get("endless_board_none").get(course->name));
+  }
+  if (!boardConfirm) {
+    boardConfirm = Confirm::create();
+    boardConfirm->set_name("board");
+  }
+  boardConfirm->show(*this, [](const std::string&) {}, text, {{"ok", Lang::text.get("confirm_ok")}});
 }
 
 void EndlessScreen::allTimeStats_onGotRankedScore(const RankedScoreEntry& entry) {
@@ -319,6 +347,7 @@ void EndlessScreen::listMembers(MemberDisposal& members) {
   GameScreen::listMembers(members);
   members.member("menu", menu);
   members.member("confirm", confirm);
+  members.member("boardConfirm", boardConfirm);
   members.member("dottedLineSprite", dottedLineSprite);
 }
 
