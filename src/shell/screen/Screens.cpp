@@ -32,9 +32,9 @@ using Builder = std::shared_ptr<GameScreen> (*)();
 
 std::shared_ptr<Day> gameDay() { return Game::instance != nullptr ? Game::instance->day : nullptr; }
 
-// In the order the game's screen switch tests the names. The story's
-// screens ("credit", "day", "end", "endless", "intro", "load", "news",
-// "night", "settings", "title") join as they are built.
+// Every screen the game can show, in the order the game's screen switch
+// tests the names: the story's, the title's pages and the development
+// screens.
 const std::pair<const char*, Builder> kTable[] = {
     {Screens::kBorderDev,
      [] {
