@@ -18,7 +18,8 @@ endif()
 
 # Build settings that must reach the code without appearing on a command line.
 # The key texts become C string literals: escape backslashes and quotes.
-foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY CHECKPOINT_VERSION CHECKPOINT_UPDATE_URL)
+foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY CHECKPOINT_VERSION CHECKPOINT_UPDATE_URL
+    CHECKPOINT_LEADERBOARDS_URL)
   string(REPLACE "\\" "\\\\" ${key}_LITERAL "${${key}}")
   string(REPLACE "\"" "\\\"" ${key}_LITERAL "${${key}_LITERAL}")
 endforeach()

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/ConsoleSprite.h"
@@ -18,6 +22,8 @@ std::shared_ptr<stash::StashedBooth> Booth::makeStash() const {
     auto record = std::make_shared<stash::RerivItate>();
     record->id = paper->def->id;
     record->page = paper->get_page();
+    const DeskItem& item = *paper->deskItem;
+    if (const auto* parent = item.get_parent()) record->depth = parent->getChildIndex(item);
     if (paper->deskItem->makeStash(*record)) stashed->rerivItates.push_back(record);
   }
   stashed->shutterOpen = shutter->get_open();
@@ -36,6 +42,8 @@ bool Booth::restoreFromStash(const stash::StashedBooth& stashed) {
   const DeskItem::InkLookup inks = [tray](const std::string& inkId) {
     return tray != nullptr ? tray->getInk(inkId) : nullptr;
   };
+  // The papers restored, by the depth they lay at.
+  std::vector<std::pair<int32_t, DeskItem*>> stack;
   for (const auto& record : stashed.rerivItates) {
     if (!record) continue;
     for (auto it = remaining.begin(); it != remaining.end(); ++it) {
@@ -45,10 +53,15 @@ bool Booth::restoreFromStash(const stash::StashedBooth& stashed) {
       if (record->page >= static_cast<int32_t>(paper->def->pages.size())) return false;
       paper->set_page(record->page);
       paper->deskItem->restoreFromStash(*record, paper->get_mountPos(), inks);
+      if (record->depth >= 0) stack.emplace_back(record->depth, paper->deskItem.get());
       remaining.erase(it);
       break;
     }
   }
+  // Laid again from the bottom up, each on top of those below it.
+  std::stable_sort(stack.begin(), stack.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, item] : stack) item->moveDepthToTop();
   shutter->snapToState(stashed.shutterOpen);
   clock.setTime(stashed.time - stash::StashedBooth::kGraceTime);
   consoleSprite->set_travelerCount(engineStash->numTravelers);

@@ -212,6 +212,7 @@ void AlltimeStats::publishStats() {
 }
 
 bool AlltimeStats::showLeaderboards(const std::string&) {
+  if (Lang::fixed.leaderboards_url.empty()) return false;
   try {
     Util::openExternalLink(Lang::fixed.leaderboards_url);
     return true;

@@ -81,7 +81,8 @@ class AlltimeStats {
   static void publishStats();
   // Opens the leaderboards page (the fixed text leaderboards_url); the id
   // is not used. A page that cannot be opened is logged and gives false
-  // (the caller shows the address), never an error.
+  // (the caller shows the address), never an error; with no page (no
+  // leaderboards service) nothing is opened and it gives false.
   static bool showLeaderboards(const std::string& leaderboardId);
   static void steamWrap_onLeaderboardScoreDownloaded(const std::vector<kit::LeaderboardScore>& records);
   static void steamWrap_onLeaderboardScoreUploaded(const kit::LeaderboardScore& record);

@@ -1,13 +1,11 @@
 #include "shell/GameSnapshots.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "core/Trace.h"
 #include "data/Days.h"
 #include "data/Names.h"
-#include "devtools/Soaker.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "persistence/SaveManager.h"
@@ -17,8 +15,6 @@
 #include "shell/Game.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
-
-std::vector<std::string> GameSnapshots::stashSoakIds;
 
 void GameSnapshots::makeDayStash() {
   const std::shared_ptr<Day>& day = game_.day;
@@ -58,11 +54,7 @@ void GameSnapshots::saveStashedGame(const std::shared_ptr<stash::StashedGame>& s
     // The game goes on; only a resume after a quit would miss this point.
     Trace::userError("The game in progress was not stored: " + error);
   }
-  if (!stash || !Soaker::active || !Soaker::testStash || !stash->isValid()) return;
-  const std::string soakId = stash->getSoakId();
-  if (std::find(stashSoakIds.begin(), stashSoakIds.end(), soakId) != stashSoakIds.end()) return;
-  stashSoakIds.push_back(soakId);
-  soakWantRestoreFromStash = true;
+  if (stash && restoreAfterStore && restoreAfterStore(*stash)) soakWantRestoreFromStash = true;
 }
 
 void GameSnapshots::deleteStashedGame() { save::SaveManager::deleteStashedGame(); }

@@ -2,6 +2,8 @@
 // visit's state machine from the intro to the night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "booth/BoothFixture.h"
 #include "booth/furniture/ConsoleSprite.h"
 #include "booth/furniture/Curtain.h"
@@ -315,6 +317,82 @@ TEST_F(BoothTest, TheDesksHintShowsWholeOrNotAtAll) {
   for (const auto& paper : booth->rerivi) paper->deskItem->set_visible(false);
   frame();
   EXPECT_TRUE(hint.get_visible());
+}
+
+// The stamped passport goes back when it is let go with its closed
+// picture's foot inside the layout's hand-over area, (39, 0, 100, 107) of
+// the booth: over the window, above the counter's top edge, and nowhere
+// else. The pointer holds the picture by its middle.
+TEST_F(BoothTest, PapersGoBackOverTheCounterInTheLayoutsGiveArea) {
+  const kit::Rectangle give = Layout::give;
+  ASSERT_EQ(give, kit::Rectangle(39, 0, 100, 107));
+  struct Case {
+    const char* name;
+    double x;      // the pointer, booth coordinates
+    double footY;  // where the closed picture's foot comes to lie
+    bool given;
+  };
+  const Case cases[] = {
+      {"the middle of the window", 89, 80, true},
+      {"the area's left column", 39, 80, true},
+      {"one column left of it", 38, 80, false},
+      {"the area's right column", 138, 80, true},
+      {"one column right of it", 139, 80, false},
+      {"the foot on the counter's top row", 89, 106, true},
+      {"the foot on the counter's edge", 89, 107, false},
+      {"down on the counter", 89, 140, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(1);
+    openBooth();
+    callEntrant();  // the commandant
+    ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
+    callEntrant();
+    frames(60);
+    booth::Paper* passport = paperOfKind("Passport");
+    ASSERT_NE(passport, nullptr);
+    settle(*passport->deskItem);
+    drag(middleOf(*passport->deskItem), kit::Point(470, 103 + 120));
+    settle(*passport->deskItem);
+    const kit::Point mid = middleOf(*passport->deskItem);
+    tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
+    frames(10);
+    const double half = std::floor(passport->deskItem->outerSize.y * 0.5);
+    const double h = passport->deskItem->outerSize.y;
+    drag(middleOf(*passport->deskItem), kit::Point(c.x, 103 + c.footY - (h - half)));
+    frames(60);
+    EXPECT_EQ(passport->deskItem->wasGiven(), c.given) << "foot at " << c.footY;
+    booth->dispose();
+    stage->removeChildren();
+  }
+}
+
+// The first day teaches what the booth does not show: the commandant, first
+// at the window, says where the stamps are (behind the tab at the desk's
+// right edge) and that papers go back over the counter to the window. Day 1
+// is the first day with stamps.
+TEST_F(BoothTest, TheFirstDayTellsWhereTheStampsAreAndHowPapersGoBack) {
+  build(1);
+  ASSERT_TRUE(tray);
+  EXPECT_TRUE(tray->enabled) << "day 1 has its stamps";
+  std::vector<std::string> said;
+  const auto spoken = booth->engine->whenSpeak;
+  booth->engine->whenSpeak = [&said, spoken](const std::string& text, bool inspector) {
+    said.push_back(text);
+    if (spoken) spoken(text, inspector);
+  };
+  openBooth();
+  callEntrant();  // the commandant
+  ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
+  const auto anyLine = [&said](const std::vector<const char*>& words) {
+    return std::any_of(said.begin(), said.end(), [&words](const std::string& line) {
+      return std::all_of(words.begin(), words.end(),
+                         [&line](const char* word) { return line.find(word) != std::string::npos; });
+    });
+  };
+  EXPECT_TRUE(anyLine({"stamps", "right edge of the desk"})) << "where the stamps are";
+  EXPECT_TRUE(anyLine({"papers", "over the counter", "window"})) << "how papers go back";
 }
 
 }  // namespace boothtest

@@ -86,6 +86,52 @@ TEST_F(BoothTest, ASnapshotBetweenEntrantsResumesInAFreshBooth) {
   EXPECT_EQ(day->get_numCitations(), 0);
 }
 
+// The papers lie on the desk in the snapshot's order after a resume: the one
+// the player read last stays on top, whatever order the day lays them out in.
+TEST_F(BoothTest, ASnapshotKeepsTheOrderThePapersLieIn) {
+  using Kinds = std::vector<std::string>;
+  for (const Kinds& bottomUp :
+       {Kinds{"Rules", "Bulletin", "Transcript"}, Kinds{"Transcript", "Bulletin", "Rules"},
+        Kinds{"Bulletin", "Rules", "Transcript"}}) {
+    SCOPED_TRACE(bottomUp.back() + " on top");
+    build(1);
+    openBooth();
+    // Docked papers taken onto the desk, over the rule book.
+    for (const char* kind : {"Bulletin", "Transcript"}) {
+      booth::DeskItem& item = *paperOfKind(kind)->deskItem;
+      settle(item);
+      drag(middleOf(item), kit::Point(360, 103 + 100));
+      settle(item);
+      ASSERT_TRUE(item.isOnDesk()) << kind;
+    }
+    for (const std::string& kind : bottomUp) paperOfKind(kind)->deskItem->moveDepthToTop();
+    const auto order = [this](const Kinds& kinds) {
+      std::vector<std::pair<int32_t, std::string>> at;
+      for (const std::string& kind : kinds) {
+        const booth::DeskItem& item = *paperOfKind(kind)->deskItem;
+        at.emplace_back(item.get_parent()->getChildIndex(item), kind);
+      }
+      std::sort(at.begin(), at.end());
+      Kinds out;
+      for (const auto& [index, kind] : at) out.push_back(kind);
+      return out;
+    };
+    ASSERT_EQ(order(bottomUp), bottomUp);
+    const auto stashed = throughText(booth->makeStash());
+    const auto savedDay = day->makeStash();
+    booth->dispose();
+    stage->removeChildren();
+    auto freshDay = data::Days::getDay(1);
+    ASSERT_TRUE(freshDay->restoreFromStash(*savedDay));
+    build(freshDay);
+    ASSERT_TRUE(booth->restoreFromStash(*stashed));
+    frames(2);
+    EXPECT_EQ(order(bottomUp), bottomUp);
+    booth->dispose();
+    stage->removeChildren();
+  }
+}
+
 // A snapshot whose engine part does not fit is refused before anything of
 // the booth changes: the caller discards this booth.
 TEST_F(BoothTest, ARefusedSnapshotChangesNothing) {

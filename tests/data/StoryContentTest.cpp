@@ -22,6 +22,7 @@
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Speeches.h"
 #include "data/Travelers.h"
 #include "entrants/Attack.h"
 #include "entrants/Day.h"
@@ -359,6 +360,49 @@ TEST_F(StoryContentTest, TheRuleBookSaysWhenEachJudgedDocumentExpires) {
     }
   }
   EXPECT_EQ(checked, (IdSet{"EnvoyLetter", "Passport", "RefugeDecree", "ResidentCard", "VisitPermit"}));
+}
+
+// Names are judged on every day (a paper made out to another name, a name
+// said at the window that is not the passport's), so every day's rule book
+// has a sentence that says they agree: the name the entrant gives, the
+// spoken one, and the name on every paper.
+TEST_F(StoryContentTest, EveryDaysRuleBookSaysThatAllNamesAgreeTheSpokenOneToo) {
+  const auto book = PaperDefs::find("Rules");
+  ASSERT_TRUE(book);
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    const DayColumn day = Days::getColumn(n);
+    std::string rulesText;
+    for (const std::string& rule : day.rules) rulesText += rule + ";";
+    const std::string mask = "-" + Facts::getRulebookPageMask(rulesText, day.confiscationId);
+    bool said = false;
+    for (const auto& page : book->pages) {
+      if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+      for (const auto& mark : page->marks) {
+        if (!mark->text) continue;
+        const std::string text = StringUtil::toLowerAscii(*mark->text);
+        said = said || (text.find("name") != std::string::npos && text.find("gives") != std::string::npos &&
+                        text.find("every paper") != std::string::npos);
+      }
+    }
+    EXPECT_TRUE(said) << "day " << n << ": no page of the rule book says the names agree";
+  }
+}
+
+// The answer to a name that does not agree clears nothing, and does not
+// sound as if it did: none of its words is the reason that does clear a
+// name (a married name, an old spelling, a name on record: the answer
+// that brings the fingerprints).
+TEST_F(StoryContentTest, AnAnswerThatClearsNoNameSoundsLikeNone) {
+  const TabParser speeches = loc::Importer::getTabParser(Speeches::kPath);
+  const auto answer = speeches.root->findNode("answer-name");
+  ASSERT_TRUE(answer);
+  ASSERT_FALSE(answer->nodes.empty());
+  std::string said;
+  for (const std::string& word : answer->nodes.front()->params) said += " " + StringUtil::toLowerAscii(word);
+  for (const char* reason : {"married", "husband", "wife", "spell", "mistake", "record", "fingerprint"}) {
+    EXPECT_EQ(said.find(reason), std::string::npos)
+        << "\"" << said << "\" gives the reason \"" << reason << "\"";
+  }
 }
 
 // The paper's fillers (RANDOM_WEATHER and the like) may print on any

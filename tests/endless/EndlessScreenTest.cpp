@@ -13,6 +13,7 @@
 #include "data/EndlessResult.h"
 #include "data/Endlesses.h"
 #include "endless/AlltimeStats.h"
+#include "endless/ScoreEntry.h"
 #include "endless/Scoreboard.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
@@ -22,6 +23,7 @@
 #include "kit/Graphics.h"
 #include "kit/Keyboard.h"
 #include "kit/Sprite.h"
+#include "kit/System.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
@@ -121,6 +123,26 @@ TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores)
             (std::vector<std::string>{"shift:post=", "shift:papers=", "shift:wanted="}));
   EXPECT_EQ(screen.dottedLineSprite->getBounds(&screen).x,
             std::floor(shift.get_x() + shift.get_width() * 0.5));
+}
+
+// With no leaderboards service (the build names no page), the leaderboards
+// button shows this machine's board of the chosen style, course by course;
+// no address is opened or shown.
+TEST_F(EndlessScreenTest, TheLeaderboardsButtonShowsThisMachinesBoard) {
+  Settings::instance().set_endlessId(std::string("shift:post"));
+  EndlessScreen& screen = openEndless();
+  ASSERT_TRUE(Lang::fixed.leaderboards_url.empty()) << "the game has no leaderboards service";
+  AlltimeStats::addScore("Shift Wanted", ScoreEntry(1250, 305));
+  kit::System::setUrlOpener("no-such-program-for-checkpoint");
+  app->clickOn("game/endlessScreen/leaderboards");
+  kit::System::setUrlOpener("");
+  ASSERT_NE(screen.boardConfirm, nullptr);
+  ASSERT_NE(screen.boardConfirm->get_parent(), nullptr);
+  const std::string board = screen.boardConfirm->messageTextField->get_text();
+  EXPECT_EQ(board,
+            "Full Shift: the best runs here\nFirst Post: no run yet\nSlips and Cards: no run yet\n"
+            "Wanted Notice: 1250 in 05:05");
+  EXPECT_EQ(board.find("http"), std::string::npos);
 }
 
 TEST_F(EndlessScreenTest, ScoresShowTheirPlaceWhenRankedAndNothingWhenBelowZero) {

@@ -116,6 +116,8 @@ std::shared_ptr<stash::StashedDayScreen> dayScreen() {
   };
   screen->booth->rerivItates[0]->imprints = {{"approved", 0, kit::Point(12, 30.5)},
                                              {"reason", 1, kit::Point(-4, 2)}};
+  screen->booth->rerivItates[0]->depth = 3;
+  screen->booth->rerivItates[2]->depth = 0;
   screen->booth->shutterOpen = true;
   screen->booth->time = 93.75;
   screen->border = std::make_shared<stash::StashedBorder>();
@@ -254,7 +256,15 @@ TEST_F(StashedGameTest, ADaySnapshotReadsBackWithItsPapersClockAndPan) {
     EXPECT_EQ(a.state, b.state) << i;
     EXPECT_EQ(a.placement, b.placement) << i;
     EXPECT_EQ(a.imprints, b.imprints) << i;
+    EXPECT_EQ(a.depth, b.depth) << i;
   }
+  // A paper written before its depth was kept lies where the day lays it.
+  stash::RerivItate older;
+  kit::SerialValue::Fields fields = wrote.rerivItates[0]->serialFields();
+  std::erase_if(fields, [](const auto& field) { return field.first == "depth"; });
+  older.setSerialFields(fields);
+  EXPECT_EQ(older.depth, -1);
+  EXPECT_EQ(older.id, "Passport");
   EXPECT_TRUE(booth.shutterOpen);
   EXPECT_EQ(booth.time, 93.75);
   const auto engine = std::dynamic_pointer_cast<FakeEngine>(booth.engine);

@@ -356,7 +356,7 @@ TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   Soaker::testStash = true;
   game->story->fadeToEnd("killed-guard");
   EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
-  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"end-killed-guard"}));
+  EXPECT_EQ(Soaker::restoredStashes(), (Strings{"end-killed-guard"}));
   takeLog();
   game->step();
   EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
@@ -368,12 +368,12 @@ TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
   game->story->fadeToEnd("killed-target");
   EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
-  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"end-killed-guard", "end-killed-target"}));
+  EXPECT_EQ(Soaker::restoredStashes(), (Strings{"end-killed-guard", "end-killed-target"}));
 
   // Without the stash test, nothing is restored.
   Soaker::testStash = false;
   game->story->fadeToEnd("tranqed-guard");
-  EXPECT_EQ(GameSnapshots::stashSoakIds.size(), 2u);
+  EXPECT_EQ(Soaker::restoredStashes().size(), 2u);
 }
 
 // A game stored while the achievements service ran (its version text

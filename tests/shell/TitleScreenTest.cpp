@@ -97,6 +97,48 @@ TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   EXPECT_TRUE(title->quitButton->get_visible());
 }
 
+// A button pressed while the content still rises takes the click: the
+// press ends the rise only when it is let go, with the button still under
+// the pointer.
+TEST_F(TitleTest, AButtonPressedOnItsWayUpTakesTheClick) {
+  startTitle(true);
+  at(36.1);  // step 19 of 20: the column stands low on the canvas
+  const double low = title->container->get_y();
+  ASSERT_GT(low, 0);
+  const kit::Point story = app->pointOf("game/titleScreen/container/story");
+  app->move(story.x, story.y);
+  app->press(story.x, story.y);
+  at(36.2);
+  app->release(story.x, story.y);
+  at(36.3);
+  EXPECT_EQ(game->screens->targetScreenName, "load");
+  EXPECT_EQ(title->container->get_y(), 0) << "and the rise is over";
+}
+
+// Only the run's first page rises: a title first reached later, after a
+// resumed day or an ending, stands in place as soon as it fades in, and its
+// first click counts.
+TEST_F(TitleTest, ATitleReachedLaterAnswersItsFirstClick) {
+  Game::Setup s = setup();
+  int32_t titles = 0;
+  s.screens["title"] = [this, &titles]() -> std::shared_ptr<screen::GameScreen> {
+    if (titles++ == 0) return std::make_shared<LogScreen>("title", log, false);
+    return std::make_shared<TitleScreen>();
+  };
+  s.screens["load"] = [this] { return std::make_shared<LogScreen>("load", log, false); };
+  startGame(std::move(s));
+  game->fadeToScreen("day");
+  game->step(120);
+  game->fadeToScreen("title");
+  game->step(120);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(TitleScreen::numInstancesCreated, 1) << "the first title page of the run";
+  EXPECT_EQ(title->container->get_y(), 0);
+  app->clickOn("game/titleScreen/container/story");
+  EXPECT_EQ(game->screens->targetScreenName, "load");
+}
+
 TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   startTitle(false);
   // Story and endless are disabled, not broken, while their screens are missing.

@@ -25,6 +25,7 @@ SerialValue::Fields RerivItate::serialFields() const {
       {"state", fields::enumValue("booth.State", kStateNames, state)},
       {"placement", fields::enumValue("booth.Placement", kPlacementNames, placement)},
       {"imprints", SerialValue::array(std::move(kept))},
+      {"depth", SerialValue::integer(depth)},
   };
 }
 
@@ -41,6 +42,8 @@ void RerivItate::setSerialFields(const SerialValue::Fields& in) {
   state = fields::enumFrom<booth::State>(SerialValue::field(in, "state"), "booth.State", kStateNames);
   placement = fields::enumFrom<booth::Placement>(SerialValue::field(in, "placement"), "booth.Placement",
                                                  kPlacementNames);
+  const SerialValue* stacked = SerialValue::find(in, "depth");
+  depth = stacked && !stacked->isNull() ? stacked->asInt() : -1;
   imprints.clear();
   if (const SerialValue* kept = SerialValue::find(in, "imprints"); kept && !kept->isNull()) {
     for (const SerialValue& item : kept->asArray()) {

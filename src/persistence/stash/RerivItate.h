@@ -11,9 +11,10 @@
 namespace stash {
 
 // One paper on the desk in a snapshot of the day. The booth fills `id` (the
-// paper's document kind) and `page`; the paper's desk item fills the rest,
-// and only while it is revealing, lying still or returning to its dock. On
-// restore, papers are matched by id in order.
+// paper's document kind), `page` and `depth`; the paper's desk item fills
+// the rest, and only while it is revealing, lying still or returning to its
+// dock. On restore, papers are matched by id in order, then stacked again
+// by depth.
 class RerivItate : public kit::SerialRecord {
  public:
   static constexpr const char* kClassName = "stash.RerivItate";
@@ -35,6 +36,9 @@ class RerivItate : public kit::SerialRecord {
   booth::State state = booth::State::NONE;
   booth::Placement placement = booth::Placement::OUTER;
   std::vector<Imprint> imprints;
+  // Where the paper lay in the desk's stack, from the bottom; -1 when not
+  // known (a text without the field: stacked as the day lays it out).
+  int32_t depth = -1;
 
   std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;

@@ -92,6 +92,8 @@ class ScreenManager : public IPropTarget {
   // (a resumed game); while it is built, resuming() is true.
   void cutInTarget();
   bool resuming() const { return resuming_; }
+  // How many screens were built so far (0 while the first is built).
+  uint64_t get_screensBuilt() const { return screensBuilt_; }
   // Stops tweens, disposes the current screen, builds the one named
   // targetScreenName and puts it at the bottom of the host.
   void buildTarget();

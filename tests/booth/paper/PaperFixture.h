@@ -11,6 +11,7 @@
 #include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
 #include "core/ScreenSettings.h"
+#include "data/Facts.h"
 #include "data/Fonts.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
@@ -100,7 +101,7 @@ class PaperTest : public EnvTest {
   PaperDefPtr kind(const std::string& xml) {
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
-    return std::make_shared<const PaperDef>(doc.child("paper"), soundsDefs, false);
+    return std::make_shared<const PaperDef>(doc.child("paper"), soundsDefs, false, data::Facts::getRerivItay);
   }
 
   // A document of the kind, on the desk (the desk layer, its wall picture

@@ -5,12 +5,14 @@
 
 #include "core/BitmapDataUtil.h"
 #include "core/MemberDisposal.h"
+#include "core/Util.h"
 #include "data/EndlessResult.h"
 #include "data/Endlesses.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "endless/AlltimeStats.h"
 #include "endless/RankedScoreEntry.h"
+#include "endless/ScoreEntry.h"
 #include "entrants/Endless.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
@@ -22,6 +24,7 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
+#include "media/Repl.h"
 #include "shell/Game.h"
 #include "shell/Settings.h"
 #include "shell/Story.h"
@@ -283,6 +286,11 @@ void EndlessScreen::menu_onClick(const std::string& id) {
     if (GameState::instance) GameState::instance->prepareForEndless();
     if (Game::instance && Game::instance->story) Game::instance->story->fadeToEndlessDay(run);
   } else if (id == "leaderboards") {
+    // No leaderboards service: this machine's board.
+    if (Lang::fixed.leaderboards_url.empty()) {
+      showLocalBoard();
+      return;
+    }
     // A page that cannot be opened: its address, for the player to type.
     if (!AlltimeStats::showLeaderboards(get_endlessId().toLeaderboardId())) {
       if (!linkConfirm) linkConfirm = Confirm::create();
@@ -291,6 +299,27 @@ void EndlessScreen::menu_onClick(const std::string& id) {
                         {{"ok", Lang::text.get("confirm_ok")}});
     }
   }
+}
+
+void EndlessScreen::showLocalBoard() {
+  const endless::Id chosen = get_endlessId();
+  const auto style = data::Endlesses::getStyle(chosen.styleId);
+  std::string text = Lang::repl.get("endless_board").get(style ? style->name : chosen.styleId);
+  for (const auto& course : data::Endlesses::getCourses()) {
+    const endless::Id id(chosen.styleId, course->id);
+    const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey(id.toLeaderboardId()));
+    // Text ids: endless_board_best endless_board_none
+    text += "\n" + (best ? Lang::repl.get("endless_board_best")
+                               .get(Repl::Map{{"course", course->name},
+                                              {"score", std::to_string(best->score)},
+                                              {"time", Util::formatTime(best->time)}})
+                         : Lang::repl.get("endless_board_none").get(course->name));
+  }
+  if (!boardConfirm) {
+    boardConfirm = Confirm::create();
+    boardConfirm->set_name("board");
+  }
+  boardConfirm->show(*this, [](const std::string&) {}, text, {{"ok", Lang::text.get("confirm_ok")}});
 }
 
 void EndlessScreen::allTimeStats_onGotRankedScore(const RankedScoreEntry& entry) {
@@ -319,6 +348,7 @@ void EndlessScreen::listMembers(MemberDisposal& members) {
   GameScreen::listMembers(members);
   members.member("menu", menu);
   members.member("confirm", confirm);
+  members.member("boardConfirm", boardConfirm);
   members.member("dottedLineSprite", dottedLineSprite);
 }
 

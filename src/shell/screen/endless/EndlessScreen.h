@@ -65,6 +65,8 @@ class EndlessScreen : public GameScreen {
 
   std::shared_ptr<Menu> menu;
   std::shared_ptr<Confirm> confirm;
+  // This machine's board (showLocalBoard), made on first need.
+  std::shared_ptr<Confirm> boardConfirm;
   // Course by course, and within a course style by style, in file order.
   std::vector<ScoreTextField> scoreTextFields;
   ui::DottedLineDrawer dottedLineDrawer;
@@ -82,6 +84,9 @@ class EndlessScreen : public GameScreen {
   // Keeps the pair, shows its style's scores and draws the line.
   void select(const endless::Id& id);
   void allTimeStats_onGotRankedScore(const RankedScoreEntry& entry);
+  // With no leaderboards service, the leaderboards button shows this
+  // machine's board of the chosen style: its best run on every course.
+  void showLocalBoard();
 
   void disposeGameScreen() override;
   void listMembers(MemberDisposal& members) override;

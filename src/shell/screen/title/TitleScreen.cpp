@@ -21,6 +21,7 @@
 #include "shell/VersionChecker.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenManager.h"
 #include "shell/screen/title/SaveNoticeText.h"
 #include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
@@ -51,6 +52,8 @@ TitleScreen::TitleScreen() {
   set_name("titleScreen");
   songId = "Theme";
   ++numInstancesCreated;
+  rises = numInstancesCreated == 1 && (Game::instance == nullptr || !Game::instance->screens ||
+                                       Game::instance->screens->get_screensBuilt() == 0);
   const int32_t w = Layout::pixelWidth;
   const int32_t h = Layout::pixelHeight;
   beat = [] { return Game::instance && Game::instance->music ? Game::instance->music->get_beat() : 0.0; };
@@ -119,6 +122,9 @@ TitleScreen::TitleScreen() {
   showNextNotice();
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
+  mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
+    if (skipOnRelease_) skipped = true;
+  });
   soakTappers = SoakTapper::makeTitleTappers();
 }
 
@@ -140,7 +146,7 @@ void TitleScreen::onEnterFrame() {
   showNextNotice();
   const double h = Layout::pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
-  if (!skipped && numInstancesCreated <= 1 && b < 20) {
+  if (!skipped && rises && b < 20) {
     const double n = std::floor(b);
     const double f = b - n;
     double p = (n + Util::smoothstep(0, 0.2, f)) / 20;
@@ -158,7 +164,7 @@ void TitleScreen::onEnterFrame() {
 }
 
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
-  skipped = true;
+  skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
   if (!SoakTapper::listening()) return;
   const kit::Point local = globalToLocal(kit::Point(event.stageX, event.stageY));
@@ -203,6 +209,7 @@ void TitleScreen::disposeGameScreen() {
   // The quit button goes with the menu, once.
   quitButton.reset();
   mouseDownHandle_.remove();
+  mouseUpHandle_.remove();
   GameScreen::disposeGameScreen();
 }
 

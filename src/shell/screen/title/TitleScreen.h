@@ -28,9 +28,12 @@ class UnlockConfirm;
 // The title page and main menu ("title"): the title picture over black, the
 // story and endless buttons in a column, quit at the top right, settings at
 // the bottom left, the makers' line at the bottom centre and the version at
-// the bottom right. Song "Theme". On the first title page of a run the
-// content rises from below the canvas in twenty steps timed to the song's
-// beat (a press ends that at once); afterwards the picture bobs to the beat.
+// the bottom right. Song "Theme". When the title is the first page the run
+// shows, its content rises from below the canvas in twenty steps timed to
+// the song's beat (a press ends that when it is let go, so that a button
+// pressed on its way up is still under the pointer and takes the click);
+// a title reached later (a resumed game, a test scenario) stands in place
+// at once. Afterwards the picture bobs to the beat.
 //
 // While the game has no screen of the story's ("load") or the endless
 // mode's name, its button is disabled. What the save manager mended at
@@ -52,6 +55,8 @@ class TitleScreen : public GameScreen {
   std::shared_ptr<kit::Bitmap> titleBitmap;
   std::shared_ptr<kit::Bitmap> fillBitmap;
   bool skipped = false;
+  // Whether the content rises (the first page of the run).
+  bool rises = false;
   std::shared_ptr<UnlockConfirm> unlockConfirm;
   // The box of the notices: the save manager's, then the story's.
   std::shared_ptr<Confirm> noticeConfirm;
@@ -74,6 +79,9 @@ class TitleScreen : public GameScreen {
   void showNextNotice();
 
   kit::ListenerHandle mouseDownHandle_;
+  kit::ListenerHandle mouseUpHandle_;
+  // A press came while the content rose: it stops rising when let go.
+  bool skipOnRelease_ = false;
   // The notices still to show, in order.
   std::vector<std::string> noticeTexts_;
 };
