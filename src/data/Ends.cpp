@@ -117,4 +117,31 @@ std::vector<StoryPage> Ends::getPages(const EndDef& end) {
 
 void Ends::reset() { endsTable() = EndsTable(); }
 
+const std::vector<Ends::NamedEnd>& Ends::endsTheGameNames() {
+  static const std::vector<NamedEnd> ends = {
+      {kInDebt, "when the night leaves the family in debt"},
+      {kFamilyDead, "when nobody of the family is left alive"},
+      {kEscape, "when the whole family flees"},
+      {kFlee, "when the family flees without some of its members"},
+      {kTranqedInnocent, "when the rifle's dart hits an innocent"},
+      {kKilledInnocent, "when the rifle kills an innocent"},
+      {kTranqedGuard, "when the rifle's dart hits a guard"},
+      {kKilledGuard, "when the rifle kills a guard"},
+      {kTranqedTarget, "when the rifle's dart hits the marked man"},
+      {kKilledTarget, "when the rifle kills the marked man"},
+  };
+  return ends;
+}
+
+std::vector<std::string> Ends::getMissingNamedEnds() {
+  std::vector<std::string> out;
+  for (const NamedEnd& named : endsTheGameNames()) {
+    if (!hasEnd(named.id)) {
+      out.push_back(loc::Importer::describePath(kPath) + ": End not found: " + named.id +
+                    " (the game ends with it " + named.when + ")");
+    }
+  }
+  return out;
+}
+
 }  // namespace data

@@ -144,4 +144,19 @@ void Faces::copyDecoration(const face::Metadata::Decorations& from, face::Metada
 
 void Faces::reset() { facesTable() = FacesTable(); }
 
+std::vector<std::string> Faces::getMissingFaces() {
+  std::vector<std::string> out;
+  for (const bool male : {true, false}) {
+    const int32_t count = male ? face::Spec::kPieceMaxMale : face::Spec::kPieceMaxFemale;
+    for (int32_t index = 0; index < count; ++index) {
+      const std::string id = makeId(male, index);
+      if (find(id) != nullptr) continue;
+      out.push_back(loc::Importer::describePath(kPath) + ": Face not found: " + id +
+                    " (the game deals every face of " + makeId(male, 0) + " to " + makeId(male, count - 1) +
+                    ")");
+    }
+  }
+  return out;
+}
+
 }  // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "entrants/face/Metadata.h"
 #include "entrants/face/Spec.h"
@@ -48,6 +49,10 @@ class Faces {
                              const std::string& key);
   // The metadata of one drawn face by its id; null when the file has none.
   static const face::Metadata* find(const std::string& faceId);
+  // For the check at start-up: "file: Face not found: ID (...)" for every
+  // face the game deals (each of the drawn faces of either sex) that the
+  // file does not describe.
+  static std::vector<std::string> getMissingFaces();
 
   // Forgets the table (for tests); the next query reads the file again.
   static void reset();

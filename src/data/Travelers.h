@@ -117,6 +117,10 @@ class Travelers {
   // that the data does not define (checked through the step language's installed lookup; not at all while
   // none is installed).
   static const std::vector<std::string>& getProblems();
+  // Those problems that would stop an entrant being made or a visit
+  // played: all but the text tree's warnings and speech the speech file
+  // lacks (spoken as it stands).
+  static const std::vector<std::string>& getErrors();
   // Checks the loaded file again, as after installing a lookup; nothing
   // when the file is not loaded.
   static void checkAgainstData();

@@ -284,6 +284,13 @@ TEST_F(FamilyStepsTest, EscapeTakesWhomThePassportsAllow) {
        "\t@ Escape many\n",
        "flee",
        {{"End/FamilyPassportsImage", "Passport1.png"}, {"End/FamilyTakeCount", "0"}}},
+      // (The night events' check refuses it; a count at the bottom of the
+      // range takes nobody, it does not wrap round to everybody.)
+      {"the lowest count there is",
+       {},
+       "\t@ Escape -2147483648\n",
+       "flee",
+       {{"End/FamilyPassportsImage", "Passport1.png"}, {"End/FamilyTakeCount", "0"}}},
       {"enough for all, niece included; an earlier ending gives way",
        {{"Night/HaveNiece", "1"}},
        "\t@ End arrested\n\t@ Escape 9\n\t@ End in-debt\n",
