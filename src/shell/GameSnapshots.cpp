@@ -15,6 +15,7 @@
 #include "shell/Game.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
+#include "shell/screen/Screens.h"
 
 void GameSnapshots::makeDayStash() {
   const std::shared_ptr<Day>& day = game_.day;
@@ -67,18 +68,7 @@ void GameSnapshots::stepSoak() {
 
 bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
   if (!stash) return false;
-  std::string name;
-  switch (stash->screen) {
-    case stash::Screen::DAY:
-      name = "day";
-      break;
-    case stash::Screen::NIGHT:
-      name = "night";
-      break;
-    case stash::Screen::END:
-      name = "end";
-      break;
-  }
+  const std::string name = screen::Screens::forSnapshot(stash->screen);
   // A snapshot of a screen this game cannot build is no game to resume.
   if (!game_.hasScreen(name) || !GameState::instance) return false;
 

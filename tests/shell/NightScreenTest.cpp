@@ -598,7 +598,9 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
 
   // A game with the ending screen goes there.
   Game::Setup s = nightSetup();
-  s.screens["end"] = [this] { return std::make_shared<LogScreen>("end", log, false); };
+  s.screens["end"] = [this](screen::ScreenHost& host) {
+    return std::make_shared<LogScreen>(host, "end", log, false);
+  };
   restartGame(std::move(s));
   loadNightData();
   showNight(2, 6, {"DEBTS"});

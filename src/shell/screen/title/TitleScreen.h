@@ -44,7 +44,7 @@ class TitleScreen : public GameScreen {
   // Title pages built in this run; 1 on the first.
   static int32_t numInstancesCreated;
 
-  TitleScreen();
+  explicit TitleScreen(ScreenHost& host);
   ~TitleScreen() override;
 
   std::shared_ptr<kit::Sprite> container;
