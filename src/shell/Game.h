@@ -57,8 +57,10 @@ class MouseCursor;
 //
 // One frame (stage_onEnterFrame): game clock, music, shake, then the
 // screens (the pause screen alone, or the current screen followed by every
-// tween and every state machine), then the sound effects, then a snapshot
-// restore the soak tester asked for. So nothing animates while paused.
+// tween and every state machine), then the sound effects, then the
+// achievements layer's callbacks (kit::Steam::runCallbacks), then a
+// snapshot restore the soak tester asked for. So nothing animates while
+// paused.
 //
 // The screens see it only as their ScreenHost, the story as its
 // Story::Host.
