@@ -186,8 +186,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   uint64_t screensBuilt() const override;
   void quit() override { exit(); }
 
-  // What the story steers: the day and the ending above, the fast test
-  // booth, the stored game (GameSnapshots::restoreFromStash).
+  // What the story and the snapshots steer: the day and the ending above,
+  // the fast test booth, the stored game (GameSnapshots::restoreFromStash).
   std::shared_ptr<Day>& storyDay() override { return day; }
   std::optional<std::string>& storyEnding() override { return endId; }
   void useFastBooth() override { debugUseFastBooth = true; }
