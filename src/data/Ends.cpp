@@ -14,6 +14,8 @@ namespace {
 
 struct EndsTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Ends::kPath;
   std::vector<std::shared_ptr<const EndDef>> ends;
 };
 
@@ -32,6 +34,7 @@ std::shared_ptr<const EndDef> findEndIn(const EndsTable& table, const std::strin
 EndsTable readEndsDocument(const XmlSource& source) {
   EndsTable next;
   next.loaded = true;
+  next.fileName = source.fileName;
   std::vector<pugi::xml_node> elements;
   try {
     elements = XmlAccess::children(XmlAccess::root(*source.document), "end");
@@ -101,7 +104,7 @@ std::vector<std::string> Ends::getEndIds() {
 std::shared_ptr<const EndDef> Ends::getEnd(const std::string& id) {
   loadIfNeeded();
   std::shared_ptr<const EndDef> end = findEndIn(endsTable(), id);
-  if (!end) throw std::runtime_error("End not found: " + id);
+  if (!end) throw std::runtime_error(endsTable().fileName + ": End not found: " + id);
   return end;
 }
 

@@ -86,8 +86,8 @@ class Ends {
 
   // Every ending's id in file order; an id given twice counts twice.
   static std::vector<std::string> getEndIds();
-  // The first ending of that id (compared exactly). Throws "End not found:
-  // " + id.
+  // The first ending of that id (compared exactly). Throws "<file>: End not
+  // found: <id>" (the file as the last load named it).
   static std::shared_ptr<const EndDef> getEnd(const std::string& id);
   static bool hasEnd(const std::string& id);
   // The pages the ending plays: those of the ending its "pages" names, else

@@ -40,8 +40,8 @@ class Faces {
   // head (0.3), the eyes (0.5) and the nose-mouth (0.2); the body-mass
   // index from the shoulders (0.2) and the head (0.8), cut to a whole
   // number; the hair height from the head; each part's own flag of
-  // uncertain sex and its descriptions. Throws "Face not found: " and the
-  // face id for a part the file does not describe.
+  // uncertain sex and its descriptions. Throws "<file>: Face not found:
+  // <face id>" for a part the file does not describe.
   static face::Metadata getMetadata(const face::Spec& spec);
   // Copies the entry of `key` from one description map to the other, when
   // there is one.

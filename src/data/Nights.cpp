@@ -256,7 +256,8 @@ void Nights::loadIfNeeded() {
 night::EventPtr Nights::findEvent(const std::string& id) {
   loadIfNeeded();
   const auto found = nightsTable().events.find(id);
-  if (found == nightsTable().events.end()) throw std::runtime_error("Night event not found: " + id);
+  if (found == nightsTable().events.end())
+    throw std::runtime_error(nightsTable().fileName + ": Night event not found: " + id);
   return found->second;
 }
 

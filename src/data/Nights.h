@@ -57,7 +57,8 @@ class Nights {
   // The same from a text; `fileName` names it in errors and problems.
   static void loadText(const std::string& text, const std::string& fileName = kPath);
 
-  // The event; throws "Night event not found: " + id when there is none.
+  // The event; throws "<file>: Night event not found: <id>" when there is
+  // none (the file as the last load named it).
   static night::EventPtr findEvent(const std::string& id);
   static bool hasEvent(const std::string& id);
   // The id of every event, in file order (a replaced id where it first

@@ -18,6 +18,8 @@ namespace {
 
 struct PathsTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Paths::kPath;
   std::map<std::string, std::shared_ptr<const PathDef>> paths;
   std::map<std::string, std::shared_ptr<const AnimDef>> anims;
 };
@@ -171,6 +173,7 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
   if (!root) throw source->error("the file has no root element");
   PathsTable next;
   next.loaded = true;
+  next.fileName = fileName;
   const XmlAccess::Lines lines(text);
   try {
     // First the ids, so that a "NEXT" sees the automatic ids of the paths
@@ -217,18 +220,18 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
 }
 
 std::shared_ptr<const PathDef> Paths::getPath(const std::string& id) {
-  const auto& paths = loadedPaths().paths;
-  const auto found = paths.find(id);
-  if (found == paths.end()) throw std::runtime_error("Path not found: " + id);
+  const PathsTable& table = loadedPaths();
+  const auto found = table.paths.find(id);
+  if (found == table.paths.end()) throw std::runtime_error(table.fileName + ": Path not found: " + id);
   return found->second;
 }
 
 bool Paths::hasPath(const std::string& id) { return loadedPaths().paths.count(id) != 0; }
 
 std::shared_ptr<const AnimDef> Paths::getAnim(const std::string& id) {
-  const auto& anims = loadedPaths().anims;
-  const auto found = anims.find(id);
-  if (found == anims.end()) throw std::runtime_error("Anim not found: " + id);
+  const PathsTable& table = loadedPaths();
+  const auto found = table.anims.find(id);
+  if (found == table.anims.end()) throw std::runtime_error(table.fileName + ": Anim not found: " + id);
   return found->second;
 }
 

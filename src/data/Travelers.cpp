@@ -413,7 +413,8 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
                                               std::vector<std::string>& fallbacks) {
   const Node& root = *travelersTable().root;
   const std::shared_ptr<Node> block = findBlock(root, context.travelerId);
-  if (!block) throw std::runtime_error("Traveler not found: " + context.travelerId);
+  if (!block)
+    throw std::runtime_error(travelersTable().fileName + ": Traveler not found: " + context.travelerId);
 
   auto spec = std::make_shared<booth::TravelerSpec>();
   spec->id = context.travelerId;

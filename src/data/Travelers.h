@@ -69,7 +69,7 @@ class Travelers {
   // "fallback" followed, then nation, purpose, job, district, duration,
   // issuing city and gender drawn where the script left them unset, and
   // the purpose's automatic documents added (unless MANUALRERIVI).
-  // Throws "Traveler not found: " + id for an id without a block, and
+  // Throws "<file>: Traveler not found: <id>" for an id without a block, and
   // "Traveler fallback loops: A -> B -> A" when fallbacks come back.
   static std::shared_ptr<booth::TravelerSpec> makeTravelerSpec(const booth::TravelerContext& context);
   // Runs the statements of `block` on the definition; false when a BREAK

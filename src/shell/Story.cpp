@@ -175,6 +175,9 @@ bool Story::startScenario(const std::string& id) {
 }
 
 void Story::resumeOrStart() {
+  // The save folder is tidied before the first screen, so that what it
+  // mended is told there.
+  save::SaveManager::startUpOnce();
   const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
   if (stash) {
     bool resumed = false;

@@ -41,7 +41,7 @@ TEST_F(NightsTest, EventsAreFoundByIdWithTheirSteps) {
   EXPECT_TRUE(stepsOf(Nights::findEvent("EMPTY")).empty());
   EXPECT_TRUE(Nights::hasEvent("LETTER"));
   EXPECT_FALSE(Nights::hasEvent("letter"));
-  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Nights.txt: Night event not found: PARTY");
   EXPECT_TRUE(Nights::getProblems().empty());
   // Events handed out stay as they were when the file is read again.
   Nights::loadText("VISIT\n\t\" Nobody comes.\n");
@@ -161,7 +161,8 @@ TEST(NightsImportTest, TheFirstQueryReadsTheFileThroughTheLanguagePackPath) {
   loc::Importer::reset();
   loc::Importer::init();
   Art::loadBytes(Art::pack({{Nights::kPath, bytesOf(fixtureText("days/Nights.txt"))}}), "test Art.dat");
-  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }),
+            "assets/data/Nights.txt: Night event not found: PARTY");
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
   EXPECT_TRUE(Nights::hasEvent("LETTER"));
 }

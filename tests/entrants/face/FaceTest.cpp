@@ -262,7 +262,8 @@ TEST_F(FaceTest, PartsWithoutASheetOrAnEntryFailWithoutAFace) {
             "Art item not found: assets/faces/SheetM5d.png");
   EXPECT_EQ(errorOf([] { Face(Spec(true, 0, -1, 0, 0, 0, 0), false); }), "Face index out of range: -1");
   data::Faces::loadText(R"(<faces><sheet id="M0"><face age="1" bmi="1" hairheight="1"/></sheet></faces>)");
-  EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), false); }), "Face not found: M0:2");
+  EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), false); }),
+            "assets/data/Faces.xml: Face not found: M0:2");
   // Document faces do not ask the faces file.
   EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), true); }), "");
 }
