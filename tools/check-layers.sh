@@ -18,20 +18,27 @@
 #                                    document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
 #   5 rules/                         the visit engine
-#   6 documents/ ui/                 documents on the desk; the UI toolkit
+#   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
 #   8 shell/ devtools/               the game object, screens, tools
 #   9 main.cpp                       the entry
+#
+# Folders of one layer may include each other's files one way only: when
+# two top-level folders of a layer include each other, a reader cannot tell
+# which stands above, so the check names the pair (move what both need
+# down a layer, or let the higher one install a hook in the lower one).
+# Pairs that still do, to be made one-way (the check fails on any other):
+known_pairs="data/entrants devtools/shell"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}
 
-find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk -v src="$src/" '
+find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk -v src="$src/" -v known="$known_pairs" '
 function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
   if (path ~ /^(night|endless|border|booth)\//) return 7
-  if (path ~ /^(documents|ui)\//) return 6
+  if (path ~ /^ui\//) return 6
   if (path ~ /^rules\//) return 5
   if (path ~ /^(data|entrants|papers)\//) return 4
   if (path ~ /^(steps|facts|records|persistence)\//) return 3
@@ -41,6 +48,8 @@ function layer(path) {
   return -1
 }
 function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
+function top(path) { sub(/\/.*$/, "", path); return path }
+BEGIN { n = split(known, pairs, " "); for (i = 1; i <= n; i++) isKnown[pairs[i]] = 1 }
 FNR == 1 {
   rel = FILENAME; sub("^" src, "", rel)
   own = layer(rel)
@@ -58,9 +67,21 @@ FNR == 1 {
   }
   if (target > own) {
     printf "%s:%d: #include \"%s\" reaches up from %s/ to %s/\n", FILENAME, FNR, inc, folder(rel), folder(inc); bad++
+  } else if (target == own && top(rel) != top(inc)) {
+    across = top(rel) "/" top(inc)
+    if (!(across in count)) firstAt[across] = FILENAME ":" FNR ": #include \"" inc "\""
+    count[across]++
   }
 }
 END {
+  for (across in count) {
+    split(across, ends, "/")
+    back = ends[2] "/" ends[1]
+    if (!(back in count) || ends[1] > ends[2] || (across in isKnown)) continue
+    printf "%s: %s/ and %s/ of one layer include each other (%d includes one way, %d back; first back: %s)\n", \
+      firstAt[across], ends[1], ends[2], count[across], count[back], firstAt[back]
+    bad++
+  }
   if (bad) { printf "layer check: %d include(s) against the layers\n", bad; exit 1 }
   print "layer check: every include keeps to its layer"
 }' || exit 1

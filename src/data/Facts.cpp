@@ -23,7 +23,7 @@ struct FactsTable {
   GroupDef::FactDefMap factDefs;
   std::vector<std::shared_ptr<const GroupDef>> groupDefs;
   // The groups made for each nation asked about (every entrant asks).
-  std::map<std::string, std::vector<booth::FactGroup>> groupsByNation;
+  std::map<std::string, std::shared_ptr<const std::vector<booth::FactGroup>>> groupsByNation;
 };
 
 FactsTable& factsTable() {
@@ -191,12 +191,16 @@ bool Facts::getFactInvalidatesPath(const std::string& invalidPath, const std::st
 }
 
 std::vector<booth::FactGroup> Facts::getFactGroups(const std::string& nation) {
+  return *getSharedFactGroups(nation);
+}
+
+std::shared_ptr<const std::vector<booth::FactGroup>> Facts::getSharedFactGroups(const std::string& nation) {
   loadedFacts();
   auto& made = factsTable().groupsByNation;
   auto found = made.find(nation);
   if (found == made.end()) {
-    std::vector<booth::FactGroup> groups;
-    for (const auto& def : factsTable().groupDefs) groups.push_back(def->getNationalizedFactGroup(nation));
+    auto groups = std::make_shared<std::vector<booth::FactGroup>>();
+    for (const auto& def : factsTable().groupDefs) groups->push_back(def->getNationalizedFactGroup(nation));
     found = made.emplace(nation, std::move(groups)).first;
   }
   return found->second;

@@ -90,6 +90,8 @@ class Facts {
 
   // Every group of the file, made for an entrant of the nation.
   static std::vector<booth::FactGroup> getFactGroups(const std::string& nation);
+  // The same groups, made once per nation and shared (until the next load).
+  static std::shared_ptr<const std::vector<booth::FactGroup>> getSharedFactGroups(const std::string& nation);
   // An entrant's own group, its patterns expanded and made for the nation.
   static booth::FactGroup getExpandedFactGroup(const booth::FactGroup& factGroup, const std::string& nation);
 

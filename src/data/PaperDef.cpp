@@ -43,6 +43,23 @@ PaperDef::PaperDef(const WorldDef& world, pugi::xml_node element) {
 }
 
 void PaperDef::addFactDefs(const WorldDef& world, pugi::xml_node element) {
+  const size_t first = factDefs.size();
+  addFactDefsOf(world, element);
+  for (size_t i = first; i < factDefs.size(); ++i) {
+    const std::shared_ptr<const FactDef>& def = factDefs[i];
+    const auto at = std::lower_bound(factDefsByPath.begin(), factDefsByPath.end(), def->path,
+                                     [](const std::shared_ptr<const FactDef>& each, const std::string& path) {
+                                       return each->path < path;
+                                     });
+    if (at != factDefsByPath.end() && (*at)->path == def->path) {
+      *at = def;
+    } else {
+      factDefsByPath.insert(at, def);
+    }
+  }
+}
+
+void PaperDef::addFactDefsOf(const WorldDef& world, pugi::xml_node element) {
   const std::string factId = XmlAccess::att(element, "id");
   const std::string val = XmlAccess::optAtt(element, "val").value_or(std::string());
   if (factId.find(kNations) != std::string::npos) {

@@ -53,7 +53,12 @@ class PaperDef {
   std::optional<std::string> achievementId;
   bool noticeErrors = true;
   std::vector<std::shared_ptr<const FactDef>> factDefs;
+  // The same in path order, one per path (of two with one path, the later).
+  std::vector<std::shared_ptr<const FactDef>> factDefsByPath;
   std::vector<std::string> clearConfusionPaths;
+
+ private:
+  void addFactDefsOf(const WorldDef& world, pugi::xml_node element);
 };
 
 }  // namespace data

@@ -8,6 +8,7 @@
 #include "core/Num.h"
 #include "core/Util.h"
 #include "core/XmlAccess.h"
+#include "data/Facts.h"
 #include "data/XmlSource.h"
 #include "media/loc/Importer.h"
 #include "papers/InkDef.h"
@@ -62,8 +63,8 @@ PaperDefsTable buildPaperDefsTable(const XmlSource& source) {
       next.soundsDefs.insert_or_assign(id, std::move(sounds));
     }
     for (const pugi::xml_node& element : XmlAccess::children(root, "paper")) {
-      next.defs.push_back(
-          std::make_shared<const booth::PaperDef>(element, next.soundsDefs, paperDefsState().portrait));
+      next.defs.push_back(std::make_shared<const booth::PaperDef>(
+          element, next.soundsDefs, paperDefsState().portrait, Facts::getRerivItay));
     }
     for (const pugi::xml_node& element : XmlAccess::children(root, "ink")) {
       auto ink = readInk(element);

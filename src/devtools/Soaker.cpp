@@ -1,5 +1,6 @@
 #include "devtools/Soaker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -29,8 +30,10 @@
 #include "night/Line.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveNode.h"
+#include "persistence/stash/StashedGame.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/Game.h"
+#include "shell/GameSnapshots.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/day/DayScreen.h"
@@ -44,6 +47,23 @@
 #include "ui/UnstashOverlay.h"
 
 namespace {
+
+// The soak ids of the snapshots restored once (Soaker::restoredStashes).
+std::vector<std::string>& restoredSoakIds() {
+  static std::vector<std::string> ids;
+  return ids;
+}
+
+// The snapshot writer's hook while a run is active: while the run tests
+// snapshots, each valid one is restored once by its soak id.
+bool restoreOnce(const stash::StashedGame& stash) {
+  if (!Soaker::active || !Soaker::testStash || !stash.isValid()) return false;
+  std::vector<std::string>& ids = restoredSoakIds();
+  const std::string soakId = stash.getSoakId();
+  if (std::find(ids.begin(), ids.end(), soakId) != ids.end()) return false;
+  ids.push_back(soakId);
+  return true;
+}
 
 // The soak log of this process: opened at the first line, never closed
 // while a run may still write.
@@ -148,6 +168,7 @@ Soaker::Soaker(std::string id, std::shared_ptr<Node> script)
     : soakId(std::move(id)), script_(std::move(script)) {
   Clock::globalSpeed = kSpeed;
   active = true;
+  GameSnapshots::restoreAfterStore = restoreOnce;
   if (script_) {
     commandsRoot_ = script_->findNode(soakId);
     defaultsRoot_ = script_->findNode("default");
@@ -374,15 +395,22 @@ void Soaker::stop() {
   Tweener::stop(HandlerKey(this, "sleep"));
   Clock::globalSpeed = 1.0;
   log("Stopped");
-  if (instance.get() == this) active = false;
+  if (instance.get() == this) {
+    active = false;
+    GameSnapshots::restoreAfterStore = nullptr;
+  }
 }
 
 void Soaker::reset() {
   if (instance) instance->stop();
   instance.reset();
   active = false;
+  GameSnapshots::restoreAfterStore = nullptr;
+  restoredSoakIds().clear();
   testStash = false;
   scriptOverride.reset();
   Clock::globalSpeed = 1.0;
   closeSoakLog();
 }
+
+const std::vector<std::string>& Soaker::restoredStashes() { return restoredSoakIds(); }

@@ -161,8 +161,12 @@ class Soaker {
   // ending.
   std::function<void(const SoakDay& day)> whenDayDone;
 
-  // No run, no log file, clocks at their own speed (for tests).
+  // No run, no log file, clocks at their own speed, no snapshot restored
+  // yet (for tests).
   static void reset();
+  // The soak ids of the snapshots restored once while testing snapshots,
+  // oldest first.
+  static const std::vector<std::string>& restoredStashes();
 
   DaySoaker* daySoaker() const { return daySoaker_.get(); }
   // Where the run stands, for a report: the screen, and at the booth its

@@ -124,6 +124,12 @@ void FactSet::add(std::shared_ptr<Fact> fact) {
   facts_[path] = std::move(fact);
 }
 
+bool FactSet::addIfMissing(const std::string& path, std::shared_ptr<FactValue> value) {
+  const auto [it, added] = facts_.try_emplace(path);
+  if (added) it->second = std::make_shared<Fact>(path, std::move(value));
+  return added;
+}
+
 void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }
 
 std::shared_ptr<FactSet> FactSet::clone() const { return std::make_shared<FactSet>(*this); }

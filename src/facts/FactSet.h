@@ -63,6 +63,17 @@ class FactSet {
   // there; changes through either holder are seen by both.
   void add(std::shared_ptr<Fact> fact);
 
+  // Files a new fact of the value at the path unless the path is taken;
+  // false (and nothing changed) when it is.
+  bool addIfMissing(const std::string& path, std::shared_ptr<FactValue> value);
+
+  // Keeps only the facts whose path `keep` accepts; `keep` is asked once
+  // per fact, in path order.
+  template <typename Keep>
+  void keepOnly(Keep keep) {
+    std::erase_if(facts_, [&keep](const Map::value_type& entry) { return !keep(entry.first); });
+  }
+
   // Moves every fact of `other` whose path this store lacks into this store
   // (the fact objects themselves, nothing copied); `other` keeps the facts
   // whose paths were already here.

@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include "core/XmlAccess.h"
-#include "data/Facts.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 
@@ -15,7 +14,8 @@ constexpr const char* kPaperPicturePrefix = "assets/rerivi/";
 
 }  // namespace
 
-PaperDef::PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, bool portrait)
+PaperDef::PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, bool portrait,
+                   const StayOf& stayOf)
     : id(XmlAccess::att(element, "id")),
       nation(XmlAccess::optAtt(element, "nation").value_or("")),
       outerImageName(XmlAccess::att(element, "outer")) {
@@ -40,7 +40,7 @@ PaperDef::PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, 
   oddShape = XmlAccess::flag(element, "oddshape", false);
   hasDockPoint = XmlAccess::flag(element, "dock", false);
 
-  const std::optional<std::string> stayText = data::Facts::getRerivItay(id);
+  const std::optional<std::string> stayText = stayOf ? stayOf(id) : std::nullopt;
   if (stayText == "day") {
     stay = Stay::DAY;
   } else if (hasDockPoint) {

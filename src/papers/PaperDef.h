@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,14 +30,19 @@ namespace booth {
 class PaperDef {
  public:
   using SoundsDefs = std::map<std::string, std::shared_ptr<const SoundsDef>>;
+  // How long a kind of that id stays on the desk as the facts file says
+  // ("day", "game", "" or none): the fact store's word, asked by the
+  // document file's reader, which stands above this folder.
+  using StayOf = std::function<std::optional<std::string>(const std::string& paperId)>;
 
   // Reads the element with the file's sound sets. `portrait` chooses the
-  // pages' portrait pictures. Throws XmlAccess::Error (with the element's
+  // pages' portrait pictures; `stayOf` gives the kind's stay (a docked
+  // kind stays the day whatever it says). Throws XmlAccess::Error (with the element's
   // place) for a missing "id" or "outer", for the errors of its pages and
   // marks, for a kind without a page ("paper Passport has no page"),
   // which could never be shown, and for a kind id with "_" (the separator
   // of a copy's index in document ids).
-  PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, bool portrait);
+  PaperDef(const pugi::xml_node& element, const SoundsDefs& soundsDefs, bool portrait, const StayOf& stayOf);
 
   // The first mark, pages in order and marks in page order, whose text is
   // exactly `text`; null when none.

@@ -11,6 +11,7 @@
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
 #include "facts/FactGroup.h"
+#include "facts/FactGroupList.h"
 #include "facts/FactRelationship.h"
 #include "facts/FactSet.h"
 #include "rules/ActionResult.h"
@@ -24,8 +25,9 @@ class Gregorian;
 }
 
 namespace data {
+class PaperDef;
 struct SpeechEnv;
-}
+}  // namespace data
 
 namespace kit {
 class BitmapData;
@@ -58,8 +60,8 @@ class TravelerSpec;
 // the bulletin, adding documents), EnvFacts.cpp (fact access, wrong facts
 // and their relations), EnvFactValues.cpp (the value of every fact, true or
 // wrong), EnvStash.cpp (the snapshot, the documents that stay for the game),
-// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and,
-// in engine/, EnvImages.cpp (the pictures of image facts).
+// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and
+// EnvImages.cpp (the pictures of image facts, drawn by engine/ImageFacts).
 // Every random draw goes through the general random source (core/Random).
 class Env {
  public:
@@ -75,8 +77,9 @@ class Env {
   std::shared_ptr<Traveler> traveler;
   // The faults applied to the current entrant, in order.
   std::vector<std::shared_ptr<const Error>> appliedErrors;
-  // The groups of paths that must agree, for the entrant's nation.
-  std::vector<FactGroup> factGroups;
+  // The groups of paths that must agree, for the entrant's nation (shared
+  // with every entrant of the nation) and the entrant's own.
+  FactGroupList factGroups;
   // The paths made wrong for the current entrant, in order, each once.
   std::vector<std::string> invalidFactPaths;
   // One record per document present, by id (a multi document's copies by
@@ -89,8 +92,8 @@ class Env {
   // Paths made wrong as confusing discrepancies (a set: every value is "").
   std::map<std::string, std::string> confusingFactPaths;
   // The documents' and the entrant's facts. A document added gives its
-  // facts to this store; a new entrant replaces it with a store of the
-  // staying documents' facts.
+  // facts to this store; a new entrant leaves in it only the staying
+  // documents' facts (the store itself is kept: nothing else holds it).
   std::shared_ptr<FactSet> facts;
   // One entry per transcript line: the fact path the line is about.
   std::vector<std::string> transcriptFactPaths;
@@ -131,6 +134,9 @@ class Env {
   int32_t getNextMultiPaperIndex(const std::string& paperId) const;
   // Makes the document present and gives it its facts (EnvPapers.cpp).
   void addPaper(const std::string& paperId);
+  // Gives the store the kind's facts whose paths it lacks: the value the
+  // facts file gives, or one made for the entrant where it gives none.
+  void addPaperFacts(const data::PaperDef& paper);
   // The kind of every record present that stays for the game.
   std::vector<std::string> getStayingPaperIds() const;
   // "Game/StayingRerivi" = getStayingPaperIds() joined with ";".

@@ -15,7 +15,9 @@
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "core/Util.h"
+#include "data/FactDef.h"
 #include "data/Facts.h"
+#include "data/PaperDef.h"
 #include "entrants/Day.h"
 #include "entrants/ErrorMaker.h"
 #include "entrants/GameState.h"
@@ -133,19 +135,17 @@ int32_t Env::getNextMultiPaperIndex(const std::string& paperId) const {
 }
 
 void Env::addPaper(const std::string& paperId) {
-  const bool multi = data::Facts::isMultiPaper(paperId);
+  const std::shared_ptr<const data::PaperDef> paper = data::Facts::getPaperDef(paperId);
+  const bool multi = paper && paper->multi;
   // Money, achievements and tokens count once per document that becomes
   // present: a single document handed over again is the same document.
   const bool arrives = multi || paperInfos.find(paperId) == paperInfos.end();
-  if (arrives && !restoring_) {
+  if (arrives && !restoring_ && paper) {
     // Held to the Int range: a restored day may hold any sum.
-    if (const int32_t money = data::Facts::getPaperMoney(paperId); money != 0)
-      day->bribeMoney = Num::clampToInt(int64_t{day->bribeMoney} + money);
-    if (const auto achievement = data::Facts::getPaperAchievementId(paperId)) {
-      EnvServices::awardAchievement(*achievement);
-    }
-    if (paperId.rfind("Token", 0) == 0) day->tokenIds.push_back(paperId.substr(5));
+    if (paper->money != 0) day->bribeMoney = Num::clampToInt(int64_t{day->bribeMoney} + paper->money);
+    if (paper->achievementId) EnvServices::awardAchievement(*paper->achievementId);
   }
+  if (arrives && !restoring_ && paperId.rfind("Token", 0) == 0) day->tokenIds.push_back(paperId.substr(5));
   if (!holds(hadPaperIds, paperId)) hadPaperIds.push_back(paperId);
 
   if (multi) {
@@ -154,8 +154,8 @@ void Env::addPaper(const std::string& paperId) {
     paperInfos[info->idWithIndex] = info;
   } else if (arrives) {
     const double duration = traveler && traveler->duration ? FactValue::parseFloat(*traveler->duration) : 0.0;
-    auto expiry = data::Facts::generatePaperExpirationDate(paperId, day->date,
-                                                           std::isfinite(duration) ? duration : 0.0);
+    auto expiry = paper ? paper->generateExpirationDate(day->date, std::isfinite(duration) ? duration : 0.0)
+                        : std::make_shared<altdate::Gregorian>(day->date);
     // A recurring person's document keeps its date from one visit to the
     // next (drawn all the same, so that a seed deals the same people).
     if (traveler) {
@@ -164,21 +164,32 @@ void Env::addPaper(const std::string& paperId) {
       }
     }
     paperInfos[paperId] = std::make_shared<PaperInfo>(paperId, 0, expiry);
-    const std::shared_ptr<FactSet> paperFacts = data::Facts::getFacts(paperId);
-    for (const auto& [path, fact] : *paperFacts) {
-      if (!fact->value()->text().empty()) continue;
-      fact->setValue(makeFactValue(path, !findInvalidFactPath(path)));
-    }
-    // The new document's facts join the store; a path already there keeps
-    // its fact. The store is not copied: nobody else holds it or its facts.
-    facts->takeMissing(*paperFacts);
-    for (const auto& [path, fact] : *paperFacts) {
-      Trace::log("Duplicate fact when combining (keeping original): ", path);
-    }
+    if (paper) addPaperFacts(*paper);
   }
 
-  for (const std::string& path : data::Facts::getClearConfusionFactPaths(paperId)) {
-    if (confusingFactPaths.count(path)) setFactValid(path);
+  if (paper) {
+    for (const std::string& path : paper->clearConfusionPaths) {
+      if (confusingFactPaths.count(path)) setFactValid(path);
+    }
+  }
+}
+
+void Env::addPaperFacts(const data::PaperDef& paper) {
+  // Every value is made before any joins the store, in path order: a value
+  // made from the store sees the documents present before this one, and
+  // the draws come in the same order whatever the store holds.
+  std::vector<std::shared_ptr<FactValue>> values;
+  values.reserve(paper.factDefsByPath.size());
+  for (const auto& def : paper.factDefsByPath) {
+    values.push_back(def->val.empty() ? makeFactValue(def->path, !findInvalidFactPath(def->path))
+                                      : FactValue::makeText(def->val, def->valLoc));
+  }
+  // A path already in the store keeps its fact.
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string& path = paper.factDefsByPath[i]->path;
+    if (!facts->addIfMissing(path, std::move(values[i]))) {
+      Trace::log("Duplicate fact when combining (keeping original): ", path);
+    }
   }
 }
 

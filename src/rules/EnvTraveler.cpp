@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Random.h"
@@ -45,21 +46,20 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   // What stays on the desk keeps its facts and records; the transcript
   // starts anew.
   const std::vector<std::string> staying = data::Facts::getPersistPaperIds();
-  auto kept = std::make_shared<FactSet>();
   // The facts come in path order, so a document's facts follow each other:
-  // the decision is made again only where the document changes.
+  // the decision is made again only where the document changes. The store
+  // is kept (nobody else holds it) and loses the others' facts.
   std::optional<std::string> lastDocument;
   bool keepLast = false;
-  for (const auto& [path, fact] : *facts) {
-    std::string document = Fact::getPaperId(path);
+  facts->keepOnly([&](const std::string& path) {
+    const std::string_view document = std::string_view(path).substr(0, path.find('/'));
     if (document != lastDocument) {
-      const std::string paperId = PaperId::getIdAndIndex(document).id;
+      const std::string paperId = PaperId::getIdAndIndex(std::string(document)).id;
       keepLast = paperId != "Transcript" && travelerHolds(staying, paperId);
-      lastDocument = std::move(document);
+      lastDocument = std::string(document);
     }
-    if (keepLast) kept->add(fact);
-  }
-  facts = kept;
+    return keepLast;
+  });
   hadPaperIds.clear();
   for (auto it = paperInfos.begin(); it != paperInfos.end();) {
     if (travelerHolds(staying, it->second->id)) {
@@ -70,7 +70,7 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
     }
   }
 
-  factGroups = data::Facts::getFactGroups(spec->resolve("nation").value_or(""));
+  factGroups = FactGroupList(data::Facts::getSharedFactGroups(spec->resolve("nation").value_or("")));
   invalidFactPaths.clear();
   invalidFactInfos.clear();
   confusingFactPaths.clear();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-class Game;
+#include "shell/Story.h"
 
+namespace screen {
+class ScreenManager;
+}
 namespace stash {
 class StashedGame;
 }
@@ -16,12 +19,16 @@ class StashedGame;
 // screen switch writes or deletes one on every change (Game::fadeToScreen).
 class GameSnapshots {
  public:
-  explicit GameSnapshots(Game& game) : game_(game) {}
+  // The game's day and ending and its screens.
+  GameSnapshots(Story::Host& game, screen::ScreenManager& screens) : game_(game), screens_(screens) {}
   GameSnapshots(const GameSnapshots&) = delete;
   GameSnapshots& operator=(const GameSnapshots&) = delete;
 
-  // Soak ids of snapshots restored once by the soak tester.
-  static std::vector<std::string> stashSoakIds;
+  // Shown every snapshot as it is stored, when set; true asks for it to be
+  // read back and restored at the end of the frame. The development tools
+  // (devtools/, above the shell) install it: the soak tester, while it
+  // tests snapshots.
+  static inline std::function<bool(const stash::StashedGame& stash)> restoreAfterStore;
   // The soak tester asked for a restore at the end of this frame.
   bool soakWantRestoreFromStash = false;
 
@@ -31,8 +38,8 @@ class GameSnapshots {
   void makeNightStash();
   void makeEndStash();
   // Stores the snapshot; a write that fails is reported and the game goes
-  // on. While a soak run tests snapshots, each one (by its soak id) is read
-  // back and restored once, at the end of the frame (stepSoak).
+  // on. A snapshot that restoreAfterStore asks for is read back and
+  // restored at the end of the frame (stepSoak).
   void saveStashedGame(const std::shared_ptr<stash::StashedGame>& stash);
   // The store reports a delete that fails and never throws.
   void deleteStashedGame();
@@ -46,12 +53,13 @@ class GameSnapshots {
   // At the end of a frame: the restore the soak tester asked for.
   void stepSoak();
 
-  static void reset() { stashSoakIds.clear(); }
+  static void reset() { restoreAfterStore = nullptr; }
 
  private:
   // The steps of a resume, which may fail half-way (restoreFromStash undoes
   // them).
   bool resume(const stash::StashedGame& stash, const std::string& name);
 
-  Game& game_;
+  Story::Host& game_;
+  screen::ScreenManager& screens_;
 };

@@ -1,5 +1,6 @@
 #include "ui/SpeechChat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Helper.h"
@@ -44,7 +45,8 @@ void SpeechChat::onEnterFrame() {
   SpeechBubble& top = *bubbles[topBubbleIndex];
   if (!top.get_visible()) return;
   const double elapsed = clock.get_time() - bubbleShowTimes[topBubbleIndex];
-  const double s = Util::lerpScale(elapsed, kHoldDuration, kHoldDuration + kScrollDuration, 0, 1);
+  const double hold = holdDuration(top);
+  const double s = Util::lerpScale(elapsed, hold, hold + kScrollDuration, 0, 1);
   const double e = Util::smoothstep(0, 1, s);
   const double offset = std::floor((top.get_totalHeight() + kSpacingY) * e + 0.5);
   double y = -offset;
@@ -60,6 +62,10 @@ void SpeechChat::onEnterFrame() {
     while (!waitingLines.empty() && showLine(waitingLines.front().first, waitingLines.front().second))
       waitingLines.pop_front();
   }
+}
+
+double SpeechChat::holdDuration(const SpeechBubble& bubble) {
+  return kHoldDuration + std::max(0.0, bubble.get_totalHeight() - kHoldRowsHeight) * kHoldSecondsPerPixel;
 }
 
 void SpeechChat::dispose() {

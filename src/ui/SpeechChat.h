@@ -18,8 +18,10 @@ class SpeechBubble;
 // the bottom, the inspector's lines on the left and the entrant's on the
 // right. Five bubbles that stay open are used as a ring: a new line takes
 // the next hidden one; the top line stays for kHoldDuration seconds from
-// when it was shown, then the whole column scrolls up by that bubble's
-// height and the bubble is hidden for reuse.
+// when it was shown (a line taller than two rows a second longer for each
+// further row, so that its first rows are read before they go), then the
+// whole column scrolls up by that bubble's height and the bubble is hidden
+// for reuse.
 //
 // Lines that come while all five bubbles show wait, in order, and take the
 // bubbles as they are freed: no line is lost.
@@ -31,6 +33,10 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   static constexpr int32_t kNumBubbles = 5;
   static constexpr int32_t kSpacingY = 4;
   static constexpr int32_t kHoldDuration = 4;
+  // The height of a bubble of two rows; every 10 pixels above it hold
+  // a second longer.
+  static constexpr double kHoldRowsHeight = 28;
+  static constexpr double kHoldSecondsPerPixel = 0.1;
   static constexpr double kScrollDuration = 0.5;
 
   // Throws as SpeechBubble's constructor does.
@@ -58,6 +64,8 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   void dispose() override;
 
  private:
+  // How long the bubble's line stays at the top before it scrolls away.
+  static double holdDuration(const SpeechBubble& bubble);
   // Puts a line into the first hidden bubble from the top; false when all
   // five show.
   bool showLine(const std::string& text, bool left);

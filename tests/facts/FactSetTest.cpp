@@ -375,6 +375,25 @@ TEST(FactSet, TakingMissingFactsMovesTheFactObjectsAndLeavesTheRest) {
   EXPECT_EQ(dumpFacts(into), "A=1;B=kept;C=3;");
 }
 
+TEST(FactSet, AddingWhereMissingAndKeepingSomeLeaveTheFactObjects) {
+  FactSet facts;
+  facts.setValueText("Passport/Name", "Holubová, Blanka");
+  const auto name = facts.get("Passport/Name");
+  EXPECT_FALSE(facts.addIfMissing("Passport/Name", FactValue::makeText(std::string("Krejčí, Bohdan"))));
+  EXPECT_TRUE(facts.addIfMissing("EntrySlip/Name", FactValue::makeText(std::string("Krejčí, Bohdan"))));
+  EXPECT_EQ(facts.get("Passport/Name"), name);
+  EXPECT_EQ(dumpFacts(facts), "EntrySlip/Name=Krejčí, Bohdan;Passport/Name=Holubová, Blanka;");
+
+  std::vector<std::string> asked;
+  facts.keepOnly([&asked](const std::string& path) {
+    asked.push_back(path);
+    return path.rfind("Passport/", 0) == 0;
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"EntrySlip/Name", "Passport/Name"}));
+  EXPECT_EQ(dumpFacts(facts), "Passport/Name=Holubová, Blanka;");
+  EXPECT_EQ(facts.get("Passport/Name"), name);
+}
+
 TEST(FactSet, SaveFormPrintsCompactlyAndHashesAsMd5) {
   FactSet facts;
   EXPECT_EQ(facts.toXmlString(), "<facts/>");

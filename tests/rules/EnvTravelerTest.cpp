@@ -10,6 +10,7 @@
 
 #include "core/StringUtil.h"
 #include "data/Errors.h"
+#include "data/Facts.h"
 #include "data/Travelers.h"
 #include "entrants/Criminal.h"
 #include "entrants/Error.h"
@@ -149,6 +150,14 @@ TEST_F(EnvTravelerTest, AWantedCriminalIsMarkedUsed) {
   EXPECT_FALSE(env->isValid("Bulletin/Criminal0"));
   // The entrant's own group (its face and the criminal's) joins the file's.
   EXPECT_EQ(env->factGroups.back().id, "Criminal");
+
+  // ... for him only: the next entrant of his nation has the file's groups.
+  const size_t fileGroups = data::Facts::getFactGroups("Yelvaria").size();
+  EXPECT_EQ(env->factGroups.size(), fileGroups + 1);
+  auto next = dayOf({"PLAIN"});
+  next->makeNewTraveler();
+  ASSERT_EQ(next->factGroups.size(), fileGroups);
+  EXPECT_NE(next->factGroups.back().id, "Criminal");
 }
 
 }  // namespace

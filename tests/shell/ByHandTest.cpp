@@ -219,6 +219,12 @@ void takeFingerprints(ByHandTest& t, HandPlayer& p) {
       p.until([&] { return p.paperOf("FingerprintsBlank") && p.paperOf("IdentityRecord"); }, 60 * 10));
   booth::Paper* card = p.paperOf("FingerprintsBlank");
   ASSERT_TRUE(p.until([&] { return card->deskItem->isOnDesk() && DayPlayer::still(*card); }, 60 * 10));
+  t.picture("by-hand-fingerprints");
+  // The card comes out of the printer whole onto the desk, above its foot.
+  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  const kit::Rectangle printed = card->deskItem->innerBitmap->getBounds(nullptr);
+  EXPECT_GE(printed.y, desk.y);
+  EXPECT_LE(printed.bottom(), desk.bottom()) << "the card lies below the desk's edge";
   ASSERT_TRUE(p.handOver(*card));
   ASSERT_TRUE(p.until([&] { return p.paperOf("Fingerprints") != nullptr; }, 60 * 10))
       << "no prints came back";

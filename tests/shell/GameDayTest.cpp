@@ -253,7 +253,7 @@ TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
   Soaker::start("stash-test");
   Soaker::testStash = true;
   game->fadeToScreen("night");
-  EXPECT_EQ(GameSnapshots::stashSoakIds, (Strings{"night-2"}));
+  EXPECT_EQ(Soaker::restoredStashes(), (Strings{"night-2"}));
   takeLog();
   game->step();
   EXPECT_EQ(game->screens->screenName, "night");

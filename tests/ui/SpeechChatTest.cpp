@@ -113,6 +113,29 @@ TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenScrollsItAway) {
   EXPECT_EQ(chat.bubbles[2]->get_y(), 0);
 }
 
+// A line of many rows takes longer to read: it holds a second longer for
+// every ten pixels it is taller than a line of two rows, so that its first
+// rows do not leave the column before they are read.
+TEST_F(SpeechChatTest, ATallLineHoldsLongerThanAShortOne) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  chat.addText(
+      "They gave you the key, then. The case is under your desk; when the alarm goes, it comes up at "
+      "your right hand. Darts first, inspector. A man who sleeps can still be questioned. My wife's "
+      "dumplings are still waiting.",
+      false);
+  frames(chat, 1);
+  const double h = chat.bubbles[0]->get_totalHeight();
+  ASSERT_GT(h, SpeechChat::kHoldRowsHeight + 10) << "a line of three rows or more";
+  const double hold = SpeechChat::kHoldDuration + (h - SpeechChat::kHoldRowsHeight) * 0.1;
+  double firstMove = 0;
+  for (int i = 2; i < 200 && firstMove == 0; ++i) {
+    frames(chat, 1);
+    if (chat.bubbles[0]->get_y() < 0) firstMove = i * 0.1;
+  }
+  EXPECT_NEAR(firstMove, hold + 0.1, 0.101) << "the column scrolls once the tall line is read";
+}
+
 TEST_F(SpeechChatTest, TheScrollEasesAtBothEnds) {
   auto chatPtr = column();
   SpeechChat& chat = *chatPtr;

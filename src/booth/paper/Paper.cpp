@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "booth/desk/DeskItem.h"
+#include "booth/paper/PageMask.h"
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
 #include "core/Random.h"
@@ -11,7 +12,6 @@
 #include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
-#include "documents/PageMask.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"
@@ -92,15 +92,17 @@ Paper::Paper(std::shared_ptr<Filer> filer, PaperDefPtr def_, std::shared_ptr<Env
     const double ew = envelope->get_width();
     const double eh = envelope->get_height();
     const kit::Matrix strip = Util::createTranslationMatrix(ew - closed->get_width(), 0);
-    const kit::Rectangle edge(ew - 31, 1, 30, eh - 2);
+    const kit::Rectangle edge(ew - kFiledStripWidth, 1, kFiledStripWidth - 1, eh - 2);
     envelope->draw(*closed, &strip, nullptr, kit::BlendMode::NORMAL, &edge);
     const auto font = data::Fonts::get(kFilerLabelFont);
     auto label = font->makeTextField();
     label->set_lineSpacing(0);
     label->set_multiLine(true);
     label->set_color(0x303030);
+    // The label wraps before the strip of the kept document.
+    label->setWidth(std::max(1, static_cast<int32_t>(ew) - kFiledStripWidth - kFiledLabelX - 2));
     label->set_text(env->getPaperNameInFiler(idWithIndex));
-    label->set_x(13);
+    label->set_x(kFiledLabelX);
     label->set_y(2 - font->get_font()->ascent + font->get_font()->capHeight);
     deskItem->setFilerBitmapData(envelope);
     deskItem->addFilerChild(label);

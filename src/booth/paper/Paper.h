@@ -61,6 +61,10 @@ class Paper {
   static constexpr const char* kMarkNamePrefix = "MARK#";
   static constexpr const char* kFilerEnvelopePath = "assets/rerivi/FilerEnvelopeOpen.png";
   static constexpr const char* kFilerLabelFont = "small_tight";
+  // The filed look: its label's x, and the strip of the kept document at
+  // the envelope's right edge (one pixel in).
+  static constexpr int32_t kFiledLabelX = 13;
+  static constexpr int32_t kFiledStripWidth = 31;
   // The narrowest fact text when larger touch targets are wanted.
   static constexpr int32_t kTouchTextMinWidth = 55;
 

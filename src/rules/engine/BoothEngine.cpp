@@ -73,6 +73,7 @@ void BoothEngine::addNewEnvRerivi() {
     added.push_back(std::make_shared<EnginePaper>(def, split.index));
   }
   engineRerivi.insert(engineRerivi.end(), added.begin(), added.end());
+  for (const EnginePaperPtr& record : added) reriviById_.emplace(record->idWithIndex, record);
   if (whenReriviAdded) whenReriviAdded(added);
 }
 
@@ -98,10 +99,8 @@ void BoothEngine::speak(const std::string& text, bool fromInspector) {
 }
 
 EnginePaperPtr BoothEngine::findEnginePaper(const std::string& idWithIndex) const {
-  for (const EnginePaperPtr& record : engineRerivi) {
-    if (record->idWithIndex == idWithIndex) return record;
-  }
-  return nullptr;
+  const auto found = reriviById_.find(idWithIndex);
+  return found == reriviById_.end() ? nullptr : found->second;
 }
 
 Approval BoothEngine::get_givenApproval() const {
@@ -232,6 +231,7 @@ void BoothEngine::applyOps(const OpList& ops, bool fromQue) {
     for (size_t i = 0; i < engineRerivi.size();) {
       if (engineRerivi[i]->idWithIndex == id) {
         engineRerivi.erase(engineRerivi.begin() + static_cast<std::ptrdiff_t>(i));
+        reriviById_.erase(id);
         if (whenPaperRemoved) whenPaperRemoved(id);
       } else {
         ++i;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "papers/Approval.h"
@@ -125,6 +126,9 @@ class BoothEngine {
   std::unique_ptr<Env> env;
   std::shared_ptr<Day> day;
   bool mistakeCaught = false;
+  // The records of the documents present, in the order they came; changed
+  // only by the engine (addNewEnvRerivi, applyOps), which keeps them
+  // indexed by id with index for findEnginePaper.
   std::vector<EnginePaperPtr> engineRerivi;
   int32_t numTravelers = 0;
   bool wantLeaveEarly = false;
@@ -174,6 +178,8 @@ class BoothEngine {
 
   std::vector<PendingTrade> pendingTrades_;
   std::vector<std::string> problems_;
+  // engineRerivi by id with index.
+  std::unordered_map<std::string, EnginePaperPtr> reriviById_;
 };
 
 }  // namespace booth

@@ -16,6 +16,7 @@
 #include "data/Days.h"
 #include "data/Facts.h"
 #include "data/Fonts.h"
+#include "data/PaperDefs.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
 #include "entrants/Feature.h"
@@ -767,7 +768,9 @@ TEST_F(BoothEngineTest, AMissingCitationFontKeepsTheVisitsResult) {
   EXPECT_TRUE(engine->findEnginePaper("Citation"));
   EXPECT_EQ(stat("NumCitations"), 1);
   ASSERT_EQ(engine->getProblems().size(), 1u);
-  EXPECT_EQ(engine->getProblems()[0], "The citation's message cannot be measured: Font not found: regular");
+  // The font the slip's message mark names.
+  const std::string font = data::PaperDefs::find("Citation", "")->findMarkWithText("$Message")->fontName;
+  EXPECT_EQ(engine->getProblems()[0], "The citation's message cannot be measured: Font not found: " + font);
 }
 
 TEST_F(BoothEngineTest, InterrogationAsksAboutTheFactMadeWrongFirst) {

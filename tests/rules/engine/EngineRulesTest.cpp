@@ -239,8 +239,10 @@ TEST_F(CitationLinesTest, AMissingFontIsAProblemAndTheLinesAreStillMade) {
   const CitationLines::Result r = CitationLines::make({"a", wide, "c"});
   // Unmeasured, every reason is one line: three, so the head line comes.
   EXPECT_EQ(r.lines, (std::vector<std::string>{Lang::text.get("protocol_violated"), "a", wide, "c"}));
+  // The font the slip's message mark names.
+  const std::string font = data::PaperDefs::find("Citation", "")->findMarkWithText("$Message")->fontName;
   EXPECT_EQ(r.problems,
-            std::vector<std::string>{"The citation's message cannot be measured: Font not found: regular"});
+            std::vector<std::string>{"The citation's message cannot be measured: Font not found: " + font});
 }
 
 }  // namespace
