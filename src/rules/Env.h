@@ -60,8 +60,8 @@ class TravelerSpec;
 // the bulletin, adding documents), EnvFacts.cpp (fact access, wrong facts
 // and their relations), EnvFactValues.cpp (the value of every fact, true or
 // wrong), EnvStash.cpp (the snapshot, the documents that stay for the game),
-// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and,
-// in engine/, EnvImages.cpp (the pictures of image facts).
+// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and
+// EnvImages.cpp (the pictures of image facts, drawn by engine/ImageFacts).
 // Every random draw goes through the general random source (core/Random).
 class Env {
  public:

@@ -56,7 +56,6 @@ std::shared_ptr<Game> Game::start(Setup setup) {
 Game::Game(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.makeApp) throw std::runtime_error("Game needs a way to open its window");
   instance = this;
-  snapshots = std::make_unique<GameSnapshots>(*this);
   story = std::make_unique<Story>(*this);
   try {
     startUp();
@@ -136,6 +135,7 @@ void Game::startUp() {
                           stage.get_stageWidth(), stage.get_stageHeight());
   };
   screens = std::make_unique<screen::ScreenManager>(*this, std::move(hooks));
+  snapshots = std::make_unique<GameSnapshots>(*this, *screens);
   canvas = std::make_unique<Canvas>(*this);
   set_name("game");
   startupStep("pictures");
