@@ -258,6 +258,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   // --- IInspectBooth (inspect mode and its magnifier call these) -----------
   std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) override;
   std::vector<Inspectable> getAllVisibleInspectables() override;
+  std::vector<kit::Rectangle> getPrintedWords() override;
   kit::DisplayObject& get_inspectSpace() override { return *this; }
 
   // --- hazards and links (BoothHazards.cpp) --------------------------------

@@ -142,7 +142,8 @@ OpPtr Env::getOpForInvalidFactPaths(const std::vector<std::string>& paths) const
 }
 
 EmblemStatus Env::getEmblemStatus(const std::string& paperId, const std::string& factId) const {
-  const std::optional<std::string> text = facts->getValueText(paperId + "/" + factId);
+  std::optional<std::string> text = facts->getValueText(paperId + "/" + factId);
+  if (!text && factId.starts_with("Emblem/")) text = facts->getValueText(paperId + "/Emblem");
   if (text == "VALID") return EmblemStatus::VALID;
   if (text == "INVALID") return EmblemStatus::INCORRECT;
   return EmblemStatus::NONE;
