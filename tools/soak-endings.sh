@@ -15,14 +15,15 @@ cd "$(dirname "$0")/../build"
 
 # soak id, seed, extra words, the ending it must reach. Whether "flee"
 # flees or escapes depends on how many Yelvarians its short days bring:
-# with seeds 2, 3, 4, 6 and 7 fewer than the family, with 1 and 5 enough
-# for everyone (that is "escape").
+# with seeds 1, 3, 4, 5 and 7 fewer than the family, with 2 and 6 enough
+# for everyone (that is "escape"); the days' draws change with the story's
+# data, so a seed is checked again when the run escapes.
 runs=(
   "default 1 stash in-debt"
   "cold 2 stash family-dead"
   "full 1 stash served"
   "escape 1 stash escape"
-  "flee 2 - flee"
+  "flee 4 - flee"
   "tranq-innocent 1 - tranqed-innocent"
   "tranq-guard 1 stash tranqed-guard"
   "tranq-target 1 - tranqed-target"
