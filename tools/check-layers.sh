@@ -11,9 +11,9 @@
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
 #   3 steps/ facts/ records/         the step language; the fact store; what
 #     persistence/                   a day keeps and its snapshot holds
-#                                    (citations, confiscated papers, the
-#                                    attack result); saves (a save point is a
-#                                    fact store)
+#                                    (its kept part, citations, confiscated
+#                                    papers, the attack result); saves (a
+#                                    save point is a fact store)
 #   4 data/ entrants/ papers/        the game's model and its readers;
 #                                    document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
