@@ -11,14 +11,14 @@
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
 #   3 steps/ facts/ records/         the step language; the fact store; what
 #     persistence/                   a day keeps and its snapshot holds
-#                                    (citations, confiscated papers, the
-#                                    attack result); saves (a save point is a
-#                                    fact store)
+#                                    (its kept part, citations, confiscated
+#                                    papers, the attack result); saves (a
+#                                    save point is a fact store)
 #   4 data/ entrants/ papers/        the game's model and its readers;
 #                                    document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
 #   5 rules/                         the visit engine
-#   6 documents/ ui/                 documents on the desk; the UI toolkit
+#   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
 #   8 shell/ devtools/               the game object, screens, tools
 #   9 main.cpp                       the entry
@@ -28,7 +28,7 @@
 # which stands above, so the check names the pair (move what both need
 # down a layer, or let the higher one install a hook in the lower one).
 # Pairs that still do, to be made one-way (the check fails on any other):
-known_pairs="data/entrants devtools/shell"
+known_pairs="data/entrants"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}
@@ -38,7 +38,7 @@ function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
   if (path ~ /^(night|endless|border|booth)\//) return 7
-  if (path ~ /^(documents|ui)\//) return 6
+  if (path ~ /^ui\//) return 6
   if (path ~ /^rules\//) return 5
   if (path ~ /^(data|entrants|papers)\//) return 4
   if (path ~ /^(steps|facts|records|persistence)\//) return 3

@@ -1283,13 +1283,13 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
     case Hat::kNone:
       return;
     case Hat::kUshanka: {
-      // A fur hat: a round crown of dark cloth standing above the head,
+      // A fur hat: a round crown of brown cloth standing above the head,
       // sewn down its middle; the front turned up in a thick band of pale
       // fur wider than the head, parted from the crown by a seam; and the
       // ear flaps of the same fur hanging from under it beside the face to
       // the mouth, rounded at their ends. The fur's edges are tufted.
       const Shades fur{0xFF3D322A, 0xFF6E6550, 0xFF968A68, 0xFFB4A880};
-      const uint32_t cloth = 0xFF3D322A, clothDark = 0xFF2A201C, clothLight = 0xFF5E4B3B;
+      const uint32_t cloth = 0xFF5E4B3B, clothDark = 0xFF3D322A, clothLight = 0xFF7A5C44;
       const auto tuft = [](int x, int y) { return hashOf(x / 2 + 11, y) % 3 == 0 ? 0.8 : 0.0; };
       const int bandTop = brow - 10;
       Mask crown, band, flaps;

@@ -53,19 +53,13 @@ struct SaveManagerState {
   // The save folder that start-up has tidied in this run.
   std::optional<std::string> tidied;
   std::optional<std::string> notice;
+  // Not yet handed to a screen.
+  std::vector<SaveManager::Notice> playerNotices;
 };
 
 SaveManagerState& saveManagerState() {
   static SaveManagerState s;
   return s;
-}
-
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
 }
 
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
@@ -75,18 +69,22 @@ bool isSaveId(std::string_view id) { return id != SaveHeader::kNewId && CustomSh
 
 // The id of a save entry's file name, or nothing.
 std::optional<std::string> saveIdOfFile(std::string_view name) {
-  if (!startsWith(name, kSavePrefix) || !endsWith(name, kEntryEnd)) return std::nullopt;
+  if (!name.starts_with(kSavePrefix) || !name.ends_with(kEntryEnd)) return std::nullopt;
   const std::string_view id =
       name.substr(kSavePrefix.size(), name.size() - kSavePrefix.size() - kEntryEnd.size());
   if (!isSaveId(id)) return std::nullopt;
   return std::string(id);
 }
 
-void addNotice(const std::string& text) {
+void addNotice(const std::string& text, const SaveManager::Notice& told) {
   Trace::userError(text);
   std::optional<std::string>& notice = saveManagerState().notice;
   notice = notice ? *notice + " " + text : text;
+  std::vector<SaveManager::Notice>& forPlayer = saveManagerState().playerNotices;
+  if (std::find(forPlayer.begin(), forPlayer.end(), told) == forPlayer.end()) forPlayer.push_back(told);
 }
+
+int32_t clampedCount(size_t n) { return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)); }
 
 std::string plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -392,10 +390,12 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   if (!read.damage.empty()) {
     Trace::userError("The list of saves was damaged: " + read.damage);
     addNotice("The list of saves was damaged and has been rebuilt from the saves themselves (" +
-              plural(listed, "save", "saves") + " found). The damaged list is kept as " + aside + ".");
+                  plural(listed, "save", "saves") + " found). The damaged list is kept as " + aside + ".",
+              {SaveManager::Notice::Kind::ListRebuilt, kHeadersEntry, aside, clampedCount(listed)});
   } else if (added > 0) {
     addNotice(plural(added, "save was", "saves were") + " missing from the list of saves and " +
-              (added == 1 ? "has" : "have") + " been listed again.");
+                  (added == 1 ? "has" : "have") + " been listed again.",
+              {SaveManager::Notice::Kind::SavesListed, kHeadersEntry, "", clampedCount(added)});
   }
   return read.root;
 }
@@ -444,7 +444,7 @@ std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string
 
   std::vector<kit::ZipEntry> entries;
   for (const kit::Files::Entry& file : kit::Files::list(saves)) {
-    if (file.isFolder || !endsWith(file.name, kEntryEnd)) continue;
+    if (file.isFolder || !file.name.ends_with(kEntryEnd)) continue;
     if (listed) {
       const std::optional<std::string> id = saveIdOfFile(file.name);
       if (id && !listed->count(*id)) continue;
@@ -733,7 +733,8 @@ std::string SaveManager::keepEntryAside(const std::string& entry, const std::str
   const std::string text = told + " It is kept as " + kept + ".";
   // Asked again for the same entry, the player has been told already.
   const std::optional<std::string>& notice = saveManagerState().notice;
-  if (!notice || notice->find(text) == std::string::npos) addNotice(text);
+  if (!notice || notice->find(text) == std::string::npos)
+    addNotice(text, {Notice::Kind::KeptAside, entry, kept, 0});
   return kept;
 }
 
@@ -754,6 +755,14 @@ std::optional<std::string> SaveManager::takeNotice() {
   return notice;
 }
 
+std::vector<SaveManager::Notice> SaveManager::takePlayerNotices() {
+  std::vector<Notice> told;
+  told.swap(saveManagerState().playerNotices);
+  return told;
+}
+
+void SaveManager::startUpOnce() { tidyOnce(); }
+
 void SaveManager::reset() { saveManagerState() = SaveManagerState(); }
 
 std::string SaveManager::backupName(std::time_t time, int32_t counter) {
@@ -767,7 +776,7 @@ std::string SaveManager::backupName(std::time_t time, int32_t counter) {
 }
 
 bool SaveManager::isBackupName(std::string_view name) {
-  if (name.substr(0, kBackupStart.size()) != kBackupStart || !endsWith(name, kBackupEnd)) return false;
+  if (!name.starts_with(kBackupStart) || !name.ends_with(kBackupEnd)) return false;
   if (name.size() < kBackupStart.size() + kStampLength + kBackupEnd.size()) return false;
   const std::string_view stamp = name.substr(kBackupStart.size(), kStampLength);
   for (size_t i = 0; i < stamp.size(); ++i) {

@@ -9,8 +9,6 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Names.h"
-#include "devtools/Soaker.h"
-#include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
@@ -26,12 +24,14 @@
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/GameSnapshots.h"
 #include "shell/MessageBox.h"
 #include "shell/RendererCheck.h"
 #include "shell/ScreenCapture.h"
 #include "shell/Services.h"
 #include "shell/Settings.h"
+#include "shell/Stats.h"
 #include "shell/Story.h"
 #include "shell/Wiring.h"
 #include "shell/screen/GameScreen.h"
@@ -56,7 +56,6 @@ std::shared_ptr<Game> Game::start(Setup setup) {
 Game::Game(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.makeApp) throw std::runtime_error("Game needs a way to open its window");
   instance = this;
-  snapshots = std::make_unique<GameSnapshots>(*this);
   story = std::make_unique<Story>(*this);
   try {
     startUp();
@@ -136,6 +135,7 @@ void Game::startUp() {
                           stage.get_stageWidth(), stage.get_stageHeight());
   };
   screens = std::make_unique<screen::ScreenManager>(*this, std::move(hooks));
+  snapshots = std::make_unique<GameSnapshots>(*this, *screens);
   canvas = std::make_unique<Canvas>(*this);
   set_name("game");
   startupStep("pictures");
@@ -237,7 +237,7 @@ void Game::stage_onDeactivate() {
   keysDown.clear();
   AlltimeStats::save();
   // A soak run plays on while the window is in the background.
-  if (!Soaker::active) screens->pauseIfAllowed();
+  if (!DevHooks::soaking()) screens->pauseIfAllowed();
 }
 
 void Game::setPause(bool) { screens->togglePause(); }

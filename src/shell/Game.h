@@ -57,8 +57,10 @@ class MouseCursor;
 //
 // One frame (stage_onEnterFrame): game clock, music, shake, then the
 // screens (the pause screen alone, or the current screen followed by every
-// tween and every state machine), then the sound effects, then a snapshot
-// restore the soak tester asked for. So nothing animates while paused.
+// tween and every state machine), then the sound effects, then the
+// achievements layer's callbacks (kit::Steam::runCallbacks), then a
+// snapshot restore the soak tester asked for. So nothing animates while
+// paused.
 //
 // The screens see it only as their ScreenHost, the story as its
 // Story::Host.
@@ -184,8 +186,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   uint64_t screensBuilt() const override;
   void quit() override { exit(); }
 
-  // What the story steers: the day and the ending above, the fast test
-  // booth, the stored game (GameSnapshots::restoreFromStash).
+  // What the story and the snapshots steer: the day and the ending above,
+  // the fast test booth, the stored game (GameSnapshots::restoreFromStash).
   std::shared_ptr<Day>& storyDay() override { return day; }
   std::optional<std::string>& storyEnding() override { return endId; }
   void useFastBooth() override { debugUseFastBooth = true; }

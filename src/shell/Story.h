@@ -20,7 +20,8 @@ class StashedGame;
 // Each asks its host for the screen.
 class Story {
  public:
-  // What the story steers of the game object, which implements it.
+  // What the story (and the snapshots of a game in progress) steer of the
+  // game object, which implements it.
   class Host {
    public:
     virtual ~Host() = default;
@@ -29,6 +30,8 @@ class Story {
     virtual std::shared_ptr<Day>& storyDay() = 0;
     virtual std::optional<std::string>& storyEnding() = 0;
     virtual void fadeToScreen(const std::string& name, bool instant = false) = 0;
+    // Whether the game can build a screen of that name.
+    virtual bool hasScreen(const std::string& name) const = 0;
     // The screen start-up shows when there is nothing to resume.
     virtual std::string firstScreenName() const = 0;
     // "day" builds the fast test booth from now on.

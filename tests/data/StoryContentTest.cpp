@@ -388,21 +388,56 @@ TEST_F(StoryContentTest, EveryDaysRuleBookSaysThatAllNamesAgreeTheSpokenOneToo) 
   }
 }
 
-// The answer to a name that does not agree clears nothing, and does not
-// sound as if it did: none of its words is the reason that does clear a
-// name (a married name, an old spelling, a name on record: the answer
-// that brings the fingerprints).
-TEST_F(StoryContentTest, AnAnswerThatClearsNoNameSoundsLikeNone) {
+// The answers to a fault that no answer clears (a name, a date of birth,
+// a number, a district that do not agree) clear nothing, and do not sound
+// as if they did: none of their words is a reason that would clear one (a
+// married name, an old spelling, a clerk's or a typing error, a new
+// number or a new district, a name on record: the answer that brings the
+// fingerprints).
+TEST_F(StoryContentTest, AnAnswerThatClearsNothingSoundsLikeNone) {
   const TabParser speeches = loc::Importer::getTabParser(Speeches::kPath);
-  const auto answer = speeches.root->findNode("answer-name");
-  ASSERT_TRUE(answer);
-  ASSERT_FALSE(answer->nodes.empty());
-  std::string said;
-  for (const std::string& word : answer->nodes.front()->params) said += " " + StringUtil::toLowerAscii(word);
-  for (const char* reason : {"married", "husband", "wife", "spell", "mistake", "record", "fingerprint"}) {
-    EXPECT_EQ(said.find(reason), std::string::npos)
-        << "\"" << said << "\" gives the reason \"" << reason << "\"";
+  for (const char* id : {"answer-name", "answer-birthdate", "answer-idnumber", "answer-district"}) {
+    SCOPED_TRACE(id);
+    const auto answer = speeches.root->findNode(id);
+    ASSERT_TRUE(answer);
+    ASSERT_FALSE(answer->nodes.empty());
+    std::string said;
+    for (const std::string& word : answer->nodes.front()->params)
+      said += " " + StringUtil::toLowerAscii(word);
+    for (const char* reason : {"married", "husband", "wife", "spell", "mistake", "error", "typing", "clerk",
+                               " new", "record", "fingerprint"}) {
+      EXPECT_EQ(said.find(reason), std::string::npos)
+          << "\"" << said << "\" gives the reason \"" << reason << "\"";
+    }
   }
+}
+
+// The paper prints a headline as it is written in the news file: the file's
+// reader takes a phrase in double quotes as one word and drops the quotes
+// (and a comma after it then stands apart), so a quotation in a headline is
+// written in single quotes.
+TEST_F(StoryContentTest, EveryHeadlinePrintsAsItIsWritten) {
+  const std::string& text = Art::getText(News::kPath);
+  const Strings lines = StringUtil::split(text, "\n");
+  const TabParser parser(text);
+  int32_t checked = 0;
+  std::vector<const Node*> open = {parser.root.get()};
+  while (!open.empty()) {
+    const Node* at = open.back();
+    open.pop_back();
+    for (const auto& child : at->nodes) open.push_back(child.get());
+    if (at->params.size() < 2 || (at->params[0] != "*" && at->params[0] != "-")) continue;
+    ASSERT_GE(at->line, 1);
+    ASSERT_LE(static_cast<size_t>(at->line), lines.size());
+    std::string written = lines[static_cast<size_t>(at->line) - 1];
+    const size_t start = written.find_first_not_of("\t ");
+    ASSERT_NE(start, std::string::npos);
+    written = StringUtil::trim(written.substr(start + 1));
+    const std::string printed = StringUtil::join(Strings(at->params.begin() + 1, at->params.end()), " ");
+    EXPECT_EQ(printed, written) << News::kPath << ":" << at->line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 50);
 }
 
 // The paper's fillers (RANDOM_WEATHER and the like) may print on any

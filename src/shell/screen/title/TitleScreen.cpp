@@ -4,21 +4,20 @@
 
 #include "core/MemberDisposal.h"
 #include "core/Util.h"
-#include "devtools/SoakTapper.h"
-#include "devtools/Soaker.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
-#include "kit/System.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/Music.h"
+#include "persistence/SaveManager.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
 #include "shell/screen/ScreenHost.h"
+#include "shell/screen/title/SaveNoticeText.h"
 #include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -101,23 +100,37 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   version->set_y(h - version->get_height() - 10);
 
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
-  // What the story could not show, told once.
-  if (const auto notice = host.takeNotice()) {
-    noticeConfirm = Confirm::create();
-    noticeConfirm->set_name("notice");
-    noticeConfirm->show(*this, nullptr, *notice, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+  // What start-up mended in the save folder, then what the story could not
+  // show: each told once, in a box of its own.
+  for (const save::SaveManager::Notice& told : save::SaveManager::takePlayerNotices()) {
+    noticeTexts_.push_back(saveNoticeText(told));
   }
+  if (auto notice = host.takeNotice()) noticeTexts_.push_back(std::move(*notice));
+  showNextNotice();
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
   mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
     if (skipOnRelease_) skipped = true;
   });
-  soakTappers = SoakTapper::makeTitleTappers();
+  if (const auto& makeSwitch = DevHooks::get().makeTitleSwitch) soakSwitch = makeSwitch();
 }
 
 TitleScreen::~TitleScreen() = default;
 
+void TitleScreen::showNextNotice() {
+  if (noticeTexts_.empty() || (noticeConfirm && noticeConfirm->get_parent() != nullptr)) return;
+  if (!noticeConfirm) {
+    noticeConfirm = Confirm::create();
+    noticeConfirm->set_name("notice");
+  }
+  const std::string text = std::move(noticeTexts_.front());
+  noticeTexts_.erase(noticeTexts_.begin());
+  noticeConfirm->show(*this, nullptr, text, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+}
+
 void TitleScreen::onEnterFrame() {
+  // The next notice once the one before is closed.
+  showNextNotice();
   const double h = Layout::pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
   if (!skipped && rises && b < 20) {
@@ -140,11 +153,9 @@ void TitleScreen::onEnterFrame() {
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
   skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
-  if (!SoakTapper::listening()) return;
-  const kit::Point local = globalToLocal(kit::Point(event.stageX, event.stageY));
-  const auto soakId = SoakTapper::onTitlePress(soakTappers, local, Layout::pixelWidth, Layout::pixelHeight,
-                                               kit::System::getTimer() / 1000.0);
-  if (soakId) Soaker::start(*soakId);
+  if (soakSwitch)
+    soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::pixelWidth,
+               Layout::pixelHeight);
 }
 
 void TitleScreen::menu_onClick(const std::string& id) {
