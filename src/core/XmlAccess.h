@@ -49,6 +49,17 @@ class XmlAccess {
 
   // The 1-based line of a text offset; 0 for an offset outside the text.
   static int32_t lineAt(std::string_view text, ptrdiff_t offset);
+  // The same for many offsets of one text: its line breaks found once,
+  // each line then looked up (lineAt counts from the start every time).
+  class LineIndex {
+   public:
+    explicit LineIndex(std::string_view text);
+    int32_t lineAt(ptrdiff_t offset) const;
+
+   private:
+    std::vector<size_t> breaks_;
+    size_t size_ = 0;
+  };
   // The text of the line an offset stands on, without its line break; at
   // most 120 bytes of it; empty for an offset outside the text.
   static std::string lineTextAt(std::string_view text, ptrdiff_t offset);

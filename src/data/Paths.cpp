@@ -75,9 +75,9 @@ kit::Point pathsPoint(const pugi::xml_node& element, const std::string& what, co
   return p;
 }
 
-std::shared_ptr<const AnimDef> makeAnimDef(const pugi::xml_node& element, const std::string& text) {
+std::shared_ptr<const AnimDef> makeAnimDef(const pugi::xml_node& element, const XmlAccess::LineIndex& lines) {
   auto anim = std::make_shared<AnimDef>();
-  anim->line = XmlAccess::lineAt(text, element.offset_debug());
+  anim->line = lines.lineAt(element.offset_debug());
   anim->id = XmlAccess::att(element, "id");
   const std::string what = "anim " + anim->id;
   anim->suffixH = XmlAccess::att(element, "suffix");
@@ -101,10 +101,10 @@ std::optional<std::string> pathsNextSiblingId(const pugi::xml_node& element) {
 }
 
 std::shared_ptr<const PathDef> makePathDef(
-    const pugi::xml_node& element, const std::string& text,
+    const pugi::xml_node& element, const XmlAccess::LineIndex& lines,
     const std::map<std::string, std::shared_ptr<const AnimDef>>& anims) {
   auto path = std::make_shared<PathDef>();
-  path->line = XmlAccess::lineAt(text, element.offset_debug());
+  path->line = lines.lineAt(element.offset_debug());
   path->id = XmlAccess::att(element, "id");
   const std::string what = "path " + path->id;
   path->next = pathsOptText(element, "next");
@@ -194,17 +194,18 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
       }
     }
     // A replaced element is not read: only the last of each id counts.
+    const XmlAccess::LineIndex lines(text);
     for (const pugi::xml_node& element : order) {
       const std::string id = element.attribute("id").value();
       if (std::string(element.name()) == "anim" && animElements.at(id) == element) {
-        next.anims[id] = makeAnimDef(element, text);
+        next.anims[id] = makeAnimDef(element, lines);
       }
     }
     std::vector<pugi::xml_node> readPaths;
     for (const pugi::xml_node& element : order) {
       const std::string id = element.attribute("id").value();
       if (std::string(element.name()) == "path" && pathElements.at(id) == element) {
-        next.paths[id] = makePathDef(element, text, next.anims);
+        next.paths[id] = makePathDef(element, lines, next.anims);
         readPaths.push_back(element);
       }
     }
