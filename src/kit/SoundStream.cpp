@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -387,6 +388,10 @@ std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes) {
   pcm.channels = w.format.channels;
   pcm.samples.resize(w.frames * w.format.channels);
   const uint8_t* p = bytes.data() + w.offset;
+  if (w.format.bits == 16 && std::endian::native == std::endian::little) {
+    std::memcpy(pcm.samples.data(), p, pcm.samples.size() * sizeof(int16_t));
+    return pcm;
+  }
   for (int16_t& v : pcm.samples) {
     if (w.format.bits == 8) {
       // (p - 128) / 128 as a float is (p - 128) * 256 / 32768.
