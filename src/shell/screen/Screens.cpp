@@ -4,7 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "booth/Booth.h"
 #include "data/Days.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "media/Speaker.h"
 #include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/Story.h"
@@ -94,6 +98,19 @@ std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
     if (name == known) return pictures;
   }
   return {};
+}
+
+std::vector<std::function<void()>> Screens::warmUpsOf(const std::string& name) {
+  std::vector<std::function<void()>> steps;
+  if (name == "day") {
+    for (const char* id : {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound})
+      steps.emplace_back([id] { Speaker::loadAhead(id); });
+  }
+  if (name == "day" || name == "night" || name == "news") {
+    for (const data::Fonts::FontDefPtr& font : data::Fonts::getAll())
+      steps.emplace_back([font] { font->get_font(); });
+  }
+  return steps;
 }
 
 bool Screens::has(const std::string& name) { return find(name) != nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ class Screens {
   // screen (later times it decodes what the screen decoded last); empty
   // for most screens.
   static std::vector<std::string> largePicturesOf(const std::string& name);
+  // What else the first build of a screen loads that a change loads
+  // ahead during its fade, one piece a frame: the day's looped sounds and
+  // the fonts of the screens of the story's days (each a few milliseconds
+  // the first time); nothing for other screens.
+  static std::vector<std::function<void()>> warmUpsOf(const std::string& name);
 };
 
 }  // namespace screen
