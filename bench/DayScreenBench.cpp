@@ -29,6 +29,7 @@
 #include "media/loc/Importer.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/screen/day/DayScreen.h"
+#include "support/FakeHost.h"
 #include "ui/Layout.h"
 
 // One busy frame of the day screen of day 3: the border with a queue of
@@ -52,7 +53,8 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
   day->waitingLineLength = 30;
   day->guardFlags = 0b11111;
   kit::Stage stage(570, 320);
-  auto page = std::make_shared<screen::DayScreen>(day);
+  FakeHost host;
+  auto page = std::make_shared<screen::DayScreen>(host, day);
   stage.addChild(page);
   booth::Booth& booth = *page->booth;
   border::Border& border = *page->border;

@@ -13,7 +13,6 @@
 #include "Guarded.h"
 #include "calendar/Gregorian.h"
 #include "core/Random.h"
-#include "core/Regex.h"
 #include "data/Errors.h"
 #include "data/FactDef.h"
 #include "data/Facts.h"
@@ -73,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data::Facts::reset();
   data::Errors::reset();
   Random::reset();
-  Regex::reset();
   return 0;
 }

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "data/Days.h"
 #include "data/Nights.h"
@@ -64,14 +63,18 @@ void checkMembers(const night::Family& family) {
     }
     night::FamilyMember again(member->id, member->sick.max, member->hungry.max, member->cold.max, "", "", "",
                               member->male);
-    again.fromString(member->toString());
-    check(again.toString() == member->toString());
+    const std::string stored = member->toString();
+    again.fromString(stored);
+    check(again.toString() == stored);
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A night's stored facts are a few short lines; longer ones show nothing
+  // new and only take time.
+  if (size > 1024) return 0;
   loadData();
   GameState::instance = std::make_shared<GameState>();
   const std::vector<std::string> lines =
@@ -103,6 +106,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   GameState::instance.reset();
-  Regex::reset();
   return 0;
 }

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/Node.h"
-#include "core/Regex.h"
 #include "core/TabParser.h"
 #include "steps/Helper.h"
 #include "steps/OpQue.h"
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const std::runtime_error&) {
   }
-  // Patterns made from the input would otherwise pile up from run to run.
-  Regex::reset();
+  // (Patterns made from the input stay in the pattern cache, which keeps
+  // at most a few hundred.)
   return 0;
 }

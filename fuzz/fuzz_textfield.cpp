@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     field->set_alignment(1 + (mode >> 4) % 3);
     if (mode & 0x20) field->set_outline(true);
     field->setWidth(mode & 0x1F);
-    field->set_text(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    // Before the text, so that the text is laid out once.
     field->set_letterSpacing(mode % 3);
+    field->set_text(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   } catch (const std::runtime_error&) {
   }
-  pxBitmapFont::PxBitmapFont::clearStore();
+  // The built-in font stays in the store: it is the same for every input.
   return 0;
 }

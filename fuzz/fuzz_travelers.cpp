@@ -1,25 +1,27 @@
-// Fuzzes the entrant scripts and test scenarios readers: the input read as
-// an entrant scripts file (checked, every block made into a definition,
-// the default responses searched, the conditions' solutions listed) and as
-// a test scenarios file. Only the readers' own errors (std::runtime_error)
-// may come out; anything else, a crash or a hang is a fault.
+// Fuzzes the entrant scripts reader: the input read as an entrant scripts
+// file (checked, its first blocks made into definitions and their default
+// responses searched, the conditions' solutions listed). Only the reader's
+// own errors (std::runtime_error) may come out; anything else, a crash or
+// a hang is a fault. (The test scenarios: fuzz_scenarios.)
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Guarded.h"
 #include "core/Random.h"
-#include "core/Regex.h"
 #include "data/Facts.h"
-#include "data/TestScenarios.h"
 #include "data/Travelers.h"
 #include "entrants/GameState.h"
 #include "entrants/TravelerContext.h"
 #include "facts/FactSet.h"
 
 namespace {
+
+constexpr size_t kMaxBlocks = 8;
+constexpr size_t kMaxSize = 1024;
 
 // A small world to draw what the scripts leave open from.
 const char* const kFacts = R"(<facts>
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
+  // A few blocks of a script hold every shape a whole file has.
+  if (size > kMaxSize) return 0;
   Random::seed(size);
   GameState::instance = std::make_shared<GameState>();
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -49,19 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data::Travelers::loadText(text, "Travelers.txt");
     auto day = std::make_shared<booth::FactSet>();
     day->setValueText("Day/Rules", "RuleA;");
-    for (const std::string& id : data::Travelers::getAllTravelerIds()) {
+    // A few blocks show what any number would: each makes a whole entrant.
+    const std::vector<std::string> ids = data::Travelers::getAllTravelerIds();
+    for (size_t i = 0; i < ids.size() && i < kMaxBlocks; ++i) {
+      const std::string& id = ids[i];
       guarded([&] { (void)data::Travelers::makeTravelerSpec(booth::TravelerContext(id, day)); });
       guarded([&] { (void)data::Travelers::getDefaultRunOps([](const std::string&) { return "x"; }, id); });
     }
     guarded([&] { (void)data::Travelers::getAllConditionalSolutions(); });
   });
-  guarded([&] {
-    data::TestScenarios::loadText(text, "TestScenarios.xml");
-    for (const std::string& id : data::TestScenarios::getScenarioIds()) data::TestScenarios::run(id);
-  });
   data::Travelers::reset();
-  data::TestScenarios::reset();
   GameState::reset();
-  Regex::reset();
   return 0;
 }

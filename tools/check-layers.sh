@@ -18,7 +18,7 @@
 #                                    document kinds, pages, marks, approvals
 #                                    (the rules engine names them)
 #   5 rules/                         the visit engine
-#   6 documents/ ui/                 documents on the desk; the UI toolkit
+#   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
 #   8 shell/ devtools/               the game object, screens, tools
 #   9 main.cpp                       the entry
@@ -38,7 +38,7 @@ function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
   if (path ~ /^(night|endless|border|booth)\//) return 7
-  if (path ~ /^(documents|ui)\//) return 6
+  if (path ~ /^ui\//) return 6
   if (path ~ /^rules\//) return 5
   if (path ~ /^(data|entrants|papers)\//) return 4
   if (path ~ /^(steps|facts|records|persistence)\//) return 3

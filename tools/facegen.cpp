@@ -1283,36 +1283,63 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
     case Hat::kNone:
       return;
     case Hat::kUshanka: {
-      // A fur hat: a round crown, a thick turned-up front and ear flaps
-      // down beside the face, all of one grey fur.
-      const Shades fur{0xFF2A201C, 0xFF45474F, 0xFF74757A, 0xFF8F9094};
-      Mask flap;
-      ellipse(part, kMid, g.top + 4, w + 3.5, 12.5, brow - 4);
-      for (int y = brow - 7; y <= brow; ++y)
-        for (int x = 0; x < kW; ++x)
-          if (fromMid(x) < w + 4.5 - (y == brow - 7 ? 1.5 : 0) + (hashOf(x / 2, y / 2) % 3 == 0 ? 0.7 : 0))
-            flap.set(x, y);
-      for (int y = brow; y < g.mouthY + 2; ++y)
+      // A fur hat: a round crown of brown cloth standing above the head,
+      // sewn down its middle; the front turned up in a thick band of pale
+      // fur wider than the head, parted from the crown by a seam; and the
+      // ear flaps of the same fur hanging from under it beside the face to
+      // the mouth, rounded at their ends. The fur's edges are tufted.
+      const Shades fur{0xFF3D322A, 0xFF6E6550, 0xFF968A68, 0xFFB4A880};
+      const uint32_t cloth = 0xFF5E4B3B, clothDark = 0xFF3D322A, clothLight = 0xFF7A5C44;
+      const auto tuft = [](int x, int y) { return hashOf(x / 2 + 11, y) % 3 == 0 ? 0.8 : 0.0; };
+      const int bandTop = brow - 10;
+      Mask crown, band, flaps;
+      for (int y = g.top - 9; y < bandTop + 2; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const double v = std::max(0.0, (bandTop + 2 - (y + 0.5)) / (bandTop + 2 - (g.top - 9.5)));
+          if (fromMid(x) < (w + 1.5) * std::sqrt(std::max(0.0, 1 - std::pow(v, 2.6)))) crown.set(x, y);
+        }
+      for (int y = bandTop; y <= brow - 1; ++y)
+        for (int x = 0; x < kW; ++x) {
+          // The band's top rises a little at the middle; its corners are
+          // rounded.
+          const double rise = 1.5 * (1 - std::pow(fromMid(x) / (w + 6), 2));
+          const double half = w + 6 - (y == brow - 1 ? 1 : 0) - (y < bandTop + 1 ? 1 : 0);
+          if (fromMid(x) < half + tuft(x, y) && y + 0.5 > bandTop + 1.5 - rise) band.set(x, y);
+        }
+      for (int y = brow - 1; y <= g.mouthY + 3; ++y)
         for (int x = 0; x < kW; ++x) {
           const double dx = fromMid(x);
-          if (dx > g.halfWidth(y) - 0.5 && dx < w + 4.5 - std::max(0, y - g.noseY) * 0.5) flap.set(x, y);
+          const double outer = w + 4 - std::max(0, y - (g.mouthY - 1)) * 1.2 + tuft(x, y);
+          if (dx > g.halfWidth(y) - 0.5 && dx > w - 3 && dx < outer) flaps.set(x, y);
         }
-      hat |= part;
-      hat |= flap;
+      hat |= crown;
+      hat |= band;
+      hat |= flaps;
+      fill(crown, cloth, kFace0);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          if (!crown(x, y) || cell.get(x, y) == kFace0) continue;
+          const double ddx = dxOf(x);
+          if (std::abs(ddx) < 1)
+            cell.put(x, y, clothDark);  // the seam
+          else if (ddx < -2 && ddx > -w * 0.7 && y < bandTop - 2 && (y < bandTop - 5 || checker(x, y)))
+            cell.put(x, y, clothLight);  // lit on the left
+          else if (ddx > w * 0.5 && checker(x, y))
+            cell.put(x, y, clothDark);
+        }
       Flow flow;
       flow.curly = true;
-      Mask all = part;
-      all |= flap;
-      paintHair(cell, all, fur, flow, true, g.top + 4);
-      // The turned-up front parted from the crown by a fold that follows
-      // the dome, darker at the sides.
-      for (int x = 0; x < kW; ++x) {
-        const int y = brow - 8 - static_cast<int>(std::lround(2.5 * (1 - std::pow(fromMid(x) / (w + 4), 2))));
-        if (all(x, y) && all(x, y - 1) && cell.get(x, y) != kFace0) {
-          cell.put(x, y, fur.outline);
-          if (all(x, y + 1) && cell.get(x, y + 1) != kFace0) cell.put(x, y + 1, fur.dark);
+      paintHair(cell, flaps, fur, flow, true, brow);
+      paintHair(cell, band, fur, flow, true, brow - 2);
+      // The seam between the band and the crown, and the shade the band
+      // casts on the flaps.
+      for (int y = 1; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          if (band(x, y) && !band(x, y - 1) && crown(x, y - 1) && cell.get(x, y) != kFace0)
+            cell.put(x, y, fur.outline);
+          if (flaps(x, y) && !band(x, y) && band(x, y - 1) && cell.get(x, y) != kFace0)
+            cell.put(x, y, fur.outline);
         }
-      }
       break;
     }
     case Hat::kFlatCap: {
@@ -1419,11 +1446,11 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
       const bool brick = d.hairColor.mid == kWhite.mid;
       const uint32_t mid = brick ? 0xFF7A3B30 : 0xFF58728A, dark = brick ? 0xFF4A2A26 : 0xFF3E5468,
                      deep = brick ? 0xFF2A1A18 : 0xFF2B3D50, hem = brick ? 0xFF9C5A3C : 0xFF85A4B1,
-                     flower = brick ? 0xFFC8C7C3 : 0xFFB48A4A, flowerLight = brick ? 0xFFE2DFD8 : 0xFFCDB27C;
+                     flower = brick ? 0xFFC8C7C3 : 0xFFCDB27C, heart = brick ? 0xFFB48A4A : 0xFF7A3B30;
       const int crown = g.crownY();
       const int front = g.top + (d.chinY - g.top) / 5;  // the hem across the forehead
       const int knotY = d.chinY + 2;
-      for (int y = g.top - 4; y <= knotY + 1; ++y)
+      for (int y = g.top - 4; y <= knotY + 4; ++y)
         for (int x = 0; x < kW; ++x) {
           const double dx = fromMid(x);
           double outer;
@@ -1434,9 +1461,10 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
             // The cloth stands away from the cheeks and falls wider.
             outer = std::max(g.halfWidth(y), w - 1.0) + 5 + (y - crown) * 0.12;
           } else {
-            // Drawn in under the chin to the knot.
-            outer = std::max(g.halfWidth(g.mouthY), w - 1.0) + 5 + (g.mouthY - crown) * 0.12 -
-                    (y - g.mouthY) * 1.3;
+            // Falling from the jaw onto the shoulders behind the knot,
+            // wider as it falls, its lowest rows rounded off.
+            outer = std::max(g.halfWidth(g.mouthY), w - 1.0) + 5 + (g.mouthY - crown) * 0.12 +
+                    (y - g.mouthY) * 0.7 - std::max(0, y - (knotY + 2)) * 3.0;
           }
           const double open = y < front ? -1 : y <= d.chinY ? g.halfWidth(y) - 1 : -1;
           if (dx < outer && dx > open) part.set(x, y);
@@ -1484,14 +1512,24 @@ void drawHat(Cell& cell, const FaceDef& d, const Geo& g, Mask& hat) {
           const int cx = col * 6 - 64 - (row & 1) * 3 + 3, cy = row * 6 - 64 + 3;
           if (x != cx || y != cy) continue;
           const int pts[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+          // Only on open cloth: the flower and the ring round it plain,
+          // none cut by an edge or the hem.
           bool plain = true;
-          for (const auto& p : pts) {
-            const uint32_t c = cell.get(x + p[0], y + p[1]);
-            plain = plain && inPart(x + p[0], y + p[1]) && (c == mid || c == dark);
-          }
+          for (int oy = -2; oy <= 2; ++oy)
+            for (int ox = -2; ox <= 2; ++ox) {
+              if (std::abs(ox) + std::abs(oy) > 2) continue;
+              const uint32_t c = cell.get(x + ox, y + oy);
+              plain = plain && inPart(x + ox, y + oy) && (c == mid || c == dark || c == deep);
+            }
           if (!plain) continue;
-          for (const auto& p : pts)
-            cell.put(x + p[0], y + p[1], p[0] == 0 && p[1] == 0 ? flowerLight : flower);
+          // Four pale petals round a heart of another colour.
+          for (const auto& p : pts) cell.put(x + p[0], y + p[1], p[0] == 0 && p[1] == 0 ? heart : flower);
+        }
+      // The knot in the light, a paler round standing out from the print.
+      for (int y = knotY - 3; y <= knotY + 4; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const double ex = dxOf(x) / 4.5, ey = (y + 0.5 - (knotY + 1)) / 2.8;
+          if (ex * ex + ey * ey < 1 && inPart(x, y)) cell.put(x, y, ex * ex + ey * ey > 0.55 ? dark : hem);
         }
       // The knot's folds, and the shade of the ends under it.
       for (const auto& [dx, dy] : {std::pair{-2, 0}, std::pair{-1, 1}, std::pair{0, 2}, std::pair{1, 0},

@@ -3,7 +3,8 @@
 # the referee (tests/soak_check, see tests/devtools/SoakCheckMain.cpp):
 # one soak id of assets/data/Soak.txt and one seed for each ending, and the
 # two runs the title's rhythms start (help-corvane, ignore-corvane), two
-# runs at a time (SOAK_JOBS). Each run must reach its ending with every day
+# runs at a time (SOAK_JOBS). "taps-full" plays every day with the pointer
+# (press, drag and release on the day screen). Each run must reach its ending with every day
 # as the referee says (decisions and passports kept; a citation the script
 # means, CITED_<day>, is expected); "stash" runs restore every snapshot
 # once on the way.
@@ -30,6 +31,7 @@ runs=(
   "kill-target 1 stash killed-target"
   "help-corvane 1 - served"
   "ignore-corvane 1 - served"
+  "taps-full 1 - served"
 )
 
 out=$(mktemp -d)

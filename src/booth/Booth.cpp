@@ -471,6 +471,29 @@ std::vector<Inspectable> Booth::getAllVisibleInspectables() {
   return std::as_const(*this).getAllVisibleInspectables();
 }
 
+std::vector<kit::Rectangle> Booth::getPrintedWords() {
+  std::vector<kit::Rectangle> words;
+  for (const auto& paper : rerivi) {
+    const DeskItem& item = *paper->deskItem;
+    if (!item.get_visible() || !item.innerSprite || !item.innerSprite->get_visible()) continue;
+    for (const auto& child : item.innerSprite->children()) {
+      const auto* text = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get());
+      if (text == nullptr || !text->get_visible() || text->get_text().empty()) continue;
+      const kit::Rectangle r = child->getBounds(this);
+      if (r.width > 0 && r.height > 0) words.push_back(r);
+    }
+  }
+  // The lines said at the window.
+  if (speechChat && speechChat->get_visible()) {
+    for (const auto& bubble : speechChat->bubbles) {
+      if (!bubble || !bubble->get_visible() || bubble->get_alpha() <= 0) continue;
+      const kit::Rectangle r = bubble->getBounds(this);
+      if (r.width > 0 && r.height > 0) words.push_back(r);
+    }
+  }
+  return words;
+}
+
 // ---------------------------------------------------------------- disposal
 
 void Booth::dispose() {

@@ -104,7 +104,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
     // The stamp tray of the day (its date is the day's).
     std::function<std::shared_ptr<StampTray>(const Day& day)> makeStampTray;
     // Inspect mode, made only on days with the INSPECT feature; without a
-    // maker (and until inspect mode exists) such a day has none.
+    // maker such a day has none.
     std::function<std::shared_ptr<InspectMode>(Booth& booth, bool gateDenial)> makeInspectMode;
   };
   // The game's own parts: the real stamp tray, whose margin area goes onto
@@ -261,6 +261,7 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   // --- IInspectBooth (inspect mode and its magnifier call these) -----------
   std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) override;
   std::vector<Inspectable> getAllVisibleInspectables() override;
+  std::vector<kit::Rectangle> getPrintedWords() override;
   kit::DisplayObject& get_inspectSpace() override { return *this; }
 
   // --- hazards and links (BoothHazards.cpp) --------------------------------

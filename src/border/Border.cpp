@@ -17,6 +17,7 @@
 #include "core/Random.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
+#include "data/Ends.h"
 #include "endless/Scoreboard.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
@@ -284,13 +285,13 @@ void Border::endDay() {
   const char* ending = nullptr;
   switch (result.kind()) {
     case AttackResult::Kind::HIT_INNOCENT:
-      ending = result.isTranq() ? "tranqed-innocent" : "killed-innocent";
+      ending = result.isTranq() ? data::Ends::kTranqedInnocent : data::Ends::kKilledInnocent;
       break;
     case AttackResult::Kind::HIT_GUARD:
-      ending = result.isTranq() ? "tranqed-guard" : "killed-guard";
+      ending = result.isTranq() ? data::Ends::kTranqedGuard : data::Ends::kKilledGuard;
       break;
     case AttackResult::Kind::HIT_TARGET:
-      ending = result.isTranq() ? "tranqed-target" : "killed-target";
+      ending = result.isTranq() ? data::Ends::kTranqedTarget : data::Ends::kKilledTarget;
       break;
     default:
       break;

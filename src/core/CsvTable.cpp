@@ -76,13 +76,13 @@ PoppedRow CsvTable::popRow(std::string_view text, size_t start) {
 }
 
 const std::vector<std::string>* CsvTable::findRow(std::string_view rowId) const {
-  const auto found = rowIds.find(std::string(rowId));
+  const auto found = rowIds.find(rowId);
   if (found == rowIds.end()) return nullptr;
   return &rows[static_cast<size_t>(found->second)];
 }
 
 int32_t CsvTable::findCol(std::string_view colId) const {
-  const auto found = colIds.find(std::string(colId));
+  const auto found = colIds.find(colId);
   return found == colIds.end() ? -1 : found->second;
 }
 
@@ -94,7 +94,7 @@ std::string CsvTable::getCell(std::string_view colId, std::string_view rowId) co
 }
 
 const CsvTable::RowPlace* CsvTable::findRowPlace(std::string_view rowId) const {
-  const auto found = rowIds.find(std::string(rowId));
+  const auto found = rowIds.find(rowId);
   if (found == rowIds.end()) return nullptr;
   return &rowPlaces[static_cast<size_t>(found->second)];
 }
@@ -106,7 +106,7 @@ bool CsvTable::hasCell(std::string_view colId, std::string_view rowId) const {
 }
 
 void CsvTable::setCell(std::string_view colId, std::string_view rowId, std::string text) {
-  const auto found = rowIds.find(std::string(rowId));
+  const auto found = rowIds.find(rowId);
   const int32_t col = findCol(colId);
   if (found == rowIds.end() || col < 0) return;
   std::vector<std::string>& row = rows[static_cast<size_t>(found->second)];
@@ -116,16 +116,24 @@ void CsvTable::setCell(std::string_view colId, std::string_view rowId, std::stri
 
 std::vector<std::string> CsvTable::getAccumulatedRow(std::string_view colId, std::string_view rowId) const {
   std::vector<std::string> result;
+  const std::vector<std::string>* row = findRow(rowId);
+  if (row == nullptr) return result;
+  // The row is looked up once, and each column's cell read in place: a
+  // cell as getCell gives it (a repeated column id reads its last column).
   for (const std::string& column : colIdList) {
     const bool last = column == colId;
-    for (const std::string& piece : StringUtil::splitAndTrim(getCell(column, rowId), "\n")) {
-      if (piece[0] == '+') {
-        result.push_back(piece.substr(1));
-      } else if (piece[0] == '-') {
-        const auto found = std::find(result.begin(), result.end(), std::string_view(piece).substr(1));
-        if (found != result.end()) result.erase(found);
-      } else if (last) {
-        result.push_back(piece);
+    const auto col = colIds.find(column);
+    const size_t at = col == colIds.end() ? row->size() : static_cast<size_t>(col->second);
+    if (at < row->size() && !(*row)[at].empty()) {
+      for (const std::string& piece : StringUtil::splitAndTrim((*row)[at], "\n")) {
+        if (piece[0] == '+') {
+          result.push_back(piece.substr(1));
+        } else if (piece[0] == '-') {
+          const auto found = std::find(result.begin(), result.end(), std::string_view(piece).substr(1));
+          if (found != result.end()) result.erase(found);
+        } else if (last) {
+          result.push_back(piece);
+        }
       }
     }
     if (last) break;

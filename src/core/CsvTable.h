@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,10 +41,18 @@ class CsvTable {
  public:
   explicit CsvTable(std::string_view text);
 
+  // Hashes texts and views of text alike, so that looking an id up makes
+  // no copy of it.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  using IdIndex = std::unordered_map<std::string, int32_t, IdHash, std::equal_to<>>;
+
   // Row id -> index into rows (a repeated id points to the last such row).
-  std::unordered_map<std::string, int32_t> rowIds;
+  IdIndex rowIds;
   // Column id -> index in the header (a repeated id keeps the last index).
-  std::unordered_map<std::string, int32_t> colIds;
+  IdIndex colIds;
   // The header's ids in order, duplicates included.
   std::vector<std::string> colIdList;
   // The data rows in text order, each with all its cells (the first too).

@@ -49,14 +49,15 @@ int32_t XmlAccess::lineAt(std::string_view text, ptrdiff_t offset) {
   return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-XmlAccess::LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
-  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+XmlAccess::Lines::Lines(std::string_view text) : size_(text.size()) {
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
     breaks_.push_back(at);
+  }
 }
 
-int32_t XmlAccess::LineIndex::lineAt(ptrdiff_t offset) const {
+int32_t XmlAccess::Lines::at(ptrdiff_t offset) const {
   if (offset < 0 || static_cast<size_t>(offset) > size_) return 0;
-  // The breaks before the offset.
+  // The breaks before the offset, as lineAt counts them.
   const auto before = std::lower_bound(breaks_.begin(), breaks_.end(), static_cast<size_t>(offset));
   return 1 + static_cast<int32_t>(before - breaks_.begin());
 }

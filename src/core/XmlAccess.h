@@ -49,12 +49,12 @@ class XmlAccess {
 
   // The 1-based line of a text offset; 0 for an offset outside the text.
   static int32_t lineAt(std::string_view text, ptrdiff_t offset);
-  // The same for many offsets of one text: its line breaks found once,
-  // each line then looked up (lineAt counts from the start every time).
-  class LineIndex {
+  // The same for many offsets of one text: its line breaks found once, so
+  // that each look-up does not count them from the start again.
+  class Lines {
    public:
-    explicit LineIndex(std::string_view text);
-    int32_t lineAt(ptrdiff_t offset) const;
+    explicit Lines(std::string_view text);
+    int32_t at(ptrdiff_t offset) const;
 
    private:
     std::vector<size_t> breaks_;

@@ -1,9 +1,17 @@
 #include "data/DataCheck.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "core/Num.h"
 #include "data/Days.h"
+#include "data/Ends.h"
+#include "data/Faces.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "data/Nights.h"
+#include "data/PaperDefs.h"
+#include "data/Travelers.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -14,6 +22,34 @@ std::vector<std::string> DataCheck::findErrors() {
     for (std::string& error : more) errors.push_back(std::move(error));
   };
   add(Days::checkPlayable());
+  // The night: what would stop it, the events it applies by name, and the
+  // endings and documents its events name.
+  add(Nights::getErrors());
+  add(Nights::getMissingNamedEvents());
+  for (const Nights::CommandPlace& end : Nights::getCommandPlaces("End")) {
+    if (!Ends::hasEnd(end.argument)) errors.push_back(end.where + ": End not found: " + end.argument);
+  }
+  for (const Nights::CommandPlace& paper : Nights::getCommandPlaces("GivePaper")) {
+    if (!PaperDefs::find(paper.argument))
+      errors.push_back(paper.where + ": Paper not found: " + paper.argument);
+  }
+  // The endings the night and the border end the game with.
+  add(Ends::getMissingNamedEnds());
+  // The entrants' scripts, and the faces the game deals.
+  add(Travelers::getErrors());
+  add(Faces::getMissingFaces());
+  // A language pack's own fonts: each font the texts are drawn with loads
+  // now, not on the first screen that draws it. The built-in fonts load
+  // when they are first drawn, as ever.
+  if (loc::Importer::hasFontFiles()) {
+    for (const Fonts::FontDefPtr& def : Fonts::getAll()) {
+      try {
+        (void)def->get_font();
+      } catch (const std::exception& e) {
+        errors.emplace_back(e.what());
+      }
+    }
+  }
   return errors;
 }
 

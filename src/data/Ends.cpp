@@ -14,6 +14,8 @@ namespace {
 
 struct EndsTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Ends::kPath;
   std::vector<std::shared_ptr<const EndDef>> ends;
 };
 
@@ -32,6 +34,7 @@ std::shared_ptr<const EndDef> findEndIn(const EndsTable& table, const std::strin
 EndsTable readEndsDocument(const XmlSource& source) {
   EndsTable next;
   next.loaded = true;
+  next.fileName = source.fileName;
   std::vector<pugi::xml_node> elements;
   try {
     elements = XmlAccess::children(XmlAccess::root(*source.document), "end");
@@ -101,7 +104,7 @@ std::vector<std::string> Ends::getEndIds() {
 std::shared_ptr<const EndDef> Ends::getEnd(const std::string& id) {
   loadIfNeeded();
   std::shared_ptr<const EndDef> end = findEndIn(endsTable(), id);
-  if (!end) throw std::runtime_error("End not found: " + id);
+  if (!end) throw std::runtime_error(endsTable().fileName + ": End not found: " + id);
   return end;
 }
 
@@ -116,5 +119,32 @@ std::vector<StoryPage> Ends::getPages(const EndDef& end) {
 }
 
 void Ends::reset() { endsTable() = EndsTable(); }
+
+const std::vector<Ends::NamedEnd>& Ends::endsTheGameNames() {
+  static const std::vector<NamedEnd> ends = {
+      {kInDebt, "when the night leaves the family in debt"},
+      {kFamilyDead, "when nobody of the family is left alive"},
+      {kEscape, "when the whole family flees"},
+      {kFlee, "when the family flees without some of its members"},
+      {kTranqedInnocent, "when the rifle's dart hits an innocent"},
+      {kKilledInnocent, "when the rifle kills an innocent"},
+      {kTranqedGuard, "when the rifle's dart hits a guard"},
+      {kKilledGuard, "when the rifle kills a guard"},
+      {kTranqedTarget, "when the rifle's dart hits the marked man"},
+      {kKilledTarget, "when the rifle kills the marked man"},
+  };
+  return ends;
+}
+
+std::vector<std::string> Ends::getMissingNamedEnds() {
+  std::vector<std::string> out;
+  for (const NamedEnd& named : endsTheGameNames()) {
+    if (!hasEnd(named.id)) {
+      out.push_back(loc::Importer::describePath(kPath) + ": End not found: " + named.id +
+                    " (the game ends with it " + named.when + ")");
+    }
+  }
+  return out;
+}
 
 }  // namespace data

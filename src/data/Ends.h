@@ -53,6 +53,28 @@ class Ends {
  public:
   static constexpr const char* kPath = "assets/data/Ends.xml";
 
+  // The endings the game names itself: the night (night::Family) and the
+  // border's rifle (border::Border), whatever the night events say.
+  static constexpr const char* kInDebt = "in-debt";
+  static constexpr const char* kFamilyDead = "family-dead";
+  static constexpr const char* kEscape = "escape";
+  static constexpr const char* kFlee = "flee";
+  static constexpr const char* kTranqedInnocent = "tranqed-innocent";
+  static constexpr const char* kKilledInnocent = "killed-innocent";
+  static constexpr const char* kTranqedGuard = "tranqed-guard";
+  static constexpr const char* kKilledGuard = "killed-guard";
+  static constexpr const char* kTranqedTarget = "tranqed-target";
+  static constexpr const char* kKilledTarget = "killed-target";
+  struct NamedEnd {
+    const char* id;
+    const char* when;  // when the game ends with it, for errors
+  };
+  // Each of them, in that order, with when the game ends with it.
+  static const std::vector<NamedEnd>& endsTheGameNames();
+  // For the check at start-up: "file: End not found: ID (the game ends
+  // with it when ...)" for each of them the file lacks.
+  static std::vector<std::string> getMissingNamedEnds();
+
   // Reads the file and replaces the table. A missing required attribute
   // ("<file>:<line>: end is missing attribute music"), a page's error (see
   // StoryPages::read) or a "pages" that names no ending ("<file>:<line>: end
@@ -64,8 +86,8 @@ class Ends {
 
   // Every ending's id in file order; an id given twice counts twice.
   static std::vector<std::string> getEndIds();
-  // The first ending of that id (compared exactly). Throws "End not found:
-  // " + id.
+  // The first ending of that id (compared exactly). Throws "<file>: End not
+  // found: <id>" (the file as the last load named it).
   static std::shared_ptr<const EndDef> getEnd(const std::string& id);
   static bool hasEnd(const std::string& id);
   // The pages the ending plays: those of the ending its "pages" names, else

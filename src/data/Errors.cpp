@@ -39,8 +39,6 @@ ErrorsTable& errorsTable() {
   return instance;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool matchesAny(std::vector<Regex>& patterns, const std::string& id) {
   for (Regex& pattern : patterns) {
     if (pattern.match(id)) return true;
@@ -72,7 +70,7 @@ void check(ErrorsTable& table) {
   // Random faults first, then the ALWAYS faults, each in file order.
   for (const bool always : {false, true}) {
     for (const auto& [error, node] : table.made) {
-      if (startsWith(error->id, "ALWAYS") != always) continue;
+      if (error->id.starts_with("ALWAYS") != always) continue;
       for (const booth::Error::Problem& problem : error->validate()) {
         // The fault's steps are its child lines, one for one.
         const int32_t line = problem.step < node->nodes.size() ? node->nodes[problem.step]->line : node->line;
@@ -106,13 +104,13 @@ void Errors::loadText(const std::string& text, const std::string& fileName) {
       next.warnings.push_back(fileWarningText(fileName, warning));
     parser.expandParams();
     for (const auto& node : parser.root->nodes) {
-      if (node->params.empty() || startsWith(node->params[0], "*")) continue;
+      if (node->params.empty() || node->params[0].starts_with("*")) continue;
       const std::string& id = node->params[0];
       std::optional<std::string> groupId;
       if (node->params.size() >= 2) groupId = node->params[1];
       auto error = std::make_shared<const booth::Error>(id, groupId, booth::Helper::makeOp(*node));
       checkRequirements(*error, *node);
-      (startsWith(id, "ALWAYS") ? next.alwaysErrors : next.randomErrors).push_back(error);
+      (id.starts_with("ALWAYS") ? next.alwaysErrors : next.randomErrors).push_back(error);
       made.emplace_back(error, node);
     }
   } catch (const ParseError& e) {

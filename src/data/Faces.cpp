@@ -18,6 +18,8 @@ namespace {
 
 struct FacesTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Faces::kPath;
   std::map<std::string, face::Metadata> metadatas;
 };
 
@@ -30,6 +32,7 @@ FacesTable& facesTable() {
 FacesTable readDocument(const XmlSource& source) {
   FacesTable next;
   next.loaded = true;
+  next.fileName = source.fileName;
   try {
     for (const pugi::xml_node& sheet : XmlAccess::children(XmlAccess::root(*source.document), "sheet")) {
       const std::string sheetId = XmlAccess::att(sheet, "id");
@@ -110,7 +113,7 @@ face::Metadata Faces::getMetadata(const face::Spec& spec) {
   const auto part = [&spec](int32_t faceIndex) -> const face::Metadata& {
     const std::string id = makeId(spec.male, faceIndex);
     const face::Metadata* meta = find(id);
-    if (meta == nullptr) throw std::runtime_error("Face not found: " + id);
+    if (meta == nullptr) throw std::runtime_error(facesTable().fileName + ": Face not found: " + id);
     return *meta;
   };
   const face::Metadata& mS = part(spec.shoulders);
@@ -143,5 +146,20 @@ void Faces::copyDecoration(const face::Metadata::Decorations& from, face::Metada
 }
 
 void Faces::reset() { facesTable() = FacesTable(); }
+
+std::vector<std::string> Faces::getMissingFaces() {
+  std::vector<std::string> out;
+  for (const bool male : {true, false}) {
+    const int32_t count = male ? face::Spec::kPieceMaxMale : face::Spec::kPieceMaxFemale;
+    for (int32_t index = 0; index < count; ++index) {
+      const std::string id = makeId(male, index);
+      if (find(id) != nullptr) continue;
+      out.push_back(loc::Importer::describePath(kPath) + ": Face not found: " + id +
+                    " (the game deals every face of " + makeId(male, 0) + " to " + makeId(male, count - 1) +
+                    ")");
+    }
+  }
+  return out;
+}
 
 }  // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "entrants/face/Metadata.h"
 #include "entrants/face/Spec.h"
@@ -39,8 +40,8 @@ class Faces {
   // head (0.3), the eyes (0.5) and the nose-mouth (0.2); the body-mass
   // index from the shoulders (0.2) and the head (0.8), cut to a whole
   // number; the hair height from the head; each part's own flag of
-  // uncertain sex and its descriptions. Throws "Face not found: " and the
-  // face id for a part the file does not describe.
+  // uncertain sex and its descriptions. Throws "<file>: Face not found:
+  // <face id>" for a part the file does not describe.
   static face::Metadata getMetadata(const face::Spec& spec);
   // Copies the entry of `key` from one description map to the other, when
   // there is one.
@@ -48,6 +49,10 @@ class Faces {
                              const std::string& key);
   // The metadata of one drawn face by its id; null when the file has none.
   static const face::Metadata* find(const std::string& faceId);
+  // For the check at start-up: "file: Face not found: ID (...)" for every
+  // face the game deals (each of the drawn faces of either sex) that the
+  // file does not describe.
+  static std::vector<std::string> getMissingFaces();
 
   // Forgets the table (for tests); the next query reads the file again.
   static void reset();

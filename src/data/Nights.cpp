@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -23,11 +24,19 @@ namespace {
 
 struct NightsTable {
   bool loaded = false;
+  std::string fileName = Nights::kPath;
   std::map<std::string, night::EventPtr> events;
   std::vector<std::string> ids;
   std::vector<std::string> problems;
-  // The text of every family command, for getCommandArguments.
-  std::vector<std::string> commands;
+  std::vector<std::string> errors;
+  // Every family command that takes an argument, with its line and event,
+  // for getCommandArguments and getCommandPlaces.
+  struct Command {
+    std::string text;
+    int32_t line = 0;
+    std::string eventId;
+  };
+  std::vector<Command> commands;
 };
 
 NightsTable& nightsTable() {
@@ -95,6 +104,11 @@ class NightsChecker {
                             text);
     Trace::warn(out_.problems.back());
   }
+  // A problem that would stop the night that meets it.
+  void error(const night::Event& event, const Node& node, const std::string& text) {
+    problem(event, node, text);
+    out_.errors.push_back(out_.problems.back());
+  }
 
   void step(const night::Event& event, const booth::OpPtr& op, const Node& node, bool inBudgetLine) {
     const std::string arg = op->arg().value_or("");
@@ -104,9 +118,9 @@ class NightsChecker {
       case booth::Op::Kind::ADDPAPER: {
         const std::vector<std::string> pieces = StringUtil::split(arg, " ");
         if (pieces.size() < 2 || pieces[1].empty()) {
-          problem(event, node, "\"+ " + arg + "\" schedules no event (write \"+ days EVENT\")");
+          error(event, node, "\"+ " + arg + "\" schedules no event (write \"+ days EVENT\")");
         } else if (events_.count(pieces[1]) == 0) {
-          problem(event, node, "schedules the night event " + pieces[1] + ", which the file does not define");
+          error(event, node, "schedules the night event " + pieces[1] + ", which the file does not define");
         }
         return;
       }
@@ -118,14 +132,14 @@ class NightsChecker {
           try {
             ExpressionTester::getSolutions(StringUtil::splitQuoted(arg.substr(1)));
           } catch (const std::runtime_error& e) {
-            problem(event, node, e.what());
+            error(event, node, e.what());
           }
           steps(event, op->ops(), node, false);
         } else if (inBudgetLine && isBudgetAnswer(arg)) {
           steps(event, op->ops(), node, false);
         } else {
           if (StringUtil::splitAndTrim(arg, "|").size() < 2) {
-            problem(event, node, "Invalid Night budget item: " + arg + " (write \"> name | cost\")");
+            error(event, node, "Invalid Night budget item: " + arg + " (write \"> name | cost\")");
           }
           steps(event, op->ops(), node, true);
         }
@@ -144,12 +158,19 @@ class NightsChecker {
     if (std::find(plain.begin(), plain.end(), text) != plain.end()) return;
     for (const std::string& word : argumentCommands()) {
       if (!text.starts_with(word)) continue;
-      out_.commands.push_back(text);
+      out_.commands.push_back({text, node.line, event.id});
       const std::string argument = StringUtil::trim(text.substr(word.size()));
       if (word == "Include" && events_.count(argument) == 0) {
-        problem(event, node, "includes the night event " + argument + ", which the file does not define");
+        error(event, node, "includes the night event " + argument + ", which the file does not define");
       } else if (word == "Include" && events_.at(event.id).get() == &event) {
         includes_[event.id].push_back({argument, node.line});
+      } else if (word == "Escape") {
+        const std::optional<int32_t> count = Num::tryParseInt(argument);
+        if (!count || *count < 0 || *count > Nights::kMaxEscapePassports) {
+          error(event, node,
+                "\"@ " + text + "\": the count of passports is not a number from 0 to " +
+                    Num::formatInt(Nights::kMaxEscapePassports));
+        }
       }
       return;
     }
@@ -188,6 +209,7 @@ class NightsChecker {
 void build(const Node& root, const std::string& fileName, const std::vector<ParseWarning>& warnings) {
   NightsTable next;
   next.loaded = true;
+  next.fileName = fileName;
   for (const ParseWarning& warning : warnings) {
     next.problems.push_back(fileWarningText(fileName, warning));
     Trace::warn(next.problems.back());
@@ -212,7 +234,7 @@ void build(const Node& root, const std::string& fileName, const std::vector<Pars
 void Nights::load() {
   try {
     const TabParser parser = loc::Importer::getTabParser(kPath, &Nights::load);
-    build(*parser.root, kPath, parser.warnings);
+    build(*parser.root, loc::Importer::describePath(kPath), parser.warnings);
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -234,7 +256,8 @@ void Nights::loadIfNeeded() {
 night::EventPtr Nights::findEvent(const std::string& id) {
   loadIfNeeded();
   const auto found = nightsTable().events.find(id);
-  if (found == nightsTable().events.end()) throw std::runtime_error("Night event not found: " + id);
+  if (found == nightsTable().events.end())
+    throw std::runtime_error(nightsTable().fileName + ": Night event not found: " + id);
   return found->second;
 }
 
@@ -249,10 +272,49 @@ std::vector<std::string> Nights::getAllEventIds() {
 }
 
 std::vector<std::string> Nights::getCommandArguments(const std::string& word) {
+  std::vector<std::string> out;
+  for (CommandPlace& place : getCommandPlaces(word)) out.push_back(std::move(place.argument));
+  return out;
+}
+
+std::vector<Nights::CommandPlace> Nights::getCommandPlaces(const std::string& word) {
+  loadIfNeeded();
+  const NightsTable& table = nightsTable();
+  std::vector<CommandPlace> out;
+  for (const NightsTable::Command& command : table.commands) {
+    if (!command.text.starts_with(word)) continue;
+    out.push_back({StringUtil::trim(command.text.substr(word.size())),
+                   table.fileName + ":" + Num::formatInt(command.line) + ": night event " + command.eventId});
+  }
+  return out;
+}
+
+const std::vector<Nights::NamedEvent>& Nights::eventsTheNightApplies() {
+  static const std::vector<NamedEvent> events = {
+      {kAttackDidNothing, "after a day whose attack nobody answered"},
+      {kAttackFiredGun, "after a day whose attack was shot at and not stopped"},
+      {kAttackSolved, "after a day whose attack was stopped"},
+      {kPoisoning, "after a day of a poisoning"},
+      {kAfterSix, "after a day of entrants processed after six"},
+      {kEasyMode, "every night in easy mode"},
+      {kFinal, "after the story's last day"},
+  };
+  return events;
+}
+
+const std::vector<std::string>& Nights::getErrors() {
+  loadIfNeeded();
+  return nightsTable().errors;
+}
+
+std::vector<std::string> Nights::getMissingNamedEvents() {
   loadIfNeeded();
   std::vector<std::string> out;
-  for (const std::string& text : nightsTable().commands) {
-    if (text.starts_with(word)) out.push_back(StringUtil::trim(text.substr(word.size())));
+  for (const NamedEvent& named : eventsTheNightApplies()) {
+    if (nightsTable().events.count(named.id) == 0) {
+      out.push_back(nightsTable().fileName + ": Night event not found: " + named.id +
+                    " (the night applies it " + named.when + ")");
+    }
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ class Nights {
  public:
   static constexpr const char* kPath = "assets/data/Nights.txt";
 
+  // The events the night applies by name (night::Family), whatever the day
+  // table and the events say.
+  static constexpr const char* kAttackDidNothing = "ATTACK_DIDNOTHING";
+  static constexpr const char* kAttackFiredGun = "ATTACK_FIREDGUN";
+  static constexpr const char* kAttackSolved = "ATTACK_SOLVED";
+  static constexpr const char* kPoisoning = "POISONING";
+  static constexpr const char* kAfterSix = "AFTER_6PM";
+  static constexpr const char* kEasyMode = "EASY_MODE";
+  static constexpr const char* kFinal = "FINAL";
+  struct NamedEvent {
+    const char* id;
+    const char* when;  // when the night applies it, for errors
+  };
+  // Each of them, in that order, with when the night applies it.
+  static const std::vector<NamedEvent>& eventsTheNightApplies();
+  // The most passports an Escape can take: the inspector's and one for
+  // each of the five members of the family.
+  static constexpr int32_t kMaxEscapePassports = 6;
+
   // Reads the file (again) and replaces every event. A file that does not
   // parse fails the load with the file and line named, and the events stay
   // as they were.
@@ -37,7 +57,8 @@ class Nights {
   // The same from a text; `fileName` names it in errors and problems.
   static void loadText(const std::string& text, const std::string& fileName = kPath);
 
-  // The event; throws "Night event not found: " + id when there is none.
+  // The event; throws "<file>: Night event not found: <id>" when there is
+  // none (the file as the last load named it).
   static night::EventPtr findEvent(const std::string& id);
   static bool hasEvent(const std::string& id);
   // The id of every event, in file order (a replaced id where it first
@@ -47,6 +68,13 @@ class Nights {
   // ("GivePaper", "End", "RenameSleepButton" ...), in file order, for the
   // checks of what the events name.
   static std::vector<std::string> getCommandArguments(const std::string& word);
+  // The same with where each stands: "file:line: night event ID" (the
+  // file as the last load named it), for errors about what it names.
+  struct CommandPlace {
+    std::string argument;
+    std::string where;
+  };
+  static std::vector<CommandPlace> getCommandPlaces(const std::string& word);
 
   // What the last load found amiss, one line each with the file and line:
   // a step the night gives no meaning (a requirement, a document removal,
@@ -56,6 +84,15 @@ class Nights {
   // never end), a command the night does not know. The events are kept
   // all the same.
   static const std::vector<std::string>& getProblems();
+  // The problems that would stop a night half-way (each also a problem): a
+  // scheduled or included event the file does not define, a budget line
+  // without a name and a cost, a condition that cannot be read, an Escape
+  // whose count of passports is not a number from 0 to
+  // kMaxEscapePassports. And, for the check at start-up, every event the
+  // night applies by name that the file lacks: "file: Night event not
+  // found: ID (the night applies it when ...)".
+  static const std::vector<std::string>& getErrors();
+  static std::vector<std::string> getMissingNamedEvents();
 
   // Forgets the events (for tests); the next query reads the file again.
   static void reset();

@@ -18,6 +18,8 @@ namespace {
 
 struct PathsTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Paths::kPath;
   std::map<std::string, std::shared_ptr<const PathDef>> paths;
   std::map<std::string, std::shared_ptr<const AnimDef>> anims;
 };
@@ -75,9 +77,9 @@ kit::Point pathsPoint(const pugi::xml_node& element, const std::string& what, co
   return p;
 }
 
-std::shared_ptr<const AnimDef> makeAnimDef(const pugi::xml_node& element, const XmlAccess::LineIndex& lines) {
+std::shared_ptr<const AnimDef> makeAnimDef(const pugi::xml_node& element, const XmlAccess::Lines& lines) {
   auto anim = std::make_shared<AnimDef>();
-  anim->line = lines.lineAt(element.offset_debug());
+  anim->line = lines.at(element.offset_debug());
   anim->id = XmlAccess::att(element, "id");
   const std::string what = "anim " + anim->id;
   anim->suffixH = XmlAccess::att(element, "suffix");
@@ -101,10 +103,10 @@ std::optional<std::string> pathsNextSiblingId(const pugi::xml_node& element) {
 }
 
 std::shared_ptr<const PathDef> makePathDef(
-    const pugi::xml_node& element, const XmlAccess::LineIndex& lines,
+    const pugi::xml_node& element, const XmlAccess::Lines& lines,
     const std::map<std::string, std::shared_ptr<const AnimDef>>& anims) {
   auto path = std::make_shared<PathDef>();
-  path->line = lines.lineAt(element.offset_debug());
+  path->line = lines.at(element.offset_debug());
   path->id = XmlAccess::att(element, "id");
   const std::string what = "path " + path->id;
   path->next = pathsOptText(element, "next");
@@ -171,6 +173,8 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
   if (!root) throw source->error("the file has no root element");
   PathsTable next;
   next.loaded = true;
+  next.fileName = fileName;
+  const XmlAccess::Lines lines(text);
   try {
     // First the ids, so that a "NEXT" sees the automatic ids of the paths
     // after it and a path may name an animation defined further down.
@@ -194,7 +198,6 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
       }
     }
     // A replaced element is not read: only the last of each id counts.
-    const XmlAccess::LineIndex lines(text);
     for (const pugi::xml_node& element : order) {
       const std::string id = element.attribute("id").value();
       if (std::string(element.name()) == "anim" && animElements.at(id) == element) {
@@ -217,18 +220,18 @@ void Paths::loadText(const std::string& text, const std::string& fileName) {
 }
 
 std::shared_ptr<const PathDef> Paths::getPath(const std::string& id) {
-  const auto& paths = loadedPaths().paths;
-  const auto found = paths.find(id);
-  if (found == paths.end()) throw std::runtime_error("Path not found: " + id);
+  const PathsTable& table = loadedPaths();
+  const auto found = table.paths.find(id);
+  if (found == table.paths.end()) throw std::runtime_error(table.fileName + ": Path not found: " + id);
   return found->second;
 }
 
 bool Paths::hasPath(const std::string& id) { return loadedPaths().paths.count(id) != 0; }
 
 std::shared_ptr<const AnimDef> Paths::getAnim(const std::string& id) {
-  const auto& anims = loadedPaths().anims;
-  const auto found = anims.find(id);
-  if (found == anims.end()) throw std::runtime_error("Anim not found: " + id);
+  const PathsTable& table = loadedPaths();
+  const auto found = table.anims.find(id);
+  if (found == table.anims.end()) throw std::runtime_error(table.fileName + ": Anim not found: " + id);
   return found->second;
 }
 

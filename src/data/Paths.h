@@ -42,11 +42,11 @@ class Paths {
   static void loadText(const std::string& text, const std::string& fileName = kPath);
 
   // The definition of path `id` (the file is read first when it has not
-  // been). Throws "Path not found: " + id. The border scene makes a new
+  // been). Throws "<file>: Path not found: <id>". The border scene makes a new
   // path object from it for every walker it puts on the path.
   static std::shared_ptr<const PathDef> getPath(const std::string& id);
   static bool hasPath(const std::string& id);
-  // The animation of that id; throws "Anim not found: " + id.
+  // The animation of that id; throws "<file>: Anim not found: <id>".
   static std::shared_ptr<const AnimDef> getAnim(const std::string& id);
   static bool hasAnim(const std::string& id);
   // Every path and animation id, in id order (for the content checks).

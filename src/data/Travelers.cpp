@@ -36,6 +36,8 @@ struct TravelersTable {
   // The text tree's warnings, the first problems.
   std::vector<std::string> warnings;
   std::vector<std::string> problems;
+  // The problems that stop an entrant being made or a visit played.
+  std::vector<std::string> errors;
 };
 
 TravelersTable& travelersTable() {
@@ -185,8 +187,13 @@ std::vector<std::string> contextLeftSides(const std::vector<std::string>& tokens
 // made, or what names data that does not exist.
 class TravelersChecker {
  public:
-  TravelersChecker(const Node& root, const std::string& fileName, std::vector<std::string>& out)
-      : root_(root), fileName_(fileName), out_(out), lookup_(booth::Helper::getValidateLookup()) {}
+  TravelersChecker(const Node& root, const std::string& fileName, std::vector<std::string>& out,
+                   std::vector<std::string>& errors)
+      : root_(root),
+        fileName_(fileName),
+        out_(out),
+        errors_(errors),
+        lookup_(booth::Helper::getValidateLookup()) {}
 
   void run() {
     // Blocks that only responses and faults pull in hold steps, not
@@ -216,6 +223,9 @@ class TravelersChecker {
       if (each.empty()) continue;
       out_.push_back(fileName_ + ":" + Num::formatInt(node.line) + ": traveler " + blockId + ": " + each);
       Trace::warn(out_.back());
+      // Every one stops the entrant or the visit that meets it, but a
+      // speech the speech file lacks: its key is spoken as it stands.
+      if (!each.starts_with("Speech not found: ")) errors_.push_back(out_.back());
     }
   }
 
@@ -371,6 +381,7 @@ class TravelersChecker {
   const Node& root_;
   const std::string& fileName_;
   std::vector<std::string>& out_;
+  std::vector<std::string>& errors_;
   std::set<std::string> stepIncludes_;
   std::set<std::string> statementIncludes_;
   std::shared_ptr<const booth::ValidateLookup> lookup_;
@@ -382,8 +393,9 @@ class TravelersChecker {
 // the scripts name that the data lacks.
 void check(TravelersTable& table) {
   table.problems = table.warnings;
+  table.errors.clear();
   for (const std::string& warning : table.warnings) Trace::warn(warning);
-  TravelersChecker(*table.root, table.fileName, table.problems).run();
+  TravelersChecker(*table.root, table.fileName, table.problems, table.errors).run();
 }
 
 void install(const TabParser& parser, const std::string& fileName) {
@@ -401,7 +413,8 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
                                               std::vector<std::string>& fallbacks) {
   const Node& root = *travelersTable().root;
   const std::shared_ptr<Node> block = findBlock(root, context.travelerId);
-  if (!block) throw std::runtime_error("Traveler not found: " + context.travelerId);
+  if (!block)
+    throw std::runtime_error(travelersTable().fileName + ": Traveler not found: " + context.travelerId);
 
   auto spec = std::make_shared<booth::TravelerSpec>();
   spec->id = context.travelerId;
@@ -460,7 +473,7 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
 void Travelers::load() {
   try {
     const TabParser parser = loc::Importer::getTabParser(kPath, &Travelers::load);
-    install(parser, kPath);
+    install(parser, loc::Importer::describePath(kPath));
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -586,6 +599,11 @@ void SolutionsBuilder::append(const Node& node) {
 const std::vector<std::string>& Travelers::getProblems() {
   loadIfNeeded();
   return travelersTable().problems;
+}
+
+const std::vector<std::string>& Travelers::getErrors() {
+  loadIfNeeded();
+  return travelersTable().errors;
 }
 
 void Travelers::checkAgainstData() {

@@ -69,7 +69,7 @@ class Travelers {
   // "fallback" followed, then nation, purpose, job, district, duration,
   // issuing city and gender drawn where the script left them unset, and
   // the purpose's automatic documents added (unless MANUALRERIVI).
-  // Throws "Traveler not found: " + id for an id without a block, and
+  // Throws "<file>: Traveler not found: <id>" for an id without a block, and
   // "Traveler fallback loops: A -> B -> A" when fallbacks come back.
   static std::shared_ptr<booth::TravelerSpec> makeTravelerSpec(const booth::TravelerContext& context);
   // Runs the statements of `block` on the definition; false when a BREAK
@@ -117,6 +117,10 @@ class Travelers {
   // that the data does not define (checked through the step language's installed lookup; not at all while
   // none is installed).
   static const std::vector<std::string>& getProblems();
+  // Those problems that would stop an entrant being made or a visit
+  // played: all but the text tree's warnings and speech the speech file
+  // lacks (spoken as it stands).
+  static const std::vector<std::string>& getErrors();
   // Checks the loaded file again, as after installing a lookup; nothing
   // when the file is not loaded.
   static void checkAgainstData();

@@ -6,8 +6,13 @@
 #include <utility>
 
 #include "booth/Booth.h"
+#include "booth/desk/DeskItem.h"
 #include "booth/furniture/DropButton.h"
+#include "booth/furniture/Filer.h"
 #include "booth/paper/Paper.h"
+#include "booth/scene/StampBarTray.h"
+#include "booth/stamps/Stamp.h"
+#include "booth/stamps/StampBar.h"
 #include "border/Border.h"
 #include "core/Clock.h"
 #include "core/HandlerKey.h"
@@ -16,6 +21,7 @@
 #include "core/TimedFunc.h"
 #include "core/Tweener.h"
 #include "data/Facts.h"
+#include "devtools/SoakTaps.h"
 #include "devtools/Soaker.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
@@ -24,6 +30,9 @@
 #include "facts/Fact.h"
 #include "facts/FactSet.h"
 #include "facts/FactValue.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Stage.h"
 #include "papers/Approval.h"
 #include "papers/PaperDef.h"
 #include "records/Citation.h"
@@ -32,6 +41,8 @@
 #include "rules/engine/EngineEvent.h"
 #include "shell/Settings.h"
 #include "shell/screen/day/DayScreen.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -61,20 +72,37 @@ DaySoaker::DaySoaker(screen::DayScreen& page, Soaker& run)
     }
   }
   soaker.dayRecord(day().id);
+  if (const auto hands = soaker.getTabNode("TAPS");
+      hands && hands->params.size() > 1 && hands->params[1] == "yes") {
+    if (kit::Stage* stage = booth->get_stage()) taps = std::make_unique<SoakTaps>(*stage);
+  }
   stater.addState("idle");
-  stater.addState("processing-empty").addFunc(TimedFunc::STEP, [this] { emptyStep(); });
+  stater.addState("processing-empty").addFunc(TimedFunc::STEP, [this] {
+    tick();
+    emptyStep();
+  });
   stater.addState("processing-calling")
-      .addFunc(TimedFunc::AT_STEP(1.0), [this] { border->outerBoothButton_onClick(); })
-      .addFunc(TimedFunc::STEP, [this] { callingStep(); });
+      .addFunc(TimedFunc::AT_STEP(1.0), [this] { callNext(); })
+      .addFunc(TimedFunc::STEP, [this] {
+        tick();
+        callingStep();
+      });
   stater.addState("processing-working")
       .addFunc(TimedFunc::ENTER, [this] { workingEnter(); })
-      .addFunc(TimedFunc::STEP, [this] { workingStep(); });
+      .addFunc(TimedFunc::STEP, [this] {
+        tick();
+        workingStep();
+      });
   stater.addState("processing-sniping")
+      .addFunc(TimedFunc::STEP, [this] { tick(); })
       .addFunc(TimedFunc::AT_STEP(4.0), [this] { snipeAll(); })
       .addFunc(TimedFunc::AT_STEP(8.0), [this] { snipeAll(); })
       .addFunc(TimedFunc::AT_STEP(12.0), [this] { snipeAll(); })
       .addFunc(TimedFunc::AT_STEP(16.0), [this] { snipeAll(); });
-  stater.addState("processing-done").addFunc(TimedFunc::STEP, [this] { doneStep(); });
+  stater.addState("processing-done").addFunc(TimedFunc::STEP, [this] {
+    tick();
+    doneStep();
+  });
   stater.go("processing-empty");
 }
 
@@ -84,6 +112,7 @@ void DaySoaker::stop() {
   if (stopped_) return;
   stopped_ = true;
   stater.dispose();
+  if (taps) taps->clear();
   Tweener::stop(HandlerKey(this, "giveAll"));
   Tweener::stop(HandlerKey(this, "giveFingerprints"));
 }
@@ -131,8 +160,8 @@ void DaySoaker::callingStep() {
   // button is pressed again once the border is ready (else the day would
   // stand still).
   if (stater.isInState("processing-calling") && stater.get_stateTime() > 1.0 && boothIs("empty") &&
-      border->stater.isInState("ready-to-call")) {
-    border->outerBoothButton_onClick();
+      border->stater.isInState("ready-to-call") && !(taps && taps->busy())) {
+    callNext();
   }
 }
 
@@ -174,11 +203,18 @@ void DaySoaker::workingStep() {
     return;
   }
   if (engine().getOpQueHasItems()) return;
+  if (taps && taps->busy()) return;
   if (stater.get_stateTime() < nextActionTime) return;
   if (boothIs("working")) {
     if (!noteOpened_ && booth->debugHasPaper("CorvaneNote")) {
       // The note is read once; then the visit goes on.
       noteOpened_ = true;
+      if (taps) {
+        tapLink("CorvaneNote", "#custom-open");
+        taps->waitFor([] { return false; }, 60);
+        taps->then([this] { giveAll(); });
+        return;
+      }
       booth->debugClickLink("CorvaneNote", "#custom-open");
       Tweener::timer(
           HandlerKey(this, "giveAll"), [this] { giveAll(); }, 2.0);
@@ -212,7 +248,7 @@ void DaySoaker::workingStep() {
     visitEnded();
     if (!fullShift() && day().numMadeTravelers > day().minTravelers) {
       boothClock().setTime(day().durationInMinutes * 60 - 0.5);
-      border->outerBoothButton_onClick();
+      callNext();
       stater.go("processing-done");
     } else {
       stater.go("processing-empty");
@@ -259,16 +295,32 @@ void DaySoaker::defaultPlay() {
   booth::BoothEngine& e = engine();
   if (e.getEnabled(booth::EngineAction::FINGERPRINT) && booth->fingerprintButton) {
     travLog("Fingerprint");
-    booth->dropButton_onClick(*booth->fingerprintButton);
-    Tweener::timer(
-        HandlerKey(this, "giveFingerprints"), [this] { booth->debugGive("FingerprintsBlank"); }, 2.0);
+    pressButton(booth->fingerprintButton.get());
+    if (taps) {
+      // The blank card printed and lying still, then over the counter.
+      taps->waitFor(
+          [this] {
+            booth::Paper* card = booth->findPaper("FingerprintsBlank");
+            return card && card->deskItem->state == booth::State::NORMAL;
+          },
+          60 * 10);
+      taps->then([this] { tapGive("FingerprintsBlank"); });
+      // The entrant's time to press his fingers counts from the card in
+      // his hands.
+      taps->then([this] { nextActionTime = boothStater().get_stateTime() + 6.0; });
+    } else {
+      Tweener::timer(
+          HandlerKey(this, "giveFingerprints"), [this] { booth->debugGive("FingerprintsBlank"); }, 2.0);
+    }
     nextActionTime = boothStater().get_stateTime() + 8.0;
     return;
   }
   if (e.getEnabled(booth::EngineAction::SEARCH) && booth->searchButton) {
     travLog("Search");
-    booth->dropButton_onClick(*booth->searchButton);
+    pressButton(booth->searchButton.get());
     nextActionTime = boothStater().get_stateTime() + 12.0;
+    // Counted from the press.
+    if (taps) taps->then([this] { nextActionTime = boothStater().get_stateTime() + 12.0; });
     return;
   }
   if (e.getEnabled(booth::EngineAction::DETAIN) && booth->detainButton) {
@@ -319,16 +371,45 @@ bool DaySoaker::confiscatePassport(bool force) {
   for (const auto& paper : booth->rerivi) {
     if (paper->def->id != "Passport" || !paper->deskItem || kept(paper->idWithIndex)) continue;
     if (!force && !confiscationRequired()) return false;
-    // What the filer does with a document dropped into it.
     travLog("Confiscate");
-    booth->deskItem_onPutInFiler(*paper->deskItem, true);
     if (SoakVisit* v = visitInPlay()) v->kept = true;
+    if (taps) {
+      // Taken onto the desk and dropped into the drawer under it.
+      const std::string id = paper->idWithIndex;
+      tapTakeOntoDesk();
+      tapUncover(id);
+      taps->drag(
+          [this, id]() -> std::optional<kit::Point> {
+            booth::Paper* p = booth->findPaper(id);
+            return p ? SoakTaps::gripOf(*booth->get_stage(), *p) : std::nullopt;
+          },
+          [this]() -> std::optional<kit::Point> {
+            if (!booth->filer) return std::nullopt;
+            const kit::Rectangle drawer = booth->filer->getBounds(nullptr);
+            return kit::Point(std::floor(drawer.x + drawer.width / 2), std::floor(drawer.y + 12));
+          });
+      return true;
+    }
+    // What the filer does with a document dropped into it.
+    booth->deskItem_onPutInFiler(*paper->deskItem, true);
     return true;
   }
   return false;
 }
 
 void DaySoaker::giveAll(const std::string& except) {
+  if (taps) {
+    // Whatever may go back by the time the hands get to it.
+    taps->then([this, except] {
+      for (const auto& paper : booth->rerivi) {
+        if (!paper->def->fromTraveler || paper->def->id == except || kept(paper->idWithIndex)) continue;
+        if (!engine().canGivePaperToTraveler(paper->idWithIndex)) continue;
+        tapUncover(paper->idWithIndex);
+        tapGive(paper->idWithIndex);
+      }
+    });
+    return;
+  }
   std::vector<std::string> ids;
   for (const auto& paper : booth->rerivi) {
     if (!paper->def->fromTraveler || paper->def->id == except || kept(paper->idWithIndex)) continue;
@@ -346,6 +427,10 @@ void DaySoaker::stampAll(bool approve) {
       ids.push_back(paper->idWithIndex);
   }
   if (!ids.empty()) noteAction(approve ? "approved" : "denied");
+  if (taps) {
+    tapStampAll(approve);
+    return;
+  }
   for (const auto& id : ids) {
     if (approve) {
       engine().stampPaper(id, booth::ApprovalType::APPROVED, true);
@@ -359,7 +444,7 @@ void DaySoaker::stampAll(bool approve) {
 void DaySoaker::detain() {
   if (!booth->detainButton) return;
   noteAction("detained");
-  booth->dropButton_onClick(*booth->detainButton);
+  pressButton(booth->detainButton.get());
 }
 
 void DaySoaker::noteAction(const std::string& action) {
@@ -388,7 +473,11 @@ void DaySoaker::perform(const Node& line) {
   const std::string a1 = line.params.size() > 1 ? line.params[1] : std::string();
   const std::string a2 = line.params.size() > 2 ? line.params[2] : std::string();
   if (command == "click") {
-    booth->debugClickLink(a1, "#" + a2);
+    if (taps) {
+      tapLink(a1, "#" + a2);
+    } else {
+      booth->debugClickLink(a1, "#" + a2);
+    }
   } else if (command == "confiscate") {
     confiscatePassport(true);
   } else if (command == "keep") {
@@ -399,9 +488,13 @@ void DaySoaker::perform(const Node& line) {
     judgeOnce();
     detain();
   } else if (command == "fingerprint") {
-    if (booth->fingerprintButton) booth->dropButton_onClick(*booth->fingerprintButton);
+    pressButton(booth->fingerprintButton.get());
   } else if (command == "give") {
-    booth->debugGive(a1);
+    if (taps) {
+      tapGive(a1);
+    } else {
+      booth->debugGive(a1);
+    }
   } else if (command == "giveall") {
     giveAll();
   } else if (command == "giveallexcept") {
@@ -411,7 +504,7 @@ void DaySoaker::perform(const Node& line) {
   } else if (command == "poison") {
     engine().setPaperPoisoned(std::string("Passport"));
   } else if (command == "search") {
-    if (booth->searchButton) booth->dropButton_onClick(*booth->searchButton);
+    pressButton(booth->searchButton.get());
   } else if (command == "stamp") {
     if (!engine().env->hasPaper("Passport")) interrogateNext();
     judgeOnce();
@@ -435,4 +528,242 @@ void DaySoaker::snipeAll() {
   if (!engine().env->hasPaper(kill ? "KeyKill" : "KeyTranq") || !border->get_snipingEnabled()) return;
   travLog("Snipe: " + who + (kill ? " (rifle)" : " (tranquilliser)"));
   shotFired_ = border->debugSnipe(who, kill) && who != "attacker";
+}
+
+// --- the hands (with "TAPS yes") --------------------------------------------------------
+
+void DaySoaker::tick() {
+  if (taps && bound()) taps->step();
+}
+
+void DaySoaker::callNext() {
+  if (!taps) {
+    border->outerBoothButton_onClick();
+    return;
+  }
+  taps->click(
+      [this]() -> std::optional<kit::Point> { return SoakTaps::middleOf(*border->outerBoothButton); });
+}
+
+void DaySoaker::pressButton(booth::DropButton* button) {
+  if (button == nullptr) return;
+  if (!taps) {
+    booth->dropButton_onClick(*button);
+    return;
+  }
+  // Once it has come all the way down.
+  taps->waitFor([button] { return button->get_dropped() && button->stater.get_stateTime() > 0.6; }, 60 * 3);
+  taps->click([button]() -> std::optional<kit::Point> {
+    if (!button->get_dropped()) return std::nullopt;
+    return SoakTaps::middleOf(*button);
+  });
+}
+
+namespace {
+
+// Lying still on the desk or the counter, in no hand.
+bool still(const booth::Paper* paper) {
+  return paper == nullptr || (paper->deskItem->state == booth::State::NORMAL &&
+                              paper->deskItem->dropVel == 0 && !paper->deskItem->dragging);
+}
+
+}  // namespace
+
+void DaySoaker::tapTakeOntoDesk(int32_t n) {
+  // One at a time, each a little lower and to the right of the one before;
+  // of documents lying on each other on the counter the top one goes first.
+  taps->then([this, n] {
+    if (n >= 12) return;
+    std::string id;
+    for (const auto& paper : booth->rerivi) {
+      const booth::DeskItem& item = *paper->deskItem;
+      if (!paper->def->fromTraveler || item.get_placement() != booth::Placement::OUTER || item.wasGiven() ||
+          !item.outerSprite->get_visible() || !SoakTaps::gripOf(*booth->get_stage(), *paper))
+        continue;
+      id = paper->idWithIndex;
+      break;
+    }
+    if (id.empty()) return;
+    const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+    const kit::Point to(std::floor(desk.x + desk.width * 0.3) + 12 * n,
+                        std::floor(desk.y + desk.height * 0.4) + 8 * n);
+    taps->drag(
+        [this, id]() -> std::optional<kit::Point> {
+          booth::Paper* p = booth->findPaper(id);
+          return p ? SoakTaps::gripOf(*booth->get_stage(), *p) : std::nullopt;
+        },
+        [to]() -> std::optional<kit::Point> { return to; });
+    taps->waitFor([this, id] { return still(booth->findPaper(id)); }, 60 * 2);
+    tapTakeOntoDesk(n + 1);
+  });
+}
+
+void DaySoaker::tapUncover(const std::string& idWithIndex, int32_t tries) {
+  // Documents lying over it are carried aside, one by one, until a part of
+  // it shows.
+  taps->then([this, idWithIndex, tries] {
+    booth::Paper* paper = booth->findPaper(idWithIndex);
+    kit::Stage* stage = booth->get_stage();
+    if (paper == nullptr || stage == nullptr || tries >= 6 || SoakTaps::gripOf(*stage, *paper)) return;
+    const booth::DeskItem& item = *paper->deskItem;
+    const kit::Point middle = SoakTaps::middleOf(
+        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite);
+    std::string over;
+    for (const kit::DisplayObject* t = stage->findMouseTarget(middle.x, middle.y);
+         t != nullptr && over.empty(); t = t->get_parent()) {
+      for (const auto& other : booth->rerivi) {
+        if (other.get() != paper && t == other->deskItem.get()) over = other->idWithIndex;
+      }
+    }
+    if (over.empty()) return;
+    const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+    const kit::Point aside(std::floor(desk.right() - desk.width * 0.15),
+                           std::floor(desk.y + desk.height * 0.6));
+    taps->drag(
+        [this, over]() -> std::optional<kit::Point> {
+          booth::Paper* p = booth->findPaper(over);
+          return p ? SoakTaps::gripOf(*booth->get_stage(), *p) : std::nullopt;
+        },
+        [aside]() -> std::optional<kit::Point> { return aside; });
+    taps->waitFor([this, over] { return still(booth->findPaper(over)); }, 60 * 2);
+    tapUncover(idWithIndex, tries + 1);
+  });
+}
+
+void DaySoaker::tapGive(const std::string& idWithIndex) {
+  taps->drag(
+      [this, idWithIndex]() -> std::optional<kit::Point> {
+        booth::Paper* p = booth->findPaper(idWithIndex);
+        if (p == nullptr || p->deskItem->wasGiven() || !engine().canGivePaperToTraveler(idWithIndex))
+          return std::nullopt;
+        return SoakTaps::gripOf(*booth->get_stage(), *p);
+      },
+      [this]() -> std::optional<kit::Point> {
+        // Up over the counter to the entrant's side, where the give icon
+        // shows.
+        const kit::Rectangle& give = Layout::give;
+        return booth->reriviRootSprite->localToGlobal(
+            kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
+      });
+}
+
+void DaySoaker::tapLink(const std::string& paperId, const std::string& link) {
+  taps->then([this, paperId, link] {
+    booth::Paper* paper = nullptr;
+    for (const auto& p : booth->rerivi) {
+      if (p->def->id == paperId) paper = p.get();
+    }
+    if (paper == nullptr) return;
+    const std::string id = paper->idWithIndex;
+    // Laid open on the desk first, above the rest.
+    if (!paper->deskItem->isOnDesk() || !SoakTaps::gripOf(*booth->get_stage(), *paper)) {
+      const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+      taps->drag(
+          [this, id]() -> std::optional<kit::Point> {
+            booth::Paper* p = booth->findPaper(id);
+            return p ? SoakTaps::gripOf(*booth->get_stage(), *p) : std::nullopt;
+          },
+          [desk]() -> std::optional<kit::Point> {
+            return kit::Point(std::floor(desk.x + desk.width * 0.6), std::floor(desk.y + desk.height * 0.3));
+          });
+      taps->waitFor(
+          [this, id] {
+            booth::Paper* p = booth->findPaper(id);
+            return p == nullptr || p->deskItem->state == booth::State::NORMAL;
+          },
+          60 * 3);
+    }
+    taps->click([this, id, link]() -> std::optional<kit::Point> {
+      booth::Paper* p = booth->findPaper(id);
+      if (p == nullptr || !p->deskItem->innerSprite->get_visible()) return std::nullopt;
+      for (const auto& child : p->deskItem->innerSprite->children()) {
+        const auto mark = p->getMarkFromName(child->get_name());
+        if (mark && mark->link && *mark->link == link) return SoakTaps::middleOf(*child);
+      }
+      return std::nullopt;
+    });
+  });
+}
+
+void DaySoaker::tapStampAll(bool approve) {
+  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+  if (!real || !real->get_bar()) return;
+  const std::shared_ptr<booth::StampBar> bar = real->get_bar();
+  tapTakeOntoDesk();
+  taps->then([this, bar, approve] {
+    std::vector<std::string> ids;
+    for (const auto& paper : booth->rerivi) {
+      if (paper->def->fromTraveler && paper->def->stampable && paper->deskItem->isOnDesk() &&
+          !kept(paper->idWithIndex))
+        ids.push_back(paper->idWithIndex);
+    }
+    if (ids.empty()) return;
+    // The tray opened with a click on its bar's end.
+    if (!bar->get_open()) {
+      taps->click([bar]() -> std::optional<kit::Point> {
+        const kit::Rectangle b = bar->approveDenySprite->getBounds(nullptr);
+        return kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2));
+      });
+    }
+    taps->waitFor(
+        [bar] {
+          return bar->get_open() &&
+                 bar->approveDenySprite->get_x() == Layout::stampBar.x - bar->approveDenySprite->get_width();
+        },
+        60 * 3);
+    const bool reason = !approve && day().hasFeature(Feature::DENIAL_REASON);
+    for (const std::string& id : ids) {
+      tapStamp(id, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED);
+      if (reason) tapStamp(id, booth::ApprovalType::REASONED);
+    }
+    // And shut again.
+    taps->click([bar]() -> std::optional<kit::Point> {
+      if (!bar->get_open()) return std::nullopt;
+      const kit::Rectangle b = bar->approveDenySprite->getBounds(nullptr);
+      return kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2));
+    });
+    taps->waitFor([bar] { return !bar->get_open(); }, 60 * 3);
+  });
+}
+
+void DaySoaker::tapStamp(const std::string& idWithIndex, booth::ApprovalType type) {
+  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+  const std::shared_ptr<booth::StampBar> bar = real ? real->get_bar() : nullptr;
+  if (!bar) return;
+  const std::shared_ptr<booth::Stamp> stamp = type == booth::ApprovalType::APPROVED   ? bar->approvedStamp
+                                              : type == booth::ApprovalType::REASONED ? bar->reasonStamp
+                                                                                      : bar->deniedStamp;
+  // The reason stamp only once the booth offers it.
+  if (type == booth::ApprovalType::REASONED) {
+    taps->waitFor([bar] { return bar->get_reasonStampEnabled() && bar->reasonSprite->get_visible(); }, 60);
+  }
+  const auto inkMiddle = [stamp]() {
+    const kit::Point corner = stamp->get_parent()->localToGlobal(stamp->inkCorner());
+    return kit::Point(std::floor(corner.x + stamp->inkBitmapData->get_width() / 2),
+                      std::floor(corner.y + stamp->inkBitmapData->get_height() / 2));
+  };
+  // Held near its middle where nothing covers it, carried under the stamp.
+  tapUncover(idWithIndex);
+  taps->drag(
+      [this, idWithIndex, bar, stamp, type]() -> std::optional<kit::Point> {
+        booth::Paper* p = booth->findPaper(idWithIndex);
+        if (p == nullptr || (type == booth::ApprovalType::REASONED && !bar->get_reasonStampEnabled()))
+          return std::nullopt;
+        return SoakTaps::gripOf(*booth->get_stage(), *p, bar->approveDenySprite->getBounds(nullptr),
+                                SoakTaps::middleOf(*p->deskItem->innerBitmap));
+      },
+      [inkMiddle]() -> std::optional<kit::Point> { return inkMiddle(); });
+  taps->waitFor(
+      [this, idWithIndex] {
+        booth::Paper* p = booth->findPaper(idWithIndex);
+        return p == nullptr || (p->deskItem->state == booth::State::NORMAL && p->deskItem->dropVel == 0);
+      },
+      60 * 2);
+  // The stamp's handle pressed; it comes down and goes up again.
+  taps->click([this, idWithIndex, stamp, bar, type]() -> std::optional<kit::Point> {
+    if (booth->findPaper(idWithIndex) == nullptr) return std::nullopt;
+    if (type == booth::ApprovalType::REASONED && !bar->get_reasonStampEnabled()) return std::nullopt;
+    return SoakTaps::middleOf(*stamp->topBitmap);
+  });
+  taps->waitFor([stamp] { return !stamp->isDown(); }, 60 * 2);
 }

@@ -11,6 +11,7 @@
 
 class Clock;
 class Day;
+class SoakTaps;
 class Node;
 class Soaker;
 struct SoakVisit;
@@ -18,6 +19,8 @@ struct SoakVisit;
 namespace booth {
 class Booth;
 class BoothEngine;
+class DropButton;
+enum class ApprovalType : int32_t;
 }  // namespace booth
 namespace border {
 class Border;
@@ -39,8 +42,14 @@ class DayScreen;
 //
 // It acts only through the booth's and the border's handlers and
 // development hooks and the visit engine's operations, and writes each
-// action to the soak log. Its own state machine ("processing-empty",
-// "-calling", "-working", "-sniping", "-done") follows the booth's.
+// action to the soak log. With "TAPS yes" in the script it plays with
+// the pointer instead (SoakTaps): it presses the booth's button on the
+// street, drags the documents onto the desk, stamps them under the tray's
+// stamps, hands them back over the counter, drops a passport into the
+// filer, presses the action buttons and clicks the links on documents, as
+// a player does; only the questions still go to the engine. Its own state
+// machine ("processing-empty", "-calling", "-working", "-sniping",
+// "-done") follows the booth's.
 class DaySoaker {
  public:
   DaySoaker(screen::DayScreen& page, Soaker& soaker);
@@ -78,6 +87,10 @@ class DaySoaker {
   std::optional<std::deque<std::shared_ptr<Node>>> commandQue;
   Soaker& soaker;
 
+  // The soaker's hands on the screen; null unless the script says "TAPS
+  // yes".
+  std::unique_ptr<SoakTaps> taps;
+
   Day& day() const;
   booth::BoothEngine& engine() const;
   Stater& boothStater() const;
@@ -90,6 +103,20 @@ class DaySoaker {
   void workingEnter();
   void workingStep();
   void defaultPlay();
+  // Once a frame in every state: the hands' next step.
+  void tick();
+  // Presses the booth's button on the street (the next entrant, please).
+  void callNext();
+  // Presses an action button that has come down.
+  void pressButton(booth::DropButton* button);
+  // The hands: the entrant's documents from the counter onto the desk, a
+  // document handed back, a link on a document clicked, and the stamps.
+  void tapTakeOntoDesk(int32_t n = 0);
+  void tapUncover(const std::string& idWithIndex, int32_t tries = 0);
+  void tapGive(const std::string& idWithIndex);
+  void tapLink(const std::string& paperId, const std::string& link);
+  void tapStampAll(bool approve);
+  void tapStamp(const std::string& idWithIndex, booth::ApprovalType type);
   bool boothIs(const char* state) const;
   // The script's "SHIFT full": the day runs to the shift's own end.
   bool fullShift() const;

@@ -14,12 +14,6 @@ namespace pxBitmapFont {
 
 namespace {
 
-// The first n characters of text (all of it when it holds fewer).
-std::string firstCharacters(const std::string& text, size_t n) {
-  const auto starts = PxBitmapFont::characterStarts(text);
-  return text.substr(0, starts[std::min(n, starts.size() - 1)]);
-}
-
 std::string withoutLastCharacter(const std::string& text) {
   const auto starts = PxBitmapFont::characterStarts(text);
   if (starts.size() < 2) return text;
@@ -232,8 +226,15 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
     if (_wordWrap) {
       if (measure(candidate) > _fieldWidth) {
         if (txt.empty()) {
-          const size_t characters = PxBitmapFont::characterStarts(w).size() - 1;
-          if (characters <= 1 || measure(firstCharacters(w, 1) + hyphen) > _fieldWidth) {
+          // The word's character starts once, for every cut below: a long
+          // word is cut row by row, and reading it whole for each cut
+          // made its layout quadratic.
+          const std::vector<size_t> starts = PxBitmapFont::characterStarts(w);
+          const size_t characters = starts.size() - 1;
+          const auto firstOf = [&w, &starts](size_t n) {
+            return w.substr(0, starts[std::min(n, starts.size() - 1)]);
+          };
+          if (characters <= 1 || measure(firstOf(1) + hyphen) > _fieldWidth) {
             // The field is narrower than one character and the hyphen: the
             // word goes one character to a row, without hyphens, so that
             // the layout always moves on.
@@ -244,8 +245,8 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
               rows.push_back(w);
               words.erase(words.begin());
             } else {
-              words[0] = w.substr(firstCharacters(w, 1).size());
-              words.insert(words.begin(), firstCharacters(w, 1));
+              words[0] = w.substr(firstOf(1).size());
+              words.insert(words.begin(), firstOf(1));
             }
             if (!_multiLine) words.clear();
             k = 0;
@@ -254,8 +255,8 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
           }
           hyphenated = true;
           size_t n = 1;
-          while (n < characters && measure(firstCharacters(w, n + 1) + hyphen) < _fieldWidth) ++n;
-          const std::string head = firstCharacters(w, n);
+          while (n < characters && measure(firstOf(n + 1) + hyphen) < _fieldWidth) ++n;
+          const std::string head = firstOf(n);
           words[0] = w.substr(head.size());
           words.insert(words.begin(), head + hyphen);
         } else {

@@ -17,8 +17,8 @@ class CalendarEvent {
   std::string toString() const;
   // Reads one entry: none unless the text holds exactly one ":" with an
   // event id after it. The day is the first part read as an integer (0
-  // when it does not begin with a number). Throws "Night event not found:
-  // " + id when the night events do not define the second part.
+  // when it does not begin with a number). Throws "<file>: Night event not
+  // found: <id>" when the night events do not define the second part.
   static std::optional<CalendarEvent> fromString(const std::string& text);
 
   int32_t dayId = 0;

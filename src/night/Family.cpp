@@ -7,6 +7,7 @@
 #include "core/Num.h"
 #include "core/Trace.h"
 #include "data/Days.h"
+#include "data/Ends.h"
 #include "data/Nights.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"
@@ -89,21 +90,22 @@ Family::Family(const ::Summary& summary)
 
   switch (daySummary.attackResult.kind()) {
     case AttackResult::Kind::FAILED_DIDNOTHING:
-      applyEventWithId("ATTACK_DIDNOTHING");
+      applyEventWithId(data::Nights::kAttackDidNothing);
       break;
     case AttackResult::Kind::FAILED_FIREDGUN:
-      applyEventWithId("ATTACK_FIREDGUN");
+      applyEventWithId(data::Nights::kAttackFiredGun);
       break;
     case AttackResult::Kind::SOLVED:
-      applyEventWithId("ATTACK_SOLVED");
+      applyEventWithId(data::Nights::kAttackSolved);
       break;
     case AttackResult::Kind::NONE:
-      if (daySummary.attack != Attack::NONE || daySummary.hadBomber) applyEventWithId("ATTACK_DIDNOTHING");
+      if (daySummary.attack != Attack::NONE || daySummary.hadBomber)
+        applyEventWithId(data::Nights::kAttackDidNothing);
       break;
     default:
       break;
   }
-  if (daySummary.hadPoisoning) applyEventWithId("POISONING");
+  if (daySummary.hadPoisoning) applyEventWithId(data::Nights::kPoisoning);
 
   Members died;
   for (const auto& member : members) {
@@ -117,7 +119,7 @@ Family::Family(const ::Summary& summary)
 
   if ((flags.get() & familyFlagBit(FamilyFlag::HAD_UNPAID_TRAVELERS)) == 0 &&
       daySummary.numProcessedTravelersUnpaid > 0) {
-    applyEventWithId("AFTER_6PM");
+    applyEventWithId(data::Nights::kAfterSix);
   }
 
   // Text ids: family_died_1..family_died_5
@@ -141,7 +143,7 @@ Family::Family(const ::Summary& summary)
   }
   for (const EventPtr& event : calendar.getEvents(daySummary.id)) applyEvent(*event);
   const auto& easyMode = easyModeState().source;
-  if (easyMode && easyMode()) applyEventWithId("EASY_MODE");
+  if (easyMode && easyMode()) applyEventWithId(data::Nights::kEasyMode);
 }
 
 void Family::makeMembers() {
@@ -238,10 +240,10 @@ void Family::applyBudget() {
   calendarAdaptor.set(calendar.toString());
   facts_->setValueInt("Night/FamilyAlive", getNumMembersAlive());
   for (const auto& member : members) facts_->setValueText("Night/" + member->id, member->toString());
-  if (daySummary.id == data::Days::getNumDays()) applyEventWithId("FINAL");
+  if (daySummary.id == data::Days::getNumDays()) applyEventWithId(data::Nights::kFinal);
 
-  if (!wantEndId && budget.get_total() < 0) wantEndId = "in-debt";
-  if (!wantEndId && getNumMembersAlive() == 0) wantEndId = "family-dead";
+  if (!wantEndId && budget.get_total() < 0) wantEndId = data::Ends::kInDebt;
+  if (!wantEndId && getNumMembersAlive() == 0) wantEndId = data::Ends::kFamilyDead;
 }
 
 void Family::applyEventWithId(const std::string& id) { applyEvent(*data::Nights::findEvent(id)); }

@@ -84,7 +84,7 @@ class Family {
   // FamilySteps.cpp), then the steps of a condition that held.
   void applyOp(const booth::OpPtr& op);
   void applyEvent(const Event& event);
-  // Throws "Night event not found: " + id for an undefined event.
+  // Throws "<file>: Night event not found: <id>" for an undefined event.
   void applyEventWithId(const std::string& id);
   // adjustStat on every member, dead ones included (they ignore it).
   void adjustAllStats(const std::string& statName, int32_t delta);

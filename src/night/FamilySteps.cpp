@@ -7,6 +7,7 @@
 #include "core/ExpressionTester.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
+#include "data/Ends.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "entrants/Upgrade.h"
@@ -166,7 +167,10 @@ void Family::escape(int32_t numPassports) {
     const std::shared_ptr<FamilyMember> member = getMember(std::string(id));
     if (member && member->get_isAlive()) candidates.push_back(member);
   }
-  const size_t numFleeing = std::min(candidates.size(), static_cast<size_t>(std::max(numPassports - 1, 0)));
+  // One passport is the inspector's; a count of 1 or less takes nobody
+  // (and no count, however low, is taken down by one below its range).
+  const size_t numFleeing =
+      numPassports <= 1 ? 0 : std::min(candidates.size(), static_cast<size_t>(numPassports - 1));
   const Members fleeing(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(numFleeing));
   const Members staying(candidates.begin() + static_cast<std::ptrdiff_t>(numFleeing), candidates.end());
 
@@ -175,7 +179,7 @@ void Family::escape(int32_t numPassports) {
   if (!staying.empty()) intro += " " + buildMessage("family_escape_without_", staying);
   // Text ids: family_flee_final_0..family_flee_final_5
   const std::string epilogue = buildMessage("family_flee_final_", staying);
-  wantEndId = staying.empty() ? "escape" : "flee";
+  wantEndId = staying.empty() ? data::Ends::kEscape : data::Ends::kFlee;
 
   const auto taken = static_cast<int32_t>(fleeing.size());
   facts_->setValueText("End/FamilyEscapeIntro", StringUtil::trim(intro));

@@ -53,6 +53,8 @@ struct SaveManagerState {
   // The save folder that start-up has tidied in this run.
   std::optional<std::string> tidied;
   std::optional<std::string> notice;
+  // Not yet handed to a screen.
+  std::vector<SaveManager::Notice> playerNotices;
 };
 
 SaveManagerState& saveManagerState() {
@@ -82,11 +84,15 @@ std::optional<std::string> saveIdOfFile(std::string_view name) {
   return std::string(id);
 }
 
-void addNotice(const std::string& text) {
+void addNotice(const std::string& text, const SaveManager::Notice& told) {
   Trace::userError(text);
   std::optional<std::string>& notice = saveManagerState().notice;
   notice = notice ? *notice + " " + text : text;
+  std::vector<SaveManager::Notice>& forPlayer = saveManagerState().playerNotices;
+  if (std::find(forPlayer.begin(), forPlayer.end(), told) == forPlayer.end()) forPlayer.push_back(told);
 }
+
+int32_t clampedCount(size_t n) { return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)); }
 
 std::string plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -392,10 +398,12 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   if (!read.damage.empty()) {
     Trace::userError("The list of saves was damaged: " + read.damage);
     addNotice("The list of saves was damaged and has been rebuilt from the saves themselves (" +
-              plural(listed, "save", "saves") + " found). The damaged list is kept as " + aside + ".");
+                  plural(listed, "save", "saves") + " found). The damaged list is kept as " + aside + ".",
+              {SaveManager::Notice::Kind::ListRebuilt, kHeadersEntry, aside, clampedCount(listed)});
   } else if (added > 0) {
     addNotice(plural(added, "save was", "saves were") + " missing from the list of saves and " +
-              (added == 1 ? "has" : "have") + " been listed again.");
+                  (added == 1 ? "has" : "have") + " been listed again.",
+              {SaveManager::Notice::Kind::SavesListed, kHeadersEntry, "", clampedCount(added)});
   }
   return read.root;
 }
@@ -733,7 +741,8 @@ std::string SaveManager::keepEntryAside(const std::string& entry, const std::str
   const std::string text = told + " It is kept as " + kept + ".";
   // Asked again for the same entry, the player has been told already.
   const std::optional<std::string>& notice = saveManagerState().notice;
-  if (!notice || notice->find(text) == std::string::npos) addNotice(text);
+  if (!notice || notice->find(text) == std::string::npos)
+    addNotice(text, {Notice::Kind::KeptAside, entry, kept, 0});
   return kept;
 }
 
@@ -753,6 +762,14 @@ std::optional<std::string> SaveManager::takeNotice() {
   saveManagerState().notice.reset();
   return notice;
 }
+
+std::vector<SaveManager::Notice> SaveManager::takePlayerNotices() {
+  std::vector<Notice> told;
+  told.swap(saveManagerState().playerNotices);
+  return told;
+}
+
+void SaveManager::startUpOnce() { tidyOnce(); }
 
 void SaveManager::reset() { saveManagerState() = SaveManagerState(); }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "persistence/SaveNode.h"
 
@@ -126,11 +127,38 @@ class SaveManager {
   // read or rebuilt.
   static void startUp();
 
-  // What start-up or a rebuilt list repaired, for the player; nothing when
-  // there is nothing to tell. takeNotice answers once and forgets it, so
-  // the player is told once.
+  // What start-up or a rebuilt list repaired, as logged; nothing when
+  // there is nothing to tell. takeNotice answers once and forgets it.
   static const std::optional<std::string>& notice();
   static std::optional<std::string> takeNotice();
+
+  // One thing the player is told of the saves, for a screen to put in its
+  // own words.
+  struct Notice {
+    enum class Kind {
+      // An entry that could not be read or used is kept aside.
+      KeptAside,
+      // The list of saves was damaged and has been rebuilt from the saves.
+      ListRebuilt,
+      // Saves missing from the list have been listed again.
+      SavesListed,
+    };
+    Kind kind = Kind::KeptAside;
+    // KeptAside: the entry ("stash", "settings", "stats", "names", ...).
+    std::string entry;
+    // KeptAside and ListRebuilt: the kept file's name, without its folder.
+    std::string kept;
+    // ListRebuilt: the saves found; SavesListed: the saves listed again.
+    int32_t count = 0;
+
+    bool operator==(const Notice&) const = default;
+  };
+  // The notices the player has not been shown, in the order they came;
+  // each is handed out once (independently of takeNotice).
+  static std::vector<Notice> takePlayerNotices();
+  // The start-up tidying of the current save folder, once a run (as the
+  // first operation would); a failure is logged, not thrown.
+  static void startUpOnce();
 
   // "backup-" + local time as %Y-%m-%d-%H-%M-%S, then "-" + counter when
   // that name is taken within the same second, then ".zip".

@@ -60,8 +60,8 @@ class TravelerSpec;
 // the bulletin, adding documents), EnvFacts.cpp (fact access, wrong facts
 // and their relations), EnvFactValues.cpp (the value of every fact, true or
 // wrong), EnvStash.cpp (the snapshot, the documents that stay for the game),
-// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and,
-// in engine/, EnvImages.cpp (the pictures of image facts).
+// EnvApply.cpp (applying one step), EnvTraveler.cpp (the next entrant) and
+// EnvImages.cpp (the pictures of image facts, drawn by engine/ImageFacts).
 // Every random draw goes through the general random source (core/Random).
 class Env {
  public:
@@ -213,7 +213,10 @@ class Env {
   std::shared_ptr<kit::BitmapData> getImageBitmapData(const std::string& paperId, const std::string& factId,
                                                       double imageScale, uint32_t textColour,
                                                       uint32_t backColour);
-  // "VALID" is VALID, "INVALID" INCORRECT, anything else NONE.
+  // "VALID" is VALID, "INVALID" INCORRECT, anything else NONE. A
+  // document's seal is its one "Emblem" fact, which its pages' seal marks
+  // name after the seal they show ("Emblem/NationalSeal"): a fact id under
+  // "Emblem/" that the facts lack reads the document's "Emblem".
   EmblemStatus getEmblemStatus(const std::string& paperId, const std::string& factId) const;
   // The expiry date of a present document; null when it is not present.
   std::shared_ptr<altdate::Gregorian> debugGetPaperExpirationDate(const std::string& paperId) const;

@@ -28,15 +28,9 @@
 
 namespace booth {
 
-namespace {
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
 FactSet* Env::scopedStore(const std::string& path) const {
-  if (startsWith(path, "Day/")) return day->facts.get();
-  if (startsWith(path, "Game/") || startsWith(path, "Night/")) {
+  if (path.starts_with("Day/")) return day->facts.get();
+  if (path.starts_with("Game/") || path.starts_with("Night/")) {
     return GameState::instance ? GameState::instance->facts.get() : nullptr;
   }
   return facts.get();
@@ -68,7 +62,7 @@ void Env::setFactValue(const std::string& path, std::shared_ptr<FactValue> value
 
 std::optional<std::string> Env::getLocalizedText(const std::string& paperId,
                                                  const std::string& factId) const {
-  if (!startsWith(factId, "%")) return facts->getValueLocalizedText(paperId + "/" + factId);
+  if (!factId.starts_with("%")) return facts->getValueLocalizedText(paperId + "/" + factId);
   return data::Facts::getLocalized(getFactValueText(factId.substr(1)));
 }
 
@@ -148,7 +142,8 @@ OpPtr Env::getOpForInvalidFactPaths(const std::vector<std::string>& paths) const
 }
 
 EmblemStatus Env::getEmblemStatus(const std::string& paperId, const std::string& factId) const {
-  const std::optional<std::string> text = facts->getValueText(paperId + "/" + factId);
+  std::optional<std::string> text = facts->getValueText(paperId + "/" + factId);
+  if (!text && factId.starts_with("Emblem/")) text = facts->getValueText(paperId + "/Emblem");
   if (text == "VALID") return EmblemStatus::VALID;
   if (text == "INVALID") return EmblemStatus::INCORRECT;
   return EmblemStatus::NONE;

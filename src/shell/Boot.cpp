@@ -6,10 +6,10 @@
 
 #include "core/StringUtil.h"
 #include "core/Trace.h"
-#include "devtools/DevSaves.h"
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "media/loc/Importer.h"
+#include "persistence/DevSaves.h"
 #include "persistence/SaveFolders.h"
 #include "shell/CommandLine.h"
 #include "shell/Wiring.h"

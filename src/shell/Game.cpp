@@ -10,10 +10,10 @@
 #include "data/Days.h"
 #include "data/Names.h"
 #include "devtools/Soaker.h"
-#include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
+#include "kit/DisplayObjectContainer.h"
 #include "kit/Event.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
@@ -31,12 +31,12 @@
 #include "shell/ScreenCapture.h"
 #include "shell/Services.h"
 #include "shell/Settings.h"
+#include "shell/Stats.h"
 #include "shell/Story.h"
 #include "shell/Wiring.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
-#include "shell/screen/fastday/FastDayScreen.h"
 #include "ui/AchievementPopup.h"
 #include "ui/MouseCursor.h"
 
@@ -56,7 +56,6 @@ std::shared_ptr<Game> Game::start(Setup setup) {
 Game::Game(Setup setup) : setup_(std::move(setup)) {
   if (!setup_.makeApp) throw std::runtime_error("Game needs a way to open its window");
   instance = this;
-  snapshots = std::make_unique<GameSnapshots>(*this);
   story = std::make_unique<Story>(*this);
   try {
     startUp();
@@ -77,6 +76,12 @@ void Game::startUp() {
   // Boot::boot connects them too; a replaced boot (tests) must not leave
   // the lower layers without the shell's services.
   Wiring::connect();
+  // A finished endless run shows its result on the endless screen.
+  endless::Endless::whenShowResult = [] {
+    if (Game::instance) Game::instance->fadeToScreen("endless");
+  };
+  // The settings read and set the volume on the game's music player.
+  Settings::setMusicSource([]() -> Music* { return Game::instance ? Game::instance->music.get() : nullptr; });
   startupStep("boot");
   const Services::Step step = [this](const std::string& name) { startupStep(name); };
   Services::startData(step);
@@ -115,7 +120,7 @@ void Game::startUp() {
     return screen::Screens::warmUpsOf(builtScreenName(name));
   };
   hooks.makePause = [this] {
-    return setup_.makePauseScreen ? setup_.makePauseScreen() : screen::Screens::makePause();
+    return setup_.makePauseScreen ? setup_.makePauseScreen(*this) : screen::Screens::makePause(*this);
   };
   hooks.leaving = [this] {
     Speaker::stopAll(true);
@@ -133,6 +138,7 @@ void Game::startUp() {
                           stage.get_stageWidth(), stage.get_stageHeight());
   };
   screens = std::make_unique<screen::ScreenManager>(*this, std::move(hooks));
+  snapshots = std::make_unique<GameSnapshots>(*this, *screens);
   canvas = std::make_unique<Canvas>(*this);
   set_name("game");
   startupStep("pictures");
@@ -265,17 +271,17 @@ void Game::stage_onResize() {
 // --- screens ----------------------------------------------------------------
 
 std::string Game::builtScreenName(const std::string& name) const {
-  return name == "day" && debugUseFastBooth ? screen::FastDayScreen::kName : name;
+  return screen::Screens::builtName(name, debugUseFastBooth);
 }
 
-Game::ScreenPtr Game::makeScreen(const std::string& name) const {
+Game::ScreenPtr Game::makeScreen(const std::string& name) {
   const std::string built = builtScreenName(name);
   const auto extra = setup_.screens.find(built);
   if (extra != setup_.screens.end()) {
     if (!extra->second) throw std::runtime_error("Screen not found: " + built);
-    return extra->second();
+    return extra->second(*this);
   }
-  return screen::Screens::make(built);
+  return screen::Screens::make(built, *this);
 }
 
 bool Game::hasScreen(const std::string& name) const {
@@ -296,7 +302,7 @@ std::string Game::firstScreenName() const {
 
 void Game::fadeToScreen(const std::string& target, bool instant) {
   std::string name = target;
-  if (!hasScreen(name) && Story::isStoryScreen(name)) {
+  if (!hasScreen(name) && screen::Screens::isStory(name)) {
     // A screen of the story this build does not have yet: the title, and a
     // word for the player, rather than an error that ends the game.
     story->reportMissingScreen(name);
@@ -329,6 +335,30 @@ void Game::fadeToMainMenu() {
 }
 
 void Game::flashToTitle(double duration) { screens->flashTo("title", duration); }
+
+// --- what the screens and the story ask of their host ---------------------------
+
+void Game::advanceToNextDay() { story->advanceToNextDay(); }
+
+void Game::fadeToEnd(const std::string& id) { story->fadeToEnd(id); }
+
+void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) { story->fadeToEndlessDay(run); }
+
+std::optional<std::string> Game::takeNotice() { return story->takeNotice(); }
+
+uint64_t Game::screensBuilt() const { return screens ? screens->get_screensBuilt() : 0; }
+
+double Game::musicBeat() const { return music ? music->get_beat() : 0.0; }
+
+void Game::storeDay() { snapshots->makeDayStash(); }
+
+std::shared_ptr<kit::DisplayObjectContainer> Game::root() {
+  return std::dynamic_pointer_cast<kit::DisplayObjectContainer>(sharedFromThis());
+}
+
+bool Game::resume(const std::shared_ptr<stash::StashedGame>& stash) {
+  return snapshots->restoreFromStash(stash);
+}
 
 // --- running, errors and the end ------------------------------------------------
 

@@ -12,12 +12,13 @@
 #include "kit/App.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Sprite.h"
+#include "shell/Story.h"
+#include "shell/screen/ScreenHost.h"
 
 class Canvas;
 class Day;
 class GameSnapshots;
 class Music;
-class Story;
 
 namespace kit {
 class KeyboardEvent;
@@ -56,11 +57,17 @@ class MouseCursor;
 //
 // One frame (stage_onEnterFrame): game clock, music, shake, then the
 // screens (the pause screen alone, or the current screen followed by every
-// tween and every state machine), then the sound effects, then a snapshot
-// restore the soak tester asked for. So nothing animates while paused.
-class Game : public kit::Sprite {
+// tween and every state machine), then the sound effects, then the
+// achievements layer's callbacks (kit::Steam::runCallbacks), then a
+// snapshot restore the soak tester asked for. So nothing animates while
+// paused.
+//
+// The screens see it only as their ScreenHost, the story as its
+// Story::Host.
+class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
  public:
   using ScreenPtr = std::shared_ptr<screen::GameScreen>;
+  using ScreenBuilder = std::function<ScreenPtr(screen::ScreenHost& host)>;
 
   // What the program (or a test) hands the game object.
   struct Setup {
@@ -74,9 +81,9 @@ class Game : public kit::Sprite {
     // Screens besides the game's own, by name, found before the game's
     // own; tests bring theirs this way. An empty builder hides the game's
     // own screen of that name (a build without it).
-    std::map<std::string, std::function<ScreenPtr()>> screens;
-    // The pause screen; none: the game's own when it has one.
-    std::function<ScreenPtr()> makePauseScreen;
+    std::map<std::string, ScreenBuilder> screens;
+    // The pause screen; none: the game's own.
+    ScreenBuilder makePauseScreen;
     // Told the name of each start-up step once it is done.
     std::function<void(const std::string& step)> onStartupStep;
   };
@@ -134,9 +141,9 @@ class Game : public kit::Sprite {
   // Scale, position, fade cover, bars and pointer for the stage's size.
   void applySizing();
   // Shakes the picture; a running shake is replaced.
-  void shake(double duration = 1.0, double magnitude = 2.0);
+  void shake(double duration = 1.0, double magnitude = 2.0) override;
   // "paused" <-> "on"; in any other state nothing.
-  void setPause(bool unused = false);
+  void setPause(bool unused = false) override;
   bool getPause() const;
   bool getKeyDown(uint32_t keyCode) const;
 
@@ -147,20 +154,44 @@ class Game : public kit::Sprite {
   // story that this build lacks leads to the title, which tells the player
   // (Story::reportMissingScreen); building any other name the game has no
   // screen of throws "Screen not found: " + name.
-  void fadeToScreen(const std::string& name, bool instant = false);
+  void fadeToScreen(const std::string& name, bool instant = false) override;
   // The title; from the day screen of an endless run, the end of the run
   // (which shows its result on the endless screen).
-  void fadeToMainMenu();
+  void fadeToMainMenu() override;
   // Whether the day screen of an endless run is up (fadeToMainMenu ends
   // the run there).
-  bool inEndlessRun() const;
+  bool inEndlessRun() const override;
   // A white flash, then black, then the title; the snapshot stays.
-  void flashToTitle(double duration = 1.0);
+  void flashToTitle(double duration = 1.0) override;
   // Whether the game can build a screen of that name.
-  bool hasScreen(const std::string& name) const;
-  // The screen start-up shows: "title", or "day" with Debug::skipSlowStuff;
-  // while the game has no title screen, the test card.
-  std::string firstScreenName() const;
+  bool hasScreen(const std::string& name) const override;
+  // The screen start-up shows: a development screen the command line asks
+  // for, "day" with Debug::skipSlowStuff, else "title"; while the game has
+  // no title screen, the test card.
+  std::string firstScreenName() const override;
+
+  // The rest of what the screens ask of their host: the story's steps (its
+  // Story), the day and the ending above, the music's beat, the day's
+  // snapshot (GameSnapshots::makeDayStash), the game object itself as the
+  // root, and exit.
+  void advanceToNextDay() override;
+  void fadeToEnd(const std::string& endId) override;
+  void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) override;
+  std::optional<std::string> takeNotice() override;
+  std::shared_ptr<Day> currentDay() const override { return day; }
+  std::optional<std::string> currentEnding() const override { return endId; }
+  double musicBeat() const override;
+  void storeDay() override;
+  std::shared_ptr<kit::DisplayObjectContainer> root() override;
+  uint64_t screensBuilt() const override;
+  void quit() override { exit(); }
+
+  // What the story and the snapshots steer: the day and the ending above,
+  // the fast test booth, the stored game (GameSnapshots::restoreFromStash).
+  std::shared_ptr<Day>& storyDay() override { return day; }
+  std::optional<std::string>& storyEnding() override { return endId; }
+  void useFastBooth() override { debugUseFastBooth = true; }
+  bool resume(const std::shared_ptr<stash::StashedGame>& stash) override;
 
   // Quits: stores what must survive, then asks the app to end with 0.
   static void exit();
@@ -177,7 +208,7 @@ class Game : public kit::Sprite {
  private:
   void startUp();
   void startupStep(const std::string& name);
-  ScreenPtr makeScreen(const std::string& name) const;
+  ScreenPtr makeScreen(const std::string& name);
   // The screen a name builds: "day" is the fast day screen while
   // debugUseFastBooth is on.
   std::string builtScreenName(const std::string& name) const;

@@ -12,13 +12,13 @@
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
-#include "shell/Game.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
+#include "shell/screen/Screens.h"
 
 void GameSnapshots::makeDayStash() {
-  const std::shared_ptr<Day>& day = game_.day;
-  const auto& screen = game_.screens->gameScreen;
+  const std::shared_ptr<Day>& day = game_.storyDay();
+  const auto& screen = screens_.gameScreen;
   if (!day || !screen || !day->get_canStash()) return;
   // Only the day screen has scenes to store.
   std::shared_ptr<stash::StashedDayScreen> scenes = screen->makeStash();
@@ -31,17 +31,17 @@ void GameSnapshots::makeDayStash() {
 }
 
 void GameSnapshots::makeNightStash() {
-  if (!game_.day) return;
+  if (!game_.storyDay()) return;
   auto stash = std::make_shared<stash::StashedGame>(stash::Screen::NIGHT);
-  stash->day = game_.day->makeStash();
+  stash->day = game_.storyDay()->makeStash();
   stash->gameStateFacts = GameState::instance->facts->clone();
   saveStashedGame(stash);
 }
 
 void GameSnapshots::makeEndStash() {
-  if (!game_.endId) return;
+  if (!game_.storyEnding()) return;
   auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
-  stash->endId = game_.endId;
+  stash->endId = game_.storyEnding();
   stash->gameStateFacts = GameState::instance->facts->clone();
   saveStashedGame(stash);
 }
@@ -67,35 +67,24 @@ void GameSnapshots::stepSoak() {
 
 bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash) {
   if (!stash) return false;
-  std::string name;
-  switch (stash->screen) {
-    case stash::Screen::DAY:
-      name = "day";
-      break;
-    case stash::Screen::NIGHT:
-      name = "night";
-      break;
-    case stash::Screen::END:
-      name = "end";
-      break;
-  }
+  const std::string name = screen::Screens::forSnapshot(stash->screen);
   // A snapshot of a screen this game cannot build is no game to resume.
   if (!game_.hasScreen(name) || !GameState::instance) return false;
 
   // What a resume changes, put back when it fails at any step after the
   // facts were taken back: the game as it was before it began.
   GameState& state = *GameState::instance;
-  screen::ScreenManager& screens = *game_.screens;
+  screen::ScreenManager& screens = screens_;
   const std::shared_ptr<booth::FactSet> facts = state.facts;
   const double playtime = state.playtimeAccumulator;
-  const std::shared_ptr<Day> day = game_.day;
-  const std::optional<std::string> endId = game_.endId;
+  const std::shared_ptr<Day> day = game_.storyDay();
+  const std::optional<std::string> endId = game_.storyEnding();
   const std::string target = screens.targetScreenName;
   const auto undo = [&] {
     state.facts = facts;
     state.playtimeAccumulator = playtime;
-    game_.day = day;
-    game_.endId = endId;
+    game_.storyDay() = day;
+    game_.storyEnding() = endId;
     screens.targetScreenName = target;
     // The pools deal on from their stored places again, as before the
     // resumed day could draw from them.
@@ -114,10 +103,10 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
 
 bool GameSnapshots::resume(const stash::StashedGame& stash, const std::string& name) {
   GameState::instance->restoreFromStash(*stash.gameStateFacts);
-  screen::ScreenManager& screens = *game_.screens;
+  screen::ScreenManager& screens = screens_;
   screens.targetScreenName = name;
-  if (stash.screen == stash::Screen::END) game_.endId = stash.endId;
-  std::shared_ptr<Day>& day = game_.day;
+  if (stash.screen == stash::Screen::END) game_.storyEnding() = stash.endId;
+  std::shared_ptr<Day>& day = game_.storyDay();
   day = data::Days::getDay(GameState::instance->get_dayId());
   // The day and the night resume the day of "Game/Day", and only when the
   // snapshot's day is that one.

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
-class Game;
+#include "shell/Story.h"
 
+namespace screen {
+class ScreenManager;
+}
 namespace stash {
 class StashedGame;
 }
@@ -16,7 +19,8 @@ class StashedGame;
 // screen switch writes or deletes one on every change (Game::fadeToScreen).
 class GameSnapshots {
  public:
-  explicit GameSnapshots(Game& game) : game_(game) {}
+  // The game's day and ending and its screens.
+  GameSnapshots(Story::Host& game, screen::ScreenManager& screens) : game_(game), screens_(screens) {}
   GameSnapshots(const GameSnapshots&) = delete;
   GameSnapshots& operator=(const GameSnapshots&) = delete;
 
@@ -56,5 +60,6 @@ class GameSnapshots {
   // them).
   bool resume(const stash::StashedGame& stash, const std::string& name);
 
-  Game& game_;
+  Story::Host& game_;
+  screen::ScreenManager& screens_;
 };

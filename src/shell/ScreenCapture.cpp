@@ -8,7 +8,6 @@
 #include "kit/BitmapData.h"
 #include "kit/DisplayObject.h"
 #include "shell/FileUtil.h"
-#include "shell/Game.h"
 #include "ui/Layout.h"
 
 double ScreenCapture::fps = 30;

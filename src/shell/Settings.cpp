@@ -5,6 +5,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
@@ -21,7 +22,6 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveManager.h"
 #include "shell/CommandLine.h"
-#include "shell/Game.h"
 
 namespace {
 
@@ -29,6 +29,13 @@ std::unique_ptr<Settings>& slot() {
   static std::unique_ptr<Settings> settings;
   return settings;
 }
+
+std::function<Music*()>& musicSource() {
+  static std::function<Music*()> source;
+  return source;
+}
+
+Music* musicPlayer() { return musicSource() ? musicSource()() : nullptr; }
 
 double onOff(bool on) { return on ? 1 : 0; }
 
@@ -53,6 +60,8 @@ Settings& Settings::instance() {
 }
 
 bool Settings::exists() { return slot() != nullptr; }
+
+void Settings::setMusicSource(std::function<Music*()> source) { musicSource() = std::move(source); }
 
 void Settings::init() { instance(); }
 
@@ -123,12 +132,12 @@ bool Settings::set_fullscreen(bool v) {
 }
 
 double Settings::get_musicVolume() const {
-  if (Game::instance != nullptr && Game::instance->music) return Game::instance->music->volume;
+  if (Music* music = musicPlayer()) return music->volume;
   return 1.0;
 }
 
 double Settings::set_musicVolume(double v) {
-  if (Game::instance != nullptr && Game::instance->music) Game::instance->music->set_volume(v);
+  if (Music* music = musicPlayer()) music->set_volume(v);
   changed();
   return v;
 }

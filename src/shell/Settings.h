@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Music;
+
 namespace altdate {
 class Gregorian;
 }
@@ -94,6 +96,10 @@ class Settings {
   static bool exists();
   static void init();
   static void reset();
+  // Where the music player is found (the game object installs it at
+  // start-up); without one, or while it finds none, the music volume reads
+  // 1 and setting it changes nothing but the stored value.
+  static void setMusicSource(std::function<Music*()> source);
   // The date in the chosen format (the short one with a two-digit year).
   static std::string formatDate(const altdate::Gregorian& date, bool useShort = false);
 

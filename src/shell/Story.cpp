@@ -17,24 +17,9 @@
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/CommandLine.h"
-#include "shell/Game.h"
-#include "shell/GameSnapshots.h"
-
-namespace {
-
-// The screens that are built for the game's day.
-bool needsDay(const std::string& name) { return name == "day" || name == "night" || name == "news"; }
-
-}  // namespace
+#include "shell/screen/Screens.h"
 
 int32_t Story::currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
-
-bool Story::isStoryScreen(const std::string& name) {
-  for (const char* story : {"credit", "day", "end", "endless", "intro", "load", "news", "night"}) {
-    if (name == story) return true;
-  }
-  return false;
-}
 
 void Story::reportMissingScreen(const std::string& name) {
   Trace::userError("This build has no " + name + " screen; showing the title");
@@ -49,12 +34,13 @@ std::optional<std::string> Story::takeNotice() {
 
 void Story::prepareScreen(std::string& name) {
   if (name == "title") {
-    game_.day.reset();
-    game_.endId.reset();
+    host_.storyDay().reset();
+    host_.storyEnding().reset();
   }
-  if (needsDay(name) && !game_.day) {
-    game_.day = data::Days::getDay(currentDayId());
-    if (!game_.day) {
+  std::shared_ptr<Day>& day = host_.storyDay();
+  if (screen::Screens::needsDay(name) && !day) {
+    day = data::Days::getDay(currentDayId());
+    if (!day) {
       // No row of the day table for "Game/Day": the story has no such day
       // to show.
       Trace::userError("There is no day " + std::to_string(currentDayId()) + " for the " + name +
@@ -74,18 +60,18 @@ void Story::advanceToNextDay() {
     // The day goes on; the player keeps the previous save point.
     Trace::userError(std::string("Could not save the game: ") + e.what());
   }
-  game_.day = data::Days::getDay(state.get_dayId());
-  game_.fadeToScreen("news");
+  host_.storyDay() = data::Days::getDay(state.get_dayId());
+  host_.fadeToScreen("news");
 }
 
 void Story::fadeToEnd(const std::string& id) {
-  game_.endId = id;
-  game_.fadeToScreen("end");
+  host_.storyEnding() = id;
+  host_.fadeToScreen("end");
 }
 
 void Story::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
-  game_.day = data::Days::getEndlessDay(run);
-  game_.fadeToScreen("day");
+  host_.storyDay() = data::Days::getEndlessDay(run);
+  host_.fadeToScreen("day");
 }
 
 void Story::skipToDay(int32_t dayNumber, bool reload) {
@@ -98,14 +84,14 @@ void Story::skipToDay(int32_t dayNumber, bool reload) {
     }
   }
   state.set_dayId(dayNumber);
-  game_.day = data::Days::getDay(dayNumber);
-  game_.fadeToScreen("news");
+  host_.storyDay() = data::Days::getDay(dayNumber);
+  host_.fadeToScreen("news");
 }
 
 void Story::skipToNight(int32_t dayNumber) {
   GameState::instance->set_dayId(dayNumber);
-  game_.day = data::Days::getDay(dayNumber);
-  game_.fadeToScreen("night");
+  host_.storyDay() = data::Days::getDay(dayNumber);
+  host_.fadeToScreen("night");
 }
 
 void Story::testTraveler(const std::string& travelerId, bool clear, std::optional<int32_t> onDay) {
@@ -114,17 +100,18 @@ void Story::testTraveler(const std::string& travelerId, bool clear, std::optiona
   const int32_t n =
       onDay ? *onDay : data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
   state.set_dayId(n);
-  game_.day = data::Days::getDay(n);
-  if (!game_.day) {
+  std::shared_ptr<Day>& day = host_.storyDay();
+  day = data::Days::getDay(n);
+  if (!day) {
     Trace::userError("There is no day " + std::to_string(n) + " to test " + travelerId + " on");
     return;
   }
   if (travelerId == "TIME_BOMBER") {
-    game_.day->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
+    day->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
   } else {
-    game_.day->makeTravelerTest({travelerId});
+    day->makeTravelerTest({travelerId});
   }
-  game_.fadeToScreen("day");
+  host_.fadeToScreen("day");
 }
 
 // --- the first screen ---------------------------------------------------------
@@ -152,15 +139,15 @@ void Story::begin() {
   if (CommandLine::fastBooth) {
     // A development run: the fast test booth on the day asked for (else
     // the game's), from a fresh game; no stored game is resumed.
-    game_.debugUseFastBooth = true;
+    host_.useFastBooth();
     if (CommandLine::fastBoothDay && GameState::instance)
       GameState::instance->set_dayId(*CommandLine::fastBoothDay);
-    game_.fadeToScreen("day", true);
+    host_.fadeToScreen("day", true);
     return;
   }
   if (CommandLine::soak) {
     // A soak run starts from the title; no stored game is resumed.
-    game_.fadeToScreen("title");
+    host_.fadeToScreen("title");
     if (CommandLine::seed) Random::seed(*CommandLine::seed);
     Soaker::start(*CommandLine::soak)->quitAtEnd = CommandLine::headless;
     return;
@@ -188,12 +175,15 @@ bool Story::startScenario(const std::string& id) {
 }
 
 void Story::resumeOrStart() {
+  // The save folder is tidied before the first screen, so that what it
+  // mended is told there.
+  save::SaveManager::startUpOnce();
   const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
   if (stash) {
     bool resumed = false;
     std::string why;
     try {
-      resumed = game_.snapshots->restoreFromStash(stash);
+      resumed = host_.resume(stash);
     } catch (const std::exception& e) {
       // A stored game that cannot be built again is dropped: the player
       // gets the title, not an error box at every start.
@@ -206,5 +196,5 @@ void Story::resumeOrStart() {
   }
   // Deletes the dropped snapshot, and shows the title in place of whatever
   // a failed restore left for this frame.
-  game_.fadeToScreen(game_.firstScreenName(), true);
+  host_.fadeToScreen(host_.firstScreenName(), true);
 }

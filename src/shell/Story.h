@@ -5,29 +5,47 @@
 #include <optional>
 #include <string>
 
-class Game;
+class Day;
 
 namespace endless {
 class Endless;
 }
+namespace stash {
+class StashedGame;
+}
 
 // The story's way through the game object's screens: the day the day,
-// night and news screens are built for (Game::day, from the fact
-// "Game/Day"), the next day, the ending, an endless run's day and the
-// development jumps. Each asks the game for its screen (Game::fadeToScreen).
+// night and news screens are built for (from the fact "Game/Day"), the
+// next day, the ending, an endless run's day and the development jumps.
+// Each asks its host for the screen.
 class Story {
  public:
-  explicit Story(Game& game) : game_(game) {}
+  // What the story (and the snapshots of a game in progress) steer of the
+  // game object, which implements it.
+  class Host {
+   public:
+    virtual ~Host() = default;
+    // The day the day, night and news screens are built for, and the
+    // ending the end screen shows.
+    virtual std::shared_ptr<Day>& storyDay() = 0;
+    virtual std::optional<std::string>& storyEnding() = 0;
+    virtual void fadeToScreen(const std::string& name, bool instant = false) = 0;
+    // Whether the game can build a screen of that name.
+    virtual bool hasScreen(const std::string& name) const = 0;
+    // The screen start-up shows when there is nothing to resume.
+    virtual std::string firstScreenName() const = 0;
+    // "day" builds the fast test booth from now on.
+    virtual void useFastBooth() = 0;
+    // Resumes a stored game (GameSnapshots::restoreFromStash).
+    virtual bool resume(const std::shared_ptr<stash::StashedGame>& stash) = 0;
+  };
+
+  explicit Story(Host& host) : host_(host) {}
   Story(const Story&) = delete;
   Story& operator=(const Story&) = delete;
 
   // "Game/Day"; 1 without a game state.
   static int32_t currentDayId();
-  // The screens the story leads through ("credit", "day", "end", "endless",
-  // "intro", "load", "news", "night"). While one of them is not built, the
-  // way to it leads to the title instead (Game::fadeToScreen), with a word
-  // for the player (takeNotice).
-  static bool isStoryScreen(const std::string& name);
   // Logs that the story cannot show the screen and keeps the notice.
   void reportMissingScreen(const std::string& name);
   // What the title should tell the player, once; nothing when all is well.
@@ -65,6 +83,6 @@ class Story {
   // line on the output) when there is no such scenario.
   bool startScenario(const std::string& id);
 
-  Game& game_;
+  Host& host_;
   std::optional<std::string> notice_;
 };

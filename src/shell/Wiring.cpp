@@ -16,7 +16,6 @@
 #include "persistence/stash/StashedEnv.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
-#include "shell/Game.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 
@@ -34,13 +33,10 @@ void Wiring::connect() {
   envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };
   booth::EnvServices::set(std::move(envServices));
 
-  // A finished endless run records its result and shows it on the endless
-  // screen.
+  // A finished endless run records its result (the game object shows it
+  // on the endless screen).
   endless::Endless::whenRecordScore = [](const std::string& leaderboardId, int32_t score, int32_t seconds) {
     AlltimeStats::addScore(leaderboardId, ScoreEntry(score, seconds));
-  };
-  endless::Endless::whenShowResult = [] {
-    if (Game::instance) Game::instance->fadeToScreen("endless");
   };
 
   // The night applies its easy-mode event while the setting is on.

@@ -34,6 +34,7 @@
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "support/GamePack.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 namespace boothtest {
@@ -260,15 +261,7 @@ class BoothTest : public ::testing::Test {
   }
 
   // The ids of the sounds started since the last call, in order.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(); }
 
   SoundRig rig;
   Clock tweenClock;
@@ -281,7 +274,7 @@ class BoothTest : public ::testing::Test {
   std::vector<std::string> calls;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 }  // namespace boothtest

@@ -39,6 +39,8 @@
 #include "steps/Op.h"
 #include "ui/DiagramButton.h"
 #include "ui/Layout.h"
+#include "ui/SpeechBubble.h"
+#include "ui/SpeechChat.h"
 
 namespace boothtest {
 namespace {
@@ -326,6 +328,94 @@ TEST_F(BoothPartsTest, TheRiflesKeyIsFoundWhileItIsDragged) {
   stage->injectMouseUp(from.x + 10, from.y - 30);
   frame();
   EXPECT_EQ(booth->getDraggingDeskItemWithId("KeyTranq"), nullptr);
+}
+
+// The verdict of inspect mode is written where no other text is, on the
+// desk as a player lays it out on day 2: the rule book open where the day
+// lays it, the transcript and the passport dragged from their places onto
+// it, the picks on both or on the face. No word of any paper on show, no
+// field of the booth and no line said at the window lies under the
+// verdict.
+TEST_F(BoothPartsTest, TheVerdictIsWrittenClearOfEveryTextOnTheDesk) {
+  struct Case {
+    const char* name;
+    kit::Point passportTo, transcriptTo;  // where each lies on the desk
+    const char* a;
+    const char* b;
+  };
+  const Case cases[] = {
+      {"the spoken name and the passport's, papers side by side",
+       {414, 21},
+       {224, 0},
+       "Speech/Name",
+       "Passport/Name"},
+      {"the face and the photograph", {414, 21}, {224, 0}, "Booth/Face", "Passport/Face"},
+      {"the face and the name", {414, 21}, {224, 0}, "Booth/Face", "Passport/Name"},
+      {"the spoken name and the passport's, passport low",
+       {400, 60},
+       {200, 30},
+       "Speech/Name",
+       "Passport/Name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    buildReal(2);
+    openBooth();
+    callEntrant();
+    booth::Paper& passport = passportOnDesk();
+    ASSERT_TRUE(until([&] { return paperOfKind("Transcript") != nullptr; }, 60 * 20));
+    booth::Paper& transcript = *paperOfKind("Transcript");
+    settle(*transcript.deskItem);
+    drag(middleOf(*transcript.deskItem), kit::Point(300, 200));
+    settle(*transcript.deskItem);
+    transcript.deskItem->set_x(c.transcriptTo.x);
+    transcript.deskItem->set_y(c.transcriptTo.y);
+    passport.deskItem->set_x(c.passportTo.x);
+    passport.deskItem->set_y(c.passportTo.y);
+    frames(2);
+    click(centre(*inspect().openButtonSprite));
+    frames(60);
+    const std::optional<kit::Point> a = pointOf(c.a), b = pointOf(c.b);
+    ASSERT_TRUE(a && b) << picture("booth-parts-verdict");
+    click(*a);
+    click(*b);
+    ASSERT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(), (std::vector<std::string>{c.a, c.b}));
+    const pxBitmapFont::PxTextField& verdict = *inspect().discrepancyTextField;
+    const kit::Point corner =
+        verdict.get_parent()->localToGlobal(kit::Point(verdict.get_x(), verdict.get_y()));
+    const kit::Rectangle written(corner.x, corner.y, verdict.finalWidth, verdict.finalHeight);
+    // Every text on show: the booth's fields and every word printed on
+    // the papers on the desk.
+    std::vector<std::pair<std::string, kit::Rectangle>> texts;
+    for (const booth::Inspectable& shown : booth->getAllVisibleInspectables()) {
+      if (shown.factPath.find('/') == std::string::npos) continue;
+      const kit::Point at = booth->localToGlobal(kit::Point(shown.rect.x, shown.rect.y));
+      texts.emplace_back(shown.factPath, kit::Rectangle(at.x, at.y, shown.rect.width, shown.rect.height));
+    }
+    for (const auto& paper : booth->rerivi) {
+      if (!paper->deskItem->isOnDesk()) continue;
+      for (const auto& mark : paper->deskItem->innerSprite->children()) {
+        const auto* field = dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get());
+        if (field == nullptr || !field->get_visible() || field->get_text().empty()) continue;
+        texts.emplace_back(paper->idWithIndex + " \"" + field->get_text() + "\"", mark->getBounds(nullptr));
+      }
+    }
+    for (const auto& bubble : booth->speechChat->bubbles) {
+      if (bubble->get_visible() && bubble->get_alpha() > 0)
+        texts.emplace_back("a line said", bubble->getBounds(nullptr));
+    }
+    for (const auto& [what, rect] : texts) {
+      EXPECT_FALSE(rect.intersects(written))
+          << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over " << what
+          << picture("booth-parts-verdict");
+    }
+    // The sheet of the case, the lines drawn whole.
+    frames(150);
+    picture("inspect-verdict-" + std::to_string(&c - cases + 1));
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+  }
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "entrants/Attack.h"
 #include "entrants/Endless.h"
 #include "entrants/Traveler.h"
+#include "facts/FactValue.h"
+#include "papers/Mark.h"
+#include "rules/Env.h"
+#include "rules/engine/BoothEngine.h"
 #include "ui/Button.h"
 #include "ui/SpeechChat.h"
 
@@ -393,6 +397,50 @@ TEST_F(BoothTest, TheFirstDayTellsWhereTheStampsAreAndHowPapersGoBack) {
   };
   EXPECT_TRUE(anyLine({"stamps", "right edge of the desk"})) << "where the stamps are";
   EXPECT_TRUE(anyLine({"papers", "over the counter", "window"})) << "how papers go back";
+}
+
+// Every sealed paper an entrant hands over shows its seal as its seal fact
+// holds it: the true seal or a forged one drawn on the page, none for a
+// paper without a seal. A player judges seals by what the page shows.
+TEST_F(BoothTest, APapersSealIsDrawnAsItsSealFactHoldsIt) {
+  int32_t checked = 0;
+  for (const int32_t dayNumber : {1, 3, 8}) {
+    SCOPED_TRACE("day " + std::to_string(dayNumber));
+    build(dayNumber);
+    openBooth();
+    callEntrant();
+    if (dayNumber == 1) {  // the commandant
+      ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
+      callEntrant();
+    }
+    frames(120);
+    for (booth::Paper* paper : entrantPapers()) {
+      const auto hasSealMark = [&] {
+        for (const auto& mark : paper->def->pages[paper->get_page()]->marks) {
+          if (mark->type == booth::MarkType::EMBLEM) return true;
+        }
+        return false;
+      };
+      if (!hasSealMark()) continue;
+      SCOPED_TRACE(paper->idWithIndex);
+      for (const char* seal : {"VALID", "INVALID", "NONE"}) {
+        booth->engine->env->setFactValue(paper->idWithIndex + "/Emblem",
+                                         std::make_shared<booth::FactValue>(seal));
+        paper->updatePage();
+        int32_t drawn = 0;
+        for (const auto& child : paper->deskItem->innerSprite->children()) {
+          const booth::MarkPtr mark = paper->getMarkFromName(child->get_name());
+          if (mark && mark->type == booth::MarkType::EMBLEM) ++drawn;
+        }
+        EXPECT_EQ(drawn, std::string(seal) == "NONE" ? 0 : 1) << seal;
+        ++checked;
+      }
+    }
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+  }
+  EXPECT_GE(checked, 9) << "a passport each day, and the papers of day 8";
 }
 
 }  // namespace boothtest

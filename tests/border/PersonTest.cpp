@@ -157,7 +157,7 @@ TEST_F(PersonTest, TheAlternativePrefixIsTriedForIdsWithADash) {
   person->setPath("snap-once");
   EXPECT_EQ(person->get_pathId(), "snap-once");
   // An id the file lacks fails before anything changes.
-  EXPECT_EQ(errorOf([&] { person->setPath("nowhere"); }), "Path not found: nowhere");
+  EXPECT_EQ(errorOf([&] { person->setPath("nowhere"); }), "Paths.xml: Path not found: nowhere");
   EXPECT_EQ(person->get_pathId(), "snap-once");
 }
 

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
-#include "core/XmlAccess.h"
 #include "core/XmlUtil.h"
 
 namespace {
@@ -61,23 +56,4 @@ TEST(XmlUtil, NextPathSibling) {
   EXPECT_EQ(order, "123");
   EXPECT_FALSE(XmlUtil::getNextSibling(XmlUtil::getFirstChild(doc.document_element(), "paper")));
   EXPECT_FALSE(XmlUtil::getNextSibling(pugi::xml_node()));
-}
-
-TEST(XmlAccess, TheLineIndexGivesTheLineOfEveryOffsetAsCountingDoes) {
-  const std::vector<std::string> texts = {
-      "",
-      "\n",
-      "<paths>\n  <anim id=\"walk\" suffix=\"W\" fps=\"8\"/>\n\n  <path id=\"booth-in\" "
-      "next=\"NEXT\"/>\n</paths>",
-      "no break at all",
-      "\n\n\nthree breaks first",
-  };
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    const XmlAccess::LineIndex lines(text);
-    for (ptrdiff_t offset = -2; offset <= static_cast<ptrdiff_t>(text.size()) + 2; ++offset) {
-      EXPECT_EQ(lines.lineAt(offset), XmlAccess::lineAt(text, offset)) << offset;
-    }
-  }
-  EXPECT_EQ(XmlAccess::LineIndex("<a/>\n<b/>\n<c/>").lineAt(10), 3);
 }

@@ -73,8 +73,8 @@ TEST(EndsTest, EndingsAreReadInFileOrderWithTheirPages) {
   EXPECT_EQ(Ends::getPages(*cold).size(), 2u);
 
   // Exact ids only.
-  EXPECT_EQ(errorOf([] { Ends::getEnd("Cold"); }), "End not found: Cold");
-  EXPECT_EQ(errorOf([] { Ends::getEnd(""); }), "End not found: ");
+  EXPECT_EQ(errorOf([] { Ends::getEnd("Cold"); }), "Ends.xml: End not found: Cold");
+  EXPECT_EQ(errorOf([] { Ends::getEnd(""); }), "Ends.xml: End not found: ");
   EXPECT_FALSE(Ends::hasEnd("ignored"));
   EXPECT_TRUE(Ends::hasEnd("thaw"));
 }

@@ -97,10 +97,13 @@ TEST_F(FacesTest, ARecipesMetadataCombinesItsFourParts) {
 TEST_F(FacesTest, APartTheFileDoesNotDescribeFails) {
   Faces::loadText(kFile, "Faces.xml");
   // Face 4 is the first of sheet M1, which the file does not have.
-  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(true, 0, 0, 0, 4, 0, 0)); }), "Face not found: M1:0");
+  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(true, 0, 0, 0, 4, 0, 0)); }),
+            "Faces.xml: Face not found: M1:0");
   // Sheet F1 has one face.
-  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(false, 4, 4, 5, 4, 0, 0)); }), "Face not found: F1:1");
-  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(false, 4, 0, 4, 4, 0, 0)); }), "Face not found: F0:0");
+  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(false, 4, 4, 5, 4, 0, 0)); }),
+            "Faces.xml: Face not found: F1:1");
+  EXPECT_EQ(errorOf([] { Faces::getMetadata(face::Spec(false, 4, 0, 4, 4, 0, 0)); }),
+            "Faces.xml: Face not found: F0:0");
 }
 
 TEST_F(FacesTest, AFileWithoutARequiredAttributeIsRefusedAndTheTableKept) {

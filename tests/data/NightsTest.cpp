@@ -41,7 +41,7 @@ TEST_F(NightsTest, EventsAreFoundByIdWithTheirSteps) {
   EXPECT_TRUE(stepsOf(Nights::findEvent("EMPTY")).empty());
   EXPECT_TRUE(Nights::hasEvent("LETTER"));
   EXPECT_FALSE(Nights::hasEvent("letter"));
-  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Nights.txt: Night event not found: PARTY");
   EXPECT_TRUE(Nights::getProblems().empty());
   // Events handed out stay as they were when the file is read again.
   Nights::loadText("VISIT\n\t\" Nobody comes.\n");
@@ -87,6 +87,43 @@ TEST_F(NightsTest, StepsTheNightCannotUseAreReportedWithTheirLines) {
   EXPECT_TRUE(Nights::hasEvent("A"));
 }
 
+// Of the problems, those that would stop the night that meets them: a
+// scheduled or included event that is not defined, a budget line without
+// a cost, a condition that cannot be read, an Escape whose count is no
+// number of passports the family could have.
+TEST_F(NightsTest, WhatWouldStopANightIsAnError) {
+  struct Case {
+    std::string step;
+    std::string error;  // "" when the night goes on
+  };
+  const std::vector<Case> cases = {
+      {"+ 2 GIFT", ""},
+      {"+ 2 NOWHERE", "schedules the night event NOWHERE, which the file does not define"},
+      {"+ 2", "\"+ 2\" schedules no event (write \"+ days EVENT\")"},
+      {"@ Include NOWHERE", "includes the night event NOWHERE, which the file does not define"},
+      {"> Rent", "Invalid Night budget item: Rent (write \"> name | cost\")"},
+      {"? Night/Heat <", "Invalid conditional: Night/Heat <"},
+      {"@ Escape 0", ""},
+      {"@ Escape 6", ""},
+      {"@ Escape 7", "\"@ Escape 7\": the count of passports is not a number from 0 to 6"},
+      {"@ Escape -1", "\"@ Escape -1\": the count of passports is not a number from 0 to 6"},
+      {"@ Escape -2147483648",
+       "\"@ Escape -2147483648\": the count of passports is not a number from 0 to 6"},
+      {"@ Escape many", "\"@ Escape many\": the count of passports is not a number from 0 to 6"},
+      // Problems that are no errors: the night goes on without them.
+      {"@ Fly", ""},
+      {"= Night/Rent", ""},
+      {"\\ Passport", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Nights::loadText("GIFT\n\t\" A parcel.\nA\n\t" + c.step + "\n", "Nights.txt");
+    EXPECT_EQ(Nights::getErrors(),
+              c.error.empty() ? Strings{} : Strings{"Nights.txt:4: night event A: " + c.error});
+    EXPECT_TRUE(Nights::hasEvent("A"));
+  }
+}
+
 // Applying an event that includes itself would never end.
 TEST_F(NightsTest, EventsThatIncludeThemselvesAreReportedWithTheWayRound) {
   Nights::loadText(
@@ -124,7 +161,8 @@ TEST(NightsImportTest, TheFirstQueryReadsTheFileThroughTheLanguagePackPath) {
   loc::Importer::reset();
   loc::Importer::init();
   Art::loadBytes(Art::pack({{Nights::kPath, bytesOf(fixtureText("days/Nights.txt"))}}), "test Art.dat");
-  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([] { Nights::findEvent("PARTY"); }),
+            "assets/data/Nights.txt: Night event not found: PARTY");
   EXPECT_EQ(loc::Importer::countLoadFuncs(), 1u);
   EXPECT_TRUE(Nights::hasEvent("LETTER"));
 }

@@ -118,8 +118,8 @@ TEST_F(PathsTest, NextNamesTheElementThatFollows) {
 }
 
 TEST_F(PathsTest, UnknownIdsFailWithTheKindAndTheId) {
-  EXPECT_EQ(errorOf([] { Paths::getPath("nowhere"); }), "Path not found: nowhere");
-  EXPECT_EQ(errorOf([] { Paths::getAnim("shuffle"); }), "Anim not found: shuffle");
+  EXPECT_EQ(errorOf([] { Paths::getPath("nowhere"); }), "Paths.xml: Path not found: nowhere");
+  EXPECT_EQ(errorOf([] { Paths::getAnim("shuffle"); }), "Paths.xml: Anim not found: shuffle");
 }
 
 // The whole file is checked when it loads: each fault names the file and

@@ -405,6 +405,34 @@ TEST_F(StoryContentTest, AnAnswerThatClearsNoNameSoundsLikeNone) {
   }
 }
 
+// The paper prints a headline as it is written in the news file: the file's
+// reader takes a phrase in double quotes as one word and drops the quotes
+// (and a comma after it then stands apart), so a quotation in a headline is
+// written in single quotes.
+TEST_F(StoryContentTest, EveryHeadlinePrintsAsItIsWritten) {
+  const std::string& text = Art::getText(News::kPath);
+  const Strings lines = StringUtil::split(text, "\n");
+  const TabParser parser(text);
+  int32_t checked = 0;
+  std::vector<const Node*> open = {parser.root.get()};
+  while (!open.empty()) {
+    const Node* at = open.back();
+    open.pop_back();
+    for (const auto& child : at->nodes) open.push_back(child.get());
+    if (at->params.size() < 2 || (at->params[0] != "*" && at->params[0] != "-")) continue;
+    ASSERT_GE(at->line, 1);
+    ASSERT_LE(static_cast<size_t>(at->line), lines.size());
+    std::string written = lines[static_cast<size_t>(at->line) - 1];
+    const size_t start = written.find_first_not_of("\t ");
+    ASSERT_NE(start, std::string::npos);
+    written = StringUtil::trim(written.substr(start + 1));
+    const std::string printed = StringUtil::join(Strings(at->params.begin() + 1, at->params.end()), " ");
+    EXPECT_EQ(printed, written) << News::kPath << ":" << at->line;
+    ++checked;
+  }
+  EXPECT_GE(checked, 50);
+}
+
 // The paper's fillers (RANDOM_WEATHER and the like) may print on any
 // morning of the story, so none of their lines names a month, in English
 // or in any shipped pack.

@@ -239,6 +239,31 @@ TEST_F(TravelersContentTest, EachDayThatBringsAMechanicHasAScenario) {
   }
 }
 
+// Every person the day table brings by name (all but the walk-ins) has a
+// scenario that puts him at the window on one of his own days, so that each
+// face can be looked at in the booth as the player meets it.
+TEST_F(TravelersContentTest, EveryNamedPersonHasAScenarioAtTheWindow) {
+  std::map<std::string, std::set<int32_t>> daysOf;
+  for (int32_t day = 1; Days::hasDay(day); ++day)
+    for (const std::string& id : Days::getColumn(day).travelerIds)
+      if (id != "WALKIN") daysOf[id].insert(day);
+  ASSERT_GE(daysOf.size(), 10u);
+  pugi::xml_document document;
+  const std::string text = Loader::getText(TestScenarios::kPath);
+  ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+  for (const auto& [person, days] : daysOf) {
+    bool found = false;
+    for (pugi::xml_node scenario : XmlAccess::children(XmlAccess::root(document), "scenario")) {
+      const auto day = XmlAccess::optAtt(scenario, "day");
+      const auto traveler = XmlAccess::optAtt(scenario, "traveler");
+      if (!day || !traveler || *traveler != person || XmlAccess::optAtt(scenario, "night")) continue;
+      // A scenario that sets facts may send someone else (Drunik's death).
+      if (days.contains(std::stoi(*day)) && !scenario.child("fact")) found = true;
+    }
+    EXPECT_TRUE(found) << person;
+  }
+}
+
 TEST_F(TravelersContentTest, TestScenariosJumpToDaysAndEntrantsThatExist) {
   const Strings ids = TestScenarios::getScenarioIds();
   EXPECT_GE(ids.size(), 5u);

@@ -294,7 +294,7 @@ TEST_F(TravelersTest, BrokenScriptsFailWithTheirOwnErrors) {
       {"LONELY", "Included traveler not found: NOBODY"},
       {"ODD", "Unknown block node: & what"},
       {"ZERO", "Invalid choice: no weight above 0: = error a:0 (line 20)"},
-      {"NOWHERE", "Traveler not found: NOWHERE"},
+      {"NOWHERE", "assets/data/Travelers.txt: Traveler not found: NOWHERE"},
   };
   for (const auto& [id, expected] : cases) {
     EXPECT_EQ(errorOf([&id = id] { specOf(id); }), expected) << id;

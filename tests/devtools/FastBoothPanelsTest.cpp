@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "data/Days.h"
-#include "devtools/DevSaves.h"
 #include "devtools/FastBooth.h"
 #include "devtools/FastBoothFacts.h"
 #include "devtools/FastBoothFixture.h"
@@ -23,6 +22,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "media/PxTextField.h"
+#include "persistence/DevSaves.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"

@@ -32,15 +32,18 @@ inline std::string actionOf(referee::Decision decision) {
 }
 
 // The referee reads the entrant's documents in the booth (all that were
-// handed over and not given back, and the search photograph) and the
+// handed over and not given back, the search photograph and the identity
+// record) and the
 // day's rules. The why names the rules it found broken, who the entrant is
 // and the papers it read.
 inline SoakJudgement judge(booth::Booth& booth) {
   std::vector<std::string> desk;
   for (const auto& paper : booth.rerivi) {
-    // The search photograph is the booth's, not the entrant's, but it lies
-    // on the desk for the inspector to read like the rest.
-    const bool read = paper->def->fromTraveler || paper->def->id == "Photo";
+    // The search photograph and the identity record (the prints on file
+    // for the passport's name) are the booth's, not the entrant's, but they
+    // lie on the desk for the inspector to read like the rest.
+    const bool read =
+        paper->def->fromTraveler || paper->def->id == "Photo" || paper->def->id == "IdentityRecord";
     if (read && paper->deskItem && !paper->deskItem->wasGiven()) desk.push_back(paper->idWithIndex);
   }
   const referee::Day day = DayDriver::refereeDayOf(*booth.day);

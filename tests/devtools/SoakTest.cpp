@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,47 @@ TEST_F(SoakGameTest, TheDefaultPlayOfADayIsTheReferees) {
   EXPECT_LT(denied, lines.size());
   EXPECT_LT(find("Day 1 (", 0), roe);
   EXPECT_LT(find("Summary: Day 1: ", 0), lines.size());
+}
+
+// With "TAPS yes" the day soaker plays with the pointer: it presses the
+// booth's button on the street, drags the documents onto the desk, stamps
+// them under the tray's stamps and hands them back over the counter. Every
+// decision is the referee's, none is cited, and every passport decided
+// went back with the imprint of a stamp on it (a decision put to the
+// engine directly prints none).
+TEST_F(SoakGameTest, WithTapsTheDayIsPlayedByThePointer) {
+  Random::seed(4906);
+  Soaker::scriptOverride = "default\n\tNIGHT\n\tTAPS\tyes\n";
+  startGame(real({"soak", "default"}));
+  ASSERT_NE(Soaker::instance, nullptr);
+  Soaker& run = *Soaker::instance;
+  run.judge = soakjudge::judge;
+  std::set<int32_t> imprinted;
+  ASSERT_TRUE(until(
+      [&] {
+        if (auto* page = dayPage(); page && page->booth && page->day->id == 1) {
+          for (const auto& paper : page->booth->rerivi) {
+            if (paper->def->id == "Passport" && !paper->deskItem->imprints.empty())
+              imprinted.insert(page->day->numMadeTravelers);
+          }
+        }
+        return game->screens->screenName == "night";
+      },
+      60 * 60 * 20))
+      << run.describe();
+  ASSERT_FALSE(run.days.empty());
+  const SoakDay& day = run.days.front();
+  int decided = 0;
+  for (const SoakVisit& v : day.visits) {
+    if (!v.expected) continue;
+    ++decided;
+    EXPECT_EQ(v.action, *v.expected) << v.entrant;
+    EXPECT_FALSE(v.citation) << v.entrant;
+  }
+  EXPECT_GE(decided, 2);
+  EXPECT_EQ(static_cast<int>(imprinted.size()), decided) << "a passport decided without a stamp's imprint";
+  ASSERT_TRUE(until([&] { return run.days.front().money.has_value(); }, 60 * 30));
+  EXPECT_TRUE(soakjudge::problems(run.days.front()).empty());
 }
 
 // A script that means a citation says so: Roe let in on day 1, when only

@@ -42,7 +42,7 @@ TEST_F(CalendarTest, EventsAreListedByDayWithoutBeingUsedUp) {
   EXPECT_EQ(calendar.getEvents(5)[0], data::Nights::findEvent("GIFT"));
   EXPECT_EQ(calendar.toString(), "3:VISIT;5:GIFT;3:LETTER;3:VISIT");
   // An event the night file does not define is refused and not added.
-  EXPECT_EQ(errorOf([&] { calendar.addEvent(6, "PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([&] { calendar.addEvent(6, "PARTY"); }), "Nights.txt: Night event not found: PARTY");
   EXPECT_EQ(calendar.calendarEvents.size(), 4u);
 }
 
@@ -89,7 +89,8 @@ TEST_F(CalendarTest, MalformedPiecesAndRemovedEventsAreSkippedAndReported) {
   EXPECT_EQ(Calendar::fromString("3:VISIT;4:PARTY;5:GIFT", &skipped).toString(), "3:VISIT;5:GIFT");
   EXPECT_EQ(skipped, Strings{"4:PARTY"});
   // Scheduling an event that is not in the night file still throws.
-  EXPECT_EQ(errorOf([] { CalendarEvent::fromString("4:PARTY"); }), "Night event not found: PARTY");
+  EXPECT_EQ(errorOf([] { CalendarEvent::fromString("4:PARTY"); }),
+            "Nights.txt: Night event not found: PARTY");
   EXPECT_EQ(CalendarEvent::fromString("4:GIFT")->toString(), "4:GIFT");
   EXPECT_FALSE(CalendarEvent::fromString("4-GIFT"));
 }

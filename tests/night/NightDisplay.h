@@ -20,6 +20,7 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "night/NightWorld.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 namespace nighttest {
@@ -45,15 +46,7 @@ class NightDisplay : public NightWorld {
   }
 
   // The ids of the sounds started since the last call, in order.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(); }
 
   // Whether a bitmap shows exactly the rectangle of a picture of the pack.
   static bool shows(const kit::Bitmap& bitmap, const std::string& picture, const kit::Rectangle& rect) {
@@ -68,7 +61,7 @@ class NightDisplay : public NightWorld {
   std::shared_ptr<kit::Sprite> root;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 }  // namespace nighttest

@@ -180,8 +180,16 @@ TEST_F(EnvFactsTest, SealsCitationsErrorsAndTranscriptLines) {
   for (const auto& s : seals) {
     env->setFactValue("Passport/Emblem", v(s.text));
     EXPECT_EQ(env->getEmblemStatus("Passport", "Emblem"), s.status) << s.text;
+    // A page's seal mark names the seal it shows; it reads the document's
+    // seal.
+    EXPECT_EQ(env->getEmblemStatus("Passport", "Emblem/NationalSeal"), s.status) << s.text;
   }
   EXPECT_EQ(env->getEmblemStatus("Passport", "Absent"), EmblemStatus::NONE);
+  EXPECT_EQ(env->getEmblemStatus("Passport", "Absent/NationalSeal"), EmblemStatus::NONE);
+  EXPECT_EQ(env->getEmblemStatus("EntrySlip", "Emblem/OfficeOfEntry"), EmblemStatus::NONE) << "no seal fact";
+  env->setFactValue("Passport/Emblem/NationalSeal", v("INVALID"));
+  EXPECT_EQ(env->getEmblemStatus("Passport", "Emblem/NationalSeal"), EmblemStatus::INCORRECT)
+      << "a fact of the seal's own name comes first";
   EXPECT_EQ(emblemStatusToString(EmblemStatus::INCORRECT), "EmblemStatus.INCORRECT");
 
   // Clear: no wrong fact, or none that counts.

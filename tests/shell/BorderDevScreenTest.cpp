@@ -30,7 +30,7 @@ TEST_F(MenuTest, TheBorderDevelopmentScreenKeepsTheStreetMoving) {
   EXPECT_TRUE(screen::Screens::isDevelopment(screen::Screens::kTestCard));
   EXPECT_FALSE(screen::Screens::isDevelopment("title"));
   Clock::fixedFrameDelta = 1.0 / 60;
-  auto page = std::make_shared<screen::BorderDevScreen>(7);
+  auto page = std::make_shared<screen::BorderDevScreen>(host, 7);
   root->addChild(page);
   ASSERT_TRUE(page->day);
   EXPECT_EQ(page->day->id, 7);
@@ -61,7 +61,7 @@ TEST_F(MenuTest, TheBorderDevelopmentScreenBringsTheDaysAttack) {
   GameState::create();
   Random::seed(17);
   Clock::fixedFrameDelta = 1.0 / 60;
-  auto page = std::make_shared<screen::BorderDevScreen>(17);
+  auto page = std::make_shared<screen::BorderDevScreen>(host, 17);
   root->addChild(page);
   ASSERT_TRUE(page->day);
   ASSERT_EQ(page->day->attack, Attack::BIKE);

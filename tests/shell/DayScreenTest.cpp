@@ -278,8 +278,8 @@ TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
 
     std::shared_ptr<screen::DayScreen> built;
     Game::Setup s = withDay();
-    s.screens["day"] = [&built] {
-      built = std::make_shared<screen::DayScreen>(Game::instance->day);
+    s.screens["day"] = [&built](screen::ScreenHost& host) {
+      built = std::make_shared<screen::DayScreen>(host, host.currentDay());
       return built;
     };
     restartGame(std::move(s));

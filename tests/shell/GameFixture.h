@@ -28,8 +28,9 @@
 // snapshot (with the resume overlay) while `acceptStash` points to true.
 class LogScreen : public screen::GameScreen {
  public:
-  LogScreen(std::string id, std::vector<std::string>& log, bool pausable, const bool* acceptStash = nullptr)
-      : id_(std::move(id)), log_(log), acceptStash_(acceptStash) {
+  LogScreen(screen::ScreenHost& host, std::string id, std::vector<std::string>& log, bool pausable,
+            const bool* acceptStash = nullptr)
+      : GameScreen(host), id_(std::move(id)), log_(log), acceptStash_(acceptStash) {
     set_name(id_);
     if (pausable) enablePause();
     log_.push_back(id_ + " new");
@@ -101,13 +102,15 @@ class GameTest : public ::testing::Test {
     s.onStartupStep = [this](const std::string& step) { steps.push_back(step); };
     for (const char* name : {"title", "day", "night", "news"}) {
       const std::string id = name;
-      s.screens[id] = [this, id] {
-        auto made = std::make_shared<LogScreen>(id, log, id != "title", &acceptStash);
+      s.screens[id] = [this, id](screen::ScreenHost& host) {
+        auto made = std::make_shared<LogScreen>(host, id, log, id != "title", &acceptStash);
         last = made;
         return made;
       };
     }
-    s.makePauseScreen = [this] { return std::make_shared<LogScreen>("pause", log, false); };
+    s.makePauseScreen = [this](screen::ScreenHost& host) {
+      return std::make_shared<LogScreen>(host, "pause", log, false);
+    };
     return s;
   }
 

@@ -33,8 +33,8 @@ class GameStashTest : public GameTest {
  protected:
   Game::Setup withEnd() {
     Game::Setup s = setup();
-    s.screens["end"] = [this] {
-      auto made = std::make_shared<LogScreen>("end", log, false, &acceptStash);
+    s.screens["end"] = [this](screen::ScreenHost& host) {
+      auto made = std::make_shared<LogScreen>(host, "end", log, false, &acceptStash);
       last = made;
       return made;
     };
@@ -237,7 +237,7 @@ TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
   struct Case {
     const char* what;
     std::shared_ptr<StashedGame> stash;
-    std::function<std::shared_ptr<LogScreen>(std::vector<std::string>&)> endScreen;
+    std::function<std::shared_ptr<LogScreen>(screen::ScreenHost&, std::vector<std::string>&)> endScreen;
   };
   auto nightOfAnotherDay = std::make_shared<StashedGame>(Screen::NIGHT);
   nightOfAnotherDay->gameStateFacts = endStash("killed-target", 9)->gameStateFacts;
@@ -247,14 +247,18 @@ TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
       {"its screen refuses it", endStash("killed-target", 9), nullptr},
       {"its day is another", nightOfAnotherDay, nullptr},
       {"its screen's restore throws", endStash("killed-target", 9),
-       [](std::vector<std::string>& log) { return std::make_shared<BreakingScreen>("end", log, false); }},
+       [](screen::ScreenHost& host, std::vector<std::string>& log) {
+         return std::make_shared<BreakingScreen>(host, "end", log, false);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     acceptStash = false;
     storeBeforeStart(c.stash);
     Game::Setup s = withEnd();
-    if (c.endScreen) s.screens["end"] = [this, make = c.endScreen] { return make(log); };
+    if (c.endScreen) {
+      s.screens["end"] = [this, make = c.endScreen](screen::ScreenHost& host) { return make(host, log); };
+    }
     // What the game held before the resume began: a fresh game's facts.
     s.onStartupStep = [this](const std::string& step) {
       if (step != "states" || !GameState::instance) return;

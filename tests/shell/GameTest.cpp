@@ -9,7 +9,6 @@
 #include "core/ScreenSettings.h"
 #include "core/Tweener.h"
 #include "data/Names.h"
-#include "devtools/Stats.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/GameState.h"
 #include "kit/Bitmap.h"
@@ -26,6 +25,7 @@
 #include "shell/GameFixture.h"
 #include "shell/RendererCheck.h"
 #include "shell/ScreenCapture.h"
+#include "shell/Stats.h"
 #include "shell/screen/Menu.h"
 #include "shell/screen/Screens.h"
 #include "shell/screen/Transitions.h"
@@ -247,7 +247,7 @@ TEST_F(GameTest, AScreenThatDoesNotExistIsAnError) {
   EXPECT_EQ(boxes[0], "Error|Screen not found: nowhere\n\n");
   EXPECT_TRUE(app->quitRequested());
   EXPECT_EQ(app->exitCode(), -1);
-  EXPECT_EQ(errorOf([] { screen::Screens::make("Title"); }), "Screen not found: Title");
+  EXPECT_EQ(errorOf([this] { screen::Screens::make("Title", *game); }), "Screen not found: Title");
 }
 
 TEST_F(GameTest, AnErrorInAFrameIsShownAndEndsTheRun) {
@@ -464,11 +464,12 @@ namespace {
 // game for the day screen.
 class MenuScreen : public screen::GameScreen {
  public:
-  MenuScreen() : menu(std::make_shared<screen::Menu>(*this, 160)) {
+  explicit MenuScreen(screen::ScreenHost& host)
+      : GameScreen(host), menu(std::make_shared<screen::Menu>(*this, 160)) {
     set_name("menu");
     menu->addPushButton("next", "Next");
-    menu->whenClick = [](const std::string& id) {
-      if (id == "next") Game::instance->fadeToScreen("day");
+    menu->whenClick = [this](const std::string& id) {
+      if (id == "next") this->host().fadeToScreen("day");
     };
   }
   void listMembers(MemberDisposal& members) override {
@@ -486,7 +487,9 @@ class MenuScreen : public screen::GameScreen {
 TEST_F(GameTest, AButtonPressedByNameChangesTheScreen) {
   Game::Setup s = setup();
   std::shared_ptr<MenuScreen> page;
-  s.screens["title"] = [&page] { return page = std::make_shared<MenuScreen>(); };
+  s.screens["title"] = [&page](screen::ScreenHost& host) {
+    return page = std::make_shared<MenuScreen>(host);
+  };
   startGame(std::move(s));
   auto next = page->menu->getButton("next");
   app->clickOn("game/menu/next");

@@ -11,12 +11,14 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "shell/Game.h"
+#include "support/FakeHost.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
 // Menus and question boxes on a headless stage of the canvas size, with the
 // built asset pack (pictures, fonts, sounds) and the wide layout. `root` is
-// on the stage at (0, 0), scale 1, so stage and canvas pixels agree.
+// on the stage at (0, 0), scale 1, so stage and canvas pixels agree; a
+// screen built here gets `host`.
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,4 +40,5 @@ class MenuTest : public ::testing::Test {
 
   std::unique_ptr<kit::HeadlessApp> app;
   std::shared_ptr<kit::Sprite> root;
+  FakeHost host;
 };

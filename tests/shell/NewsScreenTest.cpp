@@ -32,6 +32,7 @@
 #include "shell/screen/news/LayoutImage.h"
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/news/NewsType.h"
+#include "support/FakeHost.h"
 #include "support/Fixtures.h"
 #include "ui/Button.h"
 
@@ -49,6 +50,8 @@ class NewsScreenTest : public nighttest::NightDisplay {
     Random::seed(51);
   }
 
+  FakeHost host;
+
   std::shared_ptr<NewsScreen> page(int32_t dayId, const LayoutImage* layout = nullptr,
                                    const std::vector<NewsArticle>* articles = nullptr) {
     auto day = data::Days::getDay(dayId);
@@ -57,7 +60,7 @@ class NewsScreenTest : public nighttest::NightDisplay {
       day->news = std::make_shared<News>();
       day->news->articles = *articles;
     }
-    auto made = std::make_shared<NewsScreen>(day, layout);
+    auto made = std::make_shared<NewsScreen>(host, day, layout);
     root->addChild(made);
     return made;
   }
@@ -88,6 +91,17 @@ class NewsScreenTest : public nighttest::NightDisplay {
   }
   static uint32_t pixel(const kit::Bitmap& b) { return b.get_bitmapData()->getPixel32(0, 0); }
 };
+
+// The newspaper asks its host for nothing while it is read, and for the
+// day's screen when the player walks to the gate; the host is all it talks
+// to.
+TEST_F(NewsScreenTest, WalkingToTheGateAsksTheHostForTheDay) {
+  const auto news = page(1);
+  news->onEnterFrameBase();
+  EXPECT_EQ(host.takeCalls(), Strings{});
+  app->clickOn("root/newsScreen/goButton");
+  EXPECT_EQ(host.takeCalls(), Strings{"fade day"});
+}
 
 // Day 1 of the fixture has five stories; its layout picture (day 1) puts
 // the story of the day over three columns, the wanted man down the fourth.
@@ -352,7 +366,7 @@ TEST_F(NewsScreenTest, EveryMorningOfOurFirstWeekBuilds) {
     auto day = data::Days::getDay(dayId);
     ASSERT_NE(day, nullptr);
     std::shared_ptr<NewsScreen> news;
-    ASSERT_NO_THROW(news = std::make_shared<NewsScreen>(day));
+    ASSERT_NO_THROW(news = std::make_shared<NewsScreen>(host, day));
     EXPECT_NE(news->rerivIprite->getChildByName("article0-paper"), nullptr);
   }
 }
@@ -473,7 +487,7 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
         if (!extra.empty()) GameState::instance->facts->setValueText(News::getStorageFactPath(n - 1), extra);
         auto day = data::Days::getDay(n);
         ASSERT_NE(day, nullptr);
-        const auto news = std::make_shared<NewsScreen>(day);
+        const auto news = std::make_shared<NewsScreen>(host, day);
         const std::vector<kit::Rectangle> layout = LayoutImage(n).rects;
         EXPECT_EQ(pageFaults(*news, layout, day->news->articles), Strings{});
         if (extra.empty()) {
@@ -493,7 +507,7 @@ TEST_F(NewsScreenTest, RoundingToLinesGoesUp) {
 
 TEST_F(NewsScreenTest, WithoutADayThereIsNoPaper) {
   try {
-    NewsScreen none(nullptr);
+    NewsScreen none(host, nullptr);
     FAIL();
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "The newspaper needs a day");

@@ -34,6 +34,7 @@
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/night/NightScreen.h"
 #include "support/Fixtures.h"
+#include "support/HeardSounds.h"
 #include "ui/Button.h"
 #include "ui/DiagramLine.h"
 #include "ui/RevealTextField.h"
@@ -102,20 +103,12 @@ class NightScreenTest : public GameTest {
   int32_t fact(const std::string& path) const { return GameState::instance->facts->getValueInt(path); }
 
   // The ids of the sounds started since the last call, in order.
-  Strings sounds() {
-    Strings out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  Strings sounds() { return heardSounds_.take(); }
 
   std::shared_ptr<NightScreen> night;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 std::string at(const kit::DisplayObject& o) {
@@ -598,7 +591,9 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
 
   // A game with the ending screen goes there.
   Game::Setup s = nightSetup();
-  s.screens["end"] = [this] { return std::make_shared<LogScreen>("end", log, false); };
+  s.screens["end"] = [this](screen::ScreenHost& host) {
+    return std::make_shared<LogScreen>(host, "end", log, false);
+  };
   restartGame(std::move(s));
   loadNightData();
   showNight(2, 6, {"DEBTS"});

@@ -25,7 +25,7 @@ namespace {
 // A menu page as the front screens build theirs.
 class SheetScreen : public screen::GameScreen {
  public:
-  SheetScreen() : menu(*this, 190) {
+  explicit SheetScreen(screen::ScreenHost& host) : GameScreen(host), menu(*this, 190) {
     get_graphics().beginFill(0x1B1F27);
     get_graphics().drawRect(0, 0, 570, 320);
     get_graphics().endFill();
@@ -46,7 +46,7 @@ class SheetScreen : public screen::GameScreen {
 // pixel of its ink lies inside the plate's rim, and the header's bottom is
 // where the page goes on.
 TEST_F(MenuTest, ScreenBaseHeaderCarriesTheTitleOnItsPlate) {
-  screen::GameScreen plain;
+  screen::GameScreen plain(host);
   EXPECT_EQ(plain.addHeader(""), 13 + 26);
   const struct {
     const char* title;
@@ -55,7 +55,7 @@ TEST_F(MenuTest, ScreenBaseHeaderCarriesTheTitleOnItsPlate) {
   std::optional<double> firstY;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    screen::GameScreen titled;
+    screen::GameScreen titled(host);
     const double below = titled.addHeader(c.title);
     EXPECT_EQ(below, 13 + 26);
     const auto title = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(titled.getChildByName("title"));
@@ -87,14 +87,14 @@ TEST_F(MenuTest, ScreenBaseHeaderCarriesTheTitleOnItsPlate) {
       EXPECT_LE(std::abs((top - 14) - (37 - bottom)), 2) << top << ".." << bottom;
     }
   }
-  screen::GameScreen pausable;
+  screen::GameScreen pausable(host);
   EXPECT_FALSE(pausable.get_canPause());
   pausable.enablePause();
   EXPECT_TRUE(pausable.get_canPause());
 }
 
 TEST_F(MenuTest, WritesTheShellSheet) {
-  auto page = std::make_shared<SheetScreen>();
+  auto page = std::make_shared<SheetScreen>(host);
   root->addChild(page);
   ASSERT_EQ(page->menu.getButton("web")->get_x(), 20);
   ASSERT_EQ(page->menu.getButton("twitter")->get_x(), 570 - 13 - 20);

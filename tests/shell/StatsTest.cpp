@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "devtools/Stats.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
 #include "media/PxTextField.h"
 #include "shell/GameFixture.h"
+#include "shell/Stats.h"
 
 namespace {
 

@@ -33,7 +33,9 @@ class TitleTest : public GameTest {
       const std::string id = name;
       s.screens[id] = nullptr;  // hidden unless the test brings its own
       if (withStoryScreens) {
-        s.screens[id] = [this, id] { return std::make_shared<LogScreen>(id, log, false); };
+        s.screens[id] = [this, id](screen::ScreenHost& host) {
+          return std::make_shared<LogScreen>(host, id, log, false);
+        };
       }
     }
     startGame(std::move(s));
@@ -121,11 +123,13 @@ TEST_F(TitleTest, AButtonPressedOnItsWayUpTakesTheClick) {
 TEST_F(TitleTest, ATitleReachedLaterAnswersItsFirstClick) {
   Game::Setup s = setup();
   int32_t titles = 0;
-  s.screens["title"] = [this, &titles]() -> std::shared_ptr<screen::GameScreen> {
-    if (titles++ == 0) return std::make_shared<LogScreen>("title", log, false);
-    return std::make_shared<TitleScreen>();
+  s.screens["title"] = [this, &titles](screen::ScreenHost& host) -> std::shared_ptr<screen::GameScreen> {
+    if (titles++ == 0) return std::make_shared<LogScreen>(host, "title", log, false);
+    return std::make_shared<TitleScreen>(host);
   };
-  s.screens["load"] = [this] { return std::make_shared<LogScreen>("load", log, false); };
+  s.screens["load"] = [this](screen::ScreenHost& host) {
+    return std::make_shared<LogScreen>(host, "load", log, false);
+  };
   startGame(std::move(s));
   game->fadeToScreen("day");
   game->step(120);

@@ -19,6 +19,7 @@
 #include "booth/stamps/Stamp.h"
 #include "booth/stamps/StampBar.h"
 #include "border/Border.h"
+#include "devtools/SoakTaps.h"
 #include "entrants/Day.h"
 #include "entrants/Feature.h"
 #include "entrants/Traveler.h"
@@ -74,10 +75,7 @@ class DayPlayer {
   }
 
   // The middle of an object on the stage, in whole pixels.
-  static kit::Point middleOf(const kit::DisplayObject& object) {
-    const kit::Rectangle b = object.getBounds(nullptr);
-    return kit::Point(std::floor(b.x + b.width / 2), std::floor(b.y + b.height / 2));
-  }
+  static kit::Point middleOf(const kit::DisplayObject& object) { return SoakTaps::middleOf(object); }
   void click(const kit::Point& at) {
     app_.move(at.x, at.y);
     game_.step();
@@ -109,30 +107,9 @@ class DayPlayer {
   // edge). None when it is all covered.
   std::optional<kit::Point> gripOf(const booth::Paper& paper, const kit::Rectangle& avoid = {},
                                    std::optional<kit::Point> near = std::nullopt) const {
-    const booth::DeskItem& item = *paper.deskItem;
-    const kit::DisplayObject& look =
-        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite;
-    const kit::Rectangle r = look.getBounds(nullptr);
     kit::Stage* stage = game_.get_stage();
     if (stage == nullptr) return std::nullopt;
-    const kit::Point aim = near.value_or(kit::Point(r.x + r.width / 2, r.y));
-    const double step = std::max(2.0, std::floor(std::min(r.width, r.height) / 16));
-    std::optional<kit::Point> best;
-    double bestDistance = 0;
-    for (double y = std::floor(r.y + 2); y < r.bottom() - 1; y += step) {
-      for (double x = std::floor(r.x + 2); x < r.right() - 1; x += step) {
-        if (avoid.contains(x, y) || x >= stage->get_stageWidth() || y >= stage->get_stageHeight()) continue;
-        const double distance = (x - aim.x) * (x - aim.x) + (y - aim.y) * (y - aim.y);
-        if (best && distance >= bestDistance) continue;
-        for (const kit::DisplayObject* t = stage->findMouseTarget(x, y); t != nullptr; t = t->get_parent()) {
-          if (t != &item) continue;
-          best = kit::Point(x, y);
-          bestDistance = distance;
-          break;
-        }
-      }
-    }
-    return best;
+    return SoakTaps::gripOf(*stage, paper, avoid, near);
   }
 
   // Documents lying over this one (on the desk or on the counter) are

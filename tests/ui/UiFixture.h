@@ -17,6 +17,7 @@
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
 #include "support/BlockFont.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 // The widgets' surroundings for tests: every font id the widgets ask for
@@ -49,15 +50,7 @@ class UiTest : public ::testing::Test {
   void TearDown() override { Speaker::setTextSource(nullptr); }
 
   // The ids of the sounds started since the last call, in order.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(); }
 
   // Makes the text "wrap_hyphen" read as given (none: no such text).
   static void setWrapHyphen(const std::optional<std::string>& hyphen) {
@@ -99,5 +92,5 @@ class UiTest : public ::testing::Test {
   SoundRig rig;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };

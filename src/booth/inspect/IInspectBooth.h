@@ -5,6 +5,7 @@
 
 #include "booth/inspect/Inspectable.h"
 #include "kit/Point.h"
+#include "kit/Rectangle.h"
 
 namespace kit {
 class DisplayObject;
@@ -29,6 +30,11 @@ class IInspectBooth {
   // Every inspectable now visible: the fields of the open documents, the
   // documents themselves and the booth's fixed areas.
   virtual std::vector<Inspectable> getAllVisibleInspectables() = 0;
+  // Every word on show besides the inspectables: those printed on the open
+  // documents (their labels as well as their fields) and the lines said
+  // at the window, one rectangle per text; inspect mode writes its verdict
+  // clear of them where it can. None by default.
+  virtual std::vector<kit::Rectangle> getPrintedWords() { return {}; }
   // The booth scene's display object: the space of the rectangles, and the
   // picture the magnifier enlarges.
   virtual kit::DisplayObject& get_inspectSpace() = 0;

@@ -3,6 +3,7 @@
 // both to it, placed where they fit inside the booth.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,9 @@ void InspectUi::layoutDiagram() {
   const double minTop = std::min(r0.y, r1.y), maxBottom = std::max(r0.bottom(), r1.bottom());
 
   // The plan of one layout: 'H' between picks side by side, 'V' between
-  // picks one above the other, or a side (L, R, T, B) the verdict goes to.
-  const auto plan = [&](char side) {
+  // picks one above the other, or a side (L, R, T, B) the verdict goes to,
+  // `away` pixels beyond the picks and moved `along` that side.
+  const auto plan = [&](char side, double away = 20, double along = 0) {
     DiagramPlan out;
     out.m = mean;
     if (side == 'H' || side == 'V') {
@@ -136,10 +138,12 @@ void InspectUi::layoutDiagram() {
       return out;
     }
     kit::Point& m = out.m;
-    if (side == 'L') m.x = minLeft - 20;
-    if (side == 'R') m.x = maxRight + 20;
-    if (side == 'T') m.y = minTop - 20;
-    if (side == 'B') m.y = maxBottom + 20;
+    if (side == 'L') m.x = minLeft - away;
+    if (side == 'R') m.x = maxRight + away;
+    if (side == 'T') m.y = minTop - away;
+    if (side == 'B') m.y = maxBottom + away;
+    if (side == 'L' || side == 'R') m.y += along;
+    if (side == 'T' || side == 'B') m.x += along;
     out.verticalFirst = side == 'T' || side == 'B';
     out.underline.push_back(m);
     switch (side) {
@@ -192,16 +196,21 @@ void InspectUi::layoutDiagram() {
 
   // The first layout whose verdict lies inside the booth clear of the
   // picks and of every document and fixed area on show; else the first
-  // clear of their fields and areas at least (a document's printed words
-  // are under the fields' frames or beside them); none clear: the first.
-  // So the verdict is never written over another text where it can help.
+  // clear of every word printed on the documents and of the fields and
+  // areas (on a desk full of papers); else the first clear of the fields
+  // and areas at least; none clear: the first. The layouts above are tried
+  // first; when none of them is clear, the verdict may also go further
+  // out on any side and slide along it, the nearest place first. So the
+  // verdict is never written over another text where it can help.
   std::vector<kit::Rectangle> fields = {r0, r1};
   std::vector<kit::Rectangle> wholes;
+  std::vector<kit::Rectangle> words;
   if (booth) {
     for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
       // A document as a whole has its id for its fact path.
       (shown.factPath.find('/') != std::string::npos ? fields : wholes).push_back(shown.rect);
     }
+    words = booth->getPrintedWords();
   }
   const auto clearOf = [&](const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) {
     const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
@@ -209,15 +218,39 @@ void InspectUi::layoutDiagram() {
     return std::none_of(rects.begin(), rects.end(),
                         [&](const kit::Rectangle& r) { return r.intersects(area); });
   };
+  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOf(p, fields); };
+  const auto clearOfWords = [&](const DiagramPlan& p) { return clearOfFields(p) && clearOf(p, words); };
+  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOfWords(p) && clearOf(p, wholes); };
   std::vector<DiagramPlan> plans;
   for (const char side : sides) plans.push_back(plan(side));
+  if (std::none_of(plans.begin(), plans.end(), clearOfAll)) {
+    // Further out: every side, 20 to 200 pixels beyond the picks, moved up
+    // to 200 pixels along it, the smallest move first.
+    struct Place {
+      double cost;
+      char side;
+      double away, along;
+    };
+    std::vector<Place> places;
+    for (const char* side = order; *side != 0; ++side) {
+      for (double away = 20; away <= 200; away += 10) {
+        for (double along = -200; along <= 200; along += 10) {
+          places.push_back({away + std::abs(along), *side, away, along});
+        }
+      }
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.cost < b.cost; });
+    for (const Place& place : places) plans.push_back(plan(place.side, place.away, place.along));
+  }
   const DiagramPlan* chosen = &plans.front();
-  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOf(p, fields) && clearOf(p, wholes); };
-  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOf(p, fields); };
-  if (auto it = std::find_if(plans.begin(), plans.end(), clearOfAll); it != plans.end()) {
-    chosen = &*it;
-  } else if (auto field = std::find_if(plans.begin(), plans.end(), clearOfFields); field != plans.end()) {
-    chosen = &*field;
+  for (const auto& test : {std::function<bool(const DiagramPlan&)>(clearOfAll),
+                           std::function<bool(const DiagramPlan&)>(clearOfWords),
+                           std::function<bool(const DiagramPlan&)>(clearOfFields)}) {
+    if (auto it = std::find_if(plans.begin(), plans.end(), test); it != plans.end()) {
+      chosen = &*it;
+      break;
+    }
   }
 
   buildCurvedLine(*diagramLines[0], r0, chosen->m, chosen->verticalFirst);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "booth/desk/DeskItem.h"
+#include "booth/paper/PageMask.h"
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
 #include "core/Random.h"
@@ -11,7 +12,6 @@
 #include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
-#include "documents/PageMask.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"

@@ -1,5 +1,6 @@
 #include "entrants/face/Piece.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -99,12 +100,24 @@ std::string Piece::sheetPath(bool male, int32_t sheet, const std::string& suffix
 }
 
 void Piece::checkMarkerSheet(const kit::BitmapData& markers, const std::string& path) {
+  const int32_t sheetW = markers.get_width();
+  const int32_t sheetH = markers.get_height();
+  const uint32_t* pixels = markers.pixels();
   for (int32_t cell = 0; cell < Spec::kNumFacesPerSheet; ++cell) {
-    const std::vector<uint32_t> pixels = cutCell(markers, cell);
+    // The anchors in reading order, read in place: the part of a cell past
+    // the sheet's edge holds none.
+    const int32_t left = (cell % 2) * kCellW;
+    const int32_t top = (cell / 2) * kCellH;
+    const int32_t right = std::min(left + kCellW, sheetW);
+    const int32_t bottom = std::min(top + kCellH, sheetH);
     std::vector<kit::Point> anchors;
-    for (size_t i = 0; i < pixels.size() && anchors.size() < kAnchors; ++i) {
-      if (pixels[i] == kMarkKey)
-        anchors.emplace_back(static_cast<double>(i % kCellW), static_cast<double>(i / kCellW));
+    for (int32_t y = top; y < bottom && anchors.size() < kAnchors; ++y) {
+      const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(sheetW);
+      for (const uint32_t* at = row + left; at < row + right; ++at) {
+        if (*at != kMarkKey) continue;
+        anchors.emplace_back(static_cast<double>(at - row - left), static_cast<double>(y - top));
+        if (anchors.size() == kAnchors) break;
+      }
     }
     const std::string where = "Face marker sheet " + path + " cell " + Num::formatInt(cell) + ": ";
     if (anchors.size() < kAnchors) {

@@ -11,7 +11,6 @@
 #include "media/Art.h"
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/PushButton.h"

@@ -16,7 +16,6 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "persistence/stash/StashedDayScreen.h"
-#include "shell/Game.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
 #include "ui/Button.h"
@@ -25,7 +24,7 @@
 
 namespace screen {
 
-GameScreen::GameScreen() = default;
+GameScreen::GameScreen(ScreenHost& host) : host_(host) {}
 GameScreen::~GameScreen() = default;
 
 void GameScreen::disposeGameScreen() { Helper::disposeMembers(*this); }

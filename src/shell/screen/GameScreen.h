@@ -24,18 +24,23 @@ namespace screen {
 
 class Confirm;
 class Menu;
+class ScreenHost;
 
 // The base of every screen: the contract between a screen and the game
 // object, which builds one screen at a time by name, updates it once a
-// frame, hands it keys and disposes it at the next change. The plain base
-// is the "empty" screen: nothing on it and no song.
+// frame, hands it keys and disposes it at the next change. A screen asks
+// its host (ScreenHost, given at construction) for whatever it wants of
+// the game; the host outlives it. The plain base is the "empty" screen:
+// nothing on it and no song.
 //
 // A screen that holds members to release lists them in listMembers (calling
 // the base's first); the base's disposeGameScreen releases them all.
 class GameScreen : public kit::Sprite, public IDisposableAuto {
  public:
-  GameScreen();
+  explicit GameScreen(ScreenHost& host);
   ~GameScreen() override;
+
+  ScreenHost& host() const { return host_; }
 
   // The resume overlay over a restored game while it shows.
   std::shared_ptr<ui::UnstashOverlay> unstashOverlay;
@@ -115,6 +120,7 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   void listMembers(MemberDisposal& members) override;
 
  private:
+  ScreenHost& host_;
   bool canPause_ = false;
 };
 

@@ -5,7 +5,6 @@
 #include "core/BitmapDataUtil.h"
 #include "kit/BitmapData.h"
 #include "kit/DisplayObjectContainer.h"
-#include "shell/Game.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"

@@ -1,18 +1,15 @@
 #include "shell/screen/Screens.h"
 
-#include <functional>
 #include <stdexcept>
 #include <utility>
 
 #include "booth/Booth.h"
-#include "data/Days.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "media/Speaker.h"
 #include "shell/CommandLine.h"
-#include "shell/Game.h"
-#include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
 #include "shell/screen/credits/CreditScreen.h"
 #include "shell/screen/day/DayScreen.h"
@@ -32,97 +29,134 @@ namespace screen {
 
 namespace {
 
-using Builder = std::shared_ptr<GameScreen> (*)();
+// A screen built from its host alone.
+template <typename T>
+std::shared_ptr<GameScreen> build(ScreenHost& host) {
+  return std::make_shared<T>(host);
+}
 
-std::shared_ptr<Day> gameDay() { return Game::instance != nullptr ? Game::instance->day : nullptr; }
-
-// In the order the game's screen switch tests the names. The story's
-// screens ("credit", "day", "end", "endless", "intro", "load", "news",
-// "night", "settings", "title") join as they are built.
-const std::pair<const char*, Builder> kTable[] = {
-    {Screens::kBorderDev,
-     [] {
-       return std::static_pointer_cast<GameScreen>(
-           std::make_shared<BorderDevScreen>(CommandLine::devScreenDay.value_or(0)));
-     }},
-    {"credit", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<CreditScreen>()); }},
-    // The working day of the game's day (Story::prepareScreen gives one).
-    {"day", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<DayScreen>(gameDay())); }},
-    {"empty", [] { return std::make_shared<GameScreen>(); }},
-    // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
-    {"end",
-     [] {
-       const std::string id =
-           Game::instance && Game::instance->endId ? *Game::instance->endId : std::string();
-       return std::static_pointer_cast<GameScreen>(std::make_shared<EndScreen>(id));
-     }},
-    // Endless mode's menu; a run's day comes back to it with the result.
-    {"endless", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<EndlessScreen>()); }},
-    {"intro", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<IntroScreen>()); }},
-    {"load", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<LoadScreen>()); }},
-    // The night and the newspaper are built for the game's day.
-    {"news", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NewsScreen>(gameDay())); }},
-    {"night", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<NightScreen>(gameDay())); }},
-    {FastDayScreen::kName,
-     [] {
-       auto day = Game::instance != nullptr ? Game::instance->day : nullptr;
-       if (!day) day = data::Days::getDay(Story::currentDayId());
-       return std::static_pointer_cast<GameScreen>(std::make_shared<FastDayScreen>(day));
-     }},
-    {Screens::kTestCard,
-     [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TestCardScreen>()); }},
-    {"settings", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<SettingsScreen>()); }},
-    {"title", [] { return std::static_pointer_cast<GameScreen>(std::make_shared<TitleScreen>()); }},
-};
-
-// Measured: each of these takes one to four milliseconds to decode.
-const std::pair<const char*, std::vector<std::string>> kLargePictures[] = {
-    {"day",
-     {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png", "assets/rerivi/RulesPage.png",
-      "assets/ConsoleUnder.png", "assets/BoothWall.png", "assets/Shutter.png"}},
-    {"night", {"assets/NightReport.png"}},
-    {"news", {"assets/News.png"}},
-};
-
-Builder find(const std::string& name) {
-  for (const auto& [known, builder] : kTable) {
-    if (name == known) return builder;
-  }
-  return nullptr;
+// A screen built for the host's day.
+template <typename T>
+std::shared_ptr<GameScreen> buildForDay(ScreenHost& host) {
+  return std::make_shared<T>(host, host.currentDay());
 }
 
 }  // namespace
 
-std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
-  for (const auto& [known, pictures] : kLargePictures) {
-    if (name == known) return pictures;
+const std::vector<ScreenRow>& Screens::rows() {
+  static const std::vector<ScreenRow> kRows = {
+      {.name = kBorderDev,
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         return std::make_shared<BorderDevScreen>(host, CommandLine::devScreenDay.value_or(0));
+       },
+       .development = true},
+      {.name = "credit", .make = &build<CreditScreen>, .story = true},
+      // The working day; the pictures measured at one to four milliseconds
+      // each to decode.
+      {.name = "day",
+       .make = &buildForDay<DayScreen>,
+       .story = true,
+       .needsDay = true,
+       .snapshot = stash::Screen::DAY,
+       .largePictures = {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
+                         "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
+                         "assets/Shutter.png"},
+       .soundsAhead = {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound},
+       .fontsAhead = true},
+      {.name = "empty", .make = &build<GameScreen>},
+      // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
+      {.name = "end",
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         return std::make_shared<EndScreen>(host, host.currentEnding().value_or(""));
+       },
+       .story = true,
+       .snapshot = stash::Screen::END},
+      // Endless mode's menu; a run's day comes back to it with the result.
+      {.name = "endless", .make = &build<EndlessScreen>, .story = true},
+      {.name = "intro", .make = &build<IntroScreen>, .story = true},
+      {.name = "load", .make = &build<LoadScreen>, .story = true},
+      {.name = "news",
+       .make = &buildForDay<NewsScreen>,
+       .story = true,
+       .needsDay = true,
+       .largePictures = {"assets/News.png"},
+       .fontsAhead = true},
+      {.name = "night",
+       .make = &buildForDay<NightScreen>,
+       .story = true,
+       .needsDay = true,
+       .snapshot = stash::Screen::NIGHT,
+       .largePictures = {"assets/NightReport.png"},
+       .fontsAhead = true},
+      // The stand-in of the day screen (the command line's "fastbooth").
+      {.name = FastDayScreen::kName, .make = &buildForDay<FastDayScreen>, .needsDay = true},
+      {.name = kTestCard, .make = &build<TestCardScreen>, .development = true},
+      {.name = "settings", .make = &build<SettingsScreen>},
+      {.name = "title", .make = &build<TitleScreen>},
+  };
+  return kRows;
+}
+
+const ScreenRow* Screens::find(const std::string& name) {
+  for (const ScreenRow& row : rows()) {
+    if (name == row.name) return &row;
   }
-  return {};
+  return nullptr;
+}
+
+bool Screens::has(const std::string& name) { return find(name) != nullptr; }
+
+bool Screens::isDevelopment(const std::string& name) {
+  const ScreenRow* row = find(name);
+  return row != nullptr && row->development;
+}
+
+bool Screens::isStory(const std::string& name) {
+  const ScreenRow* row = find(name);
+  return row != nullptr && row->story;
+}
+
+bool Screens::needsDay(const std::string& name) {
+  const ScreenRow* row = find(name);
+  return row != nullptr && row->needsDay;
+}
+
+std::string Screens::forSnapshot(stash::Screen snapshot) {
+  for (const ScreenRow& row : rows()) {
+    if (row.snapshot == snapshot) return row.name;
+  }
+  return "";
+}
+
+std::string Screens::builtName(const std::string& name, bool fastBooth) {
+  return name == "day" && fastBooth ? FastDayScreen::kName : name;
+}
+
+std::shared_ptr<GameScreen> Screens::make(const std::string& name, ScreenHost& host) {
+  const ScreenRow* row = find(name);
+  if (row == nullptr) throw std::runtime_error("Screen not found: " + name);
+  return row->make(host);
+}
+
+std::shared_ptr<GameScreen> Screens::makePause(ScreenHost& host) {
+  return std::make_shared<PauseScreen>(host);
+}
+
+std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
+  const ScreenRow* row = find(name);
+  return row != nullptr ? row->largePictures : std::vector<std::string>();
 }
 
 std::vector<std::function<void()>> Screens::warmUpsOf(const std::string& name) {
   std::vector<std::function<void()>> steps;
-  if (name == "day") {
-    for (const char* id : {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound})
-      steps.emplace_back([id] { Speaker::loadAhead(id); });
-  }
-  if (name == "day" || name == "night" || name == "news") {
+  const ScreenRow* row = find(name);
+  if (row == nullptr) return steps;
+  for (const std::string& id : row->soundsAhead) steps.emplace_back([id] { Speaker::loadAhead(id); });
+  if (row->fontsAhead) {
     for (const data::Fonts::FontDefPtr& font : data::Fonts::getAll())
       steps.emplace_back([font] { font->get_font(); });
   }
   return steps;
 }
-
-bool Screens::has(const std::string& name) { return find(name) != nullptr; }
-
-bool Screens::isDevelopment(const std::string& name) { return name == kTestCard || name == kBorderDev; }
-
-std::shared_ptr<GameScreen> Screens::make(const std::string& name) {
-  const Builder builder = find(name);
-  if (builder == nullptr) throw std::runtime_error("Screen not found: " + name);
-  return builder();
-}
-
-std::shared_ptr<GameScreen> Screens::makePause() { return std::make_shared<PauseScreen>(); }
 
 }  // namespace screen

@@ -19,6 +19,7 @@
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
 #include "papers/SoundsDef.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 namespace support {
@@ -94,18 +95,7 @@ class DeskTest : public ::testing::Test {
 
   // The ids of the sounds started since the last call, in order; each is
   // stopped at once so that the mixer's channels never run out.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    std::vector<int32_t> done;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-      done.push_back(playId);
-    }
-    for (int32_t playId : done) Speaker::stop(playId);
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(HeardSounds::Then::STOP); }
 
   // A stage point of a booth point.
   static kit::Point stageAt(double x, double y) { return kit::Point(2 * x, 2 * y); }
@@ -138,7 +128,7 @@ class DeskTest : public ::testing::Test {
   bool giveable = false;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 }  // namespace support

@@ -26,6 +26,7 @@
 #include "media/Speaker.h"
 #include "support/BlockFont.h"
 #include "support/GamePack.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 // The booth furniture's surroundings for tests: the wide canvas's layout,
@@ -74,15 +75,7 @@ class FurnitureTest : public ::testing::Test {
   void TearDown() override { Speaker::setTextSource(nullptr); }
 
   // The ids of the sounds started since the last call, in order.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(); }
 
   // n steps of the game's fixed 60 a second.
   static void steps(int n) {
@@ -130,7 +123,7 @@ class FurnitureTest : public ::testing::Test {
     return out;
   }
 
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 // Entrants of our own content for the figure in the window: faces dealt

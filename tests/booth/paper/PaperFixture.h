@@ -26,6 +26,7 @@
 #include "papers/SoundsDef.h"
 #include "rules/EnvFixture.h"
 #include "support/BlockFont.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -118,18 +119,7 @@ class PaperTest : public EnvTest {
 
   // The ids of the sounds started since the last call, in order (each
   // stopped at once).
-  std::vector<std::string> heard() {
-    std::vector<std::string> out;
-    std::vector<int32_t> done;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-      done.push_back(playId);
-    }
-    for (int32_t playId : done) Speaker::stop(playId);
-    return out;
-  }
+  std::vector<std::string> heard() { return heardSounds_.take(HeardSounds::Then::STOP); }
 
   // The stage point of a point of the desk item's page (booth coordinates
   // are the item's position plus the page point).
@@ -149,7 +139,7 @@ class PaperTest : public EnvTest {
   SoundRig rig;
 
  private:
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 }  // namespace booth

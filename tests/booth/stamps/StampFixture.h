@@ -25,6 +25,7 @@
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
 #include "support/BlockFont.h"
+#include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -127,15 +128,7 @@ class StampTrayTest : public ::testing::Test {
   }
 
   // The ids of the sounds started since the last call, in order.
-  std::vector<std::string> sounds() {
-    std::vector<std::string> out;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
-      if (playId <= lastPlayId_) continue;
-      out.push_back(sound->soundDef->id);
-      lastPlayId_ = playId;
-    }
-    return out;
-  }
+  std::vector<std::string> sounds() { return heardSounds_.take(); }
 
   // n steps of the game's fixed 60 a second.
   static void steps(int n) {
@@ -204,7 +197,7 @@ class StampTrayTest : public ::testing::Test {
     return out;
   }
 
-  int32_t lastPlayId_ = 0;
+  HeardSounds heardSounds_;
 };
 
 }  // namespace booth

@@ -212,13 +212,18 @@ TEST_F(FaceTest, AMarkerSheetThatCannotBeComposedIsRefusedNamingSheetAndCell) {
     Face::reset();
     EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-0-0-0"), false); }), c.error) << c.what;
   }
-  const auto refused = [](const std::vector<std::pair<int, int>>& anchors) {
-    kit::BitmapData markers(300, 240, true, 0);
+  const auto refused = [](const std::vector<std::pair<int, int>>& anchors, int width = 300) {
+    kit::BitmapData markers(width, 240, true, 0);
     for (int cell = 0; cell < 4; ++cell)
       for (const auto& [x, y] : anchors)
         markers.setPixel32((cell % 2) * 150 + x, (cell / 2) * 120 + y, Piece::kMarkKey);
     return errorOf([&] { Piece::checkMarkerSheet(markers, "Sheet.png"); });
   };
+  // A sheet narrower than two cells: what lies past its edge holds no
+  // anchor (here the right cells' second eye and shoulder).
+  EXPECT_EQ(
+      refused({{10, 20}, {20, 20}, {15, 30}, {15, 40}, {15, 50}, {5, 60}, {25, 60}}, 170),
+      "Face marker sheet Sheet.png cell 1: 5 anchor pixels, 7 needed (eyes, nose, mouth, chin, shoulders)");
   EXPECT_EQ(refused({{10, 20}, {20, 20}, {15, 30}, {15, 40}, {15, 50}, {5, 60}, {25, 60}}), "");
   // Eyes one above the other, nose and mouth side by side, shoulders one
   // above the other.
@@ -257,7 +262,8 @@ TEST_F(FaceTest, PartsWithoutASheetOrAnEntryFailWithoutAFace) {
             "Art item not found: assets/faces/SheetM5d.png");
   EXPECT_EQ(errorOf([] { Face(Spec(true, 0, -1, 0, 0, 0, 0), false); }), "Face index out of range: -1");
   data::Faces::loadText(R"(<faces><sheet id="M0"><face age="1" bmi="1" hairheight="1"/></sheet></faces>)");
-  EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), false); }), "Face not found: M0:2");
+  EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), false); }),
+            "assets/data/Faces.xml: Face not found: M0:2");
   // Document faces do not ask the faces file.
   EXPECT_EQ(errorOf([] { Face(Spec::fromString("M-0-0-0-2-0-0"), true); }), "");
 }

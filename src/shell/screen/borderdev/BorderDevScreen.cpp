@@ -15,7 +15,7 @@
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Layout.h"
 
 namespace screen {
@@ -77,7 +77,7 @@ int32_t borderDevDayNumber(int32_t asked) {
 
 }  // namespace
 
-BorderDevScreen::BorderDevScreen(int32_t dayNumber) {
+BorderDevScreen::BorderDevScreen(ScreenHost& host, int32_t dayNumber) : GameScreen(host) {
   set_name("borderDevScreen");
   get_graphics().beginFill(0x1E2029);
   get_graphics().drawRect(0, 0, Layout::pixelWidth, Layout::pixelHeight);
@@ -86,9 +86,7 @@ BorderDevScreen::BorderDevScreen(int32_t dayNumber) {
   if (!day) day = data::Days::getDay(1);
   booth_ = std::make_unique<DevBooth>(*day);
   border = std::make_shared<border::Border>(*day, *booth_);
-  if (Game::instance != nullptr) {
-    border->whenShake = [] { Game::instance->shake(); };
-  }
+  border->whenShake = [&host] { host.shake(); };
   addChild(border);
   // The two monitors below the street, as a booth would hang them.
   const double y = Layout::border.bottom() + 24;
@@ -124,7 +122,7 @@ void BorderDevScreen::onEnterFrame() {
 }
 
 void BorderDevScreen::onKeyDown(kit::KeyboardEvent& event) {
-  if (event.keyCode == kit::Keyboard::ESCAPE) Game::exit();
+  if (event.keyCode == kit::Keyboard::ESCAPE) host().quit();
 }
 
 void BorderDevScreen::disposeGameScreen() {

@@ -25,7 +25,7 @@ class DevBooth;
 // (the day of the story's table, else "Game/Day"). Escape quits.
 class BorderDevScreen : public GameScreen {
  public:
-  explicit BorderDevScreen(int32_t dayNumber = 0);
+  BorderDevScreen(ScreenHost& host, int32_t dayNumber = 0);
   ~BorderDevScreen() override;
 
   void onEnterFrame() override;

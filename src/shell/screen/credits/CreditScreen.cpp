@@ -9,14 +9,14 @@
 #include "kit/Sprite.h"
 #include "media/Art.h"
 #include "media/Lang.h"
-#include "shell/Game.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 
 namespace screen {
 
-CreditScreen::CreditScreen() {
+CreditScreen::CreditScreen(ScreenHost& host) : GameScreen(host) {
   set_name("creditScreen");
   songId = "Victory";
   const double w = Layout::pixelWidth;
@@ -74,7 +74,7 @@ void CreditScreen::onEnterFrame() {
 
 void CreditScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
-    if (Game::instance) Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "web") {
     openLink(Lang::fixed.url_homepage);
   } else if (id == "twitter") {

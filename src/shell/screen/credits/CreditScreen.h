@@ -25,7 +25,7 @@ class CreditScreen : public GameScreen {
   static constexpr int32_t kStopY = 80;
   static constexpr double kSpeed = 15;
 
-  CreditScreen();
+  explicit CreditScreen(ScreenHost& host);
   ~CreditScreen() override;
 
   std::shared_ptr<kit::Bitmap> bitmap;

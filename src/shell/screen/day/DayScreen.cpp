@@ -11,9 +11,7 @@
 #include "kit/DisplayObjectContainer.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
-#include "shell/Game.h"
-#include "shell/GameSnapshots.h"
-#include "shell/Story.h"
+#include "shell/screen/ScreenHost.h"
 
 namespace screen {
 
@@ -28,7 +26,7 @@ std::string dayScreenContentError(const Day& day, const std::vector<std::string>
 
 }  // namespace
 
-DayScreen::DayScreen(std::shared_ptr<Day> d) : day(std::move(d)) {
+DayScreen::DayScreen(ScreenHost& host, std::shared_ptr<Day> d) : GameScreen(host), day(std::move(d)) {
   set_name("dayScreen");
   if (!day) throw std::runtime_error("The day screen needs a day");
   enablePause();
@@ -36,10 +34,7 @@ DayScreen::DayScreen(std::shared_ptr<Day> d) : day(std::move(d)) {
   if (!problems.empty()) throw std::runtime_error(dayScreenContentError(*day, problems));
   // The game's own stamp tray (its margin area on the game root) and
   // inspect mode.
-  std::weak_ptr<kit::DisplayObjectContainer> gameRoot;
-  if (Game::instance) {
-    gameRoot = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(Game::instance->sharedFromThis());
-  }
+  const std::weak_ptr<kit::DisplayObjectContainer> gameRoot = host.root();
   booth = booth::Booth::create(day, booth::Booth::realParts(gameRoot));
   booth->set_name("booth");
   try {
@@ -63,36 +58,18 @@ DayScreen::DayScreen(std::shared_ptr<Day> d) : day(std::move(d)) {
 DayScreen::~DayScreen() = default;
 
 void DayScreen::bindGame() {
-  // The scenes run without a game in tests and benchmarks: every call
-  // checks that there is one.
-  booth->whenMakeDayStash = [] {
-    if (Game::instance) Game::instance->snapshots->makeDayStash();
-  };
-  booth->whenFadeToScreen = [](const std::string& name) {
-    if (Game::instance) Game::instance->fadeToScreen(name);
-  };
-  booth->whenFadeToEnd = [](const std::string& endId) {
-    if (Game::instance) Game::instance->story->fadeToEnd(endId);
-  };
-  booth->whenFlashToTitle = [](double duration) {
-    if (Game::instance) Game::instance->flashToTitle(duration);
-  };
-  booth->whenShake = [](double duration, double magnitude) {
-    if (Game::instance) Game::instance->shake(duration, magnitude);
-  };
-  border->whenShake = [] {
-    if (Game::instance) Game::instance->shake();
-  };
-  border->whenFadeToEnd = [](const std::string& endId) {
-    if (Game::instance) Game::instance->story->fadeToEnd(endId);
-  };
+  // The host outlives the screen (tests and benchmarks bring their own).
+  ScreenHost& host = this->host();
+  booth->whenMakeDayStash = [&host] { host.storeDay(); };
+  booth->whenFadeToScreen = [&host](const std::string& name) { host.fadeToScreen(name); };
+  booth->whenFadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); };
+  booth->whenFlashToTitle = [&host](double duration) { host.flashToTitle(duration); };
+  booth->whenShake = [&host](double duration, double magnitude) { host.shake(duration, magnitude); };
+  border->whenShake = [&host] { host.shake(); };
+  border->whenFadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); };
   // The day is over on an attack day: straight to the night, no fade.
-  border->whenFadeToNight = [] {
-    if (Game::instance) Game::instance->fadeToScreen("night", true);
-  };
-  border->whenFlashToTitle = [](double duration) {
-    if (Game::instance) Game::instance->flashToTitle(duration);
-  };
+  border->whenFadeToNight = [&host] { host.fadeToScreen("night", true); };
+  border->whenFlashToTitle = [&host](double duration) { host.flashToTitle(duration); };
 }
 
 void DayScreen::onEnterFrame() {

@@ -30,7 +30,7 @@ class DayScreen : public GameScreen {
   // content is checked before anything is built: a missing picture or font
   // throws one error naming each problem, and nothing is left half-built.
   // Throws "The day screen needs a day" for a null day.
-  explicit DayScreen(std::shared_ptr<Day> day);
+  DayScreen(ScreenHost& host, std::shared_ptr<Day> day);
   ~DayScreen() override;
 
   std::shared_ptr<Day> day;

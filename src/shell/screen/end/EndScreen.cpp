@@ -14,8 +14,8 @@
 #include "kit/Bitmap.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/intro/Intro.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -51,7 +51,7 @@ std::string EndScreen::statsText(const std::string& endNum) {
   return Lang::repl.get("stats_text").get(values);
 }
 
-EndScreen::EndScreen(const std::string& endId_) : endId(endId_) {
+EndScreen::EndScreen(ScreenHost& host, const std::string& endId_) : GameScreen(host), endId(endId_) {
   set_name("endScreen");
   set_mouseEnabled(false);
   set_mouseChildren(true);
@@ -126,11 +126,10 @@ void EndScreen::transitionExit() {
 }
 
 void EndScreen::menu_onClick(const std::string& id) {
-  if (!Game::instance) return;
   if (id == "mainmenu") {
-    Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "credits") {
-    Game::instance->fadeToScreen("credit");
+    host().fadeToScreen("credit");
   }
 }
 

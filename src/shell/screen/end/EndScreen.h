@@ -35,7 +35,7 @@ class Menu;
 class EndScreen : public GameScreen {
  public:
   // Throws "End not found: " + id for an ending the endings file lacks.
-  explicit EndScreen(const std::string& endId);
+  EndScreen(ScreenHost& host, const std::string& endId);
   ~EndScreen() override;
 
   std::shared_ptr<Menu> menu;

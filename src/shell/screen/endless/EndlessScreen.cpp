@@ -25,11 +25,10 @@
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "media/Repl.h"
-#include "shell/Game.h"
 #include "shell/Settings.h"
-#include "shell/Story.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"
@@ -67,7 +66,7 @@ int32_t intOf(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-EndlessScreen::EndlessScreen() : dottedLineDrawer(kLineColor) {
+EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDrawer(kLineColor) {
   set_name("endlessScreen");
   songId = "Theme";
   set_mouseEnabled(false);
@@ -280,11 +279,11 @@ void EndlessScreen::courseButton_onClick(ui::Button& button) {
 
 void EndlessScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
-    if (Game::instance) Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "play") {
     auto run = std::make_shared<endless::Endless>(get_endlessId());
     if (GameState::instance) GameState::instance->prepareForEndless();
-    if (Game::instance && Game::instance->story) Game::instance->story->fadeToEndlessDay(run);
+    host().fadeToEndlessDay(run);
   } else if (id == "leaderboards") {
     // No leaderboards service: this machine's board.
     if (Lang::fixed.leaderboards_url.empty()) {

@@ -60,7 +60,7 @@ class EndlessScreen : public GameScreen {
     double centerX = 0;
   };
 
-  EndlessScreen();
+  explicit EndlessScreen(ScreenHost& host);
   ~EndlessScreen() override;
 
   std::shared_ptr<Menu> menu;

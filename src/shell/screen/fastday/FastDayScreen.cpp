@@ -5,7 +5,7 @@
 
 namespace screen {
 
-FastDayScreen::FastDayScreen(std::shared_ptr<Day> day) {
+FastDayScreen::FastDayScreen(ScreenHost& host, std::shared_ptr<Day> day) : GameScreen(host) {
   set_name("fastDayScreen");
   enablePause();
   fastBooth = std::make_shared<test::FastBooth>(std::move(day));

@@ -23,7 +23,7 @@ class FastDayScreen : public GameScreen {
   static constexpr const char* kName = "fastday";
 
   // Throws "The fast booth needs a day" for a null day.
-  explicit FastDayScreen(std::shared_ptr<Day> day);
+  FastDayScreen(ScreenHost& host, std::shared_ptr<Day> day);
   ~FastDayScreen() override;
 
   std::shared_ptr<test::FastBooth> fastBooth;

@@ -6,13 +6,13 @@
 #include "kit/Bitmap.h"
 #include "kit/DisplayObject.h"
 #include "kit/MouseEvent.h"
-#include "shell/Game.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/intro/Intro.h"
 #include "ui/Layout.h"
 
 namespace screen {
 
-IntroScreen::IntroScreen() {
+IntroScreen::IntroScreen(ScreenHost& host) : GameScreen(host) {
   set_name("introScreen");
   songId = "Theme";
   enablePause();
@@ -31,9 +31,7 @@ IntroScreen::IntroScreen() {
 
 IntroScreen::~IntroScreen() { removeEventListener(clickHandle_); }
 
-void IntroScreen::intro_onDone() {
-  if (Game::instance) Game::instance->fadeToScreen("news");
-}
+void IntroScreen::intro_onDone() { host().fadeToScreen("news"); }
 
 void IntroScreen::this_onClick(kit::MouseEvent& event) {
   if (GameScreen::isOnButton(dynamic_cast<const kit::DisplayObject*>(event.get_target()))) return;

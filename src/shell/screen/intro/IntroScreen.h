@@ -20,7 +20,7 @@ class Intro;
 // and the load screen's, so it plays on); Escape pauses.
 class IntroScreen : public GameScreen {
  public:
-  IntroScreen();
+  explicit IntroScreen(ScreenHost& host);
   ~IntroScreen() override;
 
   std::shared_ptr<kit::Bitmap> fillBitmap;

@@ -34,9 +34,9 @@
 #include "night/Family.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
-#include "shell/Game.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/load/LoadButton.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -60,7 +60,7 @@ double capAlignedY(const pxBitmapFont::PxTextField& field, double y) {
 
 }  // namespace
 
-LoadScreen::LoadScreen() : grid(LoadGrid::forLayout()) {
+LoadScreen::LoadScreen(ScreenHost& host) : GameScreen(host), grid(LoadGrid::forLayout()) {
   set_name("loadScreen");
   songId = "Theme";
   drawBackdrop();
@@ -445,7 +445,7 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
     }
     if (node.header.isNew()) {
       if (GameState::instance) GameState::instance->load(std::string(save::SaveHeader::kNewId));
-      if (Game::instance) Game::instance->fadeToScreen("intro");
+      host().fadeToScreen("intro");
       return;
     }
     std::shared_ptr<booth::FactSet> facts;
@@ -495,7 +495,7 @@ void LoadScreen::confirm_onClick(const std::string& id) {
       showDamaged(*node);
       return;
     }
-    if (Game::instance) Game::instance->fadeToScreen("news");
+    host().fadeToScreen("news");
   }
 }
 
@@ -504,7 +504,7 @@ void LoadScreen::deleteButton_onClick() {
 }
 
 void LoadScreen::menu_onClick(const std::string& id) {
-  if (id == "back" && Game::instance) Game::instance->fadeToScreen("title");
+  if (id == "back") host().fadeToScreen("title");
 }
 
 // --- the end --------------------------------------------------------------------

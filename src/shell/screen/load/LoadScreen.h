@@ -54,7 +54,7 @@ class Menu;
 // marked so then.
 class LoadScreen : public GameScreen {
  public:
-  LoadScreen();
+  explicit LoadScreen(ScreenHost& host);
   ~LoadScreen() override;
 
   LoadGrid grid;

@@ -30,7 +30,7 @@
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "media/UtilMedia.h"
-#include "shell/Game.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/news/LayoutImage.h"
 #include "shell/screen/news/NewsType.h"
 #include "ui/Button.h"
@@ -102,7 +102,8 @@ int32_t NewsScreen::roundToNearestLine(double y) {
   return Num::truncToInt(std::ceil(y / kNewsLinePitch)) * kNewsLinePitch;
 }
 
-NewsScreen::NewsScreen(std::shared_ptr<Day> day, const LayoutImage* layout) {
+NewsScreen::NewsScreen(ScreenHost& host, std::shared_ptr<Day> day, const LayoutImage* layout)
+    : GameScreen(host) {
   set_name("newsScreen");
   songId = "Theme";
   enablePause();
@@ -380,9 +381,7 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
   pageSprite.addChild(newsBitmap(type, name + "-type", pos.x, pos.y));
 }
 
-void NewsScreen::goButton_onClick() {
-  if (Game::instance != nullptr) Game::instance->fadeToScreen("day");
-}
+void NewsScreen::goButton_onClick() { host().fadeToScreen("day"); }
 
 void NewsScreen::onEnterFrame() {
   clock.update();

@@ -85,7 +85,7 @@ class NewsScreen : public GameScreen {
   // area without columns or lines (a key colour the layout lacks) holds no
   // article, a block or sheet is at least one pixel, and the sheet of
   // newsprint under an article at least one line high.
-  explicit NewsScreen(std::shared_ptr<Day> day, const LayoutImage* layout = nullptr);
+  NewsScreen(ScreenHost& host, std::shared_ptr<Day> day, const LayoutImage* layout = nullptr);
   ~NewsScreen() override;
 
   std::shared_ptr<ui::Button> goButton;

@@ -28,9 +28,8 @@
 #include "night/BudgetLineSprite.h"
 #include "night/Family.h"
 #include "night/NightReportLayout.h"
-#include "shell/Game.h"
-#include "shell/Story.h"
 #include "shell/screen/Confirm.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/DiagramLine.h"
 #include "ui/Layout.h"
@@ -57,7 +56,8 @@ std::shared_ptr<pxBitmapFont::PxTextField> nightField(const std::string& fontId,
 
 }  // namespace
 
-NightScreen::NightScreen(std::shared_ptr<Day> day_) : day(std::move(day_)) {
+NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
+    : GameScreen(host), day(std::move(day_)) {
   set_name("nightScreen");
   songId = "Theme";
   enablePause();
@@ -335,23 +335,18 @@ void NightScreen::sleepButton_onClick() {
     goToEnd(*family->wantEndId);
     return;
   }
-  if (Game::instance) Game::instance->story->advanceToNextDay();
+  host().advanceToNextDay();
 }
 
 void NightScreen::goToEnd(const std::string& endId) {
-  Game* game = Game::instance;
-  if (game == nullptr) return;
-  if (game->hasScreen("end")) {
-    game->story->fadeToEnd(endId);
+  if (host().hasScreen("end")) {
+    host().fadeToEnd(endId);
     return;
   }
   // The ending pages are not in this build: say so, then the title.
   Trace::userError("The night ends the story (" + endId + "), but this build has no ending screen");
   endConfirm = Confirm::create();
-  endConfirm->show(*this,
-                   [](const std::string&) {
-                     if (Game::instance) Game::instance->fadeToScreen("title");
-                   },
+  endConfirm->show(*this, [&host = host()](const std::string&) { host.fadeToScreen("title"); },
                    Lang::repl.get("night_noend").get(endId), {{"title", Lang::text.get("confirm_ok")}});
 }
 

@@ -68,7 +68,7 @@ class NightScreen : public GameScreen {
   // Builds the report for `day` (Game::day in the game). Throws "The night
   // needs a day" without one, and what the night's model, the fonts and the
   // asset pack throw.
-  explicit NightScreen(std::shared_ptr<Day> day);
+  NightScreen(ScreenHost& host, std::shared_ptr<Day> day);
   ~NightScreen() override;
 
   std::shared_ptr<ui::Button> sleepButton;

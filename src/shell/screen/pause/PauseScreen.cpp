@@ -4,15 +4,15 @@
 
 #include "core/MemberDisposal.h"
 #include "media/Lang.h"
-#include "shell/Game.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/settings/SettingsMenu.h"
 #include "ui/Layout.h"
 
 namespace screen {
 
-PauseScreen::PauseScreen() {
+PauseScreen::PauseScreen(ScreenHost& host) : GameScreen(host) {
   set_name("pauseScreen");
   const double hb = addHeader(Lang::text.get("menu_paused"));
   menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 270.0 / 320.0));
@@ -21,7 +21,7 @@ PauseScreen::PauseScreen() {
   menu->addPushButton("quit", Lang::text.get("menu_quit"));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
 
-  settingsMenu = std::make_shared<SettingsMenu>(true);
+  settingsMenu = std::make_shared<SettingsMenu>(host, true);
   settingsMenu->set_x(std::floor(Layout::pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
   settingsMenu->set_y(hb + std::trunc(Layout::pixelHeight * 40.0 / 320.0));
   addChild(settingsMenu);
@@ -34,9 +34,9 @@ void PauseScreen::onEnterFrame() {
   // wait for the frame after the click instead of running inside it.
   const std::string action = std::move(pendingAction_);
   pendingAction_.clear();
-  if (action.empty() || Game::instance == nullptr) return;
-  if (action == "resume") Game::instance->setPause(false);
-  if (action == "mainmenu") Game::instance->fadeToMainMenu();
+  if (action.empty()) return;
+  if (action == "resume") host().setPause(false);
+  if (action == "mainmenu") host().fadeToMainMenu();
 }
 
 void PauseScreen::menu_onClick(const std::string& id) {
@@ -44,7 +44,7 @@ void PauseScreen::menu_onClick(const std::string& id) {
     pendingAction_ = "resume";
   } else if (id == "mainmenu") {
     // Text ids: pause_ask_mainmenu pause_ask_mainmenu_endless
-    const bool endless = Game::instance && Game::instance->inEndlessRun();
+    const bool endless = host().inEndlessRun();
     showConfirm("confirm-mainmenu", Lang::text.get("menu_mainmenu"),
                 Lang::text.get(endless ? "pause_ask_mainmenu_endless" : "pause_ask_mainmenu"));
   } else if (id == "confirm-mainmenu") {
@@ -52,7 +52,7 @@ void PauseScreen::menu_onClick(const std::string& id) {
   } else if (id == "quit") {
     showConfirm("confirm-quit", Lang::text.get("menu_quit"), Lang::text.get("pause_ask_quit"));
   } else if (id == "confirm-quit") {
-    Game::exit();
+    host().quit();
   } else if (id == "confirm-cancel") {
     // The box takes itself off; the next question gets a fresh one. The
     // old box is still answering this click, so it is released with the

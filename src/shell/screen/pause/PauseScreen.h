@@ -18,7 +18,7 @@ class SettingsMenu;
 // says what leaving costs and whose red button is the action itself.
 class PauseScreen : public GameScreen {
  public:
-  PauseScreen();
+  explicit PauseScreen(ScreenHost& host);
   ~PauseScreen() override;
 
   std::shared_ptr<Menu> menu;

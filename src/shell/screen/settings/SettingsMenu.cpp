@@ -17,9 +17,9 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
-#include "shell/Game.h"
 #include "shell/Settings.h"
 #include "shell/screen/Confirm.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Mode.h"
@@ -46,7 +46,7 @@ std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> fr
 
 }  // namespace
 
-SettingsMenu::SettingsMenu(bool inGame) {
+SettingsMenu::SettingsMenu(ScreenHost& host, bool inGame) : host_(host) {
   set_name("settingsMenu");
   const auto titleFont = data::Fonts::get("title_tall")->makeTextField()->get_font();
   fontAscent = titleFont->ascent;
@@ -315,20 +315,20 @@ void SettingsMenu::langButton_whenClick(ui::Button& button) {
   const std::string next = loc::Importer::getNextLanguageCode(s.get_languageCode().value_or("en"), dir);
   try {
     s.set_languageCode(next);
-    if (Game::instance) Game::instance->fadeToScreen("settings", true);
+    host_.fadeToScreen("settings", true);
   } catch (const std::exception& e) {
     // Whole on the standard output too: the box may have to cut it short.
     Trace::userError("Settings: the language \"" + next + "\" did not load (" + e.what() + ")");
     if (!confirm) confirm = Confirm::create();
-    kit::DisplayObjectContainer* parent = Game::instance
-                                              ? static_cast<kit::DisplayObjectContainer*>(Game::instance)
-                                              : static_cast<kit::DisplayObjectContainer*>(this);
-    confirm->show(*parent, &reloadPage, "Invalid Language Pack\n[" + next + "]\n\n" + e.what(),
+    const std::shared_ptr<kit::DisplayObjectContainer> root = host_.root();
+    kit::DisplayObjectContainer& parent = root ? *root : static_cast<kit::DisplayObjectContainer&>(*this);
+    confirm->show(parent, [&host = host_](const std::string&) { reloadPage(host); },
+                  "Invalid Language Pack\n[" + next + "]\n\n" + e.what(),
                   {{"ok", Lang::text.get("confirm_ok")}});
   }
 }
 
-void SettingsMenu::reloadPage(const std::string&) {
+void SettingsMenu::reloadPage(ScreenHost& host) {
   Settings& s = Settings::instance();
   // The current pack again, which puts its tables back after the failed try.
   try {
@@ -336,7 +336,7 @@ void SettingsMenu::reloadPage(const std::string&) {
   } catch (const std::exception&) {
     s.set_languageCode("en");
   }
-  if (Game::instance) Game::instance->fadeToScreen("settings", true);
+  host.fadeToScreen("settings", true);
 }
 
 void SettingsMenu::dispose() {

@@ -21,6 +21,7 @@ class Button;
 namespace screen {
 
 class Confirm;
+class ScreenHost;
 
 // The option rows of the settings page, one for each row of
 // Settings::rows() that has a title, and their short form on the pause
@@ -32,7 +33,7 @@ class Confirm;
 // made elsewhere shows at once.
 class SettingsMenu : public kit::Sprite, public IDisposable {
  public:
-  explicit SettingsMenu(bool inGame);
+  SettingsMenu(ScreenHost& host, bool inGame);
   ~SettingsMenu() override;
 
   // The rows by setting key.
@@ -66,7 +67,8 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   // Turns a switch over; turned on, its tip shows for three seconds.
   void switch_onClick(const SettingRow& row);
   void langButton_whenClick(ui::Button& button);
-  static void reloadPage(const std::string& id);
+  // The current language pack again, then the settings page anew.
+  static void reloadPage(ScreenHost& host);
   // The volume one step down (MINUS) or up from v, in tenths within 0 to 1.
   static double stepVolume(double v, bool down);
   // The lit steps of the level meter for a volume: the nearest tenth, 0 to
@@ -91,6 +93,7 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   void drawVolumeBar(kit::Sprite& row, double volume);
   void placeRow(const std::shared_ptr<kit::Sprite>& row);
 
+  ScreenHost& host_;
   std::map<std::string, std::shared_ptr<pxBitmapFont::PxTextField>> tips_;
   double nextRowY_ = 0;
   bool disposed_ = false;

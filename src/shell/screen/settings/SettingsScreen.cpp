@@ -8,10 +8,10 @@
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 #include "media/Lang.h"
-#include "shell/Game.h"
 #include "shell/RendererCheck.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/settings/SettingsMenu.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -19,14 +19,14 @@
 
 namespace screen {
 
-SettingsScreen::SettingsScreen() {
+SettingsScreen::SettingsScreen(ScreenHost& host) : GameScreen(host) {
   set_name("settingsScreen");
   songId = "Theme";
   const double hb = addHeader(Lang::text.get("menu_settings"));
   menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
 
-  settingsMenu = std::make_shared<SettingsMenu>(false);
+  settingsMenu = std::make_shared<SettingsMenu>(host, false);
   settingsMenu->set_x(std::floor(Layout::pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
   settingsMenu->set_y(hb + 40);
   addChild(settingsMenu);
@@ -58,7 +58,7 @@ SettingsScreen::~SettingsScreen() = default;
 
 void SettingsScreen::menu_onClick(const std::string& id) {
   if (id == "back") {
-    if (Game::instance) Game::instance->fadeToScreen("title");
+    host().fadeToScreen("title");
   } else if (id == "web") {
     openLink(Lang::fixed.url_homepage);
   } else if (id == "twitter") {

@@ -20,7 +20,7 @@ class SettingsMenu;
 // the top right. Song "Theme". A language switch rebuilds the page.
 class SettingsScreen : public GameScreen {
  public:
-  SettingsScreen();
+  explicit SettingsScreen(ScreenHost& host);
   ~SettingsScreen() override;
 
   std::shared_ptr<Menu> menu;

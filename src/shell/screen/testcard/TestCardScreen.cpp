@@ -5,13 +5,13 @@
 #include "kit/KeyboardEvent.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
-#include "shell/Game.h"
+#include "shell/screen/ScreenHost.h"
 #include "shell/screen/testcard/TestCard.h"
 #include "shell/screen/testcard/TestCardMedia.h"
 
 namespace screen {
 
-TestCardScreen::TestCardScreen() {
+TestCardScreen::TestCardScreen(ScreenHost& host) : GameScreen(host) {
   set_name("testCardScreen");
   const auto stage = Util::get_stage();
   if (!stage) return;
@@ -30,7 +30,7 @@ TestCardScreen::TestCardScreen() {
 TestCardScreen::~TestCardScreen() = default;
 
 void TestCardScreen::onKeyDown(kit::KeyboardEvent& event) {
-  if (event.keyCode == kit::Keyboard::ESCAPE) Game::exit();
+  if (event.keyCode == kit::Keyboard::ESCAPE) host().quit();
 }
 
 void TestCardScreen::disposeGameScreen() {

@@ -15,7 +15,7 @@ namespace screen {
 // screen. Escape quits, F11 switches full screen.
 class TestCardScreen : public GameScreen {
  public:
-  TestCardScreen();
+  explicit TestCardScreen(ScreenHost& host);
   ~TestCardScreen() override;
 
   void onKeyDown(kit::KeyboardEvent& event) override;

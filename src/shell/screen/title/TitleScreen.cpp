@@ -14,13 +14,13 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/Music.h"
-#include "shell/Game.h"
+#include "persistence/SaveManager.h"
 #include "shell/Settings.h"
-#include "shell/Story.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
-#include "shell/screen/ScreenManager.h"
+#include "shell/screen/ScreenHost.h"
+#include "shell/screen/title/SaveNoticeText.h"
 #include "shell/screen/title/UnlockConfirm.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -39,22 +39,16 @@ std::shared_ptr<kit::BitmapData> solid(int32_t w, int32_t h, uint32_t rgb) {
   return kit::BitmapData::create(w, h, false, 0xFF000000u | rgb);
 }
 
-// Whether the game can show the screen a button leads to.
-bool reachable(const std::string& name) {
-  return Game::instance != nullptr && Game::instance->hasScreen(name);
-}
-
 }  // namespace
 
-TitleScreen::TitleScreen() {
+TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   set_name("titleScreen");
   songId = "Theme";
   ++numInstancesCreated;
-  rises = numInstancesCreated == 1 && (Game::instance == nullptr || !Game::instance->screens ||
-                                       Game::instance->screens->get_screensBuilt() == 0);
+  rises = numInstancesCreated == 1 && host.screensBuilt() == 0;
   const int32_t w = Layout::pixelWidth;
   const int32_t h = Layout::pixelHeight;
-  beat = [] { return Game::instance && Game::instance->music ? Game::instance->music->get_beat() : 0.0; };
+  beat = [&host] { return host.musicBeat(); };
 
   fillBitmap = Util::makeFillBitmap(w, h, 0x000000);
   fillBitmap->set_name("fill");
@@ -75,8 +69,8 @@ TitleScreen::TitleScreen() {
   auto story = menu->addPushButton("story", Lang::text.get("menu_story"));
   auto endless = menu->addPushButton("endless", Lang::text.get("menu_endless"));
   // Disabled, not broken, until the game has the screens they lead to.
-  Util::setPushButtonEnabled(*story, reachable("load"));
-  Util::setPushButtonEnabled(*endless, reachable("endless"));
+  Util::setPushButtonEnabled(*story, host.hasScreen("load"));
+  Util::setPushButtonEnabled(*endless, host.hasScreen("endless"));
 
   quitButton = menu->addImageButton("quit", Art::getBitmapData("assets/QuitButton.png"), 17);
   quitButton->set_x(w - quitButton->get_width() - 10);
@@ -109,15 +103,13 @@ TitleScreen::TitleScreen() {
   version->set_y(h - version->get_height() - 10);
 
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
-  // What the story could not show, told once.
-  if (Game::instance && Game::instance->story) {
-    if (const auto notice = Game::instance->story->takeNotice()) {
-      noticeConfirm = Confirm::create();
-      noticeConfirm->set_name("notice");
-      noticeConfirm->show(*this, nullptr, *notice,
-                          {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
-    }
+  // What start-up mended in the save folder, then what the story could not
+  // show: each told once, in a box of its own.
+  for (const save::SaveManager::Notice& told : save::SaveManager::takePlayerNotices()) {
+    noticeTexts_.push_back(saveNoticeText(told));
   }
+  if (auto notice = host.takeNotice()) noticeTexts_.push_back(std::move(*notice));
+  showNextNotice();
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
   mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
@@ -128,7 +120,20 @@ TitleScreen::TitleScreen() {
 
 TitleScreen::~TitleScreen() = default;
 
+void TitleScreen::showNextNotice() {
+  if (noticeTexts_.empty() || (noticeConfirm && noticeConfirm->get_parent() != nullptr)) return;
+  if (!noticeConfirm) {
+    noticeConfirm = Confirm::create();
+    noticeConfirm->set_name("notice");
+  }
+  const std::string text = std::move(noticeTexts_.front());
+  noticeTexts_.erase(noticeTexts_.begin());
+  noticeConfirm->show(*this, nullptr, text, {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
+}
+
 void TitleScreen::onEnterFrame() {
+  // The next notice once the one before is closed.
+  showNextNotice();
   const double h = Layout::pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
   if (!skipped && rises && b < 20) {
@@ -160,11 +165,11 @@ void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
 
 void TitleScreen::menu_onClick(const std::string& id) {
   if (id == "story") {
-    if (reachable("load")) Game::instance->fadeToScreen("load");
+    if (host().hasScreen("load")) host().fadeToScreen("load");
   } else if (id == "endless") {
-    if (!reachable("endless")) return;
+    if (!host().hasScreen("endless")) return;
     if (Settings::instance().get_endlessUnlocked()) {
-      Game::instance->fadeToScreen("endless");
+      host().fadeToScreen("endless");
       return;
     }
     if (!unlockConfirm) {
@@ -174,20 +179,20 @@ void TitleScreen::menu_onClick(const std::string& id) {
     }
     unlockConfirm->show(*this);
   } else if (id == "quit") {
-    Game::exit();
+    host().quit();
   } else if (id == "credit") {
-    if (Game::instance) Game::instance->fadeToScreen("credit");
+    host().fadeToScreen("credit");
   } else if (id == "version") {
     openLink(VersionChecker::downloadLink());
   } else if (id == "settings") {
-    if (Game::instance) Game::instance->fadeToScreen("settings");
+    host().fadeToScreen("settings");
   }
 }
 
 void TitleScreen::unlockConfirm_onDone(bool success) {
   if (!success) return;
   Settings::instance().set_endlessUnlocked(true);
-  if (Game::instance) Game::instance->fadeToScreen("endless");
+  host().fadeToScreen("endless");
 }
 
 void TitleScreen::disposeGameScreen() {

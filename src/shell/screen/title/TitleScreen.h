@@ -36,15 +36,17 @@ class UnlockConfirm;
 // at once. Afterwards the picture bobs to the beat.
 //
 // While the game has no screen of the story's ("load") or the endless
-// mode's name, its button is disabled. A notice of the story (a screen of
-// the story this build lacks) shows in a box over the page.
+// mode's name, its button is disabled. What the save manager mended at
+// start-up (a damaged file kept aside, the list of saves made again) and a
+// notice of the story (a screen of the story this build lacks) show in a
+// box over the page, one after the other, each once.
 class TitleScreen : public GameScreen {
  public:
   static constexpr int32_t kTitleTop = 28;
   // Title pages built in this run; 1 on the first.
   static int32_t numInstancesCreated;
 
-  TitleScreen();
+  explicit TitleScreen(ScreenHost& host);
   ~TitleScreen() override;
 
   std::shared_ptr<kit::Sprite> container;
@@ -56,7 +58,7 @@ class TitleScreen : public GameScreen {
   // Whether the content rises (the first page of the run).
   bool rises = false;
   std::shared_ptr<UnlockConfirm> unlockConfirm;
-  // The box of a notice from the story (a screen this build lacks).
+  // The box of the notices: the save manager's, then the story's.
   std::shared_ptr<Confirm> noticeConfirm;
   // The song's beat; the game's music player unless a test sets another.
   std::function<double()> beat;
@@ -73,10 +75,15 @@ class TitleScreen : public GameScreen {
   static void reset() { numInstancesCreated = 0; }
 
  private:
+  // Shows the next notice when there is one and no notice is open.
+  void showNextNotice();
+
   kit::ListenerHandle mouseDownHandle_;
   kit::ListenerHandle mouseUpHandle_;
   // A press came while the content rose: it stops rising when let go.
   bool skipOnRelease_ = false;
+  // The notices still to show, in order.
+  std::vector<std::string> noticeTexts_;
 };
 
 }  // namespace screen

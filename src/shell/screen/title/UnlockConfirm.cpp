@@ -16,7 +16,6 @@
 #include "media/PxBitmapFont.h"
 #include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
 #include "ui/Button.h"
 #include "ui/Mode.h"
 #include "ui/PushButton.h"

@@ -1,4 +1,4 @@
-#include "devtools/Stats.h"
+#include "shell/Stats.h"
 
 #include <cmath>
 #include <cstdio>

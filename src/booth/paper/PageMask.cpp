@@ -1,4 +1,4 @@
-#include "documents/PageMask.h"
+#include "booth/paper/PageMask.h"
 
 #include <algorithm>
 

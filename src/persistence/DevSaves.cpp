@@ -1,4 +1,4 @@
-#include "devtools/DevSaves.h"
+#include "persistence/DevSaves.h"
 
 #include <stdexcept>
 
@@ -8,10 +8,6 @@
 namespace test {
 
 namespace {
-
-bool endsWithFolder(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Puts the save store's folders back when it goes.
 class DevFolderScope {
@@ -37,7 +33,7 @@ std::string DevSaves::folderFor(const std::string& saveDir) {
   std::string folder = saveDir;
   if (folder.back() && folder.back() != '/') folder += '/';
   const std::string own = std::string(kFolderName) + "/";
-  if (folder == own || endsWithFolder(folder, "/" + own)) return folder;
+  if (folder == own || folder.ends_with("/" + own)) return folder;
   return folder + own;
 }
 
