@@ -28,7 +28,7 @@
 # which stands above, so the check names the pair (move what both need
 # down a layer, or let the higher one install a hook in the lower one).
 # Pairs that still do, to be made one-way (the check fails on any other):
-known_pairs="data/entrants devtools/shell"
+known_pairs="data/entrants"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}

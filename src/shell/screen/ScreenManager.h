@@ -11,6 +11,7 @@
 #include "core/IPropTarget.h"
 #include "core/Stater.h"
 #include "kit/Rectangle.h"
+#include "shell/screen/Transitions.h"
 
 class Clock;
 
@@ -22,10 +23,6 @@ class Sprite;
 
 namespace screen {
 
-class CutToBlack;
-class FadeIn;
-class FadeToBlack;
-class FlashToBlack;
 class GameScreen;
 
 // The screens of the game object, its host: one current screen (at the
@@ -38,7 +35,7 @@ class GameScreen;
 //
 // What a screen is made from, and what the game does around each change
 // (the day, the song), the host tells through Hooks.
-class ScreenManager : public IPropTarget {
+class ScreenManager : public TransitionTarget {
  public:
   using ScreenPtr = std::shared_ptr<GameScreen>;
 
@@ -73,7 +70,7 @@ class ScreenManager : public IPropTarget {
   // One frame of the fade to black: decodes the next of the target
   // screen's pictures ahead (those it decoded when it was built last),
   // then, before its first build, does the next of its warm-ups.
-  void decodeAheadStep();
+  void decodeAheadStep() override;
 
   Stater stater;
   ScreenPtr gameScreen;
@@ -85,8 +82,8 @@ class ScreenManager : public IPropTarget {
   std::shared_ptr<kit::Sprite> fadeSprite;
   std::unique_ptr<FlashToBlack> flash;
 
-  kit::Sprite& host() { return host_; }
-  kit::Rectangle windowArea() const;
+  kit::Sprite& host() override { return host_; }
+  kit::Rectangle windowArea() const override;
 
   // Fades to black (or goes black at once) and builds the named screen
   // when the machine leaves "off" / "off-instant".
@@ -101,7 +98,7 @@ class ScreenManager : public IPropTarget {
   uint64_t get_screensBuilt() const { return screensBuilt_; }
   // Stops tweens, disposes the current screen, builds the one named
   // targetScreenName and puts it at the bottom of the host.
-  void buildTarget();
+  void buildTarget() override;
 
   // One frame: the pause screen alone, or the current screen followed by
   // every tween and every state machine.
@@ -118,7 +115,7 @@ class ScreenManager : public IPropTarget {
   // The fade cover's alpha; the cover shows (and takes the mouse) exactly
   // while it is not 0.
   double get_fade() const;
-  double set_fade(double value);
+  double set_fade(double value) override;
   PropValue getProp(const std::string& name) const override;
   void setProp(const std::string& name, const PropValue& value) override;
 

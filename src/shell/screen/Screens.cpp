@@ -8,6 +8,7 @@
 #include "data/Fonts.h"
 #include "media/Speaker.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenHost.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
@@ -15,7 +16,6 @@
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/endless/EndlessScreen.h"
-#include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/news/NewsScreen.h"
@@ -89,7 +89,13 @@ const std::vector<ScreenRow>& Screens::rows() {
        .largePictures = {"assets/NightReport.png"},
        .fontsAhead = true},
       // The stand-in of the day screen (the command line's "fastbooth").
-      {.name = FastDayScreen::kName, .make = &buildForDay<FastDayScreen>, .needsDay = true},
+      {.name = kFastDay,
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         const auto& make = DevHooks::get().makeFastDayScreen;
+         if (!make) throw std::runtime_error("The fast booth needs the development tools");
+         return make(host, host.currentDay());
+       },
+       .needsDay = true},
       {.name = kTestCard, .make = &build<TestCardScreen>, .development = true},
       {.name = "settings", .make = &build<SettingsScreen>},
       {.name = "title", .make = &build<TitleScreen>},
@@ -129,7 +135,7 @@ std::string Screens::forSnapshot(stash::Screen snapshot) {
 }
 
 std::string Screens::builtName(const std::string& name, bool fastBooth) {
-  return name == "day" && fastBooth ? FastDayScreen::kName : name;
+  return name == "day" && fastBooth ? kFastDay : name;
 }
 
 std::shared_ptr<GameScreen> Screens::make(const std::string& name, ScreenHost& host) {

@@ -10,7 +10,6 @@
 #include "kit/Sprite.h"
 #include "media/Debug.h"
 #include "shell/Canvas.h"
-#include "shell/screen/ScreenManager.h"
 
 namespace screen {
 
@@ -49,7 +48,7 @@ void CutToBlack::addTo(Stater& stater) {
       });
 }
 
-FlashToBlack::FlashToBlack(ScreenManager& screens) : Transition(screens) {
+FlashToBlack::FlashToBlack(TransitionTarget& screens) : Transition(screens) {
   bitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(10, 10, false, 0xFFFFFFFFu));
   bitmap->set_name("flash");
 }

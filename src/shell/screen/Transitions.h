@@ -3,15 +3,30 @@
 #include <memory>
 #include <string>
 
+#include "core/IPropTarget.h"
+#include "kit/Rectangle.h"
+
 class Stater;
 
 namespace kit {
 class Bitmap;
-}
+class Sprite;
+}  // namespace kit
 
 namespace screen {
 
-class ScreenManager;
+// What a way between screens drives (the screen manager is one): the
+// display object the screens stand in, the window in its coordinates, the
+// fade cover's alpha (also its property "fade"), a step of decoding the
+// next screen's pictures ahead, and the build of the target screen.
+class TransitionTarget : public IPropTarget {
+ public:
+  virtual kit::Sprite& host() = 0;
+  virtual kit::Rectangle windowArea() const = 0;
+  virtual double set_fade(double value) = 0;
+  virtual void decodeAheadStep() = 0;
+  virtual void buildTarget() = 0;
+};
 
 // A way from one screen to the next, or onto one: each is a state of the
 // screen manager's machine ("on", "off", "off-instant", "flashing") that
@@ -19,7 +34,7 @@ class ScreenManager;
 // state.
 class Transition {
  public:
-  explicit Transition(ScreenManager& screens) : screens_(screens) {}
+  explicit Transition(TransitionTarget& screens) : screens_(screens) {}
   virtual ~Transition() = default;
   Transition(const Transition&) = delete;
   Transition& operator=(const Transition&) = delete;
@@ -29,7 +44,7 @@ class Transition {
   virtual void addTo(Stater& stater) = 0;
 
  protected:
-  ScreenManager& screens_;
+  TransitionTarget& screens_;
 };
 
 // "on": the cover fades out over half the fade time (or the time the last
@@ -63,7 +78,7 @@ class CutToBlack : public Transition {
 // `duration` seconds, then fades over black; two seconds later "off".
 class FlashToBlack : public Transition {
  public:
-  explicit FlashToBlack(ScreenManager& screens);
+  explicit FlashToBlack(TransitionTarget& screens);
   const char* state() const override { return "flashing"; }
   void addTo(Stater& stater) override;
 
