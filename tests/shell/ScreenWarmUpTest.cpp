@@ -4,23 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kit/Sprite.h"
-#include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
 
 namespace {
 
-TEST(ScreenWarmUpTest, OnePieceAFrameOnlyBeforeTheFirstBuildAndAFaultyPieceDoesNotStopTheRest) {
+TEST(ScreenWarmUpTest, OnePieceAFrameOnceForEachScreenAndAFaultyPieceDoesNotStopTheRest) {
   kit::Sprite host;
   std::vector<std::string> done;
   std::vector<std::string> asked;
   screen::ScreenManager::Hooks hooks;
-  hooks.make = [](const std::string&) { return std::make_shared<screen::GameScreen>(); };
   hooks.warmUpsOf = [&](const std::string& name) {
     asked.push_back(name);
     return std::vector<std::function<void()>>{
@@ -37,11 +34,14 @@ TEST(ScreenWarmUpTest, OnePieceAFrameOnlyBeforeTheFirstBuildAndAFaultyPieceDoesN
     screens.decodeAheadStep();
     EXPECT_EQ(done, expected);
   }
-  screens.buildTarget();
-  // The next change to the same screen finds everything loaded.
+  // The next change to the same screen finds everything loaded; another
+  // screen loads its own.
   screens.decodeAheadStep();
   EXPECT_EQ(asked, std::vector<std::string>{"day"});
-  EXPECT_EQ(done.size(), 2u);
+  screens.targetScreenName = "night";
+  screens.decodeAheadStep();
+  EXPECT_EQ(asked, (std::vector<std::string>{"day", "night"}));
+  EXPECT_EQ(done, (std::vector<std::string>{"day sound", "day font", "night sound"}));
 }
 
 }  // namespace
