@@ -9,7 +9,6 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Names.h"
-#include "devtools/Soaker.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
@@ -25,6 +24,7 @@
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/GameSnapshots.h"
 #include "shell/MessageBox.h"
 #include "shell/RendererCheck.h"
@@ -237,7 +237,7 @@ void Game::stage_onDeactivate() {
   keysDown.clear();
   AlltimeStats::save();
   // A soak run plays on while the window is in the background.
-  if (!Soaker::active) screens->pauseIfAllowed();
+  if (!DevHooks::soaking()) screens->pauseIfAllowed();
 }
 
 void Game::setPause(bool) { screens->togglePause(); }

@@ -197,7 +197,7 @@ TEST_F(SoakGameTest, TheTitleStartsARunFromItsRhythmOnlyWithTheDevelopmentSwitch
     game->step(90);
     auto title = std::dynamic_pointer_cast<screen::TitleScreen>(game->screens->gameScreen);
     ASSERT_NE(title, nullptr);
-    ASSERT_EQ(title->soakTappers.size(), 2u);
+    ASSERT_TRUE(title->soakSwitch) << "the title page hears its hidden switches";
     const kit::Point corner = title->localToGlobal(kit::Point(4, 4));
     // 60 frames a second: a quarter second is 15 frames.
     const std::vector<int> gaps = {15, 15, 30, 15, 15, 30, 15, 15, 30};

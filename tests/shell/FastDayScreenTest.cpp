@@ -8,12 +8,12 @@
 
 #include "devtools/FastBooth.h"
 #include "devtools/FastBoothLog.h"
+#include "devtools/FastDayScreen.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "persistence/SaveFolders.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/GameFixture.h"
-#include "shell/screen/fastday/FastDayScreen.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenHost.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
@@ -11,7 +12,6 @@
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/endless/EndlessScreen.h"
-#include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/news/NewsScreen.h"
@@ -81,7 +81,13 @@ const std::vector<ScreenRow>& Screens::rows() {
        .snapshot = stash::Screen::NIGHT,
        .largePictures = {"assets/NightReport.png"}},
       // The stand-in of the day screen (the command line's "fastbooth").
-      {.name = FastDayScreen::kName, .make = &buildForDay<FastDayScreen>, .needsDay = true},
+      {.name = kFastDay,
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         const auto& make = DevHooks::get().makeFastDayScreen;
+         if (!make) throw std::runtime_error("The fast booth needs the development tools");
+         return make(host, host.currentDay());
+       },
+       .needsDay = true},
       {.name = kTestCard, .make = &build<TestCardScreen>, .development = true},
       {.name = "settings", .make = &build<SettingsScreen>},
       {.name = "title", .make = &build<TitleScreen>},
@@ -121,7 +127,7 @@ std::string Screens::forSnapshot(stash::Screen snapshot) {
 }
 
 std::string Screens::builtName(const std::string& name, bool fastBooth) {
-  return name == "day" && fastBooth ? FastDayScreen::kName : name;
+  return name == "day" && fastBooth ? kFastDay : name;
 }
 
 std::shared_ptr<GameScreen> Screens::make(const std::string& name, ScreenHost& host) {

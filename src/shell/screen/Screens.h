@@ -44,6 +44,9 @@ class Screens {
   static constexpr const char* kTestCard = "testcard";
   // The development screen of the border scene alone.
   static constexpr const char* kBorderDev = "borderdev";
+  // The development stand-in of the day screen, the fast test booth (the
+  // command line's "fastbooth"; the development tools build it).
+  static constexpr const char* kFastDay = "fastday";
 
   // Every row, in the order the game's screen switch tests the names.
   static const std::vector<ScreenRow>& rows();
