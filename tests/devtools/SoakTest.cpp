@@ -238,16 +238,19 @@ TEST(SoakDayTest, ItsLineTellsThePassportsForTheBoatOnceThereAreAny) {
   SoakVisit visit;
   visit.action = "approved";
   day.visits = {visit, visit};
-  EXPECT_EQ(day.line(), "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son");
-  day.escapePassports = 1;
   EXPECT_EQ(day.line(),
-            "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 1 passport "
-            "for the boat");
+            "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son");
+  day.escapePassports = 1;
+  EXPECT_EQ(
+      day.line(),
+      "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 1 passport "
+      "for the boat");
   day.escapePassports = 4;
   day.ending = "flee";
-  EXPECT_EQ(day.line(),
-            "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 4 passports "
-            "for the boat, ending flee");
+  EXPECT_EQ(
+      day.line(),
+      "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 4 passports "
+      "for the boat, ending flee");
 }
 
 TEST(SoakJudgeTest, ADayAgreesInItsDecisionsItsPassportsAndItsCitations) {
