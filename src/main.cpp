@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/DevTools.h"
 #include "devtools/SoakHeadless.h"
 #include "devtools/Soaker.h"
 #include "kit/System.h"
@@ -54,6 +55,7 @@ int runHeadlessSoak(Game::Setup setup) {
 int main(int argc, char** argv) {
   // Before anything is read: what start-up reads lands in 2 MB pages.
   kit::useLargePagesForHeap();
+  DevTools::install();
   Game::Setup setup;
   for (int i = 1; i < argc; ++i) setup.args.emplace_back(argv[i]);
   const auto has = [&setup](const char* arg) {

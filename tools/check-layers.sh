@@ -11,16 +11,19 @@
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
 #   3 steps/ facts/ records/         the step language; the fact store; what
 #     persistence/                   a day keeps and its snapshot holds
-#                                    (citations, confiscated papers, the
-#                                    attack result); saves (a save point is a
-#                                    fact store)
+#                                    (its kept part, citations, confiscated
+#                                    papers, the attack result); saves (a
+#                                    save point is a fact store)
 #   4 data/ entrants/ papers/        the game's model and its readers;
 #                                    document kinds, pages, marks, approvals
-#                                    (the rules engine names them)
+#                                    (the rules engine names them; data/
+#                                    reads papers/, never the reverse)
 #   5 rules/                         the visit engine
 #   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
-#   8 shell/ devtools/               the game object, screens, tools
+#   8 shell/ devtools/               the game object, screens, tools (the
+#                                    tools drive the shell, which asks them
+#                                    for things through shell/DevHooks)
 #   9 main.cpp                       the entry
 #
 # Folders of one layer may include each other's files one way only: when
@@ -28,7 +31,7 @@
 # which stands above, so the check names the pair (move what both need
 # down a layer, or let the higher one install a hook in the lower one).
 # Pairs that still do, to be made one-way (the check fails on any other):
-known_pairs="data/entrants devtools/shell"
+known_pairs="data/entrants"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}

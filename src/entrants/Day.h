@@ -15,6 +15,7 @@
 #include "entrants/Summary.h"
 #include "entrants/face/Spec.h"
 #include "records/AttackResult.h"
+#include "records/DayProgress.h"
 
 class CsvTable;
 class News;
@@ -57,9 +58,14 @@ enum class FriendlyGuard : int32_t {
 // the player actually starts the day (not when a day is built to look at
 // or to be rebuilt for a resumed snapshot).
 //
+// What happens during the day and its snapshot keeps is the base
+// DayProgress (entrants made and processed, detentions, citations,
+// confiscations, the attack's outcome, tonight's events), which the
+// snapshot's record holds too.
+//
 // Files: Day.cpp (everything but the snapshot), DayStash.cpp (the
 // snapshot: makeStash, restoreFromStash).
-class Day {
+class Day : public DayProgress {
  public:
   // The story's day 1 is 23 November 1982; an endless day 1 is 1 January
   // 1983 (months from 0).
@@ -145,29 +151,10 @@ class Day {
   // Bit i: the Feature of index i is in force.
   int32_t featureFlags = 0;
 
-  // --- what happens during the day -------------------------------------------
-  // Entrants made so far; also the position of the next entrant id.
-  int32_t numMadeTravelers = 0;
-  // Entrants processed without a citation, within the shift (they earn the
-  // salary) and after it.
-  int32_t numProcessedTravelersPaid = 0;
-  int32_t numProcessedTravelersUnpaid = 0;
-  int32_t numDetains = 0;
-  std::vector<std::shared_ptr<booth::ConfiscatedPaper>> confiscatedRerivi;
-  // Set by the border scene.
-  bool hadBomber = false;
-  bool hadPoisoning = false;
-  // Money on the desk, kept by the rules environment.
-  int32_t bribeMoney = 0;
-  // Tokens handed over today (document id after "Token").
-  std::vector<std::string> tokenIds;
-  AttackResult attackResult;
+  // --- what happens during the day (besides DayProgress) ---------------------
   // The fast test booth's listeners; none in normal play.
   std::function<void(const std::string& newsId)> whenAddNews;
   std::function<void(const std::string& eventId)> whenAddNightEvent;
-  // Tonight's night events: the table's, then those the day adds.
-  std::vector<std::string> nightEventIds;
-  std::vector<std::shared_ptr<booth::Citation>> citations;
 
   // --- queries -----------------------------------------------------------------
   bool hasFeature(Feature feature) const { return ::hasFeature(featureFlags, feature); }

@@ -15,18 +15,7 @@ std::shared_ptr<stash::StashedDay> Day::makeStash() const {
   auto stashed = std::make_shared<stash::StashedDay>();
   stashed->id = id;
   stashed->facts = facts->clone();
-  stashed->numDetains = numDetains;
-  stashed->numProcessedTravelersPaid = numProcessedTravelersPaid;
-  stashed->numProcessedTravelersUnpaid = numProcessedTravelersUnpaid;
-  stashed->attackResult = attackResult;
-  stashed->numMadeTravelers = numMadeTravelers;
-  stashed->hadBomber = hadBomber;
-  stashed->hadPoisoning = hadPoisoning;
-  stashed->bribeMoney = bribeMoney;
-  stashed->tokenIds = tokenIds;
-  stashed->nightEventIds = nightEventIds;
-  stashed->citations = citations;
-  stashed->confiscatedRerivi = confiscatedRerivi;
+  static_cast<DayProgress&>(*stashed) = *this;
   for (const auto& criminal : criminals) {
     auto record = std::make_shared<stash::StashedCriminal>();
     record->index = criminal->index;
@@ -53,18 +42,7 @@ std::shared_ptr<stash::StashedDay> Day::makeStash() const {
 bool Day::restoreFromStash(const stash::StashedDay& stashed) {
   if (stashed.id != id) return false;
   facts = stashed.facts ? stashed.facts->clone() : std::make_shared<booth::FactSet>();
-  numDetains = stashed.numDetains;
-  numProcessedTravelersPaid = stashed.numProcessedTravelersPaid;
-  numProcessedTravelersUnpaid = stashed.numProcessedTravelersUnpaid;
-  attackResult = stashed.attackResult;
-  numMadeTravelers = stashed.numMadeTravelers;
-  hadBomber = stashed.hadBomber;
-  hadPoisoning = stashed.hadPoisoning;
-  bribeMoney = stashed.bribeMoney;
-  tokenIds = stashed.tokenIds;
-  nightEventIds = stashed.nightEventIds;
-  citations = stashed.citations;
-  confiscatedRerivi = stashed.confiscatedRerivi;
+  static_cast<DayProgress&>(*this) = stashed;
 
   // The bulletin and the newspaper the player has seen today stay as they
   // were; a snapshot without them keeps the ones the rebuilt day drew.

@@ -9,7 +9,6 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/Names.h"
-#include "devtools/Soaker.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
@@ -25,6 +24,7 @@
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/GameSnapshots.h"
 #include "shell/MessageBox.h"
 #include "shell/RendererCheck.h"
@@ -115,6 +115,9 @@ void Game::startUp() {
   hooks.make = [this](const std::string& name) { return makeScreen(name); };
   hooks.largePicturesOf = [this](const std::string& name) {
     return screen::Screens::largePicturesOf(builtScreenName(name));
+  };
+  hooks.warmUpsOf = [this](const std::string& name) {
+    return screen::Screens::warmUpsOf(builtScreenName(name));
   };
   hooks.makePause = [this] {
     return setup_.makePauseScreen ? setup_.makePauseScreen(*this) : screen::Screens::makePause(*this);
@@ -237,7 +240,7 @@ void Game::stage_onDeactivate() {
   keysDown.clear();
   AlltimeStats::save();
   // A soak run plays on while the window is in the background.
-  if (!Soaker::active) screens->pauseIfAllowed();
+  if (!DevHooks::soaking()) screens->pauseIfAllowed();
 }
 
 void Game::setPause(bool) { screens->togglePause(); }

@@ -10,13 +10,13 @@
 #include "data/Days.h"
 #include "data/Names.h"
 #include "data/TestScenarios.h"
-#include "devtools/Soaker.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "media/Lang.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/screen/Screens.h"
 
 int32_t Story::currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
@@ -149,7 +149,8 @@ void Story::begin() {
     // A soak run starts from the title; no stored game is resumed.
     host_.fadeToScreen("title");
     if (CommandLine::seed) Random::seed(*CommandLine::seed);
-    Soaker::start(*CommandLine::soak)->quitAtEnd = CommandLine::headless;
+    if (const auto& startSoak = DevHooks::get().startSoak)
+      startSoak(*CommandLine::soak, CommandLine::headless);
     return;
   }
   if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;

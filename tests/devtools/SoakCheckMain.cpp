@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "devtools/DevTools.h"
 #include "devtools/SoakHeadless.h"
 #include "devtools/SoakJudge.h"
 #include "devtools/Soaker.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::shared_ptr<Game> game;
   try {
+    DevTools::install();
     game = Game::start(setup);
   } catch (const std::exception& e) {
     std::printf("soak %s, seed %llu: the game did not start: %s\n", soakId.c_str(),

@@ -32,6 +32,7 @@
 #include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "shell/GameFixture.h"
+#include "shell/screen/Screens.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/Intro.h"
 #include "shell/screen/intro/IntroScreen.h"
@@ -466,6 +467,15 @@ TEST_F(StoryScreensTest, TheFrameScreensStandBeforeTheFlatsWall) {
   drawn->draw(*load);
   EXPECT_EQ(drawn->getPixel32(2, 160), backdrop->getPixel32(2, 160));
   EXPECT_EQ(drawn->getPixel32(300, 310), backdrop->getPixel32(300, 310));
+  // The pages of the menus stand before it too, under everything they show.
+  for (const char* name : {"settings", "credit"}) {
+    SCOPED_TRACE(name);
+    game->fadeToScreen(name, true);
+    const auto screen = showScreen<screen::GameScreen>(name);
+    ASSERT_NE(screen, nullptr);
+    check(*screen, 0);
+  }
+  check(*screen::Screens::makePause(*game), 0);
 }
 
 TEST_F(StoryScreensTest, FromTheTitleThroughTheIntroToTheFirstPaper) {

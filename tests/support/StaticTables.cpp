@@ -31,6 +31,7 @@
 #include "data/Speeches.h"
 #include "data/TestScenarios.h"
 #include "data/Travelers.h"
+#include "devtools/DevTools.h"
 #include "devtools/Soaker.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
@@ -153,6 +154,8 @@ void resetStaticTables() {
   CommandLine::reset();
   Game::reset();
   Soaker::reset();
+  // The development tools' hooks, as the program's entry installs them.
+  DevTools::install();
   ScreenCapture::reset();
   Settings::reset();
   VersionChecker::reset();

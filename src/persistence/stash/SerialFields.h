@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/Num.h"
 #include "kit/SerialRecord.h"
@@ -101,6 +105,94 @@ inline std::optional<std::string> readOptionalText(const kit::SerialValue::Field
   const kit::SerialValue& value = kit::SerialValue::field(in, key);
   if (value.isNull()) return std::nullopt;
   return value.asString();
+}
+
+// --- a record's fields as one table -------------------------------------------
+
+// Values of the plain member types a table row writes and reads.
+inline kit::SerialValue valueOf(int32_t v) { return kit::SerialValue::integer(v); }
+inline kit::SerialValue valueOf(bool v) { return kit::SerialValue::boolean(v); }
+inline kit::SerialValue valueOf(double v) { return kit::SerialValue::number(v); }
+inline kit::SerialValue valueOf(const std::string& v) { return kit::SerialValue::text(v); }
+inline kit::SerialValue valueOf(const std::vector<std::string>& items) {
+  std::vector<kit::SerialValue> values;
+  values.reserve(items.size());
+  for (const std::string& item : items) values.push_back(kit::SerialValue::text(item));
+  return kit::SerialValue::array(std::move(values));
+}
+template <class T>
+kit::SerialValue valueOf(const std::vector<std::shared_ptr<T>>& items) {
+  std::vector<kit::SerialValue> values;
+  values.reserve(items.size());
+  for (const auto& item : items) values.push_back(kit::SerialValue::instance(item));
+  return kit::SerialValue::array(std::move(values));
+}
+
+inline void readInto(const kit::SerialValue& value, int32_t& out) { out = value.asInt(); }
+inline void readInto(const kit::SerialValue& value, bool& out) { out = value.asBool(); }
+inline void readInto(const kit::SerialValue& value, double& out) { out = value.asFloat(); }
+inline void readInto(const kit::SerialValue& value, std::string& out) { out = value.asString(); }
+inline void readInto(const kit::SerialValue& value, std::vector<std::string>& out) {
+  out.clear();
+  for (const kit::SerialValue& item : value.asArray()) out.push_back(item.asString());
+}
+// A list of records of class T; nulls are passed over.
+template <class T>
+void readInto(const kit::SerialValue& value, std::vector<std::shared_ptr<T>>& out) {
+  out.clear();
+  for (const kit::SerialValue& item : value.asArray()) {
+    if (!item.isNull()) out.push_back(item.asInstanceOf<T>());
+  }
+}
+
+// One field of record R: its key in the text and how the member it names is
+// written and read. A table of rows is the one place besides the member's
+// declaration that names a kept field: writing and reading both follow it,
+// in its order. `check`, when set, tests the value read against its range
+// once every field is read (rows marked `checkAfter` after the others, for
+// ranges that depend on other fields); it throws outOfRange.
+template <class R>
+struct Row {
+  const char* key = "";
+  std::function<kit::SerialValue(const R&)> write;
+  std::function<void(R&, const kit::SerialValue&)> read;
+  std::function<void(const R&)> check;
+  bool checkAfter = false;
+};
+
+// The row of member `member` of a plain type (valueOf and readInto).
+template <class R, class T>
+Row<R> row(const char* key, T R::*member) {
+  return {key, [member](const R& r) { return valueOf(r.*member); },
+          [member](R& r, const kit::SerialValue& v) { readInto(v, r.*member); }, nullptr, false};
+}
+
+// The row of a member with its own writer and reader.
+template <class R, class T>
+Row<R> row(const char* key, T R::*member, kit::SerialValue (*write)(const T&),
+           T (*read)(const kit::SerialValue&)) {
+  return {key, [member, write](const R& r) { return write(r.*member); },
+          [member, read](R& r, const kit::SerialValue& v) { r.*member = read(v); }, nullptr, false};
+}
+
+// The fields of `record` as the table writes them, after those in `out`.
+template <class R>
+void writeRows(const std::vector<Row<R>>& rows, const std::type_identity_t<R>& record,
+               kit::SerialValue::Fields& out) {
+  for (const Row<R>& r : rows) out.emplace_back(r.key, r.write(record));
+}
+
+// Reads every row's field of `in` into `record` (a missing one throws),
+// then checks the ranges.
+template <class R>
+void readRows(const std::vector<Row<R>>& rows, const kit::SerialValue::Fields& in,
+              std::type_identity_t<R>& record) {
+  for (const Row<R>& r : rows) r.read(record, kit::SerialValue::field(in, r.key));
+  for (const bool after : {false, true}) {
+    for (const Row<R>& r : rows) {
+      if (r.check && r.checkAfter == after) r.check(record);
+    }
+  }
 }
 
 }  // namespace stash::fields

@@ -18,35 +18,42 @@ namespace {
 
 using kit::SerialValue;
 
-SerialValue texts(const std::vector<std::string>& items) {
-  std::vector<SerialValue> values;
-  values.reserve(items.size());
-  for (const std::string& item : items) values.push_back(SerialValue::text(item));
-  return SerialValue::array(std::move(values));
+// A count of entrants: 0 to kMaxCount, or, with `within`, to that count of
+// the day less the count `less`.
+fields::Row<DayProgress> entrantCount(const char* key, int32_t DayProgress::*member,
+                                      int32_t DayProgress::*within = nullptr,
+                                      int32_t DayProgress::*less = nullptr) {
+  fields::Row<DayProgress> row = fields::row(key, member);
+  row.check = [key, member, within, less](const DayProgress& day) {
+    const int32_t most =
+        within == nullptr ? fields::kMaxCount : day.*within - (less != nullptr ? day.*less : 0);
+    fields::intIn(day.*member, StashedDay::kClassName, key, 0, most);
+  };
+  row.checkAfter = within != nullptr;
+  return row;
 }
 
-std::vector<std::string> readTexts(const SerialValue& value) {
-  std::vector<std::string> items;
-  for (const SerialValue& item : value.asArray()) items.push_back(item.asString());
-  return items;
-}
-
-template <class T>
-SerialValue records(const std::vector<std::shared_ptr<T>>& items) {
-  std::vector<SerialValue> values;
-  values.reserve(items.size());
-  for (const auto& item : items) values.push_back(SerialValue::instance(item));
-  return SerialValue::array(std::move(values));
-}
-
-// A list of records of class T; nulls are passed over.
-template <class T>
-std::vector<std::shared_ptr<T>> readRecords(const SerialValue& value) {
-  std::vector<std::shared_ptr<T>> items;
-  for (const SerialValue& item : value.asArray()) {
-    if (!item.isNull()) items.push_back(item.asInstanceOf<T>());
-  }
-  return items;
+// The day's kept part, key by key, in the order of the text: those
+// detained and those processed are among those made.
+const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
+  using P = DayProgress;
+  static const std::vector<fields::Row<P>> rows = {
+      entrantCount("numDetains", &P::numDetains, &P::numMadeTravelers),
+      entrantCount("numProcessedTravelersPaid", &P::numProcessedTravelersPaid, &P::numMadeTravelers),
+      entrantCount("numProcessedTravelersUnpaid", &P::numProcessedTravelersUnpaid, &P::numMadeTravelers,
+                   &P::numProcessedTravelersPaid),
+      fields::row("attackResult", &P::attackResult, &StashedDay::writeAttackResult,
+                  &StashedDay::readAttackResult),
+      entrantCount("numMadeTravelers", &P::numMadeTravelers),
+      fields::row("hadBomber", &P::hadBomber),
+      fields::row("hadPoisoning", &P::hadPoisoning),
+      fields::row("bribeMoney", &P::bribeMoney),
+      fields::row("tokenIds", &P::tokenIds),
+      fields::row("nightEventIds", &P::nightEventIds),
+      fields::row("citations", &P::citations),
+      fields::row("confiscatedRerivi", &P::confiscatedRerivi),
+  };
+  return rows;
 }
 
 }  // namespace
@@ -69,53 +76,25 @@ AttackResult StashedDay::readAttackResult(const SerialValue& value) {
 }
 
 SerialValue::Fields StashedDay::serialFields() const {
-  return {
+  SerialValue::Fields out = {
       {"id", SerialValue::integer(id)},
       {"facts", facts ? booth::FactSnapshot::write(*facts) : SerialValue::null()},
-      {"numDetains", SerialValue::integer(numDetains)},
-      {"numProcessedTravelersPaid", SerialValue::integer(numProcessedTravelersPaid)},
-      {"numProcessedTravelersUnpaid", SerialValue::integer(numProcessedTravelersUnpaid)},
-      {"attackResult", writeAttackResult(attackResult)},
-      {"numMadeTravelers", SerialValue::integer(numMadeTravelers)},
-      {"hadBomber", SerialValue::boolean(hadBomber)},
-      {"hadPoisoning", SerialValue::boolean(hadPoisoning)},
-      {"bribeMoney", SerialValue::integer(bribeMoney)},
-      {"tokenIds", texts(tokenIds)},
-      {"nightEventIds", texts(nightEventIds)},
-      {"citations", records(citations)},
-      {"confiscatedRerivi", records(confiscatedRerivi)},
-      {"criminals", records(criminals)},
-      {"newsArticles", records(newsArticles)},
   };
+  fields::writeRows(dayProgressRows(), *this, out);
+  out.emplace_back("criminals", fields::valueOf(criminals));
+  out.emplace_back("newsArticles", fields::valueOf(newsArticles));
+  return out;
 }
 
 void StashedDay::setSerialFields(const SerialValue::Fields& fields) {
-  // The counts of entrants, each within a shift's reach; those detained and
-  // those processed are among those made.
-  const auto count = [&](std::string_view key, int32_t max) {
-    return fields::intIn(SerialValue::field(fields, key).asInt(), kClassName, key, 0, max);
-  };
   id = SerialValue::field(fields, "id").asInt();
   facts = booth::FactSnapshot::read(SerialValue::field(fields, "facts"));
-  numMadeTravelers = count("numMadeTravelers", fields::kMaxCount);
-  numDetains = count("numDetains", numMadeTravelers);
-  numProcessedTravelersPaid = count("numProcessedTravelersPaid", numMadeTravelers);
-  numProcessedTravelersUnpaid =
-      count("numProcessedTravelersUnpaid", numMadeTravelers - numProcessedTravelersPaid);
-  attackResult = readAttackResult(SerialValue::field(fields, "attackResult"));
-  hadBomber = SerialValue::field(fields, "hadBomber").asBool();
-  hadPoisoning = SerialValue::field(fields, "hadPoisoning").asBool();
-  bribeMoney = SerialValue::field(fields, "bribeMoney").asInt();
-  tokenIds = readTexts(SerialValue::field(fields, "tokenIds"));
-  nightEventIds = readTexts(SerialValue::field(fields, "nightEventIds"));
-  citations = readRecords<booth::Citation>(SerialValue::field(fields, "citations"));
-  confiscatedRerivi = readRecords<booth::ConfiscatedPaper>(SerialValue::field(fields, "confiscatedRerivi"));
-  const SerialValue* criminalsValue = SerialValue::find(fields, "criminals");
-  criminals = criminalsValue ? readRecords<StashedCriminal>(*criminalsValue)
-                             : std::vector<std::shared_ptr<StashedCriminal>>();
-  const SerialValue* newsValue = SerialValue::find(fields, "newsArticles");
-  newsArticles = newsValue ? readRecords<StashedNewsArticle>(*newsValue)
-                           : std::vector<std::shared_ptr<StashedNewsArticle>>();
+  fields::readRows(dayProgressRows(), fields, *this);
+  criminals.clear();
+  if (const SerialValue* value = SerialValue::find(fields, "criminals")) fields::readInto(*value, criminals);
+  newsArticles.clear();
+  if (const SerialValue* value = SerialValue::find(fields, "newsArticles"))
+    fields::readInto(*value, newsArticles);
 }
 
 void StashedDay::registerRecords(kit::SerialRegistry& registry) {

@@ -9,10 +9,9 @@
 #include "persistence/stash/StashedCriminal.h"
 #include "persistence/stash/StashedNewsArticle.h"
 #include "records/AttackResult.h"
+#include "records/DayProgress.h"
 
 namespace booth {
-class Citation;
-class ConfiscatedPaper;
 class FactSet;
 }  // namespace booth
 
@@ -29,25 +28,15 @@ namespace stash {
 // does not draw new ones halfway through (a snapshot without them, from an
 // older writer, resumes with fresh ones).
 //
-// Written as "stash.StashedDay" with these fields in this order.
-class StashedDay : public kit::SerialRecord {
+// Written as "stash.StashedDay": id, facts, the day's kept part (its
+// members in the order of the field table of StashedDay.cpp), criminals,
+// newsArticles.
+class StashedDay : public kit::SerialRecord, public DayProgress {
  public:
   static constexpr const char* kClassName = "stash.StashedDay";
 
   int32_t id = 0;
   std::shared_ptr<booth::FactSet> facts;
-  int32_t numDetains = 0;
-  int32_t numProcessedTravelersPaid = 0;
-  int32_t numProcessedTravelersUnpaid = 0;
-  AttackResult attackResult;
-  int32_t numMadeTravelers = 0;
-  bool hadBomber = false;
-  bool hadPoisoning = false;
-  int32_t bribeMoney = 0;
-  std::vector<std::string> tokenIds;
-  std::vector<std::string> nightEventIds;
-  std::vector<std::shared_ptr<booth::Citation>> citations;
-  std::vector<std::shared_ptr<booth::ConfiscatedPaper>> confiscatedRerivi;
   std::vector<std::shared_ptr<StashedCriminal>> criminals;
   std::vector<std::shared_ptr<StashedNewsArticle>> newsArticles;
 

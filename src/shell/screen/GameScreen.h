@@ -90,10 +90,13 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // font.
   double addHeader(const std::string& title);
   // The dim wall of the family's flat behind a screen of the story's
-  // frame (the load screen, the picture stories): kBackdropPicture,
+  // frame (the load screen, the picture stories, the settings, the credits
+  // and the pause page): kBackdropPicture,
   // centred, at `index` among the screen's children (under everything,
   // by default); named "backdrop".
   static constexpr const char* kBackdropPicture = "assets/FrontBack.png";
+  // Its first row of the floor (the skirting board above it).
+  static constexpr int32_t kBackdropFloorTop = 300;
   void addBackdrop(int32_t index = 0);
   // The same drawn into the screen's own drawing, under what it draws
   // there next (for a screen that draws its lines there).

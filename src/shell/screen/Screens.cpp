@@ -3,7 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "booth/Booth.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "media/Speaker.h"
 #include "shell/CommandLine.h"
+#include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenHost.h"
 #include "shell/screen/borderdev/BorderDevScreen.h"
@@ -11,7 +16,6 @@
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/endless/EndlessScreen.h"
-#include "shell/screen/fastday/FastDayScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/news/NewsScreen.h"
@@ -56,7 +60,9 @@ const std::vector<ScreenRow>& Screens::rows() {
        .snapshot = stash::Screen::DAY,
        .largePictures = {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
                          "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
-                         "assets/Shutter.png"}},
+                         "assets/Shutter.png"},
+       .soundsAhead = {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound},
+       .fontsAhead = true},
       {.name = "empty", .make = &build<GameScreen>},
       // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
       {.name = "end",
@@ -73,15 +79,23 @@ const std::vector<ScreenRow>& Screens::rows() {
        .make = &buildForDay<NewsScreen>,
        .story = true,
        .needsDay = true,
-       .largePictures = {"assets/News.png"}},
+       .largePictures = {"assets/News.png"},
+       .fontsAhead = true},
       {.name = "night",
        .make = &buildForDay<NightScreen>,
        .story = true,
        .needsDay = true,
        .snapshot = stash::Screen::NIGHT,
-       .largePictures = {"assets/NightReport.png"}},
+       .largePictures = {"assets/NightReport.png"},
+       .fontsAhead = true},
       // The stand-in of the day screen (the command line's "fastbooth").
-      {.name = FastDayScreen::kName, .make = &buildForDay<FastDayScreen>, .needsDay = true},
+      {.name = kFastDay,
+       .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
+         const auto& make = DevHooks::get().makeFastDayScreen;
+         if (!make) throw std::runtime_error("The fast booth needs the development tools");
+         return make(host, host.currentDay());
+       },
+       .needsDay = true},
       {.name = kTestCard, .make = &build<TestCardScreen>, .development = true},
       {.name = "settings", .make = &build<SettingsScreen>},
       {.name = "title", .make = &build<TitleScreen>},
@@ -121,7 +135,7 @@ std::string Screens::forSnapshot(stash::Screen snapshot) {
 }
 
 std::string Screens::builtName(const std::string& name, bool fastBooth) {
-  return name == "day" && fastBooth ? FastDayScreen::kName : name;
+  return name == "day" && fastBooth ? kFastDay : name;
 }
 
 std::shared_ptr<GameScreen> Screens::make(const std::string& name, ScreenHost& host) {
@@ -137,6 +151,18 @@ std::shared_ptr<GameScreen> Screens::makePause(ScreenHost& host) {
 std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
   const ScreenRow* row = find(name);
   return row != nullptr ? row->largePictures : std::vector<std::string>();
+}
+
+std::vector<std::function<void()>> Screens::warmUpsOf(const std::string& name) {
+  std::vector<std::function<void()>> steps;
+  const ScreenRow* row = find(name);
+  if (row == nullptr) return steps;
+  for (const std::string& id : row->soundsAhead) steps.emplace_back([id] { Speaker::loadAhead(id); });
+  if (row->fontsAhead) {
+    for (const data::Fonts::FontDefPtr& font : data::Fonts::getAll())
+      steps.emplace_back([font] { font->get_font(); });
+  }
+  return steps;
 }
 
 }  // namespace screen

@@ -18,6 +18,7 @@ namespace screen {
 
 CreditScreen::CreditScreen(ScreenHost& host) : GameScreen(host) {
   set_name("creditScreen");
+  addBackdrop();
   songId = "Victory";
   const double w = Layout::pixelWidth;
   clock.maxDeltaTime = 0.1;
@@ -45,6 +46,8 @@ CreditScreen::CreditScreen(ScreenHost& host) : GameScreen(host) {
   auto back = menu->addPushButton("back", Lang::text.get("menu_done"));
   if (landscape) {
     back->set_x(20);
+    // The names pass out of sight at the wall's skirting, not over the floor.
+    scroller->set_scrollRect(kit::Rectangle(0, 0, w, kBackdropFloorTop - top));
   } else {
     scroller->set_y(static_cast<int32_t>(std::floor((back->get_y() + top - 2) * 0.5 - 0.5 * (320 - top))));
   }

@@ -14,6 +14,7 @@ namespace screen {
 
 PauseScreen::PauseScreen(ScreenHost& host) : GameScreen(host) {
   set_name("pauseScreen");
+  addBackdrop();
   const double hb = addHeader(Lang::text.get("menu_paused"));
   menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 270.0 / 320.0));
   menu->addPushButton("resume", Lang::text.get("menu_resume"));

@@ -22,6 +22,7 @@ namespace screen {
 SettingsScreen::SettingsScreen(ScreenHost& host) : GameScreen(host) {
   set_name("settingsScreen");
   songId = "Theme";
+  addBackdrop();
   const double hb = addHeader(Lang::text.get("menu_settings"));
   menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };

@@ -4,13 +4,10 @@
 
 #include "core/MemberDisposal.h"
 #include "core/Util.h"
-#include "devtools/SoakTapper.h"
-#include "devtools/Soaker.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/MouseEvent.h"
 #include "kit/Sprite.h"
-#include "kit/System.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/Music.h"
@@ -115,7 +112,7 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
     if (skipOnRelease_) skipped = true;
   });
-  soakTappers = SoakTapper::makeTitleTappers();
+  if (const auto& makeSwitch = DevHooks::get().makeTitleSwitch) soakSwitch = makeSwitch();
 }
 
 TitleScreen::~TitleScreen() = default;
@@ -156,11 +153,9 @@ void TitleScreen::onEnterFrame() {
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
   skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
-  if (!SoakTapper::listening()) return;
-  const kit::Point local = globalToLocal(kit::Point(event.stageX, event.stageY));
-  const auto soakId = SoakTapper::onTitlePress(soakTappers, local, Layout::pixelWidth, Layout::pixelHeight,
-                                               kit::System::getTimer() / 1000.0);
-  if (soakId) Soaker::start(*soakId);
+  if (soakSwitch)
+    soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::pixelWidth,
+               Layout::pixelHeight);
 }
 
 void TitleScreen::menu_onClick(const std::string& id) {

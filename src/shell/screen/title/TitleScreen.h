@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "devtools/SoakTapper.h"
 #include "kit/EventDispatcher.h"
+#include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
 
 namespace kit {
@@ -62,8 +62,8 @@ class TitleScreen : public GameScreen {
   std::shared_ptr<Confirm> noticeConfirm;
   // The song's beat; the game's music player unless a test sets another.
   std::function<double()> beat;
-  // The soak tester's hidden tap switches (development runs only).
-  std::vector<SoakTapper> soakTappers;
+  // The soak tester's hidden switches (none without the development tools).
+  DevHooks::TitleSwitch soakSwitch;
 
   void onEnterFrame() override;
   void menu_onClick(const std::string& id);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shell/screen/GameScreen.h"
+#include "shell/screen/Screens.h"
 
 class Day;
 
@@ -12,7 +13,8 @@ class FastBooth;
 
 namespace screen {
 
-// The development stand-in for the day screen: while Game::debugUseFastBooth
+// The development stand-in for the day screen (built through the shell's
+// DevHooks, as the shell stands below the tools): while Game::debugUseFastBooth
 // is on (the command line's "fastbooth"), the screen name "day" builds this
 // screen, which holds the fast test booth for the game's day in place of
 // the booth and border scenes. Escape pauses it; it has no keys and no
@@ -20,7 +22,7 @@ namespace screen {
 class FastDayScreen : public GameScreen {
  public:
   // The name in the screen table; the game asks for "day".
-  static constexpr const char* kName = "fastday";
+  static constexpr const char* kName = Screens::kFastDay;
 
   // Throws "The fast booth needs a day" for a null day.
   FastDayScreen(ScreenHost& host, std::shared_ptr<Day> day);

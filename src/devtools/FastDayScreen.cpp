@@ -1,4 +1,4 @@
-#include "shell/screen/fastday/FastDayScreen.h"
+#include "devtools/FastDayScreen.h"
 
 #include "core/MemberDisposal.h"
 #include "devtools/FastBooth.h"

@@ -1,0 +1,35 @@
+#include "devtools/DevTools.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "devtools/FastDayScreen.h"
+#include "devtools/SoakTapper.h"
+#include "devtools/Soaker.h"
+#include "kit/Point.h"
+#include "kit/System.h"
+#include "shell/DevHooks.h"
+
+void DevTools::install() {
+  DevHooks::Set hooks;
+  hooks.startSoak = [](const std::string& soakId, bool quitAtEnd) {
+    Soaker::start(soakId)->quitAtEnd = quitAtEnd;
+  };
+  hooks.soaking = [] { return Soaker::active; };
+  hooks.makeTitleSwitch = [] {
+    auto tappers = std::make_shared<std::vector<SoakTapper>>(SoakTapper::makeTitleTappers());
+    return [tappers](const kit::Point& local, double width, double height) {
+      // Only in development runs.
+      if (!SoakTapper::listening()) return;
+      const auto soakId =
+          SoakTapper::onTitlePress(*tappers, local, width, height, kit::System::getTimer() / 1000.0);
+      if (soakId) Soaker::start(*soakId);
+    };
+  };
+  hooks.makeFastDayScreen = [](screen::ScreenHost& host, std::shared_ptr<Day> day) {
+    return std::static_pointer_cast<screen::GameScreen>(
+        std::make_shared<screen::FastDayScreen>(host, std::move(day)));
+  };
+  DevHooks::install(std::move(hooks));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/AttackResult.h"
+
+namespace booth {
+class Citation;
+class ConfiscatedPaper;
+}  // namespace booth
+
+// What happens during a working day and a snapshot of it keeps: the day
+// (entrants::Day) holds it while it runs, the day's snapshot record
+// (stash::StashedDay) holds a copy, and the snapshot's field table
+// (StashedDay.cpp) writes and reads each member by its key. A new kept
+// member is declared here and given its row there.
+struct DayProgress {
+  // Entrants detained today.
+  int32_t numDetains = 0;
+  // Entrants processed without a citation, within the shift (they earn the
+  // salary) and after it.
+  int32_t numProcessedTravelersPaid = 0;
+  int32_t numProcessedTravelersUnpaid = 0;
+  AttackResult attackResult;
+  // Entrants made so far; also the position of the next entrant id.
+  int32_t numMadeTravelers = 0;
+  // Set by the border scene.
+  bool hadBomber = false;
+  bool hadPoisoning = false;
+  // Money on the desk, kept by the rules environment.
+  int32_t bribeMoney = 0;
+  // Tokens handed over today (document id after "Token").
+  std::vector<std::string> tokenIds;
+  // Tonight's night events: the table's, then those the day adds.
+  std::vector<std::string> nightEventIds;
+  std::vector<std::shared_ptr<booth::Citation>> citations;
+  std::vector<std::shared_ptr<booth::ConfiscatedPaper>> confiscatedRerivi;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Day;
+namespace kit {
+struct Point;
+}
+namespace screen {
+class GameScreen;
+class ScreenHost;
+}  // namespace screen
+
+// What the shell asks of the development tools (devtools/), which stand
+// above it: they drive the game and its screens. The tools install these
+// before the game starts (DevTools::install; the program's entry and the
+// tests call it); without them the shell starts no soak run, the title page
+// has no hidden switches and there is no fast test booth.
+class DevHooks {
+ public:
+  // Hears the title page's presses, at `local` in page pixels on a page of
+  // that size.
+  using TitleSwitch = std::function<void(const kit::Point& local, double width, double height)>;
+
+  struct Set {
+    // Starts a soak run of that id; with quitAtEnd the program ends at its
+    // ending.
+    std::function<void(const std::string& soakId, bool quitAtEnd)> startSoak;
+    // Whether a soak run is going.
+    std::function<bool()> soaking;
+    // The hidden switches of one title page (each page counts its own
+    // presses).
+    std::function<TitleSwitch()> makeTitleSwitch;
+    // The fast test booth's screen for a day.
+    std::function<std::shared_ptr<screen::GameScreen>(screen::ScreenHost& host, std::shared_ptr<Day> day)>
+        makeFastDayScreen;
+  };
+
+  static void install(Set hooks);
+  static const Set& get();
+  // Whether a soak run is going; false without the tools.
+  static bool soaking();
+};
