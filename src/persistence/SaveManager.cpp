@@ -62,14 +62,6 @@ SaveManagerState& saveManagerState() {
   return s;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
 
 // Whether "save_" + id can be an entry at all (see CustomSharedObject).
@@ -77,7 +69,7 @@ bool isSaveId(std::string_view id) { return id != SaveHeader::kNewId && CustomSh
 
 // The id of a save entry's file name, or nothing.
 std::optional<std::string> saveIdOfFile(std::string_view name) {
-  if (!startsWith(name, kSavePrefix) || !endsWith(name, kEntryEnd)) return std::nullopt;
+  if (!name.starts_with(kSavePrefix) || !name.ends_with(kEntryEnd)) return std::nullopt;
   const std::string_view id =
       name.substr(kSavePrefix.size(), name.size() - kSavePrefix.size() - kEntryEnd.size());
   if (!isSaveId(id)) return std::nullopt;
@@ -452,7 +444,7 @@ std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string
 
   std::vector<kit::ZipEntry> entries;
   for (const kit::Files::Entry& file : kit::Files::list(saves)) {
-    if (file.isFolder || !endsWith(file.name, kEntryEnd)) continue;
+    if (file.isFolder || !file.name.ends_with(kEntryEnd)) continue;
     if (listed) {
       const std::optional<std::string> id = saveIdOfFile(file.name);
       if (id && !listed->count(*id)) continue;
@@ -784,7 +776,7 @@ std::string SaveManager::backupName(std::time_t time, int32_t counter) {
 }
 
 bool SaveManager::isBackupName(std::string_view name) {
-  if (name.substr(0, kBackupStart.size()) != kBackupStart || !endsWith(name, kBackupEnd)) return false;
+  if (!name.starts_with(kBackupStart) || !name.ends_with(kBackupEnd)) return false;
   if (name.size() < kBackupStart.size() + kStampLength + kBackupEnd.size()) return false;
   const std::string_view stamp = name.substr(kBackupStart.size(), kStampLength);
   for (size_t i = 0; i < stamp.size(); ++i) {
