@@ -1,7 +1,8 @@
-// Fuzzes the day tables: the input read as both day tables, every column a
-// day could have read as the day record reads it, and the tables' checks
-// (the column ids' and rows' problems, and what the start-up check finds
-// against a small world of entrants, rules, documents and night events).
+// Fuzzes the day tables: the input read as both day tables and the tables'
+// checks (the column ids' and rows' problems, and what the start-up check
+// finds against a small world of entrants, rules, documents and night
+// events, which reads every column a day could have as the day record
+// reads it).
 // Only the readers' own errors (std::runtime_error) may come out; anything
 // else, a crash or a hang is a fault.
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "Guarded.h"
-#include "data/DayColumn.h"
 #include "data/Days.h"
 #include "data/Facts.h"
 #include "data/Nights.h"
@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const std::string text(reinterpret_cast<const char*>(data), size);
   guarded([&] {
+    // As the endless table, every column with a number for its id is read
+    // as a day and checked; as the story's, each with a description.
     data::Days::loadTexts(text, text);
-    for (int32_t n = 0; n <= 4; ++n)
-      guarded([&] { (void)data::DayColumn::read(*data::Days::getTable(), n); });
     (void)data::Days::getNumDays();
     (void)data::Days::getDayIdForTravelerId("A");
     (void)data::Days::checkPlayable();

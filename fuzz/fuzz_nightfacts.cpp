@@ -56,11 +56,15 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-void checkMembers(const night::Family& family) {
+// Every member's stats in range; with `readBack`, also each member's
+// stored text read back the same (the slower half: once a night, after the
+// budget, is enough to meet every state a member can be stored in).
+void checkMembers(const night::Family& family, bool readBack) {
   for (const auto& member : family.members) {
     for (const night::Stat* stat : {&member->hungry, &member->cold, &member->sick}) {
       check(stat->val >= 0 && stat->val <= stat->max);
     }
+    if (!readBack) continue;
     night::FamilyMember again(member->id, member->sick.max, member->hungry.max, member->cold.max, "", "", "",
                               member->male);
     const std::string stored = member->toString();
@@ -92,15 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     summary.nightEventIds = {"CHOICE", "GONE"};
     {
       night::Family family(summary);
-      checkMembers(family);
+      checkMembers(family, false);
       family.budget.balance();
       family.applyBudget();
-      checkMembers(family);
+      checkMembers(family, true);
     }
     summary.id = 3;
     night::Family next(summary);
-    checkMembers(next);
+    checkMembers(next, false);
     next.applyBudget();
+    checkMembers(next, true);
     (void)night::Family::getSummary(*GameState::instance->facts);
   } catch (...) {
     std::abort();

@@ -16,11 +16,14 @@
 #                                    save point is a fact store)
 #   4 data/ entrants/ papers/        the game's model and its readers;
 #                                    document kinds, pages, marks, approvals
-#                                    (the rules engine names them)
+#                                    (the rules engine names them; data/
+#                                    reads papers/, never the reverse)
 #   5 rules/                         the visit engine
 #   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
-#   8 shell/ devtools/               the game object, screens, tools
+#   8 shell/ devtools/               the game object, screens, tools (the
+#                                    tools drive the shell, which asks them
+#                                    for things through shell/DevHooks)
 #   9 main.cpp                       the entry
 #
 # Folders of one layer may include each other's files one way only: when

@@ -171,8 +171,8 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   addLayers();
   consoleSprite->set_date(day->date);
 
-  borderAmbientPlayId = Speaker::play("border-ambient");
-  boothAmbientPlayId = Speaker::play("booth-ambient");
+  borderAmbientPlayId = Speaker::play(kBorderAmbientSound);
+  boothAmbientPlayId = Speaker::play(kBoothAmbientSound);
   Speaker::setVolume(borderAmbientPlayId, 0, false);
   Speaker::setVolume(boothAmbientPlayId, 0, false);
 

@@ -112,6 +112,9 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   static Options realParts(std::weak_ptr<kit::DisplayObjectContainer> gameRoot);
 
   // The booth's pictures, in the asset pack.
+  // The sounds a day plays from its start to its end, looped.
+  static constexpr const char* kBorderAmbientSound = "border-ambient";
+  static constexpr const char* kBoothAmbientSound = "booth-ambient";
   static constexpr const char* kWallPath = "assets/BoothWall.png";
   static constexpr const char* kCounterPath = "assets/Counter.png";
   static constexpr const char* kDeskPath = "assets/Desk.png";

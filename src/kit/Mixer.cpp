@@ -178,13 +178,28 @@ void Mixer::mix(float* out, int32_t frames) {
         s = feed->buffer.get() + feed->head * 2;
         feed->head = (feed->head + n) % kStreamAhead;
         feed->count -= n;
-      } else {
+      } else if (v.data->pcm.empty()) {
         s = v.data->samples.data() + v.position * 2;
       }
       float* o = out + done * 2;
-      for (int64_t i = 0; i < n; ++i) {
-        o[i * 2] += s[i * 2] * v.leftGain;
-        o[i * 2 + 1] += s[i * 2 + 1] * v.rightGain;
+      if (s != nullptr) {
+        for (int64_t i = 0; i < n; ++i) {
+          o[i * 2] += s[i * 2] * v.leftGain;
+          o[i * 2 + 1] += s[i * 2 + 1] * v.rightGain;
+        }
+      } else if (v.data->channels == 1) {
+        const int16_t* p = v.data->pcm.data() + v.position;
+        for (int64_t i = 0; i < n; ++i) {
+          const float x = SoundData::pcmSample(p[i]);
+          o[i * 2] += x * v.leftGain;
+          o[i * 2 + 1] += x * v.rightGain;
+        }
+      } else {
+        const int16_t* p = v.data->pcm.data() + v.position * 2;
+        for (int64_t i = 0; i < n; ++i) {
+          o[i * 2] += SoundData::pcmSample(p[i * 2]) * v.leftGain;
+          o[i * 2 + 1] += SoundData::pcmSample(p[i * 2 + 1]) * v.rightGain;
+        }
       }
       done += n;
       v.position += n;

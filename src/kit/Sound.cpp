@@ -1,6 +1,7 @@
 #include "kit/Sound.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "kit/Mixer.h"
@@ -30,7 +31,24 @@ std::shared_ptr<Sound> Sound::fromBytes(std::span<const uint8_t> bytes) {
   throw std::runtime_error("Unknown sound format: neither WAV nor OGG Vorbis");
 }
 
+std::vector<float> SoundData::stereo() const {
+  if (pcm.empty()) return samples;
+  std::vector<float> out(static_cast<size_t>(frames()) * 2);
+  for (size_t i = 0; i < out.size() / 2; ++i) {
+    const size_t at = i * static_cast<size_t>(channels);
+    out[i * 2] = pcmSample(pcm[at]);
+    out[i * 2 + 1] = pcmSample(pcm[channels == 2 ? at + 1 : at]);
+  }
+  return out;
+}
+
 std::shared_ptr<Sound> Sound::fromWav(std::span<const uint8_t> bytes) {
+  if (std::optional<Pcm16> pcm = decodeWavPcm16(bytes)) {
+    auto data = std::make_shared<SoundData>();
+    data->pcm = std::move(pcm->samples);
+    data->channels = pcm->channels;
+    return std::shared_ptr<Sound>(new Sound(std::shared_ptr<const SoundData>(std::move(data))));
+  }
   return std::shared_ptr<Sound>(new Sound(dataOf(decodeWav(bytes))));
 }
 

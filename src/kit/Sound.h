@@ -16,11 +16,25 @@ class Mixer;
 class SoundChannel;
 class SoundStream;
 
-// Decoded audio, ready for the mixer: interleaved stereo float samples at
-// the mixer's rate. Shared read-only between the main thread and the mixer.
+// Decoded audio, ready for the mixer, at the mixer's rate. Shared read-only
+// between the main thread and the mixer. Held in one of two forms:
+// interleaved stereo floats in `samples`, or, for a sound of 8- or 16-bit
+// samples at the mixer's rate (every sound effect of ours), those samples
+// as 16 bits in `pcm`, `channels` to a frame: a quarter of the floats'
+// size for a mono sound, half for a stereo one, and the mixer reads from
+// them the very floats `samples` would hold.
 struct SoundData {
   std::vector<float> samples;
-  int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
+  std::vector<int16_t> pcm;
+  int32_t channels = 2;  // of `pcm`: 1 or 2
+  int64_t frames() const {
+    return pcm.empty() ? static_cast<int64_t>(samples.size() / 2)
+                       : static_cast<int64_t>(pcm.size()) / channels;
+  }
+  // A 16-bit sample as the mixer plays it.
+  static float pcmSample(int16_t v) { return static_cast<float>(v) / 32768.0f; }
+  // The sound as interleaved stereo floats, whichever form holds it.
+  std::vector<float> stereo() const;
 };
 
 // A sound loaded from WAV or OGG Vorbis bytes, either decoded once to the

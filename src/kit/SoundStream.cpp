@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -375,6 +376,33 @@ std::vector<float> decodeWav(std::span<const uint8_t> bytes) {
   std::vector<float> stereo(w.frames * 2);
   wavFrames(bytes, w, 0, w.frames, stereo.data());
   return resampleToMixerRate(std::move(stereo), w.format.rate);
+}
+
+std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes) {
+  const WavInfo w = parseWav(bytes);
+  if (w.format.code != 1 || (w.format.bits != 8 && w.format.bits != 16) ||
+      w.format.rate != static_cast<uint32_t>(Mixer::kSampleRate))
+    return std::nullopt;
+  if (w.frames / w.format.rate > kMaxSeconds) throw std::runtime_error(longerThanText("WAV"));
+  Pcm16 pcm;
+  pcm.channels = w.format.channels;
+  pcm.samples.resize(w.frames * w.format.channels);
+  const uint8_t* p = bytes.data() + w.offset;
+  if (w.format.bits == 16 && std::endian::native == std::endian::little) {
+    std::memcpy(pcm.samples.data(), p, pcm.samples.size() * sizeof(int16_t));
+    return pcm;
+  }
+  for (int16_t& v : pcm.samples) {
+    if (w.format.bits == 8) {
+      // (p - 128) / 128 as a float is (p - 128) * 256 / 32768.
+      v = static_cast<int16_t>((static_cast<int32_t>(*p) - 128) * 256);
+      p += 1;
+    } else {
+      v = static_cast<int16_t>(readU16(p));
+      p += 2;
+    }
+  }
+  return pcm;
 }
 
 std::vector<float> decodeOgg(std::span<const uint8_t> bytes) {

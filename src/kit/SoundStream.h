@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -95,5 +96,15 @@ std::vector<float> resampleToMixerRate(std::vector<float> stereo, uint32_t rate)
 // longer than ten minutes.
 std::vector<float> decodeWav(std::span<const uint8_t> bytes);
 std::vector<float> decodeOgg(std::span<const uint8_t> bytes);
+
+// A WAV's samples as 16 bits, `channels` (1 or 2) to a frame.
+struct Pcm16 {
+  std::vector<int16_t> samples;
+  int32_t channels = 1;
+};
+// The samples of a WAV of 8- or 16-bit PCM at the mixer's rate, which 16
+// bits hold exactly; nothing for any other WAV (decodeWav's floats then).
+// Throws as decodeWav does for bytes it cannot decode.
+std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes);
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include "media/Debug.h"
 #include "media/PlayingSound.h"
 #include "media/SoundDef.h"
+#include "media/SoundLibrary.h"
 
 int32_t Speaker::curPlayId = 0;
 std::map<std::string, std::shared_ptr<SoundDef>> Speaker::soundDefs;
@@ -73,6 +74,11 @@ int32_t Speaker::play(const std::string& id) {
   }
   sound->dispose();
   return 0;
+}
+
+void Speaker::loadAhead(const std::string& id) {
+  const auto it = soundDefs.find(id);
+  if (it != soundDefs.end()) SoundLibrary::getSound("assets/sound/" + it->second->get_filename());
 }
 
 void Speaker::stop(int32_t playId) {

@@ -123,7 +123,7 @@ std::string SaveBackups::name(std::time_t time, int32_t counter) {
 }
 
 bool SaveBackups::isName(std::string_view name) {
-  if (name.substr(0, kBackupStart.size()) != kBackupStart || !name.ends_with(kBackupEnd)) return false;
+  if (!name.starts_with(kBackupStart) || !name.ends_with(kBackupEnd)) return false;
   if (name.size() < kBackupStart.size() + kStampLength + kBackupEnd.size()) return false;
   const std::string_view stamp = name.substr(kBackupStart.size(), kStampLength);
   for (size_t i = 0; i < stamp.size(); ++i) {

@@ -58,14 +58,6 @@ SaveManagerState& saveManagerState() {
   return s;
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 std::string saveEntry(const std::string& id) { return std::string(kSavePrefix) + id; }
 
 // Whether "save_" + id can be an entry at all (see CustomSharedObject).
@@ -73,7 +65,7 @@ bool isSaveId(std::string_view id) { return id != SaveHeader::kNewId && CustomSh
 
 // The id of a save entry's file name, or nothing.
 std::optional<std::string> saveIdOfFile(std::string_view name) {
-  if (!startsWith(name, kSavePrefix) || !endsWith(name, kEntryEnd)) return std::nullopt;
+  if (!name.starts_with(kSavePrefix) || !name.ends_with(kEntryEnd)) return std::nullopt;
   const std::string_view id =
       name.substr(kSavePrefix.size(), name.size() - kSavePrefix.size() - kEntryEnd.size());
   if (!isSaveId(id)) return std::nullopt;
@@ -423,7 +415,7 @@ void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
 // nothing: every entry does (the list could not be read).
 std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string>>& listed) {
   return SaveBackups::make([&listed](std::string_view file) {
-    if (!endsWith(file, kEntryEnd)) return false;
+    if (!file.ends_with(kEntryEnd)) return false;
     if (!listed) return true;
     const std::optional<std::string> id = saveIdOfFile(file);
     return !id || listed->count(*id) > 0;

@@ -6,7 +6,7 @@
 
 class Day;
 namespace kit {
-class Point;
+struct Point;
 }
 namespace screen {
 class GameScreen;

@@ -116,6 +116,9 @@ void Game::startUp() {
   hooks.largePicturesOf = [this](const std::string& name) {
     return screen::Screens::largePicturesOf(builtScreenName(name));
   };
+  hooks.warmUpsOf = [this](const std::string& name) {
+    return screen::Screens::warmUpsOf(builtScreenName(name));
+  };
   hooks.makePause = [this] {
     return setup_.makePauseScreen ? setup_.makePauseScreen(*this) : screen::Screens::makePause(*this);
   };

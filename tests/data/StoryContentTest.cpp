@@ -388,20 +388,27 @@ TEST_F(StoryContentTest, EveryDaysRuleBookSaysThatAllNamesAgreeTheSpokenOneToo) 
   }
 }
 
-// The answer to a name that does not agree clears nothing, and does not
-// sound as if it did: none of its words is the reason that does clear a
-// name (a married name, an old spelling, a name on record: the answer
-// that brings the fingerprints).
-TEST_F(StoryContentTest, AnAnswerThatClearsNoNameSoundsLikeNone) {
+// The answers to a fault that no answer clears (a name, a date of birth,
+// a number, a district that do not agree) clear nothing, and do not sound
+// as if they did: none of their words is a reason that would clear one (a
+// married name, an old spelling, a clerk's or a typing error, a new
+// number or a new district, a name on record: the answer that brings the
+// fingerprints).
+TEST_F(StoryContentTest, AnAnswerThatClearsNothingSoundsLikeNone) {
   const TabParser speeches = loc::Importer::getTabParser(Speeches::kPath);
-  const auto answer = speeches.root->findNode("answer-name");
-  ASSERT_TRUE(answer);
-  ASSERT_FALSE(answer->nodes.empty());
-  std::string said;
-  for (const std::string& word : answer->nodes.front()->params) said += " " + StringUtil::toLowerAscii(word);
-  for (const char* reason : {"married", "husband", "wife", "spell", "mistake", "record", "fingerprint"}) {
-    EXPECT_EQ(said.find(reason), std::string::npos)
-        << "\"" << said << "\" gives the reason \"" << reason << "\"";
+  for (const char* id : {"answer-name", "answer-birthdate", "answer-idnumber", "answer-district"}) {
+    SCOPED_TRACE(id);
+    const auto answer = speeches.root->findNode(id);
+    ASSERT_TRUE(answer);
+    ASSERT_FALSE(answer->nodes.empty());
+    std::string said;
+    for (const std::string& word : answer->nodes.front()->params)
+      said += " " + StringUtil::toLowerAscii(word);
+    for (const char* reason : {"married", "husband", "wife", "spell", "mistake", "error", "typing", "clerk",
+                               " new", "record", "fingerprint"}) {
+      EXPECT_EQ(said.find(reason), std::string::npos)
+          << "\"" << said << "\" gives the reason \"" << reason << "\"";
+    }
   }
 }
 

@@ -108,7 +108,7 @@ TEST(SoundStreamTest, AStreamThatIsNotFedStandsStillAndGoesOnWhenItIs) {
   constexpr int32_t start = kit::Mixer::kStreamStart, ahead = kit::Mixer::kStreamAhead;
   std::vector<float> out(static_cast<size_t>(ahead + 1000) * 2);
   mixer->mix(out.data(), start + 1000);
-  const auto& samples = whole->data()->samples;
+  const std::vector<float> samples = whole->data()->stereo();
   EXPECT_EQ(out[0], samples[0]);
   EXPECT_EQ(out[(start - 1) * 2], samples[(start - 1) * 2]);
   EXPECT_EQ(out[start * 2], 0.0f);

@@ -43,9 +43,49 @@ TEST(SoundTest, WavPcmDecodesToStereoFloatAtTheMixerRate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto sound = kit::Sound::fromBytes(c.wav);
-    ASSERT_EQ(sound->data()->samples.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); ++i)
-      EXPECT_FLOAT_EQ(sound->data()->samples[i], c.expected[i]) << i;
+    const std::vector<float> samples = sound->data()->stereo();
+    ASSERT_EQ(samples.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(samples[i], c.expected[i]) << i;
+  }
+}
+
+TEST(SoundTest, ShortSamplesAtTheMixerRateAreHeldAsSixteenBitsAndMixAsTheirFloats) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> wav;
+    size_t bytesHeld;  // of the samples
+  };
+  std::vector<uint8_t> ramp;
+  for (int i = 0; i < 600; ++i) put16(ramp, static_cast<uint16_t>(i * 109 - 32768));
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<uint8_t>(i * 7));
+  const std::vector<Case> cases = {
+      {"16-bit mono: 2 bytes a frame, not 8", makeWav(1, 1, 44100, 16, ramp), 600 * 2},
+      {"16-bit stereo: 4 bytes a frame", makeWav(1, 2, 44100, 16, ramp), 300 * 4},
+      {"8-bit mono", makeWav(1, 1, 44100, 8, bytes), 600 * 2},
+      {"8-bit stereo", makeWav(1, 2, 44100, 8, bytes), 300 * 4},
+      {"another rate: floats, resampled", makeWav(1, 1, 22050, 16, ramp), 1200 * 8},
+      {"24 bits: floats", makeWav(1, 2, 44100, 24, bytes), 100 * 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto sound = kit::Sound::fromBytes(c.wav);
+    const kit::SoundData& data = *sound->data();
+    EXPECT_EQ(data.pcm.size() * sizeof(int16_t) + data.samples.size() * sizeof(float), c.bytesHeld);
+    // Played through the mixer, panned and at half volume, it sounds as
+    // the same sound made of its floats.
+    const auto floats = kit::Sound::fromSamples(data.stereo());
+    ASSERT_EQ(floats->frames(), sound->frames());
+    std::vector<std::vector<float>> heard;
+    for (const auto* each : {sound.get(), floats.get()}) {
+      auto mixer = kit::Mixer::create();
+      ASSERT_TRUE(each->play(*mixer, 0, 1, kit::SoundTransform(0.5, -0.6)));
+      std::vector<float> out(static_cast<size_t>(sound->frames()) * 4 + 20);
+      mixer->mix(out.data(), static_cast<int32_t>(out.size() / 2));
+      heard.push_back(out);
+    }
+    EXPECT_EQ(heard[0], heard[1]);
+    EXPECT_NE(heard[0], std::vector<float>(heard[0].size(), 0.0f));
   }
 }
 
@@ -53,7 +93,7 @@ TEST(SoundTest, OtherRatesAreResampledLinearly) {
   // 22050 Hz: every source frame becomes two, the second halfway to the next.
   const auto half = kit::Sound::fromWav(makeWav(1, 1, 22050, 16, le16({0, 16384, -16384})));
   const std::vector<float> expected = {0, 0, 0.25f, 0.25f, 0.5f, 0.5f, 0, 0, -0.5f, -0.5f, -0.5f, -0.5f};
-  ASSERT_EQ(half->data()->samples, expected);
+  ASSERT_EQ(half->data()->stereo(), expected);
   // One second at 8000 Hz lasts one second at the mixer's rate.
   const auto second = kit::Sound::fromWav(makeWav(1, 1, 8000, 8, std::vector<uint8_t>(8000, 128)));
   EXPECT_EQ(second->frames(), kit::Mixer::kSampleRate);

@@ -330,9 +330,14 @@ TEST(SdlAppTest, ForcedOpenGlDrawnInSoftwareIsNotTried) {
     bool tried;
   };
   const Case cases[] = {
-      {"opengl", "1", nullptr, false},      {"opengles2", nullptr, "llvmpipe", false},
-      {"opengles", "true", nullptr, false}, {"opengl", nullptr, nullptr, true},
-      {"opengl", "0", "radeonsi", true},    {"software", "1", nullptr, true},
+      {"opengl", "1", nullptr, false},
+      {"opengles2", nullptr, "llvmpipe", false},
+      {"opengles", "true", nullptr, false},
+      {"opengl", nullptr, nullptr, true},
+      {"opengl", "0", "radeonsi", true},
+      {"software", "1", nullptr, true},
+      // An empty name names nothing: SDL would pick OpenGL.
+      {"", "1", nullptr, false},
   };
   const auto set = [](const char* name, const char* value) {
     if (value != nullptr) {

@@ -203,6 +203,17 @@ void InspectUi::layoutDiagram() {
   // out on any side and slide along it, the nearest place first. So the
   // verdict is never written over another text where it can help.
   std::vector<kit::Rectangle> fields = {r0, r1};
+  // The Question button that comes with this verdict: its label over its
+  // outline, which the verdict must not touch either.
+  if (interrogateButton && interrogateEnabled()) {
+    const pxBitmapFont::PxTextField& label = *interrogateButton->textField;
+    const kit::Rectangle& r = Layout::interrogateButtonRect;
+    const double ox = interrogateButton->get_x(), oy = interrogateButton->get_y();
+    const double top = oy + label.get_y() - 2;
+    const double left = ox + std::min(r.x, label.get_x() - 3);
+    const double right = ox + std::max(r.right(), label.get_x() + label.finalWidth + 3);
+    fields.emplace_back(left, top, right - left, oy + r.bottom() - top);
+  }
   std::vector<kit::Rectangle> wholes;
   std::vector<kit::Rectangle> words;
   if (booth) {

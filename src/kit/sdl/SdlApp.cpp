@@ -149,8 +149,9 @@ void SdlApp::makeWindow() {
 bool SdlApp::tryGraphicsCard(SDL_Window* window) {
   const char* forced = SDL_getenv("SDL_RENDER_DRIVER");
   // A renderer asked for by name that is not OpenGL (SDL's own software
-  // one, for instance) loads no OpenGL: it is made as asked.
-  if (forced != nullptr && std::strncmp(forced, "opengl", 6) != 0) return true;
+  // one, for instance) loads no OpenGL: it is made as asked. An empty name
+  // asks for nothing (SDL then picks OpenGL first).
+  if (forced != nullptr && *forced != 0 && std::strncmp(forced, "opengl", 6) != 0) return true;
   // OpenGL, asked for or not, is not loaded where the processor would draw
   // it: its rasteriser (LLVM) stays in memory once loaded, some 45 MB.
   return hasGraphicsDevice() && !openGlWouldBeSoftware(window);
@@ -268,7 +269,7 @@ bool SdlApp::hasGraphicsDevice() {
 #if defined(__linux__)
   // Asked for by name: the environment knows better (a remote display, a
   // test with its own driver).
-  if (SDL_getenv("SDL_RENDER_DRIVER") != nullptr) return true;
+  if (const char* named = SDL_getenv("SDL_RENDER_DRIVER"); named != nullptr && *named != 0) return true;
   struct stat st {};
   if (::stat("/dev/nvidia0", &st) == 0 || ::stat("/dev/nvidiactl", &st) == 0) return true;
   // A render node of a driver that draws: a display-only device (a boot

@@ -1,5 +1,6 @@
 #include "shell/screen/ScreenManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -52,6 +53,7 @@ kit::Rectangle ScreenManager::windowArea() const {
 
 void ScreenManager::fadeTo(const std::string& name, bool instant) {
   decodedAhead_ = 0;
+  warmUps_.clear();
   if (instant) {
     stater.go(cutToBlack_->state(), true);
   } else {
@@ -111,6 +113,7 @@ void ScreenManager::buildTarget() {
   Art::setDecodeListener(nullptr);
   Art::forgetDecodedAhead();
   decodedAhead_ = 0;
+  warmUps_.clear();
   picturesOf_[asked] = std::move(pictures);
   if (hooks_.made) hooks_.made(targetScreenName);
   gameScreen = made;
@@ -123,17 +126,35 @@ void ScreenManager::buildTarget() {
 void ScreenManager::decodeAheadStep() {
   auto found = picturesOf_.find(targetScreenName);
   if (found == picturesOf_.end()) {
-    if (!hooks_.largePicturesOf) return;
-    found = picturesOf_.emplace(targetScreenName, hooks_.largePicturesOf(targetScreenName)).first;
+    found = picturesOf_
+                .emplace(targetScreenName, hooks_.largePicturesOf ? hooks_.largePicturesOf(targetScreenName)
+                                                                  : std::vector<std::string>())
+                .first;
   }
   // Two pictures a frame: the day screen's few dozen are decoded within
   // the second the screen stays black, none of them long.
-  for (int i = 0; i < 2 && decodedAhead_ < found->second.size(); ++i) {
-    try {
-      Art::decodeAhead(found->second[decodedAhead_++]);
-    } catch (const std::exception&) {
-      // The screen itself will say what is wrong with the picture.
+  if (decodedAhead_ < found->second.size()) {
+    for (int i = 0; i < 2 && decodedAhead_ < found->second.size(); ++i) {
+      try {
+        Art::decodeAhead(found->second[decodedAhead_++]);
+      } catch (const std::exception&) {
+        // The screen itself will say what is wrong with the picture.
+      }
     }
+    return;
+  }
+  // Then one warm-up a frame, the first time the screen is asked for.
+  if (hooks_.warmUpsOf && warmedUp_.insert(targetScreenName).second) {
+    warmUps_ = hooks_.warmUpsOf(targetScreenName);
+    std::reverse(warmUps_.begin(), warmUps_.end());
+  }
+  if (warmUps_.empty()) return;
+  const std::function<void()> next = std::move(warmUps_.back());
+  warmUps_.pop_back();
+  try {
+    next();
+  } catch (const std::exception&) {
+    // The screen's build will meet the same fault and say what it is.
   }
 }
 

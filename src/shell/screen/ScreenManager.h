@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class ScreenManager : public TransitionTarget {
     std::function<void(GameScreen& screen)> shown;
     // The pictures to decode ahead for a screen never built before.
     std::function<std::vector<std::string>(const std::string& name)> largePicturesOf;
+    // What else a screen's first build would load (its sounds, fonts),
+    // loaded ahead one piece a frame of the fade after its pictures.
+    std::function<std::vector<std::function<void()>>(const std::string& name)> warmUpsOf;
     // The window in the host's coordinates (the flash covers it).
     std::function<kit::Rectangle()> windowArea;
   };
@@ -64,7 +68,8 @@ class ScreenManager : public TransitionTarget {
   ScreenManager& operator=(const ScreenManager&) = delete;
 
   // One frame of the fade to black: decodes the next of the target
-  // screen's pictures ahead (those it decoded when it was built last).
+  // screen's pictures ahead (those it decoded when it was built last),
+  // then, before its first build, does the next of its warm-ups.
   void decodeAheadStep() override;
 
   Stater stater;
@@ -132,6 +137,10 @@ class ScreenManager : public TransitionTarget {
   // it was asked for; how many of the target's are decoded ahead.
   std::map<std::string, std::vector<std::string>> picturesOf_;
   size_t decodedAhead_ = 0;
+  // The screens whose warm-ups were asked for (each once), and those left
+  // to do for the target screen.
+  std::set<std::string> warmedUp_;
+  std::vector<std::function<void()>> warmUps_;
   bool resuming_ = false;
 };
 

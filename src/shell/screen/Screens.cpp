@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "booth/Booth.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
+#include "media/Speaker.h"
 #include "shell/CommandLine.h"
 #include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
@@ -56,7 +60,9 @@ const std::vector<ScreenRow>& Screens::rows() {
        .snapshot = stash::Screen::DAY,
        .largePictures = {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
                          "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
-                         "assets/Shutter.png"}},
+                         "assets/Shutter.png"},
+       .soundsAhead = {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound},
+       .fontsAhead = true},
       {.name = "empty", .make = &build<GameScreen>},
       // The ending the game keeps (Story::fadeToEnd); "End not found: " for none.
       {.name = "end",
@@ -73,13 +79,15 @@ const std::vector<ScreenRow>& Screens::rows() {
        .make = &buildForDay<NewsScreen>,
        .story = true,
        .needsDay = true,
-       .largePictures = {"assets/News.png"}},
+       .largePictures = {"assets/News.png"},
+       .fontsAhead = true},
       {.name = "night",
        .make = &buildForDay<NightScreen>,
        .story = true,
        .needsDay = true,
        .snapshot = stash::Screen::NIGHT,
-       .largePictures = {"assets/NightReport.png"}},
+       .largePictures = {"assets/NightReport.png"},
+       .fontsAhead = true},
       // The stand-in of the day screen (the command line's "fastbooth").
       {.name = kFastDay,
        .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
@@ -143,6 +151,18 @@ std::shared_ptr<GameScreen> Screens::makePause(ScreenHost& host) {
 std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
   const ScreenRow* row = find(name);
   return row != nullptr ? row->largePictures : std::vector<std::string>();
+}
+
+std::vector<std::function<void()>> Screens::warmUpsOf(const std::string& name) {
+  std::vector<std::function<void()>> steps;
+  const ScreenRow* row = find(name);
+  if (row == nullptr) return steps;
+  for (const std::string& id : row->soundsAhead) steps.emplace_back([id] { Speaker::loadAhead(id); });
+  if (row->fontsAhead) {
+    for (const data::Fonts::FontDefPtr& font : data::Fonts::getAll())
+      steps.emplace_back([font] { font->get_font(); });
+  }
+  return steps;
 }
 
 }  // namespace screen

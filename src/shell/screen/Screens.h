@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ struct ScreenRow {
   // decodes ahead during its fade the first time it builds the screen
   // (later times it decodes what the screen decoded last).
   std::vector<std::string> largePictures = {};
+  // The sounds its build starts (ids of the sound table) and whether it
+  // sets text in the story's fonts: the first time it is asked for, a
+  // change loads them ahead during its fade, one a frame after the
+  // pictures (each a few milliseconds the first time).
+  std::vector<std::string> soundsAhead = {};
+  bool fontsAhead = false;
 };
 
 // The screens the game can build, by name: one row each, the one table that
@@ -73,6 +80,9 @@ class Screens {
   static std::shared_ptr<GameScreen> makePause(ScreenHost& host);
   // The row's large pictures; empty for a name outside the table.
   static std::vector<std::string> largePicturesOf(const std::string& name);
+  // The loading of the row's sounds and fonts ahead, one step each; none
+  // for a name outside the table.
+  static std::vector<std::function<void()>> warmUpsOf(const std::string& name);
 };
 
 }  // namespace screen

@@ -26,6 +26,7 @@
 #include "media/PxTextField.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"
+#include "ui/DiagramButton.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -123,6 +124,42 @@ TEST_F(InspectDayTest, TheVerdictIsWrittenClearOfEveryText) {
           << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over " << what;
     }
   }
+}
+
+// A discrepancy the entrant answers brings the Question button, its label
+// over its outline at the counter: the verdict is never written on it,
+// wherever the slip lies on the desk.
+TEST_F(InspectDayTest, TheVerdictLeavesTheQuestionButtonClear) {
+  const OpPtr answered = Op::INVALIDATEFACT(
+      std::string("EntrySlip/Name"),
+      std::make_shared<OpList>(OpList{Op::RUNSTEPS(std::string("Interrogate"), std::make_shared<OpList>())}));
+  int32_t laidOut = 0;
+  for (const kit::Point passport : {kit::Point(190, 10), kit::Point(185, 150)}) {
+    for (double y = 10; y <= 190; y += 30) {
+      for (double x = 190; x <= 450; x += 20) {
+        SCOPED_TRACE("the slip at " + std::to_string(x) + "," + std::to_string(y));
+        entrant({answered}, kit::Point(x, y));
+        papers.front()->deskItem->set_x(passport.x);
+        papers.front()->deskItem->set_y(passport.y);
+        ui->set_open(true);
+        const auto a = pointOf("Passport/Name"), b = pointOf("EntrySlip/Name");
+        if (!a || !b) continue;
+        ui->selectInspectableAt(*a);
+        ui->selectInspectableAt(*b);
+        if (ui->getSelectedInspectableFactPaths() != Strings{"Passport/Name", "EntrySlip/Name"}) continue;
+        ++laidOut;
+        const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
+        const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth,
+                                     verdict.finalHeight);
+        const pxBitmapFont::PxTextField& label = *ui->interrogateButton->textField;
+        const kit::Rectangle question(label.get_x(), label.get_y(), label.finalWidth, label.finalHeight);
+        EXPECT_FALSE(question.intersects(written) || Layout::interrogateButtonRect.intersects(written))
+            << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y
+            << " on the Question button";
+      }
+    }
+  }
+  EXPECT_GE(laidOut, 20);
 }
 
 }  // namespace
