@@ -14,15 +14,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../build"
 
 # soak id, seed, extra words, the ending it must reach. Whether "flee"
-# flees or escapes depends on how many Yelvarians its short days bring:
-# with seeds 2, 3, 4, 6 and 7 fewer than the family, with 1 and 5 enough
-# for everyone (that is "escape").
+# flees or escapes depends on how many Yelvarians its short days bring (the
+# run's day lines count the passports for the boat): with seed 5 three
+# passports for a family of five, with seed 3 the widest margin of the seeds
+# 2-10 (4, 7 and 9 flee with four; 2, 6 and 10 bring enough: "escape").
 runs=(
   "default 1 stash in-debt"
   "cold 2 stash family-dead"
   "full 1 stash served"
   "escape 1 stash escape"
-  "flee 2 - flee"
+  "flee 5 - flee"
   "tranq-innocent 1 - tranqed-innocent"
   "tranq-guard 1 stash tranqed-guard"
   "tranq-target 1 - tranqed-target"

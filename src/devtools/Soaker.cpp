@@ -149,6 +149,7 @@ std::string SoakDay::line() const {
   out += ", alive:";
   if (alive.empty()) out += " nobody";
   for (const std::string& id : alive) out += " " + id;
+  if (escapePassports > 0) out += ", " + plural(escapePassports, "passport") + " for the boat";
   if (ending) out += ", ending " + *ending;
   return out;
 }
@@ -362,6 +363,7 @@ void Soaker::sleepNow() {
   for (const auto& member : family.members) {
     if (member->get_isAlive()) day.alive.push_back(member->id);
   }
+  day.escapePassports = family.numEscapePassports.get();
   if (family.wantEndId) day.ending = family.wantEndId;
   log("Summary: " + day.line());
   if (whenDayDone) whenDayDone(day);

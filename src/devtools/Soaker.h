@@ -64,12 +64,16 @@ struct SoakDay {
   std::optional<int32_t> money;
   // The ids of the family members alive after the night.
   std::vector<std::string> alive;
+  // The Yelvarian passports in the envelope for Roe's boat after the night;
+  // none before a day that keeps them.
+  int32_t escapePassports = 0;
   // The ending the night led to.
   std::optional<std::string> ending;
 
   int32_t count(const std::string& action) const;
   // One line: "Day 3: 9 entrants (6 approved, 2 denied, 1 detained),
-  // 1 citation, $45, alive: wife son mother uncle".
+  // 1 citation, $45, alive: wife son mother uncle", and from the first day
+  // that keeps passports for the boat ", 3 passports for the boat".
   std::string line() const;
 };
 

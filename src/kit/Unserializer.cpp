@@ -50,8 +50,10 @@ namespace {
 
 constexpr int kMaxReadDepth = 256;
 // "u" packs a run of nulls into a few bytes; a damaged count must not make
-// the reader build millions of values.
-constexpr size_t kMaxNulls = 1 << 20;
+// the reader build millions of values. Each value takes some 160 bytes, so
+// a million nulls asked a few bytes of a damaged save for over 300 MB; the
+// game's arrays hold hundreds of items, not tens of thousands.
+constexpr size_t kMaxNulls = 1 << 16;
 // Likewise for string references, each of which copies its string.
 constexpr size_t kMinCopyBudget = 16 << 20;
 

@@ -225,6 +225,34 @@ TEST_F(SoakGameTest, TheTitleStartsARunFromItsRhythmOnlyWithTheDevelopmentSwitch
 // referee's and the day holds no citation; each visit that is not the
 // referee's is named and expects one citation, unless the script meant it
 // to be cited, which then must not be the referee's.
+// A day's line in the run's log says how many passports wait in the
+// envelope for the boat once a day has kept some: the flee and escape runs
+// differ only by that count, so a run that ends otherwise than meant shows
+// why in its own log.
+TEST(SoakDayTest, ItsLineTellsThePassportsForTheBoatOnceThereAreAny) {
+  SoakDay day;
+  day.day = 21;
+  day.citations = 1;
+  day.money = 40;
+  day.alive = {"wife", "son"};
+  SoakVisit visit;
+  visit.action = "approved";
+  day.visits = {visit, visit};
+  EXPECT_EQ(day.line(),
+            "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son");
+  day.escapePassports = 1;
+  EXPECT_EQ(
+      day.line(),
+      "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 1 passport "
+      "for the boat");
+  day.escapePassports = 4;
+  day.ending = "flee";
+  EXPECT_EQ(
+      day.line(),
+      "Day 21: 2 entrants (2 approved, 0 denied, 0 detained), 1 citation, $40, alive: wife son, 4 passports "
+      "for the boat, ending flee");
+}
+
 TEST(SoakJudgeTest, ADayAgreesInItsDecisionsItsPassportsAndItsCitations) {
   struct Visit {
     const char* action;

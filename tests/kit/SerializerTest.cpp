@@ -236,6 +236,9 @@ TEST(Serializer, DamagedTextsAndUnknownNamesAreErrors) {
       {"q1h", "byte 1: expected \":\""},
       {"q:xh", "byte 2: expected a number"},
       {"au2000000h", "byte 2: too many nulls"},
+      // At most 65536 nulls a text, however they are spread over runs.
+      {"au1025716h", "byte 2: too many nulls"},
+      {"aau40000hau40000hh", "byte 11: too many nulls"},
       {"au-1h", "byte 2: a count cannot be negative"},
       {"cy8:evil.Cmdy4:argsy6:rm+-rfg", "byte 1: unknown class \"evil.Cmd\""},
       {"cn", "byte 1: expected a string"},

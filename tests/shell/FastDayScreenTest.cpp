@@ -13,7 +13,10 @@
 #include "entrants/GameState.h"
 #include "persistence/SaveFolders.h"
 #include "rules/engine/BoothEngine.h"
+#include "shell/DevHooks.h"
 #include "shell/GameFixture.h"
+#include "shell/screen/Screens.h"
+#include "support/FakeHost.h"
 
 namespace {
 
@@ -53,6 +56,27 @@ TEST_F(FastDayScreenTest, TheFlagDecidesWhatTheDayScreenIs) {
     EXPECT_EQ(isFast, c.fast) << c.flag;
     EXPECT_TRUE(game->hasScreen("day"));
   }
+}
+
+// The shell stands below the development tools and reaches them only
+// through the hooks they install: without them there is no fast booth to
+// build, and the error says why.
+TEST(FastDayScreenHooksTest, WithoutTheDevelopmentToolsTheFastBoothSaysWhatItLacks) {
+  // The error of building the fast day screen without a day, with the
+  // tools installed (as before each test) and without them.
+  const auto error = [] {
+    FakeHost host;
+    try {
+      screen::Screens::make(screen::Screens::kFastDay, host);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("(built)");
+  };
+  EXPECT_EQ(error(), "The fast booth needs a day") << "the tools build it";
+  DevHooks::install({});
+  EXPECT_EQ(error(), "The fast booth needs the development tools");
+  EXPECT_FALSE(DevHooks::soaking());
 }
 
 }  // namespace
