@@ -128,18 +128,7 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   clock.start();
 
   engine = std::make_unique<BoothEngine>(day);
-  engine->whenReriviAdded = [this](const std::vector<EnginePaperPtr>& r) { engine_onReriviAdded(r); };
-  engine->whenPaperRemoved = [this](const std::string& id) { engine_onPaperRemoved(id); };
-  engine->whenSpeak = [this](const std::string& text, bool by) { engine_onSpeak(text, by); };
-  engine->whenWantShutterOpenOrClosed = [this](bool open) { engine_onWantShutterOpenOrClosed(open); };
-  engine->whenPaperPageUpdated = [this](const std::string& id) { engine_onPaperPageUpdated(id); };
-  engine->whenWantLeaveEarly = [this] { engine_onWantLeaveEarly(); };
-  engine->whenActionEnabledOrDisabled = [this](EngineAction a, bool on) {
-    engine_onActionEnabledOrDisabled(a, on);
-  };
-  engine->whenWantResist = [this] { engine_onWantResist(); };
-  engine->whenWantCustomAction = [this](const std::string& name) { engine_onWantCustomAction(name); };
-  engine->whenWantEnd = [this](const std::string& endId) { engine_onWantEnd(endId); };
+  engine->setListener(this);
   if (day->endless) engine->endlessRun = std::make_shared<endless::EngineScoring>(day->endless);
 
   mouseCapture = std::make_unique<MouseCapture>(
@@ -509,19 +498,8 @@ void Booth::listMembers(MemberDisposal& members) {
   borderAmbientPlayId = boothAmbientPlayId = -1;
   if (mouseCapture) mouseCapture->dispose();
   draggingDeskItems.clear();
-  if (engine) {
-    // The engine may outlive nothing of the booth: its callbacks go first.
-    engine->whenReriviAdded = nullptr;
-    engine->whenPaperRemoved = nullptr;
-    engine->whenSpeak = nullptr;
-    engine->whenWantShutterOpenOrClosed = nullptr;
-    engine->whenPaperPageUpdated = nullptr;
-    engine->whenWantLeaveEarly = nullptr;
-    engine->whenActionEnabledOrDisabled = nullptr;
-    engine->whenWantResist = nullptr;
-    engine->whenWantCustomAction = nullptr;
-    engine->whenWantEnd = nullptr;
-  }
+  // The engine may outlive nothing of the booth: it stops telling it first.
+  if (engine) engine->setListener(nullptr);
   whenMakeDayStash = nullptr;
   whenFadeToScreen = nullptr;
   whenFadeToEnd = nullptr;

@@ -20,6 +20,7 @@
 #include "kit/Sprite.h"
 #include "papers/Approval.h"
 #include "rules/engine/EngineEvent.h"
+#include "rules/engine/EngineListener.h"
 #include "rules/engine/EnginePaper.h"
 #include "ui/Dragging.h"
 
@@ -96,7 +97,11 @@ class TravelerSprite;
 // links, debug hooks), BoothInput.cpp (mouse and keys), BoothStash.cpp
 // (snapshot), BoothParts.cpp (the game's own stamp tray and inspect
 // overlay, realParts).
-class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, public IDisposableAuto {
+class Booth : public kit::Sprite,
+              public border::IBooth,
+              public IInspectBooth,
+              public IDisposableAuto,
+              public EngineListener {
  public:
   // What a test (or a later screen) may put in place of the booth's own
   // parts; an unset maker gives the booth's default.
@@ -212,17 +217,17 @@ class Booth : public kit::Sprite, public border::IBooth, public IInspectBooth, p
   void closeInspectForLeaving();
 
   // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------
-  void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi);
-  void engine_onPaperRemoved(const std::string& id);
-  void engine_onSpeak(const std::string& text, bool byInspector);
-  void engine_onPaperPageUpdated(const std::string& id);
-  void engine_onWantShutterOpenOrClosed(bool open);
-  void engine_onWantLeaveEarly();
-  void engine_onWantResist();
+  void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi) override;
+  void engine_onPaperRemoved(const std::string& id) override;
+  void engine_onSpeak(const std::string& text, bool byInspector) override;
+  void engine_onPaperPageUpdated(const std::string& id) override;
+  void engine_onWantShutterOpenOrClosed(bool open) override;
+  bool engine_onWantLeaveEarly() override;
+  void engine_onWantResist() override;
   // With the custom links (BoothHazards.cpp).
-  void engine_onWantCustomAction(const std::string& action);
-  void engine_onActionEnabledOrDisabled(EngineAction action, bool enabled);
-  void engine_onWantEnd(const std::string& endId);
+  void engine_onWantCustomAction(const std::string& action) override;
+  void engine_onActionEnabledOrDisabled(EngineAction action, bool enabled) override;
+  void engine_onWantEnd(const std::string& endId) override;
 
   // --- desk handlers (BoothDesk.cpp) ---------------------------------------
   void deskItem_onGiven(DeskItem& item);

@@ -87,7 +87,10 @@ void Booth::engine_onPaperPageUpdated(const std::string& id) {
 
 void Booth::engine_onWantShutterOpenOrClosed(bool open) { shutter->set_open(open); }
 
-void Booth::engine_onWantLeaveEarly() { stater.go("waiting-to-leave"); }
+bool Booth::engine_onWantLeaveEarly() {
+  stater.go("waiting-to-leave");
+  return true;
+}
 
 void Booth::engine_onWantResist() { stater.go("resisting"); }
 

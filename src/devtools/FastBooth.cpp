@@ -61,13 +61,7 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   engine = std::make_unique<booth::BoothEngine>(day, true);
   day->whenAddNews = [this](const std::string& id) { day_onAddNews(id); };
   day->whenAddNightEvent = [this](const std::string& id) { day_onAddNightEvent(id); };
-  engine->whenSpeak = [this](const std::string& text, bool fromInspector) {
-    engine_onSpeak(text, fromInspector);
-  };
-  engine->whenReriviAdded = [this](const std::vector<booth::EnginePaperPtr>&) { updateReriviLog(); };
-  engine->whenPaperRemoved = [this](const std::string&) { updateReriviLog(); };
-  engine->whenWantLeaveEarly = [this] { updateTravelerSprite(); };
-  engine->whenWantedReriviChanged = [this] { updateReriviLog(); };
+  engine->setListener(this);
 
   std::vector<std::string> days;
   for (int32_t n = 1; n <= data::Days::getNumDays(); ++n) days.push_back("Day " + std::to_string(n));
@@ -133,13 +127,7 @@ void FastBooth::unbind() {
     day->whenAddNews = nullptr;
     day->whenAddNightEvent = nullptr;
   }
-  if (engine) {
-    engine->whenSpeak = nullptr;
-    engine->whenReriviAdded = nullptr;
-    engine->whenPaperRemoved = nullptr;
-    engine->whenWantLeaveEarly = nullptr;
-    engine->whenWantedReriviChanged = nullptr;
-  }
+  if (engine) engine->setListener(nullptr);
   if (facts) facts->whenProblem = nullptr;
 }
 
@@ -289,6 +277,17 @@ void FastBooth::day_onAddNews(const std::string& newsId) { dayLog->addLine("NEWS
 void FastBooth::day_onAddNightEvent(const std::string& eventId) {
   dayLog->addLine("NIGHT: " + eventId, kNightColor);
 }
+
+void FastBooth::engine_onReriviAdded(const std::vector<booth::EnginePaperPtr>&) { updateReriviLog(); }
+
+void FastBooth::engine_onPaperRemoved(const std::string&) { updateReriviLog(); }
+
+bool FastBooth::engine_onWantLeaveEarly() {
+  updateTravelerSprite();
+  return true;
+}
+
+void FastBooth::engine_onWantedReriviChanged() { updateReriviLog(); }
 
 void FastBooth::engine_onSpeak(const std::string& text, bool fromInspector) {
   speechLog->addLine(text, fromInspector ? 0x808080 : 0xFFFFFF);

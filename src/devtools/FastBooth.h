@@ -9,6 +9,7 @@
 #include "core/IDisposableAuto.h"
 #include "kit/Sprite.h"
 #include "papers/Approval.h"
+#include "rules/engine/EngineListener.h"
 
 class Day;
 
@@ -50,7 +51,7 @@ class FastBoothTraveler;
 // bar at the bottom, speech log (half x 100) under the menu, the entrant
 // row and the desk below it between divider lines, the facts or history in
 // the right half.
-class FastBooth : public kit::Sprite, public IDisposableAuto {
+class FastBooth : public kit::Sprite, public IDisposableAuto, public booth::EngineListener {
  public:
   // Every gap and margin of the fast booth's panels.
   static constexpr double kPad = 4.0;
@@ -88,7 +89,14 @@ class FastBooth : public kit::Sprite, public IDisposableAuto {
 
   void day_onAddNews(const std::string& newsId);
   void day_onAddNightEvent(const std::string& eventId);
-  void engine_onSpeak(const std::string& text, bool fromInspector);
+  // What the engine tells: speech into the speech log, documents and
+  // wants into the desk log, leaving into the entrant row (and it ends the
+  // steps being run).
+  void engine_onSpeak(const std::string& text, bool fromInspector) override;
+  void engine_onReriviAdded(const std::vector<booth::EnginePaperPtr>& records) override;
+  void engine_onPaperRemoved(const std::string& idWithIndex) override;
+  bool engine_onWantLeaveEarly() override;
+  void engine_onWantedReriviChanged() override;
   void menu_onClickItem(const std::string& tab, const std::string& item);
   void travelerRow_onButtonClick(const std::string& name);
 

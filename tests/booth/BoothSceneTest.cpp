@@ -16,6 +16,7 @@
 #include "papers/Mark.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
+#include "support/EngineTap.h"
 #include "ui/Button.h"
 #include "ui/SpeechChat.h"
 
@@ -85,6 +86,18 @@ TEST_F(BoothTest, DayDocumentsArriveStackedBulletinOverRules) {
     booth->dispose();
     stage->removeChildren();
   }
+}
+
+// The booth hears its engine from its building until its disposal, and
+// no longer after it: an engine that outlives the scene tells nobody, and a
+// word that would have moved the booth's state runs on.
+TEST_F(BoothTest, TheEngineTellsTheBoothUntilItIsDisposed) {
+  build(1);
+  booth::BoothEngine& engine = *booth->engine;
+  EXPECT_EQ(engine.get_listener(), static_cast<booth::EngineListener*>(booth.get()));
+  booth->dispose();
+  EXPECT_EQ(engine.get_listener(), nullptr);
+  stage->removeChildren();
 }
 
 // The visits of day 1 walk the state machine the way the player sees them:
@@ -380,12 +393,8 @@ TEST_F(BoothTest, TheFirstDayTellsWhereTheStampsAreAndHowPapersGoBack) {
   build(1);
   ASSERT_TRUE(tray);
   EXPECT_TRUE(tray->enabled) << "day 1 has its stamps";
-  std::vector<std::string> said;
-  const auto spoken = booth->engine->whenSpeak;
-  booth->engine->whenSpeak = [&said, spoken](const std::string& text, bool inspector) {
-    said.push_back(text);
-    if (spoken) spoken(text, inspector);
-  };
+  support::EngineTap tap(*booth->engine);
+  const std::vector<std::string>& said = tap.said;
   openBooth();
   callEntrant();  // the commandant
   ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));

@@ -28,6 +28,7 @@
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EngineEvent.h"
+#include "support/EngineTap.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(FastBoothRowTest, TheButtonsFollowTheEnginesStateInTheirFixedOrder) {
     c.check(buttons());
   }
   // The row shown is rebuilt at once when the entrant wants to leave.
-  engine().whenWantLeaveEarly();
+  EXPECT_TRUE(booth->engine_onWantLeaveEarly()) << "leaving ends the steps being run";
   ASSERT_NE(booth->travelerSprite->getChildByName("LEAVE"), nullptr);
   EXPECT_EQ(booth->travelerSprite->getChildByName("APPROVE"), nullptr);
 }
@@ -150,12 +151,8 @@ TEST_F(FastBoothRowTest, StampedDocumentsAreOfferedBackInTheEnginesOrder) {
   app->clickOn("root/fastBooth/traveler/" + expected[0]);
   EXPECT_EQ(clicked, std::vector<std::string>{expected[0]});
   // One ending of the visit hands back every document that may go back.
-  std::vector<std::string> removed;
-  const auto before = engine().whenPaperRemoved;
-  engine().whenPaperRemoved = [&](const std::string& id) {
-    removed.push_back(id);
-    before(id);
-  };
+  support::EngineTap tap(engine());
+  const std::vector<std::string>& removed = tap.removed;
   booth->nextTraveler();
   for (const std::string& give : expected) {
     EXPECT_NE(std::find(removed.begin(), removed.end(), give.substr(5)), removed.end()) << give;

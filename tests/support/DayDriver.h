@@ -32,7 +32,7 @@
 // (the person in the window, what they said, the documents on the counter,
 // the rule book and the bulletin), asks about what the referee finds
 // wrong, reads the desk again and acts on the referee's verdict.
-class DayDriver {
+class DayDriver : private booth::EngineListener {
  public:
   // How the inspector handles one entrant.
   enum class Play {
@@ -116,6 +116,16 @@ class DayDriver {
 
  private:
   void drain();
+  // What the engine tells: the lines said, the documents on the counter.
+  void engine_onSpeak(const std::string& text, bool fromInspector) override {
+    lines_.push_back(fromInspector ? "@" + text : text);
+  }
+  void engine_onReriviAdded(const std::vector<booth::EnginePaperPtr>& records) override {
+    for (const auto& r : records) desk_.push_back(r->idWithIndex);
+  }
+  void engine_onPaperRemoved(const std::string& idWithIndex) override {
+    desk_.erase(std::remove(desk_.begin(), desk_.end(), idWithIndex), desk_.end());
+  }
 
   std::shared_ptr<Day> day_;
   std::unique_ptr<booth::BoothEngine> engine_;
@@ -125,17 +135,8 @@ class DayDriver {
 
 inline DayDriver::DayDriver(std::shared_ptr<Day> day) : day_(std::move(day)) {
   engine_ = std::make_unique<booth::BoothEngine>(day_, true);
-  booth::BoothEngine& e = *engine_;
-  e.whenSpeak = [this](const std::string& text, bool fromInspector) {
-    lines_.push_back(fromInspector ? "@" + text : text);
-  };
-  e.whenReriviAdded = [this](const std::vector<booth::EnginePaperPtr>& records) {
-    for (const auto& r : records) desk_.push_back(r->idWithIndex);
-  };
-  e.whenPaperRemoved = [this](const std::string& idWithIndex) {
-    desk_.erase(std::remove(desk_.begin(), desk_.end(), idWithIndex), desk_.end());
-  };
-  e.start();
+  engine_->setListener(this);
+  engine_->start();
 }
 
 inline void DayDriver::drain() {

@@ -27,6 +27,11 @@ BoothEngine::BoothEngine(std::shared_ptr<Day> day_, bool fast_)
 
 BoothEngine::~BoothEngine() = default;
 
+EngineListener& BoothEngine::tell() const {
+  static EngineListener nobody;
+  return listener_ ? *listener_ : nobody;
+}
+
 bool BoothEngine::set_wantResist(bool value) {
   wantResist = value;
   setFactDirect("Traveler/Resisting", value ? "YES" : "NO");
@@ -59,7 +64,7 @@ void BoothEngine::setEnabled(EngineAction action, bool on) {
   } else {
     enabledActions &= ~engineActionBit(action);
   }
-  if (whenActionEnabledOrDisabled) whenActionEnabledOrDisabled(action, on);
+  tell().engine_onActionEnabledOrDisabled(action, on);
 }
 
 void BoothEngine::addNewEnvRerivi() {
@@ -74,7 +79,7 @@ void BoothEngine::addNewEnvRerivi() {
   }
   engineRerivi.insert(engineRerivi.end(), added.begin(), added.end());
   for (const EnginePaperPtr& record : added) reriviById_.emplace(record->idWithIndex, record);
-  if (whenReriviAdded) whenReriviAdded(added);
+  tell().engine_onReriviAdded(added);
 }
 
 bool BoothEngine::getOpQueHasItems() const { return opQue.get_hasItems(); }
@@ -95,7 +100,7 @@ bool BoothEngine::applyNextQuedOp(double time) {
 }
 
 void BoothEngine::speak(const std::string& text, bool fromInspector) {
-  if (whenSpeak) whenSpeak(text, fromInspector);
+  tell().engine_onSpeak(text, fromInspector);
 }
 
 EnginePaperPtr BoothEngine::findEnginePaper(const std::string& idWithIndex) const {
@@ -223,7 +228,7 @@ void BoothEngine::applyOps(const OpList& ops, bool fromQue) {
   for (const std::string& id : updatedIds) {
     const std::vector<EnginePaperPtr> records = engineRerivi;
     for (const EnginePaperPtr& record : records) {
-      if (record->get_id() == id && whenPaperPageUpdated) whenPaperPageUpdated(record->idWithIndex);
+      if (record->get_id() == id) tell().engine_onPaperPageUpdated(record->idWithIndex);
     }
   }
   if (!addedIds.empty()) addNewEnvRerivi();
@@ -232,7 +237,7 @@ void BoothEngine::applyOps(const OpList& ops, bool fromQue) {
       if (engineRerivi[i]->idWithIndex == id) {
         engineRerivi.erase(engineRerivi.begin() + static_cast<std::ptrdiff_t>(i));
         reriviById_.erase(id);
-        if (whenPaperRemoved) whenPaperRemoved(id);
+        tell().engine_onPaperRemoved(id);
       } else {
         ++i;
       }
@@ -266,7 +271,7 @@ bool BoothEngine::applyEngineWord(const std::string& text) {
       }
       return false;
     case EngineWord::Kind::CUSTOM:
-      if (whenWantCustomAction) whenWantCustomAction(word.rest);
+      tell().engine_onWantCustomAction(word.rest);
       return false;
     case EngineWord::Kind::LEAVE:
       if (word.side == EngineWord::Side::LEFT) {
@@ -278,14 +283,10 @@ bool BoothEngine::applyEngineWord(const std::string& text) {
       }
       if (wantResist) applyTravelerResponseOps("Leave");
       wantLeaveEarly = true;
-      if (whenWantLeaveEarly) {
-        whenWantLeaveEarly();
-        return true;
-      }
-      return false;
+      return tell().engine_onWantLeaveEarly();
     case EngineWord::Kind::RESIST:
       set_wantResist(true);
-      if (whenWantResist) whenWantResist();
+      tell().engine_onWantResist();
       return false;
     case EngineWord::Kind::UNRESIST:
       set_wantResist(false);
@@ -295,11 +296,11 @@ bool BoothEngine::applyEngineWord(const std::string& text) {
       return false;
     case EngineWord::Kind::WANT:
       if (traveler) traveler->addWantPaperId(word.rest);
-      if (whenWantedReriviChanged) whenWantedReriviChanged();
+      tell().engine_onWantedReriviChanged();
       return false;
     case EngineWord::Kind::REJECT:
       if (traveler) traveler->addRejectPaperId(word.rest);
-      if (whenWantedReriviChanged) whenWantedReriviChanged();
+      tell().engine_onWantedReriviChanged();
       return false;
     case EngineWord::Kind::NIGHT:
       day->addNightEvent(word.rest);
@@ -310,7 +311,7 @@ bool BoothEngine::applyEngineWord(const std::string& text) {
       day->addTomorrowVisitor(word.rest);
       return false;
     case EngineWord::Kind::END:
-      if (whenWantEnd) whenWantEnd(word.rest);
+      tell().engine_onWantEnd(word.rest);
       return true;
     case EngineWord::Kind::IGNORED:
       return false;

@@ -11,6 +11,7 @@
 #include "papers/Approval.h"
 #include "papers/PaperDef.h"
 #include "rules/engine/EngineEvent.h"
+#include "rules/engine/EngineListener.h"
 #include "rules/engine/EnginePaper.h"
 #include "steps/Op.h"
 #include "steps/OpQue.h"
@@ -29,10 +30,10 @@ class EndlessRun;
 
 // The rules of one working day at the booth, without any graphics. The booth
 // (or the fast test booth, or a test's day driver) makes one engine per day,
-// binds its callbacks, calls start, then tells it each step of a visit as
+// sets itself as its listener, calls start, then tells it each step of a visit as
 // an EngineEvent, forwards the player's actions, and every frame takes the
 // next due scripted step with applyNextQuedOp. The engine answers only
-// through return values and its callbacks, synchronously; it never calls
+// through return values and its listener, synchronously; it never calls
 // the scene.
 //
 // It owns the day's rules environment (the entrant, the facts of every
@@ -52,6 +53,10 @@ class BoothEngine {
   BoothEngine& operator=(const BoothEngine&) = delete;
 
   // ---- the visit engine ----
+  // Who is told what happens (not owned); null: nobody. Replaces the one
+  // before.
+  void setListener(EngineListener* listener) { listener_ = listener; }
+  EngineListener* get_listener() const { return listener_; }
   bool get_canStash() const { return preventStashCount <= 0; }
   bool set_wantResist(bool value);
   std::shared_ptr<stash::StashedEngine> makeStash() const;
@@ -61,7 +66,7 @@ class BoothEngine {
   // Records and announces the documents the environment starts the day with.
   void start();
   bool getEnabled(EngineAction action) const;
-  // Sets or clears the button's bit and always tells whenActionEnabledOrDisabled.
+  // Sets or clears the button's bit and always tells the listener.
   void setEnabled(EngineAction action, bool on);
   void handleEvent(const EngineEvent& event);
   // Records every present, visible document that has no record yet (in
@@ -144,18 +149,6 @@ class BoothEngine {
   // The seizure slip was handed out in this visit.
   bool haveMadeSeizureSlip = false;
 
-  std::function<void(const std::string& text, bool fromInspector)> whenSpeak;
-  std::function<void(const std::vector<EnginePaperPtr>& records)> whenReriviAdded;
-  std::function<void(const std::string& idWithIndex)> whenPaperRemoved;
-  std::function<void(bool open)> whenWantShutterOpenOrClosed;
-  std::function<void(const std::string& idWithIndex)> whenPaperPageUpdated;
-  std::function<void()> whenWantLeaveEarly;
-  std::function<void()> whenWantResist;
-  std::function<void(const std::string& name)> whenWantCustomAction;
-  std::function<void(EngineAction action, bool on)> whenActionEnabledOrDisabled;
-  std::function<void()> whenWantedReriviChanged;
-  std::function<void(const std::string& endingId)> whenWantEnd;
-
   // The pause after a traded document is handed back before the document
   // it is traded for comes (seconds of the booth's clock).
   static constexpr double kTradeDelay = 2.0;
@@ -175,11 +168,14 @@ class BoothEngine {
   void setFactDirect(const std::string& path, const std::string& value);
   void runQueued(OpList ops);
   void report(const std::string& problem);
+  // The listener, or one that hears nothing.
+  EngineListener& tell() const;
 
   std::vector<PendingTrade> pendingTrades_;
   std::vector<std::string> problems_;
   // engineRerivi by id with index.
   std::unordered_map<std::string, EnginePaperPtr> reriviById_;
+  EngineListener* listener_ = nullptr;
 };
 
 }  // namespace booth

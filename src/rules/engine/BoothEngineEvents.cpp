@@ -38,11 +38,11 @@ void BoothEngine::handleEvent(const EngineEvent& event) {
     case EngineEvent::Kind::ENTERING_START:
       env->makeNewTraveler();
       if (env->traveler) env->traveler->enteredBefore6PM = event.withinShift();
-      if (whenPaperPageUpdated) whenPaperPageUpdated("Transcript");
+      tell().engine_onPaperPageUpdated("Transcript");
       break;
     case EngineEvent::Kind::ENTERING_FINISH:
       justMadeMistake = false;
-      if (whenWantShutterOpenOrClosed) whenWantShutterOpenOrClosed(true);
+      tell().engine_onWantShutterOpenOrClosed(true);
       break;
     case EngineEvent::Kind::WELCOMING_START:
       if (!visitorAtWindow()) speak(Lang::text.get("kestrova"), true);

@@ -67,20 +67,7 @@ class BoothEngineTest : public ::testing::Test {
     day = data::Days::getDay(n);
     ASSERT_TRUE(day);
     engine = std::make_unique<BoothEngine>(day, fast);
-    engine->whenSpeak = [this](const std::string& t, bool inspector) {
-      log.push_back((inspector ? "@" : "") + t);
-    };
-    engine->whenReriviAdded = [this](const std::vector<EnginePaperPtr>& rs) {
-      std::string s = "added";
-      for (const auto& r : rs) s += " " + r->idWithIndex;
-      log.push_back(s);
-    };
-    engine->whenPaperRemoved = [this](const std::string& id) { log.push_back("removed " + id); };
-    engine->whenPaperPageUpdated = [this](const std::string& id) { log.push_back("updated " + id); };
-    engine->whenActionEnabledOrDisabled = [this](EngineAction a, bool on) {
-      log.push_back("button " + std::to_string(static_cast<int>(a)) + (on ? " on" : " off"));
-    };
-    engine->whenWantCustomAction = [this](const std::string& name) { log.push_back("custom " + name); };
+    engine->setListener(&heard);
     engine->start();
   }
 
@@ -138,8 +125,39 @@ class BoothEngineTest : public ::testing::Test {
   }
 
   std::shared_ptr<Day> day;
-  std::unique_ptr<BoothEngine> engine;
+  // Writes down what the engine tells; counts the changes of what the
+  // entrant wants, and once showsLeaving is set, shows (and counts) the
+  // entrant leaving early, which ends the steps being run.
+  struct Recorder : EngineListener {
+    explicit Recorder(std::vector<std::string>& log) : log(log) {}
+    void engine_onSpeak(const std::string& t, bool inspector) override {
+      log.push_back((inspector ? "@" : "") + t);
+    }
+    void engine_onReriviAdded(const std::vector<EnginePaperPtr>& rs) override {
+      std::string s = "added";
+      for (const auto& r : rs) s += " " + r->idWithIndex;
+      log.push_back(s);
+    }
+    void engine_onPaperRemoved(const std::string& id) override { log.push_back("removed " + id); }
+    void engine_onPaperPageUpdated(const std::string& id) override { log.push_back("updated " + id); }
+    void engine_onActionEnabledOrDisabled(EngineAction a, bool on) override {
+      log.push_back("button " + std::to_string(static_cast<int>(a)) + (on ? " on" : " off"));
+    }
+    void engine_onWantCustomAction(const std::string& name) override { log.push_back("custom " + name); }
+    bool engine_onWantLeaveEarly() override {
+      if (showsLeaving) ++leftEarly;
+      return showsLeaving;
+    }
+    void engine_onWantedReriviChanged() override { ++wantsChanged; }
+    std::vector<std::string>& log;
+    bool showsLeaving = false;
+    int leftEarly = 0;
+    int wantsChanged = 0;
+  };
+
   std::vector<std::string> log;
+  Recorder heard{log};
+  std::unique_ptr<BoothEngine> engine;
 };
 
 TEST_F(BoothEngineTest, StartAnnouncesTheDaysDocumentsInByteOrderOnce) {
@@ -239,12 +257,11 @@ TEST_F(BoothEngineTest, EngineWords) {
   EXPECT_EQ(engine->get_givenApproval(), Approval(ApprovalType::APPROVED));
   EXPECT_EQ(engine->env->getFactValueText("Traveler/Citizen"), "X");
   // "Leave Left" denies with a reason; a listener ends the run.
-  int early = 0;
-  engine->whenWantLeaveEarly = [&] { ++early; };
+  heard.showsLeaving = true;
   engine->applyOps({Op::ENABLEBUTTON(std::string("Leave Left")),
                     Op::SETFACT(std::string("Traveler/Citizen"), std::string("Y"))},
                    true);
-  EXPECT_EQ(early, 1);
+  EXPECT_EQ(heard.leftEarly, 1);
   EXPECT_EQ(engine->get_givenApproval().toString(), "DENIEDREASONED");
   EXPECT_EQ(engine->env->getFactValueText("Traveler/Citizen"), "X");
   // "End" ends the run even with nobody listening.
@@ -258,12 +275,11 @@ TEST_F(BoothEngineTest, EngineWords) {
       {Op::ENABLEBUTTON(std::string("Custom Gate")), Op::ENABLEBUTTON(std::string("CustomGate"))}, true);
   EXPECT_EQ(log, (std::vector<std::string>{"custom Gate", "custom Gate"}));
   // Want and Reject patterns, night events and news.
-  int changed = 0;
-  engine->whenWantedReriviChanged = [&] { ++changed; };
+  heard.wantsChanged = 0;
   engine->applyOps({Op::ENABLEBUTTON(std::string("Want  Rules ")), Op::ENABLEBUTTON(std::string("Night")),
                     Op::ENABLEBUTTON(std::string("Resist"))},
                    true);
-  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(heard.wantsChanged, 1);
   EXPECT_TRUE(traveler().canGivePaper("Rules"));
   EXPECT_EQ(day->nightEventIds.back(), "");
   EXPECT_TRUE(engine->wantResist);
