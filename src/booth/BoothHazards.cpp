@@ -160,12 +160,12 @@ void Booth::keepKeysInSight() {
     if (!key->def->id.starts_with(kKeyIdPrefix)) continue;
     DeskItem& k = *key->deskItem;
     kit::DisplayObjectContainer* parent = k.get_parent();
-    if (!parent || !k.get_visible() || !k.isOnDesk() || k.dragging) continue;
+    if (!parent || !k.get_visible() || !k.isOnDesk() || k.isDragging()) continue;
     const kit::Rectangle seen = k.innerBitmap->getBounds(nullptr);
     const int32_t at = parent->getChildIndex(k);
     for (const auto& other : rerivi) {
       DeskItem& o = *other->deskItem;
-      if (&o == &k || o.get_parent() != parent || !o.get_visible() || !o.isOnDesk() || o.dragging ||
+      if (&o == &k || o.get_parent() != parent || !o.get_visible() || !o.isOnDesk() || o.isDragging() ||
           o.state != State::NORMAL || o.dropVel != 0 || parent->getChildIndex(o) < at)
         continue;
       if (o.innerBitmap->getBounds(nullptr).intersects(seen)) {

@@ -254,7 +254,7 @@ void Booth::onCallingNextTraveler() {
     waitingForFirstTraveler = false;
     if (day->endless) day->endless->start();
     for (const auto& paper : rerivi) {
-      if (paper->def->id == "Bulletin" && !paper->deskItem->wasDragged) paper->deskItem->returnToDock();
+      if (paper->def->id == "Bulletin" && !paper->deskItem->get_wasDragged()) paper->deskItem->returnToDock();
     }
   }
   stampBar->set_open(false);

@@ -564,7 +564,7 @@ namespace {
 // Lying still on the desk or the counter, in no hand.
 bool still(const booth::Paper* paper) {
   return paper == nullptr || (paper->deskItem->state == booth::State::NORMAL &&
-                              paper->deskItem->dropVel == 0 && !paper->deskItem->dragging);
+                              paper->deskItem->dropVel == 0 && !paper->deskItem->isDragging());
 }
 
 }  // namespace

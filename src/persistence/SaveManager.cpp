@@ -20,6 +20,7 @@
 #include "kit/Unserializer.h"
 #include "kit/Zip.h"
 #include "persistence/CustomSharedObject.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/stash/StashTypes.h"
@@ -39,15 +40,10 @@ constexpr std::string_view kDamagedListPrefix = "headers_damaged_";
 constexpr std::string_view kDamagedJournalPrefix = "deleting_damaged_";
 constexpr std::string_view kDamagedStashPrefix = "stash_damaged_";
 constexpr std::string_view kEntryEnd = ".sav";
-constexpr std::string_view kBackupStart = "backup-";
-constexpr std::string_view kBackupEnd = ".zip";
-// "%Y-%m-%d-%H-%M-%S" with a four-digit year.
-constexpr size_t kStampLength = 19;
 
 // The folders and the switch that start-up hands to the store.
 const std::string& saveFolder() { return SaveFolders::saveDir(); }
 const std::string& backupFolder() { return SaveFolders::backupDir(); }
-bool backupsOn() { return SaveFolders::backups(); }
 
 struct SaveManagerState {
   // The save folder that start-up has tidied in this run.
@@ -88,19 +84,6 @@ int32_t clampedCount(size_t n) { return static_cast<int32_t>(std::min<size_t>(n,
 
 std::string plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// The stamp and counter of one of our backup names; the name must pass
-// isBackupName.
-std::pair<std::string_view, uint64_t> backupKey(std::string_view name) {
-  const std::string_view stamp = name.substr(kBackupStart.size(), kStampLength);
-  std::string_view rest = name.substr(kBackupStart.size() + kStampLength);
-  rest.remove_suffix(kBackupEnd.size());
-  uint64_t counter = 0;
-  if (!rest.empty()) {
-    for (char c : rest.substr(1)) counter = counter * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return {stamp, counter};
 }
 
 void logBackupFailure(const std::exception& e) {
@@ -426,87 +409,17 @@ void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
   if (!node.header.isNew()) ids.push_back(node.header.id);
 }
 
-// ---- Backups ---------------------------------------------------------------
-
-struct Backup {
-  std::string name;
-  int64_t time = 0;  // when it was made, nanoseconds since 1970
-};
+// ---- Backups (SaveBackups.cpp) ---------------------------------------------
 
 // `listed`: the saves the list names, whose entries go into the archive;
 // nothing: every entry does (the list could not be read).
 std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string>>& listed) {
-  if (!backupsOn()) return std::nullopt;
-  const std::string& saves = saveFolder();
-  const std::string& backups = backupFolder();
-  if (saves.empty() || backups.empty()) throw std::runtime_error("The save folder is not set");
-  if (!kit::Files::isFolder(backups)) CustomSharedObject::mkdir(backups);
-
-  std::vector<kit::ZipEntry> entries;
-  for (const kit::Files::Entry& file : kit::Files::list(saves)) {
-    if (file.isFolder || !file.name.ends_with(kEntryEnd)) continue;
-    if (listed) {
-      const std::optional<std::string> id = saveIdOfFile(file.name);
-      if (id && !listed->count(*id)) continue;
-    }
-    const std::string path = saves + file.name;
-    kit::ZipEntry entry;
-    entry.name = file.name;
-    entry.mtime = kit::Files::modificationTime(path);
-    entry.data = kit::Files::readBytes(path);
-    entries.push_back(std::move(entry));
-  }
-  const std::vector<uint8_t> archive = kit::Zip::write(entries);
-
-  // A name of its own, after every name of ours of the same second (the
-  // lowest free counter would sort before them).
-  double now = kit::System::getWallTime();
-  if (!std::isfinite(now)) now = 0;
-  now = std::floor(now);
-  const auto seconds = static_cast<std::time_t>(std::floor(now / 1000.0));
-  const std::string plainName = SaveManager::backupName(seconds);
-  std::vector<Backup> ours;
-  int64_t counter = -1;
-  for (const kit::Files::Entry& file : kit::Files::list(backups)) {
-    if (file.isFolder || !SaveManager::isBackupName(file.name)) continue;
-    if (backupKey(file.name).first == backupKey(plainName).first) {
-      counter = std::max<int64_t>(counter, static_cast<int64_t>(backupKey(file.name).second));
-    }
-    Backup backup{file.name, 0};
-    try {
-      backup.time = kit::Files::modificationTimeNs(backups + file.name);
-    } catch (const std::exception&) {
-      // Gone meanwhile: it sorts first.
-    }
-    ours.push_back(std::move(backup));
-  }
-  std::string name;
-  do {
-    ++counter;
-    name = SaveManager::backupName(seconds, static_cast<int32_t>(std::min<int64_t>(counter, INT32_MAX)));
-  } while (kit::Files::exists(backups + name));
-  const std::string path = backups + name;
-  const kit::Files::Durability durability = kit::Files::replaceBytes(path, archive);
-  if (!durability.confirmed) Trace::userError(durability.problem);
-  // The archive's time is the moment it was made by the game's clock, the
-  // same reading its name shows; it orders the backups when the local time
-  // jumps (summer time, a change of zone).
-  try {
-    kit::Files::setModificationTimeNs(path, static_cast<int64_t>(now) * 1000000);
-  } catch (const std::exception& e) {
-    Trace::userError(e.what());
-  }
-
-  // Prune only after the new archive is safely on the disk, oldest first,
-  // and never the new one.
-  std::stable_sort(ours.begin(), ours.end(), [](const Backup& a, const Backup& b) {
-    if (a.time != b.time) return a.time < b.time;
-    return SaveManager::backupNameLess(a.name, b.name);
+  return SaveBackups::make([&listed](std::string_view file) {
+    if (!file.ends_with(kEntryEnd)) return false;
+    if (!listed) return true;
+    const std::optional<std::string> id = saveIdOfFile(file);
+    return !id || listed->count(*id) > 0;
   });
-  const size_t keepOld = static_cast<size_t>(SaveManager::kMaxBackups) - 1;
-  const size_t excess = ours.size() > keepOld ? ours.size() - keepOld : 0;
-  for (size_t i = 0; i < excess; ++i) kit::Files::remove(backups + ours[i].name);
-  return path;
 }
 
 std::optional<std::set<std::string>> listedIds(const SaveNode& root) {
@@ -766,33 +679,13 @@ void SaveManager::startUpOnce() { tidyOnce(); }
 void SaveManager::reset() { saveManagerState() = SaveManagerState(); }
 
 std::string SaveManager::backupName(std::time_t time, int32_t counter) {
-  std::tm local = {};
-  localtime_r(&time, &local);
-  char stamp[64] = {};
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
-  std::string name = std::string(kBackupStart) + stamp;
-  if (counter > 0) name += "-" + std::to_string(counter);
-  return name + std::string(kBackupEnd);
+  return SaveBackups::name(time, counter);
 }
 
-bool SaveManager::isBackupName(std::string_view name) {
-  if (!name.starts_with(kBackupStart) || !name.ends_with(kBackupEnd)) return false;
-  if (name.size() < kBackupStart.size() + kStampLength + kBackupEnd.size()) return false;
-  const std::string_view stamp = name.substr(kBackupStart.size(), kStampLength);
-  for (size_t i = 0; i < stamp.size(); ++i) {
-    const bool dash = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
-    if (dash ? stamp[i] != '-' : (stamp[i] < '0' || stamp[i] > '9')) return false;
-  }
-  std::string_view rest = name.substr(kBackupStart.size() + kStampLength);
-  rest.remove_suffix(kBackupEnd.size());
-  if (rest.empty()) return true;
-  // "-" and a counter of 1 to 9 digits without a leading zero.
-  if (rest.size() < 2 || rest.size() > 10 || rest[0] != '-' || rest[1] == '0') return false;
-  return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool SaveManager::isBackupName(std::string_view name) { return SaveBackups::isName(name); }
 
 bool SaveManager::backupNameLess(std::string_view a, std::string_view b) {
-  return backupKey(a) < backupKey(b);
+  return SaveBackups::nameLess(a, b);
 }
 
 std::optional<std::string> SaveManager::makeBackup() {

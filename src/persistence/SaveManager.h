@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveNode.h"
 
 namespace booth {
@@ -42,8 +43,8 @@ class DamagedSave : public std::runtime_error {
 // repaired is logged and kept as a notice for the player.
 class SaveManager {
  public:
-  // How many of our backups the backup folder keeps.
-  static constexpr int32_t kMaxBackups = 5;
+  // How many of our backups the backup folder keeps (SaveBackups).
+  static constexpr int32_t kMaxBackups = SaveBackups::kMax;
 
   // Makes a save point of the facts and returns its id; afterwards the facts
   // name it in "Save/ParentId" and "Save/ParentDay", so the game's next save
@@ -160,11 +161,8 @@ class SaveManager {
   // first operation would); a failure is logged, not thrown.
   static void startUpOnce();
 
-  // "backup-" + local time as %Y-%m-%d-%H-%M-%S, then "-" + counter when
-  // that name is taken within the same second, then ".zip".
+  // The names of the backups (SaveBackups::name, isName, nameLess).
   static std::string backupName(std::time_t time, int32_t counter = 0);
-  // Whether a file name is one of ours, and its place in the order of the
-  // names.
   static bool isBackupName(std::string_view name);
   static bool backupNameLess(std::string_view a, std::string_view b);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScopedFlag.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Facts.h"
@@ -48,11 +49,7 @@ bool Env::restoreFromStash(const stash::StashedEnv& stashed) {
                      std::to_string(day->id) + ": not restored");
     return false;
   }
-  struct Restoring {
-    bool& flag;
-    explicit Restoring(bool& f) : flag(f) { flag = true; }
-    ~Restoring() { flag = false; }
-  } restoring(restoring_);
+  const ScopedFlag restoring(restoring_);
   for (const std::string& id : stashed.dayPaperIds) addPaper(id);
   facts = stashed.facts ? stashed.facts->clone() : std::make_shared<FactSet>();
   return true;

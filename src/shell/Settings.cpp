@@ -13,6 +13,7 @@
 #include "core/CompactXml.h"
 #include "core/MapUtil.h"
 #include "core/Num.h"
+#include "core/ScopedFlag.h"
 #include "core/Trace.h"
 #include "core/Util.h"
 #include "kit/Stage.h"
@@ -253,29 +254,22 @@ void Settings::load() {
     Trace::userError("Settings: the stored settings could not be read (" + entry.error +
                      "); the defaults are used");
     keepDamagedEntry(entry.error);
-    ignoreSave = true;
-    try {
-      loadInitial();
-    } catch (...) {
-      ignoreSave = false;
-      throw;
-    }
-    ignoreSave = false;
+    const ScopedFlag quiet(ignoreSave);
+    loadInitial();
     return;
   }
-  ignoreSave = true;
+  const ScopedFlag quiet(ignoreSave);
   try {
     pugi::xml_document doc;
     const std::string& text = entry.text;
     const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
     if (!parsed) throw std::runtime_error(std::string("not XML: ") + parsed.description());
-    const pugi::xml_node members = doc.child("members");
-    if (members) {
-      const MapUtil::TextMap map = MapUtil::fromXml(members).value_or(MapUtil::TextMap{});
-      for (const SettingRow& row : rows()) {
-        const auto found = map.find(row.key);
-        applyStored(row, found != map.end() ? &found->second : nullptr);
-      }
+    // Every row takes its stored value, or its default when the entry
+    // lacks it.
+    const MapUtil::TextMap map = MapUtil::fromXml(doc.child("members")).value_or(MapUtil::TextMap{});
+    for (const SettingRow& row : rows()) {
+      const auto found = map.find(row.key);
+      applyStored(row, found != map.end() ? &found->second : nullptr);
     }
     // What the entry holds, read back: writing these values again would
     // change nothing that is read.
@@ -284,14 +278,8 @@ void Settings::load() {
     Trace::userError(std::string("Settings: the stored settings are damaged (") + e.what() +
                      "); the defaults are used");
     keepDamagedEntry(e.what());
-    try {
-      loadInitial();
-    } catch (...) {
-      ignoreSave = false;
-      throw;
-    }
+    loadInitial();
   }
-  ignoreSave = false;
 }
 
 void Settings::applyStored(const SettingRow& row, const std::string* stored) {
@@ -323,15 +311,10 @@ void Settings::applyStored(const SettingRow& row, const std::string* stored) {
 }
 
 void Settings::loadInitial() {
-  const bool quiet = ignoreSave;
-  ignoreSave = true;
-  try {
+  {
+    const ScopedFlag quiet(ignoreSave);
     for (const SettingRow& row : rows()) applyStored(row, nullptr);
-  } catch (...) {
-    ignoreSave = quiet;
-    throw;
   }
-  ignoreSave = quiet;
   save();
 }
 

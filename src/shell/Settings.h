@@ -109,9 +109,10 @@ class Settings {
   std::vector<DateFormat> dateFormats;
   // While true, save() writes nothing.
   bool ignoreSave = false;
-  // Uncensored body pictures on the scanner.
-  bool nudity = true;
-  bool easyMode = false;
+  // Uncensored body pictures on the scanner. The settings' defaults are
+  // their rows' (rows()), which load() applies before anyone reads them.
+  bool nudity{};
+  bool easyMode{};
 
   bool get_fullscreen() const;
   bool set_fullscreen(bool v);
@@ -181,9 +182,9 @@ class Settings {
   friend struct SettingRows;
 
   std::vector<Callback> changeCallbacks_;
-  int32_t dateFormatIndex_ = 0;
+  int32_t dateFormatIndex_{};
   std::optional<std::string> endlessId_;
-  bool endlessUnlocked_ = false;
+  bool endlessUnlocked_{};
   std::optional<std::string> languageCode_;
   // The text the entry holds, as read or last written; none when unknown.
   std::optional<std::string> stored_;

@@ -10,6 +10,7 @@
 #include "../media/LocTestPacks.h"
 #include "calendar/Gregorian.h"
 #include "core/MapUtil.h"
+#include "core/Num.h"
 #include "core/Util.h"
 #include "kit/Files.h"
 #include "kit/Stage.h"
@@ -172,6 +173,29 @@ TEST_F(SettingsTest, StoredValuesAreReadAsTheTableSays) {
     EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("en"));
     Settings::reset();
     Speaker::set_globalVolume(1);
+  }
+}
+
+// An entry that reads but holds no settings at all gives every row its
+// default, the window mode and the language too.
+TEST_F(SettingsTest, AnEntryWithoutSettingsGivesEveryDefault) {
+  for (const std::string text : {"<preferences/>", "<members/>"}) {
+    SCOPED_TRACE(text);
+    store(text);
+    stage->set_displayState(kit::StageDisplayState::NORMAL);
+    Settings& s = Settings::instance();
+    // Each row as a stored default would set it.
+    const auto asDefault = [](const SettingRow& row) {
+      const std::string text = row.defaultValue;
+      if (text == "true" || text == "false") return text == "true" ? 1.0 : 0.0;
+      return Num::parseFloat(text);
+    };
+    for (const SettingRow& row : Settings::rows()) {
+      if (row.kind == SettingKind::Text || row.kind == SettingKind::Language) continue;
+      EXPECT_EQ(row.number(s), asDefault(row)) << row.key;
+    }
+    EXPECT_EQ(s.get_languageCode(), std::optional<std::string>("en"));
+    Settings::reset();
   }
 }
 

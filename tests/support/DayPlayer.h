@@ -149,7 +149,7 @@ class DayPlayer {
   }
   static bool still(const booth::Paper& paper) {
     const booth::DeskItem& item = *paper.deskItem;
-    return item.state == booth::State::NORMAL && item.dropVel == 0 && !item.dragging;
+    return item.state == booth::State::NORMAL && item.dropVel == 0 && !item.isDragging();
   }
 
   // Waits until the entrant's scripted steps are done and his documents lie

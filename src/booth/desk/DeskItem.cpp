@@ -35,18 +35,18 @@ double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 }  // namespace
 
-DeskItem::DeskItem(std::string id_, std::shared_ptr<Filer> filer_, Reveal reveal_, Hide hide_,
-                   FilerType filerType_, std::shared_ptr<const SoundsDef> soundsDef_,
-                   std::shared_ptr<ui::TouchGlows> touchGlows_)
-    : id(std::move(id_)),
-      reveal(reveal_),
-      hide(hide_),
-      filer(std::move(filer_)),
-      filerType(filerType_),
-      soundsDef(std::move(soundsDef_)),
-      touchGlows(std::move(touchGlows_)) {
+DeskItem::DeskItem(std::string idIn, std::shared_ptr<Filer> filerIn, Reveal revealIn, Hide hideIn,
+                   FilerType filerTypeIn, std::shared_ptr<const SoundsDef> soundsDefIn,
+                   std::shared_ptr<ui::TouchGlows> touchGlowsIn)
+    : id(std::move(idIn)),
+      reveal_(revealIn),
+      hide_(hideIn),
+      filer_(std::move(filerIn)),
+      filerType_(filerTypeIn),
+      soundsDef_(std::move(soundsDefIn)),
+      touchGlows_(std::move(touchGlowsIn)) {
   const auto dock = Layout::dockPoints.find(StringUtil::toLowerAscii(id));
-  if (dock != Layout::dockPoints.end()) dockPoint = dock->second;
+  if (dock != Layout::dockPoints.end()) dockPoint_ = dock->second;
 
   innerShadowBitmap = std::make_shared<kit::Bitmap>(nullptr, false);
   innerShadowBitmap->set_alpha(0.5);
@@ -77,7 +77,7 @@ std::shared_ptr<DeskItem> DeskItem::create(std::string id, std::shared_ptr<Filer
 }
 
 void DeskItem::playSound(const std::optional<std::string> SoundsDef::*which) const {
-  if (soundsDef) SoundsDef::play((*soundsDef).*which);
+  if (soundsDef_) SoundsDef::play((*soundsDef_).*which);
 }
 
 // Layers -------------------------------------------------------------------
@@ -97,7 +97,7 @@ void DeskItem::removeFromParent() {
 
 int32_t DeskItem::filerIndexIn(const kit::DisplayObjectContainer& parent) const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer && filer->get_parent() == &parent) return parent.getChildIndex(*filer);
+  if (filer_ && filer_->get_parent() == &parent) return parent.getChildIndex(*filer_);
 #else
   (void)parent;
 #endif
@@ -157,10 +157,10 @@ void DeskItem::setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
 
 void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape,
                                   int32_t page) {
-  innerIsOddShape = oddShape;
+  innerIsOddShape_ = oddShape;
   innerPage_ = page;
   innerSize = kit::Point(picture->get_width(), picture->get_height());
-  if (filerType == FilerType::ONLYFILER) filerSize = innerSize;
+  if (filerType_ == FilerType::ONLYFILER) filerSize = innerSize;
   innerShadowBitmap->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
   innerShadowBitmap->set_visible(false);
   innerSprite->removeChildren();
@@ -207,9 +207,9 @@ kit::Point DeskItem::set_innerShadowOffset(const kit::Point& offset) {
 }
 
 Placement DeskItem::set_placement(Placement p) {
-  if (!filer && p == Placement::FILER) p = Placement::INNER;
+  if (!filer_ && p == Placement::FILER) p = Placement::INNER;
   placement_ = p;
-  const bool onlyFiler = filerType == FilerType::ONLYFILER;
+  const bool onlyFiler = filerType_ == FilerType::ONLYFILER;
   bool outer = false, inner = false, filed = false, mount = false;
   switch (p) {
     case Placement::OUTER:
@@ -281,7 +281,7 @@ void DeskItem::updateClipRects() {
     outerSprite->set_scrollRect(kit::Rectangle(0, h, outerSize.x, outerSize.y));
     outerSprite->set_y(h);
   } else if (state != State::GIVING) {
-    const kit::Rectangle area = dockPoint && dockPoint->clip ? *dockPoint->clip : Layout::boothOuter;
+    const kit::Rectangle area = dockPoint_ && dockPoint_->clip ? *dockPoint_->clip : Layout::boothOuter;
     clip(*outerSprite, kPointZero, outerSize, area);
   } else {
     const double g = std::max(0.0, std::min(outerSize.y, Layout::counterTopEdgeY - get_y()));
@@ -328,7 +328,7 @@ void DeskItem::keepWholeOnDesk() {
   // it lies above it.
   double bottom = desk.bottom();
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer && innerSize.y <= desk.height - filer->closedHeight) bottom -= filer->closedHeight;
+  if (filer_ && innerSize.y <= desk.height - filer_->closedHeight) bottom -= filer_->closedHeight;
 #endif
   double x = get_x();
   double y = get_y();
@@ -344,7 +344,7 @@ void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); 
 bool DeskItem::hitTestPointVisible(double x, double y) const {
   if (innerSprite->get_visible()) {
     if (!Util::getBoundsInStage(*innerSprite, true).contains(x, y)) return false;
-    if (!innerIsOddShape) return true;
+    if (!innerIsOddShape_) return true;
     const auto& picture = innerBitmap->get_bitmapData();
     if (!picture) return false;
     const kit::Point local = innerBitmap->globalToLocal(kit::Point(x, y));
@@ -355,7 +355,7 @@ bool DeskItem::hitTestPointVisible(double x, double y) const {
   }
   if (filerSprite->get_visible()) return filerSprite->hitTestPoint(x, y, true);
   if (outerSprite->get_visible()) {
-    if (dockPoint && dockPoint->clip) {
+    if (dockPoint_ && dockPoint_->clip) {
       const kit::DisplayObjectContainer* parent = get_parent();
       if (!parent) return false;
       const kit::Point p = parent->globalToLocal(kit::Point(x, y));
@@ -459,7 +459,7 @@ bool DeskItem::makeStash(stash::RerivItate& record) const {
 
 void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::optional<kit::Point>& revealPos,
                                 const InkLookup& inks) {
-  if (dockPoint) wasDragged = true;
+  if (dockPoint_) wasDragged_ = true;
   if (record.state != State::REVEALING && record.state != State::RETURNINGTODOCK) {
     state = State::NORMAL;
     setPos(record.pos.x, record.pos.y);
@@ -467,7 +467,7 @@ void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::opti
     updateClipRects();
   } else {
     startRevealAnim(revealPos);
-    animCountdown = 0;
+    animCountdown_ = 0;
     animateReveal(0.1);
   }
   imprints.clear();
@@ -484,14 +484,14 @@ void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::opti
 
 std::optional<kit::Point> DeskItem::filerSlotLocal() const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer) return filer->getLocalSlotPos(*this);
+  if (filer_) return filer_->getLocalSlotPos(*this);
 #endif
   return std::nullopt;
 }
 
 std::optional<kit::Point> DeskItem::filerSlotInParent() const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer) return filer->localToParent(filer->getLocalSlotPos(*this));
+  if (filer_) return filer_->localToParent(filer_->getLocalSlotPos(*this));
 #endif
   return std::nullopt;
 }
@@ -499,14 +499,14 @@ std::optional<kit::Point> DeskItem::filerSlotInParent() const {
 kit::Point DeskItem::parentToFiler(const kit::Point& p) const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
   const kit::DisplayObjectContainer* parent = get_parent();
-  if (filer && parent) return filer->globalToLocal(parent->localToGlobal(p));
+  if (filer_ && parent) return filer_->globalToLocal(parent->localToGlobal(p));
 #endif
   return p;
 }
 
 kit::Point DeskItem::filerToParent(const kit::Point& p) const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer) return filer->localToParent(p);
+  if (filer_) return filer_->localToParent(p);
 #endif
   return p;
 }

@@ -109,11 +109,9 @@ class DeskItem : public kit::Sprite {
 
   // The document kind's id; in lower case the key of its dock point.
   std::string id;
-  bool dragging = false;
   // Raised with the release's stage position when a press ends without
   // moving further than the click distance.
   std::function<void(const kit::Point&)> onClick;
-  bool wasDragged = false;
   ItemCallback whenGiven;
   FlagCallback whenPutInFiler;
   FlagCallback whenRemoveFromFiler;
@@ -130,11 +128,6 @@ class DeskItem : public kit::Sprite {
   std::shared_ptr<kit::Sprite> filerSprite;
   // Null until setMountBitmapData; lives in the wall layer.
   std::shared_ptr<kit::Sprite> mountSprite;
-  kit::Point dragStartOffset;
-  kit::Point dragStartStagePos;
-  Placement dragStartPlacement = Placement::OUTER;
-  kit::Point dragCurStagePos;
-  bool draggingMoved = false;
   // Pixels per step of the current fall or slide.
   double dropVel = 0;
   kit::Point outerSize{10, 10};
@@ -142,24 +135,8 @@ class DeskItem : public kit::Sprite {
   kit::Point filerSize{10, 10};
   std::shared_ptr<kit::Bitmap> innerShadowBitmap;
   std::shared_ptr<kit::Bitmap> innerBitmap;
-  bool innerIsOddShape = false;
   std::shared_ptr<kit::Bitmap> giveIconBitmap;
   State state = State::NORMAL;
-  // Seconds left of a printing or throwing reveal.
-  double animCountdown = 0;
-  Reveal reveal;
-  Hide hide;
-  std::shared_ptr<Filer> filer;
-  // The item's position in the filer's own coordinates while filed.
-  kit::Point posInFiler{0, 20};
-  FilerType filerType;
-  bool putInFilerOnce = false;
-  bool removedFromFilerOnce = false;
-  std::shared_ptr<const SoundsDef> soundsDef;
-  ui::TouchDrag touchDrag{0.75};
-  int32_t touchGlowId = -1;
-  std::shared_ptr<ui::TouchGlows> touchGlows;
-  std::shared_ptr<DockPoint> dockPoint;
   // The imprints pressed on the item's pages, oldest first.
   std::vector<Imprint> imprints;
 
@@ -169,7 +146,19 @@ class DeskItem : public kit::Sprite {
   bool isHiding() const { return state == State::HIDING; }
   bool isHidden() const { return state == State::HIDDEN; }
   bool wasGiven() const { return state == State::GIVEN; }
-  bool hasDockPoint() const { return dockPoint != nullptr; }
+  // A drag of the item is in progress.
+  bool isDragging() const { return dragging_; }
+  // The item was dragged at least once.
+  bool get_wasDragged() const { return wasDragged_; }
+  bool hasDockPoint() const { return dockPoint_ != nullptr; }
+  // Where the item returns to lie (its kind's dock point); null: nowhere.
+  const std::shared_ptr<DockPoint>& get_dockPoint() const { return dockPoint_; }
+  // How the item first comes into view.
+  const Reveal& get_reveal() const { return reveal_; }
+  // Seconds left of a printing or throwing reveal.
+  double get_animCountdown() const { return animCountdown_; }
+  // The touch glow shown over a link of the open page; -1: none.
+  int32_t get_touchGlowId() const { return touchGlowId_; }
 
   // Layers.
   // Adds the item to the desk layer and its mounted picture (when it has
@@ -290,6 +279,33 @@ class DeskItem : public kit::Sprite {
   int32_t filerIndexIn(const kit::DisplayObjectContainer& parent) const;
   void animateStep(double dt);
 
+  // Made with the item.
+  Reveal reveal_;
+  Hide hide_;
+  std::shared_ptr<Filer> filer_;
+  FilerType filerType_;
+  std::shared_ptr<const SoundsDef> soundsDef_;
+  std::shared_ptr<ui::TouchGlows> touchGlows_;
+  std::shared_ptr<DockPoint> dockPoint_;
+
+  // The drag in progress.
+  bool dragging_ = false;
+  bool wasDragged_ = false;
+  kit::Point dragStartOffset_;
+  kit::Point dragStartStagePos_;
+  Placement dragStartPlacement_ = Placement::OUTER;
+  kit::Point dragCurStagePos_;
+  bool draggingMoved_ = false;
+  ui::TouchDrag touchDrag_{0.75};
+  int32_t touchGlowId_ = -1;
+
+  bool innerIsOddShape_ = false;
+  // Seconds left of a printing or throwing reveal.
+  double animCountdown_ = 0;
+  // The item's position in the filer's own coordinates while filed.
+  kit::Point posInFiler_{0, 20};
+  bool putInFilerOnce_ = false;
+  bool removedFromFilerOnce_ = false;
   std::optional<Placement> placement_;
   kit::Point innerShadowOffset_{4, 4};
   int32_t innerPage_ = 0;

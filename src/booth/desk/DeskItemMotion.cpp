@@ -50,41 +50,41 @@ double deskCentredX(double width) {
 
 bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
   kit::DisplayObjectContainer* parent = get_parent();
-  if (state != State::NORMAL || dragging || !parent) return false;
+  if (state != State::NORMAL || dragging_ || !parent) return false;
   // Only one drag is under way at a time: one of another item still open
   // (its release was lost, or this press is a second touch) ends first,
   // dropped where its pointer was last.
   const auto siblings = parent->children();
   for (const auto& child : siblings) {
     auto* other = dynamic_cast<DeskItem*>(child.get());
-    if (other && other != this && other->dragging) other->endCustomDrag(other->dragCurStagePos);
+    if (other && other != this && other->dragging_) other->endCustomDrag(other->dragCurStagePos_);
   }
   if (state != State::NORMAL || get_parent() != parent) return false;
 
   const kit::Point local = parent->globalToLocal(stagePos);
-  dragging = true;
-  draggingMoved = false;
-  dragStartPlacement = placement_.value_or(Placement::OUTER);
-  wasDragged = true;
+  dragging_ = true;
+  draggingMoved_ = false;
+  dragStartPlacement_ = placement_.value_or(Placement::OUTER);
+  wasDragged_ = true;
   wholeOnDesk_ = false;
-  if (placement_ == Placement::OUTER && dockPoint) {
-    const kit::Point lifted = dockPoint->get_toasterPos();
+  if (placement_ == Placement::OUTER && dockPoint_) {
+    const kit::Point lifted = dockPoint_->get_toasterPos();
     setPos(lifted.x, lifted.y);
     updateClipRects();
-  } else if (placement_ == Placement::INNER && touchGlows) {
+  } else if (placement_ == Placement::INNER && touchGlows_) {
     if (const auto hits = getInnerHittables(kit::Rectangle(stagePos.x, stagePos.y, 1, 1))) {
       for (const Hittable& hit : *hits) {
         if (testHasLink && testHasLink(hit)) {
-          touchGlowId = touchGlows->createGlow(hit.rect);
+          touchGlowId_ = touchGlows_->createGlow(hit.rect);
           break;
         }
       }
     }
   }
-  dragStartOffset = kit::Point(local.x - get_x(), local.y - get_y());
-  dragStartStagePos = stagePos;
-  dragCurStagePos = stagePos;
-  touchDrag.start(local, kit::Point(get_x(), get_y()));
+  dragStartOffset_ = kit::Point(local.x - get_x(), local.y - get_y());
+  dragStartStagePos_ = stagePos;
+  dragCurStagePos_ = stagePos;
+  touchDrag_.start(local, kit::Point(get_x(), get_y()));
   if (!isOnTop()) playSound(&SoundsDef::toTop);
   moveDepthToTop();
   return true;
@@ -93,29 +93,29 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
 void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
   (void)dt;
   kit::DisplayObjectContainer* parent = get_parent();
-  if (!dragging || !parent) return;
-  dragCurStagePos = stagePos;
+  if (!dragging_ || !parent) return;
+  dragCurStagePos_ = stagePos;
   const kit::Point local = parent->globalToLocal(stagePos);
-  touchDrag.update(local);
-  const bool onlyFiler = filerType == FilerType::ONLYFILER;
+  touchDrag_.update(local);
+  const bool onlyFiler = filerType_ == FilerType::ONLYFILER;
   double x = get_x();
   double y = get_y();
-  if (filerType != FilerType::NONE && isOverFiler(local)) {
+  if (filerType_ != FilerType::NONE && isOverFiler(local)) {
     set_placement(Placement::FILER);
     const bool keepGrip =
-        dragStartPlacement == Placement::FILER || (onlyFiler && dragStartPlacement == Placement::INNER);
-    x = keepGrip ? local.x - dragStartOffset.x : local.x - filerSize.x * 0.5;
-    y = keepGrip ? local.y - dragStartOffset.y : local.y - filerSize.y * 0.5;
+        dragStartPlacement_ == Placement::FILER || (onlyFiler && dragStartPlacement_ == Placement::INNER);
+    x = keepGrip ? local.x - dragStartOffset_.x : local.x - filerSize.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset_.y : local.y - filerSize.y * 0.5;
     setPos(x, y);
 #ifdef CHECKPOINT_DESK_HAS_FILER
-    if (filer) filer->openIfClosed();
+    if (filer_) filer_->openIfClosed();
 #endif
   } else if (Layout::boothInner.containsPoint(local)) {
     set_placement(Placement::INNER);
     const bool keepGrip =
-        dragStartPlacement == Placement::INNER || (onlyFiler && dragStartPlacement == Placement::FILER);
-    x = keepGrip ? local.x - dragStartOffset.x : local.x - innerSize.x * 0.5;
-    y = keepGrip ? local.y - dragStartOffset.y : local.y - innerSize.y * 0.5;
+        dragStartPlacement_ == Placement::INNER || (onlyFiler && dragStartPlacement_ == Placement::FILER);
+    x = keepGrip ? local.x - dragStartOffset_.x : local.x - innerSize.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset_.y : local.y - innerSize.y * 0.5;
     setPos(x, y);
     wholeOnDesk_ = !keepGrip;
     clampInnerOuterPos();
@@ -126,23 +126,23 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
       set_placement(Placement::MOUNT);
       const double w = mountSprite->get_width();
       const double h = mountSprite->get_height();
-      const bool keepGrip = dragStartPlacement == Placement::MOUNT;
-      x = keepGrip ? local.x - dragStartOffset.x : local.x - w * 0.5;
-      y = keepGrip ? local.y - dragStartOffset.y : local.y - h * 0.5;
+      const bool keepGrip = dragStartPlacement_ == Placement::MOUNT;
+      x = keepGrip ? local.x - dragStartOffset_.x : local.x - w * 0.5;
+      y = keepGrip ? local.y - dragStartOffset_.y : local.y - h * 0.5;
       const kit::Rectangle& wall = Layout::wall;
       x = std::max(wall.left() - w * 0.5, std::min(x, wall.right() - w * 0.5));
       y = std::max(wall.top() - h * 0.5, y);
       setPos(x, y);
       moveMountToItem();
     } else {
-      const bool keepGrip = dragStartPlacement == Placement::OUTER;
-      x = keepGrip ? local.x - dragStartOffset.x : local.x - outerSize.x * 0.5;
-      y = keepGrip ? local.y - dragStartOffset.y : local.y - outerSize.y * 0.5;
+      const bool keepGrip = dragStartPlacement_ == Placement::OUTER;
+      x = keepGrip ? local.x - dragStartOffset_.x : local.x - outerSize.x * 0.5;
+      y = keepGrip ? local.y - dragStartOffset_.y : local.y - outerSize.y * 0.5;
       setPos(x, y);
       set_placement(Placement::OUTER);
-      if (dockPoint) {
+      if (dockPoint_) {
         kit::Point centre(get_x() + outerSize.x * 0.5, get_y() + outerSize.y * 0.5);
-        dockPoint->clampDrag(centre);
+        dockPoint_->clampDrag(centre);
         setPos(centre.x - outerSize.x * 0.5, centre.y - outerSize.y * 0.5);
       } else {
         clampInnerOuterPos();
@@ -152,48 +152,48 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
   }
   roundPos();
   moveMountToItem();
-  const double moved = travel(dragStartStagePos, stagePos);
+  const double moved = travel(dragStartStagePos_, stagePos);
   const int32_t resMult = ScreenSettings::resMult();
-  if (!draggingMoved && moved > resMult) {
+  if (!draggingMoved_ && moved > resMult) {
     playSound(&SoundsDef::dragStart);
-    draggingMoved = true;
+    draggingMoved_ = true;
   }
-  if (touchGlowId >= 0 && moved > kDragClickDist * resMult) {
-    if (touchGlows) touchGlows->destroyGlow(touchGlowId);
-    touchGlowId = -1;
+  if (touchGlowId_ >= 0 && moved > kDragClickDist * resMult) {
+    if (touchGlows_) touchGlows_->destroyGlow(touchGlowId_);
+    touchGlowId_ = -1;
   }
-  innerShadowBitmap->set_visible(placement_ == Placement::INNER && draggingMoved);
+  innerShadowBitmap->set_visible(placement_ == Placement::INNER && draggingMoved_);
   moveDepthToTop();
   updateClipRects();
 }
 
 void DeskItem::endCustomDrag(const kit::Point& stagePos) {
-  if (!dragging) return;
+  if (!dragging_) return;
   // A callback may drop the item's last owner.
   const auto keep = sharedFromThis();
-  dragging = false;
-  if (draggingMoved) playSound(&SoundsDef::dragStop);
-  draggingMoved = false;
-  touchDrag.stop();
+  dragging_ = false;
+  if (draggingMoved_) playSound(&SoundsDef::dragStop);
+  draggingMoved_ = false;
+  touchDrag_.stop();
   innerShadowBitmap->set_visible(false);
   moveDepthToTop();
   updateClipRects();
-  if (touchGlows && touchGlowId >= 0) {
-    touchGlows->destroyGlow(touchGlowId);
-    touchGlowId = -1;
+  if (touchGlows_ && touchGlowId_ >= 0) {
+    touchGlows_->destroyGlow(touchGlowId_);
+    touchGlowId_ = -1;
   }
   if (placement_ == Placement::FILER) {
-    posInFiler = parentToFiler(kit::Point(get_x(), get_y()));
-    const bool first = !putInFilerOnce;
-    putInFilerOnce = true;
+    posInFiler_ = parentToFiler(kit::Point(get_x(), get_y()));
+    const bool first = !putInFilerOnce_;
+    putInFilerOnce_ = true;
     if (whenPutInFiler) whenPutInFiler(*this, first);
   } else if (placement_ == Placement::MOUNT) {
     set_y(get_y() + 2);
     moveMountToItem();
   }
-  if (dragStartPlacement == Placement::FILER && placement_ != Placement::FILER) {
-    const bool first = !removedFromFilerOnce;
-    removedFromFilerOnce = true;
+  if (dragStartPlacement_ == Placement::FILER && placement_ != Placement::FILER) {
+    const bool first = !removedFromFilerOnce_;
+    removedFromFilerOnce_ = true;
     if (whenRemoveFromFiler) whenRemoveFromFiler(*this, first);
   }
   if (mountSprite && whenMounted) whenMounted(*this, placement_ == Placement::MOUNT);
@@ -201,15 +201,15 @@ void DeskItem::endCustomDrag(const kit::Point& stagePos) {
   const bool giveable = testGiveable && testGiveable(*this);
   if (giveable && giveIconShown()) state = State::GIVING;
   showGiveIcon(false);
-  if (travel(dragStartStagePos, stagePos) < kDragClickDist * ScreenSettings::resMult() && onClick)
+  if (travel(dragStartStagePos_, stagePos) < kDragClickDist * ScreenSettings::resMult() && onClick)
     onClick(stagePos);
 }
 
 bool DeskItem::isOverFiler(const kit::Point& pos) const {
 #ifdef CHECKPOINT_DESK_HAS_FILER
   const kit::DisplayObjectContainer* parent = get_parent();
-  if (!filer || !parent) return false;
-  const kit::Rectangle bounds = filer->getBounds(parent);
+  if (!filer_ || !parent) return false;
+  const kit::Rectangle bounds = filer_->getBounds(parent);
   const double left = Layout::desk.x;
   const kit::Rectangle zone(left, bounds.y, bounds.right() - left, bounds.height + 1000);
   return zone.containsPoint(pos);
@@ -222,11 +222,11 @@ bool DeskItem::isOverFiler(const kit::Point& pos) const {
 void DeskItem::initInFiler(const kit::Point& pos) {
   setPos(pos.x, pos.y);
   moveDepthToTop();
-  posInFiler = parentToFiler(pos);
+  posInFiler_ = parentToFiler(pos);
 }
 
 void DeskItem::returnToDock() {
-  if (!dockPoint) return;
+  if (!dockPoint_) return;
   moveDepthToTop();
   state = State::RETURNINGTODOCK;
 }
@@ -296,11 +296,11 @@ void DeskItem::step() {
       setPos(std::floor(get_x()), std::floor(get_y()));
       break;
     case State::NORMAL:
-      if (dragging) break;
+      if (dragging_) break;
       switch (placement_.value_or(Placement::OUTER)) {
         case Placement::OUTER:
-          if (dockPoint) {
-            const auto r = dockPoint->returnHome(get_x(), get_y(), dt, dropVel, 50 * dt);
+          if (dockPoint_) {
+            const auto r = dockPoint_->returnHome(get_x(), get_y(), dt, dropVel, 50 * dt);
             if (r) {
               setPos(r->x, r->y);
               dropVel = r->dropVel;
@@ -314,7 +314,7 @@ void DeskItem::step() {
             const double floorY = Layout::outerFloorMidY - outerSize.y * 0.5;
             if (get_y() < floorY) {
               kit::Point p(get_x(), get_y());
-              touchDrag.applyDecay(p, dt);
+              touchDrag_.applyDecay(p, dt);
               setPos(p.x, p.y);
               clampInnerOuterPos();
               dropVel = dropVel < 1 ? 1 : dropVel + 50 * dt;
@@ -323,7 +323,7 @@ void DeskItem::step() {
                 set_y(floorY);
                 playSound(&SoundsDef::drop);
                 playSound(&SoundsDef::dragStop);
-                touchDrag.clearVel();
+                touchDrag_.clearVel();
               }
             } else {
               dropVel = 0;
@@ -334,23 +334,23 @@ void DeskItem::step() {
           break;
         case Placement::FILER:
           if (const auto target = filerSlotLocal()) {
-            const kit::Point at = filerToParent(posInFiler);
+            const kit::Point at = filerToParent(posInFiler_);
             setPos(at.x, at.y);
-            const double dx = target->x - posInFiler.x;
-            const double dy = target->y - posInFiler.y;
+            const double dx = target->x - posInFiler_.x;
+            const double dy = target->y - posInFiler_.y;
             if (dx * dx + dy * dy < 1) {
-              posInFiler = *target;
+              posInFiler_ = *target;
             } else {
-              posInFiler = kit::Point(Util::lerp(posInFiler.x, target->x, 0.5),
-                                      Util::lerp(posInFiler.y, target->y, 0.5));
+              posInFiler_ = kit::Point(Util::lerp(posInFiler_.x, target->x, 0.5),
+                                       Util::lerp(posInFiler_.y, target->y, 0.5));
               updateClipRects();
             }
           }
           break;
         case Placement::INNER:
-          if (touchDrag.get_hasVel()) {
+          if (touchDrag_.get_hasVel()) {
             kit::Point p(get_x(), get_y());
-            touchDrag.applyDecay(p, dt);
+            touchDrag_.applyDecay(p, dt);
             setPos(p.x, p.y);
             clampInnerOuterPos();
             updateClipRects();
@@ -371,13 +371,13 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
   dropVel = 0;
   set_visible(true);
   const kit::Rectangle& desk = Layout::desk;
-  Reveal::Kind kind = reveal.kind();
+  Reveal::Kind kind = reveal_.kind();
   // What needs a dock or a filer comes in another way without one.
-  if (kind == Reveal::Kind::DOCKED && !dockPoint) kind = Reveal::Kind::FROMSLOT;
+  if (kind == Reveal::Kind::DOCKED && !dockPoint_) kind = Reveal::Kind::FROMSLOT;
   const std::optional<kit::Point> slot = kind == Reveal::Kind::INFILER ? filerSlotLocal() : std::nullopt;
   switch (kind) {
     case Reveal::Kind::DOCKED:
-      setPos(dockPoint->home.x, dockPoint->home.y);
+      setPos(dockPoint_->home.x, dockPoint_->home.y);
       set_placement(Placement::OUTER);
       break;
     case Reveal::Kind::FROMSLOT:
@@ -387,24 +387,24 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       break;
     case Reveal::Kind::PRINTBOTTOM:
       setPos(deskCentredX(innerSize.x), desk.bottom());
-      animCountdown = kPrintCountdownMax + kPrintDelay;
+      animCountdown_ = kPrintCountdownMax + kPrintDelay;
       set_placement(Placement::INNER);
       break;
     case Reveal::Kind::SPITFROMRIGHT:
       setPos(desk.right(), desk.top() + 80);
-      animCountdown = kSpitCountdownMax + kSpitDelay;
+      animCountdown_ = kSpitCountdownMax + kSpitDelay;
       set_placement(Placement::INNER);
       SoundsDef::play(std::string("paper-spit"));
       break;
     case Reveal::Kind::ONDESK:
-      setPos(desk.x + reveal.x(), desk.y + reveal.y());
+      setPos(desk.x + reveal_.x(), desk.y + reveal_.y());
       set_placement(Placement::INNER);
       keepWholeOnDesk();
       break;
     case Reveal::Kind::INFILER:
       if (slot) {
-        posInFiler = *slot;
-        const kit::Point at = filerToParent(posInFiler);
+        posInFiler_ = *slot;
+        const kit::Point at = filerToParent(posInFiler_);
         setPos(at.x, at.y);
         set_placement(Placement::FILER);
       } else {
@@ -414,7 +414,7 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       break;
     case Reveal::Kind::PRINTTOP:
       setPos(deskCentredX(innerSize.x), desk.top() - innerSize.y);
-      animCountdown = kPrintCountdownMax;
+      animCountdown_ = kPrintCountdownMax;
       set_placement(Placement::INNER);
       SoundsDef::play(std::string("photo-print"));
       break;
@@ -429,13 +429,13 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
 }
 
 void DeskItem::animateReveal(double dt) {
-  const double c = animCountdown;
+  const double c = animCountdown_;
   const double p = std::max(0.0, 1 - c / 3);
   const double p2 = std::max(0.0, 1 - (c - dt) / 3);
   const kit::Rectangle& desk = Layout::desk;
   const double h = innerSize.y;
-  Reveal::Kind kind = reveal.kind();
-  if (kind == Reveal::Kind::DOCKED && !dockPoint) kind = Reveal::Kind::FROMSLOT;
+  Reveal::Kind kind = reveal_.kind();
+  if (kind == Reveal::Kind::DOCKED && !dockPoint_) kind = Reveal::Kind::FROMSLOT;
   const auto pullOut = [&](double from, double to) {
     const double u = Util::lerpScale(p, 0.8, 1, 0, 1);
     const double u2 = Util::lerpScale(p2, 0.8, 1, 0, 1);
@@ -444,8 +444,8 @@ void DeskItem::animateReveal(double dt) {
     if (u < 0.5 && u2 >= 0.5) playSound(&SoundsDef::dragStop);
   };
   const auto endPrintStep = [&] {
-    animCountdown = countDown(c, dt);
-    if (animCountdown == 0) {
+    animCountdown_ = countDown(c, dt);
+    if (animCountdown_ == 0) {
       state = State::NORMAL;
       innerShadowBitmap->set_visible(false);
     }
@@ -494,8 +494,8 @@ void DeskItem::animateReveal(double dt) {
     case Reveal::Kind::SPITFROMRIGHT: {
       const double f = std::clamp(1 - c / kSpitCountdownMax, 0.0, 1.0);
       set_x(Util::lerp(desk.right(), desk.right() - innerSize.x - 20, 1 - std::pow(1 - f, 4)));
-      animCountdown = countDown(c, dt);
-      if (animCountdown == 0) {
+      animCountdown_ = countDown(c, dt);
+      if (animCountdown_ == 0) {
         state = State::NORMAL;
         innerShadowBitmap->set_visible(false);
       } else {
@@ -521,7 +521,7 @@ void DeskItem::startHideAnim(std::optional<Hide> newHide) {
   state = State::HIDING;
   dropVel = 0;
   playSound(&SoundsDef::dragStart);
-  if (newHide) hide = *newHide;
+  if (newHide) hide_ = *newHide;
 }
 
 void DeskItem::animateHide(double dt) {
@@ -529,7 +529,7 @@ void DeskItem::animateHide(double dt) {
   double y = get_y();
   bool ended = false;
   // Without a filer a hide into it slides away instead.
-  const std::optional<kit::Point> target = hide == Hide::TOFILER ? filerSlotInParent() : std::nullopt;
+  const std::optional<kit::Point> target = hide_ == Hide::TOFILER ? filerSlotInParent() : std::nullopt;
   if (target) {
     if (std::abs(x - target->x) > 0.5) {
       x = Util::lerp(x, target->x, 0.2);

@@ -168,7 +168,7 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
     EXPECT_EQ(item->get_x(), c.pos.x) << c.name;
     EXPECT_EQ(item->get_y(), c.pos.y) << c.name;
     EXPECT_EQ(item->state, c.state) << c.name;
-    EXPECT_FALSE(item->dragging) << c.name;
+    EXPECT_FALSE(item->isDragging()) << c.name;
     EXPECT_EQ(sounds(), (Strings{kStart, kStop})) << c.name;
     if (c.mount) {
       EXPECT_EQ(mounted, (std::vector<bool>{c.placement == Placement::MOUNT})) << c.name;
@@ -416,7 +416,7 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
   auto bottom = makeItem("Passport", Reveal::PRINTBOTTOM());
   EXPECT_EQ(bottom->get_x(), 344);
   EXPECT_EQ(bottom->get_y(), 217);
-  EXPECT_EQ(bottom->animCountdown, 6);
+  EXPECT_EQ(bottom->get_animCountdown(), 6);
   run(*bottom, 370, at, heard, shadow, normalFrom);
   EXPECT_EQ(heard, (std::vector<Heard>{
                        {181, "printer-feed"}, {252, "printer-line"}, {324, "printer-tear"}, {342, kStop}}));
@@ -529,7 +529,7 @@ TEST_F(DeskItemMotionTest, ASecondTouchNeverLeavesAnItemStuckInDragging) {
   first->updateCustomDrag(stageAt(250, 30), 1.0 / 60);
   sounds();
   ASSERT_TRUE(second->startCustomDrag(stageAt(410, 20)));
-  EXPECT_FALSE(first->dragging);
+  EXPECT_FALSE(first->isDragging());
   EXPECT_EQ(first->get_x(), 238);
   EXPECT_EQ(sounds(), (Strings{kStop, kToTop}));
   // The lost release of the first touch arrives late: nothing happens.

@@ -205,7 +205,7 @@ TEST_F(DeskItemStampTest, OnlyItemsRevealingLyingStillOrReturningAreWrittenAndRe
   home.pos = Point(113, 174);
   home.placement = Placement::OUTER;
   docked->restoreFromStash(home, std::nullopt);
-  EXPECT_TRUE(docked->wasDragged);
+  EXPECT_TRUE(docked->get_wasDragged());
   EXPECT_EQ(docked->get_placement(), Placement::OUTER);
 }
 

@@ -54,7 +54,7 @@ class DeskItemTest : public support::DeskTest {
 TEST_F(DeskItemTest, ANewItemHasEmptyLooksAndFindsItsDockPointByLowerCaseId) {
   const auto bulletin = DeskItem::create("Bulletin", nullptr, Reveal::DOCKED(), booth::Hide::OFFBOTTOM,
                                          FilerType::NONE, paperSounds, nullptr);
-  EXPECT_EQ(bulletin->dockPoint, Layout::dockPoints.at("bulletin"));
+  EXPECT_EQ(bulletin->get_dockPoint(), Layout::dockPoints.at("bulletin"));
   EXPECT_TRUE(bulletin->hasDockPoint());
   for (const Point* size : {&bulletin->outerSize, &bulletin->innerSize, &bulletin->filerSize}) {
     EXPECT_EQ(size->x, 10);
@@ -62,7 +62,7 @@ TEST_F(DeskItemTest, ANewItemHasEmptyLooksAndFindsItsDockPointByLowerCaseId) {
   }
   EXPECT_EQ(bulletin->state, booth::State::NORMAL);
   EXPECT_FALSE(bulletin->get_placement().has_value());
-  EXPECT_EQ(bulletin->touchGlowId, -1);
+  EXPECT_EQ(bulletin->get_touchGlowId(), -1);
   EXPECT_EQ(bulletin->get_innerShadowOffset().x, 4);
   EXPECT_EQ(bulletin->innerShadowBitmap->get_x(), 4);
   EXPECT_EQ(bulletin->innerShadowBitmap->get_alpha(), 0.5);

@@ -150,7 +150,7 @@ TEST_F(PaperInspectTest, TheWallPositionRoundTripsThroughTheGameFacts) {
   EXPECT_EQ(game.getValueText("Game/MountPos/Clock"), "");
   // The next document of the kind comes onto the wall where the last was.
   Paper& again = paper(frame);
-  EXPECT_EQ(again.deskItem->reveal, Reveal::ONWALL());
+  EXPECT_EQ(again.deskItem->get_reveal(), Reveal::ONWALL());
   EXPECT_EQ(again.deskItem->get_placement(), Placement::MOUNT);
   EXPECT_EQ(again.deskItem->get_x(), 100);
   EXPECT_EQ(again.deskItem->get_y(), 50);

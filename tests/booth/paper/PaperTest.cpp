@@ -253,15 +253,15 @@ TEST_F(PaperDrawTest, ADocumentOpensAtItsPageOrItsSlotAndTakesStampsOnlyFromTheE
   setFact("Book/OpenToPage", "p2");
   Paper& open = paper(kind(kBook));
   EXPECT_EQ(open.get_page(), 2);
-  EXPECT_EQ(open.deskItem->reveal, Reveal::ONDESK(6, 47));
+  EXPECT_EQ(open.deskItem->get_reveal(), Reveal::ONDESK(6, 47));
   setFact("Book_1/OpenToPage", "p7");
   Paper& missing = paper(kind(kBook), 1);
   EXPECT_EQ(missing.idWithIndex, "Book_1");
   EXPECT_EQ(missing.deskItem->get_name(), "Book_1");
   EXPECT_EQ(missing.get_page(), 0);
-  EXPECT_EQ(missing.deskItem->reveal, Reveal::ONDESK(6, 47));
+  EXPECT_EQ(missing.deskItem->get_reveal(), Reveal::ONDESK(6, 47));
   Paper& slotted = paper(kind(kBook), 2, 2);
-  EXPECT_EQ(slotted.deskItem->reveal, Reveal::ONDESK(4, 24));
+  EXPECT_EQ(slotted.deskItem->get_reveal(), Reveal::ONDESK(4, 24));
   EXPECT_EQ(slotted.deskItem->get_x(), 182);
   EXPECT_EQ(slotted.deskItem->get_y(), 24);
   const auto ink = kit::BitmapData::create(6, 4, true, 0xFFCC2E2E);
