@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "core/CsvTable.h"
 #include "core/FileError.h"
+#include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
@@ -152,6 +154,67 @@ std::optional<int32_t> Days::getDayIdForTravelerId(const std::string& travelerId
     if (std::find(ids.begin(), ids.end(), travelerId) != ids.end()) return n;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// The N of a "? Day/Id == N" line; none for any other line.
+std::optional<int32_t> dayOfCondition(const Node& line) {
+  const auto& t = line.params;
+  if (t.size() != 4 || t[0] != "?" || t[1] != "Day/Id" || t[2] != "==") return std::nullopt;
+  return Num::tryParseInt(t[3]);
+}
+
+bool hasBreak(const Node& block) {
+  return std::any_of(block.nodes.begin(), block.nodes.end(),
+                     [](const auto& line) { return !line->params.empty() && line->params[0] == "BREAK"; });
+}
+
+// Whether "+ paperId" stands anywhere under `block`; `day` narrows to the
+// innermost "? Day/Id == N" on the way down.
+void findPaper(const Node& block, const std::string& paperId, std::optional<int32_t> day,
+               std::vector<std::optional<int32_t>>& found) {
+  for (const auto& line : block.nodes) {
+    const auto& t = line->params;
+    if (t.size() >= 2 && t[0] == "+" && t[1] == paperId) found.push_back(day);
+    if (!t.empty() && t[0] == "?") {
+      const auto n = dayOfCondition(*line);
+      findPaper(*line, paperId, n ? n : day, found);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> Days::getDaysGivingPaper(const std::string& paperId) {
+  loadIfNeeded();
+  std::set<int32_t> days;
+  const auto root = Travelers::getRootNode();
+  for (const auto& block : root->nodes) {
+    if (block->params.empty() || block->params[0] == Travelers::kDefaultId) continue;
+    const std::string& id = block->params[0];
+    std::vector<int32_t> listed;
+    for (int32_t n = 1; n < kMaxDays && hasDay(n); ++n) {
+      const auto ids = DayColumn::splitList(tables().story->getCell(column(n), DayColumn::kTravelers));
+      if (std::find(ids.begin(), ids.end(), id) != ids.end()) listed.push_back(n);
+    }
+    if (listed.empty()) continue;
+    // Walk the top-level lines in order: a "? Day/Id == N" part that ends
+    // with BREAK keeps day N from every line after it.
+    std::set<int32_t> taken;
+    for (const auto& line : block->nodes) {
+      std::vector<std::optional<int32_t>> found;
+      const auto& t = line->params;
+      if (t.size() >= 2 && t[0] == "+" && t[1] == paperId) found.push_back(std::nullopt);
+      const auto n = dayOfCondition(*line);
+      if (!t.empty() && t[0] == "?") findPaper(*line, paperId, n, found);
+      for (const auto& only : found)
+        for (int32_t d : listed)
+          if (only ? d == *only : taken.count(d) == 0) days.insert(d);
+      if (n && hasBreak(*line)) taken.insert(*n);
+    }
+  }
+  return {days.begin(), days.end()};
 }
 
 std::vector<std::string> Days::getNewsIds(int32_t n) {

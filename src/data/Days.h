@@ -47,6 +47,12 @@ class Days {
   // The first day from 1 to 99 whose TRAVELERS cell lists the entrant id;
   // none when no such day does (FILL cells are not looked at).
   static std::optional<int32_t> getDayIdForTravelerId(const std::string& travelerId);
+  // The story days on which some entrant's script can hand over the
+  // paper `paperId` ("+ paperId"), ascending: the days that list the
+  // entrant, narrowed to N where the line stands under "? Day/Id == N",
+  // less the days of earlier "? Day/Id == N" parts that end the script
+  // with BREAK. Lines under other conditions count on every day left.
+  static std::vector<int32_t> getDaysGivingPaper(const std::string& paperId);
   // The day's NEWS ids and NIGHTMSG text ids, in order (empty lines
   // dropped); empty for a day the table lacks.
   static std::vector<std::string> getNewsIds(int32_t n);

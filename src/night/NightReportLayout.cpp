@@ -229,7 +229,8 @@ void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const Fam
 }
 
 void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std::vector<std::string>& ids,
-                                  const std::vector<std::string>& slotOrder, const kit::Point& pos0,
+                                  const std::vector<std::string>& slotOrder,
+                                  const std::vector<std::string>& toCome, const kit::Point& pos0,
                                   const kit::Point& step) {
   const auto icons = Art::getBitmapData(kTokensPicture);
   const double side = icons->get_width();
@@ -248,12 +249,13 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
     any = true;
     if (slot < kNumTokenSlots) marked[static_cast<size_t>(slot)] = true;
   }
-  // Until the first token, no slots; then each slot left shows, faintly,
-  // the emblem of the nation whose token goes there.
+  // Until the first token, no slots; then each slot whose token can still
+  // come shows, faintly, the emblem of the nation whose token goes there.
   if (!any) return;
   const int32_t numIcons = static_cast<int32_t>(tokenIconOrder().size());
   for (int32_t slot = 0; slot < kNumTokenSlots; ++slot) {
     if (marked[static_cast<size_t>(slot)]) continue;
+    if (slot >= static_cast<int32_t>(slotOrder.size()) || reportIndexOf(toCome, slotOrder[slot]) < 0) continue;
     const int32_t nation =
         slot < static_cast<int32_t>(slotOrder.size()) ? reportIndexOf(tokenIconOrder(), slotOrder[slot]) : -1;
     iconAt(nation > 0 ? numIcons - 1 + nation : 0, slot, "token-empty" + Num::formatInt(slot));

@@ -169,12 +169,14 @@ class NightReportLayout {
   static void addMember(kit::DisplayObjectContainer& parent, const FamilyMember& member,
                         const kit::Point& center);
   // The token of every id that has an icon and a slot in `slotOrder`, at
-  // its slot; once one is shown, each of the seven slots left shows the
+  // its slot; once one is shown, each of the seven slots left whose token
+  // is in `toCome` (can still be handed over on a later day) shows the
   // faint emblem of its nation (the plain empty icon for a slot of no
-  // nation). Before the first token there are no slots.
+  // nation); a slot that can no longer fill is not drawn. Before the first
+  // token there are no slots.
   static void addTokens(kit::DisplayObjectContainer& parent, const std::vector<std::string>& ids,
-                        const std::vector<std::string>& slotOrder, const kit::Point& pos0,
-                        const kit::Point& step);
+                        const std::vector<std::string>& slotOrder, const std::vector<std::string>& toCome,
+                        const kit::Point& pos0, const kit::Point& step);
   // `count` passports (the family's own when `familyPassports`, else
   // Yelvarian ones) at half size with "x" and the count beside them; the
   // empty frame when there are none.

@@ -9,6 +9,7 @@
 #include "data/DayColumn.h"
 #include "data/Days.h"
 #include "data/Nights.h"
+#include "data/Travelers.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "media/LocTestPacks.h"
@@ -179,6 +180,35 @@ TEST_F(DaysTest, DaysExistWhileTheirDescriptionIsNotEmpty) {
   Days::loadTexts(tableOfDays(120), "DAY");
   EXPECT_EQ(Days::getNumDays(), 100);
   EXPECT_TRUE(Days::hasDay(120));
+}
+
+// The days a paper can be handed over: the days that list its giver,
+// narrowed by "? Day/Id == N", less the days whose own part ends the
+// script; the DEFAULT block and givers on no day give nothing.
+TEST_F(DaysTest, APapersDaysAreTheDaysItsGiversScriptCanHandItOver) {
+  Travelers::loadText(
+      "DEFAULT\n\t+ TokenQuenna\n"
+      "ENVOY_BRANNHOLT\n"
+      "\t? Day/Id == 2\n\t\t> Intro-After\n\t\t\t\" Brannholt again.\n\t\tBREAK\n"
+      "\t? Day/Id == 3\n\t\t+ TokenOstrelund\n\t\tBREAK\n"
+      "\t? Day/Id == 4\n\t\tBREAK\n"
+      "\t+ TokenSarvonne\n"
+      "CORVANE_LENKA\n\t? Night/HaveNiece == 1\n\t\t+ TokenVelmora\n"
+      "REFUGEE_DANICA\n\t+ TokenBolvenia\n",
+      "Travelers.txt");
+  Days::loadTexts(tableOfDays(6, "TRAVELERS,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,"
+                                 "\"ENVOY_BRANNHOLT\nCORVANE_LENKA\",ENVOY_BRANNHOLT,CORVANE_LENKA\n"),
+                  "DAY");
+  struct Case {
+    const char* paper;
+    std::vector<int32_t> days;
+  };
+  for (const Case& c : {Case{"TokenOstrelund", {3}}, Case{"TokenSarvonne", {1, 5}},
+                        Case{"TokenVelmora", {4, 6}}, Case{"TokenQuenna", {}}, Case{"TokenBolvenia", {}},
+                        Case{"TokenDastrevia", {}}}) {
+    EXPECT_EQ(Days::getDaysGivingPaper(c.paper), c.days) << c.paper;
+  }
+  Travelers::reset();
 }
 
 TEST_F(DaysTest, AnEntrantsDayIsTheFirstThatListsItAndNoneWhenNoDayDoes) {

@@ -251,7 +251,7 @@ TEST_F(NightReportPartsTest, ThePortraitOfEachMemberAndState) {
 // before the first token there are no slots at all.
 TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowWhoseTheyAre) {
   const Strings order{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia", "Quenna", "Dastrevia", "Velmora"};
-  Layout_::addTokens(parent, {"Quenna", "Velmora", "Atlantis", "Yelvaria"}, order, {25, 60}, {0, 31});
+  Layout_::addTokens(parent, {"Quenna", "Velmora", "Atlantis", "Yelvaria"}, order, order, {25, 60}, {0, 31});
   std::vector<std::pair<std::string, double>> ys;
   for (int32_t i = 0; i < parent.get_numChildren(); ++i)
     ys.emplace_back(parent.getChildAt(i)->get_name(), parent.getChildAt(i)->get_y());
@@ -279,7 +279,7 @@ TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowWhoseTheyAre) {
   kit::Sprite longer;
   const Strings eight{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia",
                       "Quenna",   "Dastrevia", "Corvane",  "Velmora"};
-  Layout_::addTokens(longer, {"Velmora", "Corvane"}, eight, {0, 0}, {10, 0});
+  Layout_::addTokens(longer, {"Velmora", "Corvane"}, eight, eight, {0, 0}, {10, 0});
   std::vector<std::string> names;
   for (int32_t i = 0; i < longer.get_numChildren(); ++i) names.push_back(longer.getChildAt(i)->get_name());
   EXPECT_EQ(names, (Strings{"token-Velmora", "token-empty0", "token-empty1", "token-empty2", "token-empty3",
@@ -291,8 +291,27 @@ TEST_F(NightReportPartsTest, TokensTakeTheirSlotsAndTheRestShowWhoseTheyAre) {
   // No token yet (or none with a slot): nothing at all.
   for (const Strings& none : {Strings{}, Strings{"Atlantis"}}) {
     kit::Sprite empty;
-    Layout_::addTokens(empty, none, order, {25, 60}, {0, 31});
+    Layout_::addTokens(empty, none, order, order, {25, 60}, {0, 31});
     EXPECT_EQ(empty.get_numChildren(), 0);
+  }
+}
+
+// A slot whose token can no longer come is not drawn at all; the kept
+// tokens show whether or not theirs could still come.
+TEST_F(NightReportPartsTest, OnlyTheSlotsOfTokensStillToComeAreDrawn) {
+  const Strings order{"Yelvaria", "Ostrelund", "Sarvonne", "Bolvenia", "Quenna", "Dastrevia", "Velmora"};
+  struct Case {
+    Strings toCome;
+    Strings names;
+  };
+  for (const Case& c : {Case{{"Ostrelund", "Dastrevia"}, {"token-Quenna", "token-empty1", "token-empty5"}},
+                        Case{{"Sarvonne", "Quenna"}, {"token-Quenna", "token-empty2"}},
+                        Case{{}, {"token-Quenna"}}}) {
+    kit::Sprite here;
+    Layout_::addTokens(here, {"Quenna"}, order, c.toCome, {25, 60}, {0, 31});
+    Strings names;
+    for (int32_t i = 0; i < here.get_numChildren(); ++i) names.push_back(here.getChildAt(i)->get_name());
+    EXPECT_EQ(names, c.names);
   }
 }
 

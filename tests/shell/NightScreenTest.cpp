@@ -15,6 +15,7 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/Nights.h"
+#include "data/Travelers.h"
 #include "entrants/Day.h"
 #include "entrants/GameState.h"
 #include "facts/FactSet.h"
@@ -63,6 +64,14 @@ class NightScreenTest : public GameTest {
   static void loadNightData() {
     data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
     data::Days::loadTexts(fixtureText("night/Days.csv"),
+                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
+  }
+
+  // The night table with a TRAVELERS row (one cell a day) and the entrant
+  // scripts `travelers`: who can still hand over which token.
+  static void loadTokenGivers(const std::string& travelersRow, const std::string& travelers) {
+    data::Travelers::loadText(travelers, "Travelers.txt");
+    data::Days::loadTexts(fixtureText("night/Days.csv") + travelersRow + "\n",
                           "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   }
 
@@ -221,6 +230,10 @@ TEST_F(NightScreenTest, TheFamilyAsTheNightsLeaveIt) {
   GameState::instance->facts->setValueText("Night/HaveNiece", "1");
   GameState::instance->facts->setValueText("Night/TokenIds", "Quenna;Velmora");
   GameState::instance->giveUpgrade(Upgrade::RULEBOOK_TABS);
+  // The teacher can still hand over the other five on the third day.
+  loadTokenGivers("TRAVELERS,,,CORVANE_LENKA",
+                  "CORVANE_LENKA\n\t+ TokenYelvaria\n\t+ TokenOstrelund\n\t+ TokenSarvonne\n"
+                  "\t+ TokenBolvenia\n\t+ TokenDastrevia\n");
   showNight(2, 6, {});
   untilOn();
   Strings shown;
@@ -270,6 +283,39 @@ TEST_F(NightScreenTest, TheFamilyAsTheNightsLeaveIt) {
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
   sheet->draw(*night, &twice);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-family-sheet.png", sheet->encodePng());
+}
+
+// A slot is drawn only while its token can still come: the envoy hands
+// over Ostrelund's token on the second day only, the teacher Sarvonne's on
+// the third; Quenna's is kept. The first night shows both slots, the
+// second only Sarvonne's, the third none (build/night-tokens-sheet.png:
+// the first night above, the second below).
+TEST_F(NightScreenTest, ASlotIsDrawnOnlyWhileItsTokenCanStillCome) {
+  startNights(nightSetup());
+  GameState::instance->facts->setValueText("Night/TokenIds", "Quenna");
+  loadTokenGivers("TRAVELERS,,ENVOY_BRANNHOLT,\"ENVOY_BRANNHOLT\nCORVANE_LENKA\"",
+                  "ENVOY_BRANNHOLT\n\t? Day/Id == 2\n\t\t+ TokenOstrelund\n\t\tBREAK\n"
+                  "CORVANE_LENKA\n\t+ TokenSarvonne\n");
+  struct Case {
+    int32_t night;
+    Strings tokens;
+  };
+  auto sheet = kit::BitmapData::create(1140, 1280, false, 0xFF000000u);
+  for (const Case& c : {Case{1, {"token-Quenna", "token-empty1", "token-empty2"}},
+                        Case{2, {"token-Quenna", "token-empty2"}}, Case{3, {"token-Quenna"}}}) {
+    SCOPED_TRACE(c.night);
+    showNight(c.night, 6, {});
+    untilOn();
+    Strings tokens;
+    for (int32_t i = 0; i < night->get_numChildren(); ++i)
+      if (night->getChildAt(i)->get_name().starts_with("token-")) tokens.push_back(night->getChildAt(i)->get_name());
+    EXPECT_EQ(tokens, c.tokens);
+    if (c.night < 3) {
+      const kit::Matrix place(2, 0, 0, 2, 0, (c.night - 1) * 640.0);
+      sheet->draw(*night, &place);
+    }
+  }
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-tokens-sheet.png", sheet->encodePng());
 }
 
 // A night past anything the story has: ten messages of our nights and

@@ -11,6 +11,7 @@
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "core/Util.h"
+#include "data/Days.h"
 #include "data/Facts.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
@@ -143,9 +144,16 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   }
   std::vector<std::string> tokenIds = family->tokenIds.get();
   tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
-  NightReportLayout::addTokens(*this, tokenIds,
-                               StringUtil::splitAndTrim(data::Facts::getMiscAttribute("tokenOrder"), " "),
-                               tokensPos0, tokensStep);
+  const auto tokenOrder = StringUtil::splitAndTrim(data::Facts::getMiscAttribute("tokenOrder"), " ");
+  // Only the slots of tokens some entrant can still hand over on a later
+  // story day (an endless run has none).
+  std::vector<std::string> toCome;
+  if (!day->endless)
+    for (const std::string& id : tokenOrder) {
+      const auto days = data::Days::getDaysGivingPaper("Token" + id);
+      if (!days.empty() && days.back() > day->id) toCome.push_back(id);
+    }
+  NightReportLayout::addTokens(*this, tokenIds, tokenOrder, toCome, tokensPos0, tokensStep);
   const bool familyPassports = family->haveFamilyPassports.get() == 1;
   NightReportLayout::addPassports(
       *this, familyPassports ? family->getNumMembersAlive() : family->numEscapePassports.get(),
