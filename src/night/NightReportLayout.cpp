@@ -255,7 +255,8 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
   const int32_t numIcons = static_cast<int32_t>(tokenIconOrder().size());
   for (int32_t slot = 0; slot < kNumTokenSlots; ++slot) {
     if (marked[static_cast<size_t>(slot)]) continue;
-    if (slot >= static_cast<int32_t>(slotOrder.size()) || reportIndexOf(toCome, slotOrder[slot]) < 0) continue;
+    if (slot >= static_cast<int32_t>(slotOrder.size()) || reportIndexOf(toCome, slotOrder[slot]) < 0)
+      continue;
     const int32_t nation =
         slot < static_cast<int32_t>(slotOrder.size()) ? reportIndexOf(tokenIconOrder(), slotOrder[slot]) : -1;
     iconAt(nation > 0 ? numIcons - 1 + nation : 0, slot, "token-empty" + Num::formatInt(slot));

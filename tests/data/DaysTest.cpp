@@ -196,16 +196,17 @@ TEST_F(DaysTest, APapersDaysAreTheDaysItsGiversScriptCanHandItOver) {
       "CORVANE_LENKA\n\t? Night/HaveNiece == 1\n\t\t+ TokenVelmora\n"
       "REFUGEE_DANICA\n\t+ TokenBolvenia\n",
       "Travelers.txt");
-  Days::loadTexts(tableOfDays(6, "TRAVELERS,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,"
-                                 "\"ENVOY_BRANNHOLT\nCORVANE_LENKA\",ENVOY_BRANNHOLT,CORVANE_LENKA\n"),
+  Days::loadTexts(tableOfDays(6,
+                              "TRAVELERS,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,ENVOY_BRANNHOLT,"
+                              "\"ENVOY_BRANNHOLT\nCORVANE_LENKA\",ENVOY_BRANNHOLT,CORVANE_LENKA\n"),
                   "DAY");
   struct Case {
     const char* paper;
     std::vector<int32_t> days;
   };
-  for (const Case& c : {Case{"TokenOstrelund", {3}}, Case{"TokenSarvonne", {1, 5}},
-                        Case{"TokenVelmora", {4, 6}}, Case{"TokenQuenna", {}}, Case{"TokenBolvenia", {}},
-                        Case{"TokenDastrevia", {}}}) {
+  for (const Case& c :
+       {Case{"TokenOstrelund", {3}}, Case{"TokenSarvonne", {1, 5}}, Case{"TokenVelmora", {4, 6}},
+        Case{"TokenQuenna", {}}, Case{"TokenBolvenia", {}}, Case{"TokenDastrevia", {}}}) {
     EXPECT_EQ(Days::getDaysGivingPaper(c.paper), c.days) << c.paper;
   }
   Travelers::reset();

@@ -304,9 +304,9 @@ TEST_F(NightReportPartsTest, OnlyTheSlotsOfTokensStillToComeAreDrawn) {
     Strings toCome;
     Strings names;
   };
-  for (const Case& c : {Case{{"Ostrelund", "Dastrevia"}, {"token-Quenna", "token-empty1", "token-empty5"}},
-                        Case{{"Sarvonne", "Quenna"}, {"token-Quenna", "token-empty2"}},
-                        Case{{}, {"token-Quenna"}}}) {
+  for (const Case& c :
+       {Case{{"Ostrelund", "Dastrevia"}, {"token-Quenna", "token-empty1", "token-empty5"}},
+        Case{{"Sarvonne", "Quenna"}, {"token-Quenna", "token-empty2"}}, Case{{}, {"token-Quenna"}}}) {
     kit::Sprite here;
     Layout_::addTokens(here, {"Quenna"}, order, c.toCome, {25, 60}, {0, 31});
     Strings names;

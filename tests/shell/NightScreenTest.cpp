@@ -308,7 +308,8 @@ TEST_F(NightScreenTest, ASlotIsDrawnOnlyWhileItsTokenCanStillCome) {
     untilOn();
     Strings tokens;
     for (int32_t i = 0; i < night->get_numChildren(); ++i)
-      if (night->getChildAt(i)->get_name().starts_with("token-")) tokens.push_back(night->getChildAt(i)->get_name());
+      if (night->getChildAt(i)->get_name().starts_with("token-"))
+        tokens.push_back(night->getChildAt(i)->get_name());
     EXPECT_EQ(tokens, c.tokens);
     if (c.night < 3) {
       const kit::Matrix place(2, 0, 0, 2, 0, (c.night - 1) * 640.0);
