@@ -1,10 +1,14 @@
 // Feeds arbitrary text to the night as a save would hold its state: each
 // line of the input becomes one "Night/" fact (the calendar, the five
 // members, the niece flag, savings, rent, heat, flags, tokens, passports,
-// apartment), then two nights run on it with a few night events of every
-// kind. Stored data must never stop the night: any exception, a member
-// read outside its range, a member's stored text that does not read back
-// the same, a crash or a hang is a fault.
+// apartment), then a night runs on it with a few night events of every
+// kind. The input's length picks the night (the last day's, with its
+// final event, or one past it) and whether the budget is balanced first.
+// A night leaves nothing but these facts, so what a second night would
+// start from is an input of its own (and far cheaper). Stored data must
+// never stop the night: any exception, a member read outside its range, a
+// member's stored text that does not read back the same, a crash or a
+// hang is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -88,24 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     Summary summary;
-    summary.id = 2;
+    summary.id = (size & 1) != 0 ? 2 : 3;
     summary.numProcessedTravelersPaid = 3;
     summary.numProcessedTravelersUnpaid = 1;
     summary.numEscapePassports = 2;
     summary.tokenIds = {"TokenVelmora"};
     summary.nightEventIds = {"CHOICE", "GONE"};
-    {
-      night::Family family(summary);
-      checkMembers(family, false);
-      family.budget.balance();
-      family.applyBudget();
-      checkMembers(family, true);
-    }
-    summary.id = 3;
-    night::Family next(summary);
-    checkMembers(next, false);
-    next.applyBudget();
-    checkMembers(next, true);
+    night::Family family(summary);
+    checkMembers(family, false);
+    if ((size & 2) != 0) family.budget.balance();
+    family.applyBudget();
+    checkMembers(family, true);
     (void)night::Family::getSummary(*GameState::instance->facts);
   } catch (...) {
     std::abort();

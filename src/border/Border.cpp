@@ -106,22 +106,22 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   addChild(killRifleButton);
 
   // 6, 7. The tiles.
-  customTileset = std::make_shared<CustomTileset>(Art::getBitmapData(CustomTileset::kImagePath));
-  customTileset->loadRectsFromSparrow(Art::getText(CustomTileset::kAtlasPath));
+  customTileset_ = std::make_shared<CustomTileset>(Art::getBitmapData(CustomTileset::kImagePath));
+  customTileset_->loadRectsFromSparrow(Art::getText(CustomTileset::kAtlasPath));
   tilemap =
-      std::make_shared<kit::Tilemap>(Num::truncToInt(width), Num::truncToInt(height), customTileset, false);
+      std::make_shared<kit::Tilemap>(Num::truncToInt(width), Num::truncToInt(height), customTileset_, false);
   tilemap->set_name("tilemap");
   sortedTileGroup = std::make_shared<kit::TileContainer>();
   tilemap->addTile(sortedTileGroup);
 
   // 8. The queue.
-  waitingLine = std::make_shared<WaitingLine>(customTileset, day->waitingLineLength,
+  waitingLine = std::make_shared<WaitingLine>(customTileset_, day->waitingLineLength,
                                               day->hasFeature(Feature::BORDER_TARGET), getWalkerLooks());
   waitingLine->whenArriveInBooth = [this](Person& person) { waitingLine_onArriveInBooth(person); };
   tilemap->addTile(waitingLine);
 
   // 9. The explosion, hidden until something blows up.
-  explosionClip = std::make_shared<CustomTile>(customTileset, "Boom", 10);
+  explosionClip = std::make_shared<CustomTile>(customTileset_, "Boom", 10);
   tilemap->addTile(explosionClip);
   explosionClip->set_visible(false);
   explosionClip->loop = false;
@@ -192,8 +192,8 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   addChild(whiteFlashBitmap);
 
   // 15. The bullet holes.
-  bulletHoleSequence = std::make_unique<ShuffledSequence>(kNumBulletHoles);
-  bulletHolesBitmapData = Art::getBitmapData(kBulletHolesPath);
+  bulletHoleSequence_ = std::make_unique<ShuffledSequence>(kNumBulletHoles);
+  bulletHolesBitmapData_ = Art::getBitmapData(kBulletHolesPath);
 
   // 16. The states.
   buildStates();
@@ -345,16 +345,16 @@ void Border::onEnterFrame() {
   // Depth by the feet: walkers lower on the street are drawn over those
   // above them; walkers on one line keep their order. The group is only
   // rewritten when its order differs.
-  std::stable_sort(sortedTileBases.begin(), sortedTileBases.end(),
+  std::stable_sort(sortedTileBases_.begin(), sortedTileBases_.end(),
                    [](const std::shared_ptr<kit::Tile>& a, const std::shared_ptr<kit::Tile>& b) {
                      return a->get_y() < b->get_y();
                    });
   const auto& current = sortedTileGroup->tiles();
-  bool same = current.size() == sortedTileBases.size();
-  for (size_t i = 0; same && i < current.size(); ++i) same = current[i] == sortedTileBases[i];
+  bool same = current.size() == sortedTileBases_.size();
+  for (size_t i = 0; same && i < current.size(); ++i) same = current[i] == sortedTileBases_[i];
   if (!same) {
-    for (size_t i = 0; i < sortedTileBases.size(); ++i) {
-      sortedTileGroup->addTileAt(sortedTileBases[i], static_cast<int32_t>(i));
+    for (size_t i = 0; i < sortedTileBases_.size(); ++i) {
+      sortedTileGroup->addTileAt(sortedTileBases_[i], static_cast<int32_t>(i));
     }
   }
 }
@@ -387,11 +387,11 @@ void Border::waitingLine_onArriveInBooth(Person& person) {
 // --- walkers ----------------------------------------------------------------
 
 Person& Border::addPerson(const std::string& id, const std::string& prefix, const std::string& idleSuffix) {
-  auto person = std::make_shared<Person>(customTileset, id, prefix, idleSuffix);
+  auto person = std::make_shared<Person>(customTileset_, id, prefix, idleSuffix);
   person->init();
   people.push_back(person);
   person->whenEvent = [this](Person* p, const std::string& event) { person_onEvent(p, event); };
-  sortedTileBases.push_back(person->customTile);
+  sortedTileBases_.push_back(person->customTile);
   sortedTileGroup->addTile(person->customTile);
   return *person;
 }
@@ -417,7 +417,7 @@ Person& Border::getFreeLeavingPerson() {
 
 void Border::dress(Person& person, const std::string& look) {
   if (look.empty() || person.prefix == look) return;
-  if (customTileset->getSequence(look + person.idleAnimSuffix)->empty()) return;
+  if (customTileset_->getSequence(look + person.idleAnimSuffix)->empty()) return;
   person.prefix = look;
   // The walker's animation is chosen again from the new look.
   person.curAnimId.clear();
@@ -431,7 +431,7 @@ std::vector<std::string> Border::getWalkerLooks() const {
     const std::string look = "Man" + Num::formatInt(i);
     // "Man1" would also match "Man10": the look is known by its own idle frames.
     bool found = false;
-    for (const std::string& name : customTileset->names) found = found || name.rfind(look + "-Idle", 0) == 0;
+    for (const std::string& name : customTileset_->names) found = found || name.rfind(look + "-Idle", 0) == 0;
     if (!found) break;
     looks.push_back(look);
   }

@@ -134,13 +134,10 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   std::shared_ptr<ui::Button> outerBoothButton;
   Stater stater;
   bool haveDispersedWaitingLine = false;
-  std::shared_ptr<kit::BitmapData> bulletHolesBitmapData;
-  std::unique_ptr<ShuffledSequence> bulletHoleSequence;
   std::shared_ptr<kit::Bitmap> whiteFlashBitmap;
   // Scene time of the last flash; 0: none.
   double whiteFlashTime = 0;
   std::shared_ptr<kit::TileContainer> sortedTileGroup;
-  std::vector<std::shared_ptr<kit::Tile>> sortedTileBases;
   // Every walker made by addPerson, in creation order.
   std::vector<std::shared_ptr<Person>> people;
   std::array<std::shared_ptr<Person>, kNumGuards> guards;
@@ -166,7 +163,6 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   bool attackerWillBeStoppedEarlyByGuards = false;
   bool waitingForAttack = false;
   std::unique_ptr<BorderPan> borderPan;
-  std::shared_ptr<CustomTileset> customTileset;
   std::vector<std::shared_ptr<Grenade>> grenades;
   std::shared_ptr<kit::Sprite> scrollRootSprite;
   // The look (sequence prefix) of the walker who last walked into the
@@ -275,6 +271,14 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   void dispose() override;
 
  private:
+  // The bullet holes' cells and the order shots take them.
+  std::shared_ptr<kit::BitmapData> bulletHolesBitmapData_;
+  std::unique_ptr<ShuffledSequence> bulletHoleSequence_;
+  // The depth-sorted group's tiles, kept in order of their feet.
+  std::vector<std::shared_ptr<kit::Tile>> sortedTileBases_;
+  // The scene's tileset with its atlas.
+  std::shared_ptr<CustomTileset> customTileset_;
+
   void buildStates();
   // The attack check as an entrant reaches the booth, and the four attack
   // states (BorderAttacks.cpp).

@@ -292,7 +292,7 @@ void Border::resetLeavingPeopleAndEnemies() {
 }
 
 void Border::throwGrenade(const kit::Point& from, const kit::Point& vector) {
-  auto grenade = std::make_shared<Grenade>(customTileset, clock);
+  auto grenade = std::make_shared<Grenade>(customTileset_, clock);
   tilemap->addTile(grenade);
   grenade->whenHit = [this](Grenade& g) { grenade_onHit(g); };
   grenade->throwFrom(from, vector);

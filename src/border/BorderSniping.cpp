@@ -66,8 +66,8 @@ void Border::snipe(const kit::Point& pos) {
   Speaker::play(rifle->soundId);
 
   // The hole stays in the street for the rest of the day.
-  const int32_t n = bulletHoleSequence->getNext();
-  picture->copyPixels(*bulletHolesBitmapData,
+  const int32_t n = bulletHoleSequence_->getNext();
+  picture->copyPixels(*bulletHolesBitmapData_,
                       kit::Rectangle(n * kBulletHoleSize, 0, kBulletHoleSize, kBulletHoleSize),
                       kit::Point(std::floor(pos.x - 4), std::floor(pos.y - 4)), nullptr, nullptr, true);
   whiteFlashTime = clock.get_time();
