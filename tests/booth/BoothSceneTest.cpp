@@ -375,11 +375,14 @@ TEST_F(BoothTest, PapersGoBackOverTheCounterInTheLayoutsGiveArea) {
     const kit::Point mid = middleOf(*passport->deskItem);
     tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
     frames(10);
-    const double half = std::floor(passport->deskItem->outerSize.y * 0.5);
-    const double h = passport->deskItem->outerSize.y;
-    drag(middleOf(*passport->deskItem), kit::Point(c.x, 103 + c.footY - (h - half)));
+    // The desk item is held here: a passport handed back leaves with the
+    // entrant, and the booth lets go of its paper.
+    const std::shared_ptr<booth::DeskItem> item = passport->deskItem;
+    const double half = std::floor(item->outerSize.y * 0.5);
+    const double h = item->outerSize.y;
+    drag(middleOf(*item), kit::Point(c.x, 103 + c.footY - (h - half)));
     frames(60);
-    EXPECT_EQ(passport->deskItem->wasGiven(), c.given) << "foot at " << c.footY;
+    EXPECT_EQ(item->wasGiven(), c.given) << "foot at " << c.footY;
     booth->dispose();
     stage->removeChildren();
   }
