@@ -27,7 +27,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
-#include "support/GamePack.h"
+#include "support/GameMedia.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -61,11 +61,7 @@ double needed() {
 class AttackTimingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    loc::Importer::init();
-    Lang::load();
-    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
-    Speaker::init();
+    support::loadGameMedia();
     Layout::initForWindow(1140, 640);
     Clock::fixedFrameDelta = 1.0 / 60;
   }

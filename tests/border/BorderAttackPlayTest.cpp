@@ -31,7 +31,7 @@
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
 #include "records/AttackResult.h"
-#include "support/GamePack.h"
+#include "support/GameMedia.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -39,11 +39,7 @@ namespace {
 class BorderAttackPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    loc::Importer::init();
-    Lang::load();
-    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
-    Speaker::init();
+    support::loadGameMedia();
     Layout::initForWindow(1140, 640);
     Clock::fixedFrameDelta = 1.0 / 60;
   }

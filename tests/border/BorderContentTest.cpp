@@ -35,7 +35,7 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
-#include "support/GamePack.h"
+#include "support/GameMedia.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -102,11 +102,7 @@ const std::vector<std::string> kVehicleAnims = {"drive", "drive-up", "parked"};
 class BorderContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    loc::Importer::init();
-    Lang::load();
-    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
-    Speaker::init();
+    support::loadGameMedia();
     Layout::initForWindow(1140, 640);
     tiles = std::make_shared<border::CustomTileset>(Art::getBitmapData(border::CustomTileset::kImagePath));
     tiles->loadRectsFromSparrow(Art::getText(border::CustomTileset::kAtlasPath));

@@ -11,19 +11,13 @@
 #include "media/loc/Importer.h"
 #include "shell/screen/testcard/TestCard.h"
 #include "shell/screen/testcard/TestCardMedia.h"
-#include "support/GamePack.h"
+#include "support/GameMedia.h"
 
 namespace {
 
 class TestCardMediaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    support::loadGamePack();
-    loc::Importer::init();
-    Lang::load();
-    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
-    Speaker::init();
-  }
+  void SetUp() override { support::loadGameMedia(); }
 };
 
 // The program's own media play on the test card: the song from the start,
