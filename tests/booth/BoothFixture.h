@@ -215,6 +215,17 @@ class BoothTest : public ::testing::Test {
     return nullptr;
   }
 
+  // A paper taken from the counter to the middle of the desk and stamped
+  // there, as a player does: settled, dragged, settled, the stamp pressed
+  // just below its middle.
+  void stampOnDesk(booth::Paper& paper, booth::ApprovalType type) {
+    settle(*paper.deskItem);
+    drag(middleOf(*paper.deskItem), kit::Point(470, 103 + 120));
+    settle(*paper.deskItem);
+    const kit::Point mid = middleOf(*paper.deskItem);
+    tray->press(type, kit::Point(mid.x - 4, mid.y + 10));
+  }
+
   // The stage point of a desk item's middle.
   static kit::Point middleOf(const booth::DeskItem& item) {
     const kit::Rectangle b = item.getBounds(nullptr);

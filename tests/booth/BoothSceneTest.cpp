@@ -178,11 +178,7 @@ TEST_F(BoothTest, AStampedButKeptPassportKeepsTheVisitWorking) {
   frames(60);
   booth::Paper* passport = paperOfKind("Passport");
   ASSERT_NE(passport, nullptr);
-  settle(*passport->deskItem);
-  drag(middleOf(*passport->deskItem), kit::Point(470, 103 + 120));
-  settle(*passport->deskItem);
-  const kit::Point mid = middleOf(*passport->deskItem);
-  tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
+  stampOnDesk(*passport, booth::ApprovalType::APPROVED);
   frames(240);
   EXPECT_EQ(state(), "working");
   drag(middleOf(*passport->deskItem), kit::Point(89, 103 + 40));
@@ -369,11 +365,7 @@ TEST_F(BoothTest, PapersGoBackOverTheCounterInTheLayoutsGiveArea) {
     frames(60);
     booth::Paper* passport = paperOfKind("Passport");
     ASSERT_NE(passport, nullptr);
-    settle(*passport->deskItem);
-    drag(middleOf(*passport->deskItem), kit::Point(470, 103 + 120));
-    settle(*passport->deskItem);
-    const kit::Point mid = middleOf(*passport->deskItem);
-    tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
+    stampOnDesk(*passport, booth::ApprovalType::APPROVED);
     frames(10);
     // The desk item is held here: a passport handed back leaves with the
     // entrant, and the booth lets go of its paper.
