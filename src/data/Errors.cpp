@@ -1,8 +1,10 @@
 #include "data/Errors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "core/ExpressionTester.h"
@@ -32,6 +34,11 @@ struct ErrorsTable {
   // The text tree's warnings, the first problems.
   std::vector<std::string> warnings;
   std::vector<std::string> problems;
+  // For each fault set id asked for: how many of its words are found in the
+  // id of each random fault, in file order. Every entrant asks for a set or
+  // two, and matching each fault's id against the set's patterns again
+  // every time was the most of the draw.
+  std::unordered_map<std::string, std::vector<uint32_t>> setHits;
 };
 
 ErrorsTable& errorsTable() {
@@ -39,11 +46,22 @@ ErrorsTable& errorsTable() {
   return instance;
 }
 
-bool matchesAny(std::vector<Regex>& patterns, const std::string& id) {
-  for (Regex& pattern : patterns) {
-    if (pattern.match(id)) return true;
+// Data files name a few dozen sets; a bound keeps a caller that makes up
+// set ids from growing the table without end.
+constexpr size_t kMaxRememberedSets = 512;
+
+const std::vector<uint32_t>& wordHits(ErrorsTable& table, const std::string& setId) {
+  if (const auto found = table.setHits.find(setId); found != table.setHits.end()) return found->second;
+  // Throws for a word that is no pattern, before anything is remembered.
+  std::vector<Regex> patterns = Errors::makeSetPatterns(setId);
+  std::vector<uint32_t> hits(table.randomErrors.size(), 0);
+  for (size_t i = 0; i < hits.size(); ++i) {
+    for (Regex& pattern : patterns) {
+      if (pattern.match(table.randomErrors[i]->id)) ++hits[i];
+    }
   }
-  return false;
+  if (table.setHits.size() >= kMaxRememberedSets) table.setHits.clear();
+  return table.setHits.emplace(setId, std::move(hits)).first->second;
 }
 
 // A requirement condition that cannot be read would fail only when some
@@ -155,12 +173,15 @@ std::vector<Regex> Errors::makeSetPatterns(const std::string& setId) {
 
 Errors::ErrorList Errors::getErrorsForContext(const std::string& setId, const booth::ErrorContext& context) {
   loadIfNeeded();
-  std::vector<Regex> patterns = makeSetPatterns(setId);
+  ErrorsTable& table = errorsTable();
+  const std::vector<uint32_t>& hits = wordHits(table, setId);
   ErrorList out;
-  for (const ErrorPtr& error : errorsTable().randomErrors) {
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (hits[i] == 0) continue;
+    const ErrorPtr& error = table.randomErrors[i];
     const auto& ignored = context.ignoreGroupIds;
     if (std::find(ignored.begin(), ignored.end(), error->groupId) != ignored.end()) continue;
-    if (matchesAny(patterns, error->id) && error->getMatchesContext(context)) out.push_back(error);
+    if (error->getMatchesContext(context)) out.push_back(error);
   }
   return out;
 }
@@ -184,12 +205,11 @@ Errors::ErrorPtr Errors::findError(const std::string& id) {
 
 Errors::ErrorList Errors::getMatchingErrors(const std::string& setId) {
   loadIfNeeded();
-  std::vector<Regex> patterns = makeSetPatterns(setId);
+  ErrorsTable& table = errorsTable();
+  const std::vector<uint32_t>& hits = wordHits(table, setId);
   ErrorList out;
-  for (const ErrorPtr& error : errorsTable().randomErrors) {
-    for (Regex& pattern : patterns) {
-      if (pattern.match(error->id)) out.insert(out.begin(), error);
-    }
+  for (size_t i = 0; i < hits.size(); ++i) {
+    for (uint32_t k = 0; k < hits[i]; ++k) out.insert(out.begin(), table.randomErrors[i]);
   }
   return out;
 }

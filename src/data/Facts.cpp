@@ -1,5 +1,6 @@
 #include "data/Facts.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "calendar/Gregorian.h"
@@ -21,6 +22,10 @@ struct FactsTable {
   std::shared_ptr<const WorldDef> worldDef;
   std::map<std::string, std::shared_ptr<const PaperDef>> paperDefs;
   GroupDef::FactDefMap factDefs;
+  // The same definitions found by hashing: every entrant asks for them by
+  // id and path some hundreds of times.
+  std::unordered_map<std::string, std::shared_ptr<const PaperDef>> paperIndex;
+  std::unordered_map<std::string, std::shared_ptr<const FactDef>> factIndex;
   std::vector<std::shared_ptr<const GroupDef>> groupDefs;
   // The groups made for each nation asked about (every entrant asks).
   std::map<std::string, std::shared_ptr<const std::vector<booth::FactGroup>>> groupsByNation;
@@ -49,6 +54,8 @@ FactsTable buildFactsTable(const std::shared_ptr<XmlSource>& source) {
     for (const auto& [id, paper] : next.paperDefs) {
       for (const auto& fact : paper->factDefs) next.factDefs.insert_or_assign(fact->path, fact);
     }
+    next.paperIndex.insert(next.paperDefs.begin(), next.paperDefs.end());
+    next.factIndex.insert(next.factDefs.begin(), next.factDefs.end());
     // Groups last: their patterns are expanded against every fact path.
     for (pugi::xml_node element : XmlAccess::children(XmlAccess::child(root, "groups"), "group")) {
       next.groupDefs.push_back(GroupDef::makeFromNode(element, next.factDefs));
@@ -64,16 +71,19 @@ const FactsTable& loadedFacts() {
   return factsTable();
 }
 
-std::shared_ptr<const PaperDef> findPaper(const std::string& paperId) {
+// Null for an unknown id or path; the pointer stays valid until the next load.
+const std::shared_ptr<const PaperDef>& findPaper(const std::string& paperId) {
+  static const std::shared_ptr<const PaperDef> kNone;
   const FactsTable& t = loadedFacts();
-  const auto found = t.paperDefs.find(paperId);
-  return found == t.paperDefs.end() ? nullptr : found->second;
+  const auto found = t.paperIndex.find(paperId);
+  return found == t.paperIndex.end() ? kNone : found->second;
 }
 
-std::shared_ptr<const FactDef> findFact(const std::string& path) {
+const std::shared_ptr<const FactDef>& findFact(const std::string& path) {
+  static const std::shared_ptr<const FactDef> kNone;
   const FactsTable& t = loadedFacts();
-  const auto found = t.factDefs.find(path);
-  return found == t.factDefs.end() ? nullptr : found->second;
+  const auto found = t.factIndex.find(path);
+  return found == t.factIndex.end() ? kNone : found->second;
 }
 
 const WorldDef& world() { return *loadedFacts().worldDef; }
@@ -96,7 +106,7 @@ void Facts::loadText(const std::string& text, const std::string& fileName) {
 
 std::shared_ptr<booth::FactSet> Facts::getFacts(const std::string& paperId) {
   auto facts = std::make_shared<booth::FactSet>();
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   if (!paper) return facts;
   for (const auto& def : paper->factDefs)
     facts->set(def->path, booth::FactValue::makeText(def->val, def->valLoc));
@@ -104,12 +114,12 @@ std::shared_ptr<booth::FactSet> Facts::getFacts(const std::string& paperId) {
 }
 
 std::optional<std::string> Facts::getRerivItay(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper ? paper->stay : std::optional<std::string>(std::string());
 }
 
 bool Facts::getPaperPersistsForGame(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper && paper->stay == "game";
 }
 
@@ -122,34 +132,34 @@ std::vector<std::string> Facts::getPersistPaperIds() {
 }
 
 bool Facts::isMultiPaper(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper && paper->multi;
 }
 
 int32_t Facts::getPaperMoney(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper ? paper->money : 0;
 }
 
 std::optional<std::string> Facts::getRerivIayTrade(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper ? paper->sayTrade : std::nullopt;
 }
 
 std::optional<std::string> Facts::getPaperAchievementId(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper ? paper->achievementId : std::nullopt;
 }
 
 std::vector<std::string> Facts::getClearConfusionFactPaths(const std::string& paperId) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   return paper ? paper->clearConfusionPaths : std::vector<std::string>();
 }
 
 std::shared_ptr<altdate::Gregorian> Facts::generatePaperExpirationDate(const std::string& paperId,
                                                                        const altdate::Gregorian& date,
                                                                        double duration) {
-  const auto paper = findPaper(paperId);
+  const auto& paper = findPaper(paperId);
   if (!paper) return std::make_shared<altdate::Gregorian>(date);
   return paper->generateExpirationDate(date, duration);
 }
@@ -160,33 +170,33 @@ bool Facts::hasFact(const std::string& path) {
 
 std::optional<std::string> Facts::getFactFormat(const std::string& path,
                                                 const std::optional<std::string>& defaultFormat) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact ? fact->format : defaultFormat;
 }
 
 std::string Facts::getFactPrefix(const std::string& path) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact ? fact->prefix : std::string();
 }
 
 bool Facts::getFactIsEditable(const std::string& path) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact && fact->editable;
 }
 
 bool Facts::getShouldNoticeError(const std::string& path) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact && fact->noticeErrors;
 }
 
 std::string Facts::getCiteText(const std::string& path, const std::string& value) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact ? fact->getCite(world(), value) : "UNKNOWN";
 }
 
 bool Facts::getFactInvalidatesPath(const std::string& invalidPath, const std::string& valueText,
                                    const std::string& nation, const std::string& path) {
-  const auto fact = findFact(invalidPath);
+  const auto& fact = findFact(invalidPath);
   return fact && fact->getInvalidatesPath(valueText, nation, path);
 }
 
@@ -295,7 +305,7 @@ std::vector<std::string> Facts::debugGetAllPaperIds() {
 }
 
 std::vector<FactDef::PathDescription> Facts::debugGetInvalidatedPathDescriptions(const std::string& path) {
-  const auto fact = findFact(path);
+  const auto& fact = findFact(path);
   return fact ? fact->debugGetInvalidatedPathDescriptions() : std::vector<FactDef::PathDescription>();
 }
 

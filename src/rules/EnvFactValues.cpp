@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/DateSettings.h"
@@ -323,7 +324,7 @@ std::shared_ptr<FactValue> makeAlias(const FactAsk& /*ask*/) {
 // creation, show nothing of it) and how its value is made. A new fact of
 // the documents is one row.
 struct FactRow {
-  const char* id;
+  std::string_view id;
   bool prefix;
   bool entrant;
   std::shared_ptr<FactValue> (*make)(const FactAsk&);
@@ -364,7 +365,7 @@ const FactRow kFactRows[] = {
 
 const FactRow* findFactRow(const std::string& factId) {
   for (const FactRow& row : kFactRows) {
-    if (row.prefix ? factId.rfind(row.id, 0) == 0 : factId == row.id) return &row;
+    if (row.prefix ? std::string_view(factId).starts_with(row.id) : factId == row.id) return &row;
   }
   return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
+#include "data/FactDef.h"
 #include "data/Facts.h"
 #include "data/Speeches.h"
 #include "entrants/Day.h"
@@ -79,12 +80,19 @@ bool Env::testExpression(const std::string& text) const {
 }
 
 std::optional<std::string> Env::findInvalidFactPath(const std::string& path) const {
-  if (invalidFactPaths.empty()) return std::nullopt;
-  const std::string nation = traveler && traveler->nationality ? *traveler->nationality : std::string();
+  static const std::string kNoNation;
   for (const std::string& wrong : invalidFactPaths) {
     if (wrong == path) return wrong;
-    const std::string value = facts->getValueText(wrong).value_or("");
-    if (data::Facts::getFactInvalidatesPath(wrong, value, nation, path)) return wrong;
+    // Most wrong facts make no other path wrong: the value is read only
+    // for one whose rules name this path.
+    const std::shared_ptr<const data::FactDef> def = data::Facts::getFactDef(wrong);
+    if (!def || std::none_of(def->invalidateDefs.begin(), def->invalidateDefs.end(),
+                             [&path](const data::InvalidateDef& rule) { return rule.path == path; })) {
+      continue;
+    }
+    const std::string& nation = traveler && traveler->nationality ? *traveler->nationality : kNoNation;
+    const std::shared_ptr<FactValue> value = facts->getValue(wrong);
+    if (def->getInvalidatesPath(value ? value->text() : kNoNation, nation, path)) return wrong;
   }
   return std::nullopt;
 }

@@ -203,16 +203,21 @@ bool Env::hadPaper(const std::string& paperId) const {
 }
 
 bool Env::getPaperIsVisible(const std::string& paperId) const {
-  return facts->getValueText(paperId + "/Visible") != std::optional<std::string>("NO");
+  const std::shared_ptr<FactValue> visible = facts->getValue(paperId + "/Visible");
+  return !visible || visible->text() != "NO";
 }
 
 std::vector<std::string> Env::getPaperIdWithIndexes() const {
+  // The records are kept in byte order already.
   std::vector<std::string> ids;
+  std::string path;
   for (const auto& [key, info] : paperInfos) {
-    if (!findInvalidFactPath(key + "/Exists") && getPaperIsVisible(key)) ids.push_back(key);
+    path.assign(key).append("/Exists");
+    if (findInvalidFactPath(path)) continue;
+    path.assign(key).append("/Visible");
+    const std::shared_ptr<FactValue> visible = facts->getValue(path);
+    if (!visible || visible->text() != "NO") ids.push_back(key);
   }
-  std::sort(ids.begin(), ids.end(),
-            [](const std::string& a, const std::string& b) { return Util::compareStrings(a, b) < 0; });
   return ids;
 }
 

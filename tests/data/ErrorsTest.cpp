@@ -131,6 +131,24 @@ TEST_F(ErrorsTest, MatchingErrorsComeLastFirstAndTwiceForTwoWords) {
   EXPECT_EQ(idsOf(Errors::getMatchingErrors("  ")), Strings{});
 }
 
+// A set is matched against the faults once and remembered with the file's
+// faults: the same set asked again, after a reload or with a bad word,
+// answers from the file loaded now.
+TEST_F(ErrorsTest, ASetAskedAgainAnswersFromTheFileLoadedNow) {
+  const booth::ErrorContext context = contextWith({"Passport", "EntryPermit"}, {});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(idsOf(Errors::getErrorsForContext("Name", context)), (Strings{"Passport-Name", "Permit-Name"}));
+    EXPECT_EQ(idsOf(Errors::getMatchingErrors("Name")), (Strings{"Permit-Name", "Passport-Name"}));
+  }
+  Errors::loadText("Permit-Name Name\n\t\\ EntryPermit\nVisa-Name Name\n\t\\ Visa\n", "Errors.txt");
+  EXPECT_EQ(idsOf(Errors::getErrorsForContext("Name", context)), (Strings{"Permit-Name"}));
+  EXPECT_EQ(idsOf(Errors::getMatchingErrors("Name")), (Strings{"Visa-Name", "Permit-Name"}));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THROW(Errors::getErrorsForContext("(Name", context), std::runtime_error);
+    EXPECT_THROW(Errors::getMatchingErrors("(Name"), std::runtime_error);
+  }
+}
+
 std::string loadError(const std::string& text) {
   try {
     Errors::loadText(text, "Broken.txt");
