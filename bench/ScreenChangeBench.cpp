@@ -20,8 +20,8 @@
 #include "kit/headless/HeadlessApp.h"
 #include "media/SoundLibrary.h"
 #include "shell/Boot.h"
-#include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/Options.h"
 #include "shell/screen/ScreenManager.h"
 
 namespace {
@@ -34,10 +34,9 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   }
   kit::HeadlessApp* app = nullptr;
   Game::Setup setup;
-  setup.args = {"win", "scenario", "Morning 6: the wanted man"};
-  setup.boot = [folder](const std::vector<std::string>& args) {
-    CommandLine::parse(args);
-    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/");
+  setup.options = Options::parse({"win", "scenario", "Morning 6: the wanted man"});
+  setup.boot = [folder](const Options& options) {
+    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
   };
   setup.makeApp = [&app](const kit::App::Config& config) {

@@ -1,6 +1,5 @@
 // The entry of checkpoint: starts the game object, which opens the window
 // and runs the game until it quits.
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -56,12 +55,10 @@ int main(int argc, char** argv) {
   // Before anything is read: what start-up reads lands in 2 MB pages.
   kit::useLargePagesForHeap();
   DevTools::install();
+  // The command line, read once; the game hands it on.
   Game::Setup setup;
-  for (int i = 1; i < argc; ++i) setup.args.emplace_back(argv[i]);
-  const auto has = [&setup](const char* arg) {
-    return std::find(setup.args.begin(), setup.args.end(), arg) != setup.args.end();
-  };
-  if (has("soak") && has("headless")) return runHeadlessSoak(setup);
+  setup.options = Options::parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (setup.options.soak && setup.options.headless) return runHeadlessSoak(setup);
   setup.makeApp = [](const kit::App::Config& config) -> std::unique_ptr<kit::App> {
     return kit::SdlApp::create(config);
   };

@@ -17,11 +17,11 @@ void DevTools::install() {
     Soaker::start(soakId)->quitAtEnd = quitAtEnd;
   };
   hooks.soaking = [] { return Soaker::active; };
-  hooks.makeTitleSwitch = [] {
+  hooks.makeTitleSwitch = [](bool devRun) {
     auto tappers = std::make_shared<std::vector<SoakTapper>>(SoakTapper::makeTitleTappers());
-    return [tappers](const kit::Point& local, double width, double height) {
+    return [tappers, devRun](const kit::Point& local, double width, double height) {
       // Only in development runs.
-      if (!SoakTapper::listening()) return;
+      if (!SoakTapper::listening(devRun)) return;
       const auto soakId =
           SoakTapper::onTitlePress(*tappers, local, width, height, kit::System::getTimer() / 1000.0);
       if (soakId) Soaker::start(*soakId);

@@ -5,7 +5,6 @@
 
 #include "devtools/Soaker.h"
 #include "kit/System.h"
-#include "shell/CommandLine.h"
 
 SoakTapper::SoakTapper(std::string soakId, std::vector<double> taps)
     : soakId(std::move(soakId)), taps(std::move(taps)) {}
@@ -59,10 +58,10 @@ std::optional<std::string> SoakTapper::onTitlePress(std::vector<SoakTapper>& tap
   return started;
 }
 
-bool SoakTapper::listening() {
+bool SoakTapper::listening([[maybe_unused]] bool devRun) {
 #ifdef CHECKPOINT_DEVTOOLS
   return true;
 #else
-  return CommandLine::dev;
+  return devRun;
 #endif
 }

@@ -55,7 +55,7 @@ class SoakTapper {
   static std::optional<std::string> onTitlePress(std::vector<SoakTapper>& tappers, const kit::Point& local,
                                                  double width, double height, double now);
   // Whether the hidden switches listen: only in a run with the development
-  // switch ("dev" on the command line) or a build made with
+  // switch (devRun: "dev" on the command line) or a build made with
   // CHECKPOINT_DEVTOOLS on.
-  static bool listening();
+  static bool listening(bool devRun);
 };

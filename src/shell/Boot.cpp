@@ -11,7 +11,7 @@
 #include "media/loc/Importer.h"
 #include "persistence/DevSaves.h"
 #include "persistence/SaveFolders.h"
-#include "shell/CommandLine.h"
+#include "shell/Options.h"
 #include "shell/Wiring.h"
 
 namespace {
@@ -109,7 +109,8 @@ Boot::BootFile Boot::parseBootFile(std::string_view text, const std::string& pat
   return file;
 }
 
-void Boot::setUpFolders(const std::string& programDir, const std::string& defaultSaveDir) {
+void Boot::setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
+                        const Options& options) {
   exeDir = addTrailingSeparator(programDir);
   resourceDir = exeDir;
   logDir = exeDir;
@@ -143,9 +144,9 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
     if (file.softwareRendering) softwareFlag = *file.softwareRendering;
     if (file.resizeFullscreen) resizeFullscreen = *file.resizeFullscreen;
   }
-  softwareRendering = softwareFlag || CommandLine::forceSoftwareRendering;
+  softwareRendering = softwareFlag || options.forceSoftwareRendering;
   // A development run keeps its saves apart from the player's.
-  if (CommandLine::fastBooth) saveDir = test::DevSaves::folderFor(saveDir);
+  if (options.fastBooth) saveDir = test::DevSaves::folderFor(saveDir);
   backupSaveDir = saveDir + "backups/";
   // The lower layers never read these statics: each gets its folders now.
   loc::Importer::setLocDir(locDir);
@@ -164,10 +165,9 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
   }
 }
 
-void Boot::boot(const std::vector<std::string>& args) {
-  CommandLine::parse(args);
+void Boot::boot(const Options& options) {
   const std::string programDir = addTrailingSeparator(kit::System::getProgramFolder());
   kit::System::setCurrentFolder(programDir);
-  setUpFolders(programDir, getDefaultSaveDir());
+  setUpFolders(programDir, getDefaultSaveDir(), options);
   Wiring::connect();
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/Options.h"
+
 // Start-up: reads the command line, works out the folders that everything
 // else reads (program, assets, language packs, saves and their backups),
 // makes the program folder current and applies the optional "boot.xml"
@@ -47,21 +49,23 @@ class Boot {
     std::optional<std::string> error;
   };
 
-  // The whole start-up: arguments (without the program's name), folders,
-  // current folder, "boot.xml", save folder, and the lower layers connected
-  // to the shell's services (Wiring::connect). Throws a clear error when the
+  // The whole start-up: folders, current folder, "boot.xml", save folder
+  // (as the command line's switches ask), and the lower layers connected to
+  // the shell's services (Wiring::connect). Throws a clear error when the
   // save folder cannot be created.
-  static void boot(const std::vector<std::string>& args);
+  static void boot(const Options& options);
 
   // The per-user storage folder of the game, ending with a separator.
   static std::string getDefaultSaveDir();
 
   // The folder part of boot(): everything below the given program folder and
-  // default save folder, without touching the command line or the current
-  // folder. Creates the save folder; throws a clear error naming it when that
+  // default save folder, without touching the current folder ("softren"
+  // asks for software rendering, "fastbooth" for the development tools'
+  // save folder). Creates the save folder; throws a clear error naming it when that
   // is impossible. A missing or unreadable "boot.xml" keeps the defaults and
   // logs why.
-  static void setUpFolders(const std::string& programDir, const std::string& defaultSaveDir);
+  static void setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
+                           const Options& options = Options());
 
   // Reads the text of "boot.xml" (`path` names it in the error). Text that is
   // not well-formed XML, or has no root element, gives no settings and an

@@ -31,8 +31,8 @@ class DevHooks {
     // Whether a soak run is going.
     std::function<bool()> soaking;
     // The hidden switches of one title page (each page counts its own
-    // presses).
-    std::function<TitleSwitch()> makeTitleSwitch;
+    // presses); devRun: the command line's development switch ("dev").
+    std::function<TitleSwitch(bool devRun)> makeTitleSwitch;
     // The fast test booth's screen for a day.
     std::function<std::shared_ptr<screen::GameScreen>(screen::ScreenHost& host, std::shared_ptr<Day> day)>
         makeFastDayScreen;

@@ -23,7 +23,6 @@
 #include "media/Speaker.h"
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
-#include "shell/CommandLine.h"
 #include "shell/DevHooks.h"
 #include "shell/GameSnapshots.h"
 #include "shell/MessageBox.h"
@@ -69,9 +68,9 @@ Game::Game(Setup setup) : setup_(std::move(setup)) {
 
 void Game::startUp() {
   if (setup_.boot) {
-    setup_.boot(setup_.args);
+    setup_.boot(setup_.options);
   } else {
-    Boot::boot(setup_.args);
+    Boot::boot(setup_.options);
   }
   // Boot::boot connects them too; a replaced boot (tests) must not leave
   // the lower layers without the shell's services.
@@ -170,7 +169,7 @@ void Game::this_onAddedToStage() {
   ui::AchievementPopup::set_host(std::static_pointer_cast<kit::DisplayObjectContainer>(shared_from_this()));
   // The settings switch the window mode, set the volumes and load the
   // language before the first screen.
-  Settings::init();
+  Settings::init(setup_.options.forceWindow);
   applySizing();
   const auto listen = [this](const std::string& type, void (Game::*handler)()) {
     stageListeners_.push_back(app_->stage().addEventListener(
@@ -185,7 +184,7 @@ void Game::this_onAddedToStage() {
                                                       [this](kit::KeyboardEvent& e) { stage_onKeyUp(e); }));
   listen(kit::Event::ACTIVATE, &Game::stage_onActivate);
   listen(kit::Event::DEACTIVATE, &Game::stage_onDeactivate);
-  story->begin();
+  story->begin(setup_.options);
 }
 
 // --- the frame, keys and focus ------------------------------------------------
@@ -292,8 +291,9 @@ bool Game::hasScreen(const std::string& name) const {
 }
 
 std::string Game::firstScreenName() const {
-  if (CommandLine::devScreen && screen::Screens::isDevelopment(*CommandLine::devScreen)) {
-    return *CommandLine::devScreen;
+  const auto& devScreen = setup_.options.devScreen;
+  if (devScreen && screen::Screens::isDevelopment(*devScreen)) {
+    return *devScreen;
   }
   if (Debug::skipSlowStuff && hasScreen("day")) return "day";
   if (hasScreen("title")) return "title";

@@ -12,6 +12,7 @@
 #include "kit/App.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Sprite.h"
+#include "shell/Options.h"
 #include "shell/Story.h"
 #include "shell/screen/ScreenHost.h"
 
@@ -71,10 +72,10 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
 
   // What the program (or a test) hands the game object.
   struct Setup {
-    // The command line without the program's name.
-    std::vector<std::string> args;
-    // The folder start-up; none: Boot::boot(args).
-    std::function<void(const std::vector<std::string>&)> boot;
+    // The command line's switches (Options::parse).
+    Options options;
+    // The folder start-up; none: Boot::boot(options).
+    std::function<void(const Options&)> boot;
     // Opens the platform's window once the folders and switches are known
     // (the configuration carries the software-rendering switch). Required.
     std::function<std::unique_ptr<kit::App>(const kit::App::Config&)> makeApp;
@@ -184,6 +185,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   void storeDay() override;
   std::shared_ptr<kit::DisplayObjectContainer> root() override;
   uint64_t screensBuilt() const override;
+  const Options& options() const override { return setup_.options; }
   void quit() override { exit(); }
 
   // What the story and the snapshots steer: the day and the ending above,

@@ -22,7 +22,6 @@
 #include "media/loc/Importer.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveManager.h"
-#include "shell/CommandLine.h"
 
 namespace {
 
@@ -64,7 +63,16 @@ bool Settings::exists() { return slot() != nullptr; }
 
 void Settings::setMusicSource(std::function<Music*()> source) { musicSource() = std::move(source); }
 
-void Settings::init() { instance(); }
+void Settings::init(bool keepWindow) {
+  if (!slot()) {
+    slot().reset(new Settings());
+    slot()->keepWindow_ = keepWindow;
+    slot()->load();
+  } else if (keepWindow && !slot()->keepWindow_) {
+    slot()->keepWindow_ = true;
+    slot()->set_fullscreen(false);
+  }
+}
 
 void Settings::reset() { slot().reset(); }
 
@@ -288,7 +296,7 @@ void Settings::applyStored(const SettingRow& row, const std::string* stored) {
                                                          : loc::Importer::getDefaultLanguageCode();
   switch (row.kind) {
     case SettingKind::Window:
-      row.setNumber(*this, !CommandLine::forceWindow && text == "true");
+      row.setNumber(*this, !keepWindow_ && text == "true");
       break;
     case SettingKind::Switch:
       row.setNumber(*this, text == "true");

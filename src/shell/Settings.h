@@ -94,7 +94,11 @@ class Settings {
 
   static Settings& instance();
   static bool exists();
-  static void init();
+  // Makes the object (instance() does the same) and reads the stored
+  // entry; with keepWindow (the command line's "win") the window mode
+  // reads windowed whatever the entry says. An object made before keeps
+  // its window mode unless keepWindow asks for the window.
+  static void init(bool keepWindow = false);
   static void reset();
   // Where the music player is found (the game object installs it at
   // start-up); without one, or while it finds none, the music volume reads
@@ -157,8 +161,8 @@ class Settings {
   // change writes a good one; when it cannot be kept, nothing is written
   // over it in this run.
   void load();
-  // Every setting to its default (the window mode as the command line
-  // asks), then one save.
+  // Every setting to its default (windowed when init was asked to keep
+  // the window), then one save.
   void loadInitial();
   // Writes the entry, unless it holds this text already.
   void save();
@@ -190,4 +194,6 @@ class Settings {
   std::optional<std::string> stored_;
   // A damaged entry that could not be kept aside: not written over.
   bool keepUnwritten_ = false;
+  // The command line's "win": the window mode loads as windowed.
+  bool keepWindow_ = false;
 };

@@ -15,8 +15,8 @@
 #include "media/Lang.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"
-#include "shell/CommandLine.h"
 #include "shell/DevHooks.h"
+#include "shell/Options.h"
 #include "shell/screen/Screens.h"
 
 int32_t Story::currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
@@ -135,25 +135,23 @@ class StoryJumps : public data::ScenarioJumps {
 
 }  // namespace
 
-void Story::begin() {
-  if (CommandLine::fastBooth) {
+void Story::begin(const Options& options) {
+  if (options.fastBooth) {
     // A development run: the fast test booth on the day asked for (else
     // the game's), from a fresh game; no stored game is resumed.
     host_.useFastBooth();
-    if (CommandLine::fastBoothDay && GameState::instance)
-      GameState::instance->set_dayId(*CommandLine::fastBoothDay);
+    if (options.fastBoothDay && GameState::instance) GameState::instance->set_dayId(*options.fastBoothDay);
     host_.fadeToScreen("day", true);
     return;
   }
-  if (CommandLine::soak) {
+  if (options.soak) {
     // A soak run starts from the title; no stored game is resumed.
     host_.fadeToScreen("title");
-    if (CommandLine::seed) Random::seed(*CommandLine::seed);
-    if (const auto& startSoak = DevHooks::get().startSoak)
-      startSoak(*CommandLine::soak, CommandLine::headless);
+    if (options.seed) Random::seed(*options.seed);
+    if (const auto& startSoak = DevHooks::get().startSoak) startSoak(*options.soak, options.headless);
     return;
   }
-  if (CommandLine::scenario && startScenario(*CommandLine::scenario)) return;
+  if (options.scenario && startScenario(*options.scenario)) return;
   resumeOrStart();
 }
 

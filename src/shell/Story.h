@@ -6,6 +6,7 @@
 #include <string>
 
 class Day;
+struct Options;
 
 namespace endless {
 class Endless;
@@ -72,10 +73,10 @@ class Story {
   // there is none; a day the table lacks gives the title instead).
   void prepareScreen(std::string& name);
 
-  // The first screen at start-up, as the command line asks: the fast test
-  // booth, a soak run from the title, a test scenario, else the stored game
-  // when it resumes, else the first screen.
-  void begin();
+  // The first screen at start-up, as the command line's switches ask: the
+  // fast test booth, a soak run from the title, a test scenario, else the
+  // stored game when it resumes, else the first screen.
+  void begin(const Options& options);
 
  private:
   void resumeOrStart();

@@ -28,8 +28,8 @@
 #include "kit/headless/HeadlessApp.h"
 #include "media/SoundLibrary.h"
 #include "shell/Boot.h"
-#include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/Options.h"
 
 int main(int argc, char** argv) {
   const auto usage = [] {
@@ -70,10 +70,9 @@ int main(int argc, char** argv) {
   });
 
   Game::Setup setup;
-  setup.args = {"soak", soakId, "headless", "seed", std::to_string(seed)};
-  setup.boot = [&saves](const std::vector<std::string>& args) {
-    CommandLine::parse(args);
-    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves);
+  setup.options = Options::parse({"soak", soakId, "headless", "seed", std::to_string(seed)});
+  setup.boot = [&saves](const Options& options) {
+    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves, options);
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
   };
   kit::HeadlessApp* app = nullptr;

@@ -34,8 +34,8 @@
 #include "persistence/SaveFolders.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
-#include "shell/CommandLine.h"
 #include "shell/GameFixture.h"
+#include "shell/Options.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/title/TitleScreen.h"
 #include "support/DayPlayer.h"
@@ -153,7 +153,7 @@ class SoakGameTest : public GameTest {
   Game::Setup real(Strings args = {}) {
     Game::Setup s = setup();
     s.screens.clear();
-    s.args = std::move(args);
+    s.options = Options::parse(args);
     return s;
   }
   std::string saves() const { return temp.path() + "/saves/"; }
@@ -586,14 +586,14 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
 // The soak's switches on the command line: "headless" and the development
 // switch "dev" are words of their own, the soak id is never read as one.
 TEST(SoakCommandLineTest, HeadlessAndDevAreSwitches) {
-  CommandLine::parse({"soak", "headless", "dev"});
-  EXPECT_EQ(CommandLine::soak, std::optional<std::string>("headless"));
-  EXPECT_FALSE(CommandLine::headless);
-  EXPECT_TRUE(CommandLine::dev);
-  CommandLine::parse({"headless", "soak", "help-corvane"});
-  EXPECT_EQ(CommandLine::soak, std::optional<std::string>("help-corvane"));
-  EXPECT_TRUE(CommandLine::headless);
-  EXPECT_FALSE(CommandLine::dev);
+  Options o = Options::parse({"soak", "headless", "dev"});
+  EXPECT_EQ(o.soak, std::optional<std::string>("headless"));
+  EXPECT_FALSE(o.headless);
+  EXPECT_TRUE(o.dev);
+  o = Options::parse({"headless", "soak", "help-corvane"});
+  EXPECT_EQ(o.soak, std::optional<std::string>("help-corvane"));
+  EXPECT_TRUE(o.headless);
+  EXPECT_FALSE(o.dev);
 }
 
 // A day opened by the friendly guard's chat: he walks in to chat although

@@ -13,7 +13,7 @@
 #include "media/loc/Importer.h"
 #include "persistence/SaveFolders.h"
 #include "shell/Boot.h"
-#include "shell/CommandLine.h"
+#include "shell/Options.h"
 #include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
@@ -175,8 +175,7 @@ TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
   writeBootFile("<boot/>");
   Boot::setUpFolders(program_, defaultSaves_);
   EXPECT_FALSE(Boot::softwareRendering);
-  CommandLine::parse({"softren"});
-  Boot::setUpFolders(program_, defaultSaves_);
+  Boot::setUpFolders(program_, defaultSaves_, Options::parse({"softren"}));
   EXPECT_TRUE(Boot::softwareRendering);
 }
 
@@ -192,14 +191,12 @@ TEST_F(BootTest, TheFastBoothSwitchKeepsTheSavesApartFromThePlayers) {
   };
   for (const auto& c : cases) {
     if (c.bootFile != nullptr) writeBootFile(c.bootFile);
-    CommandLine::parse({"fastbooth", "3"});
-    Boot::setUpFolders(program_, defaultSaves_);
+    Boot::setUpFolders(program_, defaultSaves_, Options::parse({"fastbooth", "3"}));
     EXPECT_EQ(Boot::saveDir, c.saveDir);
     EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/");
     EXPECT_EQ(save::SaveFolders::saveDir(), c.saveDir);
     EXPECT_TRUE(Files::isFolder(c.saveDir));
-    CommandLine::parse({});
-    Boot::setUpFolders(program_, defaultSaves_);
+    Boot::setUpFolders(program_, defaultSaves_, Options::parse({}));
     EXPECT_EQ(Boot::saveDir + "devtools/", c.saveDir);
   }
 }
@@ -244,12 +241,12 @@ TEST_F(BootTest, BootReadsTheArgumentsAndSetsUpTheProcess) {
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
-        Boot::boot({"softren", "soak", "day-2-1"});
+        Boot::boot(Options::parse({"softren", "soak", "day-2-1"}));
         const std::string program = kit::System::getProgramFolder();
         const bool ok = Boot::exeDir == program && Boot::assetsDir == program + "assets/" &&
                         Boot::saveDir == data + "/checkpoint-team/checkpoint/" &&
                         Files::isFolder(Boot::saveDir) && Boot::softwareRendering &&
-                        CommandLine::soak == "day-2-1" && kit::System::getCurrentFolder() + "/" == program;
+                        kit::System::getCurrentFolder() + "/" == program;
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -265,7 +262,7 @@ TEST_F(BootTest, AfterStartUpNamesUpperCaseThroughTheCaseMap) {
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
-        Boot::boot({});
+        Boot::boot(Options());
         Art::load(assets);
         loc::Importer::init();
         std::exit(StringUtil::toUpperCaseU("\xC3\xA9t\xC3\xA9") == "\xC3\x89T\xC3\x89" ? 0 : 1);

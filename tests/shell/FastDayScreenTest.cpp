@@ -24,7 +24,7 @@ using FastDayScreenTest = GameTest;
 
 TEST_F(FastDayScreenTest, TheSwitchOpensTheFastBoothOnTheDayAskedFor) {
   Game::Setup s = setup();
-  s.args = {"fastbooth", "3"};
+  s.options = Options::parse({"fastbooth", "3"});
   startGame(std::move(s));
   game->step(3);
   const auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen);

@@ -168,11 +168,11 @@ TEST_F(FrontRepairsTest, TheSoftwareMarkerFollowsAnyFallback) {
     Game::Setup s = setup();
     s.screens.erase("title");
     s.makePauseScreen = nullptr;
-    s.args = c.args;
+    s.options = Options::parse(c.args);
     // Start-up reads the switch from the command line.
-    s.boot = [boot = s.boot](const std::vector<std::string>& args) {
-      boot(args);
-      Boot::softwareRendering = CommandLine::forceSoftwareRendering;
+    s.boot = [boot = s.boot](const Options& options) {
+      boot(options);
+      Boot::softwareRendering = options.forceSoftwareRendering;
     };
     const bool software = c.presentsInSoftware;
     s.makeApp = [this, software](const kit::App::Config& config) {

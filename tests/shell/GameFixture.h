@@ -15,9 +15,9 @@
 #include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
-#include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/GameSnapshots.h"
+#include "shell/Options.h"
 #include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
@@ -89,9 +89,8 @@ class GameTest : public ::testing::Test {
   Game::Setup setup() {
     Game::Setup s;
     const std::string saves = temp.path() + "/saves";
-    s.boot = [saves](const std::vector<std::string>& args) {
-      CommandLine::parse(args);
-      Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves + "/");
+    s.boot = [saves](const Options& options) {
+      Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves + "/", options);
       SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     };
     s.makeApp = [this](const kit::App::Config& config) {

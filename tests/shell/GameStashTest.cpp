@@ -16,8 +16,8 @@
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedGame.h"
-#include "shell/CommandLine.h"
 #include "shell/GameFixture.h"
+#include "shell/Options.h"
 #include "shell/VersionChecker.h"
 #include "ui/UnstashOverlay.h"
 
@@ -334,7 +334,7 @@ TEST_F(GameStashTest, AFailedSnapshotWriteIsReportedAndTheChangeGoesOn) {
 TEST_F(GameStashTest, ASoakRunStartsOnTheTitleAndPlaysOnWithoutFocus) {
   storeBeforeStart(endStash("killed-target", 9));
   Game::Setup s = withEnd();
-  s.args = {"soak", "help-corvane"};
+  s.options = Options::parse({"soak", "help-corvane"});
   game = Game::start(std::move(s));
   game->step();
   EXPECT_TRUE(Soaker::active);

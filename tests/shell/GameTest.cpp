@@ -602,7 +602,7 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   EXPECT_EQ(boxes, (Strings{"Error|\n"}));
   Game::Setup s = setup();
   const std::string saves = temp.path() + "/saves/";
-  s.boot = [saves](const std::vector<std::string>&) { Boot::setUpFolders("/nonexistent/", saves); };
+  s.boot = [saves](const Options&) { Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
   EXPECT_EQ(Game::instance, nullptr);
 }
@@ -626,7 +626,7 @@ TEST_F(GameTest, ADayTableWithoutDaysStopsTheStartBeforeTheTitle) {
 
   Game::Setup s = setup();
   const std::string saves = temp.path() + "/saves/";
-  s.boot = [program, saves](const std::vector<std::string>&) { Boot::setUpFolders(program, saves); };
+  s.boot = [program, saves](const Options&) { Boot::setUpFolders(program, saves); };
   EXPECT_EQ(errorOf([&s] { Game::start(std::move(s)); }),
             "The game cannot play its data files:\n"
             "assets/data/Days.csv: no day 1 (the first day is the column \"1\" with a DESC)");

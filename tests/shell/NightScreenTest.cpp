@@ -680,7 +680,7 @@ namespace {
 // scenario is reported and the game starts as usual.
 TEST_F(NightScreenTest, ADevelopmentRunStartsAtATestScenario) {
   Game::Setup s = nightSetup();
-  s.args = {"scenario", "Night 4: a cold flat"};
+  s.options = Options::parse({"scenario", "Night 4: a cold flat"});
   startGame(std::move(s));
   game->step(120);
   ASSERT_EQ(game->screens->screenName, "night");
@@ -695,7 +695,7 @@ TEST_F(NightScreenTest, ADevelopmentRunStartsAtATestScenario) {
 
   testing::internal::CaptureStdout();
   Game::Setup unknown = nightSetup();
-  unknown.args = {"scenario", "Night 99: nobody home"};
+  unknown.options = Options::parse({"scenario", "Night 99: nobody home"});
   restartGame(std::move(unknown));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("There is no test scenario \"Night 99: nobody home\""), std::string::npos) << out;

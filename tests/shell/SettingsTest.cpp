@@ -22,7 +22,6 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
 #include "shell/Boot.h"
-#include "shell/CommandLine.h"
 #include "shell/Settings.h"
 #include "support/Bytes.h"
 
@@ -98,13 +97,23 @@ TEST_F(SettingsTest, FirstRunChoosesFullScreenAndTheDefaultLanguageAndStoresThem
   EXPECT_EQ(text.rfind("<members>", 0), 0u) << text;
 }
 
+// Whether the settings were made by the game's start-up or by someone who
+// asked for them before it.
 TEST_F(SettingsTest, WinOnTheCommandLineKeepsTheWindowWhateverTheEntrySays) {
-  store(entry({{"fullscreen", "true"}}));
-  CommandLine::forceWindow = true;
-  Settings& s = Settings::instance();
-  EXPECT_FALSE(s.get_fullscreen());
-  s.set_nudity(false);
-  EXPECT_EQ(stored().at("fullscreen"), "false");
+  for (const bool madeBefore : {false, true}) {
+    SCOPED_TRACE(madeBefore ? "made before" : "made by init");
+    Settings::reset();
+    stage->set_displayState(kit::StageDisplayState::NORMAL);
+    store(entry({{"fullscreen", "true"}}));
+    if (madeBefore) {
+      ASSERT_TRUE(Settings::instance().get_fullscreen()) << "the entry is read without the switch";
+    }
+    Settings::init(true);
+    Settings& s = Settings::instance();
+    EXPECT_FALSE(s.get_fullscreen());
+    s.set_nudity(false);
+    EXPECT_EQ(stored().at("fullscreen"), "false");
+  }
 }
 
 TEST_F(SettingsTest, RoundTripThroughTheStore) {

@@ -14,8 +14,9 @@
 // asks of it into `calls` ("fade news", "fade night instant", "end
 // ENDING", "shake 1 2", "pause", "main menu", "flash 1", "next day",
 // "endless day", "store day", "quit"), answers hasScreen from `screens`
-// and gives `day`, `ending`, `notice` (once), `beat`, `built` and `rootContainer`
-// (none: a screen without a game around it) as they are set.
+// and gives `day`, `ending`, `notice` (once), `beat`, `built`, `rootContainer`
+// (none: a screen without a game around it) and `switches` (the command
+// line) as they are set.
 class FakeHost : public screen::ScreenHost {
  public:
   std::vector<std::string> calls;
@@ -27,6 +28,7 @@ class FakeHost : public screen::ScreenHost {
   bool endlessRun = false;
   uint64_t built = 0;
   std::shared_ptr<kit::DisplayObjectContainer> rootContainer;
+  Options switches;
 
   void fadeToScreen(const std::string& name, bool instant = false) override {
     calls.push_back("fade " + name + (instant ? " instant" : ""));
@@ -54,6 +56,7 @@ class FakeHost : public screen::ScreenHost {
   void storeDay() override { calls.push_back("store day"); }
   std::shared_ptr<kit::DisplayObjectContainer> root() override { return rootContainer; }
   void quit() override { calls.push_back("quit"); }
+  const Options& options() const override { return switches; }
 
   // The calls so far, and none after.
   std::vector<std::string> takeCalls() {

@@ -61,7 +61,6 @@
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
 #include "shell/Boot.h"
-#include "shell/CommandLine.h"
 #include "shell/Game.h"
 #include "shell/ScreenCapture.h"
 #include "shell/Settings.h"
@@ -151,7 +150,6 @@ void resetStaticTables() {
   night::Family::reset();
 
   Boot::reset();
-  CommandLine::reset();
   Game::reset();
   Soaker::reset();
   // The development tools' hooks, as the program's entry installs them.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/Options.h"
+
 class Day;
 
 namespace endless {
@@ -18,10 +20,10 @@ namespace screen {
 
 // What a screen may ask of the game object that hosts it, and nothing more:
 // the way to another screen, the story's steps, the picture's shake, the
-// music's beat, the pause, the snapshot of the day and the end of the
-// program. Every screen receives its host at construction (GameScreen);
-// the game object implements it, tests hand a screen a fake one. A screen
-// never sees the game object itself.
+// music's beat, the pause, the snapshot of the day, the end of the
+// program and its command line. Every screen receives its host at
+// construction (GameScreen); the game object implements it, tests hand a
+// screen a fake one. A screen never sees the game object itself.
 class ScreenHost {
  public:
   virtual ~ScreenHost() = default;
@@ -67,6 +69,9 @@ class ScreenHost {
   virtual std::shared_ptr<kit::DisplayObjectContainer> root() = 0;
   // Stores what must survive and ends the program.
   virtual void quit() = 0;
+  // The program's command line (the development screens and switches
+  // read it).
+  virtual const Options& options() const = 0;
 };
 
 }  // namespace screen

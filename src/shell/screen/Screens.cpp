@@ -7,7 +7,6 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "media/Speaker.h"
-#include "shell/CommandLine.h"
 #include "shell/DevHooks.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenHost.h"
@@ -47,7 +46,7 @@ const std::vector<ScreenRow>& Screens::rows() {
   static const std::vector<ScreenRow> kRows = {
       {.name = kBorderDev,
        .make = [](ScreenHost& host) -> std::shared_ptr<GameScreen> {
-         return std::make_shared<BorderDevScreen>(host, CommandLine::devScreenDay.value_or(0));
+         return std::make_shared<BorderDevScreen>(host, host.options().devScreenDay.value_or(0));
        },
        .development = true},
       {.name = "credit", .make = &build<CreditScreen>, .story = true},

@@ -112,7 +112,7 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
     if (skipOnRelease_) skipped = true;
   });
-  if (const auto& makeSwitch = DevHooks::get().makeTitleSwitch) soakSwitch = makeSwitch();
+  if (const auto& makeSwitch = DevHooks::get().makeTitleSwitch) soakSwitch = makeSwitch(host.options().dev);
 }
 
 TitleScreen::~TitleScreen() = default;

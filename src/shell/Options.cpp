@@ -1,4 +1,4 @@
-#include "shell/CommandLine.h"
+#include "shell/Options.h"
 
 #include "core/Num.h"
 
@@ -14,62 +14,46 @@ bool isFastBoothDayArg(const std::string& text) {
 
 }  // namespace
 
-void CommandLine::reset() {
-  forceWindow = false;
-  soak.reset();
-  headless = false;
-  seed.reset();
-  dev = false;
-  scenario.reset();
-  fastBooth = false;
-  fastBoothDay.reset();
-  forceSoftwareRendering = false;
-  exportLoc = false;
-  regenerateSaveDir.reset();
-  modArgs.clear();
-  devScreen.reset();
-  devScreenDay.reset();
-}
-
-void CommandLine::parse(const std::vector<std::string>& args) {
-  reset();
+Options Options::parse(const std::vector<std::string>& args) {
+  Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
     if (arg == "win") {
-      forceWindow = true;
+      o.forceWindow = true;
     } else if (arg == "soak") {
-      if (hasValue) soak = args[++i];
+      if (hasValue) o.soak = args[++i];
     } else if (arg == "headless") {
-      headless = true;
+      o.headless = true;
     } else if (arg == "seed") {
       if (hasValue) {
         if (const auto n = Num::tryParseInt(args[i + 1]); n && *n >= 0) {
-          seed = static_cast<uint64_t>(*n);
+          o.seed = static_cast<uint64_t>(*n);
           ++i;
         }
       }
     } else if (arg == "dev") {
-      dev = true;
+      o.dev = true;
     } else if (arg == "scenario") {
-      if (hasValue) scenario = args[++i];
+      if (hasValue) o.scenario = args[++i];
     } else if (arg == "fastbooth") {
-      fastBooth = true;
-      if (hasValue && isFastBoothDayArg(args[i + 1])) fastBoothDay = std::stoi(args[++i]);
+      o.fastBooth = true;
+      if (hasValue && isFastBoothDayArg(args[i + 1])) o.fastBoothDay = std::stoi(args[++i]);
     } else if (arg == "exportloc") {
-      exportLoc = true;
+      o.exportLoc = true;
     } else if (arg == "softren") {
-      forceSoftwareRendering = true;
+      o.forceSoftwareRendering = true;
     } else if (arg == "regensaves") {
-      if (hasValue) regenerateSaveDir = args[++i];
+      if (hasValue) o.regenerateSaveDir = args[++i];
     } else if (arg == "screen") {
-      if (hasValue) devScreen = args[++i];
-      if (devScreen && i + 1 < args.size()) {
+      if (hasValue) o.devScreen = args[++i];
+      if (o.devScreen && i + 1 < args.size()) {
         if (const auto day = Num::tryParseInt(args[i + 1]); day && *day > 0) {
-          devScreenDay = *day;
+          o.devScreenDay = *day;
           ++i;
         }
       }
     }
   }
+  return o;
 }

@@ -3,32 +3,32 @@
 #include <string>
 #include <vector>
 
-#include "shell/CommandLine.h"
+#include "shell/Options.h"
 
 namespace {
 
-// The statics after parsing, as one line: the switches that are on, in a
-// fixed order, with their values.
+// The value parsed, as one line: the switches that are on, in a fixed
+// order, with their values.
 std::string parse(const std::vector<std::string>& args) {
-  CommandLine::parse(args);
+  const Options o = Options::parse(args);
   std::string text;
-  if (CommandLine::forceWindow) text += " win";
-  if (CommandLine::soak) text += " soak=" + *CommandLine::soak;
-  if (CommandLine::scenario) text += " scenario=" + *CommandLine::scenario;
-  if (CommandLine::forceSoftwareRendering) text += " softren";
-  if (CommandLine::exportLoc) text += " exportloc";
-  if (CommandLine::regenerateSaveDir) text += " regensaves=" + *CommandLine::regenerateSaveDir;
-  if (!CommandLine::modArgs.empty()) text += " mods";
-  if (CommandLine::devScreen) text += " screen=" + *CommandLine::devScreen;
-  if (CommandLine::devScreenDay) text += " day=" + std::to_string(*CommandLine::devScreenDay);
-  if (CommandLine::fastBooth) text += " fastbooth";
-  if (CommandLine::fastBoothDay) text += "=" + std::to_string(*CommandLine::fastBoothDay);
+  if (o.forceWindow) text += " win";
+  if (o.soak) text += " soak=" + *o.soak;
+  if (o.scenario) text += " scenario=" + *o.scenario;
+  if (o.forceSoftwareRendering) text += " softren";
+  if (o.exportLoc) text += " exportloc";
+  if (o.regenerateSaveDir) text += " regensaves=" + *o.regenerateSaveDir;
+  if (!o.modArgs.empty()) text += " mods";
+  if (o.devScreen) text += " screen=" + *o.devScreen;
+  if (o.devScreenDay) text += " day=" + std::to_string(*o.devScreenDay);
+  if (o.fastBooth) text += " fastbooth";
+  if (o.fastBoothDay) text += "=" + std::to_string(*o.fastBoothDay);
   return text.empty() ? text : text.substr(1);
 }
 
 }  // namespace
 
-TEST(CommandLine, ReadsTheSwitchesExactly) {
+TEST(Options, ReadsTheSwitchesExactly) {
   const struct {
     std::vector<std::string> args;
     const char* parsed;
@@ -72,10 +72,9 @@ TEST(CommandLine, ReadsTheSwitchesExactly) {
   }
 }
 
-TEST(CommandLine, ASecondParseStartsFromTheDefaults) {
+TEST(Options, ASecondParseStartsFromTheDefaults) {
   EXPECT_EQ(parse({"win", "soak", "x", "softren", "regensaves", "y", "scenario", "z"}),
             "win soak=x scenario=z softren regensaves=y");
   EXPECT_EQ(parse({"exportloc"}), "exportloc");
-  CommandLine::reset();
   EXPECT_EQ(parse({}), "");
 }
