@@ -13,7 +13,7 @@
 #include "core/Stater.h"
 #include "core/Tweener.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Stage.h"

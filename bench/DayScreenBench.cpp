@@ -17,7 +17,7 @@
 #include "core/Tweener.h"
 #include "data/Days.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Stage.h"

@@ -9,7 +9,7 @@
 
 #include "core/Random.h"
 #include "data/Days.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "support/DayDriver.h"

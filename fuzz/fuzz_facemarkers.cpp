@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "Guarded.h"
+#include "data/FaceSpec.h"
 #include "entrants/face/Piece.h"
-#include "entrants/face/Spec.h"
 #include "kit/BitmapData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 
 #include "Guarded.h"
 #include "core/Random.h"
+#include "data/FaceSpec.h"
 #include "data/Faces.h"
-#include "entrants/face/Spec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -20,8 +20,8 @@
 #include "core/StringUtil.h"
 #include "data/Days.h"
 #include "data/Nights.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "night/Family.h"
 
 namespace {

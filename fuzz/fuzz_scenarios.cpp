@@ -9,7 +9,7 @@
 
 #include "Guarded.h"
 #include "data/TestScenarios.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameState::instance = std::make_shared<GameState>();

@@ -13,10 +13,10 @@
 #include "Guarded.h"
 #include "core/Random.h"
 #include "data/Facts.h"
+#include "data/TravelerContext.h"
 #include "data/Travelers.h"
-#include "entrants/GameState.h"
-#include "entrants/TravelerContext.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 
 namespace {
 

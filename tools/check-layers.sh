@@ -9,8 +9,9 @@
 #   0 kit/                           the platform (kit/sdl/ only for main.cpp)
 #   1 core/                          utilities, the clock type
 #   2 media/ calendar/               assets, texts, fonts, sound; dates
-#   3 steps/ facts/ records/         the step language; the fact store; what
-#     persistence/                   a day keeps and its snapshot holds
+#   3 steps/ facts/ records/         the step language; the fact store (and
+#     persistence/                   the game's own, GameState); what
+#                                    a day keeps and its snapshot holds
 #                                    (its kept part, citations, confiscated
 #                                    papers, the attack result); saves (a
 #                                    save point is a fact store)

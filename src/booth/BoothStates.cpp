@@ -16,7 +16,7 @@
 #include "core/Util.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "media/Speaker.h"
 #include "rules/Env.h"

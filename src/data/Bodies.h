@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "entrants/Contraband.h"
+#include "data/Contraband.h"
 
 namespace kit {
 class BitmapData;

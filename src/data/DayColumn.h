@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/Attack.h"
-#include "entrants/Feature.h"
+#include "data/Attack.h"
+#include "data/Feature.h"
 
 class CsvTable;
 

@@ -15,9 +15,9 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/Error.h"
+#include "data/ErrorContext.h"
 #include "data/Loader.h"
-#include "entrants/Error.h"
-#include "entrants/ErrorContext.h"
 #include "steps/Helper.h"
 
 namespace data {

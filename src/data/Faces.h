@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/face/Metadata.h"
-#include "entrants/face/Spec.h"
+#include "data/FaceMetadata.h"
+#include "data/FaceSpec.h"
 
 namespace data {
 

@@ -13,8 +13,8 @@
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "media/loc/Importer.h"
 
 namespace data {

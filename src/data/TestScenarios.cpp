@@ -8,8 +8,8 @@
 #include "core/XmlAccess.h"
 #include "data/Loader.h"
 #include "data/XmlSource.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 
 namespace data {
 

@@ -10,9 +10,9 @@
 #include "core/StringUtil.h"
 #include "core/Util.h"
 #include "core/XmlAccess.h"
+#include "data/Error.h"
 #include "data/Errors.h"
 #include "data/XmlSource.h"
-#include "entrants/Error.h"
 #include "steps/Op.h"
 
 namespace data {

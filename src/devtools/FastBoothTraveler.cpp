@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "data/Error.h"
+#include "data/Feature.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "devtools/FastBooth.h"
 #include "entrants/Day.h"
-#include "entrants/Error.h"
-#include "entrants/Feature.h"
 #include "entrants/Traveler.h"
 #include "entrants/face/Face.h"
 #include "kit/Bitmap.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entrants/face/Spec.h"
+#include "data/FaceSpec.h"
 
 namespace face {
 class Face;

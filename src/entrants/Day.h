@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "calendar/Gregorian.h"
-#include "entrants/Attack.h"
+#include "data/Attack.h"
+#include "data/FaceSpec.h"
+#include "data/Feature.h"
 #include "entrants/Criminal.h"
-#include "entrants/Feature.h"
 #include "entrants/Summary.h"
-#include "entrants/face/Spec.h"
 #include "records/AttackResult.h"
 #include "records/DayProgress.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/Num.h"
 #include "core/Random.h"
+#include "data/Error.h"
 #include "data/Errors.h"
-#include "entrants/Error.h"
 
 namespace booth {
 

@@ -8,8 +8,8 @@
 #include "core/Util.h"
 #include "data/Days.h"
 #include "data/News.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 
 namespace {
 

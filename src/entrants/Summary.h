@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entrants/Attack.h"
+#include "data/Attack.h"
 #include "records/AttackResult.h"
 
 // What the night screen takes of a finished day (Day::getSummary): the

@@ -13,10 +13,10 @@
 #include "core/StringUtil.h"
 #include "core/Util.h"
 #include "data/Bodies.h"
+#include "data/Error.h"
 #include "data/Errors.h"
 #include "data/Faces.h"
-#include "entrants/Error.h"
-#include "entrants/TravelerSpec.h"
+#include "data/TravelerSpec.h"
 #include "kit/BitmapData.h"
 #include "steps/Helper.h"
 

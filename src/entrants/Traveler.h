@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "entrants/Contraband.h"
+#include "data/Contraband.h"
+#include "data/FaceSpec.h"
 #include "entrants/FingerprintCode.h"
 #include "entrants/TravelerName.h"
 #include "entrants/face/Face.h"
-#include "entrants/face/Spec.h"
 #include "facts/FactGroup.h"
 #include "steps/Op.h"
 

@@ -9,10 +9,10 @@
 #include "core/StringUtil.h"
 #include "data/Ends.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
-#include "entrants/Upgrade.h"
 #include "facts/FactSet.h"
 #include "facts/FactValue.h"
+#include "facts/GameState.h"
+#include "facts/Upgrade.h"
 #include "media/Lang.h"
 #include "night/Family.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entrants/Upgrade.h"
+#include "facts/Upgrade.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 

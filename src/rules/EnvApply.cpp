@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "data/Error.h"
 #include "data/Facts.h"
 #include "data/Speeches.h"
 #include "entrants/Day.h"
-#include "entrants/Error.h"
 #include "entrants/TravelerName.h"
 #include "facts/Fact.h"
 #include "papers/PaperId.h"

@@ -20,11 +20,11 @@
 #include "data/PaperDef.h"
 #include "entrants/Day.h"
 #include "entrants/ErrorMaker.h"
-#include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
-#include "entrants/Upgrade.h"
 #include "facts/Fact.h"
+#include "facts/GameState.h"
+#include "facts/Upgrade.h"
 #include "rules/Env.h"
 #include "rules/EnvServices.h"
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "data/Error.h"
+#include "data/ErrorContext.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/TravelerSpec.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
-#include "entrants/Error.h"
-#include "entrants/ErrorContext.h"
 #include "entrants/ErrorMaker.h"
 #include "entrants/Traveler.h"
-#include "entrants/TravelerSpec.h"
 #include "facts/Fact.h"
 #include "papers/PaperId.h"
 #include "rules/Env.h"

@@ -7,7 +7,7 @@
 #include "data/Days.h"
 #include "data/Names.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"

@@ -6,7 +6,7 @@
 #include "data/DataLookup.h"
 #include "data/Facts.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/LocalSteam.h"
 #include "kit/Steam.h"
 #include "media/Art.h"

@@ -11,7 +11,7 @@
 #include "data/Names.h"
 #include "data/TestScenarios.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "media/Lang.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"

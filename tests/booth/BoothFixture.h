@@ -21,7 +21,7 @@
 #include "data/Days.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"

@@ -6,7 +6,7 @@
 #include "booth/BoothFixture.h"
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/DropButton.h"
-#include "entrants/Upgrade.h"
+#include "facts/Upgrade.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
 #include "media/Lang.h"

@@ -9,7 +9,7 @@
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/DropButton.h"
 #include "booth/scene/FadeCover.h"
-#include "entrants/Attack.h"
+#include "data/Attack.h"
 #include "entrants/Endless.h"
 #include "entrants/Traveler.h"
 #include "facts/FactValue.h"

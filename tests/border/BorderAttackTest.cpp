@@ -12,7 +12,7 @@
 #include "border/Person.h"
 #include "border/RifleButton.h"
 #include "border/WaitingLine.h"
-#include "entrants/Feature.h"
+#include "data/Feature.h"
 #include "kit/Bitmap.h"
 #include "kit/Tilemap.h"
 #include "ui/Button.h"

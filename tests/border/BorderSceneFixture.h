@@ -19,7 +19,7 @@
 #include "data/Days.h"
 #include "data/News.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Stage.h"
 #include "media/Art.h"

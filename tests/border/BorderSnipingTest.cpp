@@ -13,7 +13,7 @@
 #include "border/Person.h"
 #include "border/RifleButton.h"
 #include "border/WaitingLine.h"
-#include "entrants/Feature.h"
+#include "data/Feature.h"
 #include "kit/Bitmap.h"
 #include "kit/MouseEvent.h"
 

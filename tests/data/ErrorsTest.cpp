@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/Regex.h"
+#include "data/Error.h"
+#include "data/ErrorContext.h"
 #include "data/Errors.h"
 #include "data/Loader.h"
 #include "data/Reloader.h"
-#include "entrants/Error.h"
-#include "entrants/ErrorContext.h"
 #include "media/Art.h"
 #include "steps/Helper.h"
 #include "steps/ValidateLookup.h"

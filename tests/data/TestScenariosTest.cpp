@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/TestScenarios.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "support/ErrorOf.h"
 #include "support/Fixtures.h"
 

@@ -9,7 +9,7 @@
 #include "core/Clock.h"
 #include "core/Random.h"
 #include "core/Tweener.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Sprite.h"
 #include "kit/headless/HeadlessApp.h"
 #include "media/Art.h"

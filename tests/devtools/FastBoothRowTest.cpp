@@ -12,6 +12,8 @@
 
 #include "core/StringUtil.h"
 #include "data/Days.h"
+#include "data/Error.h"
+#include "data/Feature.h"
 #include "data/PaperDefs.h"
 #include "devtools/FastBooth.h"
 #include "devtools/FastBoothFacts.h"
@@ -19,8 +21,6 @@
 #include "devtools/FastBoothLog.h"
 #include "devtools/FastBoothTraveler.h"
 #include "entrants/Day.h"
-#include "entrants/Error.h"
-#include "entrants/Feature.h"
 #include "entrants/Traveler.h"
 #include "kit/Bitmap.h"
 #include "media/PxTextField.h"

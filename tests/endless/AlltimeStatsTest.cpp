@@ -8,7 +8,7 @@
 #include "core/Clock.h"
 #include "core/Tweener.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Files.h"
 #include "kit/LocalSteam.h"
 #include "kit/Steam.h"

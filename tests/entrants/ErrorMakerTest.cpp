@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "data/Error.h"
+#include "data/ErrorContext.h"
 #include "data/Errors.h"
-#include "entrants/Error.h"
-#include "entrants/ErrorContext.h"
 #include "entrants/ErrorMaker.h"
 #include "support/Draws.h"
 #include "support/Fixtures.h"

@@ -11,10 +11,10 @@
 #include "core/TabParser.h"
 #include "data/Days.h"
 #include "data/News.h"
-#include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "support/Fixtures.h"
 
 namespace {

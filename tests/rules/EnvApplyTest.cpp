@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Error.h"
 #include "data/Speeches.h"
-#include "entrants/Error.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "entrants/Feature.h"
-#include "entrants/GameState.h"
+#include "data/Feature.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "media/Lang.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"

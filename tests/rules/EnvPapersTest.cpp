@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/ScreenSettings.h"
-#include "entrants/GameState.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
-#include "entrants/Upgrade.h"
+#include "facts/GameState.h"
+#include "facts/Upgrade.h"
 #include "rules/EnvFixture.h"
 #include "rules/EnvServices.h"
 

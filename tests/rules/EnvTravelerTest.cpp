@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/StringUtil.h"
+#include "data/Error.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/TravelerSpec.h"
 #include "data/Travelers.h"
 #include "entrants/Criminal.h"
-#include "entrants/Error.h"
-#include "entrants/TravelerSpec.h"
 #include "rules/EnvFixture.h"
 
 namespace booth {

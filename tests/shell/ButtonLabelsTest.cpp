@@ -10,7 +10,7 @@
 
 #include "GameFixture.h"
 #include "data/Days.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Keyboard.h"

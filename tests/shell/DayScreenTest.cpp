@@ -23,7 +23,7 @@
 #include "core/Random.h"
 #include "core/Stater.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Keyboard.h"

@@ -10,7 +10,7 @@
 #include "devtools/FastBoothLog.h"
 #include "devtools/FastDayScreen.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "persistence/SaveFolders.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/DevHooks.h"

@@ -8,8 +8,8 @@
 
 #include "data/Names.h"
 #include "devtools/Soaker.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "kit/Files.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"

@@ -10,7 +10,7 @@
 #include "core/Tweener.h"
 #include "data/Names.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/Files.h"
 #include "kit/Keyboard.h"

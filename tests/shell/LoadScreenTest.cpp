@@ -18,8 +18,8 @@
 
 #include "data/Ends.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"

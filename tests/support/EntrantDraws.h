@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "data/TravelerSpec.h"
 #include "entrants/Traveler.h"
-#include "entrants/TravelerSpec.h"
 #include "entrants/face/Cycler.h"
 
 // What a test's entrants draw from a day: faces from a cycler of its own,

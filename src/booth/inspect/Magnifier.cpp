@@ -1,7 +1,7 @@
 #include "booth/inspect/Magnifier.h"
 
 #include "booth/inspect/MagnifierGlass.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/MouseEvent.h"
 
 namespace booth {

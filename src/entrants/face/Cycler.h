@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "entrants/face/Spec.h"
+#include "data/FaceSpec.h"
 #include "media/ShuffledSequence.h"
 
 namespace face {

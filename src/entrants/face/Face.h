@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "entrants/face/Metadata.h"
-#include "entrants/face/Spec.h"
+#include "data/FaceMetadata.h"
+#include "data/FaceSpec.h"
 #include "kit/Matrix.h"
 #include "kit/Point.h"
 

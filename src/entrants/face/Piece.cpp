@@ -9,7 +9,7 @@
 
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
-#include "entrants/face/Spec.h"
+#include "data/FaceSpec.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 #include "media/loc/Importer.h"

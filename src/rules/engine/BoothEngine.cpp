@@ -6,10 +6,10 @@
 
 #include "core/ExpressionTester.h"
 #include "core/StringUtil.h"
+#include "data/Feature.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
 #include "entrants/Day.h"
-#include "entrants/Feature.h"
 #include "entrants/Traveler.h"
 #include "papers/PaperId.h"
 #include "persistence/stash/StashedEngine.h"

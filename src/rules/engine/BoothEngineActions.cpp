@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "data/Facts.h"
+#include "data/Feature.h"
 #include "entrants/Day.h"
-#include "entrants/Feature.h"
-#include "entrants/GameState.h"
 #include "entrants/Traveler.h"
+#include "facts/GameState.h"
 #include "papers/PaperId.h"
 #include "records/ConfiscatedPaper.h"
 #include "rules/Env.h"

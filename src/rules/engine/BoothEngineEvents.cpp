@@ -1,10 +1,10 @@
 // The visit engine: the events of a visit and the judging of a visit.
 #include "core/StringUtil.h"
 #include "data/Facts.h"
+#include "data/Feature.h"
 #include "entrants/Day.h"
-#include "entrants/Feature.h"
-#include "entrants/GameState.h"
 #include "entrants/Traveler.h"
+#include "facts/GameState.h"
 #include "media/Lang.h"
 #include "papers/PaperId.h"
 #include "records/Citation.h"

@@ -12,7 +12,7 @@
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/FurnitureFixture.h"
 #include "booth/furniture/TravelerSprite.h"
-#include "entrants/Contraband.h"
+#include "data/Contraband.h"
 #include "kit/BitmapData.h"
 
 namespace booth {

@@ -17,7 +17,7 @@
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Stage.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"

@@ -21,7 +21,7 @@
 #include "data/Emblems.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Stage.h"
 #include "media/PxTextField.h"
 #include "rules/EnvFixture.h"

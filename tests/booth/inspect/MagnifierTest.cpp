@@ -9,7 +9,7 @@
 #include "booth/inspect/InspectFixture.h"
 #include "booth/inspect/Magnifier.h"
 #include "booth/inspect/MagnifierGlass.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Stage.h"
 #include "ui/FrameSprite.h"
 

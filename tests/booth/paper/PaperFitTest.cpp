@@ -17,7 +17,7 @@
 #include "core/ScreenSettings.h"
 #include "data/Days.h"
 #include "data/PaperDefs.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"

@@ -7,8 +7,8 @@
 
 #include "booth/paper/Paper.h"
 #include "booth/paper/PaperFixture.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 
 namespace booth {
 namespace {

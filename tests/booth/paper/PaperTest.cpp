@@ -6,8 +6,8 @@
 
 #include "booth/paper/Paper.h"
 #include "booth/paper/PaperFixture.h"
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "kit/Graphics.h"
 #include "media/PxTextField.h"
 

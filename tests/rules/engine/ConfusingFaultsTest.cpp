@@ -14,10 +14,10 @@
 
 #include "core/Random.h"
 #include "data/Days.h"
+#include "data/Error.h"
 #include "entrants/Day.h"
-#include "entrants/Error.h"
-#include "entrants/GameState.h"
 #include "entrants/Traveler.h"
+#include "facts/GameState.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
 #include "support/DayDriver.h"

@@ -12,9 +12,9 @@
 
 #include "core/Random.h"
 #include "data/Days.h"
-#include "entrants/Error.h"
-#include "entrants/GameState.h"
+#include "data/Error.h"
 #include "entrants/Traveler.h"
+#include "facts/GameState.h"
 #include "media/Lang.h"
 #include "rules/Env.h"
 #include "support/DayDriver.h"

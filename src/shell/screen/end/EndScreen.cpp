@@ -10,7 +10,7 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "endless/AlltimeStats.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"

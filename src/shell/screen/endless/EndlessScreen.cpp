@@ -14,7 +14,7 @@
 #include "endless/RankedScoreEntry.h"
 #include "endless/ScoreEntry.h"
 #include "entrants/Endless.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Graphics.h"

@@ -10,7 +10,7 @@
 #include "core/StringUtil.h"
 #include "core/Tweener.h"
 #include "core/Util.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Rectangle.h"

@@ -17,7 +17,7 @@
 #include "data/Fonts.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"

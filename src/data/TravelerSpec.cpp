@@ -1,7 +1,7 @@
-#include "entrants/TravelerSpec.h"
+#include "data/TravelerSpec.h"
 
 #include "core/StringUtil.h"
-#include "entrants/Error.h"
+#include "data/Error.h"
 
 namespace booth {
 

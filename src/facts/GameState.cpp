@@ -1,4 +1,4 @@
-#include "entrants/GameState.h"
+#include "facts/GameState.h"
 
 #include <cmath>
 #include <limits>

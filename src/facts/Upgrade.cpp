@@ -1,4 +1,4 @@
-#include "entrants/Upgrade.h"
+#include "facts/Upgrade.h"
 
 #include "core/EnumNames.h"
 

@@ -1,10 +1,10 @@
-#include "entrants/TravelerContext.h"
+#include "data/TravelerContext.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "entrants/GameState.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 
 namespace booth {
 

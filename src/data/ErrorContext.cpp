@@ -1,4 +1,4 @@
-#include "entrants/ErrorContext.h"
+#include "data/ErrorContext.h"
 
 #include <algorithm>
 #include <utility>

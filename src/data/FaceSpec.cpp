@@ -1,4 +1,4 @@
-#include "entrants/face/Spec.h"
+#include "data/FaceSpec.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "entrants/Attack.h"
+#include "data/Attack.h"
 
 #include <iterator>
 

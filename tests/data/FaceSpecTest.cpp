@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "data/FaceSpec.h"
 #include "entrants/face/Cycler.h"
-#include "entrants/face/Spec.h"
 #include "support/Draws.h"
 
 namespace face {

@@ -1,11 +1,11 @@
-#include "entrants/Error.h"
+#include "data/Error.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "core/ExpressionTester.h"
 #include "core/Trace.h"
-#include "entrants/ErrorContext.h"
+#include "data/ErrorContext.h"
 #include "steps/Helper.h"
 
 namespace booth {

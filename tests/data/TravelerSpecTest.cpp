@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "entrants/Error.h"
-#include "entrants/GameState.h"
-#include "entrants/TravelerContext.h"
-#include "entrants/TravelerSpec.h"
+#include "data/Error.h"
+#include "data/TravelerContext.h"
+#include "data/TravelerSpec.h"
 #include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "steps/Op.h"
 #include "support/ErrorOf.h"
 

@@ -7,8 +7,8 @@
 
 #include "calendar/Gregorian.h"
 #include "core/TabParser.h"
-#include "entrants/Error.h"
-#include "entrants/ErrorContext.h"
+#include "data/Error.h"
+#include "data/ErrorContext.h"
 #include "entrants/InvalidFactInfo.h"
 #include "entrants/PaperInfo.h"
 #include "facts/FactSet.h"

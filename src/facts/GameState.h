@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "entrants/Upgrade.h"
 #include "facts/FactSet.h"
+#include "facts/Upgrade.h"
 
 // What belongs to the whole game rather than to one day or one entrant: the
 // game's facts ("Game/" and "Night/" paths and the save bookkeeping), its

@@ -1,4 +1,4 @@
-#include "entrants/Feature.h"
+#include "data/Feature.h"
 
 #include <iterator>
 
