@@ -422,7 +422,7 @@ DeskItem* Booth::getDeskItem(const kit::DisplayObject* target, double stageX, do
 
 std::shared_ptr<kit::DisplayObject> Booth::getDraggingDeskItemWithId(const std::string& id) {
   for (const auto& [pointer, dragging] : draggingDeskItems) {
-    if (dragging.deskItem && dragging.deskItem->id == id) return dragging.deskItem;
+    if (dragging.deskItem && dragging.deskItem->get_id() == id) return dragging.deskItem;
   }
   return nullptr;
 }
@@ -464,8 +464,8 @@ std::vector<kit::Rectangle> Booth::getPrintedWords() {
   std::vector<kit::Rectangle> words;
   for (const auto& paper : rerivi) {
     const DeskItem& item = *paper->deskItem;
-    if (!item.get_visible() || !item.innerSprite || !item.innerSprite->get_visible()) continue;
-    for (const auto& child : item.innerSprite->children()) {
+    if (!item.get_visible() || !item.openLook().get_visible()) continue;
+    for (const auto& child : item.openLook().children()) {
       const auto* text = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get());
       if (text == nullptr || !text->get_visible() || text->get_text().empty()) continue;
       const kit::Rectangle r = child->getBounds(this);
@@ -511,12 +511,7 @@ void Booth::listMembers(MemberDisposal& members) {
   for (auto& paper : rerivi) {
     paper->whenUnhandledLinkClicked = nullptr;
     DeskItem& item = *paper->deskItem;
-    item.whenGiven = nullptr;
-    item.whenPutInFiler = nullptr;
-    item.whenRemoveFromFiler = nullptr;
-    item.whenHidden = nullptr;
-    item.whenMounted = nullptr;
-    item.testGiveable = nullptr;
+    item.unbindDesk();
     item.removeFromParent();
   }
   rerivi.clear();

@@ -35,7 +35,7 @@ void Booth::deskItem_onHidden(DeskItem& item) {
   // A document that left the desk without being handed back is taken into
   // the filer as confiscated.
   Paper* paper = getPaperForDeskItem(item);
-  if (paper == nullptr || item.state == State::GIVEN) return;
+  if (paper == nullptr || item.wasGiven()) return;
   if (!engine->shouldAutoConfiscatePaper(*paper->def) && item.get_placement() != Placement::FILER) return;
   const kit::Point pos(item.get_x(), item.get_y());
   const std::string envelopeId = engine->confiscatePaper(paper->idWithIndex);

@@ -28,12 +28,14 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
     auto paper =
         std::make_unique<Paper>(filer, def, sharedEnv(), enginePaper->multiPaperIndex, touchGlows, reveal);
     DeskItem& item = *paper->deskItem;
-    item.whenGiven = [this](DeskItem& i) { deskItem_onGiven(i); };
-    item.whenPutInFiler = [this](DeskItem& i, bool first) { deskItem_onPutInFiler(i, first); };
-    item.whenRemoveFromFiler = [this](DeskItem& i, bool first) { deskItem_onRemoveFromFiler(i, first); };
-    item.whenHidden = [this](DeskItem& i) { deskItem_onHidden(i); };
-    item.whenMounted = [this](DeskItem& i, bool mounted) { deskItem_onMounted(i, mounted); };
-    item.testGiveable = [this](DeskItem& i) { return deskItem_testGiveable(i); };
+    item.bindDesk({
+        .given = [this](DeskItem& i) { deskItem_onGiven(i); },
+        .putInFiler = [this](DeskItem& i, bool first) { deskItem_onPutInFiler(i, first); },
+        .removedFromFiler = [this](DeskItem& i, bool first) { deskItem_onRemoveFromFiler(i, first); },
+        .hidden = [this](DeskItem& i) { deskItem_onHidden(i); },
+        .mounted = [this](DeskItem& i, bool mounted) { deskItem_onMounted(i, mounted); },
+        .giveable = [this](DeskItem& i) { return deskItem_testGiveable(i); },
+    });
     item.addToParent(*reriviRootSprite, plaquesRootSprite.get());
     paper->whenUnhandledLinkClicked = [this](Paper& p, const std::string& link, const kit::Rectangle& rect) {
       paper_onUnhandledLinkClicked(p, link, rect);

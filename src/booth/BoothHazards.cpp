@@ -161,14 +161,14 @@ void Booth::keepKeysInSight() {
     DeskItem& k = *key->deskItem;
     kit::DisplayObjectContainer* parent = k.get_parent();
     if (!parent || !k.get_visible() || !k.isOnDesk() || k.isDragging()) continue;
-    const kit::Rectangle seen = k.innerBitmap->getBounds(nullptr);
+    const kit::Rectangle seen = k.openPage().getBounds(nullptr);
     const int32_t at = parent->getChildIndex(k);
     for (const auto& other : rerivi) {
       DeskItem& o = *other->deskItem;
       if (&o == &k || o.get_parent() != parent || !o.get_visible() || !o.isOnDesk() || o.isDragging() ||
-          o.state != State::NORMAL || o.dropVel != 0 || parent->getChildIndex(o) < at)
+          !o.isAtRest() || parent->getChildIndex(o) < at)
         continue;
-      if (o.innerBitmap->getBounds(nullptr).intersects(seen)) {
+      if (o.openPage().getBounds(nullptr).intersects(seen)) {
         k.moveDepthToTop();
         break;
       }
@@ -183,9 +183,7 @@ bool Booth::debugGive(const std::string& idWithIndex) {
   if (paper == nullptr || !paper->def->fromTraveler || !engine->canGivePaperToTraveler(idWithIndex))
     return false;
   DeskItem& item = *paper->deskItem;
-  if (item.state == State::GIVEN) return false;
-  item.state = State::GIVEN;
-  item.set_visible(false);
+  if (!item.handBackAtOnce()) return false;
   deskItem_onGiven(item);
   return true;
 }

@@ -280,7 +280,7 @@ bool Booth::isBefore6PM() const { return clock.get_time() <= day->durationInMinu
 void Booth::testVisitFinished() {
   int32_t held = 0;
   for (const auto& paper : rerivi) {
-    if (paper->def->fromTraveler && !paper->def->stampable && paper->deskItem->state != State::GIVEN) ++held;
+    if (paper->def->fromTraveler && !paper->def->stampable && !paper->deskItem->wasGiven()) ++held;
   }
   if (held != 0) return;
   const Approval given = engine->get_givenApproval();
@@ -294,13 +294,13 @@ void Booth::closeInspectForLeaving() {
 void Booth::hideTransientRerivi() {
   for (const auto& paper : rerivi) {
     DeskItem& item = *paper->deskItem;
-    if (item.state == State::HIDDEN || paper->def->stay != Stay::NONE) continue;
+    if (item.isHidden() || paper->def->stay != Stay::NONE) continue;
     if (engine->shouldAutoConfiscatePaper(*paper->def)) {
       // Nothing reaches for a filer the day does not have.
       if (filer && item.get_placement() != Placement::FILER) filer->openIfClosed();
       item.startHideAnim(filer ? std::optional<Hide>(Hide::TOFILER) : std::nullopt);
     } else {
-      if (item.state == State::GIVEN) continue;
+      if (item.wasGiven()) continue;
       // A visitor who came to talk and leaves of his own accord takes
       // whatever he handed over; only an entrant's papers go to the filer.
       item.startHideAnim(engine->visitorAtWindow() ? std::optional<Hide>(Hide::OFFBOTTOM) : std::nullopt);
@@ -311,7 +311,7 @@ void Booth::hideTransientRerivi() {
 bool Booth::updateHidingRerivi() {
   bool hiding = false;
   for (const auto& paper : rerivi) {
-    if (paper->deskItem->state == State::HIDING) hiding = true;
+    if (paper->deskItem->isHiding()) hiding = true;
   }
   const bool queued = engine->applyNextQuedOp(clock.get_time());
   return queued || hiding;

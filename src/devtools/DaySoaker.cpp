@@ -301,7 +301,7 @@ void DaySoaker::defaultPlay() {
       taps->waitFor(
           [this] {
             booth::Paper* card = booth->findPaper("FingerprintsBlank");
-            return card && card->deskItem->state == booth::State::NORMAL;
+            return card && card->deskItem->isSettled();
           },
           60 * 10);
       taps->then([this] { tapGive("FingerprintsBlank"); });
@@ -563,8 +563,7 @@ namespace {
 
 // Lying still on the desk or the counter, in no hand.
 bool still(const booth::Paper* paper) {
-  return paper == nullptr || (paper->deskItem->state == booth::State::NORMAL &&
-                              paper->deskItem->dropVel == 0 && !paper->deskItem->isDragging());
+  return paper == nullptr || (paper->deskItem->isAtRest() && !paper->deskItem->isDragging());
 }
 
 }  // namespace
@@ -578,7 +577,7 @@ void DaySoaker::tapTakeOntoDesk(int32_t n) {
     for (const auto& paper : booth->rerivi) {
       const booth::DeskItem& item = *paper->deskItem;
       if (!paper->def->fromTraveler || item.get_placement() != booth::Placement::OUTER || item.wasGiven() ||
-          !item.outerSprite->get_visible() || !SoakTaps::gripOf(*booth->get_stage(), *paper))
+          !item.closedLook().get_visible() || !SoakTaps::gripOf(*booth->get_stage(), *paper))
         continue;
       id = paper->idWithIndex;
       break;
@@ -607,7 +606,7 @@ void DaySoaker::tapUncover(const std::string& idWithIndex, int32_t tries) {
     if (paper == nullptr || stage == nullptr || tries >= 6 || SoakTaps::gripOf(*stage, *paper)) return;
     const booth::DeskItem& item = *paper->deskItem;
     const kit::Point middle = SoakTaps::middleOf(
-        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite);
+        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(item.openPage()) : item.closedLook());
     std::string over;
     for (const kit::DisplayObject* t = stage->findMouseTarget(middle.x, middle.y);
          t != nullptr && over.empty(); t = t->get_parent()) {
@@ -669,14 +668,14 @@ void DaySoaker::tapLink(const std::string& paperId, const std::string& link) {
       taps->waitFor(
           [this, id] {
             booth::Paper* p = booth->findPaper(id);
-            return p == nullptr || p->deskItem->state == booth::State::NORMAL;
+            return p == nullptr || p->deskItem->isSettled();
           },
           60 * 3);
     }
     taps->click([this, id, link]() -> std::optional<kit::Point> {
       booth::Paper* p = booth->findPaper(id);
-      if (p == nullptr || !p->deskItem->innerSprite->get_visible()) return std::nullopt;
-      for (const auto& child : p->deskItem->innerSprite->children()) {
+      if (p == nullptr || !p->deskItem->openLook().get_visible()) return std::nullopt;
+      for (const auto& child : p->deskItem->openLook().children()) {
         const auto mark = p->getMarkFromName(child->get_name());
         if (mark && mark->link && *mark->link == link) return SoakTaps::middleOf(*child);
       }
@@ -750,13 +749,13 @@ void DaySoaker::tapStamp(const std::string& idWithIndex, booth::ApprovalType typ
         if (p == nullptr || (type == booth::ApprovalType::REASONED && !bar->get_reasonStampEnabled()))
           return std::nullopt;
         return SoakTaps::gripOf(*booth->get_stage(), *p, bar->approveDenySprite->getBounds(nullptr),
-                                SoakTaps::middleOf(*p->deskItem->innerBitmap));
+                                SoakTaps::middleOf(p->deskItem->openPage()));
       },
       [inkMiddle]() -> std::optional<kit::Point> { return inkMiddle(); });
   taps->waitFor(
       [this, idWithIndex] {
         booth::Paper* p = booth->findPaper(idWithIndex);
-        return p == nullptr || (p->deskItem->state == booth::State::NORMAL && p->deskItem->dropVel == 0);
+        return p == nullptr || (p->deskItem->isAtRest());
       },
       60 * 2);
   // The stamp's handle pressed; it comes down and goes up again.

@@ -100,7 +100,7 @@ std::optional<kit::Point> SoakTaps::gripOf(kit::Stage& stage, const booth::Paper
                                            const kit::Rectangle& avoid, std::optional<kit::Point> near) {
   const booth::DeskItem& item = *paper.deskItem;
   const kit::DisplayObject& look =
-      item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite;
+      item.isOnDesk() ? static_cast<const kit::DisplayObject&>(item.openPage()) : item.closedLook();
   const kit::Rectangle r = look.getBounds(nullptr);
   const kit::Point aim = near.value_or(kit::Point(r.x + r.width / 2, r.y));
   const double step = std::max(2.0, std::floor(std::min(r.width, r.height) / 16));

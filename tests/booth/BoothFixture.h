@@ -248,7 +248,7 @@ class BoothTest : public ::testing::Test {
   }
   // Waits until the item lies still (its reveal or fall over).
   void settle(const booth::DeskItem& item) {
-    until([&] { return item.state == booth::State::NORMAL && item.dropVel == 0; }, 600);
+    until([&] { return item.isAtRest(); }, 600);
   }
 
   // The entrant's stampable documents are opened on the desk and stamped
@@ -266,7 +266,7 @@ class BoothTest : public ::testing::Test {
     }
     for (booth::Paper* paper : entrantPapers()) {
       settle(*paper->deskItem);
-      if (paper->deskItem->state == booth::State::GIVEN) continue;
+      if (paper->deskItem->wasGiven()) continue;
       drag(middleOf(*paper->deskItem), kit::Point(89, 103 + 40));
     }
   }

@@ -108,7 +108,7 @@ class BoothPartsTest : public BoothTest {
   }
   // The document is moved by `by`, held at the left end of its page.
   void slide(booth::Paper& paper, const kit::Point& by) {
-    const kit::Rectangle page = paper.deskItem->innerBitmap->getBounds(nullptr);
+    const kit::Rectangle page = paper.deskItem->openPage().getBounds(nullptr);
     // Near the top of the page: a long page runs past the bottom of the
     // canvas.
     const kit::Point grab(std::floor(page.x + 6), std::floor(page.y + std::min(30.0, page.height / 2)));
@@ -154,7 +154,7 @@ TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
   EXPECT_TRUE(bar().get_open());
 
   press(*bar().approvedStamp);
-  EXPECT_TRUE(passport.deskItem->imprints.empty()) << "nothing lay under the stamp";
+  EXPECT_TRUE(passport.deskItem->get_imprints().empty()) << "nothing lay under the stamp";
   EXPECT_FALSE(booth->engine->haveStampedSomething);
 
   struct Case {
@@ -169,13 +169,13 @@ TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
     SCOPED_TRACE(c.ink);
     booth::Stamp& stamp = c.type == booth::ApprovalType::APPROVED ? *bar().approvedStamp : *bar().deniedStamp;
     const kit::Point head = printsAt(stamp);
-    slide(passport, kit::Point(head.x - centre(*passport.deskItem->innerBitmap).x,
-                               head.y - centre(*passport.deskItem->innerBitmap).y));
-    const size_t before = passport.deskItem->imprints.size();
+    slide(passport, kit::Point(head.x - centre(passport.deskItem->openPage()).x,
+                               head.y - centre(passport.deskItem->openPage()).y));
+    const size_t before = passport.deskItem->get_imprints().size();
     press(stamp);
-    ASSERT_EQ(passport.deskItem->imprints.size(), before + 1) << picture("booth-parts-stamp");
-    EXPECT_EQ(passport.deskItem->imprints.back().ink, c.ink);
-    EXPECT_EQ(passport.deskItem->imprints.back().picture, stamp.inkBitmapData);
+    ASSERT_EQ(passport.deskItem->get_imprints().size(), before + 1) << picture("booth-parts-stamp");
+    EXPECT_EQ(passport.deskItem->get_imprints().back().ink, c.ink);
+    EXPECT_EQ(passport.deskItem->get_imprints().back().picture, stamp.inkBitmapData);
     const booth::Approval approval = booth->engine->getPaperApproval(passport.idWithIndex);
     EXPECT_EQ(approval.isApproved(), c.approved);
     EXPECT_EQ(approval.isDenied(), c.denied);
@@ -394,7 +394,7 @@ TEST_F(BoothPartsTest, TheVerdictIsWrittenClearOfEveryTextOnTheDesk) {
     }
     for (const auto& paper : booth->rerivi) {
       if (!paper->deskItem->isOnDesk()) continue;
-      for (const auto& mark : paper->deskItem->innerSprite->children()) {
+      for (const auto& mark : paper->deskItem->openLook().children()) {
         const auto* field = dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get());
         if (field == nullptr || !field->get_visible() || field->get_text().empty()) continue;
         texts.emplace_back(paper->idWithIndex + " \"" + field->get_text() + "\"", mark->getBounds(nullptr));

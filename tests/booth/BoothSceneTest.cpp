@@ -370,8 +370,8 @@ TEST_F(BoothTest, PapersGoBackOverTheCounterInTheLayoutsGiveArea) {
     // The desk item is held here: a passport handed back leaves with the
     // entrant, and the booth lets go of its paper.
     const std::shared_ptr<booth::DeskItem> item = passport->deskItem;
-    const double half = std::floor(item->outerSize.y * 0.5);
-    const double h = item->outerSize.y;
+    const double half = std::floor(item->closedSize().y * 0.5);
+    const double h = item->closedSize().y;
     drag(middleOf(*item), kit::Point(c.x, 103 + c.footY - (h - half)));
     frames(60);
     EXPECT_EQ(item->wasGiven(), c.given) << "foot at " << c.footY;
@@ -432,7 +432,7 @@ TEST_F(BoothTest, APapersSealIsDrawnAsItsSealFactHoldsIt) {
                                          std::make_shared<booth::FactValue>(seal));
         paper->updatePage();
         int32_t drawn = 0;
-        for (const auto& child : paper->deskItem->innerSprite->children()) {
+        for (const auto& child : paper->deskItem->openLook().children()) {
           const booth::MarkPtr mark = paper->getMarkFromName(child->get_name());
           if (mark && mark->type == booth::MarkType::EMBLEM) ++drawn;
         }

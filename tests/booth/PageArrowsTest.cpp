@@ -36,7 +36,7 @@ class PageArrowsTest : public BoothTest {
   // the previous page), in stage coordinates.
   static std::vector<Arrow> arrowsOf(const booth::Paper& paper) {
     std::vector<Arrow> out;
-    for (const auto& child : paper.deskItem->innerSprite->children()) {
+    for (const auto& child : paper.deskItem->openLook().children()) {
       const booth::MarkPtr mark = paper.getMarkFromName(child->get_name());
       if (!mark || !mark->link || (*mark->link != "#next" && *mark->link != "#prev")) continue;
       out.push_back({*mark->link, child->getBounds(nullptr)});
@@ -48,7 +48,7 @@ class PageArrowsTest : public BoothTest {
   // arrows.
   static std::vector<kit::Rectangle> textsOf(const booth::Paper& paper) {
     std::vector<kit::Rectangle> out;
-    for (const auto& child : paper.deskItem->innerSprite->children()) {
+    for (const auto& child : paper.deskItem->openLook().children()) {
       const booth::MarkPtr mark = paper.getMarkFromName(child->get_name());
       if (!mark || mark->type != booth::MarkType::TEXT || mark->link) continue;
       const kit::Rectangle r = child->getBounds(nullptr);
@@ -179,7 +179,7 @@ class PageArrowsTest : public BoothTest {
       // Read while the entrant is at the window (a visit may end on its own).
       photos = until([&] {
                  booth::Paper* photo = paperOfKind("Photo");
-                 return photo && photo->deskItem->state == booth::State::NORMAL;
+                 return photo && photo->deskItem->isSettled();
                }) &&
                state() == "working";
       if (photos) readThrough("Photo");

@@ -397,7 +397,7 @@ TEST_F(SoakGameTest, WithTapsTheDayIsPlayedByThePointer) {
       [&] {
         if (auto* page = dayPage(); page && page->booth && page->day->id == 1) {
           for (const auto& paper : page->booth->rerivi) {
-            if (paper->def->id == "Passport" && !paper->deskItem->imprints.empty())
+            if (paper->def->id == "Passport" && !paper->deskItem->get_imprints().empty())
               imprinted.insert(page->day->numMadeTravelers);
           }
         }

@@ -222,7 +222,7 @@ void takeFingerprints(ByHandTest& t, HandPlayer& p) {
   t.picture("by-hand-fingerprints");
   // The card comes out of the printer whole onto the desk, above its foot.
   const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
-  const kit::Rectangle printed = card->deskItem->innerBitmap->getBounds(nullptr);
+  const kit::Rectangle printed = card->deskItem->openPage().getBounds(nullptr);
   EXPECT_GE(printed.y, desk.y);
   EXPECT_LE(printed.bottom(), desk.bottom()) << "the card lies below the desk's edge";
   ASSERT_TRUE(p.handOver(*card));
@@ -299,7 +299,7 @@ void poisonThePassport(ByHandTest& t, HandPlayer& p) {
   ASSERT_NE(passport, nullptr);
   // The packet laid over his passport, and the powder shaken onto it.
   ASSERT_TRUE(p.uncover(*poison));
-  p.bringLinkTo(*poison, "#poison-apply", DayPlayer::middleOf(*passport->deskItem->innerBitmap));
+  p.bringLinkTo(*poison, "#poison-apply", DayPlayer::middleOf(passport->deskItem->openPage()));
   ASSERT_TRUE(p.clickLink(*poison, "#poison-apply"));
   p.until([] { return false; }, 10);
   EXPECT_TRUE(p.booth().engine->getPaperPoisoned("Passport"));
@@ -396,10 +396,10 @@ TEST_F(ByHandTest, NeitherKeyLiesHiddenWhenTheCasesComeOut) {
       p.until([&] { return cases[c]->stater.interpCountdown <= 0; }, 120);
       const kit::Rectangle out = cases[c]->getBounds(nullptr);
       // A case covers at most its own key (which is in its lock once open).
-      EXPECT_FALSE(out.intersects(keys[1 - c]->deskItem->innerBitmap->getBounds(nullptr)))
+      EXPECT_FALSE(out.intersects(keys[1 - c]->deskItem->openPage().getBounds(nullptr)))
           << "case " << c << " over the other key";
       if (state == border::RifleState::LOCKED) {
-        EXPECT_FALSE(out.intersects(keys[c]->deskItem->innerBitmap->getBounds(nullptr))) << "case " << c;
+        EXPECT_FALSE(out.intersects(keys[c]->deskItem->openPage().getBounds(nullptr))) << "case " << c;
       }
     }
   }
@@ -409,7 +409,7 @@ TEST_F(ByHandTest, NeitherKeyLiesHiddenWhenTheCasesComeOut) {
   ASSERT_NE(rules, nullptr);
   const auto grab = p.gripOf(*rules);
   ASSERT_TRUE(grab);
-  const kit::Point keyAt = DayPlayer::middleOf(*keys[0]->deskItem->innerBitmap);
+  const kit::Point keyAt = DayPlayer::middleOf(keys[0]->deskItem->openPage());
   p.drag(*grab, keyAt, 10);
   p.until([&] { return DayPlayer::still(*rules); }, 120);
   EXPECT_TRUE(p.uncovered(*keys[0])) << "the key stays under the rule book" << p.debugDesk();

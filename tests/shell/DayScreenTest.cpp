@@ -132,7 +132,7 @@ TEST_F(DayScreenTest, KeysReachTheBoothAndEscapePausesTheDay) {
   }
   ASSERT_NE(rules, nullptr);
   ASSERT_TRUE(rules->deskItem->isOnDesk());
-  const kit::Point over = DayPlayer::middleOf(*rules->deskItem->innerBitmap);
+  const kit::Point over = DayPlayer::middleOf(rules->deskItem->openPage());
   app->move(over.x, over.y);
   game->step();
   const int32_t first = rules->get_page();

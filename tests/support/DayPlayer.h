@@ -120,7 +120,7 @@ class DayPlayer {
     for (int32_t tries = 0; tries < 6 && !gripOf(paper); ++tries) {
       const booth::DeskItem& item = *paper.deskItem;
       const kit::Point middle = middleOf(
-          item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite);
+          item.isOnDesk() ? static_cast<const kit::DisplayObject&>(item.openPage()) : item.closedLook());
       booth::Paper* over = nullptr;
       for (const kit::DisplayObject* t = game_.get_stage()->findMouseTarget(middle.x, middle.y);
            t != nullptr && over == nullptr; t = t->get_parent()) {
@@ -149,7 +149,7 @@ class DayPlayer {
   }
   static bool still(const booth::Paper& paper) {
     const booth::DeskItem& item = *paper.deskItem;
-    return item.state == booth::State::NORMAL && item.dropVel == 0 && !item.isDragging();
+    return item.isAtRest() && !item.isDragging();
   }
 
   // Waits until the entrant's scripted steps are done and his documents lie
@@ -181,7 +181,7 @@ class DayPlayer {
       for (booth::Paper* paper : entrantPapers()) {
         if (paper->deskItem->get_placement() != booth::Placement::OUTER) continue;
         grab = gripOf(*paper);
-        if (!grab) grab = middleOf(*paper->deskItem->outerSprite);
+        if (!grab) grab = middleOf(paper->deskItem->closedLook());
         next = paper;
         if (gripOf(*paper)) break;
       }
@@ -254,9 +254,9 @@ class DayPlayer {
     // Held by a point near the top of the page (a long page runs past the
     // canvas's bottom) clear of the tray, the page's middle goes under the
     // stamp's head.
-    const kit::Rectangle page = paper.deskItem->innerBitmap->getBounds(nullptr);
+    const kit::Rectangle page = paper.deskItem->openPage().getBounds(nullptr);
     const kit::Rectangle trayBounds = bar.approveDenySprite->getBounds(nullptr);
-    const kit::Point middle = middleOf(*paper.deskItem->innerBitmap);
+    const kit::Point middle = middleOf(paper.deskItem->openPage());
     kit::Point grab(std::floor(page.x + 6), std::floor(page.y + std::min(30.0, page.height / 2)));
     if (grab.x >= trayBounds.x && grab.y >= trayBounds.y && grab.y < trayBounds.bottom()) {
       grab.y = std::floor(trayBounds.bottom() + 4);
@@ -271,11 +271,11 @@ class DayPlayer {
     }
     drag(grab, to, 10);
     until([&] { return still(paper); }, 120);
-    const size_t before = paper.deskItem->imprints.size();
+    const size_t before = paper.deskItem->get_imprints().size();
     click(middleOf(*stamp->topBitmap));
     // The stamp comes down and goes up again.
     until([&] { return !stamp->isDown(); }, 120);
-    return paper.deskItem->imprints.size() > before;
+    return paper.deskItem->get_imprints().size() > before;
   }
 
   // Every document the entrant may take goes back over the counter, from
@@ -288,7 +288,7 @@ class DayPlayer {
       for (booth::Paper* paper : entrantPapers()) {
         const booth::DeskItem& item = *paper->deskItem;
         const bool onCounter =
-            item.get_placement() == booth::Placement::OUTER && item.outerSprite->get_visible();
+            item.get_placement() == booth::Placement::OUTER && item.closedLook().get_visible();
         if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex)) {
           next = paper;
           break;
@@ -299,7 +299,7 @@ class DayPlayer {
       for (booth::Paper* paper : entrantPapers()) {
         const booth::DeskItem& item = *paper->deskItem;
         const bool onCounter =
-            item.get_placement() == booth::Placement::OUTER && item.outerSprite->get_visible();
+            item.get_placement() == booth::Placement::OUTER && item.closedLook().get_visible();
         if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex) &&
             gripOf(*paper)) {
           next = paper;
@@ -320,7 +320,7 @@ class DayPlayer {
     const kit::Point to = item.get_parent()->localToGlobal(
         kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
     const kit::DisplayObject& look =
-        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(*item.innerBitmap) : *item.outerSprite;
+        item.isOnDesk() ? static_cast<const kit::DisplayObject&>(item.openPage()) : item.closedLook();
     drag(gripOf(paper).value_or(middleOf(look)), kit::Point(std::floor(to.x), std::floor(to.y)), 10);
     const bool went = until(
         [&] {
@@ -441,9 +441,9 @@ class DayPlayer {
       const booth::DeskItem& item = *paper->deskItem;
       out += "\n " + paper->idWithIndex + " placement " +
              std::to_string(item.get_placement() ? static_cast<int>(*item.get_placement()) : -1) + " state " +
-             std::to_string(static_cast<int>(item.state)) + " at " + std::to_string(item.get_x()) + "," +
-             std::to_string(item.get_y()) + " inner " + r(item.innerBitmap->getBounds(nullptr)) + " outer " +
-             r(item.outerSprite->getBounds(nullptr)) + " giveable " +
+             std::to_string(static_cast<int>(item.get_state())) + " at " + std::to_string(item.get_x()) +
+             "," + std::to_string(item.get_y()) + " inner " + r(item.openPage().getBounds(nullptr)) +
+             " outer " + r(item.closedLook().getBounds(nullptr)) + " giveable " +
              std::to_string(booth().engine->canGivePaperToTraveler(paper->idWithIndex));
     }
     kit::BitmapData canvas(570, 320, false, 0xFF000000);

@@ -63,12 +63,12 @@ class HandPlayer : public DayPlayer {
     const booth::DeskItem& item = *paper.deskItem;
     const kit::DisplayObjectContainer* parent = item.get_parent();
     if (!parent || !item.isOnDesk()) return false;
-    const kit::Rectangle seen = item.innerBitmap->getBounds(nullptr);
+    const kit::Rectangle seen = item.openPage().getBounds(nullptr);
     for (const auto& other : booth().rerivi) {
       const booth::DeskItem& o = *other->deskItem;
       if (&o == &item || !o.get_visible() || !o.isOnDesk() || o.get_parent() != parent) continue;
       if (parent->getChildIndex(o) > parent->getChildIndex(item) &&
-          o.innerBitmap->getBounds(nullptr).intersects(seen))
+          o.openPage().getBounds(nullptr).intersects(seen))
         return false;
     }
     return true;
@@ -79,7 +79,7 @@ class HandPlayer : public DayPlayer {
   void openOnDesk(booth::Paper& paper, const kit::Point& to) {
     booth::DeskItem& item = *paper.deskItem;
     if (item.isOnDesk()) return;
-    drag(middleOf(*item.outerSprite), to, 10);
+    drag(middleOf(item.closedLook()), to, 10);
     until([&] { return still(paper) && item.isOnDesk(); }, 120);
   }
 
@@ -119,7 +119,7 @@ class HandPlayer : public DayPlayer {
     turnTo(*paper, path);
     const auto at = whereIs(path);
     if (!at) return;
-    const kit::Rectangle page = paper->deskItem->innerBitmap->getBounds(nullptr);
+    const kit::Rectangle page = paper->deskItem->openPage().getBounds(nullptr);
     // Held where nothing else covers it.
     const kit::Point grab =
         gripOf(*paper).value_or(kit::Point(std::floor(page.x + page.width / 2), page.y + 3));
@@ -213,7 +213,7 @@ class HandPlayer : public DayPlayer {
     }
     const kit::Rectangle drawer = booth().filer->getBounds(nullptr);
     const kit::Point into(std::floor(drawer.x + drawer.width / 2), std::floor(drawer.y + 12));
-    drag(gripOf(*passport).value_or(middleOf(*passport->deskItem->innerBitmap)), into, 12);
+    drag(gripOf(*passport).value_or(middleOf(passport->deskItem->openPage())), into, 12);
     return until([&] { return booth().engine->env->hasPaper("SeizureSlip") && paperOf("SeizureSlip"); },
                  60 * 5);
   }
@@ -221,8 +221,8 @@ class HandPlayer : public DayPlayer {
   // The link printed on the document's open page: where it shows.
   std::optional<kit::Point> whereIsLink(booth::Paper& paper, const std::string& link) const {
     const booth::DeskItem& item = *paper.deskItem;
-    if (!item.innerSprite->get_visible()) return std::nullopt;
-    for (const auto& child : item.innerSprite->children()) {
+    if (!item.openLook().get_visible()) return std::nullopt;
+    for (const auto& child : item.openLook().children()) {
       const auto mark = paper.getMarkFromName(child->get_name());
       if (!mark || !mark->link || *mark->link != link) continue;
       const kit::Rectangle r = child->getBounds(nullptr);
@@ -275,7 +275,7 @@ class HandPlayer : public DayPlayer {
     }
     until([] { return false; }, 20);  // it slides in
     const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
-    drag(gripOf(*key).value_or(middleOf(*key->deskItem->innerBitmap)),
+    drag(gripOf(*key).value_or(middleOf(key->deskItem->openPage())),
          kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)), 12);
     if (!until(
             [&] {

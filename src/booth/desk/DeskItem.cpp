@@ -38,35 +38,47 @@ double roundHalfUp(double v) { return std::floor(v + 0.5); }
 DeskItem::DeskItem(std::string idIn, std::shared_ptr<Filer> filerIn, Reveal revealIn, Hide hideIn,
                    FilerType filerTypeIn, std::shared_ptr<const SoundsDef> soundsDefIn,
                    std::shared_ptr<ui::TouchGlows> touchGlowsIn)
-    : id(std::move(idIn)),
+    : id_(std::move(idIn)),
       reveal_(revealIn),
       hide_(hideIn),
       filer_(std::move(filerIn)),
       filerType_(filerTypeIn),
       soundsDef_(std::move(soundsDefIn)),
       touchGlows_(std::move(touchGlowsIn)) {
-  const auto dock = Layout::dockPoints.find(StringUtil::toLowerAscii(id));
+  const auto dock = Layout::dockPoints.find(StringUtil::toLowerAscii(id_));
   if (dock != Layout::dockPoints.end()) dockPoint_ = dock->second;
 
-  innerShadowBitmap = std::make_shared<kit::Bitmap>(nullptr, false);
-  innerShadowBitmap->set_alpha(0.5);
-  addChild(innerShadowBitmap);
-  innerSprite = std::make_shared<kit::Sprite>();
-  addChild(innerSprite);
-  innerBitmap = std::make_shared<kit::Bitmap>(nullptr, false);
-  innerSprite->addChild(innerBitmap);
-  outerSprite = std::make_shared<kit::Sprite>();
-  outerSprite->set_buttonMode(true);
-  outerSprite->set_useHandCursor(true);
-  addChild(outerSprite);
-  filerSprite = std::make_shared<kit::Sprite>();
-  addChild(filerSprite);
-  giveIconBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kGiveIconPath), false);
-  addChild(giveIconBitmap);
+  innerShadowBitmap_ = std::make_shared<kit::Bitmap>(nullptr, false);
+  innerShadowBitmap_->set_alpha(0.5);
+  addChild(innerShadowBitmap_);
+  innerSprite_ = std::make_shared<kit::Sprite>();
+  addChild(innerSprite_);
+  innerBitmap_ = std::make_shared<kit::Bitmap>(nullptr, false);
+  innerSprite_->addChild(innerBitmap_);
+  outerSprite_ = std::make_shared<kit::Sprite>();
+  outerSprite_->set_buttonMode(true);
+  outerSprite_->set_useHandCursor(true);
+  addChild(outerSprite_);
+  filerSprite_ = std::make_shared<kit::Sprite>();
+  addChild(filerSprite_);
+  giveIconBitmap_ = std::make_shared<kit::Bitmap>(Art::getBitmapData(kGiveIconPath), false);
+  addChild(giveIconBitmap_);
   set_innerShadowOffset(kit::Point(4, 4));
 }
 
 DeskItem::~DeskItem() = default;
+
+void DeskItem::bindDesk(DeskHooks hooks) { desk_ = std::move(hooks); }
+void DeskItem::unbindDesk() { desk_ = {}; }
+void DeskItem::bindPage(PageHooks hooks) { page_ = std::move(hooks); }
+void DeskItem::unbindPage() { page_ = {}; }
+
+bool DeskItem::handBackAtOnce() {
+  if (state_ == State::GIVEN) return false;
+  state_ = State::GIVEN;
+  set_visible(false);
+  return true;
+}
 
 std::shared_ptr<DeskItem> DeskItem::create(std::string id, std::shared_ptr<Filer> filer, Reveal reveal,
                                            Hide hide, FilerType filerType,
@@ -84,14 +96,14 @@ void DeskItem::playSound(const std::optional<std::string> SoundsDef::*which) con
 
 void DeskItem::addToParent(kit::DisplayObjectContainer& parent, kit::DisplayObjectContainer* mountLayer) {
   parent.addChild(sharedFromThis());
-  if (mountSprite && mountLayer) mountLayer->addChild(mountSprite);
+  if (mountSprite_ && mountLayer) mountLayer->addChild(mountSprite_);
   moveDepthToTop();
 }
 
 void DeskItem::removeFromParent() {
   if (auto* parent = get_parent()) parent->removeChild(*this);
-  if (mountSprite) {
-    if (auto* parent = mountSprite->get_parent()) parent->removeChild(*mountSprite);
+  if (mountSprite_) {
+    if (auto* parent = mountSprite_->get_parent()) parent->removeChild(*mountSprite_);
   }
 }
 
@@ -146,12 +158,12 @@ bool DeskItem::isOnTop() const {
 // Looks --------------------------------------------------------------------
 
 void DeskItem::setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
-  outerSize = kit::Point(picture->get_width(), picture->get_height());
-  outerSprite->get_graphics().clear();
-  Util::drawBitmapDataOffsetIntoGraphics(outerSprite->get_graphics(), picture);
-  const auto& icon = giveIconBitmap->get_bitmapData();
-  giveIconBitmap->set_x(outerSize.x * 0.5 - icon->get_width() * 0.5);
-  giveIconBitmap->set_y(-icon->get_height());
+  outerSize_ = kit::Point(picture->get_width(), picture->get_height());
+  outerSprite_->get_graphics().clear();
+  Util::drawBitmapDataOffsetIntoGraphics(outerSprite_->get_graphics(), picture);
+  const auto& icon = giveIconBitmap_->get_bitmapData();
+  giveIconBitmap_->set_x(outerSize_.x * 0.5 - icon->get_width() * 0.5);
+  giveIconBitmap_->set_y(-icon->get_height());
   updateClipRects();
 }
 
@@ -159,36 +171,36 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
                                   int32_t page) {
   innerIsOddShape_ = oddShape;
   innerPage_ = page;
-  innerSize = kit::Point(picture->get_width(), picture->get_height());
-  if (filerType_ == FilerType::ONLYFILER) filerSize = innerSize;
-  innerShadowBitmap->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
-  innerShadowBitmap->set_visible(false);
-  innerSprite->removeChildren();
-  innerBitmap->set_bitmapData(picture);
-  innerSprite->addChild(innerBitmap);
+  innerSize_ = kit::Point(picture->get_width(), picture->get_height());
+  if (filerType_ == FilerType::ONLYFILER) filerSize_ = innerSize_;
+  innerShadowBitmap_->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
+  innerShadowBitmap_->set_visible(false);
+  innerSprite_->removeChildren();
+  innerBitmap_->set_bitmapData(picture);
+  innerSprite_->addChild(innerBitmap_);
   // The imprints kept with this page go back into its new picture.
-  for (const Imprint& imprint : imprints) {
+  for (const Imprint& imprint : imprints_) {
     if (imprint.page == innerPage_) printImprint(imprint);
   }
   updateClipRects();
 }
 
 void DeskItem::setFilerBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
-  filerSize = kit::Point(picture->get_width(), picture->get_height());
-  filerSprite->get_graphics().clear();
-  Util::drawBitmapDataOffsetIntoGraphics(filerSprite->get_graphics(), picture);
+  filerSize_ = kit::Point(picture->get_width(), picture->get_height());
+  filerSprite_->get_graphics().clear();
+  Util::drawBitmapDataOffsetIntoGraphics(filerSprite_->get_graphics(), picture);
 }
 
 void DeskItem::setMountBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
-  mountSprite = std::make_shared<kit::Sprite>();
-  Util::drawBitmapDataOffsetIntoGraphics(mountSprite->get_graphics(), picture);
+  mountSprite_ = std::make_shared<kit::Sprite>();
+  Util::drawBitmapDataOffsetIntoGraphics(mountSprite_->get_graphics(), picture);
 }
 
 void DeskItem::addInnerChild(const std::shared_ptr<kit::DisplayObject>& child) {
-  innerSprite->addChild(child);
+  innerSprite_->addChild(child);
   if (child->kind() != kit::DisplayKind::SPRITE) return;
   auto& sprite = static_cast<kit::Sprite&>(*child);
-  for (const Imprint& imprint : imprints) {
+  for (const Imprint& imprint : imprints_) {
     if (imprint.page == innerPage_ && imprint.picture) {
       printIntoSprite(sprite, imprint.picture, imprint.pos);
     }
@@ -196,13 +208,13 @@ void DeskItem::addInnerChild(const std::shared_ptr<kit::DisplayObject>& child) {
 }
 
 void DeskItem::addFilerChild(const std::shared_ptr<kit::DisplayObject>& child) {
-  filerSprite->addChild(child);
+  filerSprite_->addChild(child);
 }
 
 kit::Point DeskItem::set_innerShadowOffset(const kit::Point& offset) {
   innerShadowOffset_ = offset;
-  innerShadowBitmap->set_x(offset.x);
-  innerShadowBitmap->set_y(offset.y);
+  innerShadowBitmap_->set_x(offset.x);
+  innerShadowBitmap_->set_y(offset.y);
   return offset;
 }
 
@@ -225,33 +237,33 @@ Placement DeskItem::set_placement(Placement p) {
       outer = mount = !onlyFiler;
       break;
   }
-  outerSprite->set_visible(outer);
-  innerSprite->set_visible(inner);
-  filerSprite->set_visible(filed);
-  if (mountSprite) mountSprite->set_visible(mount);
-  innerShadowBitmap->set_visible(false);
-  if (p == Placement::MOUNT && mountSprite) {
-    outerSprite->set_alpha(0.01);
-    outerSprite->set_scaleX(mountSprite->get_width() / outerSize.x);
-    outerSprite->set_scaleY(mountSprite->get_height() / outerSize.y);
+  outerSprite_->set_visible(outer);
+  innerSprite_->set_visible(inner);
+  filerSprite_->set_visible(filed);
+  if (mountSprite_) mountSprite_->set_visible(mount);
+  innerShadowBitmap_->set_visible(false);
+  if (p == Placement::MOUNT && mountSprite_) {
+    outerSprite_->set_alpha(0.01);
+    outerSprite_->set_scaleX(mountSprite_->get_width() / outerSize_.x);
+    outerSprite_->set_scaleY(mountSprite_->get_height() / outerSize_.y);
     moveMountToItem();
   } else {
-    outerSprite->set_alpha(1);
-    outerSprite->set_scaleX(1);
-    outerSprite->set_scaleY(1);
+    outerSprite_->set_alpha(1);
+    outerSprite_->set_scaleX(1);
+    outerSprite_->set_scaleY(1);
   }
   showGiveIcon(false);
   return p;
 }
 
-void DeskItem::showGiveIcon(bool show) { giveIconBitmap->set_visible(show); }
+void DeskItem::showGiveIcon(bool show) { giveIconBitmap_->set_visible(show); }
 
-bool DeskItem::giveIconShown() const { return giveIconBitmap->get_visible(); }
+bool DeskItem::giveIconShown() const { return giveIconBitmap_->get_visible(); }
 
 void DeskItem::moveMountToItem() {
-  if (!mountSprite) return;
-  mountSprite->set_x(get_x());
-  mountSprite->set_y(get_y());
+  if (!mountSprite_) return;
+  mountSprite_->set_x(get_x());
+  mountSprite_->set_y(get_y());
 }
 
 // Clipping and clamps ------------------------------------------------------
@@ -269,24 +281,24 @@ void DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const 
 }
 
 void DeskItem::updateClipRects() {
-  clip(*innerSprite, kPointZero, innerSize, Layout::boothInnerClip);
-  if (const auto& shadow = innerShadowBitmap->get_bitmapData()) {
-    clip(*innerShadowBitmap, innerShadowOffset_, kit::Point(shadow->get_width(), shadow->get_height()),
+  clip(*innerSprite_, kPointZero, innerSize_, Layout::boothInnerClip);
+  if (const auto& shadow = innerShadowBitmap_->get_bitmapData()) {
+    clip(*innerShadowBitmap_, innerShadowOffset_, kit::Point(shadow->get_width(), shadow->get_height()),
          Layout::boothInnerClip);
   }
-  clip(*filerSprite, kPointZero, filerSize, Layout::boothInnerClip);
-  outerSprite->set_y(0);
-  if (state == State::REVEALING || state == State::HIDING) {
+  clip(*filerSprite_, kPointZero, filerSize_, Layout::boothInnerClip);
+  outerSprite_->set_y(0);
+  if (state_ == State::REVEALING || state_ == State::HIDING) {
     const double h = std::max(0.0, Layout::slotCenter.y - get_y());
-    outerSprite->set_scrollRect(kit::Rectangle(0, h, outerSize.x, outerSize.y));
-    outerSprite->set_y(h);
-  } else if (state != State::GIVING) {
+    outerSprite_->set_scrollRect(kit::Rectangle(0, h, outerSize_.x, outerSize_.y));
+    outerSprite_->set_y(h);
+  } else if (state_ != State::GIVING) {
     const kit::Rectangle area = dockPoint_ && dockPoint_->clip ? *dockPoint_->clip : Layout::boothOuter;
-    clip(*outerSprite, kPointZero, outerSize, area);
+    clip(*outerSprite_, kPointZero, outerSize_, area);
   } else {
-    const double g = std::max(0.0, std::min(outerSize.y, Layout::counterTopEdgeY - get_y()));
-    outerSprite->set_scrollRect(kit::Rectangle(0, 0, outerSize.x, g));
-    if (g == 0) outerSprite->set_y(10000);
+    const double g = std::max(0.0, std::min(outerSize_.y, Layout::counterTopEdgeY - get_y()));
+    outerSprite_->set_scrollRect(kit::Rectangle(0, 0, outerSize_.x, g));
+    if (g == 0) outerSprite_->set_y(10000);
   }
 }
 
@@ -298,19 +310,19 @@ void DeskItem::clampInnerOuterPos() {
     return;
   }
   if (placement_ == Placement::INNER) {
-    const double mx = innerSize.x < 70 ? innerSize.x : 40;
-    const double my = std::min(innerSize.y, 30.0);
+    const double mx = innerSize_.x < 70 ? innerSize_.x : 40;
+    const double my = std::min(innerSize_.y, 30.0);
     const kit::Rectangle& c = Layout::boothInnerClamp;
-    x = std::max(x, c.x - innerSize.x + mx);
-    y = std::max(y, c.y - innerSize.y + my);
+    x = std::max(x, c.x - innerSize_.x + mx);
+    y = std::max(y, c.y - innerSize_.y + my);
     y = std::min(y, c.bottom() - my);
     x = std::min(x, c.right() - mx);
   } else if (placement_ == Placement::OUTER) {
     const kit::Rectangle& c = Layout::boothOuterClamp;
     x = std::max(x, c.x);
     y = std::max(y, c.y);
-    x = std::min(x + outerSize.x * 0.5, c.right()) - outerSize.x * 0.5;
-    y = std::min(y + outerSize.y * 0.5, c.bottom()) - outerSize.y * 0.5;
+    x = std::min(x + outerSize_.x * 0.5, c.right()) - outerSize_.x * 0.5;
+    y = std::min(y + outerSize_.y * 0.5, c.bottom()) - outerSize_.y * 0.5;
   } else {
     return;
   }
@@ -328,12 +340,12 @@ void DeskItem::keepWholeOnDesk() {
   // it lies above it.
   double bottom = desk.bottom();
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer_ && innerSize.y <= desk.height - filer_->closedHeight) bottom -= filer_->closedHeight;
+  if (filer_ && innerSize_.y <= desk.height - filer_->closedHeight) bottom -= filer_->closedHeight;
 #endif
   double x = get_x();
   double y = get_y();
-  if (innerSize.x <= desk.width) x = std::max(desk.x, std::min(x, desk.right() - innerSize.x));
-  if (innerSize.y <= desk.height) y = std::max(desk.y, std::min(y, bottom - innerSize.y));
+  if (innerSize_.x <= desk.width) x = std::max(desk.x, std::min(x, desk.right() - innerSize_.x));
+  if (innerSize_.y <= desk.height) y = std::max(desk.y, std::min(y, bottom - innerSize_.y));
   setPos(x, y);
 }
 
@@ -342,48 +354,48 @@ void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); 
 // Hits ---------------------------------------------------------------------
 
 bool DeskItem::hitTestPointVisible(double x, double y) const {
-  if (innerSprite->get_visible()) {
-    if (!Util::getBoundsInStage(*innerSprite, true).contains(x, y)) return false;
+  if (innerSprite_->get_visible()) {
+    if (!Util::getBoundsInStage(*innerSprite_, true).contains(x, y)) return false;
     if (!innerIsOddShape_) return true;
-    const auto& picture = innerBitmap->get_bitmapData();
+    const auto& picture = innerBitmap_->get_bitmapData();
     if (!picture) return false;
-    const kit::Point local = innerBitmap->globalToLocal(kit::Point(x, y));
+    const kit::Point local = innerBitmap_->globalToLocal(kit::Point(x, y));
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     const double tx = std::trunc(local.x), ty = std::trunc(local.y);
     if (tx < 0 || ty < 0 || tx >= picture->get_width() || ty >= picture->get_height()) return false;
     return picture->getPixel32(static_cast<int32_t>(tx), static_cast<int32_t>(ty)) >= 0x09000000u;
   }
-  if (filerSprite->get_visible()) return filerSprite->hitTestPoint(x, y, true);
-  if (outerSprite->get_visible()) {
+  if (filerSprite_->get_visible()) return filerSprite_->hitTestPoint(x, y, true);
+  if (outerSprite_->get_visible()) {
     if (dockPoint_ && dockPoint_->clip) {
       const kit::DisplayObjectContainer* parent = get_parent();
       if (!parent) return false;
       const kit::Point p = parent->globalToLocal(kit::Point(x, y));
-      return kit::Rectangle(get_x(), get_y(), outerSize.x, outerSize.y).containsPoint(p);
+      return kit::Rectangle(get_x(), get_y(), outerSize_.x, outerSize_.y).containsPoint(p);
     }
-    if (mountSprite && mountSprite->get_visible()) return mountSprite->hitTestPoint(x, y, true);
-    return outerSprite->hitTestPoint(x, y, true);
+    if (mountSprite_ && mountSprite_->get_visible()) return mountSprite_->hitTestPoint(x, y, true);
+    return outerSprite_->hitTestPoint(x, y, true);
   }
   return false;
 }
 
 std::optional<Hittable> DeskItem::getOuterHittable(const kit::Rectangle& region) const {
   const kit::DisplayObjectContainer* parent = get_parent();
-  if (!parent || !outerSprite->get_visible()) return std::nullopt;
-  if (!Util::getBoundsInStage(*outerSprite, true).intersects(region)) return std::nullopt;
-  return Hittable(*outerSprite, *parent);
+  if (!parent || !outerSprite_->get_visible()) return std::nullopt;
+  if (!Util::getBoundsInStage(*outerSprite_, true).intersects(region)) return std::nullopt;
+  return Hittable(*outerSprite_, *parent);
 }
 
 std::optional<std::vector<Hittable>> DeskItem::getInnerHittables(const kit::Rectangle& region) const {
   const kit::DisplayObjectContainer* parent = get_parent();
-  if (!parent || placement_ == Placement::MOUNT || !innerSprite->get_visible()) return std::nullopt;
-  if (!Util::getBoundsInStage(*innerSprite, true).intersects(region)) return std::nullopt;
+  if (!parent || placement_ == Placement::MOUNT || !innerSprite_->get_visible()) return std::nullopt;
+  if (!Util::getBoundsInStage(*innerSprite_, true).intersects(region)) return std::nullopt;
   std::vector<Hittable> hits;
-  const auto& children = innerSprite->children();
+  const auto& children = innerSprite_->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (Util::getBoundsInStage(**it, true).intersects(region)) hits.emplace_back(**it, *parent);
   }
-  hits.emplace_back(*innerSprite, *parent);
+  hits.emplace_back(*innerSprite_, *parent);
   return hits;
 }
 
@@ -391,19 +403,19 @@ std::optional<std::vector<Hittable>> DeskItem::getInnerHittables(const kit::Rect
 
 bool DeskItem::applyStampInkToInner(const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
                                     const std::string& inkId) {
-  const auto& picture = innerBitmap->get_bitmapData();
-  if (!ink || !picture || !innerSprite->get_visible()) return false;
-  const kit::Point local = innerBitmap->globalToLocal(stagePos);
+  const auto& picture = innerBitmap_->get_bitmapData();
+  if (!ink || !picture || !innerSprite_->get_visible()) return false;
+  const kit::Point local = innerBitmap_->globalToLocal(stagePos);
   const kit::Rectangle imprint(local.x, local.y, ink->get_width(), ink->get_height());
   if (!imprint.intersects(picture->get_rect())) return false;
   Imprint kept{inkId, innerPage_, local, ink};
   printImprint(kept);
-  imprints.push_back(std::move(kept));
+  imprints_.push_back(std::move(kept));
   return true;
 }
 
 void DeskItem::printImprint(const Imprint& imprint) {
-  const auto& picture = innerBitmap->get_bitmapData();
+  const auto& picture = innerBitmap_->get_bitmapData();
   if (!picture || !imprint.picture) return;
   const kit::BitmapData& ink = *imprint.picture;
   const kit::Point local = imprint.pos;
@@ -412,7 +424,7 @@ void DeskItem::printImprint(const Imprint& imprint) {
   if (v.isEmpty()) return;
   const kit::Rectangle source(std::max(0.0, v.x - local.x), std::max(0.0, v.y - local.y), v.width, v.height);
   picture->copyPixels(ink, source, kit::Point(v.x, v.y), nullptr, nullptr, true);
-  for (const auto& child : innerSprite->children()) {
+  for (const auto& child : innerSprite_->children()) {
     if (child->kind() == kit::DisplayKind::SPRITE) {
       printIntoSprite(static_cast<kit::Sprite&>(*child), imprint.picture, local);
     }
@@ -421,7 +433,7 @@ void DeskItem::printImprint(const Imprint& imprint) {
 
 void DeskItem::printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
                                const kit::Point& pagePos) {
-  pasteBitmapDataIntoSprite(sprite, ink, innerBitmap->localToGlobal(pagePos));
+  pasteBitmapDataIntoSprite(sprite, ink, innerBitmap_->localToGlobal(pagePos));
 }
 
 bool DeskItem::pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
@@ -446,12 +458,12 @@ bool DeskItem::pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_
 // Snapshot -----------------------------------------------------------------
 
 bool DeskItem::makeStash(stash::RerivItate& record) const {
-  if (state != State::REVEALING && state != State::NORMAL && state != State::RETURNINGTODOCK) return false;
-  record.state = state;
+  if (state_ != State::REVEALING && state_ != State::NORMAL && state_ != State::RETURNINGTODOCK) return false;
+  record.state = state_;
   record.pos = kit::Point(get_x(), get_y());
   record.placement = placement_.value_or(Placement::OUTER);
   record.imprints.clear();
-  for (const Imprint& imprint : imprints) {
+  for (const Imprint& imprint : imprints_) {
     if (!imprint.ink.empty()) record.imprints.push_back({imprint.ink, imprint.page, imprint.pos});
   }
   return true;
@@ -461,7 +473,7 @@ void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::opti
                                 const InkLookup& inks) {
   if (dockPoint_) wasDragged_ = true;
   if (record.state != State::REVEALING && record.state != State::RETURNINGTODOCK) {
-    state = State::NORMAL;
+    state_ = State::NORMAL;
     setPos(record.pos.x, record.pos.y);
     set_placement(record.placement);
     updateClipRects();
@@ -470,13 +482,13 @@ void DeskItem::restoreFromStash(const stash::RerivItate& record, const std::opti
     animCountdown_ = 0;
     animateReveal(0.1);
   }
-  imprints.clear();
+  imprints_.clear();
   for (const auto& kept : record.imprints) {
     if (!std::isfinite(kept.pos.x) || !std::isfinite(kept.pos.y)) continue;
     auto picture = inks ? inks(kept.ink) : nullptr;
     if (!picture) continue;
-    imprints.push_back(Imprint{kept.ink, kept.page, kept.pos, std::move(picture)});
-    if (kept.page == innerPage_) printImprint(imprints.back());
+    imprints_.push_back(Imprint{kept.ink, kept.page, kept.pos, std::move(picture)});
+    if (kept.page == innerPage_) printImprint(imprints_.back());
   }
 }
 

@@ -51,6 +51,30 @@ struct Imprint {
   std::shared_ptr<kit::BitmapData> picture;
 };
 
+class DeskItem;
+
+// What the desk (the booth) hears of an item: handed back, put into and
+// taken out of the filer (with whether for the first time), gone from
+// sight, mounted on or taken off the wall; and whether it may be handed
+// back now (asked at every drag step outside the desk and filer and at
+// every drag end).
+struct DeskHooks {
+  std::function<void(DeskItem&)> given = nullptr;
+  std::function<void(DeskItem&, bool firstTime)> putInFiler = nullptr;
+  std::function<void(DeskItem&, bool firstTime)> removedFromFiler = nullptr;
+  std::function<void(DeskItem&)> hidden = nullptr;
+  std::function<void(DeskItem&, bool mounted)> mounted = nullptr;
+  std::function<bool(DeskItem&)> giveable = nullptr;
+};
+
+// What the paper an item shows hears of it: a click (a press that ended
+// without moving further than the click distance, at the release's stage
+// position), and whether a hit area of the open page is a link.
+struct PageHooks {
+  std::function<void(const kit::Point& stagePos)> clicked = nullptr;
+  std::function<bool(const Hittable& hit)> hasLink = nullptr;
+};
+
 // The draggable thing through which one document exists in the booth. It
 // shows one of four looks by where it lies (its placement): the small
 // closed picture on the counter (OUTER), the open page on the desk (INNER),
@@ -88,8 +112,6 @@ class DeskItem : public kit::Sprite {
   // The give icon above the closed picture.
   static constexpr const char* kGiveIconPath = "assets/GiveIcon.png";
 
-  using ItemCallback = std::function<void(DeskItem&)>;
-  using FlagCallback = std::function<void(DeskItem&, bool)>;
   // Turns the ink id of a kept imprint back into its picture (the stamp
   // tray's imprint of that id); null drops the imprint.
   using InkLookup = std::function<std::shared_ptr<kit::BitmapData>(const std::string& ink)>;
@@ -108,44 +130,52 @@ class DeskItem : public kit::Sprite {
                                           std::shared_ptr<ui::TouchGlows> touchGlows);
 
   // The document kind's id; in lower case the key of its dock point.
-  std::string id;
-  // Raised with the release's stage position when a press ends without
-  // moving further than the click distance.
-  std::function<void(const kit::Point&)> onClick;
-  ItemCallback whenGiven;
-  FlagCallback whenPutInFiler;
-  FlagCallback whenRemoveFromFiler;
-  ItemCallback whenHidden;
-  FlagCallback whenMounted;
-  // Whether the item may be handed back now; asked at every drag step
-  // outside the desk and filer and at every drag end. Unbound: never.
-  std::function<bool(DeskItem&)> testGiveable;
-  // Whether a hit area of the open page is a link.
-  std::function<bool(const Hittable&)> testHasLink;
+  const std::string& get_id() const { return id_; }
 
-  std::shared_ptr<kit::Sprite> outerSprite;
-  std::shared_ptr<kit::Sprite> innerSprite;
-  std::shared_ptr<kit::Sprite> filerSprite;
-  // Null until setMountBitmapData; lives in the wall layer.
-  std::shared_ptr<kit::Sprite> mountSprite;
-  // Pixels per step of the current fall or slide.
-  double dropVel = 0;
-  kit::Point outerSize{10, 10};
-  kit::Point innerSize{10, 10};
-  kit::Point filerSize{10, 10};
-  std::shared_ptr<kit::Bitmap> innerShadowBitmap;
-  std::shared_ptr<kit::Bitmap> innerBitmap;
-  std::shared_ptr<kit::Bitmap> giveIconBitmap;
-  State state = State::NORMAL;
+  // Who hears of the item: the desk (the booth) of its drops, the paper it
+  // shows of its clicks and links. A hook left unset hears nothing; an
+  // unbound giveable test answers never, an unbound link test no link.
+  // Binding again replaces every hook of that party; unbinding drops them.
+  void bindDesk(DeskHooks hooks);
+  void unbindDesk();
+  void bindPage(PageHooks hooks);
+  void unbindPage();
+
+  // The four looks, for reading: the closed picture on the counter, the
+  // open page (its picture with its marks over it) and the shadow under
+  // it, the filed envelope, the mounted picture (null until
+  // setMountBitmapData; it lives in the wall layer), and the give icon.
+  const kit::Sprite& closedLook() const { return *outerSprite_; }
+  const kit::Sprite& openLook() const { return *innerSprite_; }
+  const kit::Bitmap& openPage() const { return *innerBitmap_; }
+  const kit::Bitmap& openShadow() const { return *innerShadowBitmap_; }
+  const kit::Sprite& filedLook() const { return *filerSprite_; }
+  const kit::Sprite* mountedLook() const { return mountSprite_.get(); }
+  const kit::Bitmap& giveIcon() const { return *giveIconBitmap_; }
+  // The size of the closed, open and filed look as last installed.
+  const kit::Point& closedSize() const { return outerSize_; }
+  const kit::Point& openSize() const { return innerSize_; }
+  const kit::Point& filedSize() const { return filerSize_; }
   // The imprints pressed on the item's pages, oldest first.
-  std::vector<Imprint> imprints;
+  const std::vector<Imprint>& get_imprints() const { return imprints_; }
+
+  State get_state() const { return state_; }
+  // Lying still (or dragged): not revealing, hiding, handed back or
+  // returning to its dock.
+  bool isSettled() const { return state_ == State::NORMAL; }
+  // Settled, and not falling or sliding either.
+  bool isAtRest() const { return state_ == State::NORMAL && dropVel_ == 0; }
+  // Hands the item back at once, without the slide over the counter: it is
+  // gone from sight and counts as given. The desk hears nothing (the caller
+  // tells it). False, changing nothing, when it was given already.
+  bool handBackAtOnce();
 
   bool isOnDesk() const { return placement_ == Placement::INNER; }
   bool isInFiler() const { return placement_ == Placement::FILER; }
   bool isOnWall() const { return placement_ == Placement::MOUNT; }
-  bool isHiding() const { return state == State::HIDING; }
-  bool isHidden() const { return state == State::HIDDEN; }
-  bool wasGiven() const { return state == State::GIVEN; }
+  bool isHiding() const { return state_ == State::HIDING; }
+  bool isHidden() const { return state_ == State::HIDDEN; }
+  bool wasGiven() const { return state_ == State::GIVEN; }
   // A drag of the item is in progress.
   bool isDragging() const { return dragging_; }
   // The item was dragged at least once.
@@ -279,7 +309,29 @@ class DeskItem : public kit::Sprite {
   int32_t filerIndexIn(const kit::DisplayObjectContainer& parent) const;
   void animateStep(double dt);
 
+  // Tests stage an item's state and looks directly through it.
+  friend struct DeskItemPeer;
+
+  DeskHooks desk_;
+  PageHooks page_;
+
+  std::shared_ptr<kit::Sprite> outerSprite_;
+  std::shared_ptr<kit::Sprite> innerSprite_;
+  std::shared_ptr<kit::Sprite> filerSprite_;
+  std::shared_ptr<kit::Sprite> mountSprite_;
+  // Pixels per step of the current fall or slide.
+  double dropVel_ = 0;
+  kit::Point outerSize_{10, 10};
+  kit::Point innerSize_{10, 10};
+  kit::Point filerSize_{10, 10};
+  std::shared_ptr<kit::Bitmap> innerShadowBitmap_;
+  std::shared_ptr<kit::Bitmap> innerBitmap_;
+  std::shared_ptr<kit::Bitmap> giveIconBitmap_;
+  State state_ = State::NORMAL;
+  std::vector<Imprint> imprints_;
+
   // Made with the item.
+  std::string id_;
   Reveal reveal_;
   Hide hide_;
   std::shared_ptr<Filer> filer_;

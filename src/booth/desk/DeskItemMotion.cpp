@@ -50,7 +50,7 @@ double deskCentredX(double width) {
 
 bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
   kit::DisplayObjectContainer* parent = get_parent();
-  if (state != State::NORMAL || dragging_ || !parent) return false;
+  if (state_ != State::NORMAL || dragging_ || !parent) return false;
   // Only one drag is under way at a time: one of another item still open
   // (its release was lost, or this press is a second touch) ends first,
   // dropped where its pointer was last.
@@ -59,7 +59,7 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
     auto* other = dynamic_cast<DeskItem*>(child.get());
     if (other && other != this && other->dragging_) other->endCustomDrag(other->dragCurStagePos_);
   }
-  if (state != State::NORMAL || get_parent() != parent) return false;
+  if (state_ != State::NORMAL || get_parent() != parent) return false;
 
   const kit::Point local = parent->globalToLocal(stagePos);
   dragging_ = true;
@@ -74,7 +74,7 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
   } else if (placement_ == Placement::INNER && touchGlows_) {
     if (const auto hits = getInnerHittables(kit::Rectangle(stagePos.x, stagePos.y, 1, 1))) {
       for (const Hittable& hit : *hits) {
-        if (testHasLink && testHasLink(hit)) {
+        if (page_.hasLink && page_.hasLink(hit)) {
           touchGlowId_ = touchGlows_->createGlow(hit.rect);
           break;
         }
@@ -104,8 +104,8 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
     set_placement(Placement::FILER);
     const bool keepGrip =
         dragStartPlacement_ == Placement::FILER || (onlyFiler && dragStartPlacement_ == Placement::INNER);
-    x = keepGrip ? local.x - dragStartOffset_.x : local.x - filerSize.x * 0.5;
-    y = keepGrip ? local.y - dragStartOffset_.y : local.y - filerSize.y * 0.5;
+    x = keepGrip ? local.x - dragStartOffset_.x : local.x - filerSize_.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset_.y : local.y - filerSize_.y * 0.5;
     setPos(x, y);
 #ifdef CHECKPOINT_DESK_HAS_FILER
     if (filer_) filer_->openIfClosed();
@@ -114,18 +114,18 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
     set_placement(Placement::INNER);
     const bool keepGrip =
         dragStartPlacement_ == Placement::INNER || (onlyFiler && dragStartPlacement_ == Placement::FILER);
-    x = keepGrip ? local.x - dragStartOffset_.x : local.x - innerSize.x * 0.5;
-    y = keepGrip ? local.y - dragStartOffset_.y : local.y - innerSize.y * 0.5;
+    x = keepGrip ? local.x - dragStartOffset_.x : local.x - innerSize_.x * 0.5;
+    y = keepGrip ? local.y - dragStartOffset_.y : local.y - innerSize_.y * 0.5;
     setPos(x, y);
     wholeOnDesk_ = !keepGrip;
     clampInnerOuterPos();
     showGiveIcon(false);
   } else {
-    const bool giveable = testGiveable && testGiveable(*this);
-    if (mountSprite && !giveable && local.y <= 100) {
+    const bool giveable = desk_.giveable && desk_.giveable(*this);
+    if (mountSprite_ && !giveable && local.y <= 100) {
       set_placement(Placement::MOUNT);
-      const double w = mountSprite->get_width();
-      const double h = mountSprite->get_height();
+      const double w = mountSprite_->get_width();
+      const double h = mountSprite_->get_height();
       const bool keepGrip = dragStartPlacement_ == Placement::MOUNT;
       x = keepGrip ? local.x - dragStartOffset_.x : local.x - w * 0.5;
       y = keepGrip ? local.y - dragStartOffset_.y : local.y - h * 0.5;
@@ -136,18 +136,18 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
       moveMountToItem();
     } else {
       const bool keepGrip = dragStartPlacement_ == Placement::OUTER;
-      x = keepGrip ? local.x - dragStartOffset_.x : local.x - outerSize.x * 0.5;
-      y = keepGrip ? local.y - dragStartOffset_.y : local.y - outerSize.y * 0.5;
+      x = keepGrip ? local.x - dragStartOffset_.x : local.x - outerSize_.x * 0.5;
+      y = keepGrip ? local.y - dragStartOffset_.y : local.y - outerSize_.y * 0.5;
       setPos(x, y);
       set_placement(Placement::OUTER);
       if (dockPoint_) {
-        kit::Point centre(get_x() + outerSize.x * 0.5, get_y() + outerSize.y * 0.5);
+        kit::Point centre(get_x() + outerSize_.x * 0.5, get_y() + outerSize_.y * 0.5);
         dockPoint_->clampDrag(centre);
-        setPos(centre.x - outerSize.x * 0.5, centre.y - outerSize.y * 0.5);
+        setPos(centre.x - outerSize_.x * 0.5, centre.y - outerSize_.y * 0.5);
       } else {
         clampInnerOuterPos();
       }
-      showGiveIcon(giveable && Layout::give.contains(local.x, get_y() + outerSize.y));
+      showGiveIcon(giveable && Layout::give.contains(local.x, get_y() + outerSize_.y));
     }
   }
   roundPos();
@@ -162,7 +162,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
     if (touchGlows_) touchGlows_->destroyGlow(touchGlowId_);
     touchGlowId_ = -1;
   }
-  innerShadowBitmap->set_visible(placement_ == Placement::INNER && draggingMoved_);
+  innerShadowBitmap_->set_visible(placement_ == Placement::INNER && draggingMoved_);
   moveDepthToTop();
   updateClipRects();
 }
@@ -175,7 +175,7 @@ void DeskItem::endCustomDrag(const kit::Point& stagePos) {
   if (draggingMoved_) playSound(&SoundsDef::dragStop);
   draggingMoved_ = false;
   touchDrag_.stop();
-  innerShadowBitmap->set_visible(false);
+  innerShadowBitmap_->set_visible(false);
   moveDepthToTop();
   updateClipRects();
   if (touchGlows_ && touchGlowId_ >= 0) {
@@ -186,7 +186,7 @@ void DeskItem::endCustomDrag(const kit::Point& stagePos) {
     posInFiler_ = parentToFiler(kit::Point(get_x(), get_y()));
     const bool first = !putInFilerOnce_;
     putInFilerOnce_ = true;
-    if (whenPutInFiler) whenPutInFiler(*this, first);
+    if (desk_.putInFiler) desk_.putInFiler(*this, first);
   } else if (placement_ == Placement::MOUNT) {
     set_y(get_y() + 2);
     moveMountToItem();
@@ -194,15 +194,15 @@ void DeskItem::endCustomDrag(const kit::Point& stagePos) {
   if (dragStartPlacement_ == Placement::FILER && placement_ != Placement::FILER) {
     const bool first = !removedFromFilerOnce_;
     removedFromFilerOnce_ = true;
-    if (whenRemoveFromFiler) whenRemoveFromFiler(*this, first);
+    if (desk_.removedFromFiler) desk_.removedFromFiler(*this, first);
   }
-  if (mountSprite && whenMounted) whenMounted(*this, placement_ == Placement::MOUNT);
-  dropVel = 0;
-  const bool giveable = testGiveable && testGiveable(*this);
-  if (giveable && giveIconShown()) state = State::GIVING;
+  if (mountSprite_ && desk_.mounted) desk_.mounted(*this, placement_ == Placement::MOUNT);
+  dropVel_ = 0;
+  const bool giveable = desk_.giveable && desk_.giveable(*this);
+  if (giveable && giveIconShown()) state_ = State::GIVING;
   showGiveIcon(false);
-  if (travel(dragStartStagePos_, stagePos) < kDragClickDist * ScreenSettings::resMult() && onClick)
-    onClick(stagePos);
+  if (travel(dragStartStagePos_, stagePos) < kDragClickDist * ScreenSettings::resMult() && page_.clicked)
+    page_.clicked(stagePos);
 }
 
 bool DeskItem::isOverFiler(const kit::Point& pos) const {
@@ -228,7 +228,7 @@ void DeskItem::initInFiler(const kit::Point& pos) {
 void DeskItem::returnToDock() {
   if (!dockPoint_) return;
   moveDepthToTop();
-  state = State::RETURNINGTODOCK;
+  state_ = State::RETURNINGTODOCK;
 }
 
 // The frame ----------------------------------------------------------------------
@@ -249,7 +249,7 @@ void DeskItem::onEnterFrame(double dt) {
 void DeskItem::step() {
   const auto keep = sharedFromThis();
   const double dt = kStep;
-  switch (state) {
+  switch (state_) {
     case State::HIDING:
       animateHide(dt);
       break;
@@ -262,33 +262,33 @@ void DeskItem::step() {
       break;
     case State::GIVING:
       if (get_y() <= Layout::counterTopEdgeY) {
-        dropVel = dropVel < 1 ? 1 : dropVel + 50 * dt;
-        set_y(get_y() + dropVel);
+        dropVel_ = dropVel_ < 1 ? 1 : dropVel_ + 50 * dt;
+        set_y(get_y() + dropVel_);
         updateClipRects();
       } else {
         set_visible(false);
-        state = State::GIVEN;
-        if (whenGiven) whenGiven(*this);
+        state_ = State::GIVEN;
+        if (desk_.given) desk_.given(*this);
       }
       break;
     case State::RETURNINGTODOCK:
       if (placement_ == Placement::OUTER) {
-        state = State::NORMAL;
+        state_ = State::NORMAL;
         updateClipRects();
         break;
       }
       if (Layout::boothLayout == BoothLayout::OUTER_LEFT) {
         set_x(get_x() - 750 * dt);
-        if (get_x() < Layout::boothInner.left() - innerSize.x * 0.5) {
-          set_x(std::floor(Layout::boothInner.left() - outerSize.x * 0.5));
-          set_y(get_y() + std::floor(innerSize.y * 0.5));
+        if (get_x() < Layout::boothInner.left() - innerSize_.x * 0.5) {
+          set_x(std::floor(Layout::boothInner.left() - outerSize_.x * 0.5));
+          set_y(get_y() + std::floor(innerSize_.y * 0.5));
           set_placement(Placement::OUTER);
         }
       } else {
         set_y(get_y() - 750 * dt);
-        if (get_y() < Layout::boothInner.top() - innerSize.y * 0.5) {
-          set_x(get_x() + std::floor(innerSize.x * 0.5));
-          set_y(std::floor(Layout::boothInner.top() - outerSize.y * 0.5));
+        if (get_y() < Layout::boothInner.top() - innerSize_.y * 0.5) {
+          set_x(get_x() + std::floor(innerSize_.x * 0.5));
+          set_y(std::floor(Layout::boothInner.top() - outerSize_.y * 0.5));
           set_placement(Placement::OUTER);
         }
       }
@@ -300,10 +300,10 @@ void DeskItem::step() {
       switch (placement_.value_or(Placement::OUTER)) {
         case Placement::OUTER:
           if (dockPoint_) {
-            const auto r = dockPoint_->returnHome(get_x(), get_y(), dt, dropVel, 50 * dt);
+            const auto r = dockPoint_->returnHome(get_x(), get_y(), dt, dropVel_, 50 * dt);
             if (r) {
               setPos(r->x, r->y);
-              dropVel = r->dropVel;
+              dropVel_ = r->dropVel;
             }
             updateClipRects();
             if (r && r->landed) {
@@ -311,14 +311,14 @@ void DeskItem::step() {
               playSound(&SoundsDef::dragStop);
             }
           } else {
-            const double floorY = Layout::outerFloorMidY - outerSize.y * 0.5;
+            const double floorY = Layout::outerFloorMidY - outerSize_.y * 0.5;
             if (get_y() < floorY) {
               kit::Point p(get_x(), get_y());
               touchDrag_.applyDecay(p, dt);
               setPos(p.x, p.y);
               clampInnerOuterPos();
-              dropVel = dropVel < 1 ? 1 : dropVel + 50 * dt;
-              set_y(get_y() + dropVel);
+              dropVel_ = dropVel_ < 1 ? 1 : dropVel_ + 50 * dt;
+              set_y(get_y() + dropVel_);
               if (get_y() >= floorY) {
                 set_y(floorY);
                 playSound(&SoundsDef::drop);
@@ -326,7 +326,7 @@ void DeskItem::step() {
                 touchDrag_.clearVel();
               }
             } else {
-              dropVel = 0;
+              dropVel_ = 0;
               set_y(floorY);
             }
             updateClipRects();
@@ -367,8 +367,8 @@ void DeskItem::step() {
 // Reveals ---------------------------------------------------------------------------
 
 void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
-  state = State::REVEALING;
-  dropVel = 0;
+  state_ = State::REVEALING;
+  dropVel_ = 0;
   set_visible(true);
   const kit::Rectangle& desk = Layout::desk;
   Reveal::Kind kind = reveal_.kind();
@@ -381,12 +381,12 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       set_placement(Placement::OUTER);
       break;
     case Reveal::Kind::FROMSLOT:
-      setPos(std::floor(Layout::slotCenter.x - outerSize.x * 0.5), Layout::slotCenter.y - outerSize.y);
+      setPos(std::floor(Layout::slotCenter.x - outerSize_.x * 0.5), Layout::slotCenter.y - outerSize_.y);
       set_placement(Placement::OUTER);
       playSound(&SoundsDef::dragStart);
       break;
     case Reveal::Kind::PRINTBOTTOM:
-      setPos(deskCentredX(innerSize.x), desk.bottom());
+      setPos(deskCentredX(innerSize_.x), desk.bottom());
       animCountdown_ = kPrintCountdownMax + kPrintDelay;
       set_placement(Placement::INNER);
       break;
@@ -413,7 +413,7 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       }
       break;
     case Reveal::Kind::PRINTTOP:
-      setPos(deskCentredX(innerSize.x), desk.top() - innerSize.y);
+      setPos(deskCentredX(innerSize_.x), desk.top() - innerSize_.y);
       animCountdown_ = kPrintCountdownMax;
       set_placement(Placement::INNER);
       SoundsDef::play(std::string("photo-print"));
@@ -433,32 +433,32 @@ void DeskItem::animateReveal(double dt) {
   const double p = std::max(0.0, 1 - c / 3);
   const double p2 = std::max(0.0, 1 - (c - dt) / 3);
   const kit::Rectangle& desk = Layout::desk;
-  const double h = innerSize.y;
+  const double h = innerSize_.y;
   Reveal::Kind kind = reveal_.kind();
   if (kind == Reveal::Kind::DOCKED && !dockPoint_) kind = Reveal::Kind::FROMSLOT;
   const auto pullOut = [&](double from, double to) {
     const double u = Util::lerpScale(p, 0.8, 1, 0, 1);
     const double u2 = Util::lerpScale(p2, 0.8, 1, 0, 1);
     set_y(Util::lerp(from, to, 1 - std::pow(1 - u, 5)));
-    innerShadowBitmap->set_visible(u < 0.5);
+    innerShadowBitmap_->set_visible(u < 0.5);
     if (u < 0.5 && u2 >= 0.5) playSound(&SoundsDef::dragStop);
   };
   const auto endPrintStep = [&] {
     animCountdown_ = countDown(c, dt);
     if (animCountdown_ == 0) {
-      state = State::NORMAL;
-      innerShadowBitmap->set_visible(false);
+      state_ = State::NORMAL;
+      innerShadowBitmap_->set_visible(false);
     }
     updateClipRects();
     moveDepthToTop();
   };
   switch (kind) {
     case Reveal::Kind::FROMSLOT: {
-      const double target = Layout::outerFloorMidY - outerSize.y * 0.5;
+      const double target = Layout::outerFloorMidY - outerSize_.y * 0.5;
       set_y(std::min(get_y() + 350 * dt, target));
       updateClipRects();
       if (get_y() >= target) {
-        state = State::NORMAL;
+        state_ = State::NORMAL;
         playSound(&SoundsDef::drop);
       }
       break;
@@ -493,13 +493,13 @@ void DeskItem::animateReveal(double dt) {
     }
     case Reveal::Kind::SPITFROMRIGHT: {
       const double f = std::clamp(1 - c / kSpitCountdownMax, 0.0, 1.0);
-      set_x(Util::lerp(desk.right(), desk.right() - innerSize.x - 20, 1 - std::pow(1 - f, 4)));
+      set_x(Util::lerp(desk.right(), desk.right() - innerSize_.x - 20, 1 - std::pow(1 - f, 4)));
       animCountdown_ = countDown(c, dt);
       if (animCountdown_ == 0) {
-        state = State::NORMAL;
-        innerShadowBitmap->set_visible(false);
+        state_ = State::NORMAL;
+        innerShadowBitmap_->set_visible(false);
       } else {
-        innerShadowBitmap->set_visible(true);
+        innerShadowBitmap_->set_visible(true);
       }
       updateClipRects();
       break;
@@ -508,7 +508,7 @@ void DeskItem::animateReveal(double dt) {
     case Reveal::Kind::ONDESK:
     case Reveal::Kind::INFILER:
     case Reveal::Kind::ONWALL:
-      state = State::NORMAL;
+      state_ = State::NORMAL;
       updateClipRects();
       break;
   }
@@ -518,8 +518,8 @@ void DeskItem::animateReveal(double dt) {
 // Hides -----------------------------------------------------------------------------
 
 void DeskItem::startHideAnim(std::optional<Hide> newHide) {
-  state = State::HIDING;
-  dropVel = 0;
+  state_ = State::HIDING;
+  dropVel_ = 0;
   playSound(&SoundsDef::dragStart);
   if (newHide) hide_ = *newHide;
 }
@@ -543,19 +543,19 @@ void DeskItem::animateHide(double dt) {
     }
     set_placement(Layout::boothOuter.contains(x, y) ? Placement::OUTER : Placement::FILER);
   } else {
-    dropVel += 200 * dt;
+    dropVel_ += 200 * dt;
     if (placement_ == Placement::OUTER) {
-      x -= dropVel;
-      ended = x < -outerSize.x;
+      x -= dropVel_;
+      ended = x < -outerSize_.x;
     } else {
-      y += dropVel;
+      y += dropVel_;
       ended = y > Layout::desk.bottom();
     }
   }
   setPos(x, y);
   if (ended) {
-    state = State::HIDDEN;
-    if (whenHidden) whenHidden(*this);
+    state_ = State::HIDDEN;
+    if (desk_.hidden) desk_.hidden(*this);
   } else {
     moveDepthToTop();
     updateClipRects();

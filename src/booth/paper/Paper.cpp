@@ -75,9 +75,9 @@ Paper::Paper(std::shared_ptr<Filer> filer, PaperDefPtr def_, std::shared_ptr<Env
   }
   deskItem = DeskItem::create(def->id, filer, reveal, Hide::OFFBOTTOM, filerType, def->sounds,
                               std::move(touchGlows));
-  deskItem->onClick = [this](const kit::Point& p) { onClick(p); };
   deskItem->set_name(idWithIndex);
-  deskItem->testHasLink = [this](const Hittable& hit) { return testHasLink(hit); };
+  deskItem->bindPage({.clicked = [this](const kit::Point& p) { onClick(p); },
+                      .hasLink = [this](const Hittable& hit) { return testHasLink(hit); }});
 
   const auto closed = def->getOuterBitmapData();
   if (def->hasDockPoint || def->get_isMountable()) {
@@ -120,8 +120,7 @@ Paper::Paper(std::shared_ptr<Filer> filer, PaperDefPtr def_, std::shared_ptr<Env
 Paper::~Paper() {
   // The item may outlive its document on the display list for a moment.
   if (deskItem) {
-    deskItem->onClick = nullptr;
-    deskItem->testHasLink = nullptr;
+    deskItem->unbindPage();
   }
 }
 

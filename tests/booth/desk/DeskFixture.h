@@ -22,6 +22,19 @@
 #include "support/HeardSounds.h"
 #include "ui/Layout.h"
 
+namespace booth {
+
+// Puts a desk item into a state or a look that a test wants to start from
+// without the motion that leads there.
+struct DeskItemPeer {
+  static void setState(DeskItem& item, State state) { item.state_ = state; }
+  static void showGiveIcon(DeskItem& item) { item.showGiveIcon(true); }
+  static kit::Sprite& filedLook(DeskItem& item) { return *item.filerSprite_; }
+  static kit::Sprite& openLook(DeskItem& item) { return *item.innerSprite_; }
+};
+
+}  // namespace booth
+
 namespace support {
 
 // The desk items' surroundings for tests: the wide canvas laid out, the
@@ -78,6 +91,12 @@ class DeskTest : public ::testing::Test {
   // An item of kind `id` with a 20 x 14 closed picture, a 60 x 40 page and a
   // 40 x 30 filed picture, in the desk layer; with `mount`, a 30 x 20 wall
   // picture too.
+  // The desk's hooks an item made here is bound to: its giveable test
+  // answers `giveable`; a test adds the hooks it listens to.
+  booth::DeskHooks deskHooks() {
+    return {.giveable = [this](booth::DeskItem&) { return giveable; }};
+  }
+
   std::shared_ptr<booth::DeskItem> makeItem(const std::string& id, booth::Reveal reveal,
                                             booth::FilerType filerType = booth::FilerType::NONE,
                                             bool mount = false, bool withSounds = true) {
@@ -87,7 +106,7 @@ class DeskTest : public ::testing::Test {
     if (mount) item->setMountBitmapData(plain(30, 20, 0xFF556855));
     item->setFilerBitmapData(plain(40, 30, 0xFFCDB27C));
     item->setInnerBitmapData(plain(60, 40, 0xFFE2DFD8), false);
-    item->testGiveable = [this](booth::DeskItem&) { return giveable; };
+    item->bindDesk(deskHooks());
     item->startRevealAnim(std::nullopt);
     item->addToParent(*deskLayer, wallLayer.get());
     return item;

@@ -162,18 +162,20 @@ TEST_F(DeskItemMotionTest, DragsAcrossTheZonesLandWhereTheRulesSay) {
     giveable = c.giveable;
     auto item = c.fromDesk ? onDesk(c.mount) : onCounter(c.mount);
     std::vector<bool> mounted;
-    item->whenMounted = [&](DeskItem&, bool on) { mounted.push_back(on); };
+    auto hooks = deskHooks();
+    hooks.mounted = [&](DeskItem&, bool on) { mounted.push_back(on); };
+    item->bindDesk(hooks);
     drag(*item, c.path);
     EXPECT_EQ(item->get_placement(), c.placement) << c.name;
     EXPECT_EQ(item->get_x(), c.pos.x) << c.name;
     EXPECT_EQ(item->get_y(), c.pos.y) << c.name;
-    EXPECT_EQ(item->state, c.state) << c.name;
+    EXPECT_EQ(item->get_state(), c.state) << c.name;
     EXPECT_FALSE(item->isDragging()) << c.name;
     EXPECT_EQ(sounds(), (Strings{kStart, kStop})) << c.name;
     if (c.mount) {
       EXPECT_EQ(mounted, (std::vector<bool>{c.placement == Placement::MOUNT})) << c.name;
-      EXPECT_EQ(item->mountSprite->get_x(), c.pos.x) << c.name;
-      EXPECT_EQ(item->mountSprite->get_y(), c.pos.y) << c.name;
+      EXPECT_EQ(item->mountedLook()->get_x(), c.pos.x) << c.name;
+      EXPECT_EQ(item->mountedLook()->get_y(), c.pos.y) << c.name;
     } else {
       EXPECT_TRUE(mounted.empty()) << c.name;
     }
@@ -223,20 +225,22 @@ TEST_F(DeskItemMotionTest, TheGiveIconShowsOverTheHandOverAreaAndTheItemSinksBeh
   giveable = true;
   auto item = onCounter();
   std::vector<std::string> given;
-  item->whenGiven = [&](DeskItem& it) { given.push_back(it.id); };
+  auto hooks = deskHooks();
+  hooks.given = [&](DeskItem& it) { given.push_back(it.get_id()); };
+  item->bindDesk(hooks);
   ASSERT_TRUE(item->startCustomDrag(stageAt(89, 145)));
   item->updateCustomDrag(stageAt(20, 50), 1.0 / 60);
-  EXPECT_FALSE(item->giveIconBitmap->get_visible()) << "its bottom edge left of the area";
+  EXPECT_FALSE(item->giveIcon().get_visible()) << "its bottom edge left of the area";
   item->updateCustomDrag(stageAt(60, 50), 1.0 / 60);
-  EXPECT_TRUE(item->giveIconBitmap->get_visible());
-  EXPECT_EQ(item->giveIconBitmap->get_y(), -5) << "centred above the closed picture";
-  EXPECT_EQ(item->giveIconBitmap->get_x(), 5.5);
+  EXPECT_TRUE(item->giveIcon().get_visible());
+  EXPECT_EQ(item->giveIcon().get_y(), -5) << "centred above the closed picture";
+  EXPECT_EQ(item->giveIcon().get_x(), 5.5);
   item->updateCustomDrag(stageAt(300, 50), 1.0 / 60);
-  EXPECT_FALSE(item->giveIconBitmap->get_visible()) << "over the desk";
+  EXPECT_FALSE(item->giveIcon().get_visible()) << "over the desk";
   item->updateCustomDrag(stageAt(60, 50), 1.0 / 60);
   item->endCustomDrag(stageAt(60, 50));
-  EXPECT_EQ(item->state, booth::State::GIVING);
-  EXPECT_FALSE(item->giveIconBitmap->get_visible());
+  EXPECT_EQ(item->get_state(), booth::State::GIVING);
+  EXPECT_FALSE(item->giveIcon().get_visible());
   // 1 pixel in the first step, 50 x dt faster every step after.
   const std::vector<double> sinks = {44, 44 + 1 + 50.0 / 60, 44 + 1 + 50.0 / 60 + 1 + 100.0 / 60};
   for (double y : sinks) {
@@ -244,11 +248,11 @@ TEST_F(DeskItemMotionTest, TheGiveIconShowsOverTheHandOverAreaAndTheItemSinksBeh
     EXPECT_DOUBLE_EQ(item->get_y(), y);
   }
   int32_t n = 3;
-  while (item->state == booth::State::GIVING && n < 100) {
+  while (item->get_state() == booth::State::GIVING && n < 100) {
     frames(*item, 1);
     ++n;
   }
-  EXPECT_EQ(item->state, booth::State::GIVEN);
+  EXPECT_EQ(item->get_state(), booth::State::GIVEN);
   EXPECT_EQ(n, 13) << "the step after it passed the counter's edge (107)";
   EXPECT_FALSE(item->get_visible());
   EXPECT_EQ(given, (Strings{"Passport"}));
@@ -271,7 +275,7 @@ TEST_F(DeskItemMotionTest, AShortPressIsAClickAndASmallMoveMakesNoSound) {
   for (const Case& c : cases) {
     auto item = onDesk();
     std::vector<Point> clicks;
-    item->onClick = [&](const Point& p) { clicks.push_back(p); };
+    item->bindPage({.clicked = [&](const Point& p) { clicks.push_back(p); }});
     const Point press = stageAt(200, 20);
     const Point release(press.x, press.y + c.stagePixels);
     ASSERT_TRUE(item->startCustomDrag(press));
@@ -316,9 +320,9 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   frames(*item, 1);
   EXPECT_EQ(item->get_x(), 113);
   EXPECT_EQ(item->get_y(), 174);
-  EXPECT_EQ(item->state, booth::State::NORMAL);
+  EXPECT_EQ(item->get_state(), booth::State::NORMAL);
   std::vector<Point> clicks;
-  item->onClick = [&](const Point& p) { clicks.push_back(p); };
+  item->bindPage({.clicked = [&](const Point& p) { clicks.push_back(p); }});
   // Picked up, it is lifted 6 pixels out of its slot; a press without a
   // move is a click.
   ASSERT_TRUE(item->startCustomDrag(stageAt(123, 181)));
@@ -341,7 +345,7 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   // ... until sent back: 750 pixels a second to the left until its middle
   // passes the desk's edge, then the closed picture on the counter.
   item->returnToDock();
-  EXPECT_EQ(item->state, booth::State::RETURNINGTODOCK);
+  EXPECT_EQ(item->get_state(), booth::State::RETURNINGTODOCK);
   frames(*item, 9);
   EXPECT_EQ(item->get_x(), 270 - 9 * 13) << "12.5 pixels a step, floored each step";
   frames(*item, 1);
@@ -349,7 +353,7 @@ TEST_F(DeskItemMotionTest, ADockedItemGoesHomeFromTheCounterButStaysOnTheDeskUnt
   EXPECT_EQ(item->get_x(), 168);
   EXPECT_EQ(item->get_y(), 60);
   frames(*item, 1);
-  EXPECT_EQ(item->state, booth::State::NORMAL);
+  EXPECT_EQ(item->get_state(), booth::State::NORMAL);
   frames(*item, 120);
   EXPECT_EQ(item->get_x(), 113);
   EXPECT_EQ(item->get_y(), 174);
@@ -384,13 +388,13 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
   const auto run = [this](DeskItem& item, int32_t n, std::map<int32_t, Point>& at, std::vector<Heard>& heard,
                           std::map<int32_t, bool>& shadow, int32_t& normalFrom) {
     for (const auto& s : sounds()) heard.push_back({0, s});
-    normalFrom = item.state == booth::State::NORMAL ? 0 : -1;
+    normalFrom = item.isSettled() ? 0 : -1;
     for (int32_t i = 1; i <= n; ++i) {
       frames(item, 1);
       at[i] = Point(item.get_x(), item.get_y());
-      shadow[i] = item.innerShadowBitmap->get_visible();
+      shadow[i] = item.openShadow().get_visible();
       for (const auto& s : sounds()) heard.push_back({i, s});
-      if (normalFrom < 0 && item.state == booth::State::NORMAL) normalFrom = i;
+      if (normalFrom < 0 && item.isSettled()) normalFrom = i;
     }
   };
   std::map<int32_t, Point> at;
@@ -402,8 +406,8 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
   auto slot = makeItem("Passport", Reveal::FROMSLOT());
   EXPECT_EQ(slot->get_x(), 79);
   EXPECT_EQ(slot->get_y(), 102);
-  EXPECT_EQ(slot->outerSprite->get_scrollRect()->height, 14) << "all of it above the slot line is cut";
-  EXPECT_EQ(slot->outerSprite->get_y(), 14);
+  EXPECT_EQ(slot->closedLook().get_scrollRect()->height, 14) << "all of it above the slot line is cut";
+  EXPECT_EQ(slot->closedLook().get_y(), 14);
   run(*slot, 8, at, heard, shadow, normalFrom);
   const double slotYs[] = {108, 114, 120, 126, 132, 138, 138};
   for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(at[i].y, slotYs[i - 1]) << i;
@@ -471,9 +475,9 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
        {182, 4}},
   };
   for (const Still& s : stills) {
-    EXPECT_EQ(s.item->state, booth::State::REVEALING) << s.name;
+    EXPECT_EQ(s.item->get_state(), booth::State::REVEALING) << s.name;
     frames(*s.item, 1);
-    EXPECT_EQ(s.item->state, booth::State::NORMAL) << s.name;
+    EXPECT_EQ(s.item->get_state(), booth::State::NORMAL) << s.name;
     EXPECT_EQ(s.item->get_placement(), s.placement) << s.name;
     EXPECT_EQ(s.item->get_x(), s.pos.x) << s.name;
     EXPECT_EQ(s.item->get_y(), s.pos.y) << s.name;
@@ -485,9 +489,9 @@ TEST_F(DeskItemMotionTest, RevealTimelines) {
   wall->startRevealAnim(Point(50, 20));
   wall->addToParent(*deskLayer, wallLayer.get());
   EXPECT_EQ(wall->get_placement(), Placement::MOUNT);
-  EXPECT_EQ(wall->mountSprite->get_parent(), wallLayer.get());
-  EXPECT_EQ(wall->mountSprite->get_x(), 50);
-  EXPECT_EQ(wall->mountSprite->get_y(), 20);
+  EXPECT_EQ(wall->mountedLook()->get_parent(), wallLayer.get());
+  EXPECT_EQ(wall->mountedLook()->get_x(), 50);
+  EXPECT_EQ(wall->mountedLook()->get_y(), 20);
   EXPECT_TRUE(sounds().empty());
 }
 
@@ -495,27 +499,30 @@ TEST_F(DeskItemMotionTest, HidesSlideOffFasterEveryStep) {
   // Off the counter to the left, 200 x dt pixels a step faster each step.
   auto counter = onCounter();
   std::vector<std::string> hidden;
-  counter->whenHidden = [&](DeskItem& it) { hidden.push_back(it.id); };
+  auto hooks = deskHooks();
+  hooks.hidden = [&](DeskItem& it) { hidden.push_back(it.get_id()); };
+  counter->bindDesk(hooks);
   counter->startHideAnim(std::nullopt);
   EXPECT_EQ(sounds(), (Strings{kStart}));
   frames(*counter, 3);
   EXPECT_NEAR(counter->get_x(), 79 - 20, 1e-9);
   frames(*counter, 4);
-  EXPECT_EQ(counter->state, booth::State::HIDING);
+  EXPECT_EQ(counter->get_state(), booth::State::HIDING);
   frames(*counter, 1);
-  EXPECT_EQ(counter->state, booth::State::HIDDEN);
+  EXPECT_EQ(counter->get_state(), booth::State::HIDDEN);
   EXPECT_EQ(hidden, (Strings{"Passport"}));
   // Off the desk downwards; a hide into the filer slides off too on a day
   // without one.
   auto desk = onDesk();
-  desk->whenHidden = [&](DeskItem& it) { hidden.push_back(it.id + " from the desk"); };
+  hooks.hidden = [&](DeskItem& it) { hidden.push_back(it.get_id() + " from the desk"); };
+  desk->bindDesk(hooks);
   desk->startHideAnim(booth::Hide::TOFILER);
   frames(*desk, 10);
   EXPECT_EQ(desk->get_x(), 188);
   EXPECT_NEAR(desk->get_y(), 10 + 55 * 200.0 / 60, 1e-9);
-  EXPECT_EQ(desk->state, booth::State::HIDING);
+  EXPECT_EQ(desk->get_state(), booth::State::HIDING);
   frames(*desk, 1);
-  EXPECT_EQ(desk->state, booth::State::HIDDEN);
+  EXPECT_EQ(desk->get_state(), booth::State::HIDDEN);
   EXPECT_EQ(hidden.back(), "Passport from the desk");
 }
 
@@ -534,7 +541,7 @@ TEST_F(DeskItemMotionTest, ASecondTouchNeverLeavesAnItemStuckInDragging) {
   EXPECT_EQ(sounds(), (Strings{kStop, kToTop}));
   // The lost release of the first touch arrives late: nothing happens.
   std::vector<Point> clicks;
-  first->onClick = [&](const Point& p) { clicks.push_back(p); };
+  first->bindPage({.clicked = [&](const Point& p) { clicks.push_back(p); }});
   first->endCustomDrag(stageAt(250, 30));
   EXPECT_TRUE(clicks.empty());
   EXPECT_TRUE(sounds().empty());
@@ -553,7 +560,7 @@ TEST_F(DeskItemMotionTest, AnItemWithoutASoundSetPlaysNothingOfItsOwn) {
   frames(*item, 40);
   item->startHideAnim(std::nullopt);
   frames(*item, 40);
-  EXPECT_EQ(item->state, booth::State::HIDDEN);
+  EXPECT_EQ(item->get_state(), booth::State::HIDDEN);
   EXPECT_TRUE(sounds().empty());
   auto spit = makeItem("Passport", Reveal::SPITFROMRIGHT(), FilerType::NONE, false, false);
   EXPECT_EQ(sounds(), (Strings{"paper-spit"})) << "the fixed sounds of a reveal still play";
@@ -573,7 +580,7 @@ TEST_F(DeskItemMotionTest, OnADayWithoutAFilerNothingReachesForOne) {
   EXPECT_EQ(item->get_placement(), Placement::INNER);
   item->startHideAnim(booth::Hide::TOFILER);
   frames(*item, 60);
-  EXPECT_EQ(item->state, booth::State::HIDDEN);
+  EXPECT_EQ(item->get_state(), booth::State::HIDDEN);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class DeskItemStampTest : public support::DeskTest {
 TEST_F(DeskItemStampTest, AnImprintHalfOverTheEdgePrintsItsOverlapIntoThePageAndItsMarks) {
   auto item = openPage();
   ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
-  const auto& page = *item->innerBitmap->get_bitmapData();
+  const auto& page = *item->openPage().get_bitmapData();
   EXPECT_EQ(page.getPixel32(55, 20), blendedOnce);
   EXPECT_EQ(page.getPixel32(59, 25), kRed);
   EXPECT_EQ(page.getPixel32(54, 20), kChalk);
@@ -88,16 +88,16 @@ TEST_F(DeskItemStampTest, AnImprintHalfOverTheEdgePrintsItsOverlapIntoThePageAnd
   EXPECT_EQ(shown(56, 21), kRed) << "printed over the mark too";
   EXPECT_EQ(shown(54, 21), kKhaki) << "the mark beside the imprint";
   EXPECT_EQ(shown(56, 25), kRed);
-  ASSERT_EQ(item->imprints.size(), 1u);
-  EXPECT_EQ(item->imprints[0].page, 0);
-  EXPECT_EQ(item->imprints[0].pos.x, 55);
-  EXPECT_EQ(item->imprints[0].pos.y, 20);
+  ASSERT_EQ(item->get_imprints().size(), 1u);
+  EXPECT_EQ(item->get_imprints()[0].page, 0);
+  EXPECT_EQ(item->get_imprints()[0].pos.x, 55);
+  EXPECT_EQ(item->get_imprints()[0].pos.y, 20);
   // A miss, and a page that is not shown, print nothing.
   EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(-20, 20)));
   EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(60, 0)));
   item->set_placement(Placement::OUTER);
   EXPECT_FALSE(item->applyStampInkToInner(ink, onPage(10, 10)));
-  EXPECT_EQ(item->imprints.size(), 1u);
+  EXPECT_EQ(item->get_imprints().size(), 1u);
 }
 
 TEST_F(DeskItemStampTest, AStampedPageTurnedAwayAndBackAndRedrawnIsStillStamped) {
@@ -105,13 +105,12 @@ TEST_F(DeskItemStampTest, AStampedPageTurnedAwayAndBackAndRedrawnIsStillStamped)
   ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
   showPage(*item, 1);
   EXPECT_EQ(shown(56, 21), kKhaki) << "the next page is clean";
-  EXPECT_EQ(item->innerBitmap->get_bitmapData()->getPixel32(56, 25), kChalk);
+  EXPECT_EQ(item->openPage().get_bitmapData()->getPixel32(56, 25), kChalk);
   showPage(*item, 0);
   EXPECT_EQ(shown(56, 21), kRed);
   EXPECT_EQ(shown(56, 25), kRed);
   showPage(*item, 0);
-  EXPECT_EQ(item->innerBitmap->get_bitmapData()->getPixel32(55, 20), blendedOnce)
-      << "printed once per drawing";
+  EXPECT_EQ(item->openPage().get_bitmapData()->getPixel32(55, 20), blendedOnce) << "printed once per drawing";
   EXPECT_EQ(shown(56, 21), kRed);
 }
 
@@ -132,11 +131,11 @@ TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
   const auto inks = [this](const std::string& id) { return id == "approved" ? ink : nullptr; };
   auto restored = openPage();
   restored->restoreFromStash(*back, std::nullopt, inks);
-  EXPECT_EQ(restored->state, booth::State::NORMAL);
+  EXPECT_EQ(restored->get_state(), booth::State::NORMAL);
   EXPECT_EQ(restored->get_placement(), Placement::INNER);
-  EXPECT_EQ(restored->innerBitmap->get_bitmapData()->getPixel32(55, 20), blendedOnce);
+  EXPECT_EQ(restored->openPage().get_bitmapData()->getPixel32(55, 20), blendedOnce);
   EXPECT_EQ(shown(56, 21), kRed);
-  EXPECT_EQ(restored->innerBitmap->get_bitmapData()->getPixel32(6, 6), kChalk) << "the unnamed one is gone";
+  EXPECT_EQ(restored->openPage().get_bitmapData()->getPixel32(6, 6), kChalk) << "the unnamed one is gone";
   restored->removeFromParent();
 
   // Restored onto another page, the imprint waits for its own.
@@ -151,7 +150,7 @@ TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
   // An ink the booth no longer knows is dropped.
   auto unknown = openPage();
   unknown->restoreFromStash(*back, std::nullopt, [](const std::string&) { return nullptr; });
-  EXPECT_TRUE(unknown->imprints.empty());
+  EXPECT_TRUE(unknown->get_imprints().empty());
   EXPECT_EQ(shown(56, 21), kKhaki);
 }
 
@@ -180,7 +179,7 @@ TEST_F(DeskItemStampTest, OnlyItemsRevealingLyingStillOrReturningAreWrittenAndRe
        {booth::State::HIDING, booth::State::HIDDEN, booth::State::GIVING, booth::State::GIVEN}) {
     stash::RerivItate untouched;
     untouched.pos = Point(-1, -1);
-    item->state = state;
+    booth::DeskItemPeer::setState(*item, state);
     EXPECT_FALSE(item->makeStash(untouched));
     EXPECT_EQ(untouched.pos.x, -1);
     EXPECT_EQ(untouched.state, booth::State::NONE);
@@ -190,14 +189,14 @@ TEST_F(DeskItemStampTest, OnlyItemsRevealingLyingStillOrReturningAreWrittenAndRe
   stash::RerivItate revealing;
   revealing.state = booth::State::REVEALING;
   printed->restoreFromStash(revealing, std::nullopt);
-  EXPECT_EQ(printed->state, booth::State::NORMAL);
+  EXPECT_EQ(printed->get_state(), booth::State::NORMAL);
   EXPECT_EQ(printed->get_y(), 157);
   // One out of the slot goes on dropping.
   auto slot = makeItem("Passport", Reveal::FROMSLOT());
   slot->restoreFromStash(revealing, std::nullopt);
-  EXPECT_EQ(slot->state, booth::State::REVEALING);
+  EXPECT_EQ(slot->get_state(), booth::State::REVEALING);
   frames(*slot, 6);
-  EXPECT_EQ(slot->state, booth::State::NORMAL);
+  EXPECT_EQ(slot->get_state(), booth::State::NORMAL);
   // A docked item counts as picked up once restored.
   auto docked = makeItem("Rules", Reveal::DOCKED());
   stash::RerivItate home;

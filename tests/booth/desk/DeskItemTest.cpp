@@ -46,8 +46,8 @@ class DeskItemTest : public support::DeskTest {
   }
 
   static std::vector<bool> looks(const DeskItem& item) {
-    return {item.outerSprite->get_visible(), item.innerSprite->get_visible(), item.filerSprite->get_visible(),
-            item.mountSprite && item.mountSprite->get_visible()};
+    return {item.closedLook().get_visible(), item.openLook().get_visible(), item.filedLook().get_visible(),
+            item.mountedLook() && item.mountedLook()->get_visible()};
   }
 };
 
@@ -56,21 +56,21 @@ TEST_F(DeskItemTest, ANewItemHasEmptyLooksAndFindsItsDockPointByLowerCaseId) {
                                          FilerType::NONE, paperSounds, nullptr);
   EXPECT_EQ(bulletin->get_dockPoint(), Layout::dockPoints.at("bulletin"));
   EXPECT_TRUE(bulletin->hasDockPoint());
-  for (const Point* size : {&bulletin->outerSize, &bulletin->innerSize, &bulletin->filerSize}) {
+  for (const Point* size : {&bulletin->closedSize(), &bulletin->openSize(), &bulletin->filedSize()}) {
     EXPECT_EQ(size->x, 10);
     EXPECT_EQ(size->y, 10);
   }
-  EXPECT_EQ(bulletin->state, booth::State::NORMAL);
+  EXPECT_EQ(bulletin->get_state(), booth::State::NORMAL);
   EXPECT_FALSE(bulletin->get_placement().has_value());
   EXPECT_EQ(bulletin->get_touchGlowId(), -1);
   EXPECT_EQ(bulletin->get_innerShadowOffset().x, 4);
-  EXPECT_EQ(bulletin->innerShadowBitmap->get_x(), 4);
-  EXPECT_EQ(bulletin->innerShadowBitmap->get_alpha(), 0.5);
+  EXPECT_EQ(bulletin->openShadow().get_x(), 4);
+  EXPECT_EQ(bulletin->openShadow().get_alpha(), 0.5);
   // Bottom to top: shadow, page, closed look, filed look, give icon.
   ASSERT_EQ(bulletin->get_numChildren(), 5);
-  EXPECT_EQ(bulletin->getChildAt(0), bulletin->innerShadowBitmap);
-  EXPECT_EQ(bulletin->getChildAt(1), bulletin->innerSprite);
-  EXPECT_EQ(bulletin->getChildAt(4), bulletin->giveIconBitmap);
+  EXPECT_EQ(bulletin->getChildAt(0).get(), &bulletin->openShadow());
+  EXPECT_EQ(bulletin->getChildAt(1).get(), &bulletin->openLook());
+  EXPECT_EQ(bulletin->getChildAt(4).get(), &bulletin->giveIcon());
   const auto passport = DeskItem::create("Passport", nullptr, Reveal::FROMSLOT(), booth::Hide::OFFBOTTOM,
                                          FilerType::NONE, paperSounds, nullptr);
   EXPECT_FALSE(passport->hasDockPoint());
@@ -111,24 +111,24 @@ TEST_F(DeskItemTest, ThePlacementChoosesTheLook) {
   };
   for (const Case& c : cases) {
     auto item = makeItem("Passport", Reveal::ONDESK(0, 0), c.filerType, true);
-    item->giveIconBitmap->set_visible(true);
+    booth::DeskItemPeer::showGiveIcon(*item);
     EXPECT_EQ(item->set_placement(c.asked), c.taken) << c.name;
     EXPECT_EQ(looks(*item), c.looks) << c.name;
-    EXPECT_FALSE(item->innerShadowBitmap->get_visible()) << c.name;
-    EXPECT_FALSE(item->giveIconBitmap->get_visible()) << c.name;
+    EXPECT_FALSE(item->openShadow().get_visible()) << c.name;
+    EXPECT_FALSE(item->giveIcon().get_visible()) << c.name;
     item->removeFromParent();
   }
   // On the wall the closed look stays, nearly clear, stretched over the
   // wall picture (30 x 20 over 20 x 14); any other placement undoes it.
   auto item = makeItem("Passport", Reveal::ONDESK(0, 0), FilerType::NONE, true);
   item->set_placement(Placement::MOUNT);
-  EXPECT_EQ(item->outerSprite->get_alpha(), 0.01);
-  EXPECT_EQ(item->outerSprite->get_scaleX(), 1.5);
-  EXPECT_DOUBLE_EQ(item->outerSprite->get_scaleY(), 20.0 / 14);
+  EXPECT_EQ(item->closedLook().get_alpha(), 0.01);
+  EXPECT_EQ(item->closedLook().get_scaleX(), 1.5);
+  EXPECT_DOUBLE_EQ(item->closedLook().get_scaleY(), 20.0 / 14);
   item->set_placement(Placement::OUTER);
-  EXPECT_EQ(item->outerSprite->get_alpha(), 1);
-  EXPECT_EQ(item->outerSprite->get_scaleX(), 1);
-  EXPECT_EQ(item->outerSprite->get_scaleY(), 1);
+  EXPECT_EQ(item->closedLook().get_alpha(), 1);
+  EXPECT_EQ(item->closedLook().get_scaleX(), 1);
+  EXPECT_EQ(item->closedLook().get_scaleY(), 1);
 }
 
 TEST_F(DeskItemTest, LooksAreClippedToTheirRegions) {
@@ -138,32 +138,33 @@ TEST_F(DeskItemTest, LooksAreClippedToTheirRegions) {
   frames(*item, 1);
   item->set_x(170);
   item->updateClipRects();
-  EXPECT_EQ(item->innerSprite->get_scrollRect(), Rectangle(10, 0, 50, 40));
-  EXPECT_EQ(item->innerSprite->get_x(), 10);
-  EXPECT_EQ(item->innerSprite->get_y(), 0);
+  EXPECT_EQ(item->openLook().get_scrollRect(), Rectangle(10, 0, 50, 40));
+  EXPECT_EQ(item->openLook().get_x(), 10);
+  EXPECT_EQ(item->openLook().get_y(), 0);
   // A closed picture over the counter's right edge is cut at x 178.
   item->set_placement(Placement::OUTER);
   item->set_x(170.4);
   item->set_y(100);
   item->updateClipRects();
-  EXPECT_EQ(item->outerSprite->get_scrollRect(), Rectangle(0, 0, 8, 14));
+  EXPECT_EQ(item->closedLook().get_scrollRect(), Rectangle(0, 0, 8, 14));
   // A region that the look does not reach moves it out of sight.
-  item->clip(*item->filerSprite, Point(0, 0), item->filerSize, Rectangle(1000, 1000, 5, 5));
-  EXPECT_EQ(item->filerSprite->get_y(), 10000);
+  item->clip(booth::DeskItemPeer::filedLook(*item), Point(0, 0), item->filedSize(),
+             Rectangle(1000, 1000, 5, 5));
+  EXPECT_EQ(item->filedLook().get_y(), 10000);
   // While revealing, the part above the slot's centre line is cut away.
-  item->state = booth::State::REVEALING;
+  booth::DeskItemPeer::setState(*item, booth::State::REVEALING);
   item->set_y(110);
   item->updateClipRects();
-  EXPECT_EQ(item->outerSprite->get_scrollRect(), Rectangle(0, 6, 20, 14));
-  EXPECT_EQ(item->outerSprite->get_y(), 6);
+  EXPECT_EQ(item->closedLook().get_scrollRect(), Rectangle(0, 6, 20, 14));
+  EXPECT_EQ(item->closedLook().get_y(), 6);
   // While handed back, the part below the counter's top edge (107).
-  item->state = booth::State::GIVING;
+  booth::DeskItemPeer::setState(*item, booth::State::GIVING);
   item->set_y(100);
   item->updateClipRects();
-  EXPECT_EQ(item->outerSprite->get_scrollRect(), Rectangle(0, 0, 20, 7));
+  EXPECT_EQ(item->closedLook().get_scrollRect(), Rectangle(0, 0, 20, 7));
   item->set_y(108);
   item->updateClipRects();
-  EXPECT_EQ(item->outerSprite->get_y(), 10000);
+  EXPECT_EQ(item->closedLook().get_y(), 10000);
 }
 
 TEST_F(DeskItemTest, ClampsKeepItemsOnTheDeskAndTheCounter) {
@@ -229,7 +230,7 @@ TEST_F(DeskItemTest, InnerHittablesListTheMarksTopmostFirstThenThePage) {
     mark->set_x(x);
     item->addInnerChild(mark);
   }
-  item->innerSprite->set_name("inner");
+  booth::DeskItemPeer::openLook(*item).set_name("inner");
   const auto hits = item->getInnerHittables(Rectangle(stageAt(188, 10).x, stageAt(188, 10).y, 2 * 40, 2));
   ASSERT_TRUE(hits.has_value());
   Strings names;
@@ -252,15 +253,15 @@ TEST_F(DeskItemTest, MotionIsTheSameAtAnyFrameRate) {
     at60->onEnterFrame(1.0 / 60);
     at30->onEnterFrame(1.0 / 30);
     EXPECT_EQ(at60->get_y(), at30->get_y()) << i;
-    EXPECT_EQ(at60->state, at30->state) << i;
+    EXPECT_EQ(at60->get_state(), at30->get_state()) << i;
   }
   // A long frame takes at most six steps (0.1 s): the drop has not landed.
   auto slow = makeItem("Passport", Reveal::FROMSLOT());
   slow->onEnterFrame(1.0);
   EXPECT_EQ(slow->get_y(), 138);
-  EXPECT_EQ(slow->state, booth::State::REVEALING);
+  EXPECT_EQ(slow->get_state(), booth::State::REVEALING);
   slow->onEnterFrame(1.0 / 60);
-  EXPECT_EQ(slow->state, booth::State::NORMAL);
+  EXPECT_EQ(slow->get_state(), booth::State::NORMAL);
 }
 
 }  // namespace

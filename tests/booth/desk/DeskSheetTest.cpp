@@ -91,7 +91,7 @@ class DeskSheetTest : public ::testing::Test {
     it->setOuterBitmapData(outer);
     if (def->get_isMountable()) it->setMountBitmapData(def->getMountBitmapData());
     it->setInnerBitmapData(def->pages[0]->getInnerBitmapDataAndMarkPositions().bitmapData, def->oddShape);
-    it->testGiveable = [](DeskItem&) { return true; };
+    it->bindDesk({.giveable = [](DeskItem&) { return true; }});
     it->startRevealAnim(std::nullopt);
     it->addToParent(*strip.desk, strip.wall.get());
     return it;
@@ -145,7 +145,7 @@ TEST_F(DeskSheetTest, TheDeskSheet) {
     frames(*slip, 1);
     ASSERT_TRUE(slip->startCustomDrag(kit::Point(2 * 240, 2 * 60)));
     slip->updateCustomDrag(kit::Point(2 * 330, 2 * 90), 1.0 / 60);
-    EXPECT_TRUE(slip->innerShadowBitmap->get_visible());
+    EXPECT_TRUE(slip->openShadow().get_visible());
     // The passport lies in a layer of its own: a second drag in the desk
     // layer would let the slip go (only one drag is under way at a time).
     auto second = std::make_shared<kit::Sprite>();
@@ -156,7 +156,7 @@ TEST_F(DeskSheetTest, TheDeskSheet) {
     frames(*passport, 30);
     ASSERT_TRUE(passport->startCustomDrag(kit::Point(2 * 89, 2 * 145)));
     passport->updateCustomDrag(kit::Point(2 * 95, 2 * 60), 1.0 / 60);
-    EXPECT_TRUE(passport->giveIconBitmap->get_visible());
+    EXPECT_TRUE(passport->giveIcon().get_visible());
     strips.push_back(s.picture());
   }
   // Mid-reveal: a seizure slip printing up from the desk's edge, an
@@ -177,7 +177,7 @@ TEST_F(DeskSheetTest, TheDeskSheet) {
     const auto def = data::PaperDefs::find("Passport", "Sarvonne");
     auto passport = item(s, "Passport", Reveal::ONDESK(60, 40), 0, "Sarvonne");
     frames(*passport, 1);
-    const double w = passport->innerSize.x;
+    const double w = passport->openSize().x;
     ASSERT_TRUE(passport->applyStampInkToInner(imprint("Approved", ApprovalType::APPROVED),
                                                kit::Point(2 * (238 + w - 24), 2 * 60), "approved"));
     if (def->pages.size() > 1) {

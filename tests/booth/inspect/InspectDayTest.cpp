@@ -114,7 +114,7 @@ TEST_F(InspectDayTest, TheVerdictIsWrittenClearOfEveryText) {
       if (shown.factPath.find('/') != std::string::npos) texts.emplace_back(shown.factPath, shown.rect);
     }
     for (const auto& paper : papers) {
-      for (const auto& mark : paper->deskItem->innerSprite->children()) {
+      for (const auto& mark : paper->deskItem->openLook().children()) {
         if (dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get()) == nullptr) continue;
         texts.emplace_back(paper->idWithIndex + " " + mark->get_name(), mark->getBounds(root.get()));
       }

@@ -124,11 +124,11 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
     std::vector<std::pair<std::string, std::shared_ptr<kit::BitmapData>>> looks;
     paper.deskItem->set_placement(Placement::OUTER);
     paper.deskItem->updateClipRects();
-    looks.emplace_back("counter", look(*paper.deskItem->outerSprite, paper.deskItem->outerSize));
-    if (paper.deskItem->mountSprite) {
+    looks.emplace_back("counter", look(paper.deskItem->closedLook(), paper.deskItem->closedSize()));
+    if (paper.deskItem->mountedLook()) {
       looks.emplace_back("wall",
-                         look(*paper.deskItem->mountSprite, {paper.deskItem->mountSprite->get_width(),
-                                                             paper.deskItem->mountSprite->get_height()}));
+                         look(*paper.deskItem->mountedLook(), {paper.deskItem->mountedLook()->get_width(),
+                                                               paper.deskItem->mountedLook()->get_height()}));
     }
     paper.deskItem->set_placement(Placement::INNER);
     paper.deskItem->set_x(Layout::desk.x + 20);
@@ -137,12 +137,12 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
       paper.set_page(i);
       if (paper.get_page() != i) continue;  // absent under the page mask
       if (i == 0 && def->fromTraveler && def->stampable) {
-        const kit::Point corner(2 * (paper.deskItem->get_x() + paper.deskItem->innerSize.x - 50),
-                                2 * (paper.deskItem->get_y() + paper.deskItem->innerSize.y - 30));
+        const kit::Point corner(2 * (paper.deskItem->get_x() + paper.deskItem->openSize().x - 50),
+                                2 * (paper.deskItem->get_y() + paper.deskItem->openSize().y - 30));
         EXPECT_TRUE(paper.applyStampInk(imprint(), corner, "approved")) << def->id;
       }
       paper.deskItem->updateClipRects();
-      looks.emplace_back(def->pages[i]->id, look(*paper.deskItem->innerSprite, paper.deskItem->innerSize));
+      looks.emplace_back(def->pages[i]->id, look(paper.deskItem->openLook(), paper.deskItem->openSize()));
       ++drawn;
     }
     paper.deskItem->removeFromParent();

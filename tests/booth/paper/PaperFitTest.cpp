@@ -67,10 +67,10 @@ class PaperFitTest : public EnvTest {
   // The texts the open page shows, each in the page's own coordinates.
   static std::vector<kit::Rectangle> textsOf(const Paper& paper) {
     std::vector<kit::Rectangle> out;
-    for (const auto& child : paper.deskItem->innerSprite->children()) {
+    for (const auto& child : paper.deskItem->openLook().children()) {
       const MarkPtr mark = paper.getMarkFromName(child->get_name());
       if (!mark || mark->type != MarkType::TEXT) continue;
-      const kit::Rectangle r = child->getBounds(paper.deskItem->innerBitmap.get());
+      const kit::Rectangle r = child->getBounds(&paper.deskItem->openPage());
       if (r.width > 0 && r.height > 0) out.push_back(r);
     }
     return out;
@@ -122,9 +122,9 @@ TEST_F(PaperFitTest, AFourLineCitationWithThePenaltyStaysOnTheSlip) {
       env->facts->setValueText("Citation/Message", late.message);
       env->facts->setValueText("Citation/Penalty", penalty);
       const auto slip = paperOn(env, "Citation");
-      drawInto(*slip->deskItem->innerSprite, 6 + 150 * static_cast<double>(&penalty - &penalties[0]),
+      drawInto(slip->deskItem->openLook(), 6 + 150 * static_cast<double>(&penalty - &penalties[0]),
                code.empty() ? 6 : 140);
-      const double w = slip->deskItem->innerSize.x, h = slip->deskItem->innerSize.y;
+      const double w = slip->deskItem->openSize().x, h = slip->deskItem->openSize().y;
       const std::vector<kit::Rectangle> texts = textsOf(*slip);
       ASSERT_GE(texts.size(), 4u);
       for (size_t i = 0; i < texts.size(); ++i) {
@@ -146,17 +146,16 @@ TEST_F(PaperFitTest, TheFiledLabelKeepsOffTheKeptPassport) {
   auto env = std::make_shared<Env>(data::Days::getDay(7));
   makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}, {"name", "Anselmina-Rochefontaine"}});
   const auto passport = paperOn(env, "Passport", Filer::create("Keep every passport of Yelvaria."));
-  const auto& filed = passport->deskItem->filerSprite;
-  ASSERT_NE(filed, nullptr);
-  filed->set_visible(true);
-  drawInto(*filed, 6, 276);
-  const kit::Rectangle envelope(0, 0, passport->deskItem->filerSize.x, passport->deskItem->filerSize.y);
+  ASSERT_EQ(passport->deskItem->set_placement(booth::Placement::FILER), booth::Placement::FILER);
+  const kit::Sprite& filed = passport->deskItem->filedLook();
+  drawInto(filed, 6, 276);
+  const kit::Rectangle envelope(0, 0, passport->deskItem->filedSize().x, passport->deskItem->filedSize().y);
   // The kept document shows as a strip of 30 pixels at the envelope's right
   // edge; the label stands left of it, inside the envelope.
   const double strip = envelope.right() - 31;
   bool labelled = false;
-  for (const auto& child : filed->children()) {
-    const kit::Rectangle r = child->getBounds(filed.get());
+  for (const auto& child : filed.children()) {
+    const kit::Rectangle r = child->getBounds(&filed);
     if (r.width <= 0 || r.height <= 0) continue;
     labelled = true;
     EXPECT_LE(r.right(), strip) << "the label runs over the kept passport";

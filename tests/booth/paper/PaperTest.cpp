@@ -64,12 +64,11 @@ const char* const kBook = R"(
 class PaperDrawTest : public PaperTest {
  protected:
   std::shared_ptr<pxBitmapFont::PxTextField> field(const Paper& p, const std::string& name) {
-    return std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(
-        p.deskItem->innerSprite->getChildByName(name));
+    return std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(p.deskItem->openLook().getChildByName(name));
   }
   Strings drawnNames(const Paper& p) {
     Strings names;
-    for (const auto& child : p.deskItem->innerSprite->children()) {
+    for (const auto& child : p.deskItem->openLook().children()) {
       if (!child->get_name().empty()) names.push_back(child->get_name());
     }
     return names;
@@ -124,8 +123,8 @@ TEST_F(PaperDrawTest, APageIsDrawnAsATableOfMarks) {
   EXPECT_EQ(cut->get_scrollRect()->height, 3);
   EXPECT_EQ(cut->get_scrollRect()->width, 20);
   // The page's markers are gone from its picture.
-  EXPECT_EQ(slip.deskItem->innerBitmap->get_bitmapData()->getPixel32(10, 12), kChalk);
-  EXPECT_EQ(slip.deskItem->innerBitmap->get_bitmapData()->getPixel32(50, 8), kChalk);
+  EXPECT_EQ(slip.deskItem->openPage().get_bitmapData()->getPixel32(10, 12), kChalk);
+  EXPECT_EQ(slip.deskItem->openPage().get_bitmapData()->getPixel32(50, 8), kChalk);
 }
 
 TEST_F(PaperDrawTest, LinksAreInvertedWithOpenCornersAndLargerTouchTargetsPadFacts) {
@@ -243,7 +242,7 @@ TEST_F(PaperDrawTest, LinksTurnPagesOrGoToTheBooth) {
   EXPECT_EQ(book.get_page(), 0) << "p9 is no page of the book";
   book.followLink("p2,p9", kit::Rectangle());
   EXPECT_EQ(book.get_page(), 2);
-  EXPECT_TRUE(book.testHasLink(Hittable(*book.deskItem->innerSprite->getChildByName("MARK#2"), *deskLayer)));
+  EXPECT_TRUE(book.testHasLink(Hittable(*book.deskItem->openLook().getChildByName("MARK#2"), *deskLayer)));
   EXPECT_EQ(book.getMarkFromName("MARK#3")->link, "#back");
   EXPECT_EQ(book.getMarkFromName("MARK#9"), nullptr);
   EXPECT_EQ(book.getMarkFromName("inner"), nullptr);
@@ -269,11 +268,11 @@ TEST_F(PaperDrawTest, ADocumentOpensAtItsPageOrItsSlotAndTakesStampsOnlyFromTheE
       << "the book takes no stamps";
   Paper& slip = paper(kind(kSlip), 0, 3);
   EXPECT_TRUE(slip.applyStampInk(ink, stageOf(slip, 10, 10), "approved"));
-  EXPECT_EQ(slip.deskItem->innerBitmap->get_bitmapData()->getPixel32(11, 11), 0xFFCC2E2E);
+  EXPECT_EQ(slip.deskItem->openPage().get_bitmapData()->getPixel32(11, 11), 0xFFCC2E2E);
   // The closed look is the closed picture at half size over its shadow:
   // 15 x 10 gives 16 x 12.
-  EXPECT_EQ(slip.deskItem->outerSize.x, 16);
-  EXPECT_EQ(slip.deskItem->outerSize.y, 12);
+  EXPECT_EQ(slip.deskItem->closedSize().x, 16);
+  EXPECT_EQ(slip.deskItem->closedSize().y, 12);
 }
 
 }  // namespace

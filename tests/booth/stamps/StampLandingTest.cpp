@@ -84,7 +84,7 @@ class StampLandingTest : public PaperTest {
   }
 
   std::shared_ptr<kit::BitmapData> page(const Paper& p) const {
-    return p.deskItem->innerBitmap->get_bitmapData();
+    return p.deskItem->openPage().get_bitmapData();
   }
 
   altdate::Gregorian day;

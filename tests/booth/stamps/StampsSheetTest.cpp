@@ -179,7 +179,7 @@ TEST_F(StampsSheetTest, TheStampsSheet) {
   // Back up over their imprints: each document took one.
   steps(120);
   EXPECT_FALSE(s.tray->approvedStamp->isDown());
-  for (const auto& item : s.items) EXPECT_EQ(item->imprints.size(), 1u) << item->id;
+  for (const auto& item : s.items) EXPECT_EQ(item->get_imprints().size(), 1u) << item->get_id();
   strips.push_back(s.picture());
 
   // The tray closed again: the imprints whole on their pages.
