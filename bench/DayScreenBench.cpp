@@ -88,8 +88,8 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
     if (open == 6 || !paper->deskItem) continue;
     booth::DeskItem& item = *paper->deskItem;
     item.set_placement(booth::Placement::INNER);
-    item.set_x(Layout::desk.x + 10 + 30 * open);
-    item.set_y(Layout::desk.y + 10 + 12 * open);
+    item.set_x(Layout::current().desk.x + 10 + 30 * open);
+    item.set_y(Layout::current().desk.y + 10 + 12 * open);
     item.moveDepthToTop();
     item.updateClipRects();
     ++open;

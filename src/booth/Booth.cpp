@@ -83,19 +83,20 @@ const char* const Booth::kStateNames[15] = {"off",           "intro",
 
 std::vector<std::string> Booth::findContentProblems(const Day& day) {
   std::vector<std::string> problems;
-  std::vector<std::string> pictures = {kWallPath,
-                                       kCounterPath,
-                                       kDeskPath,
-                                       Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath,
-                                       kShutterSwitchDownPath,
-                                       kShutterSwitchUpPath,
-                                       kFingerprintButtonPath,
-                                       kSearchButtonPath,
-                                       kDetainButtonPath,
-                                       DeskItem::kGiveIconPath,
-                                       "assets/Shutter.png",
-                                       "assets/Curtain.png"};
-  if (Layout::boothHeaderHeight != 0) pictures.emplace_back(kHeaderPath);
+  std::vector<std::string> pictures = {
+      kWallPath,
+      kCounterPath,
+      kDeskPath,
+      Layout::current().consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath,
+      kShutterSwitchDownPath,
+      kShutterSwitchUpPath,
+      kFingerprintButtonPath,
+      kSearchButtonPath,
+      kDetainButtonPath,
+      DeskItem::kGiveIconPath,
+      "assets/Shutter.png",
+      "assets/Curtain.png"};
+  if (Layout::current().boothHeaderHeight != 0) pictures.emplace_back(kHeaderPath);
   if (day.hasFeature(Feature::FILER)) pictures.emplace_back("assets/Filer.png");
   for (const auto& path : pictures) {
     if (!Art::has(path)) problems.push_back("Missing picture: " + path);
@@ -123,7 +124,7 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   const auto problems = findContentProblems(*day);
   if (!problems.empty()) throw std::runtime_error(problems.front());
 
-  set_scrollRect(kit::Rectangle(0, 0, Layout::booth.width, Layout::booth.height));
+  set_scrollRect(kit::Rectangle(0, 0, Layout::current().booth.width, Layout::current().booth.height));
   clock.maxDeltaTime = 0.1;
   clock.start();
 
@@ -139,7 +140,7 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   mouseCapture->forceSingleTouch = !hasUpgrade(Upgrade::BOOTH_MULTITOUCH);
 
   stayingPaperIdsAtStart = engine->env->getStayingPaperIds();
-  set_y(Layout::booth.y);
+  set_y(Layout::current().booth.y);
 
   if (day->hasFeature(Feature::INSPECT) && options_.makeInspectMode) {
     inspectUi = options_.makeInspectMode(*this, day->hasFeature(Feature::GATE_DENIAL));
@@ -151,10 +152,10 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
     }
   }
 
-  nonPaperInspectables = {Inspectable("Booth/Counter", Layout::inspectableCounter),
-                          Inspectable("Booth/Face", Layout::inspectableFace),
-                          Inspectable("Booth/Clock", Layout::inspectableClock),
-                          Inspectable("Booth/Weight", Layout::inspectableWeight)};
+  nonPaperInspectables = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
+                          Inspectable("Booth/Face", Layout::current().inspectableFace),
+                          Inspectable("Booth/Clock", Layout::current().inspectableClock),
+                          Inspectable("Booth/Weight", Layout::current().inspectableWeight)};
 
   buildLayers();
   addLayers();
@@ -178,36 +179,36 @@ Booth::~Booth() { dispose(); }
 
 void Booth::buildLayers() {
   wallBitmap = boothPicture(kWallPath);
-  wallBitmap->set_x(Layout::wall.x);
-  wallBitmap->set_y(Layout::wall.y);
+  wallBitmap->set_x(Layout::current().wall.x);
+  wallBitmap->set_y(Layout::current().wall.y);
   counterBitmap = boothPicture(kCounterPath);
-  Layout::centerX(*counterBitmap, Layout::counter);
+  Layout::centerX(*counterBitmap, Layout::current().counter);
 
-  if (Layout::borderCamRectL && Layout::borderCamRectR) {
-    borderCamL = std::make_shared<border::BorderCam>(*Layout::borderCamRectL, true);
-    borderCamR = std::make_shared<border::BorderCam>(*Layout::borderCamRectR, false);
+  if (Layout::current().borderCamRectL && Layout::current().borderCamRectR) {
+    borderCamL = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectL, true);
+    borderCamR = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectR, false);
   }
 
   consoleSprite = ConsoleSprite::create();
-  consoleSprite->set_x(Layout::console.x);
-  consoleSprite->set_y(Layout::console.y);
+  consoleSprite->set_x(Layout::current().console.x);
+  consoleSprite->set_y(Layout::current().console.y);
   consoleUnderOverBitmap =
-      boothPicture(Layout::consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath);
-  Layout::centerX(*consoleUnderOverBitmap, Layout::console);
+      boothPicture(Layout::current().consoleWidgetsOverPaper ? kConsoleUnderPath : kConsoleOverPath);
+  Layout::centerX(*consoleUnderOverBitmap, Layout::current().console);
 
   deskSprite = std::make_shared<kit::Sprite>();
   deskBitmap = boothPicture(kDeskPath);
-  deskBitmap->set_x(Layout::desk.x);
-  deskBitmap->set_y(Layout::desk.y);
+  deskBitmap->set_x(Layout::current().desk.x);
+  deskBitmap->set_y(Layout::current().desk.y);
   deskSprite->addChild(deskBitmap);
 
   // The hint at the desk's foot, while no paper lies over it.
   dragHintTextField = data::Fonts::get(kHintFont)->makeTextField();
   dragHintTextField->set_color(0x322525);
   dragHintTextField->set_text(Lang::text.get("booth_dragdocs"));
-  const double cx = std::floor(Layout::desk.x + Layout::desk.width / 2);
+  const double cx = std::floor(Layout::current().desk.x + Layout::current().desk.width / 2);
   dragHintTextField->set_x(std::floor(cx - dragHintTextField->get_width() / 2));
-  dragHintTextField->set_y(Layout::desk.bottom() - 5 - dragHintTextField->get_height());
+  dragHintTextField->set_y(Layout::current().desk.bottom() - 5 - dragHintTextField->get_height());
   dragHintTextField->set_background(true);
   dragHintTextField->set_backgroundColor(0x191212);
   dragHintTextField->set_paddingX(6);
@@ -217,8 +218,8 @@ void Booth::buildLayers() {
   shutterSwitchButton = ui::Button::create();
   shutterSwitchButton->addMode("down", Art::getBitmapData(kShutterSwitchDownPath));
   shutterSwitchButton->addMode("up", Art::getBitmapData(kShutterSwitchUpPath));
-  shutterSwitchButton->set_x(Layout::shutterSwitch.x);
-  shutterSwitchButton->set_y(Layout::shutterSwitch.y);
+  shutterSwitchButton->set_x(Layout::current().shutterSwitch.x);
+  shutterSwitchButton->set_y(Layout::current().shutterSwitch.y);
   shutterSwitchButton->whenClick = [this](ui::Button&) { shutterSwitch_onClick(); };
 
   stampBar = options_.makeStampTray ? options_.makeStampTray(*day) : nullptr;
@@ -226,19 +227,19 @@ void Booth::buildLayers() {
   stampBar->set_whenApplyInk([this](ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
                                     const kit::Point& stagePos) { onApplyStampInk(type, ink, stagePos); });
 
-  travelerSprite = TravelerSprite::create(Layout::wall.width);
+  travelerSprite = TravelerSprite::create(Layout::current().wall.width);
   shutter = Shutter::create(shutterSwitchButton, travelerSprite, day->getFirstTravelerIsSecretPolice());
-  shutter->set_x(Layout::wall.x);
-  shutter->set_y(Layout::wall.y);
+  shutter->set_x(Layout::current().wall.x);
+  shutter->set_y(Layout::current().wall.y);
   curtain = Curtain::create(travelerSprite);
-  speechChat = std::make_shared<ui::SpeechChat>(Layout::wall.width);
-  speechChat->set_x(Layout::wall.x);
-  speechChat->set_y(Layout::wall.y);
+  speechChat = std::make_shared<ui::SpeechChat>(Layout::current().wall.width);
+  speechChat->set_x(Layout::current().wall.x);
+  speechChat->set_y(Layout::current().wall.y);
 
   if (day->hasFeature(Feature::FILER)) {
     filer =
         Filer::create(data::Facts::getConfiscationRuleDesc(day->confiscationId.value_or("")).value_or(""));
-    filer->set_x(Layout::filer.x);
+    filer->set_x(Layout::current().filer.x);
     filer->whenOpened = [this] {
       if (stampBar) stampBar->set_open(false);
     };
@@ -248,9 +249,10 @@ void Booth::buildLayers() {
   }
 
   dropButtonClipSprite = std::make_shared<kit::Sprite>();
-  dropButtonClipSprite->set_x(Layout::desk.x);
-  dropButtonClipSprite->set_y(Layout::desk.y);
-  dropButtonClipSprite->set_scrollRect(kit::Rectangle(0, 0, Layout::desk.width, Layout::desk.height));
+  dropButtonClipSprite->set_x(Layout::current().desk.x);
+  dropButtonClipSprite->set_y(Layout::current().desk.y);
+  dropButtonClipSprite->set_scrollRect(
+      kit::Rectangle(0, 0, Layout::current().desk.width, Layout::current().desk.height));
   const auto makeButton = [this](const char* path, kit::Point at, const char* name) {
     auto button = DropButton::create(path);
     button->set_x(at.x);
@@ -259,17 +261,17 @@ void Booth::buildLayers() {
     dropButtonClipSprite->addChild(button);
     return button;
   };
-  fingerprintButton = makeButton(kFingerprintButtonPath, Layout::fingerprintButton, nullptr);
-  searchButton = makeButton(kSearchButtonPath, Layout::searchButton, "boothSearchButton");
-  detainButton = makeButton(kDetainButtonPath, Layout::detainButton, "boothDetainButton");
+  fingerprintButton = makeButton(kFingerprintButtonPath, Layout::current().fingerprintButton, nullptr);
+  searchButton = makeButton(kSearchButtonPath, Layout::current().searchButton, "boothSearchButton");
+  detainButton = makeButton(kDetainButtonPath, Layout::current().detainButton, "boothDetainButton");
 
-  if (Layout::boothHeaderHeight != 0) {
+  if (Layout::current().boothHeaderHeight != 0) {
     headerBitmap = boothPicture(kHeaderPath);
-    Layout::centerX(*headerBitmap, Layout::booth);
-    headerBitmap->set_y(Layout::boothHeaderHeight - headerBitmap->get_height());
+    Layout::centerX(*headerBitmap, Layout::current().booth);
+    headerBitmap->set_y(Layout::current().boothHeaderHeight - headerBitmap->get_height());
   }
-  if (Layout::grabDeskItemGraceRect) {
-    const kit::Rectangle& r = *Layout::grabDeskItemGraceRect;
+  if (Layout::current().grabDeskItemGraceRect) {
+    const kit::Rectangle& r = *Layout::current().grabDeskItemGraceRect;
     grabDeskItemGraceBitmap =
         Util::makeFillBitmap(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), 0xFF000000);
     grabDeskItemGraceBitmap->set_x(r.x);
@@ -281,8 +283,8 @@ void Booth::buildLayers() {
   fadeSprite = cover;
   fadeSprite->set_mouseEnabled(false);
   fadeSprite->set_mouseChildren(false);
-  const auto w = static_cast<int32_t>(Layout::booth.width);
-  const auto h = static_cast<int32_t>(Layout::booth.height);
+  const auto w = static_cast<int32_t>(Layout::current().booth.width);
+  const auto h = static_cast<int32_t>(Layout::current().booth.height);
   fadeSprite->addChild(Util::makeFillBitmap(w, h, 0xFF000000));
   fadeTextField = ui::RevealTextField::create(kFadeFont);
   fadeTextField->set_color(0xFFFFFF);
@@ -315,7 +317,7 @@ void Booth::addLayers() {
   addChild(counterBitmap);
   if (borderCamL) addChild(borderCamL);
   if (borderCamR) addChild(borderCamR);
-  if (Layout::consoleWidgetsOverPaper) {
+  if (Layout::current().consoleWidgetsOverPaper) {
     addChild(consoleUnderOverBitmap);
   } else {
     addChild(consoleSprite);
@@ -323,7 +325,7 @@ void Booth::addLayers() {
   addChild(deskSprite);
   addChild(shutterSwitchButton);
   addChild(reriviRootSprite);
-  if (Layout::consoleWidgetsOverPaper) {
+  if (Layout::current().consoleWidgetsOverPaper) {
     addChild(consoleSprite);
   } else {
     addChild(consoleUnderOverBitmap);
@@ -403,9 +405,9 @@ Paper* Booth::getFocusedPaperOnDesk() const {
 
 DeskItem* Booth::getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const {
   if (target == this) {
-    if (!Layout::grabDeskItemGraceRect) return nullptr;
+    if (!Layout::current().grabDeskItemGraceRect) return nullptr;
     const kit::Point local = globalToLocal(kit::Point(stageX, stageY));
-    if (!Layout::grabDeskItemGraceRect->contains(local.x, local.y)) return nullptr;
+    if (!Layout::current().grabDeskItemGraceRect->contains(local.x, local.y)) return nullptr;
   } else {
     const kit::DisplayObject* walk = target;
     while (walk != nullptr && dynamic_cast<const DeskItem*>(walk) == nullptr &&
@@ -441,7 +443,8 @@ std::optional<Inspectable> Booth::getInspectable(const kit::Point& stagePoint) c
 
 std::vector<Inspectable> Booth::getAllVisibleInspectables() const {
   const kit::Point topLeft = localToGlobal(kit::Point(0, 0));
-  const kit::Point bottomRight = localToGlobal(kit::Point(Layout::booth.right(), Layout::booth.bottom()));
+  const kit::Point bottomRight =
+      localToGlobal(kit::Point(Layout::current().booth.right(), Layout::current().booth.bottom()));
   const kit::Rectangle region(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
   std::vector<Inspectable> all = nonPaperInspectables;
   for (const auto& paper : rerivi) {

@@ -47,7 +47,7 @@ void Booth::raise(const EngineEvent& event) { engine->handleEvent(event); }
 
 void Booth::buildStates() {
   auto* cover = static_cast<FadeCover*>(fadeSprite.get());
-  const double boothHeight = Layout::booth.height;
+  const double boothHeight = Layout::current().booth.height;
 
   stater.addState("off")
       .addTarget(cover, {{"visible", true}, {"y", 0.0}, {"mouseEnabled", true}})

@@ -53,14 +53,14 @@ constexpr double kBlinkPeriod = 0.75;
 }  // namespace
 
 Border::Border(Day& theDay, IBooth& theBooth) {
-  const double width = Layout::border.width, height = Layout::border.height;
+  const double width = Layout::current().border.width, height = Layout::current().border.height;
 
   // 1. The scrolled layer, clipped to the border art.
   scrollRootSprite = std::make_shared<kit::Sprite>();
   scrollRootSprite->set_name("scrollRootSprite");
   scrollRootSprite->set_scrollRect(kit::Rectangle(0, 0, width, height));
-  scrollRootSprite->set_x(Layout::border.x);
-  scrollRootSprite->set_y(Layout::border.y);
+  scrollRootSprite->set_x(Layout::current().border.x);
+  scrollRootSprite->set_y(Layout::current().border.y);
   addChild(scrollRootSprite);
 
   // 2. The day and the booth.
@@ -78,7 +78,7 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   if (day->endless) {
     endlessScoreboard = std::make_shared<endless::Scoreboard>(day->endless);
     endlessScoreboard->set_x(kEndlessScoreboardX);
-    endlessScoreboard->set_y(Layout::endlessScoreboardY);
+    endlessScoreboard->set_y(Layout::current().endlessScoreboardY);
     scrollRootSprite->addChild(endlessScoreboard);
   }
   truckWreckBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kTruckWreckPath));
@@ -97,7 +97,7 @@ Border::Border(Day& theDay, IBooth& theBooth) {
 
   // 5. The rifles at the right edge; they do not scroll.
   tranqRifleButton = std::make_shared<RifleButton>(*booth, "Tranq", "border-tranqshot", kTranqRifleBullets);
-  tranqRifleButton->set_y(Layout::tranqRifleButtonY);
+  tranqRifleButton->set_y(Layout::current().tranqRifleButtonY);
   killRifleButton = std::make_shared<RifleButton>(*booth, "Kill", "border-gunshot", kKillRifleBullets);
   killRifleButton->set_y(tranqRifleButton->get_y() + tranqRifleButton->get_height() + 10);
   tranqRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
@@ -339,8 +339,8 @@ void Border::onEnterFrame() {
   }
 
   borderPan->update();
-  scrollRootSprite->set_x(Layout::border.x - borderPan->pan.x);
-  scrollRootSprite->set_y(Layout::border.y - borderPan->pan.y);
+  scrollRootSprite->set_x(Layout::current().border.x - borderPan->pan.x);
+  scrollRootSprite->set_y(Layout::current().border.y - borderPan->pan.y);
 
   // Depth by the feet: walkers lower on the street are drawn over those
   // above them; walkers on one line keep their order. The group is only

@@ -66,7 +66,7 @@ class WaitingLine;
 // while the game is paused.
 //
 // Positions are art pixels of the border art (its top-left corner is 0, 0;
-// it is Layout::border's size, wider than the canvas), times seconds.
+// it is Layout::current().border's size, wider than the canvas), times seconds.
 //
 // Files: Border.cpp (construction, the frame, the states, the button, the
 // snapshot), BorderEvents.cpp (leaving, detention, path events, the boss,

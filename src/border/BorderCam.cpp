@@ -52,7 +52,7 @@ void BorderCam::update() {
   const double width = screenBitmapData->get_width();
   // The left monitor films art x 30 on, the right one the 2 x width pixels
   // that end 20 pixels before the art's right edge.
-  const double tx = leftSide ? -30 : 2 * width - (Layout::border.width - 20);
+  const double tx = leftSide ? -30 : 2 * width - (Layout::current().border.width - 20);
   kit::Matrix transform;
   transform.translate(tx, 0);
   transform.scale(0.5, 0.5);

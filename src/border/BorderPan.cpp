@@ -43,8 +43,9 @@ BorderPan::BorderPan(kit::DisplayObject& scene, const Clock& clock,
       scene, [this](kit::MouseEvent& e) { border_onMouseDown(e); },
       [this](kit::MouseEvent& e) { border_onMouseUp(e); });
   mouseCapture_->whenMouseDrag = [this](kit::MouseEvent& e) { border_onMouseDrag(e); };
-  windowSize = kit::Point(Layout::pixelWidth, Layout::border.height);
-  panMax = kit::Point(Layout::border.width - windowSize.x, Layout::border.height - windowSize.y);
+  windowSize = kit::Point(Layout::current().pixelWidth, Layout::current().border.height);
+  panMax = kit::Point(Layout::current().border.width - windowSize.x,
+                      Layout::current().border.height - windowSize.y);
 }
 
 BorderPan::~BorderPan() = default;
@@ -101,8 +102,8 @@ void BorderPan::update() {
   } else if (followPerson != nullptr) {
     const kit::Point target(followPerson->pos.x - 0.5 * windowSize.x,
                             followPerson->pos.y - 0.5 * windowSize.y);
-    const double speed =
-        Util::lerpScale(std::abs(target.x - pan.x), 0, Layout::border.width - windowSize.x, 100, 1000);
+    const double speed = Util::lerpScale(std::abs(target.x - pan.x), 0,
+                                         Layout::current().border.width - windowSize.x, 100, 1000);
     pan.x = panApproach(pan.x, target.x, dt * speed);
     pan.y = panApproach(pan.y, target.y, kVerticalFollowSpeed * dt);
     followPerson = nullptr;

@@ -31,8 +31,8 @@ class BorderPan : public IDisposable {
   // Takes presses on `scene` (stage points are turned into the scene's
   // coordinates). `handleMouseDown` is asked first and takes the press
   // when it returns true (a shot, the outer booth button). The window is
-  // (Layout::pixelWidth, Layout::border height) and the art
-  // Layout::border's size; `clock` is the scene's.
+  // (Layout::current().pixelWidth, Layout::current().border height) and the art
+  // Layout::current().border's size; `clock` is the scene's.
   BorderPan(kit::DisplayObject& scene, const Clock& clock,
             std::function<bool(kit::MouseEvent&)> handleMouseDown);
   ~BorderPan() override;

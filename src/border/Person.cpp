@@ -260,7 +260,8 @@ double Person::get_y() const { return customTile->get_y(); }
 
 bool Person::get_isOffscreen() const {
   const double x = get_x(), y = get_y();
-  return x < 0 || x > Layout::border.width || y < 0 || y > Layout::border.y + Layout::border.height;
+  return x < 0 || x > Layout::current().border.width || y < 0 ||
+         y > Layout::current().border.y + Layout::current().border.height;
 }
 
 bool Person::hitTestPoint(const kit::Point& point) const {

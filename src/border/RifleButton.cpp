@@ -77,7 +77,7 @@ RifleButton::RifleButton(IBooth& theBooth, const std::string& name, std::string 
   }
   set_numBullets(numBullets);
 
-  const double canvas = Layout::pixelWidth;
+  const double canvas = Layout::current().pixelWidth;
   const double open = canvas - (rifleWidth + lockWidth);
   const double closed = canvas - lockWidth;
   stater.addState("off")
@@ -147,7 +147,7 @@ RifleState RifleButton::set_state(RifleState state) {
 }
 
 double RifleButton::get_openX() const {
-  return Layout::pixelWidth - (rifleNormalBitmap->get_bitmapData()->get_width() + lockWidth);
+  return Layout::current().pixelWidth - (rifleNormalBitmap->get_bitmapData()->get_width() + lockWidth);
 }
 
 bool RifleButton::set_selected(bool value) {

@@ -640,7 +640,7 @@ void DaySoaker::tapGive(const std::string& idWithIndex) {
       [this]() -> std::optional<kit::Point> {
         // Up over the counter to the entrant's side, where the give icon
         // shows.
-        const kit::Rectangle& give = Layout::give;
+        const kit::Rectangle& give = Layout::current().give;
         return booth->reriviRootSprite->localToGlobal(
             kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
       });
@@ -706,8 +706,8 @@ void DaySoaker::tapStampAll(bool approve) {
     }
     taps->waitFor(
         [bar] {
-          return bar->get_open() &&
-                 bar->approveDenySprite->get_x() == Layout::stampBar.x - bar->approveDenySprite->get_width();
+          return bar->get_open() && bar->approveDenySprite->get_x() ==
+                                        Layout::current().stampBar.x - bar->approveDenySprite->get_width();
         },
         60 * 3);
     const bool reason = !approve && day().hasFeature(Feature::DENIAL_REASON);

@@ -54,8 +54,8 @@ std::shared_ptr<kit::Bitmap> dividerLine(const std::string& name, int32_t width,
 FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   if (!day) throw std::runtime_error("The fast booth needs a day");
   set_name("fastBooth");
-  const double W = Layout::pixelWidth;
-  const double H = Layout::pixelHeight;
+  const double W = Layout::current().pixelWidth;
+  const double H = Layout::current().pixelHeight;
   const double half = W * 0.5 - kPad;
 
   engine = std::make_unique<booth::BoothEngine>(day, true);

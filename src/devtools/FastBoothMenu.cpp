@@ -51,7 +51,7 @@ FastBoothMenu::FastBoothMenu(const std::vector<MenuTab>& tabs, WhenClickItem whe
     kit::Graphics& g = get_graphics();
     g.lineStyle(1, FastBooth::kDividerColor);
     g.moveTo(0, FastBooth::kBarHeight);
-    g.lineTo(Layout::pixelWidth, FastBooth::kBarHeight);
+    g.lineTo(Layout::current().pixelWidth, FastBooth::kBarHeight);
   }
 }
 
@@ -97,8 +97,9 @@ void FastBoothMenu::addMenuDropdown(const std::shared_ptr<pxBitmapFont::PxTextFi
   panelSprites[tabName] = panel;
 
   const double pad = FastBooth::kPad;
-  const double availableWidth = Layout::pixelWidth - 2 * pad;
-  const double availableHeight = Layout::pixelHeight - 2 * FastBooth::kBarHeight - button->finalHeight;
+  const double availableWidth = Layout::current().pixelWidth - 2 * pad;
+  const double availableHeight =
+      Layout::current().pixelHeight - 2 * FastBooth::kBarHeight - button->finalHeight;
   const auto fontDef = data::Fonts::get(kMenuFont);
   const int32_t rowHeight = fontDef->get_font()->getFontHeight();
 
@@ -195,8 +196,8 @@ void FastBoothMenu::dropdown_onClick(kit::MouseEvent& event) {
   const kit::Rectangle bounds = panel.getBounds(space);
   if (bounds.x < 0) {
     panel.set_x(panel.get_x() - bounds.x);
-  } else if (bounds.x + bounds.width > Layout::pixelWidth) {
-    panel.set_x(panel.get_x() - (bounds.x + bounds.width - Layout::pixelWidth));
+  } else if (bounds.x + bounds.width > Layout::current().pixelWidth) {
+    panel.set_x(panel.get_x() - (bounds.x + bounds.width - Layout::current().pixelWidth));
   }
 }
 

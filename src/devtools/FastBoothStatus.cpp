@@ -38,7 +38,7 @@ FastBoothStatus::FastBoothStatus(std::shared_ptr<Day> day) : day(std::move(day))
   kit::Graphics& g = get_graphics();
   g.lineStyle(1, FastBooth::kDividerColor);
   g.moveTo(0, 0);
-  g.lineTo(Layout::pixelWidth, 0);
+  g.lineTo(Layout::current().pixelWidth, 0);
 
   const double pad = FastBooth::kPad;
   const Field dayLabel =

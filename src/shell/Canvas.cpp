@@ -34,29 +34,29 @@ void Canvas::setBitmapSize(kit::Bitmap& bitmap, double width, double height) {
 }
 
 Canvas::Fit Canvas::fit(int32_t w, int32_t h) {
-  const int32_t resMult = Layout::findBestScreenSize(w, h, Layout::aspect).resMult;
+  const int32_t resMult = Layout::findBestScreenSize(w, h, Layout::current().aspect).resMult;
   ScreenSettings::setResMult(resMult);
   const double sx = resMult;
   const double sy = resMult;
   host_.set_scaleX(sx);
   host_.set_scaleY(sy);
-  const double x = std::floor((w - sx * Layout::pixelWidth) / 2);
-  const double y = std::floor((h - sy * Layout::pixelHeight) / 2);
+  const double x = std::floor((w - sx * Layout::current().pixelWidth) / 2);
+  const double y = std::floor((h - sy * Layout::current().pixelHeight) / 2);
   const double cw = std::floor(w / sx);
   const double ch = std::floor(h / sy);
-  const double bx = std::floor((cw - Layout::pixelWidth) / 2);
-  const double by = std::floor((ch - Layout::pixelHeight) / 2);
+  const double bx = std::floor((cw - Layout::current().pixelWidth) / 2);
+  const double by = std::floor((ch - Layout::current().pixelHeight) / 2);
   setBitmapSize(*borderBitmapT, cw, by);
   borderBitmapT->set_x(-bx);
   borderBitmapT->set_y(-by);
   setBitmapSize(*borderBitmapB, cw, by + 1);
   borderBitmapB->set_x(-bx);
-  borderBitmapB->set_y(Layout::pixelHeight);
+  borderBitmapB->set_y(Layout::current().pixelHeight);
   setBitmapSize(*borderBitmapL, bx, ch - 2 * by);
   borderBitmapL->set_x(-bx);
   borderBitmapL->set_y(0);
   setBitmapSize(*borderBitmapR, bx + 1, ch - 2 * by);
-  borderBitmapR->set_x(Layout::pixelWidth);
+  borderBitmapR->set_x(Layout::current().pixelWidth);
   borderBitmapR->set_y(0);
   basePos = kit::Point(x, y);
   host_.set_x(x);

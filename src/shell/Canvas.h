@@ -11,7 +11,7 @@ class Sprite;
 }  // namespace kit
 
 // Where the canvas sits in the window: the game object scaled to the
-// largest whole multiple of the canvas (Layout::pixelWidth x pixelHeight)
+// largest whole multiple of the canvas (Layout::current().pixelWidth x pixelHeight)
 // that fits, centred, with black bars around it, and the shake that moves
 // it away from that resting place for a while.
 class Canvas {

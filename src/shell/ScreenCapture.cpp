@@ -53,7 +53,8 @@ void ScreenCapture::self_onTimer(double) {
 }
 
 void ScreenCapture::saveScreenshot(const kit::DisplayObject& sprite_, const std::string& name) {
-  auto picture = kit::BitmapData::create(Layout::pixelWidth, Layout::pixelHeight, false, 0xFF000000u);
+  auto picture = kit::BitmapData::create(Layout::current().pixelWidth, Layout::current().pixelHeight, false,
+                                         0xFF000000u);
   picture->draw(sprite_);
   FileUtil::saveBitmapData(*picture, name);
 }

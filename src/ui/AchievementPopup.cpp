@@ -66,7 +66,7 @@ void AchievementPopup::start() {
   popups().live.push_back(std::static_pointer_cast<AchievementPopup>(shared_from_this()));
   if (const auto host = popups().host.lock()) host->addChild(shared_from_this());
   slot = std::max(freeSlot(), 0);
-  set_x(Layout::pixelWidth - slot * (w + 5) - w - 20);
+  set_x(Layout::current().pixelWidth - slot * (w + 5) - w - 20);
   set_y(-h);
 
   stater.addState("appear")

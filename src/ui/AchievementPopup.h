@@ -34,7 +34,7 @@ class AchievementPopup : public kit::Bitmap {
   static std::shared_ptr<AchievementPopup> create(std::shared_ptr<kit::BitmapData> bitmapData);
 
   // The container pop-ups are shown in, the game object (whose canvas is
-  // Layout::pixelWidth wide); the game sets it at start-up. Without one the
+  // Layout::current().pixelWidth wide); the game sets it at start-up. Without one the
   // pop-ups run unseen.
   static void set_host(const std::shared_ptr<kit::DisplayObjectContainer>& host);
 

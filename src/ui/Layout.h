@@ -19,12 +19,13 @@ class DisplayObject;
 }
 
 // The size of the drawing canvas and the place of every region and fixed
-// widget of the working screen. Never instantiated: the game object calls
-// init once at start-up, after the renderer check and before the game
-// state is made; from then on scenes and screens only read these fields.
-// findBestScreenSize chooses the canvas size and the whole-number pixel
-// scale for a window; the game shell calls it again on every resize and
-// applies the scale and the centring itself.
+// widget of the working screen: one value, made whole for a window
+// (forWindow, pure) and never changed field by field. The game object makes
+// the one in use at start-up (init, after the renderer check and before the
+// game state is made); from then on scenes and screens read it through
+// current(). findBestScreenSize chooses the canvas size and the
+// whole-number pixel scale for a window; the game shell calls it again on
+// every resize and applies the scale and the centring itself.
 //
 // All lengths are canvas pixels, y down. Booth coordinates have their
 // origin at the top-left corner of `booth`, desk coordinates at the left
@@ -32,12 +33,11 @@ class DisplayObject;
 // Values in brackets below are those of the 570 x 320 canvas.
 //
 // The wide canvas is the game's own. Two further arrangements sit behind
-// init's options: the tall canvas (the outside view above the desk, for a
+// the options: the tall canvas (the outside view above the desk, for a
 // window taller than wide) and touch input (larger targets, the inspect
-// magnifier). Without options init lays out the wide canvas whatever the
+// magnifier). Without options the layout is the wide canvas whatever the
 // window.
-class Layout {
- public:
+struct Layout {
   // The window-to-canvas choice of findBestScreenSize.
   struct ScreenSize {
     Aspect aspect;
@@ -69,100 +69,111 @@ class Layout {
   static constexpr int32_t kBorderArtWidth = 720;
 
   // The booth region, canvas coordinates [(0, 103, 570, 217)].
-  static kit::Rectangle booth;
+  kit::Rectangle booth;
   // The inner (desk) side for dragged desk items: the desk widened by 5000
   // away from the outside view [(178, -5000, 5392, 10217)].
-  static kit::Rectangle boothInner;
+  kit::Rectangle boothInner;
   // Clip of items drawn on the inner side: 2 pixels off the outside view's
   // edge [(180, -5000, 5390, 10217)].
-  static kit::Rectangle boothInnerClip;
+  kit::Rectangle boothInnerClip;
   // Where an item on the inner side is clamped: a copy of desk.
-  static kit::Rectangle boothInnerClamp;
+  kit::Rectangle boothInnerClamp;
   // The outer side, the view from the entrant's side, and its clip
   // [(0, 0, 178, 217)].
-  static kit::Rectangle boothOuter;
+  kit::Rectangle boothOuter;
   // Where an item on the outer side is clamped [(0, 0, 178, 145)].
-  static kit::Rectangle boothOuterClamp;
+  kit::Rectangle boothOuterClamp;
   // The desk, booth coordinates [(178, 0, 392, 217)].
-  static kit::Rectangle desk;
+  kit::Rectangle desk;
   // The console strip, booth coordinates [(0, 166, 178, 51)].
-  static kit::Rectangle console;
+  kit::Rectangle console;
   // The wall with the window, shutter and curtain, booth coordinates
   // [(0, 0, 178, 107)].
-  static kit::Rectangle wall;
+  kit::Rectangle wall;
   // The counter below the window, booth coordinates [(0, 105, 178, 73)].
-  static kit::Rectangle counter;
+  kit::Rectangle counter;
   // The border scene's strip at the top of the canvas, as wide as the
   // border art, which the scene scrolls across [(0, 0, 720, 103)].
-  static kit::Rectangle border;
+  kit::Rectangle border;
   // The hand-over area above the counter [(39, 0, 100, 107)].
-  static kit::Rectangle give;
-  static kit::Point shutterSwitch;
+  kit::Rectangle give;
+  kit::Point shutterSwitch;
   // The stamp tray's anchor at the desk's right edge [(570, 24)].
-  static kit::Point stampBar;
-  static kit::Point reasonSprite;
+  kit::Point stampBar;
+  kit::Point reasonSprite;
   // The filer's anchor at the desk's bottom edge [(198, 217)].
-  static kit::Point filer;
+  kit::Point filer;
   // The centre of the document slot in the counter [(89, 116)].
-  static kit::Point slotCenter;
-  static double counterTopEdgeY;
+  kit::Point slotCenter;
+  double counterTopEdgeY = 0;
   // The middle of the outer floor; lower limit of boothOuterClamp.
-  static double outerFloorMidY;
+  double outerFloorMidY = 0;
   // The drop buttons' x, desk coordinates.
-  static kit::Point fingerprintButton;
-  static kit::Point searchButton;
-  static kit::Point detainButton;
+  kit::Point fingerprintButton;
+  kit::Point searchButton;
+  kit::Point detainButton;
   // The inspect mode's interrogate button and selectable areas, booth
   // coordinates.
-  static kit::Rectangle interrogateButtonRect;
-  static kit::Rectangle inspectableCounter;
-  static kit::Rectangle inspectableFace;
-  static kit::Rectangle inspectableClock;
-  static kit::Rectangle inspectableWeight;
+  kit::Rectangle interrogateButtonRect;
+  kit::Rectangle inspectableCounter;
+  kit::Rectangle inspectableFace;
+  kit::Rectangle inspectableClock;
+  kit::Rectangle inspectableWeight;
   // Read-outs on the console, console coordinates.
-  static kit::Point consoleClock;
-  static kit::Point consoleTranscriptBolt;
-  static kit::Point consoleDate;
-  static kit::Point consoleTravelerCount;
-  static kit::Point consoleWeight;
+  kit::Point consoleClock;
+  kit::Point consoleTranscriptBolt;
+  kit::Point consoleDate;
+  kit::Point consoleTravelerCount;
+  kit::Point consoleWeight;
   // The console's read-outs are drawn over documents on the desk.
-  static bool consoleWidgetsOverPaper;
+  bool consoleWidgetsOverPaper = false;
   // Where the rule book, bulletin and transcript dock, by desk item id.
-  static std::map<std::string, std::shared_ptr<booth::DockPoint>> dockPoints;
+  std::map<std::string, std::shared_ptr<booth::DockPoint>> dockPoints;
   // The border's camera windows inside the booth; used only when both are
   // set. Never set in this game.
-  static std::optional<kit::Rectangle> borderCamRectL;
-  static std::optional<kit::Rectangle> borderCamRectR;
-  static BoothLayout boothLayout;
+  std::optional<kit::Rectangle> borderCamRectL;
+  std::optional<kit::Rectangle> borderCamRectR;
+  BoothLayout boothLayout = BoothLayout::OUTER_LEFT;
   // Presses in inspect mode go through a magnifier.
-  static bool useInspectMagnifier;
-  // Whether the device is a touch screen, and whether hit areas measured
-  // with enlargement grow, are ScreenSettings::touch and
-  // ScreenSettings::largerTouchTargets: init sets them, reset clears them.
-  static bool headerInEndless;
-  static int32_t endlessScoreboardY;
+  bool useInspectMagnifier = false;
+  // Laid out for a touch screen. The layers below read it as
+  // ScreenSettings::touch and ScreenSettings::largerTouchTargets (hit areas
+  // measured with enlargement grow), which use() sets from it.
+  bool touch = false;
+  bool headerInEndless = false;
+  int32_t endlessScoreboardY = 0;
   // Height of a header strip in the booth scene; 0: none.
-  static int32_t boothHeaderHeight;
+  int32_t boothHeaderHeight = 0;
   // Extra grab area for desk items; none.
-  static std::optional<kit::Rectangle> grabDeskItemGraceRect;
-  static bool useFilerBigHandle;
-  static double tranqRifleButtonY;
+  std::optional<kit::Rectangle> grabDeskItemGraceRect;
+  bool useFilerBigHandle = false;
+  double tranqRifleButtonY = 0;
   // The inspect mode's diagrams prefer to open down and to the right.
-  static bool inspectDiagramFavorDownRight;
-  static int32_t menuItemPaddingY;
-  static int32_t settingsPadding;
-  static bool settingsTipsOnTop;
-  static Aspect aspect;
+  bool inspectDiagramFavorDownRight = false;
+  int32_t menuItemPaddingY = 0;
+  int32_t settingsPadding = 0;
+  bool settingsTipsOnTop = false;
+  Aspect aspect;
   // The canvas size.
-  static int32_t pixelWidth;
-  static int32_t pixelHeight;
+  int32_t pixelWidth = 0;
+  int32_t pixelHeight = 0;
 
-  // Lays out for the stage's current size (the stage of Util::get_stage; a
-  // window of 0 x 0 without one). Without options it always asks for the
-  // wide canvas, so every value is the same whatever the window.
+  // The arrangement for a window of width x height window pixels. Without
+  // options it is the wide canvas, so every value is the same whatever the
+  // window. Pure.
+  static Layout forWindow(int32_t width, int32_t height, const Options& options);
+  static Layout forWindow(int32_t width, int32_t height) { return forWindow(width, height, Options()); }
+
+  // The layout in use: the one use() last made so (before any, a layout
+  // of nothing, every field at its start value).
+  static const Layout& current();
+  // Makes `layout` the one in use, whole, and hands its touch flags down
+  // (ScreenSettings::setTouch).
+  static void use(const Layout& layout);
+  // use(forWindow(...)) for the stage's current size (the stage of
+  // Util::get_stage; a window of 0 x 0 without one) or a given size.
   static void init();
   static void init(const Options& options);
-  // The same for a given window size.
   static void initForWindow(int32_t width, int32_t height);
   static void initForWindow(int32_t width, int32_t height, const Options& options);
   // The canvas and scale for a window of width x height window pixels. No
@@ -170,6 +181,7 @@ class Layout {
   static ScreenSize findBestScreenSize(int32_t width, int32_t height,
                                        const std::optional<Aspect>& wantAspect);
 
+  // The helpers below read the layout in use.
   // landValue on the wide canvas, else portValue.
   static int32_t landOrPort(int32_t landValue, int32_t portValue);
   // Centres obj horizontally on rect (whole pixels) and puts it at rect's top.
@@ -181,6 +193,6 @@ class Layout {
   static int32_t fromPortX(int32_t x);
   static int32_t fromPortY(int32_t y);
 
-  // Every field back to its value before init (for tests).
+  // The layout in use back to the one before init (for tests).
   static void reset();
 };

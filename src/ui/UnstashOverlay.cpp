@@ -13,8 +13,8 @@
 namespace ui {
 
 UnstashOverlay::UnstashOverlay() {
-  const int32_t w = Layout::pixelWidth;
-  const int32_t h = Layout::pixelHeight;
+  const int32_t w = Layout::current().pixelWidth;
+  const int32_t h = Layout::current().pixelHeight;
   set_mouseEnabled(true);
   set_mouseChildren(true);
 

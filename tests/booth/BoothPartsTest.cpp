@@ -87,7 +87,7 @@ class BoothPartsTest : public BoothTest {
   void openTray() {
     const kit::Rectangle b = bar().approveDenySprite->getBounds(nullptr);
     click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
-    const double openX = Layout::stampBar.x - bar().approveDenySprite->get_width();
+    const double openX = Layout::current().stampBar.x - bar().approveDenySprite->get_width();
     ASSERT_TRUE(until([&] { return bar().approveDenySprite->get_x() == openX; }, 120));
   }
   // The entrant's passport, dragged from the counter onto the desk.

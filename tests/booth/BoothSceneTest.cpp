@@ -27,7 +27,7 @@ TEST_F(BoothTest, BuildsUnderTheCoverWithTheDaysDocuments) {
   EXPECT_EQ(state(), "off");
   EXPECT_TRUE(booth->fadeSprite->get_visible());
   EXPECT_EQ(booth->fadeSprite->get_y(), 0);
-  EXPECT_EQ(booth->get_y(), Layout::booth.y);
+  EXPECT_EQ(booth->get_y(), Layout::current().booth.y);
   std::vector<std::string> kinds;
   for (const auto& paper : booth->rerivi) kinds.push_back(paper->def->id);
   EXPECT_FALSE(kinds.empty());
@@ -337,7 +337,7 @@ TEST_F(BoothTest, TheDesksHintShowsWholeOrNotAtAll) {
 // the booth: over the window, above the counter's top edge, and nowhere
 // else. The pointer holds the picture by its middle.
 TEST_F(BoothTest, PapersGoBackOverTheCounterInTheLayoutsGiveArea) {
-  const kit::Rectangle give = Layout::give;
+  const kit::Rectangle give = Layout::current().give;
   ASSERT_EQ(give, kit::Rectangle(39, 0, 100, 107));
   struct Case {
     const char* name;

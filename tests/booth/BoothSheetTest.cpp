@@ -18,7 +18,7 @@ TEST_F(BoothTest, SheetShowsTheBoothThroughTheFirstVisit) {
   int32_t row = 0;
   const auto shoot = [&] {
     kit::Matrix at;
-    at.translate(0, row * (kH + kGap) - Layout::booth.y);
+    at.translate(0, row * (kH + kGap) - Layout::current().booth.y);
     const kit::Rectangle clip(0, row * (kH + kGap), kW, kH);
     sheet->draw(*stage, &at, nullptr, kit::BlendMode::NORMAL, &clip);
     ++row;

@@ -60,7 +60,7 @@ class PageArrowsTest : public BoothTest {
   // The part of the stage where the open pages show: the desk on the canvas.
   kit::Rectangle deskOnStage() const {
     const kit::Point topLeft = booth->reriviRootSprite->localToGlobal(
-        kit::Point(Layout::boothInnerClip.x, Layout::boothInnerClamp.y));
+        kit::Point(Layout::current().boothInnerClip.x, Layout::current().boothInnerClamp.y));
     return kit::Rectangle(topLeft.x, topLeft.y, 570 - topLeft.x, 320 - topLeft.y);
   }
 

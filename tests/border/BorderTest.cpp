@@ -65,8 +65,8 @@ TEST_F(BorderTest, TheSceneIsBuiltInItsOrder) {
   EXPECT_EQ(border->truckWreckBitmap->get_x(), 620);
   EXPECT_EQ(border->truckWreckBitmap->get_y(), 45);
   EXPECT_FALSE(border->truckWreckBitmap->get_visible());
-  EXPECT_EQ(border->tranqRifleButton->get_y(), Layout::tranqRifleButtonY);
-  EXPECT_EQ(border->killRifleButton->get_y(), Layout::tranqRifleButtonY + 85 + 10);
+  EXPECT_EQ(border->tranqRifleButton->get_y(), Layout::current().tranqRifleButtonY);
+  EXPECT_EQ(border->killRifleButton->get_y(), Layout::current().tranqRifleButtonY + 85 + 10);
   EXPECT_EQ(border->killRifleButton->get_x(), 570);
   EXPECT_FALSE(border->killRifleButton->get_visible());
   EXPECT_EQ(border->scrollRootSprite->get_scrollRect(), kit::Rectangle(0, 0, 720, 103));

@@ -275,7 +275,7 @@ TEST_F(PersonTest, TheHitBoxStandsOnTheFeet) {
 }
 
 TEST_F(PersonTest, OffScreenIsOutsideTheBorderArt) {
-  const double right = Layout::border.width;
+  const double right = Layout::current().border.width;
   const std::vector<std::pair<kit::Point, bool>> rows = {
       {{10, 20}, false}, {{-1, 20}, true}, {{right, 20}, false},   {{right + 1, 20}, true},
       {{10, 7}, false},  {{10, 6}, true},  {{10, 103 + 7}, false}, {{10, 103 + 8}, true}};

@@ -529,8 +529,8 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   Layout::init();  // the wide canvas
   const auto geometry = night::NightReportLayout::compute(
-      true, Layout::pixelWidth, Layout::pixelHeight, Layout::pixelWidth, Layout::pixelHeight, 5,
-      static_cast<int32_t>(GameState::validUpgrades.size()));
+      true, Layout::current().pixelWidth, Layout::current().pixelHeight, Layout::current().pixelWidth,
+      Layout::current().pixelHeight, 5, static_cast<int32_t>(GameState::validUpgrades.size()));
   const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
   for (const std::string code : {"en", "de"}) {
     SCOPED_TRACE(code);

@@ -144,7 +144,7 @@ class ByHandTest : public GameTest {
 
   // The screen drawn into build/<name>.png.
   void picture(const std::string& name) {
-    kit::BitmapData canvas(Layout::pixelWidth, Layout::pixelHeight, false, 0xFF000000);
+    kit::BitmapData canvas(Layout::current().pixelWidth, Layout::current().pixelHeight, false, 0xFF000000);
     canvas.draw(*game->screens->gameScreen);
     kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/") + name + ".png", canvas.encodePng());
   }

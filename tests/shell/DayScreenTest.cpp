@@ -80,8 +80,8 @@ class DayScreenTest : public GameTest {
     ASSERT_NE(key, nullptr) << keyId << " is not on the desk of day " << dayNumber;
     ASSERT_TRUE(player.until([&] { return DayPlayer::still(*key); }, 600));
     if (sheet != nullptr) {
-      auto picture =
-          kit::BitmapData::create(2 * Layout::pixelWidth, 2 * Layout::pixelHeight, false, 0xFF000000u);
+      auto picture = kit::BitmapData::create(2 * Layout::current().pixelWidth,
+                                             2 * Layout::current().pixelHeight, false, 0xFF000000u);
       const kit::Matrix twice(2, 0, 0, 2, 0, 0);
       picture->draw(page, &twice);
       kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/") + sheet, picture->encodePng());

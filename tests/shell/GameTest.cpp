@@ -56,8 +56,8 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
                             "window", "renderer", "layout", "gameState", "sounds", "alltimeStats", "pictures",
                             "stats", "states"}));
   EXPECT_EQ(Game::instance, game.get());
-  EXPECT_EQ(Layout::pixelWidth, 570);
-  EXPECT_EQ(Layout::pixelHeight, 320);
+  EXPECT_EQ(Layout::current().pixelWidth, 570);
+  EXPECT_EQ(Layout::current().pixelHeight, 320);
   EXPECT_EQ(game->screens->screenName, "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_EQ(game->screens->get_fade(), 0);

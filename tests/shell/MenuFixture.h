@@ -27,8 +27,6 @@ class MenuTest : public ::testing::Test {
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     Speaker::init();
     Layout::initForWindow(1140, 640);
-    Layout::pixelWidth = Layout::pixelWidth;
-    Layout::pixelHeight = Layout::pixelHeight;
     kit::App::Config config;
     config.windowWidth = 570;
     config.windowHeight = 320;

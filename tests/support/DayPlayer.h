@@ -215,7 +215,7 @@ class DayPlayer {
       const kit::Rectangle b = bar.approveDenySprite->getBounds(nullptr);
       click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
     }
-    const double openX = Layout::stampBar.x - bar.approveDenySprite->get_width();
+    const double openX = Layout::current().stampBar.x - bar.approveDenySprite->get_width();
     if (!until([&] { return bar.get_open() && bar.approveDenySprite->get_x() == openX; }, 120)) {
       ADD_FAILURE() << "the stamp tray did not open" << debugDesk();
     }
@@ -227,7 +227,7 @@ class DayPlayer {
     if (!bar.get_open()) return;
     const kit::Rectangle b = bar.approveDenySprite->getBounds(nullptr);
     click(kit::Point(std::floor(b.x + 4), std::floor(b.y + b.height / 2)));
-    const double closedX = Layout::stampBar.x - booth::StampBar::kClosedShowWidth;
+    const double closedX = Layout::current().stampBar.x - booth::StampBar::kClosedShowWidth;
     if (!until([&] { return !bar.get_open() && bar.approveDenySprite->get_x() == closedX; }, 120)) {
       ADD_FAILURE() << "the stamp tray did not close" << debugDesk();
     }
@@ -315,7 +315,7 @@ class DayPlayer {
   // icon shows; whether the entrant took it.
   bool handOver(booth::Paper& paper) {
     const std::string id = paper.idWithIndex;
-    const kit::Rectangle& give = Layout::give;
+    const kit::Rectangle& give = Layout::current().give;
     const booth::DeskItem& item = *paper.deskItem;
     const kit::Point to = item.get_parent()->localToGlobal(
         kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));

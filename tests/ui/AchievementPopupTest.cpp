@@ -34,7 +34,7 @@ class AchievementPopupTest : public UiTest {
     Speaker::init();
     AchievementPopup::set_host(host);
     Layout::init();
-    ASSERT_EQ(Layout::pixelWidth, 570);
+    ASSERT_EQ(Layout::current().pixelWidth, 570);
   }
 
   // Frames of a quarter second: every time of the pop-up's timeline falls
@@ -172,7 +172,7 @@ TEST(AchievementSheet, DrawsOurPopUpsAndEveryAchievementPicture) {
   }
   ASSERT_GE(ids.size(), 11u);
 
-  const int32_t width = Layout::pixelWidth, height = Layout::pixelHeight;
+  const int32_t width = Layout::current().pixelWidth, height = Layout::current().pixelHeight;
   const int32_t rows = static_cast<int32_t>((ids.size() + 2) / 3);
   const int32_t sheetHeight = height + 8 + rows * 38;
   auto root = std::make_shared<kit::Sprite>();

@@ -75,15 +75,15 @@ TEST_F(LayoutTest, FindsTheCanvasAndScaleForAWindow) {
     EXPECT_EQ(got.pixelHeight, c.expected.pixelHeight);
   }
   // Pure: nothing is laid out.
-  EXPECT_EQ(Layout::pixelWidth, 0);
+  EXPECT_EQ(Layout::current().pixelWidth, 0);
 }
 
 TEST_F(LayoutTest, BeforeInitOnlyTheConstantsHoldValues) {
   EXPECT_EQ(Layout::kLandscapePixelWidth, 570);
   EXPECT_EQ(Layout::kPortraitPixelHeight, 512);
-  EXPECT_EQ(Layout::pixelWidth, 0);
-  EXPECT_EQ(Layout::desk, Rectangle());
-  EXPECT_TRUE(Layout::dockPoints.empty());
+  EXPECT_EQ(Layout::current().pixelWidth, 0);
+  EXPECT_EQ(Layout::current().desk, Rectangle());
+  EXPECT_TRUE(Layout::current().dockPoints.empty());
   EXPECT_FALSE(ScreenSettings::touch());
 }
 
@@ -91,75 +91,76 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
   for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1140, 640}, {300, 900}, {0, 0}, {3840, 2160}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     Layout::initForWindow(w, h);
-    EXPECT_EQ(Layout::aspect, Aspect::_LANDSCAPE());
-    EXPECT_EQ(Layout::pixelWidth, 570);
-    EXPECT_EQ(Layout::pixelHeight, 320);
-    EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_LEFT);
+    EXPECT_EQ(Layout::current().aspect, Aspect::_LANDSCAPE());
+    EXPECT_EQ(Layout::current().pixelWidth, 570);
+    EXPECT_EQ(Layout::current().pixelHeight, 320);
+    EXPECT_EQ(Layout::current().boothLayout, BoothLayout::OUTER_LEFT);
     const std::vector<std::pair<const char*, std::pair<Rectangle, Rectangle>>> rects = {
-        {"border", {Layout::border, {0, 0, 720, 103}}},
-        {"booth", {Layout::booth, {0, 103, 570, 217}}},
-        {"wall", {Layout::wall, {0, 0, 178, 107}}},
-        {"desk", {Layout::desk, {178, 0, 392, 217}}},
-        {"console", {Layout::console, {0, 166, 178, 51}}},
-        {"counter", {Layout::counter, {0, 105, 178, 73}}},
-        {"boothInner", {Layout::boothInner, {178, -5000, 5392, 10217}}},
-        {"boothInnerClip", {Layout::boothInnerClip, {180, -5000, 5390, 10217}}},
-        {"boothInnerClamp", {Layout::boothInnerClamp, {178, 0, 392, 217}}},
-        {"boothOuter", {Layout::boothOuter, {0, 0, 178, 217}}},
-        {"boothOuterClamp", {Layout::boothOuterClamp, {0, 0, 178, 145}}},
-        {"give", {Layout::give, {39, 0, 100, 107}}},
-        {"interrogateButtonRect", {Layout::interrogateButtonRect, {73, 163, 33, 49}}},
-        {"inspectableCounter", {Layout::inspectableCounter, {9, 120, 160, 46}}},
-        {"inspectableFace", {Layout::inspectableFace, {47, 23, 80, 80}}},
-        {"inspectableClock", {Layout::inspectableClock, {2, 184, 30, 31}}},
-        {"inspectableWeight", {Layout::inspectableWeight, {146, 184, 30, 31}}},
+        {"border", {Layout::current().border, {0, 0, 720, 103}}},
+        {"booth", {Layout::current().booth, {0, 103, 570, 217}}},
+        {"wall", {Layout::current().wall, {0, 0, 178, 107}}},
+        {"desk", {Layout::current().desk, {178, 0, 392, 217}}},
+        {"console", {Layout::current().console, {0, 166, 178, 51}}},
+        {"counter", {Layout::current().counter, {0, 105, 178, 73}}},
+        {"boothInner", {Layout::current().boothInner, {178, -5000, 5392, 10217}}},
+        {"boothInnerClip", {Layout::current().boothInnerClip, {180, -5000, 5390, 10217}}},
+        {"boothInnerClamp", {Layout::current().boothInnerClamp, {178, 0, 392, 217}}},
+        {"boothOuter", {Layout::current().boothOuter, {0, 0, 178, 217}}},
+        {"boothOuterClamp", {Layout::current().boothOuterClamp, {0, 0, 178, 145}}},
+        {"give", {Layout::current().give, {39, 0, 100, 107}}},
+        {"interrogateButtonRect", {Layout::current().interrogateButtonRect, {73, 163, 33, 49}}},
+        {"inspectableCounter", {Layout::current().inspectableCounter, {9, 120, 160, 46}}},
+        {"inspectableFace", {Layout::current().inspectableFace, {47, 23, 80, 80}}},
+        {"inspectableClock", {Layout::current().inspectableClock, {2, 184, 30, 31}}},
+        {"inspectableWeight", {Layout::current().inspectableWeight, {146, 184, 30, 31}}},
     };
     for (const auto& [name, pair] : rects) EXPECT_EQ(pair.first.toString(), pair.second.toString()) << name;
     const std::vector<std::pair<const char*, std::pair<Point, Point>>> points = {
-        {"shutterSwitch", {Layout::shutterSwitch, {150, 4}}},
-        {"stampBar", {Layout::stampBar, {570, 24}}},
-        {"reasonSprite", {Layout::reasonSprite, {182, 0}}},
-        {"filer", {Layout::filer, {198, 217}}},
-        {"slotCenter", {Layout::slotCenter, {89, 116}}},
-        {"fingerprintButton", {Layout::fingerprintButton, {277, 0}}},
-        {"searchButton", {Layout::searchButton, {191, 0}}},
-        {"detainButton", {Layout::detainButton, {105, 0}}},
-        {"consoleClock", {Layout::consoleClock, {9, 21}}},
-        {"consoleTranscriptBolt", {Layout::consoleTranscriptBolt, {85, 31}}},
-        {"consoleDate", {Layout::consoleDate, {4, 48}}},
-        {"consoleTravelerCount", {Layout::consoleTravelerCount, {86, 42}}},
-        {"consoleWeight", {Layout::consoleWeight, {164, 34}}},
+        {"shutterSwitch", {Layout::current().shutterSwitch, {150, 4}}},
+        {"stampBar", {Layout::current().stampBar, {570, 24}}},
+        {"reasonSprite", {Layout::current().reasonSprite, {182, 0}}},
+        {"filer", {Layout::current().filer, {198, 217}}},
+        {"slotCenter", {Layout::current().slotCenter, {89, 116}}},
+        {"fingerprintButton", {Layout::current().fingerprintButton, {277, 0}}},
+        {"searchButton", {Layout::current().searchButton, {191, 0}}},
+        {"detainButton", {Layout::current().detainButton, {105, 0}}},
+        {"consoleClock", {Layout::current().consoleClock, {9, 21}}},
+        {"consoleTranscriptBolt", {Layout::current().consoleTranscriptBolt, {85, 31}}},
+        {"consoleDate", {Layout::current().consoleDate, {4, 48}}},
+        {"consoleTravelerCount", {Layout::current().consoleTravelerCount, {86, 42}}},
+        {"consoleWeight", {Layout::current().consoleWeight, {164, 34}}},
     };
     for (const auto& [name, pair] : points) {
       EXPECT_EQ(pair.first.x, pair.second.x) << name;
       EXPECT_EQ(pair.first.y, pair.second.y) << name;
     }
-    EXPECT_EQ(Layout::counterTopEdgeY, 107);
-    EXPECT_EQ(Layout::outerFloorMidY, 145);
-    EXPECT_TRUE(Layout::consoleWidgetsOverPaper);
-    EXPECT_EQ(Layout::tranqRifleButtonY, 113);
-    EXPECT_EQ(Layout::menuItemPaddingY, 10);
-    EXPECT_EQ(Layout::settingsPadding, 4);
-    EXPECT_FALSE(Layout::settingsTipsOnTop);
-    EXPECT_FALSE(Layout::headerInEndless);
-    EXPECT_EQ(Layout::endlessScoreboardY, 2);
+    EXPECT_EQ(Layout::current().counterTopEdgeY, 107);
+    EXPECT_EQ(Layout::current().outerFloorMidY, 145);
+    EXPECT_TRUE(Layout::current().consoleWidgetsOverPaper);
+    EXPECT_EQ(Layout::current().tranqRifleButtonY, 113);
+    EXPECT_EQ(Layout::current().menuItemPaddingY, 10);
+    EXPECT_EQ(Layout::current().settingsPadding, 4);
+    EXPECT_FALSE(Layout::current().settingsTipsOnTop);
+    EXPECT_FALSE(Layout::current().headerInEndless);
+    EXPECT_EQ(Layout::current().endlessScoreboardY, 2);
     // Never set by this game.
-    EXPECT_FALSE(Layout::borderCamRectL || Layout::borderCamRectR || Layout::grabDeskItemGraceRect);
+    EXPECT_FALSE(Layout::current().borderCamRectL || Layout::current().borderCamRectR ||
+                 Layout::current().grabDeskItemGraceRect);
     EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets() ||
-                 Layout::useInspectMagnifier || Layout::useFilerBigHandle ||
-                 Layout::inspectDiagramFavorDownRight);
-    EXPECT_EQ(Layout::boothHeaderHeight, 0);
+                 Layout::current().useInspectMagnifier || Layout::current().useFilerBigHandle ||
+                 Layout::current().inspectDiagramFavorDownRight);
+    EXPECT_EQ(Layout::current().boothHeaderHeight, 0);
   }
 }
 
 TEST_F(LayoutTest, LandscapeDockPointsShareOneClampAndDropInFromAbove) {
   Layout::initForWindow(1140, 640);
-  ASSERT_EQ(Layout::dockPoints.size(), 3u);
+  ASSERT_EQ(Layout::current().dockPoints.size(), 3u);
   const std::vector<std::pair<std::string, Rectangle>> homes = {
       {"bulletin", {42, 170, 21, 38}}, {"rules", {113, 174, 26, 34}}, {"transcript", {71, 171, 37, 46}}};
   for (const auto& [id, home] : homes) {
     SCOPED_TRACE(id);
-    const auto& dock = Layout::dockPoints.at(id);
+    const auto& dock = Layout::current().dockPoints.at(id);
     EXPECT_EQ(dock->entry, DockPointEntry::TOP);
     EXPECT_EQ(dock->home.toString(), home.toString());
     EXPECT_EQ(dock->clamp.toString(), Rectangle(0, 0, 570, 178).toString());
@@ -167,7 +168,7 @@ TEST_F(LayoutTest, LandscapeDockPointsShareOneClampAndDropInFromAbove) {
     EXPECT_TRUE(dock->boundarySegLens.empty());
     EXPECT_EQ(dock->boundaryLen, 0);
     // Every slot lies on the console strip.
-    EXPECT_TRUE(Layout::console.containsRect(dock->home));
+    EXPECT_TRUE(Layout::current().console.containsRect(dock->home));
   }
 }
 
@@ -204,76 +205,81 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
        std::vector<std::pair<int, int>>{{768, 1024}, {720, 1280}, {720, 960}, {800, 1280}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     Layout::initForWindow(w, h, {.allowPortrait = true});
-    ASSERT_EQ(Layout::aspect.kind, Aspect::Kind::PORTRAIT);
-    const double W = Layout::pixelWidth, H = Layout::pixelHeight;
-    EXPECT_EQ(Layout::boothLayout, BoothLayout::OUTER_ABOVE);
-    EXPECT_EQ(Layout::border.toString(), Rectangle(0, 0, 720, 103).toString());
-    EXPECT_EQ(Layout::booth.toString(), Rectangle(0, 103, W, H - 103).toString());
-    EXPECT_EQ(Layout::wall.toString(), Rectangle(0, 0, 178, 107).toString());
-    EXPECT_EQ(Layout::counter.toString(), Rectangle(0, 105, 178, 73).toString());
+    ASSERT_EQ(Layout::current().aspect.kind, Aspect::Kind::PORTRAIT);
+    const double W = Layout::current().pixelWidth, H = Layout::current().pixelHeight;
+    EXPECT_EQ(Layout::current().boothLayout, BoothLayout::OUTER_ABOVE);
+    EXPECT_EQ(Layout::current().border.toString(), Rectangle(0, 0, 720, 103).toString());
+    EXPECT_EQ(Layout::current().booth.toString(), Rectangle(0, 103, W, H - 103).toString());
+    EXPECT_EQ(Layout::current().wall.toString(), Rectangle(0, 0, 178, 107).toString());
+    EXPECT_EQ(Layout::current().counter.toString(), Rectangle(0, 105, 178, 73).toString());
     // The desk takes the full width below the outside view.
-    EXPECT_EQ(Layout::desk.toString(), Rectangle(0, 178, W, H - 103 - 178).toString());
-    EXPECT_EQ(Layout::boothOuter.toString(), Rectangle(0, 0, W, 178).toString());
-    EXPECT_EQ(Layout::boothOuterClamp.toString(), Rectangle(0, 0, 178, 145).toString());
-    EXPECT_EQ(Layout::boothInnerClamp.toString(), Layout::desk.toString());
+    EXPECT_EQ(Layout::current().desk.toString(), Rectangle(0, 178, W, H - 103 - 178).toString());
+    EXPECT_EQ(Layout::current().boothOuter.toString(), Rectangle(0, 0, W, 178).toString());
+    EXPECT_EQ(Layout::current().boothOuterClamp.toString(), Rectangle(0, 0, 178, 145).toString());
+    EXPECT_EQ(Layout::current().boothInnerClamp.toString(), Layout::current().desk.toString());
     // The inner side reaches far beyond the desk to both sides and below.
-    EXPECT_EQ(Layout::boothInner.toString(),
+    EXPECT_EQ(Layout::current().boothInner.toString(),
               Rectangle(-5000, 178, W + 10000, H - 103 - 178 + 5000).toString());
-    EXPECT_EQ(Layout::boothInnerClip.toString(),
+    EXPECT_EQ(Layout::current().boothInnerClip.toString(),
               Rectangle(-5000, 180, W + 10000, H - 103 - 178 + 4998).toString());
     // The console stands beside the wall, at the strip's bottom, inside the canvas.
-    EXPECT_GE(Layout::console.x, Layout::wall.right());
-    EXPECT_LE(Layout::console.right(), W);
-    EXPECT_EQ(Layout::console.bottom(), 178);
-    EXPECT_EQ(Layout::console.size(), Point(178, 51));
-    EXPECT_EQ(Layout::desk.bottom(), Layout::booth.height);
+    EXPECT_GE(Layout::current().console.x, Layout::current().wall.right());
+    EXPECT_LE(Layout::current().console.right(), W);
+    EXPECT_EQ(Layout::current().console.bottom(), 178);
+    EXPECT_EQ(Layout::current().console.size(), Point(178, 51));
+    EXPECT_EQ(Layout::current().desk.bottom(), Layout::current().booth.height);
     // Widgets against the desk and the console keep their offsets from them.
-    EXPECT_EQ(Layout::stampBar, Point(W, 178 + 24));
-    EXPECT_EQ(Layout::reasonSprite, Point(4, 178));
-    EXPECT_EQ(Layout::filer, Point(20, H - 103));
-    EXPECT_EQ(Layout::fingerprintButton, Point(W - 115, 178));
-    EXPECT_EQ(Layout::searchButton, Point(W - 201, 178));
-    EXPECT_EQ(Layout::detainButton, Point(W - 287, 178));
-    EXPECT_EQ(Layout::inspectableClock.toString(),
-              Rectangle(Layout::console.x + 2, Layout::console.y + 18, 30, 31).toString());
-    EXPECT_EQ(Layout::inspectableWeight.toString(),
-              Rectangle(Layout::console.x + 146, Layout::console.y + 18, 30, 31).toString());
-    EXPECT_EQ(Layout::interrogateButtonRect.toString(),
-              Rectangle(Layout::console.x + 73, Layout::console.y - 3, 33, 49).toString());
-    EXPECT_EQ(Layout::give.toString(), Rectangle(39, 0, 100, 107).toString());
-    EXPECT_EQ(Layout::slotCenter, Point(89, 116));
-    EXPECT_FALSE(Layout::consoleWidgetsOverPaper);
-    EXPECT_TRUE(Layout::useFilerBigHandle);
+    EXPECT_EQ(Layout::current().stampBar, Point(W, 178 + 24));
+    EXPECT_EQ(Layout::current().reasonSprite, Point(4, 178));
+    EXPECT_EQ(Layout::current().filer, Point(20, H - 103));
+    EXPECT_EQ(Layout::current().fingerprintButton, Point(W - 115, 178));
+    EXPECT_EQ(Layout::current().searchButton, Point(W - 201, 178));
+    EXPECT_EQ(Layout::current().detainButton, Point(W - 287, 178));
+    EXPECT_EQ(
+        Layout::current().inspectableClock.toString(),
+        Rectangle(Layout::current().console.x + 2, Layout::current().console.y + 18, 30, 31).toString());
+    EXPECT_EQ(
+        Layout::current().inspectableWeight.toString(),
+        Rectangle(Layout::current().console.x + 146, Layout::current().console.y + 18, 30, 31).toString());
+    EXPECT_EQ(
+        Layout::current().interrogateButtonRect.toString(),
+        Rectangle(Layout::current().console.x + 73, Layout::current().console.y - 3, 33, 49).toString());
+    EXPECT_EQ(Layout::current().give.toString(), Rectangle(39, 0, 100, 107).toString());
+    EXPECT_EQ(Layout::current().slotCenter, Point(89, 116));
+    EXPECT_FALSE(Layout::current().consoleWidgetsOverPaper);
+    EXPECT_TRUE(Layout::current().useFilerBigHandle);
     EXPECT_FALSE(ScreenSettings::touch());
 
     // The transcript rises into its slot from below, clipped to the console.
     const Rectangle clamp(0, 0, W, 178);
-    for (const auto& [id, dock] : Layout::dockPoints) {
+    for (const auto& [id, dock] : Layout::current().dockPoints) {
       SCOPED_TRACE(id);
-      EXPECT_TRUE(Layout::console.containsRect(dock->home));
+      EXPECT_TRUE(Layout::current().console.containsRect(dock->home));
       EXPECT_EQ(dock->clamp.toString(), clamp.toString());
       EXPECT_EQ(dock->entry, id == "transcript" ? DockPointEntry::BOTTOM : DockPointEntry::TOP);
       EXPECT_EQ(dock->clip.has_value(), id == "transcript");
     }
-    EXPECT_EQ(Layout::dockPoints.at("transcript")->clip->toString(), Layout::console.toString());
-    EXPECT_EQ(Layout::dockPoints.at("rules")->home.toString(),
-              Rectangle(Layout::console.x + 113, Layout::console.y + 8, 26, 34).toString());
+    EXPECT_EQ(Layout::current().dockPoints.at("transcript")->clip->toString(),
+              Layout::current().console.toString());
+    EXPECT_EQ(
+        Layout::current().dockPoints.at("rules")->home.toString(),
+        Rectangle(Layout::current().console.x + 113, Layout::current().console.y + 8, 26, 34).toString());
   }
 }
 
 TEST_F(LayoutTest, PortraitNeedsBothTheOptionAndATallWindow) {
   Layout::initForWindow(768, 1024);
-  EXPECT_EQ(Layout::aspect, Aspect::_LANDSCAPE());
+  EXPECT_EQ(Layout::current().aspect, Aspect::_LANDSCAPE());
   Layout::initForWindow(1140, 640, {.allowPortrait = true});
-  EXPECT_EQ(Layout::aspect, Aspect::_LANDSCAPE());
-  EXPECT_EQ(Layout::desk.toString(), Rectangle(178, 0, 392, 217).toString());
+  EXPECT_EQ(Layout::current().aspect, Aspect::_LANDSCAPE());
+  EXPECT_EQ(Layout::current().desk.toString(), Rectangle(178, 0, 392, 217).toString());
   Layout::initForWindow(768, 1024, {.allowPortrait = true});
-  EXPECT_EQ(Layout::aspect, Aspect::_PORTRAIT(3, 4));
+  EXPECT_EQ(Layout::current().aspect, Aspect::_PORTRAIT(3, 4));
   // A second init replaces everything, touch flags included.
   Layout::initForWindow(768, 1024, {.allowPortrait = true, .touch = true});
   Layout::initForWindow(1140, 640);
   EXPECT_FALSE(ScreenSettings::touch());
-  EXPECT_FALSE(Layout::useFilerBigHandle);
+  EXPECT_FALSE(Layout::current().useFilerBigHandle);
 }
 
 TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
@@ -283,14 +289,14 @@ TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
                           {.allowPortrait = portrait, .touch = true});
     EXPECT_TRUE(ScreenSettings::touch());
     EXPECT_TRUE(ScreenSettings::largerTouchTargets());
-    EXPECT_TRUE(Layout::useInspectMagnifier);
-    EXPECT_TRUE(Layout::inspectDiagramFavorDownRight);
-    EXPECT_TRUE(Layout::useFilerBigHandle);
-    EXPECT_TRUE(Layout::settingsTipsOnTop);
-    EXPECT_EQ(Layout::menuItemPaddingY, 14);
-    EXPECT_EQ(Layout::settingsPadding, 6);
+    EXPECT_TRUE(Layout::current().useInspectMagnifier);
+    EXPECT_TRUE(Layout::current().inspectDiagramFavorDownRight);
+    EXPECT_TRUE(Layout::current().useFilerBigHandle);
+    EXPECT_TRUE(Layout::current().settingsTipsOnTop);
+    EXPECT_EQ(Layout::current().menuItemPaddingY, 14);
+    EXPECT_EQ(Layout::current().settingsPadding, 6);
     // The regions are those of the canvas without touch.
-    EXPECT_EQ(Layout::desk.x, portrait ? 0 : 178);
+    EXPECT_EQ(Layout::current().desk.x, portrait ? 0 : 178);
   }
   Layout::reset();
   EXPECT_FALSE(ScreenSettings::touch() || ScreenSettings::largerTouchTargets());

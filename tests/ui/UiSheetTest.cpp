@@ -115,32 +115,33 @@ void outline(kit::Graphics& g, const Rectangle& r, uint32_t rgb, double ox, doub
 void drawLayout(Sheet& sheet, double ox, double oy, double s, const std::string& title) {
   auto shape = std::make_shared<kit::Shape>();
   kit::Graphics& g = shape->get_graphics();
-  const double by = Layout::booth.y;
+  const double by = Layout::current().booth.y;
   const auto inBooth = [&](Rectangle r) {
     r.y += by;
     return r;
   };
   g.beginFill(0x2F343A);
-  g.drawRect(ox, oy, Layout::pixelWidth * s, Layout::pixelHeight * s);
+  g.drawRect(ox, oy, Layout::current().pixelWidth * s, Layout::current().pixelHeight * s);
   g.endFill();
-  outline(g, Layout::border, 0x5C7A99, ox, oy, s);
-  outline(g, inBooth(Layout::desk), 0x8A7A52, ox, oy, s);
-  outline(g, inBooth(Layout::wall), 0x7F8C8D, ox, oy, s);
-  outline(g, inBooth(Layout::counter), 0xA0694B, ox, oy, s);
-  outline(g, inBooth(Layout::console), 0x5E8C61, ox, oy, s);
-  for (const auto& [id, dock] : Layout::dockPoints) {
+  outline(g, Layout::current().border, 0x5C7A99, ox, oy, s);
+  outline(g, inBooth(Layout::current().desk), 0x8A7A52, ox, oy, s);
+  outline(g, inBooth(Layout::current().wall), 0x7F8C8D, ox, oy, s);
+  outline(g, inBooth(Layout::current().counter), 0xA0694B, ox, oy, s);
+  outline(g, inBooth(Layout::current().console), 0x5E8C61, ox, oy, s);
+  for (const auto& [id, dock] : Layout::current().dockPoints) {
     const Rectangle home = inBooth(dock->home);
     g.beginFill(dock->entry == booth::DockPointEntry::TOP ? 0xC9B458 : 0xC97B58);
     g.drawRect(std::floor(ox + home.x * s), std::floor(oy + home.y * s), std::max(1.0, home.width * s),
                std::max(1.0, home.height * s));
     g.endFill();
   }
-  for (const Point& p : {Layout::fingerprintButton, Layout::searchButton, Layout::detainButton}) {
+  for (const Point& p : {Layout::current().fingerprintButton, Layout::current().searchButton,
+                         Layout::current().detainButton}) {
     g.beginFill(0xB03A2E);
-    g.drawRect(std::floor(ox + (Layout::desk.x + p.x) * s), std::floor(oy + (by + p.y) * s), 4, 2);
+    g.drawRect(std::floor(ox + (Layout::current().desk.x + p.x) * s), std::floor(oy + (by + p.y) * s), 4, 2);
     g.endFill();
   }
-  const Rectangle give = inBooth(Layout::give);
+  const Rectangle give = inBooth(Layout::current().give);
   const ui::DottedLineDrawer dots(0xE0E9C7);
   const double gx0 = std::floor(ox + give.x * s), gy0 = std::floor(oy + give.y * s);
   const double gx1 = std::floor(ox + give.right() * s) - 1, gy1 = std::floor(oy + give.bottom() * s) - 1;
@@ -150,15 +151,16 @@ void drawLayout(Sheet& sheet, double ox, double oy, double s, const std::string&
   dots.draw(g, {gx0, gy0}, {gx0, gy1});
   sheet.root->addChild(shape);
   if (s >= 1) {
-    const std::vector<std::pair<const char*, Rectangle>> names = {{"border", Layout::border},
-                                                                  {"wall", inBooth(Layout::wall)},
-                                                                  {"counter", inBooth(Layout::counter)},
-                                                                  {"console", inBooth(Layout::console)},
-                                                                  {"desk", inBooth(Layout::desk)},
-                                                                  {"give", give}};
+    const std::vector<std::pair<const char*, Rectangle>> names = {
+        {"border", Layout::current().border},
+        {"wall", inBooth(Layout::current().wall)},
+        {"counter", inBooth(Layout::current().counter)},
+        {"console", inBooth(Layout::current().console)},
+        {"desk", inBooth(Layout::current().desk)},
+        {"give", give}};
     for (const auto& [name, r] : names) sheet.caption(name, ox + r.x * s + 3, oy + r.y * s + 2);
   }
-  sheet.caption(title, ox, oy + Layout::pixelHeight * s + 2);
+  sheet.caption(title, ox, oy + Layout::current().pixelHeight * s + 2);
 }
 
 }  // namespace
@@ -175,8 +177,8 @@ TEST(UiSheet, DrawsEveryWidgetInItsStates) {
   Layout::initForWindow(1140, 640);
   drawLayout(sheet, 4, 4, 1, "Layout 570 x 320: border, wall, counter, console + docks, desk, give");
   Layout::initForWindow(768, 1024, {.allowPortrait = true});
-  const std::string portraitTitle =
-      "Tall " + std::to_string(Layout::pixelWidth) + " x " + std::to_string(Layout::pixelHeight) + " (1/2)";
+  const std::string portraitTitle = "Tall " + std::to_string(Layout::current().pixelWidth) + " x " +
+                                    std::to_string(Layout::current().pixelHeight) + " (1/2)";
   drawLayout(sheet, 4, 340, 0.5, portraitTitle);
   Layout::reset();
 

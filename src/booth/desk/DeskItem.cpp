@@ -45,8 +45,8 @@ DeskItem::DeskItem(std::string idIn, std::shared_ptr<Filer> filerIn, Reveal reve
       filerType_(filerTypeIn),
       soundsDef_(std::move(soundsDefIn)),
       touchGlows_(std::move(touchGlowsIn)) {
-  const auto dock = Layout::dockPoints.find(StringUtil::toLowerAscii(id_));
-  if (dock != Layout::dockPoints.end()) dockPoint_ = dock->second;
+  const auto dock = Layout::current().dockPoints.find(StringUtil::toLowerAscii(id_));
+  if (dock != Layout::current().dockPoints.end()) dockPoint_ = dock->second;
 
   innerShadowBitmap_ = std::make_shared<kit::Bitmap>(nullptr, false);
   innerShadowBitmap_->set_alpha(0.5);
@@ -281,22 +281,23 @@ void DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const 
 }
 
 void DeskItem::updateClipRects() {
-  clip(*innerSprite_, kPointZero, innerSize_, Layout::boothInnerClip);
+  clip(*innerSprite_, kPointZero, innerSize_, Layout::current().boothInnerClip);
   if (const auto& shadow = innerShadowBitmap_->get_bitmapData()) {
     clip(*innerShadowBitmap_, innerShadowOffset_, kit::Point(shadow->get_width(), shadow->get_height()),
-         Layout::boothInnerClip);
+         Layout::current().boothInnerClip);
   }
-  clip(*filerSprite_, kPointZero, filerSize_, Layout::boothInnerClip);
+  clip(*filerSprite_, kPointZero, filerSize_, Layout::current().boothInnerClip);
   outerSprite_->set_y(0);
   if (state_ == State::REVEALING || state_ == State::HIDING) {
-    const double h = std::max(0.0, Layout::slotCenter.y - get_y());
+    const double h = std::max(0.0, Layout::current().slotCenter.y - get_y());
     outerSprite_->set_scrollRect(kit::Rectangle(0, h, outerSize_.x, outerSize_.y));
     outerSprite_->set_y(h);
   } else if (state_ != State::GIVING) {
-    const kit::Rectangle area = dockPoint_ && dockPoint_->clip ? *dockPoint_->clip : Layout::boothOuter;
+    const kit::Rectangle area =
+        dockPoint_ && dockPoint_->clip ? *dockPoint_->clip : Layout::current().boothOuter;
     clip(*outerSprite_, kPointZero, outerSize_, area);
   } else {
-    const double g = std::max(0.0, std::min(outerSize_.y, Layout::counterTopEdgeY - get_y()));
+    const double g = std::max(0.0, std::min(outerSize_.y, Layout::current().counterTopEdgeY - get_y()));
     outerSprite_->set_scrollRect(kit::Rectangle(0, 0, outerSize_.x, g));
     if (g == 0) outerSprite_->set_y(10000);
   }
@@ -312,13 +313,13 @@ void DeskItem::clampInnerOuterPos() {
   if (placement_ == Placement::INNER) {
     const double mx = innerSize_.x < 70 ? innerSize_.x : 40;
     const double my = std::min(innerSize_.y, 30.0);
-    const kit::Rectangle& c = Layout::boothInnerClamp;
+    const kit::Rectangle& c = Layout::current().boothInnerClamp;
     x = std::max(x, c.x - innerSize_.x + mx);
     y = std::max(y, c.y - innerSize_.y + my);
     y = std::min(y, c.bottom() - my);
     x = std::min(x, c.right() - mx);
   } else if (placement_ == Placement::OUTER) {
-    const kit::Rectangle& c = Layout::boothOuterClamp;
+    const kit::Rectangle& c = Layout::current().boothOuterClamp;
     x = std::max(x, c.x);
     y = std::max(y, c.y);
     x = std::min(x + outerSize_.x * 0.5, c.right()) - outerSize_.x * 0.5;
@@ -335,7 +336,7 @@ void DeskItem::setPos(double x, double y) {
 }
 
 void DeskItem::keepWholeOnDesk() {
-  const kit::Rectangle& desk = Layout::boothInnerClamp;
+  const kit::Rectangle& desk = Layout::current().boothInnerClamp;
   // The closed filer's lip covers the desk's foot: a page that fits above
   // it lies above it.
   double bottom = desk.bottom();

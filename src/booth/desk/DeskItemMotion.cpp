@@ -40,7 +40,7 @@ double countDown(double c, double dt) {
 
 // The x at which a page of that width lies centred on the desk.
 double deskCentredX(double width) {
-  const kit::Rectangle& desk = Layout::desk;
+  const kit::Rectangle& desk = Layout::current().desk;
   return std::floor(std::floor(desk.x + desk.width * 0.5) - width * 0.5);
 }
 
@@ -110,7 +110,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
 #ifdef CHECKPOINT_DESK_HAS_FILER
     if (filer_) filer_->openIfClosed();
 #endif
-  } else if (Layout::boothInner.containsPoint(local)) {
+  } else if (Layout::current().boothInner.containsPoint(local)) {
     set_placement(Placement::INNER);
     const bool keepGrip =
         dragStartPlacement_ == Placement::INNER || (onlyFiler && dragStartPlacement_ == Placement::FILER);
@@ -129,7 +129,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
       const bool keepGrip = dragStartPlacement_ == Placement::MOUNT;
       x = keepGrip ? local.x - dragStartOffset_.x : local.x - w * 0.5;
       y = keepGrip ? local.y - dragStartOffset_.y : local.y - h * 0.5;
-      const kit::Rectangle& wall = Layout::wall;
+      const kit::Rectangle& wall = Layout::current().wall;
       x = std::max(wall.left() - w * 0.5, std::min(x, wall.right() - w * 0.5));
       y = std::max(wall.top() - h * 0.5, y);
       setPos(x, y);
@@ -147,7 +147,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
       } else {
         clampInnerOuterPos();
       }
-      showGiveIcon(giveable && Layout::give.contains(local.x, get_y() + outerSize_.y));
+      showGiveIcon(giveable && Layout::current().give.contains(local.x, get_y() + outerSize_.y));
     }
   }
   roundPos();
@@ -210,7 +210,7 @@ bool DeskItem::isOverFiler(const kit::Point& pos) const {
   const kit::DisplayObjectContainer* parent = get_parent();
   if (!filer_ || !parent) return false;
   const kit::Rectangle bounds = filer_->getBounds(parent);
-  const double left = Layout::desk.x;
+  const double left = Layout::current().desk.x;
   const kit::Rectangle zone(left, bounds.y, bounds.right() - left, bounds.height + 1000);
   return zone.containsPoint(pos);
 #else
@@ -261,7 +261,7 @@ void DeskItem::step() {
       animateReveal(dt);
       break;
     case State::GIVING:
-      if (get_y() <= Layout::counterTopEdgeY) {
+      if (get_y() <= Layout::current().counterTopEdgeY) {
         dropVel_ = dropVel_ < 1 ? 1 : dropVel_ + 50 * dt;
         set_y(get_y() + dropVel_);
         updateClipRects();
@@ -277,18 +277,18 @@ void DeskItem::step() {
         updateClipRects();
         break;
       }
-      if (Layout::boothLayout == BoothLayout::OUTER_LEFT) {
+      if (Layout::current().boothLayout == BoothLayout::OUTER_LEFT) {
         set_x(get_x() - 750 * dt);
-        if (get_x() < Layout::boothInner.left() - innerSize_.x * 0.5) {
-          set_x(std::floor(Layout::boothInner.left() - outerSize_.x * 0.5));
+        if (get_x() < Layout::current().boothInner.left() - innerSize_.x * 0.5) {
+          set_x(std::floor(Layout::current().boothInner.left() - outerSize_.x * 0.5));
           set_y(get_y() + std::floor(innerSize_.y * 0.5));
           set_placement(Placement::OUTER);
         }
       } else {
         set_y(get_y() - 750 * dt);
-        if (get_y() < Layout::boothInner.top() - innerSize_.y * 0.5) {
+        if (get_y() < Layout::current().boothInner.top() - innerSize_.y * 0.5) {
           set_x(get_x() + std::floor(innerSize_.x * 0.5));
-          set_y(std::floor(Layout::boothInner.top() - outerSize_.y * 0.5));
+          set_y(std::floor(Layout::current().boothInner.top() - outerSize_.y * 0.5));
           set_placement(Placement::OUTER);
         }
       }
@@ -311,7 +311,7 @@ void DeskItem::step() {
               playSound(&SoundsDef::dragStop);
             }
           } else {
-            const double floorY = Layout::outerFloorMidY - outerSize_.y * 0.5;
+            const double floorY = Layout::current().outerFloorMidY - outerSize_.y * 0.5;
             if (get_y() < floorY) {
               kit::Point p(get_x(), get_y());
               touchDrag_.applyDecay(p, dt);
@@ -370,7 +370,7 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
   state_ = State::REVEALING;
   dropVel_ = 0;
   set_visible(true);
-  const kit::Rectangle& desk = Layout::desk;
+  const kit::Rectangle& desk = Layout::current().desk;
   Reveal::Kind kind = reveal_.kind();
   // What needs a dock or a filer comes in another way without one.
   if (kind == Reveal::Kind::DOCKED && !dockPoint_) kind = Reveal::Kind::FROMSLOT;
@@ -381,7 +381,8 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       set_placement(Placement::OUTER);
       break;
     case Reveal::Kind::FROMSLOT:
-      setPos(std::floor(Layout::slotCenter.x - outerSize_.x * 0.5), Layout::slotCenter.y - outerSize_.y);
+      setPos(std::floor(Layout::current().slotCenter.x - outerSize_.x * 0.5),
+             Layout::current().slotCenter.y - outerSize_.y);
       set_placement(Placement::OUTER);
       playSound(&SoundsDef::dragStart);
       break;
@@ -419,7 +420,7 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       SoundsDef::play(std::string("photo-print"));
       break;
     case Reveal::Kind::ONWALL: {
-      const kit::Point at = pos.value_or(Layout::wall.topLeft());
+      const kit::Point at = pos.value_or(Layout::current().wall.topLeft());
       setPos(at.x, at.y);
       set_placement(Placement::MOUNT);
       break;
@@ -432,7 +433,7 @@ void DeskItem::animateReveal(double dt) {
   const double c = animCountdown_;
   const double p = std::max(0.0, 1 - c / 3);
   const double p2 = std::max(0.0, 1 - (c - dt) / 3);
-  const kit::Rectangle& desk = Layout::desk;
+  const kit::Rectangle& desk = Layout::current().desk;
   const double h = innerSize_.y;
   Reveal::Kind kind = reveal_.kind();
   if (kind == Reveal::Kind::DOCKED && !dockPoint_) kind = Reveal::Kind::FROMSLOT;
@@ -454,7 +455,7 @@ void DeskItem::animateReveal(double dt) {
   };
   switch (kind) {
     case Reveal::Kind::FROMSLOT: {
-      const double target = Layout::outerFloorMidY - outerSize_.y * 0.5;
+      const double target = Layout::current().outerFloorMidY - outerSize_.y * 0.5;
       set_y(std::min(get_y() + 350 * dt, target));
       updateClipRects();
       if (get_y() >= target) {
@@ -541,7 +542,7 @@ void DeskItem::animateHide(double dt) {
       y = target->y;
       ended = true;
     }
-    set_placement(Layout::boothOuter.contains(x, y) ? Placement::OUTER : Placement::FILER);
+    set_placement(Layout::current().boothOuter.contains(x, y) ? Placement::OUTER : Placement::FILER);
   } else {
     dropVel_ += 200 * dt;
     if (placement_ == Placement::OUTER) {
@@ -549,7 +550,7 @@ void DeskItem::animateHide(double dt) {
       ended = x < -outerSize_.x;
     } else {
       y += dropVel_;
-      ended = y > Layout::desk.bottom();
+      ended = y > Layout::current().desk.bottom();
     }
   }
   setPos(x, y);

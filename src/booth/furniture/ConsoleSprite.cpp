@@ -31,18 +31,19 @@ std::shared_ptr<pxBitmapFont::PxTextField> digitsField(const std::shared_ptr<dat
 
 ConsoleSprite::ConsoleSprite() {
   backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(
-      Layout::consoleWidgetsOverPaper ? "assets/ConsoleOver.png" : "assets/ConsoleUnder.png"));
-  Layout::centerX(*backgroundBitmap, kit::Rectangle(0, 0, Layout::console.width, Layout::console.height));
+      Layout::current().consoleWidgetsOverPaper ? "assets/ConsoleOver.png" : "assets/ConsoleUnder.png"));
+  Layout::centerX(*backgroundBitmap,
+                  kit::Rectangle(0, 0, Layout::current().console.width, Layout::current().console.height));
   addChild(backgroundBitmap);
 
   consoleClock = ConsoleClock::create();
-  consoleClock->set_x(Layout::consoleClock.x);
-  consoleClock->set_y(Layout::consoleClock.y);
+  consoleClock->set_x(Layout::current().consoleClock.x);
+  consoleClock->set_y(Layout::current().consoleClock.y);
   addChild(consoleClock);
 
   transcriptBoltBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ConsoleBolt.png"));
-  transcriptBoltBitmap->set_x(Layout::consoleTranscriptBolt.x);
-  transcriptBoltBitmap->set_y(Layout::consoleTranscriptBolt.y);
+  transcriptBoltBitmap->set_x(Layout::current().consoleTranscriptBolt.x);
+  transcriptBoltBitmap->set_y(Layout::current().consoleTranscriptBolt.y);
   addChild(transcriptBoltBitmap);
 
   const std::shared_ptr<data::FontDef> font = data::Fonts::get("digits");
@@ -51,11 +52,13 @@ ConsoleSprite::ConsoleSprite() {
   const int32_t capHeight = probe->get_font()->capHeight;
   // The date's and the weight's points are on the baseline; the count's is
   // the top of its digits.
-  dateTextField = digitsField(font, kDarkColor, Layout::consoleDate.x, Layout::consoleDate.y - ascent);
-  travelerCountTextField = digitsField(font, kMedColor, Layout::consoleTravelerCount.x,
-                                       Layout::consoleTravelerCount.y - ascent + capHeight);
+  dateTextField = digitsField(font, kDarkColor, Layout::current().consoleDate.x,
+                              Layout::current().consoleDate.y - ascent);
+  travelerCountTextField = digitsField(font, kMedColor, Layout::current().consoleTravelerCount.x,
+                                       Layout::current().consoleTravelerCount.y - ascent + capHeight);
   travelerCountTextField->set_text("00");
-  weightTextField = digitsField(font, kDarkColor, Layout::consoleWeight.x, Layout::consoleWeight.y - ascent);
+  weightTextField = digitsField(font, kDarkColor, Layout::current().consoleWeight.x,
+                                Layout::current().consoleWeight.y - ascent);
   weightTextField->set_text("---");
   addChild(dateTextField);
   addChild(travelerCountTextField);
@@ -93,7 +96,7 @@ const std::string& ConsoleSprite::set_weight(const std::string& text) {
   std::string shown = text;
   for (size_t at = shown.find("kg"); at != std::string::npos; at = shown.find("kg", at)) shown.erase(at, 2);
   weightTextField->set_text(shown);
-  weightTextField->set_x(std::trunc(Layout::consoleWeight.x - weightTextField->finalWidth));
+  weightTextField->set_x(std::trunc(Layout::current().consoleWeight.x - weightTextField->finalWidth));
   return *weight;
 }
 

@@ -21,13 +21,13 @@ namespace booth {
 // The console under the booth window: the day's date, the number of
 // entrants so far, the current entrant's weight from the booth's scale, a
 // small clock of the shift and a bolt lamp that flashes when a line is
-// spoken at the counter. The booth places it at Layout::console and feeds
+// spoken at the counter. The booth places it at Layout::current().console and feeds
 // it (the date once, the count on each welcome, the weight text and the
 // hour every frame, a flash for every spoken line). It takes no mouse
 // input.
 //
 // Its picture is "assets/ConsoleOver.png" when the read-outs are drawn over
-// the documents (Layout::consoleWidgetsOverPaper), else
+// the documents (Layout::current().consoleWidgetsOverPaper), else
 // "assets/ConsoleUnder.png"; the booth shows the other one on the other
 // side of the documents. Positions are console coordinates.
 class ConsoleSprite : public kit::Sprite, public IDisposableAuto {
@@ -58,7 +58,7 @@ class ConsoleSprite : public kit::Sprite, public IDisposableAuto {
   const altdate::Gregorian& set_date(const altdate::Gregorian& value);
   // The count, at least two digits (0 shows 00, 7 shows 07, 123 shows 123).
   int32_t set_travelerCount(int32_t n);
-  // The text without its "kg", right-aligned at Layout::consoleWeight.x;
+  // The text without its "kg", right-aligned at Layout::current().consoleWeight.x;
   // nothing changes when the text is the one last given.
   const std::string& set_weight(const std::string& text);
   double get_hour() const { return consoleClock->get_hour(); }

@@ -17,8 +17,8 @@ namespace booth {
 
 Curtain::Curtain(std::shared_ptr<TravelerSprite> travelerSprite_)
     : travelerSprite(std::move(travelerSprite_)) {
-  set_x(Layout::wall.x);
-  set_y(Layout::wall.y);
+  set_x(Layout::current().wall.x);
+  set_y(Layout::current().wall.y);
   const auto picture = Art::getBitmapData("assets/Curtain.png");
   const double w = picture->get_width();
   const double h = picture->get_height();

@@ -22,7 +22,7 @@ namespace booth {
 Filer::Filer(const std::string& label) {
   backBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Filer.png"));
   addChild(backBitmap);
-  if (Layout::useFilerBigHandle) {
+  if (Layout::current().useFilerBigHandle) {
     shiftY = 5;
     backBitmap->set_y(5);
     bigHandleBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/FilerBigHandle.png"));
@@ -77,7 +77,7 @@ void Filer::this_onMouseDown() { stater.go(stater.isInState("open") ? "closed" :
 
 double Filer::set_openT(double t) {
   openT_ = t;
-  set_y(Util::lerp(Layout::filer.y - closedHeight, Layout::filer.y - openHeight, t));
+  set_y(Util::lerp(Layout::current().filer.y - closedHeight, Layout::current().filer.y - openHeight, t));
   return t;
 }
 

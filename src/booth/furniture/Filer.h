@@ -24,12 +24,12 @@ namespace booth {
 // A press on it opens or closes it.
 //
 // The booth adds it to the desk layer (the parent of the desk items), sets
-// its x to Layout::filer.x and leaves y to the state machine: closed it
-// stands 8 pixels above its base line Layout::filer.y (its handle shows),
+// its x to Layout::current().filer.x and leaves y to the state machine: closed it
+// stands 8 pixels above its base line Layout::current().filer.y (its handle shows),
 // open the full height of "assets/Filer.png". States "closed" (0.5 s, one
 // small bounce, "filer-close") and "open" (0.5 s, fast then slow,
 // "filer-open", then whenOpened). With the tall layout's big handle
-// (Layout::useFilerBigHandle) everything stands 5 pixels lower under the
+// (Layout::current().useFilerBigHandle) everything stands 5 pixels lower under the
 // handle picture.
 class Filer : public kit::Sprite, public IPropTarget, public IDisposableAuto {
  public:

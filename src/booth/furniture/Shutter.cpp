@@ -35,8 +35,8 @@ Shutter::Shutter(std::shared_ptr<ui::Button> button_, std::shared_ptr<TravelerSp
         if (button) button->set_mode("up");
       });
 
-  const int32_t w = std::max(1, static_cast<int32_t>(std::floor(Layout::wall.width)));
-  const int32_t h = std::max(1, static_cast<int32_t>(std::floor(Layout::wall.height)));
+  const int32_t w = std::max(1, static_cast<int32_t>(std::floor(Layout::current().wall.width)));
+  const int32_t h = std::max(1, static_cast<int32_t>(std::floor(Layout::current().wall.height)));
   blackWallBitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(w, h, false, kBackColor));
   addChild(blackWallBitmap);
   if (travelerSprite) addChild(travelerSprite);

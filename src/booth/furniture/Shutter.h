@@ -26,7 +26,7 @@ class TravelerSprite;
 // wall following 40 pixels below their lower edge. The shutter switch (a
 // ui::Button with the looks "up" and "down") follows the state.
 //
-// The booth places it at the wall's corner (Layout::wall) and opens and
+// The booth places it at the wall's corner (Layout::current().wall) and opens and
 // closes it; states "closed" (0.35 s, dropping with one small bounce,
 // "shutter-drop") and "open" (1 s, smooth, "shutter-rise"). The machine
 // steps with all others once a frame. Positions are canvas pixels in the
@@ -39,7 +39,7 @@ class Shutter : public kit::Sprite, public IPropTarget, public IDisposableAuto {
   static constexpr double kCloseSeconds = 0.35;
   static constexpr double kOpenSeconds = 1.0;
 
-  // Builds the pictures (the back wall as large as Layout::wall) and goes
+  // Builds the pictures (the back wall as large as Layout::current().wall) and goes
   // at once to "open" or "closed", whose sound plays and whose look the
   // switch takes. `button` and `travelerSprite` may be null. Throws the
   // asset pack's error without "assets/Shutter.png".

@@ -55,8 +55,8 @@ const char* verdictTextId(const FactRelationship& relationship) {
 }  // namespace
 
 void InspectUi::updateOverlay() {
-  const auto w = static_cast<int32_t>(Layout::booth.width);
-  const auto h = static_cast<int32_t>(Layout::booth.height);
+  const auto w = static_cast<int32_t>(Layout::current().booth.width);
+  const auto h = static_cast<int32_t>(Layout::current().booth.height);
   auto picture = kit::BitmapData::create(w, h, true, kFillColor);
   for (const Inspectable& i : selectedInspectables)
     selectionInnerFrameBitmapData->drawIntoBitmapData(*picture, i.rect);
@@ -100,8 +100,8 @@ struct DiagramPlan {
 }  // namespace
 
 void InspectUi::layoutDiagram() {
-  const double w = Layout::booth.width;
-  const double h = Layout::booth.height;
+  const double w = Layout::current().booth.width;
+  const double h = Layout::current().booth.height;
   pxBitmapFont::PxTextField& text = *discrepancyTextField;
   const double textW = text.finalWidth;
   const double textH = text.finalHeight;
@@ -183,7 +183,7 @@ void InspectUi::layoutDiagram() {
   const bool roomT = minTop > 50;
   const bool roomB = maxBottom < h - 50;
   const char* order = nullptr;
-  if (!Layout::inspectDiagramFavorDownRight) {
+  if (!Layout::current().inspectDiagramFavorDownRight) {
     order = vGap < hGap ? "TBLR" : "LRTB";
   } else {
     order = vGap < hGap ? "BTRL" : "RLBT";
@@ -207,7 +207,7 @@ void InspectUi::layoutDiagram() {
   // outline, which the verdict must not touch either.
   if (interrogateButton && interrogateEnabled()) {
     const pxBitmapFont::PxTextField& label = *interrogateButton->textField;
-    const kit::Rectangle& r = Layout::interrogateButtonRect;
+    const kit::Rectangle& r = Layout::current().interrogateButtonRect;
     const double ox = interrogateButton->get_x(), oy = interrogateButton->get_y();
     const double top = oy + label.get_y() - 2;
     const double left = ox + std::min(r.x, label.get_x() - 3);

@@ -43,8 +43,8 @@ std::shared_ptr<const ui::FrameBitmapData> selectionFrame(const char* path) {
 
 InspectUi::InspectUi(std::shared_ptr<Env> env_, IInspectBooth& booth_, bool /*gateDenial*/)
     : env(std::move(env_)), booth(&booth_) {
-  const double w = Layout::booth.width;
-  const double h = Layout::booth.height;
+  const double w = Layout::current().booth.width;
+  const double h = Layout::current().booth.height;
   const auto font = data::Fonts::get("ui_regular");
 
   overlaySprite = std::make_shared<kit::Sprite>();
@@ -122,7 +122,7 @@ InspectUi::InspectUi(std::shared_ptr<Env> env_, IInspectBooth& booth_, bool /*ga
   discrepancyTextField->set_mouseEnabled(false);
   addChild(discrepancyTextField);
 
-  if (Layout::useInspectMagnifier) {
+  if (Layout::current().useInspectMagnifier) {
     std::vector<std::weak_ptr<kit::DisplayObject>> hide = {overlaySprite,        initialScanSprite,
                                                            discrepancyTextField, instructionsTextField,
                                                            openButtonSprite,     closeButtonSprite};
@@ -132,7 +132,7 @@ InspectUi::InspectUi(std::shared_ptr<Env> env_, IInspectBooth& booth_, bool /*ga
     addChild(magnifier);
   }
 
-  interrogateButton = ui::DiagramButton::create(Layout::interrogateButtonRect,
+  interrogateButton = ui::DiagramButton::create(Layout::current().interrogateButtonRect,
                                                 Lang::text.get("booth_interrogate"), kInterrogateId);
   interrogateButton->set_name("inspectUiInterrogateButton");
   interrogateButton->set_visible(false);
@@ -217,8 +217,8 @@ void InspectUi::buildMachines(double w, double h) {
 }
 
 void InspectUi::sweepStep() {
-  const double w = Layout::booth.width;
-  const double h = Layout::booth.height;
+  const double w = Layout::current().booth.width;
+  const double h = Layout::current().booth.height;
   const double c = Util::lerpScale(stater.get_stateTime(), 0, 0.5, 0, 1);
   if (c < 1) {
     const double a = std::floor(Util::lerp(w, -100, c));
@@ -302,7 +302,7 @@ FactRelationship InspectUi::getSelectedInspectableFactRelationship() const {
 }
 
 void InspectUi::this_onMouseDown(const kit::Point& stagePoint) {
-  if (!Layout::useInspectMagnifier) selectInspectableAt(stagePoint);
+  if (!Layout::current().useInspectMagnifier) selectInspectableAt(stagePoint);
 }
 
 void InspectUi::quickInspect(const kit::MouseEvent& event) {

@@ -49,7 +49,7 @@ class Magnifier;
 // The booth makes one when the day has inspection, lays it over the booth
 // area at (0, 0) of its own display object, binds the callbacks and calls
 // quickInspect on a double click. On touch layouts
-// (Layout::useInspectMagnifier) presses go through a magnifier and pick
+// (Layout::current().useInspectMagnifier) presses go through a magnifier and pick
 // where the finger lifts. Everything draws in the same frame as the click
 // that caused it; the reveals then run on the shared state machines.
 //

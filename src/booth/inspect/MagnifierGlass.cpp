@@ -68,7 +68,7 @@ void MagnifierGlass::updateCustomDrag(const kit::Point& stageMouse) {
     set_visible(true);
     kit::Rectangle rect = under->rect;
     rect.inflate(3, 3);
-    if (Layout::desk.intersects(under->rect)) rect = rect.intersection(Layout::desk);
+    if (Layout::current().desk.intersects(under->rect)) rect = rect.intersection(Layout::current().desk);
     const kit::Point size(rect.width, rect.height);
     highlightSprite->set_frameSize(size);
     highlightSprite->set_x(rect.x);
@@ -104,7 +104,7 @@ void MagnifierGlass::captureZoom(const kit::Rectangle& rect, const kit::Point& f
   BitmapDataUtil::replaceColor(*zoomBitmapData, kMaskKeyColor, 0x00000000);
   for (const auto& [object, wasVisible] : hidden) object->set_visible(wasVisible);
   const double w = kZoomScale * rect.width;
-  zoomBitmap->set_x(std::max(0.0, std::min(Layout::desk.width - w, std::floor(finger.x - w / 2))));
+  zoomBitmap->set_x(std::max(0.0, std::min(Layout::current().desk.width - w, std::floor(finger.x - w / 2))));
   zoomBitmap->set_y(std::floor(finger.y - 10 - kZoomScale * rect.height));
   zoomBitmap->set_scrollRect(clip);
   zoomBitmap->set_visible(true);

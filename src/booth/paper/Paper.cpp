@@ -294,7 +294,7 @@ std::optional<kit::Point> Paper::get_mountPos() const {
   kit::Point p = Util::parsePoint(text);
   // A stored place that does not read is the wall's corner.
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = kit::Point(0, 0);
-  return kit::Point(p.x + Layout::wall.x, p.y + Layout::wall.y);
+  return kit::Point(p.x + Layout::current().wall.x, p.y + Layout::current().wall.y);
 }
 
 const std::optional<kit::Point>& Paper::set_mountPos(const std::optional<kit::Point>& pos) {
@@ -304,7 +304,7 @@ const std::optional<kit::Point>& Paper::set_mountPos(const std::optional<kit::Po
       return std::isfinite(v) ? Num::formatInt(static_cast<int32_t>(std::clamp(std::trunc(v), -1e9, 1e9)))
                               : "0";
     };
-    text = whole(pos->x - Layout::wall.x) + " " + whole(pos->y - Layout::wall.y);
+    text = whole(pos->x - Layout::current().wall.x) + " " + whole(pos->y - Layout::current().wall.y);
   }
   env->applyOp(Op::SETFACT(getMountPosFactPath(), text));
   const std::string listed = scopedText(kMountedReriviPath);

@@ -28,7 +28,7 @@ StampBar::StampBar(const altdate::Gregorian& date, std::shared_ptr<kit::DisplayO
   approveDenySprite = makeBarSprite("assets/StampBarTop.png", "assets/StampBarMid.png",
                                     "assets/StampBarBot.png", {approvedStamp, deniedStamp});
   approveDenySprite->set_name("stampBar");
-  approveDenySprite->set_y(Layout::stampBar.y);
+  approveDenySprite->set_y(Layout::current().stampBar.y);
   mainBarWidth_ = approveDenySprite->get_width();
 
   reasonStamp = Stamp::create(Stamp::kReasonName, ApprovalType::REASONED, date);
@@ -36,7 +36,7 @@ StampBar::StampBar(const altdate::Gregorian& date, std::shared_ptr<kit::DisplayO
   reasonSprite = makeBarSprite("assets/ReasonStampBarTop.png", "assets/ReasonStampBarMid.png",
                                "assets/ReasonStampBarBot.png", {reasonStamp});
   reasonSprite->set_name("reasonStampBar");
-  reasonSprite->set_x(Layout::reasonSprite.x - Layout::desk.x);
+  reasonSprite->set_x(Layout::current().reasonSprite.x - Layout::current().desk.x);
   reasonBarHeight_ = reasonSprite->get_height();
 
   reasonButton = DropButton::create("assets/ReasonButton.png");
@@ -47,7 +47,7 @@ StampBar::StampBar(const altdate::Gregorian& date, std::shared_ptr<kit::DisplayO
 
   approveDenyStater.addState("open")
       .setInterpDuration(kOpenSeconds)
-      .addTarget(this, {{"mainX", Interp::BOUNCEBACK(Layout::stampBar.x - mainBarWidth_, 0.1, 1)}})
+      .addTarget(this, {{"mainX", Interp::BOUNCEBACK(Layout::current().stampBar.x - mainBarWidth_, 0.1, 1)}})
       .addFunc(TimedFunc::ENTER, [this] {
         Speaker::play("stampbar-open");
         if (whenOpened) whenOpened();
@@ -55,7 +55,8 @@ StampBar::StampBar(const altdate::Gregorian& date, std::shared_ptr<kit::DisplayO
       });
   approveDenyStater.addState("closed")
       .setInterpDuration(kCloseSeconds)
-      .addTarget(this, {{"mainX", Interp::BOUNCEBACK(Layout::stampBar.x - kClosedShowWidth, 0.05, 1)}})
+      .addTarget(this,
+                 {{"mainX", Interp::BOUNCEBACK(Layout::current().stampBar.x - kClosedShowWidth, 0.05, 1)}})
       .addFunc(TimedFunc::ENTER, [this] {
         Speaker::play("stampbar-close");
         if (reasonStampEnabled) reasonStater.go("closed");
@@ -243,8 +244,8 @@ void StampBar::reasonButton_onClick() { set_open(true); }
 
 void StampBar::stage_onResize() {
   if (!extensionSprite || !extensionBitmap) return;
-  extensionSprite->set_x(Layout::pixelWidth - 1);
-  extensionSprite->set_y(Layout::border.bottom() + Layout::stampBar.y);
+  extensionSprite->set_x(Layout::current().pixelWidth - 1);
+  extensionSprite->set_y(Layout::current().border.bottom() + Layout::current().stampBar.y);
   extensionBitmap->set_scaleX(kMarginWidth / 10);
   extensionBitmap->set_scaleY(kMarginHeight / 10);
 }

@@ -32,8 +32,8 @@ void useFont(pxBitmapFont::PxTextField& field, const char* fontId) {
 }  // namespace
 
 Confirm::Confirm() {
-  const double w = Layout::pixelWidth;
-  const double h = Layout::pixelHeight;
+  const double w = Layout::current().pixelWidth;
+  const double h = Layout::current().pixelHeight;
   set_name("confirm");
   kit::Graphics& g = get_graphics();
   g.beginFill(0x000000, 0.5);

@@ -66,8 +66,8 @@ void GameScreen::disposeUnstashOverlay() {
 void GameScreen::addBackdrop(int32_t index) {
   auto backdrop = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackdropPicture));
   backdrop->set_name("backdrop");
-  backdrop->set_x(std::floor(Layout::pixelWidth / 2.0 - backdrop->get_width() / 2.0));
-  backdrop->set_y(std::floor(Layout::pixelHeight / 2.0 - backdrop->get_height() / 2.0));
+  backdrop->set_x(std::floor(Layout::current().pixelWidth / 2.0 - backdrop->get_width() / 2.0));
+  backdrop->set_y(std::floor(Layout::current().pixelHeight / 2.0 - backdrop->get_height() / 2.0));
   addChildAt(backdrop, index);
 }
 
@@ -75,13 +75,13 @@ void GameScreen::drawBackdrop() {
   const auto picture = Art::getBitmapData(kBackdropPicture);
   Util::drawBitmapDataOffsetIntoGraphics(
       get_graphics(), picture,
-      kit::Point(std::floor(Layout::pixelWidth / 2.0 - picture->get_width() / 2.0),
-                 std::floor(Layout::pixelHeight / 2.0 - picture->get_height() / 2.0)));
+      kit::Point(std::floor(Layout::current().pixelWidth / 2.0 - picture->get_width() / 2.0),
+                 std::floor(Layout::current().pixelHeight / 2.0 - picture->get_height() / 2.0)));
 }
 
 double GameScreen::addHeader(const std::string& title) {
   auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
-  header->set_x(std::floor(Layout::pixelWidth / 2.0 - header->get_width() / 2.0));
+  header->set_x(std::floor(Layout::current().pixelWidth / 2.0 - header->get_width() / 2.0));
   header->set_y(kHeaderTop);
   header->set_name("header");
   addChild(header);
@@ -97,7 +97,7 @@ double GameScreen::addHeader(const std::string& title) {
   const auto font = field->get_font();
   const double capTop =
       header->get_y() + kPlateMiddle - std::floor((font->capHeight + font->get_descent()) / 2.0);
-  field->set_x(std::floor(Layout::pixelWidth / 2.0 - field->get_width() / 2.0));
+  field->set_x(std::floor(Layout::current().pixelWidth / 2.0 - field->get_width() / 2.0));
   field->set_y(capTop - (font->ascent - font->capHeight));
   field->set_mouseEnabled(false);
   addChild(field);
@@ -109,7 +109,7 @@ void GameScreen::addMediaButtons(Menu& menu) {
   web->set_x(20);
   web->set_y(10);
   auto twitter = menu.addImageButton("twitter", Art::getBitmapData("assets/TwitterButton.png"), 11);
-  twitter->set_x(Layout::pixelWidth - twitter->get_width() - 20);
+  twitter->set_x(Layout::current().pixelWidth - twitter->get_width() - 20);
   twitter->set_y(10);
 }
 

@@ -17,7 +17,8 @@ Menu::Menu(kit::DisplayObjectContainer& sprite, double centerY_) : centerY(cente
 Menu::~Menu() = default;
 
 void Menu::placeCentred(ui::Button& button) const {
-  button.set_x(static_cast<int32_t>(std::floor(Layout::pixelWidth * 0.5 - button.get_width() * 0.5)));
+  button.set_x(
+      static_cast<int32_t>(std::floor(Layout::current().pixelWidth * 0.5 - button.get_width() * 0.5)));
 }
 
 std::shared_ptr<ui::Button> Menu::addPushButton(const std::string& id, const std::string& text,
@@ -58,7 +59,7 @@ std::shared_ptr<ui::Button> Menu::addTextButton(const std::string& id, const std
       .setTextNormalColor(textNormalColor)
       .setTextPressedColor(textPressedColor)
       .apply();
-  button->set_x(std::floor(Layout::pixelWidth * 0.5));
+  button->set_x(std::floor(Layout::current().pixelWidth * 0.5));
   manageButton(button);
   return button;
 }
@@ -79,7 +80,7 @@ void Menu::manageButton(const std::shared_ptr<ui::Button>& button, bool center) 
 
 void Menu::applyCenterY() {
   if (centerButtons.empty()) return;
-  const double s = Layout::menuItemPaddingY;
+  const double s = Layout::current().menuItemPaddingY;
   double total = 0;
   for (const auto& b : centerButtons) total += b->get_height();
   const double n = static_cast<double>(centerButtons.size());

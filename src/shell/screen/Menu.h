@@ -66,7 +66,7 @@ class Menu : public IDisposable {
   // Registers the button under its id (in the column when `center`), binds
   // its click and adds it as the container's top child.
   void manageButton(const std::shared_ptr<ui::Button>& button, bool center = false);
-  // Stacks the column around centerY with Layout::menuItemPaddingY between
+  // Stacks the column around centerY with Layout::current().menuItemPaddingY between
   // the buttons; the first y is truncated toward zero.
   void applyCenterY();
   // The button of that id, or null.

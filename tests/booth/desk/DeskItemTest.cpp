@@ -54,7 +54,7 @@ class DeskItemTest : public support::DeskTest {
 TEST_F(DeskItemTest, ANewItemHasEmptyLooksAndFindsItsDockPointByLowerCaseId) {
   const auto bulletin = DeskItem::create("Bulletin", nullptr, Reveal::DOCKED(), booth::Hide::OFFBOTTOM,
                                          FilerType::NONE, paperSounds, nullptr);
-  EXPECT_EQ(bulletin->get_dockPoint(), Layout::dockPoints.at("bulletin"));
+  EXPECT_EQ(bulletin->get_dockPoint(), Layout::current().dockPoints.at("bulletin"));
   EXPECT_TRUE(bulletin->hasDockPoint());
   for (const Point* size : {&bulletin->closedSize(), &bulletin->openSize(), &bulletin->filedSize()}) {
     EXPECT_EQ(size->x, 10);

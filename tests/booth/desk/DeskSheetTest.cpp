@@ -60,11 +60,12 @@ class DeskSheetTest : public ::testing::Test {
         g.drawRect(r.x, r.y, r.width, r.height);
         g.endFill();
       };
-      fill(Layout::wall, 0x1F2C3A);
-      fill(kit::Rectangle(0, Layout::counterTopEdgeY, Layout::wall.width, 217 - Layout::counterTopEdgeY),
+      fill(Layout::current().wall, 0x1F2C3A);
+      fill(kit::Rectangle(0, Layout::current().counterTopEdgeY, Layout::current().wall.width,
+                          217 - Layout::current().counterTopEdgeY),
            0x45474F);
-      fill(kit::Rectangle(0, Layout::counterTopEdgeY, Layout::wall.width, 2), 0x74757A);
-      fill(Layout::desk, 0x3D322A);
+      fill(kit::Rectangle(0, Layout::current().counterTopEdgeY, Layout::current().wall.width, 2), 0x74757A);
+      fill(Layout::current().desk, 0x3D322A);
       for (auto layer : {backdrop, wall, desk}) root->addChild(layer);
     }
     std::shared_ptr<kit::BitmapData> picture() const {

@@ -28,6 +28,7 @@
 #include "kit/Sprite.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
+#include "support/ChangeLayout.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
 
@@ -87,10 +88,10 @@ struct SheetWindow {
 
 SheetWindow makeSheetWindow(PartsSheet& sheet, const std::string& text, double x, double y,
                             const std::shared_ptr<Traveler>& entrant, bool open) {
-  auto clip = sheet.frame(text, x, y, Layout::wall.width, Layout::wall.height);
+  auto clip = sheet.frame(text, x, y, Layout::current().wall.width, Layout::current().wall.height);
   clip->addChild(std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/BoothWall.png")));
   SheetWindow w;
-  w.figure = TravelerSprite::create(Layout::wall.width);
+  w.figure = TravelerSprite::create(Layout::current().wall.width);
   auto button = ui::Button::create();
   button->addMode("down", Art::getBitmapData("assets/ShutterSwitchDown.png"));
   button->addMode("up", Art::getBitmapData("assets/ShutterSwitchUp.png"));
@@ -98,8 +99,8 @@ SheetWindow makeSheetWindow(PartsSheet& sheet, const std::string& text, double x
   clip->addChild(w.shutter);
   w.curtain = Curtain::create(w.figure);
   clip->addChild(w.curtain);
-  button->set_x(Layout::shutterSwitch.x);
-  button->set_y(Layout::shutterSwitch.y);
+  button->set_x(Layout::current().shutterSwitch.x);
+  button->set_y(Layout::current().shutterSwitch.y);
   clip->addChild(button);
   w.figure->setTraveler(entrant);
   return w;
@@ -120,7 +121,7 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   const auto woman = people.make(false);
 
   // ------------------------------------------------------------ the window
-  const double ww = Layout::wall.width + 16, wh = Layout::wall.height + 16;
+  const double ww = Layout::current().wall.width + 16, wh = Layout::current().wall.height + 16;
   double x = 4, y = 4;
   {
     SheetWindow w = makeSheetWindow(sheet, "shutter closed", x, y, man, false);
@@ -189,16 +190,17 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   const double filerTop = y;
   const std::string rule = "Keep every passport in the cover of Yelvaria.";  // our facts file's rule
   const auto filerFrame = [&](const std::string& text, double fx, bool open, bool bigHandle, int filed) {
-    Layout::useFilerBigHandle = bigHandle;
+    support::changeLayout([&](Layout& l) { l.useFilerBigHandle = bigHandle; });
     // The desk's lower part: the drawer rises from its bottom edge.
     auto desk = sheet.frame(text, fx, filerTop, 140, 200);
-    desk->set_scrollRect(kit::Rectangle(Layout::filer.x - 8, Layout::filer.y - 200, 140, 200));
+    desk->set_scrollRect(
+        kit::Rectangle(Layout::current().filer.x - 8, Layout::current().filer.y - 200, 140, 200));
     auto back = std::make_shared<kit::Bitmap>(kit::BitmapData::create(140, 200, false, 0xFF5E4B3B));
-    back->set_x(Layout::filer.x - 8);
-    back->set_y(Layout::filer.y - 200);
+    back->set_x(Layout::current().filer.x - 8);
+    back->set_y(Layout::current().filer.y - 200);
     desk->addChild(back);
     auto filer = Filer::create(rule);
-    filer->set_x(Layout::filer.x);
+    filer->set_x(Layout::current().filer.x);
     desk->addChild(filer);
     if (open) filer->stater.go("open", true);
     for (int i = 0; i < filed; ++i) {
@@ -208,7 +210,7 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
       item->set_x(at.x);
       item->set_y(at.y);
     }
-    Layout::useFilerBigHandle = false;
+    support::changeLayout([&](Layout& l) { l.useFilerBigHandle = false; });
   };
   filerFrame("filer closed", x, false, false, 0);
   filerFrame("filer open, three filed", x + 150, true, false, 3);
@@ -217,7 +219,7 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
 
   // ------------------------------------------------------------ the console
   y = filerTop + 216;
-  const double ch = Layout::console.height + 16;
+  const double ch = Layout::current().console.height + 16;
   altdate::Gregorian firstDay;
   firstDay.set(true, nullptr, 1982, 10, 23);
   struct ConsoleState {
@@ -238,10 +240,11 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   };
   for (size_t i = 0; i < std::size(consoles); ++i) {
     const ConsoleState& c = consoles[i];
-    const double cx = x + static_cast<double>(i % 3) * (Layout::console.width + 72);
+    const double cx = x + static_cast<double>(i % 3) * (Layout::current().console.width + 72);
     const double cy = y + static_cast<double>(i / 3) * ch;
-    auto frame = sheet.frame(c.text, cx, cy, Layout::console.width, Layout::console.height);
-    Layout::consoleWidgetsOverPaper = c.over;
+    auto frame =
+        sheet.frame(c.text, cx, cy, Layout::current().console.width, Layout::current().console.height);
+    support::changeLayout([&](Layout& l) { l.consoleWidgetsOverPaper = c.over; });
     if (c.over) frame->addChild(std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ConsoleUnder.png")));
     auto console = ConsoleSprite::create();
     console->set_date(firstDay);

@@ -13,6 +13,7 @@
 #include "calendar/DateSettings.h"
 #include "calendar/Gregorian.h"
 #include "media/PxTextField.h"
+#include "support/ChangeLayout.h"
 #include "support/ErrorOf.h"
 
 namespace booth {
@@ -45,7 +46,7 @@ TEST_F(ConsoleTest, ShowsTheDateTheCountAndTheWeight) {
   auto console = ConsoleSprite::create();
   // Over the documents on the wide canvas: the picture drawn over them,
   // centred in the console's width.
-  EXPECT_TRUE(Layout::consoleWidgetsOverPaper);
+  EXPECT_TRUE(Layout::current().consoleWidgetsOverPaper);
   EXPECT_EQ(console->backgroundBitmap->get_bitmapData()->get_width(), 170);
   EXPECT_DOUBLE_EQ(console->backgroundBitmap->get_x(), 4);
   EXPECT_DOUBLE_EQ(console->backgroundBitmap->get_y(), 0);
@@ -122,7 +123,7 @@ TEST_F(ConsoleTest, ShowsTheDateTheCountAndTheWeight) {
 }
 
 TEST_F(ConsoleTest, TheOtherPictureUnderTheDocumentsAndTheDigitsFont) {
-  Layout::consoleWidgetsOverPaper = false;
+  support::changeLayout([&](Layout& l) { l.consoleWidgetsOverPaper = false; });
   auto console = ConsoleSprite::create();
   EXPECT_EQ(console->backgroundBitmap->get_bitmapData()->get_width(), 178);
   EXPECT_DOUBLE_EQ(console->backgroundBitmap->get_x(), 0);

@@ -48,8 +48,8 @@ TEST_F(CurtainTest, IsOpenAndUnseenAfterConstruction) {
   EXPECT_FALSE(curtain->rightBitmap->get_visible());
   EXPECT_FALSE(curtain->flashBitmap->get_visible());
   EXPECT_DOUBLE_EQ(figure->get_bodyLightT(), 1);
-  EXPECT_EQ(curtain->get_x(), Layout::wall.x);
-  EXPECT_EQ(curtain->get_y(), Layout::wall.y);
+  EXPECT_EQ(curtain->get_x(), Layout::current().wall.x);
+  EXPECT_EQ(curtain->get_y(), Layout::current().wall.y);
   // Bottom to top: the halves of the picture, then the white seam strip.
   ASSERT_EQ(curtain->get_numChildren(), 3);
   EXPECT_EQ(curtain->getChildAt(0), curtain->leftBitmap);

@@ -14,6 +14,7 @@
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "media/PxTextField.h"
+#include "support/ChangeLayout.h"
 #include "support/ErrorOf.h"
 
 namespace booth {
@@ -35,9 +36,9 @@ class FilerTest : public FurnitureTest {
 
 TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
   auto filer = Filer::create(kLabel);
-  filer->set_x(Layout::filer.x);
+  filer->set_x(Layout::current().filer.x);
   EXPECT_EQ(sounds(), std::vector<std::string>{"filer-close"});
-  EXPECT_EQ(Layout::filer, kit::Point(198, 217));
+  EXPECT_EQ(Layout::current().filer, kit::Point(198, 217));
   // Closed: 8 pixels above the base line.
   EXPECT_DOUBLE_EQ(filer->get_y(), 209);
   EXPECT_DOUBLE_EQ(filer->closedHeight, 8);
@@ -99,7 +100,7 @@ TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
 TEST_F(FilerTest, APressTogglesItAndReversesItMidway) {
   kit::Stage stage(570, 320);
   auto filer = Filer::create(kLabel);
-  filer->set_x(Layout::filer.x);
+  filer->set_x(Layout::current().filer.x);
   stage.addChild(filer);
   int opened = 0;
   filer->whenOpened = [&] { ++opened; };
@@ -126,14 +127,14 @@ TEST_F(FilerTest, APressTogglesItAndReversesItMidway) {
 }
 
 TEST_F(FilerTest, TheTallLayoutsBigHandleLowersEverythingByFive) {
-  Layout::useFilerBigHandle = true;
+  support::changeLayout([&](Layout& l) { l.useFilerBigHandle = true; });
   auto filer = Filer::create(kLabel);
   ASSERT_TRUE(filer->bigHandleBitmap);
   EXPECT_DOUBLE_EQ(filer->shiftY, 5);
   EXPECT_DOUBLE_EQ(filer->backBitmap->get_y(), 5);
   EXPECT_DOUBLE_EQ(filer->closedHeight, 13);
   EXPECT_DOUBLE_EQ(filer->openHeight, 181);
-  EXPECT_DOUBLE_EQ(filer->get_y(), Layout::filer.y - 13);
+  EXPECT_DOUBLE_EQ(filer->get_y(), Layout::current().filer.y - 13);
   ASSERT_EQ(filer->get_numChildren(), 3);
   EXPECT_EQ(filer->getChildAt(1), filer->bigHandleBitmap);
   EXPECT_DOUBLE_EQ(filer->labelTextField->get_y(),
@@ -149,7 +150,7 @@ TEST_F(FilerTest, FiledItemsTakeSlotsTenPixelsApartAboveTheDrawer) {
   desk->set_y(-3);
   auto below = std::make_shared<FakeFilerItem>(true);
   auto filer = Filer::create(kLabel);
-  filer->set_x(Layout::filer.x);
+  filer->set_x(Layout::current().filer.x);
   auto first = std::make_shared<FakeFilerItem>(true);
   auto onDesk = std::make_shared<FakeFilerItem>(false);
   auto other = std::make_shared<kit::Shape>();

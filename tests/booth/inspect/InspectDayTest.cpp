@@ -108,7 +108,8 @@ TEST_F(InspectDayTest, TheVerdictIsWrittenClearOfEveryText) {
     ASSERT_EQ(ui->getSelectedInspectableFactPaths(), (Strings{c.a, c.b}));
     const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
     const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth, verdict.finalHeight);
-    EXPECT_TRUE(kit::Rectangle(0, 0, Layout::booth.width, Layout::booth.height).containsRect(written));
+    EXPECT_TRUE(kit::Rectangle(0, 0, Layout::current().booth.width, Layout::current().booth.height)
+                    .containsRect(written));
     std::vector<std::pair<std::string, kit::Rectangle>> texts;
     for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
       if (shown.factPath.find('/') != std::string::npos) texts.emplace_back(shown.factPath, shown.rect);
@@ -153,7 +154,8 @@ TEST_F(InspectDayTest, TheVerdictLeavesTheQuestionButtonClear) {
                                      verdict.finalHeight);
         const pxBitmapFont::PxTextField& label = *ui->interrogateButton->textField;
         const kit::Rectangle question(label.get_x(), label.get_y(), label.finalWidth, label.finalHeight);
-        EXPECT_FALSE(question.intersects(written) || Layout::interrogateButtonRect.intersects(written))
+        EXPECT_FALSE(question.intersects(written) ||
+                     Layout::current().interrogateButtonRect.intersects(written))
             << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y
             << " on the Question button";
       }

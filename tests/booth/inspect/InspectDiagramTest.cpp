@@ -8,6 +8,7 @@
 #include "booth/inspect/InspectUi.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
+#include "support/ChangeLayout.h"
 #include "ui/DiagramLine.h"
 #include "ui/Layout.h"
 
@@ -152,7 +153,7 @@ TEST_F(InspectDiagramTest, TheVerdictGoesWhereItFits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Layout::inspectDiagramFavorDownRight = c.favourDownRight;
+    support::changeLayout([&](Layout& l) { l.inspectDiagramFavorDownRight = c.favourDownRight; });
     ui->selectedInspectables = {Inspectable("Booth/A", c.a), Inspectable("Booth/B", c.b)};
     ui->updateOverlay();
     EXPECT_EQ(pointsOf(*ui->diagramLines[0]), c.line0);

@@ -17,6 +17,7 @@
 #include "kit/Files.h"
 #include "kit/Matrix.h"
 #include "media/PxTextField.h"
+#include "support/ChangeLayout.h"
 #include "ui/DiagramButton.h"
 
 namespace booth {
@@ -65,7 +66,7 @@ TEST_F(InspectSheetTest, InspectModeOverTheDesk) {
   pick("Passport/Nation", "EntrySlip/Name");
   panels.emplace_back("stacked and unrelated", shot());
 
-  Layout::useInspectMagnifier = true;
+  support::changeLayout([&](Layout& l) { l.useInspectMagnifier = true; });
   entrant({}, kit::Point(380, 100));
   ui->set_open(true);
   run(1.0);
@@ -78,7 +79,7 @@ TEST_F(InspectSheetTest, InspectModeOverTheDesk) {
   EXPECT_EQ(ui->overlaySprite->get_alpha(), 1);
   panels.emplace_back("the magnifier's glass over a field (touch layouts)", shot());
   ui->magnifier->pointerUp(0, p);
-  Layout::useInspectMagnifier = false;
+  support::changeLayout([&](Layout& l) { l.useInspectMagnifier = false; });
 
   auto font = data::Fonts::get("regular");
   const int32_t captionH = 14;

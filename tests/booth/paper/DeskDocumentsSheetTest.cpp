@@ -131,7 +131,7 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
                                                                paper.deskItem->mountedLook()->get_height()}));
     }
     paper.deskItem->set_placement(Placement::INNER);
-    paper.deskItem->set_x(Layout::desk.x + 20);
+    paper.deskItem->set_x(Layout::current().desk.x + 20);
     paper.deskItem->set_y(10);
     for (int32_t i = 0; i < static_cast<int32_t>(def->pages.size()); ++i) {
       paper.set_page(i);

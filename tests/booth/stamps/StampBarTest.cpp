@@ -379,7 +379,7 @@ TEST_F(StampTrayStatesTest, TheMarginAreaTogglesTheTrayUnlessSomethingCoversTheB
 
   auto cover = std::make_shared<kit::Sprite>();
   cover->addChild(std::make_shared<kit::Bitmap>(kit::BitmapData::create(30, 20, true, 0xFFE2DFD8)));
-  cover->set_x(Layout::desk.right() - 20);
+  cover->set_x(Layout::current().desk.right() - 20);
   cover->set_y(20);
   struct Row {
     const char* what;

@@ -100,10 +100,10 @@ class StampTrayTest : public ::testing::Test {
     root->set_scaleY(2);
     stage->addChild(root);
     boothLayer = std::make_shared<kit::Sprite>();
-    boothLayer->set_y(Layout::booth.y);
+    boothLayer->set_y(Layout::current().booth.y);
     root->addChild(boothLayer);
     deskLayer = std::make_shared<kit::Sprite>();
-    deskLayer->set_x(Layout::desk.x);
+    deskLayer->set_x(Layout::current().desk.x);
     boothLayer->addChild(deskLayer);
     day.set(false, nullptr, 1982, 10, 23);
   }
@@ -144,7 +144,7 @@ class StampTrayTest : public ::testing::Test {
   // The canvas point of a point of the main bar.
   kit::Point onMainBar(double bx, double by) const {
     return kit::Point(tray->approveDenySprite->get_x() + bx,
-                      Layout::booth.y + tray->approveDenySprite->get_y() + by);
+                      Layout::current().booth.y + tray->approveDenySprite->get_y() + by);
   }
 
   static std::map<std::string, std::shared_ptr<kit::BitmapData>>& trayPictures() {

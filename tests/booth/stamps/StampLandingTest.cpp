@@ -47,7 +47,7 @@ class StampLandingTest : public PaperTest {
     barLayer = std::make_shared<kit::Sprite>();
     root->addChild(barLayer);
     reasonLayer = std::make_shared<kit::Sprite>();
-    reasonLayer->set_x(Layout::desk.x);
+    reasonLayer->set_x(Layout::current().desk.x);
     root->addChild(reasonLayer);
     tray = std::make_shared<StampBar>(day, root);
     tray->addToParent(*barLayer, *reasonLayer);

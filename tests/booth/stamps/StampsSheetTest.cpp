@@ -73,17 +73,18 @@ class StampsSheetTest : public ::testing::Test {
       auto backdrop = std::make_shared<kit::Sprite>();
       auto& g = backdrop->get_graphics();
       g.beginFill(0x1F2C3A);
-      g.drawRect(Layout::wall.x, Layout::wall.y, Layout::wall.width, Layout::wall.height);
+      g.drawRect(Layout::current().wall.x, Layout::current().wall.y, Layout::current().wall.width,
+                 Layout::current().wall.height);
       g.endFill();
       root->addChild(backdrop);
       auto counter = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Counter.png"));
-      counter->set_y(Layout::counterTopEdgeY);
+      counter->set_y(Layout::current().counterTopEdgeY);
       root->addChild(counter);
       auto deskPicture = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Desk.png"));
-      deskPicture->set_x(Layout::desk.x);
+      deskPicture->set_x(Layout::current().desk.x);
       root->addChild(deskPicture);
       for (auto layer : {wall, desk, bars}) root->addChild(layer);
-      reasonLayer->set_x(Layout::desk.x);
+      reasonLayer->set_x(Layout::current().desk.x);
       root->addChild(reasonLayer);
       tray = std::make_shared<StampBar>(date, root);
       tray->addToParent(*bars, *reasonLayer);

@@ -80,7 +80,7 @@ int32_t borderDevDayNumber(int32_t asked) {
 BorderDevScreen::BorderDevScreen(ScreenHost& host, int32_t dayNumber) : GameScreen(host) {
   set_name("borderDevScreen");
   get_graphics().beginFill(0x1E2029);
-  get_graphics().drawRect(0, 0, Layout::pixelWidth, Layout::pixelHeight);
+  get_graphics().drawRect(0, 0, Layout::current().pixelWidth, Layout::current().pixelHeight);
   get_graphics().endFill();
   day = data::Days::getDay(borderDevDayNumber(dayNumber));
   if (!day) day = data::Days::getDay(1);
@@ -89,7 +89,7 @@ BorderDevScreen::BorderDevScreen(ScreenHost& host, int32_t dayNumber) : GameScre
   border->whenShake = [&host] { host.shake(); };
   addChild(border);
   // The two monitors below the street, as a booth would hang them.
-  const double y = Layout::border.bottom() + 24;
+  const double y = Layout::current().border.bottom() + 24;
   for (int32_t i = 0; i < 2; ++i) {
     cams[i] = std::make_shared<border::BorderCam>(kit::Rectangle(40 + 286 * i, y, 80, 50), i == 0);
     cams[i]->border = border.get();

@@ -20,7 +20,7 @@ CreditScreen::CreditScreen(ScreenHost& host) : GameScreen(host) {
   set_name("creditScreen");
   addBackdrop();
   songId = "Victory";
-  const double w = Layout::pixelWidth;
+  const double w = Layout::current().pixelWidth;
   clock.maxDeltaTime = 0.1;
   clock.start();
   const double top = addHeader(Lang::text.get("menu_credits")) + 2;
@@ -39,9 +39,9 @@ CreditScreen::CreditScreen(ScreenHost& host) : GameScreen(host) {
   scrollerY = kStopY;
   stopCountdown = kStopWait;
 
-  menu = std::make_shared<Menu>(*this, static_cast<int32_t>(Layout::pixelHeight * 290.0 / 320.0));
+  menu = std::make_shared<Menu>(*this, static_cast<int32_t>(Layout::current().pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
-  const bool landscape = Layout::aspect.isLandscape();
+  const bool landscape = Layout::current().aspect.isLandscape();
   // The label centred on its button, as on every other page.
   auto back = menu->addPushButton("back", Lang::text.get("menu_done"));
   if (landscape) {
@@ -66,7 +66,7 @@ void CreditScreen::onEnterFrame() {
     const double prev = scrollerY;
     scrollerY -= kSpeed * dt;
     if (scrollerY < -bitmap->get_height()) {
-      scrollerY = Layout::pixelHeight;
+      scrollerY = Layout::current().pixelHeight;
     } else if (scrollerY < kStopY && prev > kStopY) {
       scrollerY = kStopY;
       stopCountdown = kStopWait;

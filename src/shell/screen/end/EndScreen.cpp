@@ -55,8 +55,8 @@ EndScreen::EndScreen(ScreenHost& host, const std::string& endId_) : GameScreen(h
   set_name("endScreen");
   set_mouseEnabled(false);
   set_mouseChildren(true);
-  const double w = Layout::pixelWidth;
-  const double h = Layout::pixelHeight;
+  const double w = Layout::current().pixelWidth;
+  const double h = Layout::current().pixelHeight;
   const std::shared_ptr<const data::EndDef> end = data::Ends::getEnd(endId);
   songId = end->music;
 
@@ -93,7 +93,7 @@ EndScreen::EndScreen(ScreenHost& host, const std::string& endId_) : GameScreen(h
   addChild(statsTextField);
   addBackdrop();
 
-  fadeBitmap = Util::makeFillBitmap(Layout::pixelWidth, Layout::pixelHeight, 0x000000);
+  fadeBitmap = Util::makeFillBitmap(Layout::current().pixelWidth, Layout::current().pixelHeight, 0x000000);
   fadeBitmap->set_name("fade");
   addChild(fadeBitmap);
 

@@ -70,25 +70,25 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
   set_name("endlessScreen");
   songId = "Theme";
   set_mouseEnabled(false);
-  const double W = Layout::pixelWidth;
-  const double H = Layout::pixelHeight;
-  const double GW = Layout::pixelWidth;
-  const double GH = Layout::pixelHeight;
+  const double W = Layout::current().pixelWidth;
+  const double H = Layout::current().pixelHeight;
+  const double GW = Layout::current().pixelWidth;
+  const double GH = Layout::current().pixelHeight;
 
   // The queue at night behind everything.
   auto background = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPicture));
   background->set_name("background");
-  background->set_x(std::floor(Layout::pixelWidth * 0.5 - background->get_width() * 0.5));
+  background->set_x(std::floor(Layout::current().pixelWidth * 0.5 - background->get_width() * 0.5));
   addChild(background);
 
   double headerY = 0;
-  if (Layout::headerInEndless) headerY = addHeader("");
+  if (Layout::current().headerInEndless) headerY = addHeader("");
 
   menu = std::make_shared<Menu>(*this, intOf(H * 280 / 320));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
   auto play = menu->addPushButton("play", Lang::text.get("menu_play"));
   kCourseSpacingX = intOf(W * 20 / 570);
-  if (Layout::aspect.isLandscape()) {
+  if (Layout::current().aspect.isLandscape()) {
     auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
     back->set_x(20);
     back->set_y(intOf(H * 280 / 320));

@@ -38,8 +38,8 @@ int32_t wipeRound(double x) { return Num::floorToInt(x + 0.5); }
 
 Intro::Intro(std::vector<data::StoryPage> pages_) : pages(std::move(pages_)) {
   set_name("intro");
-  const double w = Layout::pixelWidth;
-  const double lh = Layout::pixelHeight;
+  const double w = Layout::current().pixelWidth;
+  const double lh = Layout::current().pixelHeight;
   buttonY = Num::truncToInt(lh * 290 / 320);
   const int32_t gap = Num::truncToInt(lh * 35 / 320);
   pictureY = Num::truncToInt(std::floor(buttonY * 0.5 - 80 - gap));
@@ -97,7 +97,7 @@ void Intro::loadPage() {
   // No page left: the picture and the text stay as they are.
   if (pageIndex >= count) return;
   const data::StoryPage& page = pages[pageIndex];
-  const double w = Layout::pixelWidth;
+  const double w = Layout::current().pixelWidth;
 
   textField->set_text("");
   textField->set_color(page.textColor());
@@ -126,7 +126,7 @@ void Intro::loadPage() {
 }
 
 void Intro::applyWipe(double c) {
-  const double w = Layout::pixelWidth;
+  const double w = Layout::current().pixelWidth;
   const int32_t e = wipeRound(Util::lerp(kFrameWidth, 0, c));
   const int32_t g = wipeRound(Util::lerp(0, kFrameWidth, c));
   const double curHeight = curBitmap->get_bitmapData() ? curBitmap->get_bitmapData()->get_height() : 0;
@@ -145,7 +145,7 @@ void Intro::stepWipe() {
 }
 
 void Intro::endWipe() {
-  const double w = Layout::pixelWidth;
+  const double w = Layout::current().pixelWidth;
   curBitmap->set_bitmapData(nexBitmap->get_bitmapData());
   curBitmap->set_x(std::floor(w * 0.5 - kFrameWidth * 0.5));
   curBitmap->set_scrollRect(std::nullopt);

@@ -16,7 +16,7 @@ IntroScreen::IntroScreen(ScreenHost& host) : GameScreen(host) {
   set_name("introScreen");
   songId = "Theme";
   enablePause();
-  fillBitmap = Util::makeFillBitmap(Layout::pixelWidth, Layout::pixelHeight, 0x000000);
+  fillBitmap = Util::makeFillBitmap(Layout::current().pixelWidth, Layout::current().pixelHeight, 0x000000);
   fillBitmap->set_name("fill");
   addChild(fillBitmap);
   addBackdrop(1);

@@ -53,9 +53,9 @@ std::shared_ptr<pxBitmapFont::PxTextField> loadLabel(const std::string& text) {
 
 LoadGrid LoadGrid::forLayout() {
   LoadGrid g;
-  g.horizontal = Layout::aspect.isLandscape();
-  g.width = Layout::pixelWidth;
-  g.height = Layout::pixelHeight;
+  g.horizontal = Layout::current().aspect.isLandscape();
+  g.width = Layout::current().pixelWidth;
+  g.height = Layout::current().pixelHeight;
   g.delButtonMarginY = Layout::fromLandY(10);
   g.scrollerMarginTB = Layout::fromLandY(42);
   g.scrollerWindowHeight = g.height - 2 * g.scrollerMarginTB - 1;

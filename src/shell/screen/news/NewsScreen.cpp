@@ -109,8 +109,8 @@ NewsScreen::NewsScreen(ScreenHost& host, std::shared_ptr<Day> day, const LayoutI
   enablePause();
   clock.start();
   if (!day) throw std::runtime_error("The newspaper needs a day");
-  const int32_t W = Layout::pixelWidth;
-  const int32_t LH = Layout::pixelHeight;
+  const int32_t W = Layout::current().pixelWidth;
+  const int32_t LH = Layout::current().pixelHeight;
 
   goButton = Util::makePushButton(Lang::text.get("menu_walktowork"));
   goButton->set_name("goButton");

@@ -66,12 +66,12 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   family = std::make_unique<night::Family>(day->getSummary());
   clock.start();
 
-  const int32_t W = Layout::pixelWidth;
-  const int32_t H = Layout::pixelHeight;
-  landscape = Layout::aspect.isLandscape();
-  const auto geometry = NightReportLayout::compute(landscape, W, H, Layout::pixelWidth, Layout::pixelHeight,
-                                                   static_cast<int32_t>(family->members.size()),
-                                                   static_cast<int32_t>(GameState::validUpgrades.size()));
+  const int32_t W = Layout::current().pixelWidth;
+  const int32_t H = Layout::current().pixelHeight;
+  landscape = Layout::current().aspect.isLandscape();
+  const auto geometry = NightReportLayout::compute(
+      landscape, W, H, Layout::current().pixelWidth, Layout::current().pixelHeight,
+      static_cast<int32_t>(family->members.size()), static_cast<int32_t>(GameState::validUpgrades.size()));
   budgetRect = geometry.budgetRect;
   apartmentPos = geometry.apartmentPos;
   familyCenter0 = geometry.familyCenter0;
@@ -188,7 +188,7 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
 NightScreen::~NightScreen() = default;
 
 double NightScreen::addMessages(const std::string& fontId, double top, double width) {
-  const int32_t W = Layout::pixelWidth;
+  const int32_t W = Layout::current().pixelWidth;
   const double step = NightReportLayout::lineStep(fontId);
   double c = top;
   for (const std::string& line : NightReportLayout::messageLines(family->messages, fontId, width)) {

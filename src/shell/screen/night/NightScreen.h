@@ -62,7 +62,7 @@ class NightScreen : public GameScreen {
   static constexpr int32_t kFamilyStatusColor = 0x556855;
   static constexpr int32_t kMessageColor = 0xFFFFFF;
   static constexpr const char* kBackgroundPicture = "assets/NightReport.png";
-  // The wide layout; set by every new night screen from Layout::aspect.
+  // The wide layout; set by every new night screen from Layout::current().aspect.
   static bool landscape;
 
   // Builds the report for `day` (Game::day in the game). Throws "The night

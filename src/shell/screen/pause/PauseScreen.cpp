@@ -16,15 +16,15 @@ PauseScreen::PauseScreen(ScreenHost& host) : GameScreen(host) {
   set_name("pauseScreen");
   addBackdrop();
   const double hb = addHeader(Lang::text.get("menu_paused"));
-  menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 270.0 / 320.0));
+  menu = std::make_shared<Menu>(*this, std::trunc(Layout::current().pixelHeight * 270.0 / 320.0));
   menu->addPushButton("resume", Lang::text.get("menu_resume"));
   menu->addPushButton("mainmenu", Lang::text.get("menu_mainmenu"));
   menu->addPushButton("quit", Lang::text.get("menu_quit"));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
 
   settingsMenu = std::make_shared<SettingsMenu>(host, true);
-  settingsMenu->set_x(std::floor(Layout::pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
-  settingsMenu->set_y(hb + std::trunc(Layout::pixelHeight * 40.0 / 320.0));
+  settingsMenu->set_x(std::floor(Layout::current().pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
+  settingsMenu->set_y(hb + std::trunc(Layout::current().pixelHeight * 40.0 / 320.0));
   addChild(settingsMenu);
 }
 

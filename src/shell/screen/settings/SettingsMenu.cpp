@@ -53,7 +53,7 @@ SettingsMenu::SettingsMenu(ScreenHost& host, bool inGame) : host_(host) {
   const auto off = Art::getBitmapData("assets/SettingButtonOff.png");
   buttonW = static_cast<int32_t>(off->get_width());
   buttonH = static_cast<int32_t>(off->get_height() * 0.5);
-  padding = Layout::settingsPadding;
+  padding = Layout::current().settingsPadding;
   rowHeight = buttonH + padding;
   columnX = static_cast<int32_t>(buttonW * 170 / 15);
   barWidth = static_cast<int32_t>(buttonW * 50 / 15);
@@ -293,7 +293,7 @@ void SettingsMenu::switch_onClick(const SettingRow& row) {
   }
   if (tip->get_parent() == nullptr) {
     addChild(tip);
-    if (Layout::settingsTipsOnTop) {
+    if (Layout::current().settingsTipsOnTop) {
       const auto font = tip->get_font();
       tip->set_x(std::floor(totalWidth * 0.5 - tip->get_width() * 0.5));
       tip->set_y(5 - tip->get_height() - font->ascent + font->capHeight);

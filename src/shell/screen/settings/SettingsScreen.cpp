@@ -24,18 +24,18 @@ SettingsScreen::SettingsScreen(ScreenHost& host) : GameScreen(host) {
   songId = "Theme";
   addBackdrop();
   const double hb = addHeader(Lang::text.get("menu_settings"));
-  menu = std::make_shared<Menu>(*this, std::trunc(Layout::pixelHeight * 290.0 / 320.0));
+  menu = std::make_shared<Menu>(*this, std::trunc(Layout::current().pixelHeight * 290.0 / 320.0));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
 
   settingsMenu = std::make_shared<SettingsMenu>(host, false);
-  settingsMenu->set_x(std::floor(Layout::pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
+  settingsMenu->set_x(std::floor(Layout::current().pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
   settingsMenu->set_y(hb + 40);
   addChild(settingsMenu);
 
   if (RendererCheck::softwareActive()) {
     snailBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Snail.png"));
     snailBitmap->set_name("snail");
-    snailBitmap->set_x(Layout::pixelWidth - snailBitmap->get_width() - 5);
+    snailBitmap->set_x(Layout::current().pixelWidth - snailBitmap->get_width() - 5);
     snailBitmap->set_y(hb - snailBitmap->get_height() - 14);
     addChild(snailBitmap);
   }
@@ -49,8 +49,8 @@ SettingsScreen::SettingsScreen(ScreenHost& host) : GameScreen(host) {
         .setTextNormalColor(0x546754)
         .setText(Lang::text.get("menu_checkforupdates"))
         .apply();
-    b->set_x(Layout::pixelWidth - b->get_width() - 20);
-    b->set_y(Layout::pixelHeight - b->get_height() - 20);
+    b->set_x(Layout::current().pixelWidth - b->get_width() - 20);
+    b->set_y(Layout::current().pixelHeight - b->get_height() - 20);
   }
   addMediaButtons(*menu);
 }

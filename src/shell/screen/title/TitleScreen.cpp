@@ -43,8 +43,8 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   songId = "Theme";
   ++numInstancesCreated;
   rises = numInstancesCreated == 1 && host.screensBuilt() == 0;
-  const int32_t w = Layout::pixelWidth;
-  const int32_t h = Layout::pixelHeight;
+  const int32_t w = Layout::current().pixelWidth;
+  const int32_t h = Layout::current().pixelHeight;
   beat = [&host] { return host.musicBeat(); };
 
   fillBitmap = Util::makeFillBitmap(w, h, 0x000000);
@@ -62,7 +62,8 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   titleBitmap->set_y(kTitleTop);
   container->addChild(titleBitmap);
 
-  menu = std::make_shared<Menu>(*container, static_cast<int32_t>(Layout::pixelHeight * 260.0 / 320.0));
+  menu =
+      std::make_shared<Menu>(*container, static_cast<int32_t>(Layout::current().pixelHeight * 260.0 / 320.0));
   auto story = menu->addPushButton("story", Lang::text.get("menu_story"));
   auto endless = menu->addPushButton("endless", Lang::text.get("menu_endless"));
   // Disabled, not broken, until the game has the screens they lead to.
@@ -131,7 +132,7 @@ void TitleScreen::showNextNotice() {
 void TitleScreen::onEnterFrame() {
   // The next notice once the one before is closed.
   showNextNotice();
-  const double h = Layout::pixelHeight;
+  const double h = Layout::current().pixelHeight;
   const double b = (beat ? beat() : 0.0) * 0.5 + 0.035;
   if (!skipped && rises && b < 20) {
     const double n = std::floor(b);
@@ -154,8 +155,8 @@ void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
   skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
   if (soakSwitch)
-    soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::pixelWidth,
-               Layout::pixelHeight);
+    soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::current().pixelWidth,
+               Layout::current().pixelHeight);
 }
 
 void TitleScreen::menu_onClick(const std::string& id) {
