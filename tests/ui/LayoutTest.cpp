@@ -282,6 +282,27 @@ TEST_F(LayoutTest, PortraitNeedsBothTheOptionAndATallWindow) {
   EXPECT_FALSE(Layout::current().useFilerBigHandle);
 }
 
+// Making a layout leaves the one in use and the touch flags alone; only
+// use() changes them, whole.
+TEST_F(LayoutTest, ALayoutIsMadeApartAndPutInUseWhole) {
+  Layout::initForWindow(1140, 640);
+  const Layout tall = Layout::forWindow(768, 1024, {.allowPortrait = true, .touch = true});
+  EXPECT_EQ(tall.aspect, Aspect::_PORTRAIT(3, 4));
+  EXPECT_TRUE(tall.touch);
+  EXPECT_EQ(Layout::current().aspect, Aspect::_LANDSCAPE());
+  EXPECT_EQ(Layout::current().desk.toString(), Rectangle(178, 0, 392, 217).toString());
+  EXPECT_FALSE(ScreenSettings::touch());
+  EXPECT_EQ(Layout::landOrPort(1, 2), 1);
+
+  Layout::use(tall);
+  EXPECT_EQ(Layout::current().desk.toString(), tall.desk.toString());
+  EXPECT_EQ(Layout::current().dockPoints.size(), tall.dockPoints.size());
+  EXPECT_TRUE(ScreenSettings::touch());
+  EXPECT_TRUE(ScreenSettings::largerTouchTargets());
+  EXPECT_EQ(Layout::landOrPort(1, 2), 2);
+  EXPECT_EQ(Layout::fromPortX(384), Layout::current().pixelWidth);
+}
+
 TEST_F(LayoutTest, TouchAsksForLargerTargetsAndTheMagnifier) {
   for (const bool portrait : {false, true}) {
     SCOPED_TRACE(portrait ? "portrait" : "landscape");
