@@ -17,6 +17,7 @@
 #include "data/PaperDefs.h"
 #include "data/Speeches.h"
 #include "data/Travelers.h"
+#include "entrants/DayTables.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
@@ -62,8 +63,8 @@ BENCHMARK(BM_DataCheckAtStartUp)->Unit(benchmark::kMillisecond);
 // entrants made, faults looked for): far too slow for start-up.
 void BM_DataCheckValidate(benchmark::State& state) {
   loadGameData();
-  (void)data::Days::validate();
-  for (auto _ : state) benchmark::DoNotOptimize(data::Days::validate());
+  (void)DayTables::validate();
+  for (auto _ : state) benchmark::DoNotOptimize(DayTables::validate());
 }
 BENCHMARK(BM_DataCheckValidate)->Unit(benchmark::kMillisecond);
 

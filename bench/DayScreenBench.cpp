@@ -15,8 +15,8 @@
 #include "core/ScreenSettings.h"
 #include "core/Stater.h"
 #include "core/Tweener.h"
-#include "data/Days.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -49,7 +49,7 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
   GameState::create();
   Random::seed(49);
   Clock::fixedFrameDelta = 1.0 / 60;
-  std::shared_ptr<Day> day = data::Days::getDay(3);
+  std::shared_ptr<Day> day = DayTables::getDay(3);
   day->waitingLineLength = 30;
   day->guardFlags = 0b11111;
   kit::Stage stage(570, 320);

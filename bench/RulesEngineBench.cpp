@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/Random.h"
-#include "data/Days.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -21,14 +21,14 @@ void BM_VisitsJudged(benchmark::State& state) {
   Lang::load();
   GameState::create();
   Random::seed(28);
-  auto day = data::Days::getDay(7);
+  auto day = DayTables::getDay(7);
   auto driver = std::make_unique<DayDriver>(day);
   int64_t visits = 0;
   for (auto _ : state) {
     // A fresh day now and then, so that the day's lists stay a day's size.
     if (visits % 200 == 199) {
       state.PauseTiming();
-      day = data::Days::getDay(7);
+      day = DayTables::getDay(7);
       driver = std::make_unique<DayDriver>(day);
       state.ResumeTiming();
     }

@@ -15,10 +15,12 @@
 #                                    (its kept part, citations, confiscated
 #                                    papers, the attack result); saves (a
 #                                    save point is a fact store)
-#   4 data/ entrants/ papers/        the game's model and its readers;
-#                                    document kinds, pages, marks, approvals
-#                                    (the rules engine names them; data/
-#                                    reads papers/, never the reverse)
+#   4 data/ entrants/ papers/        the readers of the data files and what
+#                                    they read into; the game's model made
+#                                    from it; document kinds, pages, marks,
+#                                    approvals (the rules engine names
+#                                    them). One way: entrants/ reads data/
+#                                    and papers/, data/ reads papers/
 #   5 rules/                         the visit engine
 #   6 ui/                            the UI toolkit
 #   7 night/ endless/ border/ booth/ the phases and scenes of a day
@@ -30,14 +32,13 @@
 # Folders of one layer may include each other's files one way only: when
 # two top-level folders of a layer include each other, a reader cannot tell
 # which stands above, so the check names the pair (move what both need
-# down a layer, or let the higher one install a hook in the lower one).
-# Pairs that still do, to be made one-way (the check fails on any other):
-known_pairs="data/entrants"
+# down a layer or across, or let the higher one install a hook in the
+# lower one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}
 
-find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk -v src="$src/" -v known="$known_pairs" '
+find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk -v src="$src/" '
 function layer(path) {
   if (path ~ /^main\.cpp$/) return 9
   if (path ~ /^(shell|devtools)\//) return 8
@@ -53,7 +54,6 @@ function layer(path) {
 }
 function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
 function top(path) { sub(/\/.*$/, "", path); return path }
-BEGIN { n = split(known, pairs, " "); for (i = 1; i <= n; i++) isKnown[pairs[i]] = 1 }
 FNR == 1 {
   rel = FILENAME; sub("^" src, "", rel)
   own = layer(rel)
@@ -81,7 +81,7 @@ END {
   for (across in count) {
     split(across, ends, "/")
     back = ends[2] "/" ends[1]
-    if (!(back in count) || ends[1] > ends[2] || (across in isKnown)) continue
+    if (!(back in count) || ends[1] > ends[2]) continue
     printf "%s: %s/ and %s/ of one layer include each other (%d includes one way, %d back; first back: %s)\n", \
       firstAt[across], ends[1], ends[2], count[across], count[back], firstAt[back]
     bad++

@@ -1,7 +1,6 @@
 #include "data/Days.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -16,16 +15,9 @@
 #include "core/Trace.h"
 #include "data/FaceSpec.h"
 #include "data/Facts.h"
-#include "data/FaultSight.h"
-#include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
-#include "data/TravelerContext.h"
-#include "data/TravelerSpec.h"
 #include "data/Travelers.h"
-#include "entrants/Day.h"
-#include "entrants/Endless.h"
-#include "facts/FactSet.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
 #include "papers/PaperDef.h"
@@ -256,18 +248,6 @@ std::shared_ptr<const CsvTable> Days::getEndlessTable() {
   return tables().endless;
 }
 
-std::shared_ptr<Day> Days::getDay(int32_t n) {
-  loadIfNeeded();
-  if (!hasDay(n)) return nullptr;
-  return std::make_shared<Day>(n, *tables().story);
-}
-
-std::shared_ptr<Day> Days::getEndlessDay(const std::shared_ptr<endless::Endless>& run) {
-  loadIfNeeded();
-  const int32_t dayId = run && run->course ? run->course->dayId : 0;
-  return std::make_shared<Day>(dayId, *tables().endless, run);
-}
-
 namespace {
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -295,20 +275,14 @@ std::string faceRecipeProblem(const std::string& recipe) {
   return "";
 }
 
-// What the checks of a column look things up in.
-struct Known {
-  std::vector<std::string> travelerIds;
-  std::vector<std::string> newsIds;
-};
-
-// The checks of one column of one table: playable() what would stop the
-// day (or its night) half-way, design() what else its writer would want
-// to know. Each problem is placed at its row ("file:line: day N, ROW:
-// text" and the row's first line).
-class ColumnCheck {
+// The checks of one column of one table: what would stop the day (or its
+// night) half-way. Each problem is placed at its row ("file:line: day N,
+// ROW: text" and the row's first line).
+class PlayableCheck {
  public:
-  ColumnCheck(const CsvTable& table, int32_t dayId, const Known& known, std::vector<std::string>& problems)
-      : table_(table), dayId_(dayId), known_(known), problems_(problems) {}
+  PlayableCheck(const CsvTable& table, int32_t dayId, const std::vector<std::string>& travelerIds,
+                std::vector<std::string>& problems)
+      : table_(table), dayId_(dayId), travelerIds_(travelerIds), problems_(problems) {}
 
   // False when the column does not read at all.
   bool playable() {
@@ -328,23 +302,8 @@ class ColumnCheck {
     return true;
   }
 
-  // After playable(): builds the day (with its draws) and looks further.
-  void design(std::shared_ptr<endless::Endless> run) {
-    std::shared_ptr<Day> day;
-    try {
-      day = std::make_shared<Day>(dayId_, table_, run);
-    } catch (const std::exception& e) {
-      problems_.emplace_back(e.what());
-      return;
-    }
-    checkDuration();
-    checkDefinitions(*day);
-    checkNews();
-    // The story's days: every fault they may give can be found.
-    if (!run) {
-      for (const std::string& text : FaultSight::check(*day)) problems_.push_back(text);
-    }
-  }
+  // The column as read, after playable() said it reads.
+  const DayColumn& column() const { return column_; }
 
  private:
   std::string cell(const char* row) const { return table_.getCell(Num::formatInt(dayId_), row); }
@@ -363,7 +322,7 @@ class ColumnCheck {
   }
 
   void checkTraveler(const char* row, const std::string& id) {
-    if (!contains(known_.travelerIds, id)) problem(row, "Traveler not found: " + id);
+    if (!contains(travelerIds_, id)) problem(row, "Traveler not found: " + id);
   }
 
   void checkTravelers() {
@@ -417,37 +376,9 @@ class ColumnCheck {
     }
   }
 
-  void checkDuration() {
-    if (!std::isfinite(Num::parseFloat(cell(DayColumn::kDuration)))) {
-      problem(DayColumn::kDuration, "\"" + cell(DayColumn::kDuration) + "\" is not a number of minutes");
-    }
-  }
-
-  void checkDefinition(Day& day, const char* row, const std::string& id) {
-    if (!contains(known_.travelerIds, id)) return;  // playable() said so
-    try {
-      const booth::TravelerContext context(id, day.facts);
-      Travelers::makeTravelerSpec(context);
-    } catch (const std::exception& e) {
-      problem(row, "entrant \"" + id + "\" makes no definition: " + e.what());
-    }
-  }
-
-  void checkDefinitions(Day& day) {
-    for (const std::string& id : column_.travelerIds) checkDefinition(day, DayColumn::kTravelers, id);
-    if (!column_.fill.empty()) checkDefinition(day, DayColumn::kFill, column_.fill);
-    if (column_.criminal) checkDefinition(day, DayColumn::kCriminalFace, column_.criminal->travelerId);
-  }
-
-  void checkNews() {
-    for (const std::string& id : column_.newsIds) {
-      if (!contains(known_.newsIds, id)) problem(DayColumn::kNews, "no news \"" + id + "\"");
-    }
-  }
-
   const CsvTable& table_;
   int32_t dayId_;
-  const Known& known_;
+  const std::vector<std::string>& travelerIds_;
   std::vector<std::string>& problems_;
   DayColumn column_;
 };
@@ -461,16 +392,14 @@ std::vector<int32_t> endlessDayIds(const CsvTable& table) {
   return ids;
 }
 
-// The checks of both tables: with `design`, after each column's playable
-// checks, its design checks too.
-std::vector<std::string> checkTables(bool design) {
+// The playable checks of both tables, and after each column's that
+// reads, what `further` finds in it (when there is one).
+std::vector<std::string> checkTables(const Days::ColumnCheck& further) {
   std::vector<std::string> problems;
   // Keep the tables alive whatever the checks load.
   const std::shared_ptr<const CsvTable> story = tables().story;
   const std::shared_ptr<const CsvTable> endlessTable = tables().endless;
-  Known known;
-  known.travelerIds = Travelers::getAllTravelerIds();
-  if (design) known.newsIds = News::getAllNewsIds();
+  const std::vector<std::string> travelerIds = Travelers::getAllTravelerIds();
   // The story begins on day 1: a table without it has nothing to play.
   if (story->getCell(column(1), DayColumn::kDesc).empty()) {
     problems.push_back(DayColumn::placed(*story, DayColumn::kDesc,
@@ -478,41 +407,23 @@ std::vector<std::string> checkTables(bool design) {
   }
   for (int32_t n = 1; n < Days::kMaxDays; ++n) {
     if (story->getCell(column(n), DayColumn::kDesc).empty()) continue;
-    ColumnCheck check(*story, n, known, problems);
-    if (check.playable() && design) check.design(nullptr);
+    PlayableCheck check(*story, n, travelerIds, problems);
+    if (check.playable() && further) further(*story, check.column(), false, problems);
   }
   for (const int32_t n : endlessDayIds(*endlessTable)) {
-    ColumnCheck check(*endlessTable, n, known, problems);
-    if (!check.playable() || !design) continue;
-    check.design(std::make_shared<endless::Endless>(
-        std::make_shared<endless::Course>(endless::Course{"", "", n}), std::make_shared<endless::Style>()));
+    PlayableCheck check(*endlessTable, n, travelerIds, problems);
+    if (check.playable() && further) further(*endlessTable, check.column(), true, problems);
   }
   return problems;
 }
 
 }  // namespace
 
-std::vector<std::string> Days::checkPlayable() {
-  loadIfNeeded();
-  return checkTables(false);
-}
+std::vector<std::string> Days::checkPlayable() { return checkPlayable(nullptr); }
 
-std::vector<std::string> Days::validate() {
+std::vector<std::string> Days::checkPlayable(const ColumnCheck& further) {
   loadIfNeeded();
-  std::vector<std::string> problems;
-  // The texts the days and their citations are written with.
-  // Text ids: bulletin_default bulletin_notice bulletin_endless citation_penalty
-  for (const char* id : {"bulletin_default", "bulletin_notice", "bulletin_endless", "citation_penalty"}) {
-    if (!Lang::repl.resolve(id))
-      problems.push_back(std::string(Lang::kTextPath) + ": no text \"" + id + "\"");
-  }
-  // Text ids: citation_warning citation_lastwarning
-  for (const char* id : {"citation_warning", "citation_lastwarning"}) {
-    if (!Lang::text.resolve(id))
-      problems.push_back(std::string(Lang::kTextPath) + ": no text \"" + id + "\"");
-  }
-  for (std::string& problem : checkTables(true)) problems.push_back(std::move(problem));
-  return problems;
+  return checkTables(further);
 }
 
 const std::vector<std::string>& Days::getProblems() { return tables().problems; }

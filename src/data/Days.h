@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,11 +10,6 @@
 #include "data/DayColumn.h"
 
 class CsvTable;
-class Day;
-
-namespace endless {
-class Endless;
-}
 
 namespace data {
 
@@ -67,13 +63,6 @@ class Days {
   static DayColumn getColumn(int32_t n);
   static DayColumn getEndlessColumn(int32_t courseDayId);
 
-  // A new story day (every call makes another, with its own criminals and
-  // newspaper); null when the day has no DESC cell. The day's column errors
-  // pass through (Day::Day lists them).
-  static std::shared_ptr<Day> getDay(int32_t n);
-  // A new day of an endless run, from the endless table's column of the
-  // run's course (empty cells when it has none).
-  static std::shared_ptr<Day> getEndlessDay(const std::shared_ptr<endless::Endless>& run);
   // What would stop a day of either table, or its night, half-way: a story
   // without day 1; a column that does not read (DayColumn::read's errors);
   // a LINE below 1 (nobody would answer the booth's call); an entrant
@@ -86,12 +75,14 @@ class Days {
   // ROW: ..." and the row's first line); empty when all is well. Reads the
   // data it checks against, draws nothing.
   static std::vector<std::string> checkPlayable();
-  // Development and the content test: checkPlayable's problems and, for
-  // every day built, that DURATION is a number, every entrant makes a
-  // definition in the day, every news id is defined, and no fault the day
-  // may give goes unseen (FaultSight); and that the bulletin's and
-  // citations' texts exist. Draws as building days and entrants does.
-  static std::vector<std::string> validate();
+  // Further checks of one column that reads (the day record's, which build
+  // the day: DayTables::validate): its table, the column as read and
+  // whether it is the endless table's; they add their problems.
+  using ColumnCheck = std::function<void(const CsvTable& table, const DayColumn& column, bool endless,
+                                         std::vector<std::string>& problems)>;
+  // checkPlayable's problems with, right after each column's own, what
+  // `further` finds in that column when it reads.
+  static std::vector<std::string> checkPlayable(const ColumnCheck& further);
 
   // The tables themselves, for the day record. A reload replaces them;
   // holders keep the ones they have.

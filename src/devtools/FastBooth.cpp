@@ -19,6 +19,7 @@
 #include "devtools/FastBoothStatus.h"
 #include "devtools/FastBoothTraveler.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "facts/GameState.h"
 #include "kit/Bitmap.h"
@@ -318,7 +319,7 @@ void FastBooth::jumpToDay(int32_t dayNumber) {
   }
   // No morning paper in this build: straight to the day.
   if (GameState::instance) GameState::instance->set_dayId(dayNumber);
-  game->day = data::Days::getDay(dayNumber);
+  game->day = DayTables::getDay(dayNumber);
   game->fadeToScreen("day");
 }
 

@@ -35,7 +35,7 @@ booth::FactSet* gameFacts() { return GameState::instance ? GameState::instance->
 bool beginsWith(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // A replaceable text of the text tables, or the content alone when the
-// tables lack it (data::Days::validate reports that).
+// tables lack it (DayTables::validate reports that).
 // Text ids: bulletin_default bulletin_notice bulletin_endless
 std::string fillTemplate(const std::string& id, const Repl::Map& values) {
   const std::shared_ptr<const Repl> repl = Lang::repl.resolve(id);

@@ -49,7 +49,7 @@ enum class FriendlyGuard : int32_t {
 // happens during it (entrants made and processed, detentions, citations,
 // confiscations, the attack's outcome, tonight's events).
 //
-// Days are made by data::Days::getDay (story) and getEndlessDay (endless
+// Days are made by DayTables::getDay (story) and getEndlessDay (endless
 // runs), a new object for every request. The game object keeps the one it
 // plays; the rules environment, the entrant, the scenes and the night read
 // and record into it.

@@ -112,8 +112,8 @@ Family::Family(const ::Summary& summary)
     if (member->justDied) died.push_back(member);
   }
 
-  // The day table names texts by id; Days::validate checks that each has
-  // one.
+  // The day table names texts by id; Days::checkPlayable checks that each
+  // has one.
   const LangTextProxy& texts = Lang::text;
   for (const std::string& id : data::Days::getNightMessages(daySummary.id)) messages.push_back(texts.get(id));
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/Trace.h"
-#include "data/Days.h"
 #include "data/Names.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedDay.h"
@@ -107,7 +107,7 @@ bool GameSnapshots::resume(const stash::StashedGame& stash, const std::string& n
   screens.targetScreenName = name;
   if (stash.screen == stash::Screen::END) game_.storyEnding() = stash.endId;
   std::shared_ptr<Day>& day = game_.storyDay();
-  day = data::Days::getDay(GameState::instance->get_dayId());
+  day = DayTables::getDay(GameState::instance->get_dayId());
   // The day and the night resume the day of "Game/Day", and only when the
   // snapshot's day is that one.
   if (stash.screen != stash::Screen::END && !day) return false;

@@ -11,6 +11,7 @@
 #include "data/Names.h"
 #include "data/TestScenarios.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "media/Lang.h"
 #include "persistence/SaveManager.h"
@@ -39,7 +40,7 @@ void Story::prepareScreen(std::string& name) {
   }
   std::shared_ptr<Day>& day = host_.storyDay();
   if (screen::Screens::needsDay(name) && !day) {
-    day = data::Days::getDay(currentDayId());
+    day = DayTables::getDay(currentDayId());
     if (!day) {
       // No row of the day table for "Game/Day": the story has no such day
       // to show.
@@ -60,7 +61,7 @@ void Story::advanceToNextDay() {
     // The day goes on; the player keeps the previous save point.
     Trace::userError(std::string("Could not save the game: ") + e.what());
   }
-  host_.storyDay() = data::Days::getDay(state.get_dayId());
+  host_.storyDay() = DayTables::getDay(state.get_dayId());
   host_.fadeToScreen("news");
 }
 
@@ -70,7 +71,7 @@ void Story::fadeToEnd(const std::string& id) {
 }
 
 void Story::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
-  host_.storyDay() = data::Days::getEndlessDay(run);
+  host_.storyDay() = DayTables::getEndlessDay(run);
   host_.fadeToScreen("day");
 }
 
@@ -84,13 +85,13 @@ void Story::skipToDay(int32_t dayNumber, bool reload) {
     }
   }
   state.set_dayId(dayNumber);
-  host_.storyDay() = data::Days::getDay(dayNumber);
+  host_.storyDay() = DayTables::getDay(dayNumber);
   host_.fadeToScreen("news");
 }
 
 void Story::skipToNight(int32_t dayNumber) {
   GameState::instance->set_dayId(dayNumber);
-  host_.storyDay() = data::Days::getDay(dayNumber);
+  host_.storyDay() = DayTables::getDay(dayNumber);
   host_.fadeToScreen("night");
 }
 
@@ -101,7 +102,7 @@ void Story::testTraveler(const std::string& travelerId, bool clear, std::optiona
       onDay ? *onDay : data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
   state.set_dayId(n);
   std::shared_ptr<Day>& day = host_.storyDay();
-  day = data::Days::getDay(n);
+  day = DayTables::getDay(n);
   if (!day) {
     Trace::userError("There is no day " + std::to_string(n) + " to test " + travelerId + " on");
     return;

@@ -18,9 +18,9 @@
 #include "core/ScreenSettings.h"
 #include "core/Stater.h"
 #include "core/Tweener.h"
-#include "data/Days.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
@@ -123,7 +123,7 @@ class BoothTest : public ::testing::Test {
   }
 
   // The booth of that story day (or of the given day), on the stage.
-  booth::Booth& build(int32_t dayNumber = 1) { return build(data::Days::getDay(dayNumber)); }
+  booth::Booth& build(int32_t dayNumber = 1) { return build(DayTables::getDay(dayNumber)); }
   booth::Booth& build(std::shared_ptr<Day> theDay) {
     booth::Booth::Options options;
     options.makeStampTray = [this](const Day&) {
@@ -135,7 +135,7 @@ class BoothTest : public ::testing::Test {
   // The booth of that story day with the game's own stamp tray and inspect
   // mode, inside a game root on the stage (which takes the tray's margin
   // area).
-  booth::Booth& buildReal(int32_t dayNumber) { return buildReal(data::Days::getDay(dayNumber)); }
+  booth::Booth& buildReal(int32_t dayNumber) { return buildReal(DayTables::getDay(dayNumber)); }
   booth::Booth& buildReal(std::shared_ptr<Day> theDay) {
     gameRoot = std::make_shared<kit::Sprite>();
     stage->addChild(gameRoot);

@@ -5,6 +5,7 @@
 
 #include "booth/BoothFixture.h"
 #include "booth/furniture/ConsoleSprite.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "kit/SerialRegistry.h"
 #include "kit/Serializer.h"
@@ -58,7 +59,7 @@ TEST_F(BoothTest, ASnapshotBetweenEntrantsResumesInAFreshBooth) {
 
   booth->dispose();
   stage->removeChildren();
-  auto freshDay = data::Days::getDay(1);
+  auto freshDay = DayTables::getDay(1);
   ASSERT_TRUE(freshDay->restoreFromStash(*savedDay));
   build(freshDay);
   ASSERT_TRUE(booth->restoreFromStash(*stashed));
@@ -121,7 +122,7 @@ TEST_F(BoothTest, ASnapshotKeepsTheOrderThePapersLieIn) {
     const auto savedDay = day->makeStash();
     booth->dispose();
     stage->removeChildren();
-    auto freshDay = data::Days::getDay(1);
+    auto freshDay = DayTables::getDay(1);
     ASSERT_TRUE(freshDay->restoreFromStash(*savedDay));
     build(freshDay);
     ASSERT_TRUE(booth->restoreFromStash(*stashed));

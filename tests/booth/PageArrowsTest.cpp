@@ -16,6 +16,7 @@
 #include "data/Endlesses.h"
 #include "data/Feature.h"
 #include "data/PaperDefs.h"
+#include "entrants/DayTables.h"
 #include "entrants/Endless.h"
 #include "facts/FactValue.h"
 #include "kit/DisplayObjectContainer.h"
@@ -204,13 +205,13 @@ TEST_F(PageArrowsTest, EveryPaperWithPagesTurnsThemOnEveryDaysDesk) {
   int32_t photoDays = 0;
   for (int32_t n = 1; data::Days::hasDay(n); ++n, ++days) {
     SCOPED_TRACE("day " + std::to_string(n));
-    if (checkDay(data::Days::getDay(n))) ++photoDays;
+    if (checkDay(DayTables::getDay(n))) ++photoDays;
   }
   EXPECT_GE(days, 20);
   EXPECT_GE(photoDays, 5);
   for (const auto& course : data::Endlesses::getCourses()) {
     SCOPED_TRACE("endless " + course->id);
-    checkDay(data::Days::getEndlessDay(
+    checkDay(DayTables::getEndlessDay(
         std::make_shared<endless::Endless>(course, data::Endlesses::getStyles().front())));
   }
 }

@@ -27,6 +27,7 @@
 #include "data/Speeches.h"
 #include "data/Travelers.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/News.h"
 #include "entrants/face/Face.h"
 #include "facts/FactSet.h"
@@ -551,7 +552,7 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
     std::map<int32_t, Strings> scheduled;
     const int32_t numDays = Days::getNumDays();
     for (int32_t n = 1; n <= numDays; ++n) {
-      const auto day = Days::getDay(n);  // a day of its own: hold it while reading it
+      const auto day = DayTables::getDay(n);  // a day of its own: hold it while reading it
       for (const std::string& id : day->nightEventIds) {
         if (!events.count(id)) continue;
         for (const auto& child : events.at(id)->nodes) {
@@ -563,7 +564,7 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
     size_t worstMessages = 0;
     for (int32_t n = 1; n <= numDays; ++n) {
       SCOPED_TRACE("night " + std::to_string(n));
-      const auto day = Days::getDay(n);
+      const auto day = DayTables::getDay(n);
       const bool attack = day->attack != Attack::NONE;
       Strings ids = day->nightEventIds;
       ids.insert(ids.end(), scheduled[n].begin(), scheduled[n].end());

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "data/Days.h"
 #include "devtools/FastBooth.h"
 #include "devtools/FastBoothFacts.h"
 #include "devtools/FastBoothFixture.h"
@@ -17,6 +16,7 @@
 #include "devtools/FastBoothMenu.h"
 #include "devtools/FastBoothStatus.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/BitmapData.h"
@@ -40,7 +40,7 @@ using test::FastBoothStatus;
 // --- the status bar -------------------------------------------------------------
 
 TEST_F(FastBoothTest, StatusBarShowsTheDayAndItsCountersWithEarningsAsTheNightPaysThem) {
-  auto day = data::Days::getDay(2);
+  auto day = DayTables::getDay(2);
   ASSERT_TRUE(day);
   auto status = std::make_shared<FastBoothStatus>(day);
   root->addChild(status);
@@ -67,7 +67,7 @@ TEST_F(FastBoothTest, StatusBarShowsTheDayAndItsCountersWithEarningsAsTheNightPa
       {4, 0, 0, 2, "20"}, {4, 0, 0, 4, "10"}, {0, 0, 0, 5, "-20"},
   };
   for (const Case& c : cases) {
-    day = data::Days::getDay(2);
+    day = DayTables::getDay(2);
     status->day = day;
     day->numProcessedTravelersPaid = c.paid;
     day->numProcessedTravelersUnpaid = c.unpaid;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/StringUtil.h"
-#include "data/Days.h"
 #include "data/Error.h"
 #include "data/Feature.h"
 #include "data/PaperDefs.h"
@@ -21,6 +20,7 @@
 #include "devtools/FastBoothLog.h"
 #include "devtools/FastBoothTraveler.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "kit/Bitmap.h"
 #include "media/PxTextField.h"
@@ -40,7 +40,7 @@ class FastBoothRowTest : public FastBoothTest {
  protected:
   void open(int32_t dayNumber) {
     if (booth) root->removeChild(*booth);
-    day = data::Days::getDay(dayNumber);
+    day = DayTables::getDay(dayNumber);
     ASSERT_TRUE(day);
     booth = std::make_shared<FastBooth>(day);
     root->addChild(booth);

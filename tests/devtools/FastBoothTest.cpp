@@ -23,6 +23,7 @@
 #include "devtools/FastBoothStatus.h"
 #include "devtools/FastBoothTraveler.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
@@ -45,7 +46,7 @@ class FastBoothDayTest : public FastBoothTest {
  protected:
   void open(int32_t dayNumber) {
     if (booth) root->removeChild(*booth);
-    day = data::Days::getDay(dayNumber);
+    day = DayTables::getDay(dayNumber);
     ASSERT_TRUE(day);
     booth = std::make_shared<FastBooth>(day);
     root->addChild(booth);

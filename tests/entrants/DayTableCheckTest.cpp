@@ -15,6 +15,7 @@
 #include "data/TravelerSpec.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -44,7 +45,7 @@ TEST_F(DayTableCheckTest, EveryPlantedProblemIsReportedWithItsDayAndRow) {
   // Each at its row, with the row's first line; what stops a day first,
   // what its writer would want to know after.
   EXPECT_EQ(
-      data::Days::validate(),
+      DayTables::validate(),
       (Strings{
           "Planted.csv:3: day 2, TRAVELERS: Traveler not found: NOBODY\n  3 | TRAVELERS,WALKIN,\"WALKIN",
           "Planted.csv:11: day 2, CRIMFACE: Traveler not found: NOONE\n"
@@ -123,17 +124,17 @@ TEST_F(DayTableCheckTest, MissingTextsOfTheBulletinAndCitationsAreProblemsNotCra
   Lang::reset();  // no texts at all
   data::Days::loadTexts("DAY,1\nDESC,d\nFILL,WALKIN\nDURATION,8\nRULES,+RulePassportValid\nBULLETIN0,Hello\n",
                         "DAY,1\n", "D.csv", "E.csv");
-  const Strings problems = data::Days::validate();
+  const Strings problems = DayTables::validate();
   ASSERT_GE(problems.size(), 6u);
   EXPECT_EQ(problems[0], "assets/data/Text.xml: no text \"bulletin_default\"");
   EXPECT_EQ(problems[5], "assets/data/Text.xml: no text \"citation_lastwarning\"");
   // The day still has its bulletin: the notice alone.
-  EXPECT_EQ(data::Days::getDay(1)->bulletin, Strings{"Hello"});
+  EXPECT_EQ(DayTables::getDay(1)->bulletin, Strings{"Hello"});
 }
 
 TEST_F(DayTableCheckTest, OurContentHasNoProblems) {
   ASSERT_GE(data::Days::getNumDays(), 7);
-  EXPECT_EQ(data::Days::validate(), Strings{});
+  EXPECT_EQ(DayTables::validate(), Strings{});
   EXPECT_EQ(data::Days::getProblems(), Strings{});
 }
 
@@ -151,7 +152,7 @@ TEST_F(DayTableCheckTest, AFaultNoOneCouldSeeIsRefusedWithItsLineAndDay) {
                              "\t\\ NATION == Quenna\n"
                              "\t! Rules/RuleWorkCard\n",
                          data::Errors::kPath);
-  const Strings problems = data::Days::validate();
+  const Strings problems = DayTables::validate();
   const std::string first = "assets/data/Errors.txt:" + std::to_string(lines + 1) + ": ";
   const std::string second = "assets/data/Errors.txt:" + std::to_string(lines + 4) + ": ";
   const std::string birthDate =
@@ -173,7 +174,7 @@ TEST_F(DayTableCheckTest, AFaultNoOneCouldSeeIsRefusedWithItsLineAndDay) {
   }
   EXPECT_EQ(problems, expected);
   data::Errors::reset();
-  EXPECT_EQ(data::Days::validate(), Strings{});
+  EXPECT_EQ(DayTables::validate(), Strings{});
 }
 
 TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
@@ -181,7 +182,7 @@ TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
   const int32_t numDays = data::Days::getNumDays();
   ASSERT_GE(numDays, 7);
   for (int32_t n = 1; n <= numDays; ++n) {
-    const auto day = data::Days::getDay(n);
+    const auto day = DayTables::getDay(n);
     ASSERT_TRUE(day) << n;
     const booth::Traveler::DayDraws draws = makeDayDraws(day);
     // The scripted entrants and one more of FILL.
@@ -194,7 +195,7 @@ TEST_F(DayTableCheckTest, EveryDayOfOurStoryMakesItsEntrants) {
     EXPECT_EQ(day->numMadeTravelers, static_cast<int32_t>(count));
   }
   // Day 6 wants Kesto: the scripted criminal is his whatever is used.
-  const auto six = data::Days::getDay(6);
+  const auto six = DayTables::getDay(6);
   six->criminals[0]->used = true;
   const auto kesto = makeDayDraws(six).selectCriminal("SMUGGLER_KESTO", false, true);
   ASSERT_TRUE(kesto);

@@ -19,6 +19,7 @@
 #include "data/TravelerSpec.h"
 #include "data/Travelers.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Endless.h"
 #include "entrants/News.h"
 #include "entrants/TravelerName.h"
@@ -56,7 +57,7 @@ class DayTest : public ::testing::Test {
 
   booth::FactSet& game() { return *GameState::instance->facts; }
   static std::shared_ptr<Day> day(int32_t n) {
-    std::shared_ptr<Day> made = data::Days::getDay(n);
+    std::shared_ptr<Day> made = DayTables::getDay(n);
     if (!made) throw std::runtime_error("no day " + std::to_string(n));
     return made;
   }
@@ -216,7 +217,7 @@ TEST_F(DayTest, BuildingADayChangesNoStatisticEnteringItDoes) {
   // An endless day counts no story day.
   auto run = std::make_shared<endless::Endless>(
       std::make_shared<endless::Course>(endless::Course{"c", "C", 20}), std::make_shared<endless::Style>());
-  data::Days::getEndlessDay(run)->enter();
+  DayTables::getEndlessDay(run)->enter();
   EXPECT_EQ(game().getValueInt("Game/Stat/Day"), 3);
 }
 
@@ -392,7 +393,7 @@ TEST_F(DayTest, WhenADayMayBeStashed) {
   }
   auto run = std::make_shared<endless::Endless>(
       std::make_shared<endless::Course>(endless::Course{"c", "C", 10}), std::make_shared<endless::Style>());
-  const auto endlessDay = data::Days::getEndlessDay(run);
+  const auto endlessDay = DayTables::getEndlessDay(run);
   endlessDay->numMadeTravelers = 5;
   EXPECT_FALSE(endlessDay->get_canStash());
 }
@@ -508,9 +509,9 @@ TEST_F(DayTest, CriminalsAreChosenScriptedFirstThenAtRandomAmongTheUnused) {
 }
 
 TEST_F(DayTest, TheDayTableMakesANewDayForEveryRequest) {
-  EXPECT_EQ(data::Days::getDay(7), nullptr);
-  EXPECT_NE(data::Days::getDay(6), nullptr);
-  EXPECT_NE(data::Days::getDay(6), data::Days::getDay(6));
+  EXPECT_EQ(DayTables::getDay(7), nullptr);
+  EXPECT_NE(DayTables::getDay(6), nullptr);
+  EXPECT_NE(DayTables::getDay(6), DayTables::getDay(6));
 
   // An endless day of a course the table has no column for: empty cells,
   // with the rules every column added.
@@ -518,13 +519,13 @@ TEST_F(DayTest, TheDayTableMakesANewDayForEveryRequest) {
   style->bulletin = "Score by speed.";
   auto run = std::make_shared<endless::Endless>(
       std::make_shared<endless::Course>(endless::Course{"c", "C", 10}), style);
-  const auto ten = data::Days::getEndlessDay(run);
+  const auto ten = DayTables::getEndlessDay(run);
   EXPECT_EQ(ten->id, 10);
   EXPECT_EQ(ten->endless, run);
   EXPECT_EQ(ten->travelerIds, Strings{"W"});
   EXPECT_EQ(ten->bulletin, Strings{"1983.01.10\nScore by speed.\n\nCourse one"});
   run->course = std::make_shared<endless::Course>(endless::Course{"d", "D", 15});
-  const auto fifteen = data::Days::getEndlessDay(run);
+  const auto fifteen = DayTables::getEndlessDay(run);
   EXPECT_EQ(fifteen->travelerIds, Strings{});
   EXPECT_EQ(fifteen->rules, (std::map<std::string, std::string>{{"Rule0", "ruleE"}, {"Rule1", "ruleF"}}));
 }

@@ -15,6 +15,7 @@
 #include "data/Error.h"
 #include "data/TravelerSpec.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "facts/GameState.h"
 #include "media/Art.h"
@@ -38,7 +39,7 @@ void start() {
 std::string playDay(int32_t dayId, uint64_t seed) {
   start();
   Random::seed(seed);
-  const std::shared_ptr<Day> day = data::Days::getDay(dayId);
+  const std::shared_ptr<Day> day = DayTables::getDay(dayId);
   if (!day) return "(no day)";
   Env env(day);
   std::string out;
@@ -88,7 +89,7 @@ TEST(EnvContentTest, AResidentCardShowsItsHoldersDistrict) {
     SCOPED_TRACE(c.who);
     start();
     Random::seed(3100);
-    Env env(data::Days::getDay(c.day));
+    Env env(DayTables::getDay(c.day));
     bool met = false;
     for (int i = 0; i < 4 && !met; ++i) met = env.makeNewTraveler()->id == c.who;
     ASSERT_TRUE(met);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "data/Days.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/DisplayObjectContainer.h"
@@ -81,7 +81,7 @@ TEST_F(ButtonLabelsTest, EveryLabelIsCentredOnEveryScreen) {
 
   // The night of the first day, before and after the budget changes.
   GameState::instance->set_dayId(1);
-  game->day = data::Days::getDay(1);
+  game->day = DayTables::getDay(1);
   show("night");
   auto night = std::dynamic_pointer_cast<screen::NightScreen>(game->screens->gameScreen);
   ASSERT_NE(night, nullptr);

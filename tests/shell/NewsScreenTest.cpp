@@ -16,6 +16,7 @@
 #include "data/Fonts.h"
 #include "data/News.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
 #include "facts/FactSet.h"
@@ -54,7 +55,7 @@ class NewsScreenTest : public nighttest::NightDisplay {
 
   std::shared_ptr<NewsScreen> page(int32_t dayId, const LayoutImage* layout = nullptr,
                                    const std::vector<NewsArticle>* articles = nullptr) {
-    auto day = data::Days::getDay(dayId);
+    auto day = DayTables::getDay(dayId);
     if (!day) throw std::runtime_error("no day");
     if (articles != nullptr) {
       day->news = std::make_shared<News>();
@@ -363,7 +364,7 @@ TEST_F(NewsScreenTest, EveryMorningOfOurFirstWeekBuilds) {
   data::News::reset();
   for (int32_t dayId = 1; dayId <= 7; ++dayId) {
     SCOPED_TRACE(dayId);
-    auto day = data::Days::getDay(dayId);
+    auto day = DayTables::getDay(dayId);
     ASSERT_NE(day, nullptr);
     std::shared_ptr<NewsScreen> news;
     ASSERT_NO_THROW(news = std::make_shared<NewsScreen>(host, day));
@@ -485,7 +486,7 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
         SCOPED_TRACE("morning " + std::to_string(n) + (extra.empty() ? "" : " with " + extra));
         freshGame();
         if (!extra.empty()) GameState::instance->facts->setValueText(News::getStorageFactPath(n - 1), extra);
-        auto day = data::Days::getDay(n);
+        auto day = DayTables::getDay(n);
         ASSERT_NE(day, nullptr);
         const auto news = std::make_shared<NewsScreen>(host, day);
         const std::vector<kit::Rectangle> layout = LayoutImage(n).rects;

@@ -17,6 +17,7 @@
 #include "data/Nights.h"
 #include "data/Travelers.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/Bitmap.h"
@@ -79,7 +80,7 @@ class NightScreenTest : public GameTest {
   // events, shown at once.
   void showNight(int32_t dayId, int32_t paid, const Strings& events) {
     GameState::instance->set_dayId(dayId);
-    game->day = data::Days::getDay(dayId);
+    game->day = DayTables::getDay(dayId);
     ASSERT_NE(game->day, nullptr);
     game->day->numMadeTravelers = paid;
     game->day->numProcessedTravelersPaid = paid;

@@ -21,6 +21,7 @@
 #include "data/StoryPages.h"
 #include "endless/AlltimeStats.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/Bitmap.h"
@@ -416,7 +417,7 @@ TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
   data::Days::loadTexts(fixtureText("night/Days.csv"),
                         "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   GameState::instance->set_dayId(2);
-  game->day = data::Days::getDay(2);
+  game->day = DayTables::getDay(2);
   ASSERT_NE(game->day, nullptr);
   game->day->numProcessedTravelersPaid = 6;
   game->day->addNightEvent("DEBTS");

@@ -13,10 +13,10 @@
 #include "booth/paper/Paper.h"
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
-#include "data/Days.h"
 #include "data/Facts.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/Stage.h"
 #include "rules/EnvFixture.h"
@@ -65,7 +65,7 @@ class InspectDayTest : public EnvTest {
     booth->papers.clear();
     desk->removeChildren();
     wall->removeChildren();
-    const std::shared_ptr<Day> day = data::Days::getDay(7);
+    const std::shared_ptr<Day> day = DayTables::getDay(7);
     ASSERT_NE(day, nullptr);
     env = std::make_shared<Env>(day);
     makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}, {"duration", "3"}});

@@ -16,10 +16,10 @@
 #include "booth/paper/Paper.h"
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
-#include "data/Days.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "facts/Upgrade.h"
 #include "kit/BitmapData.h"
@@ -97,7 +97,7 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
 
   // A day of our story with its bulletin and rule book; the transcript
   // holds lines of our speech file.
-  const std::shared_ptr<Day> day = data::Days::getDay(7);
+  const std::shared_ptr<Day> day = DayTables::getDay(7);
   ASSERT_NE(day, nullptr);
   const std::vector<std::string> lines = {"@This name. It does not match.",
                                           "That is my name. They spell it differently where I come from.",

@@ -15,8 +15,8 @@
 #include "booth/paper/Paper.h"
 #include "core/Random.h"
 #include "core/ScreenSettings.h"
-#include "data/Days.h"
 #include "data/PaperDefs.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -104,7 +104,7 @@ TEST_F(PaperFitTest, AFourLineCitationWithThePenaltyStaysOnTheSlip) {
       data::Facts::load();
       data::PaperDefs::loadAll();
     }
-    auto env = std::make_shared<Env>(data::Days::getDay(12));
+    auto env = std::make_shared<Env>(DayTables::getDay(12));
     makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}});
     // The longest lines of our citations, and the penalty of a late
     // citation.
@@ -143,7 +143,7 @@ TEST_F(PaperFitTest, AFourLineCitationWithThePenaltyStaysOnTheSlip) {
 }
 
 TEST_F(PaperFitTest, TheFiledLabelKeepsOffTheKeptPassport) {
-  auto env = std::make_shared<Env>(data::Days::getDay(7));
+  auto env = std::make_shared<Env>(DayTables::getDay(7));
   makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}, {"name", "Anselmina-Rochefontaine"}});
   const auto passport = paperOn(env, "Passport", Filer::create("Keep every passport of Yelvaria."));
   ASSERT_EQ(passport->deskItem->set_placement(booth::Placement::FILER), booth::Placement::FILER);

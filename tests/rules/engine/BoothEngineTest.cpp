@@ -13,12 +13,12 @@
 #include "core/Random.h"
 #include "core/TabParser.h"
 #include "core/Tweener.h"
-#include "data/Days.h"
 #include "data/Facts.h"
 #include "data/Feature.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Endless.h"
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
@@ -64,7 +64,7 @@ class BoothEngineTest : public ::testing::Test {
 
   // An engine on day n, started, with every callback written down.
   void open(int32_t n, bool fast = false) {
-    day = data::Days::getDay(n);
+    day = DayTables::getDay(n);
     ASSERT_TRUE(day);
     engine = std::make_unique<BoothEngine>(day, fast);
     engine->setListener(&heard);

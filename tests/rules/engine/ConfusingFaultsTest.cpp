@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "data/Days.h"
 #include "data/Error.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "facts/GameState.h"
 #include "media/Lang.h"
@@ -49,7 +49,7 @@ class ConfusingFaultsTest : public ::testing::Test {
     for (int32_t n = first; n <= last; ++n) {
       GameState::create();
       Random::seed(7300 + n);
-      DayDriver driver(data::Days::getDay(n));
+      DayDriver driver(DayTables::getDay(n));
       for (int32_t i = 0; i < 200; ++i) {
         const DayDriver::Visit v = driver.playVisit(play);
         const auto& traveler = driver.engine().env->traveler;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "data/Days.h"
 #include "data/Error.h"
+#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
 #include "facts/GameState.h"
 #include "media/Lang.h"
@@ -47,7 +47,7 @@ std::vector<Weighed> weighDays(int32_t first, int32_t last, int32_t visits) {
   for (int32_t n = first; n <= last; ++n) {
     GameState::create();
     Random::seed(9100 + n);
-    const auto day = data::Days::getDay(n);
+    const auto day = DayTables::getDay(n);
     day->makeTravelerTest(std::vector<std::string>(6, "DRIVER_PANEK"));
     DayDriver driver(day);
     for (int32_t i = 0; i < visits; ++i) {

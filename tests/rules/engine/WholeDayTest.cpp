@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "data/Days.h"
 #include "data/Facts.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
 #include "entrants/face/Face.h"
@@ -139,7 +139,7 @@ std::string describe(const DayDriver::Visit& v) {
 }
 
 TEST_P(WholeDayTest, TheRefereesPlayEarnsNoCitation) {
-  auto day = data::Days::getDay(GetParam());
+  auto day = DayTables::getDay(GetParam());
   ASSERT_TRUE(day);
   DayDriver driver(day);
   const auto visits = driver.playVisits(kVisitsPerDay, [](int32_t) { return Play::CORRECT; });
@@ -164,7 +164,7 @@ TEST(JudgedDayTest, AJudgedDayDrawsNoFace) {
   Lang::load();
   GameState::create();
   Random::seed(2865);
-  DayDriver driver(data::Days::getDay(7));
+  DayDriver driver(DayTables::getDay(7));
   for (int32_t i = 0; i < 40; ++i) {
     const auto visit = driver.playVisit(i % 5 == 4 ? Play::WRONG_DECISION : Play::CORRECT);
     const auto& traveler = driver.engine().env->traveler;
@@ -174,7 +174,7 @@ TEST(JudgedDayTest, AJudgedDayDrawsNoFace) {
 }
 
 TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
-  auto day = data::Days::getDay(GetParam());
+  auto day = DayTables::getDay(GetParam());
   ASSERT_TRUE(day);
   DayDriver driver(day);
   // Every other entrant gets the wrong decision; on a filer day every
@@ -224,7 +224,7 @@ TEST(RuleBookTest, EveryRuleTheBookStatesBitesOnADayItStands) {
   for (int32_t n = 1; n <= kStoryDays; ++n) {
     GameState::create();
     Random::seed(4100 + n);
-    DayDriver driver(data::Days::getDay(n));
+    DayDriver driver(DayTables::getDay(n));
     const referee::Day today = driver.refereeDay();
     for (size_t row = 0; row < rules.size(); ++row) stood[row] = stood[row] || rules[row].inForce(today);
     for (int32_t i = 0; i < 150; ++i) {
@@ -260,7 +260,7 @@ TEST(KeepingTest, TheCoverDecidesAsTheRuleBookSays) {
   for (int32_t n = 7; n <= 13 && (keptWithOtherPage < 2 || otherCoverWithPage < 2); ++n) {
     GameState::create();
     Random::seed(900 + n);
-    auto day = data::Days::getDay(n);
+    auto day = DayTables::getDay(n);
     DayDriver driver(day);
     const std::string kept = *driver.refereeDay().keepPassportsOf;
     for (int32_t i = 0; i < kVisitsPerDay; ++i) {
@@ -295,7 +295,7 @@ class RecurringPeopleTest : public ::testing::Test {
 
 TEST_F(RecurringPeopleTest, TheTableNamesEveryScriptedVisitOfTheWeek) {
   for (int32_t n = 1; n <= kStoryDays; ++n) {
-    const auto day = data::Days::getDay(n);
+    const auto day = DayTables::getDay(n);
     ASSERT_TRUE(day);
     for (const std::string& id : day->travelerIds) {
       if (id == kWalkIn) continue;
@@ -317,7 +317,7 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
   for (const Play play : {Play::CORRECT, Play::WRONG_DECISION}) {
     for (int32_t n = 1; n <= kStoryDays; ++n) {
       GameState::create();
-      auto day = data::Days::getDay(n);
+      auto day = DayTables::getDay(n);
       DayDriver driver(day);
       for (int32_t i = 0; i < scriptedOn(n); ++i) {
         const DayDriver::Visit v = driver.playVisit(play);
@@ -397,7 +397,7 @@ TEST_F(RecurringPeopleTest, EachKeepsWhatAPersonKeepsFromDayToDay) {
   int32_t compared = 0;
   for (int32_t n = 1; n <= kStoryDays; ++n) {
     GameState::create();
-    DayDriver driver(data::Days::getDay(n));
+    DayDriver driver(DayTables::getDay(n));
     for (int32_t i = 0; i < scriptedOn(n); ++i) {
       const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
       const booth::Traveler& t = *driver.engine().env->traveler;
@@ -452,7 +452,7 @@ TEST_F(RecurringPeopleTest, TheirStoriesMakeTheNewsTheyShould) {
   for (const Case& c : {Case{1, "ROE_TURNED_AWAY"}, Case{6, "KESTO_CAUGHT"}, Case{15, "BRANKA_TURNED_AWAY"},
                         Case{17, "SOREL_TURNED_BACK"}}) {
     GameState::create();
-    auto day = data::Days::getDay(c.day);
+    auto day = DayTables::getDay(c.day);
     DayDriver driver(day);
     for (int32_t i = 0; i < scriptedOn(c.day); ++i) driver.playVisit(Play::CORRECT);
     const auto ids = GameState::instance->facts->getValueStringArray(News::getStorageFactPath(c.day));

@@ -6,10 +6,10 @@
 #include "border/BorderCam.h"
 #include "border/IBooth.h"
 #include "core/Random.h"
-#include "data/Days.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/Keyboard.h"
@@ -82,8 +82,8 @@ BorderDevScreen::BorderDevScreen(ScreenHost& host, int32_t dayNumber) : GameScre
   get_graphics().beginFill(0x1E2029);
   get_graphics().drawRect(0, 0, Layout::current().pixelWidth, Layout::current().pixelHeight);
   get_graphics().endFill();
-  day = data::Days::getDay(borderDevDayNumber(dayNumber));
-  if (!day) day = data::Days::getDay(1);
+  day = DayTables::getDay(borderDevDayNumber(dayNumber));
+  if (!day) day = DayTables::getDay(1);
   booth_ = std::make_unique<DevBooth>(*day);
   border = std::make_shared<border::Border>(*day, *booth_);
   border->whenShake = [&host] { host.shake(); };

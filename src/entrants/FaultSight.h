@@ -5,8 +5,6 @@
 
 class Day;
 
-namespace data {
-
 // Whether the faults a day's entrants may carry can be seen at the booth.
 //
 // A fault makes facts wrong. The inspector finds a wrong fact only by
@@ -29,5 +27,3 @@ class FaultSight {
   // NATION (purpose PURPOSE)".
   static std::vector<std::string> check(const Day& day);
 };
-
-}  // namespace data

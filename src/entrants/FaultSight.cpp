@@ -1,4 +1,4 @@
-#include "data/FaultSight.h"
+#include "entrants/FaultSight.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,8 +18,6 @@
 #include "facts/FactGroup.h"
 #include "facts/FactSet.h"
 #include "steps/Op.h"
-
-namespace data {
 
 namespace {
 
@@ -59,7 +57,7 @@ void collectSaid(const booth::OpListPtr& ops, std::set<std::string>& out) {
   for (const booth::OpPtr& op : *ops) {
     if (!op) continue;
     if (op->kind() == booth::Op::Kind::SAY && op->key()) {
-      const Response* response = Speeches::findResponse(*op->key());
+      const data::Response* response = data::Speeches::findResponse(*op->key());
       if (response && response->factPath) out.insert(*response->factPath);
     } else if (op->kind() == booth::Op::Kind::RUNSTEPS) {
       collectSaid(op->ops(), out);
@@ -76,19 +74,19 @@ class DayDesk {
     const auto lookup = [rules](const std::string& lhs) {
       return lhs == "Day/Rules" ? rules : std::string();
     };
-    collectSaid(Travelers::getDefaultRunOps(lookup, "Intro"), said_);
+    collectSaid(data::Travelers::getDefaultRunOps(lookup, "Intro"), said_);
   }
 
   std::vector<std::string> check() {
     std::vector<std::string> problems;
-    Errors::ErrorList all = Errors::debugGetErrrors();
-    all.insert(all.end(), Errors::getAlwaysErrors().begin(), Errors::getAlwaysErrors().end());
+    data::Errors::ErrorList all = data::Errors::debugGetErrrors();
+    all.insert(all.end(), data::Errors::getAlwaysErrors().begin(), data::Errors::getAlwaysErrors().end());
     for (const auto& error : all) {
       std::vector<std::string> wrong;
       collectWrongPaths(error->ops, wrong);
       if (wrong.empty()) continue;
       if (const auto unseen = findUnseen(*error, wrong)) {
-        problems.push_back(Errors::getPlace(*error) + ": day " + Num::formatInt(day_.id) + ": fault " +
+        problems.push_back(data::Errors::getPlace(*error) + ": day " + Num::formatInt(day_.id) + ": fault " +
                            error->id + " makes " + StringUtil::join(wrong, ", ") +
                            " wrong, and nothing on the desk states it for an entrant of " + *unseen);
       }
@@ -100,9 +98,10 @@ class DayDesk {
   // The first entrant of the day whom the fault fits and who could not be
   // caught with it, as "NATION (purpose P)"; none when every one could.
   std::optional<std::string> findUnseen(const booth::Error& error, const std::vector<std::string>& wrong) {
-    for (const std::string& nation : Facts::debugGetNations()) {
-      for (const std::string& purpose : Facts::getPotentiallyValidPurposes(nation, rules_)) {
-        auto papers = std::make_shared<std::vector<std::string>>(Facts::getAutoPaperIds(purpose, rules_));
+    for (const std::string& nation : data::Facts::debugGetNations()) {
+      for (const std::string& purpose : data::Facts::getPotentiallyValidPurposes(nation, rules_)) {
+        auto papers =
+            std::make_shared<std::vector<std::string>>(data::Facts::getAutoPaperIds(purpose, rules_));
         booth::ErrorContext context = booth::ErrorContext::make(
             *day_.facts, day_.confiscationId,
             [&](const std::string& name) -> std::optional<std::string> {
@@ -134,11 +133,11 @@ class DayDesk {
     if (features_ && features_->find("SEARCH") != std::string::npos) out.push_back("Booth/Weight");
     out.insert(out.end(), said_.begin(), said_.end());
     for (const std::string& paper : papers) {
-      const auto facts = Facts::getFacts(paper);
+      const auto facts = data::Facts::getFacts(paper);
       if (!facts) continue;
       for (const auto& [path, fact] : *facts) out.push_back(path);
     }
-    if (const auto rules = Facts::getFacts("Rules")) {
+    if (const auto rules = data::Facts::getFacts("Rules")) {
       for (const auto& [path, fact] : *rules) {
         if (isRuleBookFactShown(path)) out.push_back(path);
       }
@@ -166,9 +165,10 @@ class DayDesk {
     if (std::find(desk.begin(), desk.end(), path) == desk.end()) return false;
     std::vector<std::string> wrong = {path};
     for (const std::string& other : desk) {
-      if (other != path && Facts::getFactInvalidatesPath(path, "", nation, other)) wrong.push_back(other);
+      if (other != path && data::Facts::getFactInvalidatesPath(path, "", nation, other))
+        wrong.push_back(other);
     }
-    for (const booth::FactGroup& group : Facts::getFactGroups(nation)) {
+    for (const booth::FactGroup& group : data::Facts::getFactGroups(nation)) {
       for (const std::string& w : wrong) {
         bool inGroup = group.hasPath(w);
         for (const std::string& p : desk) {
@@ -192,5 +192,3 @@ class DayDesk {
 }  // namespace
 
 std::vector<std::string> FaultSight::check(const Day& day) { return DayDesk(day).check(); }
-
-}  // namespace data
