@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/BitmapDataUtil.h"
 #include "core/Num.h"
@@ -27,70 +31,114 @@ kit::Rectangle cellRect(int32_t cell) {
           static_cast<double>(kCellW), static_cast<double>(kCellH)};
 }
 
-std::vector<uint32_t> cutCell(const kit::BitmapData& sheet, int32_t cell) {
+std::string formatCoord(double v) { return Num::formatFloat(v); }
+
+// A decoded sheet as it is kept. A face sheet is drawn in a few dozen
+// colours, so a sheet that covers its four cells and has at most 256 is
+// kept as one byte a pixel, an index into its colours (70 KB a sheet
+// instead of 280 KB); any other keeps the decoded picture.
+struct KeptSheet {
+  int32_t width = 0;
+  std::vector<uint8_t> indices;
+  std::vector<uint32_t> colors;
+  std::shared_ptr<const kit::BitmapData> image;
+};
+
+KeptSheet keep(std::shared_ptr<const kit::BitmapData> image) {
+  KeptSheet kept;
+  const int32_t w = image->get_width();
+  const int32_t h = image->get_height();
+  if (w < 2 * kCellW || h < 2 * kCellH) {
+    kept.image = std::move(image);
+    return kept;
+  }
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const uint32_t* pixels = image->pixels();
+  std::vector<uint8_t> indices(count);
+  std::vector<uint32_t> colors;
+  // The colour of the pixel before: runs of one colour are the usual case.
+  uint32_t last = 0;
+  uint8_t lastIndex = 0;
+  bool haveLast = false;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t c = pixels[i];
+    if (!haveLast || c != last) {
+      auto found = std::find(colors.begin(), colors.end(), c);
+      if (found == colors.end()) {
+        if (colors.size() == 256) {
+          kept.image = std::move(image);
+          return kept;
+        }
+        colors.push_back(c);
+        found = colors.end() - 1;
+      }
+      last = c;
+      lastIndex = static_cast<uint8_t>(found - colors.begin());
+      haveLast = true;
+    }
+    indices[i] = lastIndex;
+  }
+  kept.width = w;
+  kept.indices = std::move(indices);
+  kept.colors = std::move(colors);
+  return kept;
+}
+
+std::vector<uint32_t> cutCell(const KeptSheet& sheet, int32_t cell) {
   const kit::Rectangle rect = cellRect(cell);
+  if (!sheet.image) {
+    // Kept as indices, which cover every cell.
+    std::vector<uint32_t> out(static_cast<size_t>(kCellW) * static_cast<size_t>(kCellH));
+    const auto x0 = static_cast<size_t>(rect.x);
+    const auto y0 = static_cast<size_t>(rect.y);
+    const auto w = static_cast<size_t>(sheet.width);
+    uint32_t* to = out.data();
+    for (size_t y = 0; y < static_cast<size_t>(kCellH); ++y) {
+      const uint8_t* from = sheet.indices.data() + (y0 + y) * w + x0;
+      for (size_t x = 0; x < static_cast<size_t>(kCellW); ++x) *to++ = sheet.colors[from[x]];
+    }
+    return out;
+  }
+  const kit::BitmapData& image = *sheet.image;
   // A cell inside the sheet is read straight from it; one that runs past
   // the sheet's edge is cut through a transparent copy, so the missing
   // part reads as transparent pixels.
-  if (rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= sheet.get_width() &&
-      rect.y + rect.height <= sheet.get_height()) {
-    return sheet.getVector(rect);
+  if (rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= image.get_width() &&
+      rect.y + rect.height <= image.get_height()) {
+    return image.getVector(rect);
   }
-  return BitmapDataUtil::copy(sheet, rect)->getVector({0, 0, rect.width, rect.height});
+  return BitmapDataUtil::copy(image, rect)->getVector({0, 0, rect.width, rect.height});
 }
 
-std::string formatCoord(double v) { return Num::formatFloat(v); }
-
-// The sheets decoded last, by asset path, each marker sheet checked once.
-// Decoding is most of the work of making a part; the parts made are kept
-// (see Face), so only the few sheets in use stay decoded. A change of
-// language (whose pack may bring its own sheets) starts afresh.
+// The sheets decoded, by asset path, each marker sheet checked as it is
+// decoded. Decoding a sheet (most of the work of making a part) happens
+// once: a day's faces come from every sheet, so all of them (2 MB, kept
+// small) stay from the first day on. A change of language (whose pack may
+// bring its own sheets) starts afresh.
 struct SheetCache {
-  struct Entry {
-    std::shared_ptr<const kit::BitmapData> image;
-    uint64_t lastUse = 0;
-  };
-  std::map<std::string, Entry> sheets;
-  std::set<std::string> checked;
-  uint64_t uses = 0;
+  std::map<std::string, KeptSheet> sheets;
   std::optional<uint64_t> pack;
 };
-
-// A sheet is 300 x 240 pixels (280 KB); a face's parts come from its
-// colour (or document) sheet and its marker sheet.
-constexpr size_t kSheetsKept = 4;
 
 SheetCache& sheetCache() {
   static SheetCache instance;
   return instance;
 }
 
-std::shared_ptr<const kit::BitmapData> sheet(const std::string& path, bool markers) {
+const KeptSheet& sheet(const std::string& path, bool markers) {
   SheetCache& cache = sheetCache();
   const uint64_t pack = loc::Importer::get_packNumber();
   if (cache.pack != pack) {
     cache.sheets.clear();
-    cache.checked.clear();
     cache.pack = pack;
   }
-  const uint64_t use = ++cache.uses;
   auto found = cache.sheets.find(path);
   if (found == cache.sheets.end()) {
     std::shared_ptr<const kit::BitmapData> image = Art::getBitmapData(path);
-    if (markers && !cache.checked.count(path)) {
-      Piece::checkMarkerSheet(*image, path);
-      cache.checked.insert(path);
-    }
-    while (cache.sheets.size() >= kSheetsKept) {
-      auto oldest = cache.sheets.begin();
-      for (auto it = cache.sheets.begin(); it != cache.sheets.end(); ++it)
-        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-      cache.sheets.erase(oldest);
-    }
-    found = cache.sheets.emplace(path, SheetCache::Entry{std::move(image), use}).first;
+    if (markers) Piece::checkMarkerSheet(*image, path);
+    found = cache.sheets.emplace(path, keep(std::move(image))).first;
   }
-  found->second.lastUse = use;
-  return found->second.image;
+  return found->second;
 }
 
 }  // namespace
@@ -147,8 +195,8 @@ Piece::Piece(bool male, int32_t faceIndex, bool pForDoc) : width(kCellW), height
   if (faceIndex < 0) throw std::runtime_error("Face index out of range: " + Num::formatInt(faceIndex));
   const int32_t sheetNumber = faceIndex / Spec::kNumFacesPerSheet;
   const int32_t cell = faceIndex % Spec::kNumFacesPerSheet;
-  colorVector = cutCell(*face::sheet(sheetPath(male, sheetNumber, forDoc ? "d" : ""), false), cell);
-  pieceVector = cutCell(*face::sheet(sheetPath(male, sheetNumber, "p"), true), cell);
+  colorVector = cutCell(face::sheet(sheetPath(male, sheetNumber, forDoc ? "d" : ""), false), cell);
+  pieceVector = cutCell(face::sheet(sheetPath(male, sheetNumber, "p"), true), cell);
 }
 
 int32_t Piece::addMark(int32_t pixelIndex) {

@@ -271,17 +271,30 @@ TEST_F(FaceTest, PartsWithoutASheetOrAnEntryFailWithoutAFace) {
 // ---------------------------------------------------------------- composition
 
 TEST_F(FaceTest, AFaceMadeOfOneDrawnFaceIsThatDrawing) {
-  const SheetSet set = testing::fourFaces();
-  for (int i = 0; i < 4; ++i) {
-    const Face face(Spec(true, i, i, i, i, 0, 0), false);
-    EXPECT_EQ(pixelRows(*face.get_bitmapData()), pixelRows(*cellOf(set.color, i))) << i;
-    // A document face stands on its opaque light background.
-    const Face doc(Spec(true, i, i, i, i, 0, 0), true);
-    auto expected = cellOf(set.doc, i);
-    for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 150; ++x)
-        if (expected->getPixel32(x, y) == 0) expected->setPixel32(x, y, Piece::kDocFaceColor1);
-    EXPECT_EQ(pixelRows(*doc.get_bitmapData()), pixelRows(*expected)) << i;
+  // Sheets of a few colours are kept as indices into their colours, and
+  // sheets of more than 256 as they were decoded: both give the drawings.
+  SheetSet many = testing::fourFaces();
+  for (uint32_t i = 0; i < 300; ++i)
+    many.color[static_cast<size_t>(120 + i / 150) * kSheetW + 150 + i % 150] = 0xFF000000u | (i * 40503u);
+  for (const bool manyColours : {false, true}) {
+    const SheetSet set = manyColours ? many : testing::fourFaces();
+    testing::Items items;
+    testing::addSheet(items, 0, set);
+    items.emplace_back("assets/FacePalette.png", testing::paletteImage());
+    Art::loadBytes(Art::pack(items), "pack");
+    Face::reset();
+    for (int i = 0; i < 4; ++i) {
+      const Face face(Spec(true, i, i, i, i, 0, 0), false);
+      EXPECT_EQ(pixelRows(*face.get_bitmapData()), pixelRows(*cellOf(set.color, i)))
+          << i << " " << manyColours;
+      // A document face stands on its opaque light background.
+      const Face doc(Spec(true, i, i, i, i, 0, 0), true);
+      auto expected = cellOf(set.doc, i);
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x)
+          if (expected->getPixel32(x, y) == 0) expected->setPixel32(x, y, Piece::kDocFaceColor1);
+      EXPECT_EQ(pixelRows(*doc.get_bitmapData()), pixelRows(*expected)) << i << " " << manyColours;
+    }
   }
 }
 
