@@ -1,5 +1,7 @@
 #include "media/SoundLibrary.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -12,8 +14,22 @@
 
 namespace {
 
+// The decoded effects kept, in bytes: the two ambient loops of a day
+// (2.4 MB, playing all day) and the effects played last. Past it the
+// effects played longest ago, and playing nowhere, are forgotten, to be
+// read again (a fraction of a millisecond) when next played: so a whole
+// story keeps no more than its first day.
+constexpr size_t kSoundBytesKept = size_t{4} << 20;
+
+struct KeptSound {
+  std::shared_ptr<kit::Sound> sound;
+  uint64_t lastUse = 0;
+};
+
 struct SoundLibraryState {
-  std::map<std::string, std::shared_ptr<kit::Sound>> cache;
+  std::map<std::string, KeptSound> cache;
+  uint64_t uses = 0;
+  size_t bytesKept = kSoundBytesKept;
   std::map<std::string, std::shared_ptr<kit::Sound>> songs;
   std::optional<std::string> root;
   std::function<void(const std::string&)> sink;
@@ -47,11 +63,10 @@ bool isSafeAssetPath(const std::string& path) {
   return path.find('\0') == std::string::npos;
 }
 
-// The sound of a file, made by `make` from its bytes and kept in `cache`.
-std::shared_ptr<kit::Sound> load(std::map<std::string, std::shared_ptr<kit::Sound>>& cache,
-                                 const std::string& path,
+// The sound of a file, made by `make` from its bytes; null when it cannot
+// be read or made, with a warning.
+std::shared_ptr<kit::Sound> load(const std::string& path,
                                  std::shared_ptr<kit::Sound> (*make)(std::vector<uint8_t> bytes)) {
-  if (const auto it = cache.find(path); it != cache.end()) return it->second;
   std::shared_ptr<kit::Sound> sound;
   if (!isSafeAssetPath(path)) {
     warn("refused sound path \"" + path + "\": not a plain path below the program folder");
@@ -65,22 +80,71 @@ std::shared_ptr<kit::Sound> load(std::map<std::string, std::shared_ptr<kit::Soun
       warn("no sound from " + file + ": " + e.what());
     }
   }
-  // A failure is remembered too: the file is not read again on every play.
-  cache[path] = sound;
   return sound;
+}
+
+size_t bytesOf(const std::shared_ptr<kit::Sound>& sound) {
+  if (!sound || !sound->data()) return 0;
+  const kit::SoundData& data = *sound->data();
+  return data.samples.size() * sizeof(float) + data.pcm.size() * sizeof(int16_t);
+}
+
+// Whether forgetting the sound frees its samples: nothing but the library
+// holds it, and no channel plays them.
+bool heldOnlyHere(const KeptSound& kept) {
+  return kept.sound.use_count() == 1 && kept.sound->data().use_count() == 1;
+}
+
+// Forgets the effects played longest ago (other than `keep`) that nothing
+// else holds, until the kept ones fit.
+void forgetOldSounds(SoundLibraryState& s, const std::string& keep) {
+  size_t bytes = 0;
+  for (const auto& [path, kept] : s.cache) bytes += bytesOf(kept.sound);
+  while (bytes > s.bytesKept) {
+    auto oldest = s.cache.end();
+    for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
+      if (it->first == keep || bytesOf(it->second.sound) == 0 || !heldOnlyHere(it->second)) continue;
+      if (oldest == s.cache.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == s.cache.end()) return;
+    bytes -= bytesOf(oldest->second.sound);
+    s.cache.erase(oldest);
+  }
 }
 
 }  // namespace
 
 std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
-  return load(soundLibraryState().cache, path,
-              [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
+  SoundLibraryState& s = soundLibraryState();
+  const uint64_t use = ++s.uses;
+  if (const auto it = s.cache.find(path); it != s.cache.end()) {
+    it->second.lastUse = use;
+    return it->second.sound;
+  }
+  // A failure is remembered too: the file is not read again on every play.
+  std::shared_ptr<kit::Sound> sound =
+      load(path, [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
+  s.cache[path] = KeptSound{sound, use};
+  forgetOldSounds(s, path);
+  return sound;
 }
 
 std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
-  return load(soundLibraryState().songs, path,
-              [](std::vector<uint8_t> bytes) { return kit::Sound::streamFromBytes(std::move(bytes)); });
+  SoundLibraryState& s = soundLibraryState();
+  if (const auto it = s.songs.find(path); it != s.songs.end()) return it->second;
+  std::shared_ptr<kit::Sound> sound =
+      load(path, [](std::vector<uint8_t> bytes) { return kit::Sound::streamFromBytes(std::move(bytes)); });
+  s.songs[path] = sound;
+  return sound;
 }
+
+size_t SoundLibrary::keptBytes() {
+  size_t bytes = 0;
+  for (const auto& [path, kept] : soundLibraryState().cache) bytes += bytesOf(kept.sound);
+  return bytes;
+}
+
+void SoundLibrary::setBytesKept(size_t bytes) { soundLibraryState().bytesKept = bytes; }
 
 void SoundLibrary::setRootFolder(const std::string& folder) { soundLibraryState().root = folder; }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "kit/Sound.h"
 #include "kit/SoundChannel.h"
 #include "media/Debug.h"
 #include "media/PlayingSound.h"
@@ -318,6 +320,34 @@ TEST_F(SpeakerTest, OneShotsLeaveTheTableWhenTheyEnd) {
   Speaker::setVolume(id, 0.5);
   Speaker::setVolume(12345, 0.5, false);
   EXPECT_FALSE(Speaker::isPlaying(12345));
+}
+
+TEST_F(SpeakerTest, EffectsPastTheKeptBytesAreForgottenOldestFirstUnlessPlaying) {
+  // 16-bit mono at the mixer's rate: 4 s are 352,800 bytes, 1 s 88,200.
+  SoundLibrary::setBytesKept(400000);
+  const std::weak_ptr<kit::Sound> longSound = SoundLibrary::getSound("assets/sound/long.wav");
+  const int32_t longId = Speaker::play("long");
+  const int32_t humId = Speaker::play("hum");
+  const std::shared_ptr<kit::Sound> hum = SoundLibrary::getSound("assets/sound/hum.wav");
+  // Both play: neither is forgotten, though together they are past the
+  // bytes kept.
+  EXPECT_EQ(SoundLibrary::keptBytes(), 352800u + 88200u);
+  EXPECT_FALSE(longSound.expired());
+  Speaker::stop(humId);
+  rig.frame(4100);
+  EXPECT_FALSE(Speaker::isPlaying(longId));
+  // The next effect read forgets the one played longest ago that plays
+  // nowhere (the long one; the hum's loop runs on silently); its samples
+  // are freed.
+  EXPECT_GT(Speaker::play("click"), 0);
+  EXPECT_TRUE(longSound.expired());
+  EXPECT_EQ(SoundLibrary::keptBytes(), 88200u + 4410u);
+  EXPECT_EQ(SoundLibrary::getSound("assets/sound/hum.wav"), hum);
+  // A forgotten effect is read again, as the file is now, when next played.
+  rig.writeLevelWav("assets/sound/long.wav", 0.5, 2000);
+  EXPECT_GT(Speaker::play("long"), 0);
+  EXPECT_NEAR(SoundLibrary::getSound("assets/sound/long.wav")->get_length(), 2000.0, 0.1);
+  EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace
