@@ -267,14 +267,19 @@ struct FacePartCache {
   // The pixels of the kept pictures.
   size_t bytes = 0;
   uint64_t uses = 0;
+  uint64_t made = 0;
   uint64_t pack = 0;
 };
 
-// The pictures kept, in bytes: every part of both sexes' faces (kept rows
-// only, about 7 MB for our forty faces plain and mirrored) and a few
-// dozen parts of document faces. A judged day composes no picture but
-// measures each face from its parts, so the parts it uses stay kept.
-constexpr size_t kFacePartBytesKept = size_t{9} << 20;
+// The pictures kept, in bytes. The parts of faces stay once made (every
+// part of both sexes' faces plain and mirrored, kept rows only, is about
+// 6.8 MB for our forty faces): a judged day composes no picture but
+// measures each face from its parts. The parts of document faces fill the
+// room left and are the first to go, the oldest first: a document's photo
+// is drawn once for its paper, and a part made again costs a tenth of a
+// millisecond (the sheets stay decoded). So the kept pictures reach this
+// size within the first days of a story and stay there.
+constexpr size_t kFacePartBytesKept = size_t{7} << 20;
 
 size_t bytesOf(const FaceMadePart& part) {
   return static_cast<size_t>(part.picture->get_width()) * static_cast<size_t>(part.picture->get_height()) * 4;
@@ -317,10 +322,14 @@ std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
     return found->second.part;
   }
   std::shared_ptr<const FaceMadePart> part = makeFacePart(key);
+  ++cache.made;
   while (!cache.parts.empty() && cache.bytes + bytesOf(*part) > kFacePartBytesKept) {
+    // The oldest document part, or the oldest part when none is left.
     auto oldest = cache.parts.begin();
     for (auto it = cache.parts.begin(); it != cache.parts.end(); ++it) {
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      if (std::make_pair(!it->first.forDoc, it->second.lastUse) <
+          std::make_pair(!oldest->first.forDoc, oldest->second.lastUse))
+        oldest = it;
     }
     cache.bytes -= bytesOf(*oldest->second.part);
     cache.parts.erase(oldest);
@@ -720,6 +729,10 @@ std::shared_ptr<kit::BitmapData> Face::getPhotoHeadBitmapData(bool front) const 
 void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
   recolourFaceBox(bitmap, palette, FacePixelBox{0, 0, bitmap.get_width(), bitmap.get_height()}, 0);
 }
+
+uint64_t Face::partsMade() { return facePartCache().made; }
+
+size_t Face::partBytesKept() { return facePartCache().bytes; }
 
 void Face::reset() {
   paletteCache() = PaletteCache();

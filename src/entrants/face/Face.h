@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -81,6 +82,11 @@ class Face {
   // Forgets the decoded palette image, the face sheets and the parts made
   // from them.
   static void reset();
+  // How many parts have been made since the start (or the last reset), and
+  // the bytes of the pictures of those kept: what tests and benchmarks
+  // measure the kept parts by.
+  static uint64_t partsMade();
+  static size_t partBytesKept();
 
   // The head and shoulders, recoloured by the recipe's palette; composed
   // when first asked for.

@@ -147,6 +147,32 @@ TEST_F(FaceContentTest, DealtFacesFromKeptPartsMatchFreshlyMadeOnes) {
   }
 }
 
+TEST_F(FaceContentTest, DocumentPartsNeverPushOutTheFacesPartsAndTheKeptPartsStopGrowing) {
+  // Every part of every drawn face, plain and mirrored, for faces or for
+  // documents.
+  const auto everyPart = [](bool forDoc) {
+    for (const bool male : {true, false})
+      for (int i = 0; i < 20; ++i)
+        for (const int flip : {0, Spec::kFlipMax - 1}) Face(Spec(male, i, i, i, i, 0, flip), forDoc);
+  };
+  everyPart(false);
+  const uint64_t faceParts = Face::partsMade();
+  const size_t facePartBytes = Face::partBytesKept();
+  // The documents' parts do not all fit beside them: some are let go.
+  everyPart(true);
+  everyPart(true);
+  EXPECT_GT(Face::partsMade(), 3 * faceParts);
+  const size_t kept = Face::partBytesKept();
+  EXPECT_GT(kept, facePartBytes);
+  // None of the faces' parts was: they are not made again, and what is
+  // kept has not grown.
+  const uint64_t made = Face::partsMade();
+  everyPart(false);
+  EXPECT_EQ(Face::partsMade(), made);
+  everyPart(true);
+  EXPECT_EQ(Face::partBytesKept(), kept);
+}
+
 TEST_F(FaceContentTest, AHeightIsMeasuredWithoutDrawingTheFaceAsItsPictureShowsIt) {
   // Dealt recipes of both sexes with every flip: a new face draws no
   // picture, yet its height is the one the composed picture gives (the
