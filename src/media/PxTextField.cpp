@@ -214,69 +214,94 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
     rows.push_back(row);
     return;
   }
+  // The words still to lay out are words[first...]: a row taken off the
+  // front moves `first` on instead of erasing (which made a line of many
+  // short words in a narrow field quadratic), and a word cut in two puts
+  // its head back in the slot before it.
   std::vector<std::string> words =
       StringUtil::split(StringUtil::replaceAll(line, "\t", _wordWrap ? " \t " : _tabSpaces), " ");
+  size_t first = 0;
+  const auto left = [&] { return words.size() - first; };
+  const auto putFirst = [&](std::string head) {
+    if (first > 0) {
+      words[--first] = std::move(head);
+    } else {
+      words.insert(words.begin(), std::move(head));
+    }
+  };
   std::string txt;
   size_t k = 0;
   bool rowsChanged = false;
-  while (k < words.size()) {
-    const std::string w = words[k];
+  while (k < left()) {
+    const std::string w = words[first + k];
     rowsChanged = false;
     const std::string candidate = txt + w;
     if (_wordWrap) {
       if (measure(candidate) > _fieldWidth) {
         if (txt.empty()) {
-          // The word's character starts once, for every cut below: a long
-          // word is cut row by row, and reading it whole for each cut
-          // made its layout quadratic.
-          const std::vector<size_t> starts = PxBitmapFont::characterStarts(w);
-          const size_t characters = starts.size() - 1;
-          const auto firstOf = [&w, &starts](size_t n) {
+          // The word's character starts, read only as far as a cut looks:
+          // a long word is cut row by row, and reading it whole for each
+          // cut made its layout quadratic.
+          std::vector<size_t> starts{0};
+          const auto readTo = [&w, &starts](size_t n) {
+            size_t pos = starts.back();
+            while (starts.size() <= n && pos < w.size()) {
+              PxBitmapFont::nextCodePoint(w, pos);
+              starts.push_back(pos);
+            }
+          };
+          // firstOf(n): the first n characters (the whole word when it has
+          // fewer); hasMore(n): the word has more than n characters.
+          const auto firstOf = [&](size_t n) {
+            readTo(n);
             return w.substr(0, starts[std::min(n, starts.size() - 1)]);
           };
-          if (characters <= 1 || measure(firstOf(1) + hyphen) > _fieldWidth) {
+          const auto hasMore = [&](size_t n) {
+            readTo(n + 1);
+            return starts.size() > n + 1;
+          };
+          if (!hasMore(1) || measure(firstOf(1) + hyphen) > _fieldWidth) {
             // The field is narrower than one character and the hyphen: the
             // word goes one character to a row, without hyphens, so that
             // the layout always moves on.
             hyphenated = true;
-            if (characters == 0) {
-              words.erase(words.begin());
-            } else if (characters == 1) {
+            if (!hasMore(0)) {
+              ++first;
+            } else if (!hasMore(1)) {
               rows.push_back(w);
-              words.erase(words.begin());
+              ++first;
             } else {
-              words[0] = w.substr(firstOf(1).size());
-              words.insert(words.begin(), firstOf(1));
+              words[first] = w.substr(firstOf(1).size());
+              putFirst(firstOf(1));
             }
-            if (!_multiLine) words.clear();
+            if (!_multiLine) first = words.size();
             k = 0;
             rowsChanged = true;
             continue;
           }
           hyphenated = true;
           size_t n = 1;
-          while (n < characters && measure(firstOf(n + 1) + hyphen) < _fieldWidth) ++n;
+          while (hasMore(n) && measure(firstOf(n + 1) + hyphen) < _fieldWidth) ++n;
           const std::string head = firstOf(n);
-          words[0] = w.substr(head.size());
-          words.insert(words.begin(), head + hyphen);
+          words[first] = w.substr(head.size());
+          putFirst(head + hyphen);
         } else {
           rows.push_back(rtrim(txt));
         }
         txt.clear();
         if (_multiLine) {
-          const size_t drop = (w == "\t" && k < words.size()) ? k + 1 : k;
-          words.erase(words.begin(),
-                      words.begin() + static_cast<std::ptrdiff_t>(std::min(drop, words.size())));
+          const size_t drop = (w == "\t" && k < left()) ? k + 1 : k;
+          first += std::min(drop, left());
         } else {
-          words.clear();
+          first = words.size();
         }
         k = 0;
         rowsChanged = true;
       } else {
         if (w == "\t") txt += _tabSpaces;
         txt += w;
-        const bool tabBefore = k > 0 && words[k - 1] == "\t";
-        const bool tabAfter = k + 1 < words.size() && words[k + 1] == "\t";
+        const bool tabBefore = k > 0 && words[first + k - 1] == "\t";
+        const bool tabAfter = k + 1 < left() && words[first + k + 1] == "\t";
         if (!tabBefore && !tabAfter) txt += " ";
         ++k;
       }
@@ -292,7 +317,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
           } else {
             rows.push_back(withoutLastCharacter(txt));
             txt.clear();
-            words.clear();
+            first = words.size();
             rowsChanged = true;
             cut = true;
             break;

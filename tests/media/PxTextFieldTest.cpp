@@ -150,6 +150,53 @@ TEST_F(PxTextFieldTest, LaysOutRowsWithWrappingAndHyphenation) {
   }
 }
 
+// Lines far longer than a row, where the layout takes many rows off the
+// front of one line: every row comes out as a short line would give it.
+// The rows expected follow from the block font's widths: at 14 pixels a
+// row holds three letters, or two and the hyphen ("AB-" is 10, "ABC-" 14,
+// which is not less than 14); at 3 pixels not even one, so each letter
+// is a row of its own; at 10 pixels one two-letter word.
+TEST_F(PxTextFieldTest, LongLinesAreCutRowByRowAsShortOnesAre) {
+  std::string word;
+  for (int i = 0; i < 301; ++i) word += static_cast<char>('A' + i % 26);
+  std::vector<std::string> hyphenRows;
+  std::string rest = word;
+  while (rest.size() > 3) {
+    hyphenRows.push_back(rest.substr(0, 2) + "-");
+    rest = rest.substr(2);
+  }
+  hyphenRows.push_back(rest);
+  std::vector<std::string> letterRows;
+  for (const char c : word) letterRows.emplace_back(1, c);
+  std::string manyWords;
+  std::vector<std::string> wordRows;
+  for (int i = 0; i < 400; ++i) {
+    const std::string w = {static_cast<char>('A' + i % 26), static_cast<char>('Z' - i % 26)};
+    manyWords += (i > 0 ? " " : "") + w;
+    wordRows.push_back(w);
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t width;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"a long word, hyphenated", word, 14, hyphenRows},
+      {"a long word, a letter a row", word, 3, letterRows},
+      {"many short words, a word a row", manyWords, 10, wordRows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = PxTextField::create(blockFont());
+    f->set_multiLine(true);
+    f->set_wordWrap(true);
+    f->setWidth(c.width);
+    f->set_text(c.text);
+    EXPECT_EQ(f->debugRows(), c.rows);
+  }
+}
+
 TEST_F(PxTextFieldTest, PictureSizes) {
   struct Case {
     const char* name;
