@@ -16,9 +16,9 @@
 // save point the game came from. One instance, made at start-up after the
 // layout is known, reached through GameState::instance.
 //
-// The save store and the all-time statistics sit above the model, so the
-// game state reaches them through Services, which the shell wires at
-// start-up (shell/Wiring).
+// The game state reaches the save store (persistence/) and the all-time
+// statistics (endless/, far above) through Services, which the shell wires
+// at start-up (shell/Wiring).
 //
 // `facts` is replaced on clear, load and restoreFromStash, so other code
 // reads it through the instance each time instead of keeping it.
