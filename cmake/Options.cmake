@@ -4,14 +4,23 @@ target_compile_options(checkpoint_options INTERFACE -Wall -Wextra)
 if(CHECKPOINT_WERROR)
   target_compile_options(checkpoint_options INTERFACE -Werror)
 endif()
-if(CHECKPOINT_SANITIZE)
+# The sanitizers. With the fuzz targets too (CI's one clang build, the
+# sanitize preset), the code is also instrumented for libFuzzer's coverage:
+# the unit tests link without libFuzzer (the sanitizer runtime answers the
+# coverage calls) and run the same code the fuzz targets run. An undefined
+# behaviour stops the program in every such build, a fuzz target too:
+# printed and carried on, it would pass.
+if(CHECKPOINT_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
+endif()
+if(CHECKPOINT_SANITIZE AND CHECKPOINT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(CHECKPOINT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-endif()
-if(CHECKPOINT_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
-  endif()
+elseif(CHECKPOINT_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

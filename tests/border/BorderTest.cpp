@@ -279,7 +279,7 @@ TEST_F(BorderTest, TheLeaveDirectionChoosesTheWalksOut) {
     EXPECT_EQ(p.targetStop, 1);
     for (const auto& [id, path] : row.others) {
       const auto who = std::find_if(border->people.begin(), border->people.end(),
-                                    [&](const std::shared_ptr<Person>& q) { return q->id == id; });
+                                    [&, &id = id](const std::shared_ptr<Person>& q) { return q->id == id; });
       ASSERT_NE(who, border->people.end());
       EXPECT_EQ((*who)->get_pathId(), path) << id;
     }

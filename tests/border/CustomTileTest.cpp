@@ -46,7 +46,7 @@ TEST(CustomTilesetTest, TheAtlasIsReadWholeOrNotAtAll) {
   };
   for (const auto& [xml, error] : rows) {
     SCOPED_TRACE(error);
-    const std::string got = errorOf([&] { set->loadRectsFromSparrow(xml, "atlas.xml"); });
+    const std::string got = errorOf([&, &xml = xml] { set->loadRectsFromSparrow(xml, "atlas.xml"); });
     EXPECT_EQ(got.substr(0, got.find('\n')), error);
     EXPECT_EQ(set->names.size(), 1u);
     EXPECT_EQ(set->get_numRects(), 1);

@@ -465,6 +465,7 @@ TEST_F(LoadScreenTest, LabelsShowDateAndMoney) {
       {-86400000.0, 5, "date unknown\n5C"},
       {std::numeric_limits<double>::quiet_NaN(), 5, "date unknown\n5C"},
       {std::numeric_limits<double>::infinity(), 5, "date unknown\n5C"},
+      {1e300, 5, "date unknown\n5C"},
   };
   for (const auto& c : cases) {
     save::SaveHeader header;

@@ -120,7 +120,7 @@ TEST(FrameBitmapData, RefusesACentreThatIsEmptyOrOutsideThePicture) {
   };
   for (const auto& [centre, error] : cases) {
     SCOPED_TRACE(error);
-    EXPECT_EQ(errorOf([&] { FrameBitmapData(*source, centre); }), error);
+    EXPECT_EQ(errorOf([&, &centre = centre] { FrameBitmapData(*source, centre); }), error);
   }
   // The whole picture as the centre: no borders, only the centre piece.
   const FrameBitmapData all(*source, {0, 0, 12, 12});

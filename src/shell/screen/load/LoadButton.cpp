@@ -77,7 +77,11 @@ LoadTabTemplate::LoadTabTemplate(const LoadGrid& grid_)
 std::string LoadButton::dateText(double milliseconds) {
   // A header whose date did not read holds 0; no save is made in 1970.
   if (!(milliseconds > 0)) return Lang::text.get("load_date_unknown");
-  const std::time_t seconds = static_cast<std::time_t>(std::floor(milliseconds / 1000));
+  // Nor can a damaged one say a date past what the clock counts (infinity,
+  // or a number past 2^63 seconds, which would not convert).
+  const double wholeSeconds = std::floor(milliseconds / 1000);
+  if (!(wholeSeconds < 9.2e18)) return Lang::text.get("load_date_unknown");
+  const std::time_t seconds = static_cast<std::time_t>(wholeSeconds);
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return Lang::text.get("load_date_unknown");
   char text[32] = {};
