@@ -64,19 +64,19 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   addChild(scrollRootSprite);
 
   // 2. The day and the booth.
-  day = &theDay;
-  booth = &theBooth;
-  booth->whenTravelerLeaves = [this](const std::string& leaveDir) { booth_onTravelerLeaves(leaveDir); };
-  booth->whenDetainStart = [this](bool resisting) { booth_onDetainStart(resisting); };
-  booth->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
+  day_ = &theDay;
+  booth_ = &theBooth;
+  booth_->whenTravelerLeaves = [this](const std::string& leaveDir) { booth_onTravelerLeaves(leaveDir); };
+  booth_->whenDetainStart = [this](bool resisting) { booth_onDetainStart(resisting); };
+  booth_->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
 
   // 3, 4. The street, the truck's wreck at its east end and the wall as it
   // looks once blown; over the street, an endless run's score panel.
   backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPath));
   backgroundBitmap->set_name("backgroundBitmap");
   scrollRootSprite->addChild(backgroundBitmap);
-  if (day->endless) {
-    endlessScoreboard = std::make_shared<endless::Scoreboard>(day->endless);
+  if (day_->endless) {
+    endlessScoreboard = std::make_shared<endless::Scoreboard>(day_->endless);
     endlessScoreboard->set_x(kEndlessScoreboardX);
     endlessScoreboard->set_y(Layout::current().endlessScoreboardY);
     scrollRootSprite->addChild(endlessScoreboard);
@@ -96,9 +96,9 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   scrollRootSprite->addChild(bombedWallBitmap);
 
   // 5. The rifles at the right edge; they do not scroll.
-  tranqRifleButton = std::make_shared<RifleButton>(*booth, "Tranq", "border-tranqshot", kTranqRifleBullets);
+  tranqRifleButton = std::make_shared<RifleButton>(*booth_, "Tranq", "border-tranqshot", kTranqRifleBullets);
   tranqRifleButton->set_y(Layout::current().tranqRifleButtonY);
-  killRifleButton = std::make_shared<RifleButton>(*booth, "Kill", "border-gunshot", kKillRifleBullets);
+  killRifleButton = std::make_shared<RifleButton>(*booth_, "Kill", "border-gunshot", kKillRifleBullets);
   killRifleButton->set_y(tranqRifleButton->get_y() + tranqRifleButton->get_height() + 10);
   tranqRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
   killRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
@@ -115,8 +115,8 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   tilemap->addTile(sortedTileGroup);
 
   // 8. The queue.
-  waitingLine = std::make_shared<WaitingLine>(customTileset_, day->waitingLineLength,
-                                              day->hasFeature(Feature::BORDER_TARGET), getWalkerLooks());
+  waitingLine = std::make_shared<WaitingLine>(customTileset_, day_->waitingLineLength,
+                                              day_->hasFeature(Feature::BORDER_TARGET), getWalkerLooks());
   waitingLine->whenArriveInBooth = [this](Person& person) { waitingLine_onArriveInBooth(person); };
   tilemap->addTile(waitingLine);
 
@@ -129,8 +129,8 @@ Border::Border(Day& theDay, IBooth& theBooth) {
 
   // 10. The roster.
   for (int32_t i = 0; i < kNumGuards; ++i) {
-    const bool friendly = i == 4 && day->get_hasFriendlyGuard();
-    guards[i] = own(
+    const bool friendly = i == 4 && day_->get_hasFriendlyGuard();
+    guards_[i] = own(
         &addPerson("guard" + Num::formatInt(i), friendly ? kFriendlyGuardLook : kGuardLook, kGuardIdle[i]));
   }
   runningPerson = own(&addPerson("runner", WaitingLine::kPersonPrefix));
@@ -140,9 +140,9 @@ Border::Border(Day& theDay, IBooth& theBooth) {
     person.setPath("leaving-free");
     leavingPeople.push_back(own(&person));
   }
-  if (day->hasLeftJailors) {
-    guards[0]->pathAltPrefix = "jailor0";
-    guards[1]->pathAltPrefix = "jailor1";
+  if (day_->hasLeftJailors) {
+    guards_[0]->pathAltPrefix = "jailor0";
+    guards_[1]->pathAltPrefix = "jailor1";
   }
   trafficCar = own(&addPerson("traffic", "CarA", "Drive"));
   trafficCar->setPath("traffic" + Num::formatInt(Num::truncToInt(Random::next() * 4)) + "-wait");
@@ -201,32 +201,34 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   // 17. The guards on duty walk to their posts.
   const char* enterPaths[kNumGuards] = {
       "guard0-enter",
-      day->getNextTravelerIsChattyPrisonGuard() ? "guard1-waitforchat" : "guard1-enter",
+      day_->getNextTravelerIsChattyPrisonGuard() ? "guard1-waitforchat" : "guard1-enter",
       "guard2-enter",
       "guard3-enter",
-      day->friendlyGuard == FriendlyGuard::CHAT ? "guard4-enterchat" : "guard4-enter",
+      day_->friendlyGuard == FriendlyGuard::CHAT ? "guard4-enterchat" : "guard4-enter",
   };
   for (int32_t i = 0; i < kNumGuards; ++i) {
     // The friendly guard who opens the day with a chat comes whether or
     // not the day's guard list names his post: without him the street
     // would wait for the chat all day.
-    const bool chat = i == 4 && day->friendlyGuard == FriendlyGuard::CHAT;
-    if (!day->hasGuard(i) && !chat) continue;
-    guards[i]->setPath(enterPaths[i]);
-    guards[i]->moveToStop(1);
+    const bool chat = i == 4 && day_->friendlyGuard == FriendlyGuard::CHAT;
+    if (!day_->hasGuard(i) && !chat) continue;
+    guards_[i]->setPath(enterPaths[i]);
+    guards_[i]->moveToStop(1);
   }
 
   // 18, 19. The boss's visit, and the inspector walking in.
-  if (day->hasBoss) sendBoss();
+  if (day_->hasBoss) sendBoss();
   startDay();
 }
 
 Border::~Border() { dispose(); }
 
+void Border::bindGame(BorderHooks hooks) { game_ = std::move(hooks); }
+
 void Border::startDay() {
   if (Debug::skipSlowStuff) {
     person_onEvent(nullptr, "start-intro");
-    if (day->testingTraveler) stater.go("calling-next");
+    if (day_->testingTraveler) stater.go("calling-next");
     return;
   }
   stater.go("off");
@@ -238,7 +240,7 @@ void Border::startDay() {
 
 void Border::buildStates() {
   auto chatStep = [this] {
-    if (day->hasBoss) panToPeople(bossLeavingPerson.get(), bossCar.get());
+    if (day_->hasBoss) panToPeople(bossLeavingPerson.get(), bossCar.get());
   };
   stater.addState("off").addFunc(TimedFunc::STEP, chatStep);
   stater.addState("waiting-for-chat").addFunc(TimedFunc::STEP, chatStep);
@@ -253,13 +255,13 @@ void Border::buildStates() {
   stater.addState("calling-next")
       .addFunc(TimedFunc::ENTER,
                [this] {
-                 booth->onCallingNextTraveler();
+                 booth_->onCallingNextTraveler();
                  Speaker::play("speech-announce");
                  showSpeech(*callNextSpeechBubble, "border_next", std::nullopt, std::nullopt);
                })
       .addFunc(TimedFunc::AT_STEP(1.0), [this] {
-        if (day->getNextTravelerIsChattyPrisonGuard()) {
-          guards[1]->setPath("guard1-enterchat-midday");
+        if (day_->getNextTravelerIsChattyPrisonGuard()) {
+          guards_[1]->setPath("guard1-enterchat-midday");
         } else {
           waitingLine->advance();
         }
@@ -267,21 +269,21 @@ void Border::buildStates() {
   stater.addState("inspecting")
       .addFunc(TimedFunc::ENTER, [this] { checkForAttack(); })
       .addFunc(TimedFunc::STEP, [this] {
-        if (booth->get_readyForNextTraveler()) stater.go("ready-to-call");
+        if (booth_->get_readyForNextTraveler()) stater.go("ready-to-call");
       });
   // "runner", "truckwreck", "bikeattack", "bikerunner".
   buildAttackStates();
   stater.addState("poisoning").addFunc(TimedFunc::ENTER, [this] {
-    day->hadPoisoning = true;
-    booth->goBusyWithBorder();
+    day_->hadPoisoning = true;
+    booth_->goBusyWithBorder();
   });
   stater.addState("waiting-to-fade-to-night").setDuration(5.0, "fade-to-night");
   stater.addState("fade-to-night").addFunc(TimedFunc::ENTER, [this] { endDay(); });
 }
 
 void Border::endDay() {
-  if (day->get_hasFriendlyGuard() && guards[4]->isDead) day->killFriendlyGuard();
-  const AttackResult& result = day->attackResult;
+  if (day_->get_hasFriendlyGuard() && guards_[4]->isDead) day_->killFriendlyGuard();
+  const AttackResult& result = day_->attackResult;
   const char* ending = nullptr;
   switch (result.kind()) {
     case AttackResult::Kind::HIT_INNOCENT:
@@ -297,9 +299,9 @@ void Border::endDay() {
       break;
   }
   if (ending != nullptr) {
-    if (whenFadeToEnd) whenFadeToEnd(ending);
-  } else if (whenFadeToNight) {
-    whenFadeToNight();
+    if (game_.fadeToEnd) game_.fadeToEnd(ending);
+  } else if (game_.fadeToNight) {
+    game_.fadeToNight();
   }
 }
 
@@ -321,7 +323,7 @@ void Border::onEnterFrame() {
   }
 
   // The end of the shift: the horn, and the queue goes home.
-  if (!haveDispersedWaitingLine && booth->get_timeIsUp()) {
+  if (!haveDispersedWaitingLine && booth_->get_timeIsUp()) {
     Speaker::play("border-foghorn");
     waitingLine->disperse();
     haveDispersedWaitingLine = true;
@@ -367,7 +369,7 @@ void Border::outerBoothButton_onClick() {
     showSpeech(*callNextSpeechBubble, "border_comeback", std::nullopt, std::nullopt);
     return;
   }
-  if (booth->get_readyForNextTraveler()) {
+  if (booth_->get_readyForNextTraveler()) {
     if (stater.isInState("ready-to-call")) stater.go("calling-next");
     return;
   }
@@ -380,8 +382,8 @@ void Border::outerBoothButton_onClick() {
 
 void Border::waitingLine_onArriveInBooth(Person& person) {
   lastArrivedLook = person.prefix;
-  booth->acceptNextTraveler();
-  if (!waitingForAttack) stater.go("inspecting");
+  booth_->acceptNextTraveler();
+  if (!waitingForAttack_) stater.go("inspecting");
 }
 
 // --- walkers ----------------------------------------------------------------
@@ -510,10 +512,10 @@ bool Border::restoreFromStash(const stash::StashedBorder& stashed) {
   stater.go("ready-to-call", true);
   callNextSpeechBubble->cancelAndHide();
   for (int32_t i = 0; i < kNumGuards; ++i) {
-    if (!day->hasGuard(i)) continue;
-    guards[i]->setPath("guard" + Num::formatInt(i) + "-enter");
-    guards[i]->warpToStop(1);
-    guards[i]->set_faceLeft(true);
+    if (!day_->hasGuard(i)) continue;
+    guards_[i]->setPath("guard" + Num::formatInt(i) + "-enter");
+    guards_[i]->warpToStop(1);
+    guards_[i]->set_faceLeft(true);
   }
   borderPan->restoreFromStash(stashed.borderPan);
   return true;
@@ -523,10 +525,10 @@ void Border::dispose() {
   if (disposed_) return;
   disposed_ = true;
   life_.reset();
-  if (booth != nullptr) {
-    booth->whenTravelerLeaves = nullptr;
-    booth->whenDetainStart = nullptr;
-    booth->whenDetaineeLeaves = nullptr;
+  if (booth_ != nullptr) {
+    booth_->whenTravelerLeaves = nullptr;
+    booth_->whenDetainStart = nullptr;
+    booth_->whenDetaineeLeaves = nullptr;
   }
   if (borderPan) borderPan->dispose();
   if (endlessScoreboard) endlessScoreboard->dispose();

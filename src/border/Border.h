@@ -43,10 +43,23 @@ class Scoreboard;
 namespace border {
 
 class BorderPan;
+class IBooth;
+
+// What the scene asks of the game.
+struct BorderHooks {
+  // Shake the picture.
+  std::function<void()> shake = nullptr;
+  // The game ends with this ending.
+  std::function<void(const std::string& endId)> fadeToEnd = nullptr;
+  // The day is over: straight to the night, without a fade.
+  std::function<void()> fadeToNight = nullptr;
+  // A white flash to the title (the inspector is killed).
+  std::function<void(double duration)> flashToTitle = nullptr;
+};
+
 class CustomTile;
 class CustomTileset;
 class Grenade;
-class IBooth;
 class Person;
 class RifleButton;
 class WaitingLine;
@@ -107,15 +120,9 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   Border(Day& day, IBooth& booth);
   ~Border() override;
 
-  // --- what the scene asks of the game (the day screen binds them) ---------
-  // Shake the picture.
-  std::function<void()> whenShake;
-  // The game ends with this ending.
-  std::function<void(const std::string& endId)> whenFadeToEnd;
-  // The day is over: straight to the night, without a fade.
-  std::function<void()> whenFadeToNight;
-  // A white flash to the title (the inspector is killed).
-  std::function<void(double duration)> whenFlashToTitle;
+  // What the scene asks of the game (the day screen binds it); binding
+  // again replaces every hook, an unset one is not called.
+  void bindGame(BorderHooks hooks);
 
   // --- the scene -------------------------------------------------------------
   std::shared_ptr<kit::Tilemap> tilemap;
@@ -128,7 +135,6 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   std::shared_ptr<kit::Bitmap> bombedWallBitmap;
   Clock clock;
   std::shared_ptr<WaitingLine> waitingLine;
-  IBooth* booth = nullptr;
   std::shared_ptr<ui::SpeechBubble> callNextSpeechBubble;
   std::shared_ptr<ui::SpeechBubble> bomberSpeechBubble;
   std::shared_ptr<ui::Button> outerBoothButton;
@@ -140,7 +146,6 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   std::shared_ptr<kit::TileContainer> sortedTileGroup;
   // Every walker made by addPerson, in creation order.
   std::vector<std::shared_ptr<Person>> people;
-  std::array<std::shared_ptr<Person>, kNumGuards> guards;
   std::shared_ptr<Person> runningPerson;
   std::shared_ptr<Person> truck;
   std::shared_ptr<Person> trafficCar;
@@ -152,16 +157,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // Attackers and parked bikes (pooled; "enemy-free" is free).
   std::vector<std::shared_ptr<Person>> enemies;
   std::shared_ptr<CustomTile> explosionClip;
-  Day* day = nullptr;
-  bool havePanicked = false;
-  // State time at which the alarm last sounded. 1000: silent (the state
-  // time never passes it); -1000: sounds at the next frame, then every
-  // 1.8 s.
-  double alarmLastPlayTime = 0;
   std::shared_ptr<RifleButton> killRifleButton;
   std::shared_ptr<RifleButton> tranqRifleButton;
-  bool attackerWillBeStoppedEarlyByGuards = false;
-  bool waitingForAttack = false;
   std::unique_ptr<BorderPan> borderPan;
   std::vector<std::shared_ptr<Grenade>> grenades;
   std::shared_ptr<kit::Sprite> scrollRootSprite;
@@ -169,7 +166,17 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // booth: the walker who plays the entrant leaving takes it.
   std::string lastArrivedLook;
 
-  Person& guard(int32_t i) const { return *guards.at(static_cast<size_t>(i)); }
+  Person& guard(int32_t i) const { return *guards_.at(static_cast<size_t>(i)); }
+  // The booth the scene serves.
+  const IBooth& get_booth() const { return *booth_; }
+  // The crowd has panicked today.
+  bool hasPanicked() const { return havePanicked_; }
+  // An attack is coming with the entrant now in the booth.
+  bool isWaitingForAttack() const { return waitingForAttack_; }
+  // The coming attacker will be stopped by the guards before he strikes.
+  bool isAttackerStoppedEarly() const { return attackerWillBeStoppedEarlyByGuards_; }
+  // The alarm is silent (not sounding every kAlarmPeriod seconds).
+  bool isAlarmSilent() const { return alarmLastPlayTime_ == kAlarmSilent; }
   bool get_trafficEnabled() const { return trafficEnabled_; }
   bool set_trafficEnabled(bool on);
   std::optional<OverlayVisibility> get_overlayObjectsVisible() const;
@@ -207,6 +214,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // --- attacks, explosions, grenades (BorderAttacks.cpp) -----------------------
   // Seconds between the alarm's sounds.
   static constexpr double kAlarmPeriod = 1.8;
+  // The alarm's last time when it is silent: the state time never passes it.
+  static constexpr double kAlarmSilent = 1000;
   // Every guard to his post at once (resetGuards), the traffic stopped, the
   // explosion hidden.
   void prepareForAttack(bool resetGuards = false);
@@ -300,6 +309,16 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // The path a walker hit by a shot takes: bikes blow up (BorderSniping.cpp).
   void hitBy(Person& person, const RifleButton& rifle);
 
+  BorderHooks game_;
+  Day* day_ = nullptr;
+  IBooth* booth_ = nullptr;
+  std::array<std::shared_ptr<Person>, kNumGuards> guards_;
+  bool havePanicked_ = false;
+  // State time at which the alarm last sounded. kAlarmSilent: silent;
+  // -1000: sounds at the next frame, then every kAlarmPeriod seconds.
+  double alarmLastPlayTime_ = 0;
+  bool attackerWillBeStoppedEarlyByGuards_ = false;
+  bool waitingForAttack_ = false;
   bool trafficEnabled_ = false;
   bool snipingEnabled_ = false;
   bool disposed_ = false;

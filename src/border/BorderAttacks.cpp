@@ -34,9 +34,10 @@ bool hasText(const std::string& text, const char* part) { return text.find(part)
 // --- scheduling ----------------------------------------------------------------
 
 void Border::checkForAttack() {
-  if (waitingForAttack || day->numMadeTravelers <= day->minTravelers || day->attack == Attack::NONE) return;
+  if (waitingForAttack_ || day_->numMadeTravelers <= day_->minTravelers || day_->attack == Attack::NONE)
+    return;
   std::function<void()> send;
-  switch (day->attack) {
+  switch (day_->attack) {
     case Attack::RUNNER:
       send = [this] { sendRunner(); };
       break;
@@ -59,20 +60,20 @@ void Border::checkForAttack() {
       return;
   }
   after(Util::lerp(6, 10, Random::next()), send);
-  waitingForAttack = true;
+  waitingForAttack_ = true;
 }
 
 void Border::sendRunner() { stater.go("runner"); }
 
 void Border::sendRunnerShot() {
-  attackerWillBeStoppedEarlyByGuards = true;
+  attackerWillBeStoppedEarlyByGuards_ = true;
   stater.go("runner");
 }
 
 void Border::sendBikeAttack() { stater.go("bikeattack"); }
 
 void Border::sendBikeAttackShot() {
-  attackerWillBeStoppedEarlyByGuards = true;
+  attackerWillBeStoppedEarlyByGuards_ = true;
   stater.go("bikeattack");
 }
 
@@ -83,9 +84,9 @@ void Border::sendTruck() { stater.go("truckwreck"); }
 void Border::prepareForAttack(bool resetGuards) {
   if (resetGuards) {
     for (int32_t i = 0; i < kNumGuards; ++i) {
-      guards[i]->setPath("guard" + Num::formatInt(i) + "-enter");
-      guards[i]->warpToStop(1);
-      guards[i]->set_faceLeft(true);
+      guards_[i]->setPath("guard" + Num::formatInt(i) + "-enter");
+      guards_[i]->warpToStop(1);
+      guards_[i]->set_faceLeft(true);
     }
   }
   trafficEnabled_ = false;
@@ -100,29 +101,29 @@ void Border::buildAttackStates() {
   // Sniping on, the booth waits, the alarm starts.
   auto armed = [this] {
     set_snipingEnabled(true);
-    booth->goBusyWithBorder();
-    alarmLastPlayTime = -1000;
+    booth_->goBusyWithBorder();
+    alarmLastPlayTime_ = -1000;
   };
 
   stater.addState("runner")
-      .addFunc(
-          TimedFunc::ENTER,
-          [this] {
-            explosionClip->set_visible(false);
-            if (day->hasGuard(2)) guards[2]->setPath("guard2-runner");
-            if (day->hasGuard(3)) {
-              guards[3]->setPath(attackerWillBeStoppedEarlyByGuards ? "guard3-runnerkill" : "guard3-runner");
-            }
-            if (day->hasGuard(4)) guards[4]->setPath("guard4-runner");
-            runningPerson->setPath("runforit");
-            alarmLastPlayTime = 1000;
-          })
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 explosionClip->set_visible(false);
+                 if (day_->hasGuard(2)) guards_[2]->setPath("guard2-runner");
+                 if (day_->hasGuard(3)) {
+                   guards_[3]->setPath(attackerWillBeStoppedEarlyByGuards_ ? "guard3-runnerkill"
+                                                                           : "guard3-runner");
+                 }
+                 if (day_->hasGuard(4)) guards_[4]->setPath("guard4-runner");
+                 runningPerson->setPath("runforit");
+                 alarmLastPlayTime_ = kAlarmSilent;
+               })
       .addFunc(TimedFunc::AT_STEP(3.0), armed)
       .addFunc(TimedFunc::STEP,
                [this] {
                  playAlarmSound();
                  if (stater.get_stateTime() > 3) checkEnemiesDead();
-                 if (!day->hasFeature(Feature::BORDER_TARGET)) panToPeople(runningPerson.get());
+                 if (!day_->hasFeature(Feature::BORDER_TARGET)) panToPeople(runningPerson.get());
                })
       .addFunc(TimedFunc::EXIT, [this] { standDownRightGuards(); });
 
@@ -133,25 +134,25 @@ void Border::buildAttackStates() {
                  prepareForAttack(true);
                  bombedWallBitmap->set_visible(false);
                  truckWreckBitmap->set_visible(false);
-                 alarmLastPlayTime = 1000;
+                 alarmLastPlayTime_ = kAlarmSilent;
                  set_snipingEnabled(false);
                })
       .addFunc(TimedFunc::AT_STEP(1.0),
                [this] {
                  truck->setPath("truck-enter");
                  truck->moveToStop(1);
-                 guards[2]->setPath("truckg2-start");
-                 guards[3]->setPath("truckg3-start");
-                 guards[4]->setPath("truckg4-start");
+                 guards_[2]->setPath("truckg2-start");
+                 guards_[3]->setPath("truckg3-start");
+                 guards_[4]->setPath("truckg4-start");
                  makeEnemy("enemy0").setPath("trucke0-start");
                  makeEnemy("enemy1").setPath("trucke1-start");
-                 booth->goBusyWithBorder();
+                 booth_->goBusyWithBorder();
                })
       .addFunc(TimedFunc::AT_STEP(4.0),
                [this] {
                  trafficEnabled_ = true;
                  trafficCar->setPath("traffic0");
-                 alarmLastPlayTime = -1000;
+                 alarmLastPlayTime_ = -1000;
                  panic();
                })
       .addFunc(TimedFunc::AT_STEP(11.0), [this] { set_snipingEnabled(true); })
@@ -170,10 +171,10 @@ void Border::buildAttackStates() {
                [this] {
                  prepareForAttack(true);
                  makeEnemy("enemy0").setPath("enemy-bikeattack-start");
-                 guards[2]->setPath("g2ba-start");
-                 guards[3]->setPath("g3ba-start");
-                 guards[4]->setPath(attackerWillBeStoppedEarlyByGuards ? "g4ba-startkill" : "g4ba-start");
-                 alarmLastPlayTime = 1000;
+                 guards_[2]->setPath("g2ba-start");
+                 guards_[3]->setPath("g3ba-start");
+                 guards_[4]->setPath(attackerWillBeStoppedEarlyByGuards_ ? "g4ba-startkill" : "g4ba-start");
+                 alarmLastPlayTime_ = kAlarmSilent;
                })
       .addFunc(TimedFunc::AT_STEP(4.5), [this] { panic(); })
       .addFunc(TimedFunc::AT_STEP(5.0), armed)
@@ -190,10 +191,10 @@ void Border::buildAttackStates() {
                  makeEnemy("enemy0").setPath("enemy0-bikerunner-start");
                  makeEnemy("enemy1").setPath("enemy1-bikerunner-start");
                  runningPerson->setPath("runner-bikerunner-start");
-                 guards[2]->setPath("g2br-start");
-                 guards[3]->setPath("g3br-start");
-                 guards[4]->setPath("g4br-start");
-                 alarmLastPlayTime = 1000;
+                 guards_[2]->setPath("g2br-start");
+                 guards_[3]->setPath("g3br-start");
+                 guards_[4]->setPath("g4br-start");
+                 alarmLastPlayTime_ = kAlarmSilent;
                })
       .addFunc(TimedFunc::AT_STEP(4.5), [this] { panic(); })
       .addFunc(TimedFunc::AT_STEP(5.0), armed)
@@ -234,9 +235,9 @@ bool Border::checkEnemiesDead() {
 
 void Border::playAlarmSound() {
   const double t = stater.get_stateTime();
-  if (t > alarmLastPlayTime + kAlarmPeriod) {
+  if (t > alarmLastPlayTime_ + kAlarmPeriod) {
     Speaker::play("border-alarm");
-    alarmLastPlayTime = t;
+    alarmLastPlayTime_ = t;
     panicLeavingPersonRight();
   }
 }
@@ -244,7 +245,7 @@ void Border::playAlarmSound() {
 void Border::standDownRightGuards() {
   after(1.0, [this] {
     for (int32_t i = 2; i < kNumGuards; ++i) {
-      Person& guard = *guards[i];
+      Person& guard = *guards_[i];
       if (guard.get_isOffscreen() || guard.isDead) continue;
       guard.setPath(hasText(guard.curAnimId, "kneel") ? "guard-afterattack-kneel" : "guard-afterattack-stand",
                     1, Util::lerp(1, 2, Random::next()));
@@ -265,12 +266,12 @@ Person& Border::makeEnemy(const std::string& id) {
 }
 
 void Border::panic() {
-  if (havePanicked) return;
-  if (!day->hasLeftJailors) {
-    if (day->hasGuard(0)) guards[0]->setPath("guard0-panic");
-    if (day->hasGuard(1)) guards[1]->setPath("guard1-panic");
+  if (havePanicked_) return;
+  if (!day_->hasLeftJailors) {
+    if (day_->hasGuard(0)) guards_[0]->setPath("guard0-panic");
+    if (day_->hasGuard(1)) guards_[1]->setPath("guard1-panic");
   }
-  havePanicked = true;
+  havePanicked_ = true;
   waitingLine->panic();
   panicLeavingPersonRight();
   for (const auto& person : leavingPeople) {
@@ -315,8 +316,8 @@ void Border::grenade_onHit(Grenade& grenade) {
     Speaker::play("grenade-roll");
     after(2.0, [this] {
       Speaker::play("booth-boom");
-      alarmLastPlayTime = 1000;
-      if (whenFlashToTitle) whenFlashToTitle(0.1);
+      alarmLastPlayTime_ = kAlarmSilent;
+      if (game_.flashToTitle) game_.flashToTitle(0.1);
     });
     return;
   }
@@ -329,17 +330,17 @@ void Border::spawnExplosion(const kit::Point& pos, bool killsGuards) {
   explosionClip->loop = false;
   explosionClip->set_x(pos.x);
   explosionClip->set_y(pos.y);
-  if (whenShake) whenShake();
+  if (game_.shake) game_.shake();
   whiteFlashTime = clock.get_time();
   panic();
   Speaker::play("border-boom");
   if (killsGuards) {
     after(0.1, [this] {
       for (int32_t i = 2; i < kNumGuards; ++i) {
-        if (day->hasGuard(i)) guards[i]->setPath("guard" + Num::formatInt(i) + "-grenaded");
+        if (day_->hasGuard(i)) guards_[i]->setPath("guard" + Num::formatInt(i) + "-grenaded");
       }
     });
-    if (day->get_hasFriendlyGuard()) day->killFriendlyGuard();
+    if (day_->get_hasFriendlyGuard()) day_->killFriendlyGuard();
     stater.go("waiting-to-fade-to-night");
   }
   for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {

@@ -51,9 +51,9 @@ void Border::booth_onTravelerLeaves(const std::string& leaveDir) {
   if (leaveDir == "right-bomb") {
     p.setPath("exit-right-bomb");
   } else if (leaveDir == "right-guard") {
-    guards[4]->setPath("guard4-exitchat");
+    guards_[4]->setPath("guard4-exitchat");
   } else if (leaveDir == "left-guard") {
-    guards[1]->setPath("guard1-exitchat");
+    guards_[1]->setPath("guard1-exitchat");
   } else if (leaveDir == "right-boss") {
     bossCar->setPath("bosscar-exit");
     p.setPath("boss-exit");
@@ -63,16 +63,16 @@ void Border::booth_onTravelerLeaves(const std::string& leaveDir) {
     p.setPath("exit-left-poisoned");
   } else if (leaveDir == "left-timebomber") {
     stater.go("waiting-for-chat");
-    guards[1]->setPath("guard1-enterchat-timebomb");
+    guards_[1]->setPath("guard1-enterchat-timebomb");
     p.setPath("exit-left-timebomber");
   } else if (leaveDir == "left-killer") {
     p.setPath("exit-left-killer");
   } else if (leaveDir == "right-ilvra") {
-    if (day->get_hasFriendlyGuard()) {
-      guards[4]->setPath("guard4-enter");
-      guards[4]->warpToStop(1);
+    if (day_->get_hasFriendlyGuard()) {
+      guards_[4]->setPath("guard4-enter");
+      guards_[4]->warpToStop(1);
       p.setPath("exit-right-ilvra");
-      guards[4]->setPath("guard4-ilvra-reunite");
+      guards_[4]->setPath("guard4-ilvra-reunite");
     } else {
       p.setPath("exit-right");
     }
@@ -88,8 +88,8 @@ void Border::booth_onTravelerLeaves(const std::string& leaveDir) {
 }
 
 void Border::booth_onDetainStart(bool resisting) {
-  guards[0]->setPath(resisting ? "guard0-resiststart" : "guard0-detainstart");
-  guards[1]->setPath(resisting ? "guard1-resiststart" : "guard1-detainstart");
+  guards_[0]->setPath(resisting ? "guard0-resiststart" : "guard0-detainstart");
+  guards_[1]->setPath(resisting ? "guard1-resiststart" : "guard1-detainstart");
 }
 
 void Border::booth_onDetaineeLeaves(bool resisting) {
@@ -103,17 +103,17 @@ void Border::person_onEvent(Person* person, const std::string& event) {
   const std::shared_ptr<Person> walker = own(person);
   if (event == "detain-say-out") {
     Speaker::play("speech-out");
-    showSpeech(*bomberSpeechBubble, "border_guardout", guards[0]->get_x(), guards[0]->get_y() - 46);
+    showSpeech(*bomberSpeechBubble, "border_guardout", guards_[0]->get_x(), guards_[0]->get_y() - 46);
   } else if (event == "end-chat") {
     stater.go("ready-to-call");
   } else if (event == "watch-poisoning") {
     if (walker) panToSide(walker->get_x() < 170);
     stater.go("poisoning");
   } else if (event == "start-intro") {
-    booth->startIntro();
-    if (day->getFirstTravelerIsSecretPolice()) {
+    booth_->startIntro();
+    if (day_->getFirstTravelerIsSecretPolice()) {
       stater.go("inspecting");
-    } else if (day->friendlyGuard == FriendlyGuard::CHAT || day->hasBoss) {
+    } else if (day_->friendlyGuard == FriendlyGuard::CHAT || day_->hasBoss) {
       stater.go("waiting-for-chat");
     } else {
       stater.go("ready-to-call");
@@ -127,20 +127,20 @@ void Border::person_onEvent(Person* person, const std::string& event) {
     const kit::Point from(walker->get_x() - 4, walker->get_y());
     after(1.0, [this, from] { throwGrenade(from, kit::Point(-40, -20)); });
   } else if (event == "detain-guards-waiting-outside") {
-    booth->onGuardsReadyToDetain();
+    booth_->onGuardsReadyToDetain();
   } else if (event == "detain-entrant-waiting-outside") {
     after(1.0, [this, walker] {
       if (walker) walker->setPath("entrant-detainfinish");
       for (int32_t i = 0; i < 2; ++i) {
-        if (idContains(guards[i]->get_pathId(), "detainstart")) {
-          guards[i]->setPath("guard" + Num::formatInt(i) + "-detainfinish");
+        if (idContains(guards_[i]->get_pathId(), "detainstart")) {
+          guards_[i]->setPath("guard" + Num::formatInt(i) + "-detainfinish");
         }
       }
     });
   } else if (event == "bomber-alarm") {
     panToSide(false);
-    day->hadBomber = true;
-    booth->goBusyWithBorder();
+    day_->hadBomber = true;
+    booth_->goBusyWithBorder();
   } else if (event == "bomber-explode") {
     Speaker::play("speech-bomber");
     showSpeech(*bomberSpeechBubble, "border_bomber", 470, 2);
@@ -151,7 +151,7 @@ void Border::person_onEvent(Person* person, const std::string& event) {
     });
   } else if (event == "start-chat") {
     bossLeavingPerson = nullptr;
-    booth->acceptNextTraveler();
+    booth_->acceptNextTraveler();
   } else if (event == "truck-blow-wall") {
     spawnExplosion(kit::Point(180, 26), false);
     bombedWallBitmap->set_visible(true);
@@ -163,8 +163,8 @@ void Border::person_onEvent(Person* person, const std::string& event) {
       explosionClip->set_visible(false);
     });
   } else if (event == "poisoned-right-send-guard") {
-    guards[3]->setPath("guard-right-poisoned");
-    guards[3]->idleAnimSuffix = "-Idle";
+    guards_[3]->setPath("guard-right-poisoned");
+    guards_[3]->idleAnimSuffix = "-Idle";
   } else if (event == "poisoned-left-panic") {
     if (walker) waitingLine->poisonPanic(walker->pos);
     stater.go("waiting-to-fade-to-night");

@@ -25,9 +25,9 @@ bool animIsBike(const Person& person) { return person.curAnimId.find("bike") != 
 }  // namespace
 
 bool Border::set_snipingEnabled(bool on) {
-  if (!day->hasFeature(Feature::SNIPING)) return false;
+  if (!day_->hasFeature(Feature::SNIPING)) return false;
   snipingEnabled_ = on;
-  if (on) day->setAttackResultWithPriority(AttackResult::FAILED_DIDNOTHING());
+  if (on) day_->setAttackResultWithPriority(AttackResult::FAILED_DIDNOTHING());
   const RifleState state = on ? RifleState::LOCKED : RifleState::OFF;
   tranqRifleButton->set_state(state);
   after(0.5, [this, state] { killRifleButton->set_state(state); });
@@ -62,7 +62,7 @@ void Border::snipe(const kit::Point& pos) {
   const bool tranq = rifle->isTranq;
 
   rifle->set_numBullets(rifle->get_numBullets() - 1);
-  day->setAttackResultWithPriority(AttackResult::FAILED_FIREDGUN());
+  day_->setAttackResultWithPriority(AttackResult::FAILED_FIREDGUN());
   Speaker::play(rifle->soundId);
 
   // The hole stays in the street for the rest of the day.
@@ -77,29 +77,29 @@ void Border::snipe(const kit::Point& pos) {
     if (!person || person->isDead || !person->hitTestPoint(pos)) continue;
     const bool target = person->isTarget();
     hitBy(*person, *rifle);
-    day->setAttackResultWithPriority(target ? AttackResult::HIT_TARGET(tranq)
-                                            : AttackResult::HIT_INNOCENT(tranq));
+    day_->setAttackResultWithPriority(target ? AttackResult::HIT_TARGET(tranq)
+                                             : AttackResult::HIT_INNOCENT(tranq));
   }
   for (const auto& person : leavingPeople) {
     if (person->isDead || !person->hitTestPoint(pos)) continue;
     hitBy(*person, *rifle);
-    day->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(tranq));
+    day_->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(tranq));
   }
   if (!runningPerson->isDead && runningPerson->hitTestPoint(pos)) {
-    day->setAttackResultWithPriority(AttackResult::SOLVED());
+    day_->setAttackResultWithPriority(AttackResult::SOLVED());
     runningPerson->setPath(rifle->shotAnim);
     if (enemies.empty()) stater.go("waiting-to-fade-to-night");
   }
-  for (const auto& guard : guards) {
+  for (const auto& guard : guards_) {
     if (!guard || guard->isDead || !guard->hitTestPoint(pos)) continue;
     hitBy(*guard, *rifle);
-    day->setAttackResultWithPriority(AttackResult::HIT_GUARD(tranq));
+    day_->setAttackResultWithPriority(AttackResult::HIT_GUARD(tranq));
     break;
   }
   for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
     if (enemy->isDead || !enemy->hitTestPoint(pos)) continue;
     hitBy(*enemy, *rifle);
-    day->setAttackResultWithPriority(AttackResult::SOLVED());
+    day_->setAttackResultWithPriority(AttackResult::SOLVED());
   }
   panic();
 }
@@ -130,7 +130,7 @@ bool Border::debugSnipe(const std::string& who, bool kill) {
       for (const auto& person : leavingPeople) {
         if (!person->isDead && person->hitTestPoint(aim)) return false;
       }
-      for (const auto& guard : guards) {
+      for (const auto& guard : guards_) {
         if (guard && !guard->isDead && guard->get_visible() && guard->hitTestPoint(aim)) return false;
       }
       return true;
@@ -149,8 +149,8 @@ bool Border::debugSnipe(const std::string& who, bool kill) {
     }
   } else if (who == "guard") {
     for (int32_t i = 0; i < kNumGuards; ++i) {
-      const auto& guard = guards[i];
-      if (!day->hasGuard(i) || !guard || guard->isDead || !guard->get_visible() || !inView(*guard)) continue;
+      const auto& guard = guards_[i];
+      if (!day_->hasGuard(i) || !guard || guard->isDead || !guard->get_visible() || !inView(*guard)) continue;
       aims.push_back(aimAt(*guard));
       break;
     }

@@ -64,12 +64,14 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
   kit::Stage stage(570, 320);
   stage.addChild(border);
   Played played;
-  border->whenFadeToNight = [&played] {
-    if (played.end.empty()) played.end = "night";
-  };
-  border->whenFlashToTitle = [&played](double) {
-    if (played.end.empty()) played.end = "title";
-  };
+  border->bindGame({.fadeToNight =
+                        [&played] {
+                          if (played.end.empty()) played.end = "night";
+                        },
+                    .flashToTitle =
+                        [&played](double) {
+                          if (played.end.empty()) played.end = "title";
+                        }});
   Clock game;
   game.start();
   auto frame = [&] {
@@ -115,7 +117,7 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
       if (person != nullptr) border->snipe(kit::Point(person->pos.x, person->pos.y - 6));
     }
     for (int g = 2; g < 5; ++g) {
-      if (border->guards[g]->get_pathId().find("grenaded") != std::string::npos) played.guardsFell = true;
+      if (border->guard(g).get_pathId().find("grenaded") != std::string::npos) played.guardsFell = true;
     }
   }
   played.result = day->attackResult;

@@ -34,10 +34,13 @@ class BorderAttackTest : public bordertest::BorderSceneTest {
     if (sniping) day->featureFlags |= featureBit(Feature::SNIPING);
     makeBorder();
     run(2.1);
-    border->whenFadeToNight = [this] { outcome = "night"; };
-    border->whenFadeToEnd = [this](const std::string& id) { outcome = id; };
-    border->whenShake = [this] { ++shakes; };
+    gameHooks = {.shake = [this] { ++shakes; },
+                 .fadeToEnd = [this](const std::string& id) { outcome = id; },
+                 .fadeToNight = [this] { outcome = "night"; }};
+    border->bindGame(gameHooks);
   }
+  // What the scene of attackDay asks of the game.
+  border::BorderHooks gameHooks;
   int calls_count(const std::string& call) { return count(booth.calls, call); }
   int count(const std::vector<std::string>& list, const std::string& id) {
     return static_cast<int>(std::count(list.begin(), list.end(), id));
@@ -79,12 +82,12 @@ TEST_F(BorderAttackTest, AnAttackIsScheduledOnceAfterTheMinimumOfEntrants) {
     attackDay(row.attack);
     day->numMadeTravelers = row.made;
     border->stater.go("inspecting");
-    EXPECT_EQ(border->waitingForAttack, *row.state != '\0');
+    EXPECT_EQ(border->isWaitingForAttack(), *row.state != '\0');
     run(7.9);
     EXPECT_EQ(state(), "inspecting");
     run(0.2);
     EXPECT_EQ(state(), *row.state ? row.state : "inspecting");
-    EXPECT_EQ(border->attackerWillBeStoppedEarlyByGuards, row.stoppedEarly);
+    EXPECT_EQ(border->isAttackerStoppedEarly(), row.stoppedEarly);
     border->dispose();
   }
 
@@ -195,7 +198,7 @@ TEST_F(BorderAttackTest, EachKindSendsItsAttackersAndGuards) {
     run(0.3);
     EXPECT_EQ(count(sounds(), "border-alarm"), 1);
     EXPECT_EQ(calls_count("goBusyWithBorder"), 1);
-    EXPECT_EQ(border->havePanicked, row.panicAt > 0);
+    EXPECT_EQ(border->hasPanicked(), row.panicAt > 0);
     border->dispose();
   }
 }
@@ -287,7 +290,7 @@ TEST_F(BorderAttackTest, TheTruckLeavesItsWreckAndBlowsTheWall) {
   EXPECT_EQ(border->truckWreckBitmap->get_x(), tail);
   run(2.1);
   EXPECT_EQ(border->trafficCar->get_pathId(), "traffic0");
-  EXPECT_TRUE(border->havePanicked);
+  EXPECT_TRUE(border->hasPanicked());
   // The truck reaches the wall at 6.6 s: the blast spares the guards.
   run(2.6);
   EXPECT_TRUE(border->bombedWallBitmap->get_visible());
@@ -342,7 +345,8 @@ TEST_F(BorderAttackTest, ExplosionsPanicOnceAndKillTheGuardsOnlyWhenMeantTo) {
 TEST_F(BorderAttackTest, AGrenadeOnTheBoothEndsTheGame) {
   attackDay(Attack::BIKE);
   double flash = -1;
-  border->whenFlashToTitle = [&](double seconds) { flash = seconds; };
+  gameHooks.flashToTitle = [&](double seconds) { flash = seconds; };
+  border->bindGame(gameHooks);
   // Thrown from east of the booth, underhand, it lands in the booth (its
   // picture covers 146..182 x 65..97 in the test art).
   border->throwGrenade({200, 80}, {-40, -20});
@@ -356,7 +360,7 @@ TEST_F(BorderAttackTest, AGrenadeOnTheBoothEndsTheGame) {
   run(0.3);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"booth-boom"}));
   EXPECT_EQ(flash, 0.1);
-  EXPECT_EQ(border->alarmLastPlayTime, 1000);
+  EXPECT_TRUE(border->isAlarmSilent());
 }
 
 // Flights as a table: a grenade rises and falls under 50 pixels a second

@@ -153,7 +153,7 @@ TEST_F(BorderSnipingTest, AShotHitsWhatIsUnderTheCrossHair) {
     const std::vector<std::string> heard = sounds();
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard[0], row.tranq ? "border-tranqshot" : "border-gunshot");
-    EXPECT_TRUE(border->havePanicked);
+    EXPECT_TRUE(border->hasPanicked());
     EXPECT_EQ(border->whiteFlashTime, border->clock.get_time());
     frame();
     EXPECT_EQ(state(), row.state);
@@ -212,7 +212,7 @@ TEST_F(BorderSnipingTest, ShotsThatAreNotFiredChangeNothing) {
     EXPECT_EQ(day->attackResult, AttackResult::FAILED_DIDNOTHING());
     EXPECT_EQ(rifle(true).get_numBullets(), bullets);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_FALSE(border->havePanicked);
+    EXPECT_FALSE(border->hasPanicked());
     EXPECT_FALSE(border->waitingLine->people[0]->isDead);
     EXPECT_EQ(border->whiteFlashTime, 0);
     border->dispose();

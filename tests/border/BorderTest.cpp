@@ -635,8 +635,8 @@ TEST_F(BorderTest, TheEndOfTheDayGoesToTheNightOrToAnEnding) {
     startDay();
     day->attackResult = row.result;
     std::string outcome;
-    border->whenFadeToNight = [&] { outcome = "night"; };
-    border->whenFadeToEnd = [&](const std::string& id) { outcome = id; };
+    border->bindGame({.fadeToEnd = [&](const std::string& id) { outcome = id; },
+                      .fadeToNight = [&] { outcome = "night"; }});
     border->stater.go("waiting-to-fade-to-night");
     run(4.9);
     EXPECT_EQ(outcome, "");

@@ -116,7 +116,7 @@ TEST_F(DayScreenTest, BuildsTheBoothBelowTheBorderForTheGamesDay) {
   EXPECT_FALSE(page.songId.has_value());
   EXPECT_EQ(page.getChildAt(0).get(), page.booth.get());
   EXPECT_EQ(page.getChildAt(1).get(), page.border.get());
-  EXPECT_EQ(page.border->booth, page.booth.get());
+  EXPECT_EQ(&page.border->get_booth(), page.booth.get());
 }
 
 // Keys go to the booth (the arrows turn the page of the document under

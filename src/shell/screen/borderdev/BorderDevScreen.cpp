@@ -86,7 +86,7 @@ BorderDevScreen::BorderDevScreen(ScreenHost& host, int32_t dayNumber) : GameScre
   if (!day) day = DayTables::getDay(1);
   booth_ = std::make_unique<DevBooth>(*day);
   border = std::make_shared<border::Border>(*day, *booth_);
-  border->whenShake = [&host] { host.shake(); };
+  border->bindGame({.shake = [&host] { host.shake(); }});
   addChild(border);
   // The two monitors below the street, as a booth would hang them.
   const double y = Layout::current().border.bottom() + 24;

@@ -65,11 +65,13 @@ void DayScreen::bindGame() {
   booth->whenFadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); };
   booth->whenFlashToTitle = [&host](double duration) { host.flashToTitle(duration); };
   booth->whenShake = [&host](double duration, double magnitude) { host.shake(duration, magnitude); };
-  border->whenShake = [&host] { host.shake(); };
-  border->whenFadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); };
-  // The day is over on an attack day: straight to the night, no fade.
-  border->whenFadeToNight = [&host] { host.fadeToScreen("night", true); };
-  border->whenFlashToTitle = [&host](double duration) { host.flashToTitle(duration); };
+  border->bindGame({
+      .shake = [&host] { host.shake(); },
+      .fadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); },
+      // The day is over on an attack day: straight to the night, no fade.
+      .fadeToNight = [&host] { host.fadeToScreen("night", true); },
+      .flashToTitle = [&host](double duration) { host.flashToTitle(duration); },
+  });
 }
 
 void DayScreen::onEnterFrame() {
