@@ -1,10 +1,12 @@
 #include "core/ExpressionTester.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "core/Num.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
+#include "kit/Ascii.h"
 
 namespace {
 
@@ -12,30 +14,54 @@ namespace {
   throw std::runtime_error("Invalid conditional: " + StringUtil::join(tokens, " "));
 }
 
+// Equal once ASCII letters are in lower case (other bytes as they are).
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (kit::ascii::toLower(a[i]) != kit::ascii::toLower(b[i])) return false;
+  }
+  return true;
+}
+
+// The text holds the part somewhere, ASCII letters of either case alike
+// (an empty part is held by every text).
+bool holdsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  if (part.size() > text.size()) return false;
+  const char first = kit::ascii::toLower(part[0]);
+  const std::string_view rest = part.substr(1);
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (kit::ascii::toLower(text[at]) == first && sameIgnoringCase(text.substr(at + 1, rest.size()), rest))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ExpressionTester::test(const std::string& left, const std::string& op, const std::string& right,
                             const Lookup& lookup) {
-  std::string value;
-  if (left == "PASSTHROUGH") {
-    value = left;
-  } else if (left == "RANDOM100") {
-    value = std::to_string(Num::truncToInt(Random::next() * 100));
+  std::string looked;
+  std::string_view value = left;
+  if (value == "PASSTHROUGH") {
+    // The name itself.
+  } else if (value == "RANDOM100") {
+    looked = std::to_string(Num::truncToInt(Random::next() * 100));
+    value = looked;
   } else if (lookup) {
-    value = lookup(left);
-  } else {
-    value = left;
+    looked = lookup(left);
+    value = looked;
   }
+  const std::string_view o = op;
+  // The two tests of most conditions compare without making lower-case copies.
+  if (o == "==" || o == "!=") return sameIgnoringCase(value, right) == (o == "==");
+  if (o == "has" || o == "!has") return holdsIgnoringCase(value, right) == (o == "has");
   const std::string l = StringUtil::toLowerAscii(value);
   const std::string r = StringUtil::toLowerAscii(right);
-  if (op == "!=") return l != r;
-  if (op == "!has") return l.find(r) == std::string::npos;
-  if (op == "<") return Num::parseInt(l) < Num::parseInt(r);
-  if (op == "<=") return Num::parseInt(l) <= Num::parseInt(r);
-  if (op == ">") return Num::parseInt(l) > Num::parseInt(r);
-  if (op == ">=") return Num::parseInt(l) >= Num::parseInt(r);
-  if (op == "==") return l == r;
-  if (op == "has") return l.find(r) != std::string::npos;
+  if (o == "<") return Num::parseInt(l) < Num::parseInt(r);
+  if (o == "<=") return Num::parseInt(l) <= Num::parseInt(r);
+  if (o == ">") return Num::parseInt(l) > Num::parseInt(r);
+  if (o == ">=") return Num::parseInt(l) >= Num::parseInt(r);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "core/FileError.h"
@@ -152,9 +153,20 @@ Speech::Speech(const std::string& text_, const std::string& factPath_, bool from
     text.erase(0, 1);
   }
   if (text.find(';') != std::string::npos) {
-    const std::vector<std::string> pieces = StringUtil::splitAndTrim(text, ";");
+    // The alternatives, trimmed, the empty ones left out (read in place:
+    // most lines of a visit are one of several).
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+      const size_t found = text.find(';', start);
+      const std::string_view piece = StringUtil::trimView(std::string_view(text).substr(
+          start, found == std::string::npos ? std::string::npos : found - start));
+      if (!piece.empty()) pieces.push_back(piece);
+      if (found == std::string::npos) break;
+      start = found + 1;
+    }
     // Alternatives that are all empty leave nothing to say.
-    text = pieces.empty() ? std::string() : pieces[pickSpeech(pieces.size())];
+    std::string chosen = pieces.empty() ? std::string() : std::string(pieces[pickSpeech(pieces.size())]);
+    text = std::move(chosen);
     // Each alternative may be marked as the inspector's on its own.
     if (!text.empty() && text[0] == '@') {
       fromInspector = true;
@@ -235,6 +247,8 @@ std::string Speeches::expandComplexVars(const SpeechEnv& env, const std::string&
 std::string Speeches::applyGenderSwitches(const std::string& text, Gender gender) {
   static const std::pair<const char*, Gender> kTags[] = {
       {"m", Gender::MALE}, {"f", Gender::FEMALE}, {"x", Gender::MIXED}};
+  // Most lines have no switch at all.
+  if (text.find('[') == std::string::npos) return text;
   std::string out = text;
   for (const auto& [tag, which] : kTags) {
     const std::string open = std::string("[") + tag + "]";

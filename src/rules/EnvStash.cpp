@@ -57,8 +57,15 @@ bool Env::restoreFromStash(const stash::StashedEnv& stashed) {
 
 std::vector<std::string> Env::getStayingPaperIds() const {
   std::vector<std::string> ids;
+  // The copies of a multi document follow each other and share the answer.
+  const std::string* lastId = nullptr;
+  bool lastStays = false;
   for (const auto& [key, info] : paperInfos) {
-    if (data::Facts::getPaperPersistsForGame(info->id)) ids.push_back(info->id);
+    if (!lastId || *lastId != info->id) {
+      lastId = &info->id;
+      lastStays = data::Facts::getPaperPersistsForGame(info->id);
+    }
+    if (lastStays) ids.push_back(info->id);
   }
   return ids;
 }

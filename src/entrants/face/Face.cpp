@@ -626,14 +626,19 @@ int32_t Face::measureHeight() const {
   const FacePixelBox both = shouldersReach.unitedWith(headReach);
   if (!both.empty() && both.y0 < limit) {
     kit::BitmapData& band = measuringPicture(w, h);
-    const kit::Rectangle rows(0, both.y0, w, limit - both.y0);
-    band.fillRect(rows, head_->piece.clearColor);
-    const FacePixelBox rowsOfBand{0, both.y0, w, limit};
-    drawPart(band, *shoulders_, shouldersAt_, rowsOfBand);
-    drawPart(band, *head_, headAt_, rowsOfBand);
+    // The band is drawn a few rows at a time from the top, and the outline
+    // is mostly met in the first of them: the rows below are not drawn.
     // Rows above the parts' reach are clear, so the first rows scanned
     // with the composed face are the band's.
-    if (const auto height = heightFromRows(band, hair, both.y0, limit)) return *height;
+    constexpr int32_t kRowsAtATime = 8;
+    for (int32_t y0 = both.y0; y0 < limit; y0 += kRowsAtATime) {
+      const int32_t y1 = std::min(limit, y0 + kRowsAtATime);
+      band.fillRect(kit::Rectangle(0, y0, w, y1 - y0), head_->piece.clearColor);
+      const FacePixelBox rows{0, y0, w, y1};
+      drawPart(band, *shoulders_, shouldersAt_, rows);
+      drawPart(band, *head_, headAt_, rows);
+      if (const auto height = heightFromRows(band, hair, y0, y1)) return *height;
+    }
   }
   return heightFromRows(*composeUnrecoloured(), hair, 0, h).value_or(0);
 }
