@@ -1,8 +1,10 @@
 #include "data/Bodies.h"
 
 #include <algorithm>
+#include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,9 @@ namespace {
 struct BodiesState {
   std::shared_ptr<XmlSource> source;
   std::function<bool()> nudity;
+  // The kinds of contraband other than bombs, read from the source once
+  // (every entrant draws one); empty until asked for.
+  std::optional<std::vector<std::string>> nonBombTypes;
 };
 
 BodiesState& bodiesState() {
@@ -45,6 +50,7 @@ void Bodies::loadXml() { loadText(Art::getText(kPath), kPath); }
 
 void Bodies::loadText(const std::string& text, const std::string& fileName) {
   bodiesState().source = XmlSource::fromText(text, fileName);
+  bodiesState().nonBombTypes.reset();
 }
 
 std::string Bodies::getBodyId(bool male, int32_t bmi) {
@@ -99,15 +105,20 @@ std::shared_ptr<booth::Contraband> Bodies::getContraband(const std::string& body
 
 std::optional<std::string> Bodies::getRandomNonBombContrabandType() {
   const pugi::xml_node top = root();
-  std::vector<std::string> types;
-  try {
-    for (const pugi::xml_node& contra : XmlAccess::children(top, "contra")) {
-      std::string type = XmlAccess::att(contra, "type");
-      if (type != "bomb") types.push_back(std::move(type));
+  BodiesState& state = bodiesState();
+  if (!state.nonBombTypes) {
+    std::vector<std::string> types;
+    try {
+      for (const pugi::xml_node& contra : XmlAccess::children(top, "contra")) {
+        std::string type = XmlAccess::att(contra, "type");
+        if (type != "bomb") types.push_back(std::move(type));
+      }
+    } catch (const XmlAccess::Error& e) {
+      throw state.source->error(e);
     }
-  } catch (const XmlAccess::Error& e) {
-    throw bodiesState().source->error(e);
+    state.nonBombTypes = std::move(types);
   }
+  const std::vector<std::string>& types = *state.nonBombTypes;
   if (types.empty()) return std::nullopt;
   return types[pickBody(types.size())];
 }

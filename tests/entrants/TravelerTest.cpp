@@ -273,6 +273,14 @@ TEST_F(TravelerTest, BodiesAndContrabandSitWhereTheFileSays) {
     knives += *type == "knife";
   }
   EXPECT_GT(knives, 80);
+  // The kinds are read again with the file: a new one offers its own.
+  data::Bodies::loadText(
+      "<b><contra type='bomb' loc='back' file='Cut.png'/>"
+      "<contra type='rope' loc='back' file='Cut.png'/></b>",
+      "Bodies.xml");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(data::Bodies::getRandomNonBombContrabandType(), "rope");
+  data::Bodies::loadText("<b><contra type='bomb' loc='back' file='Cut.png'/></b>", "Bodies.xml");
+  EXPECT_FALSE(data::Bodies::getRandomNonBombContrabandType());
   // The censored body unless the setting allows nudity.
   read.clear();
   EXPECT_EQ(data::Bodies::getBodyBitmapData("F2")->get_width(), 120);  // our own pictures
