@@ -327,9 +327,9 @@ void Booth::updateAmbience() {
   Speaker::setVolume(borderAmbientPlayId, outside ? 1 : 0);
   Speaker::setVolume(boothAmbientPlayId, outside ? 0 : 1);
   if (outside) {
-    Speaker::room.reset();
+    Speaker::setRoom(std::nullopt);
   } else {
-    Speaker::room = "booth";
+    Speaker::setRoom("booth");
   }
 }
 

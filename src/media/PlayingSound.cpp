@@ -28,7 +28,8 @@ void PlayingSound::reset() {
 
 void PlayingSound::applyVolume() {
   if (!soundChannel) return;
-  const double v = _volume * soundDef->volScale * Speaker::globalVolume * (Speaker::globalMute ? 0.0 : 1.0);
+  const double v =
+      _volume * soundDef->volScale * Speaker::get_globalVolume() * (Speaker::get_globalMute() ? 0.0 : 1.0);
   soundChannel->set_soundTransform(kit::SoundTransform(v, 0.0));
 }
 

@@ -11,16 +11,26 @@
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
 
-int32_t Speaker::curPlayId = 0;
-std::map<std::string, std::shared_ptr<SoundDef>> Speaker::soundDefs;
-std::map<int32_t, std::shared_ptr<PlayingSound>> Speaker::playingSounds;
-std::unique_ptr<Clock> Speaker::clock;
-bool Speaker::ignoringNonLoopingPlaysThisFrame = false;
-std::optional<std::string> Speaker::room;
-double Speaker::globalVolume = 1.0;
-bool Speaker::globalMute = false;
-
 namespace {
+
+// What the sound effects hold between calls.
+struct Sounds {
+  int32_t curPlayId = 0;
+  std::map<std::string, std::shared_ptr<SoundDef>> soundDefs;
+  std::map<int32_t, std::shared_ptr<PlayingSound>> playingSounds;
+  // The sound effects' own clock, in steps of at most 0.1 s.
+  std::unique_ptr<Clock> clock;
+  bool ignoringNonLoopingPlaysThisFrame = false;
+  // Sounds of another room do not play; none lets all play.
+  std::optional<std::string> room;
+  double globalVolume = 1.0;
+  bool globalMute = false;
+};
+
+Sounds& st() {
+  static Sounds sounds;
+  return sounds;
+}
 
 std::function<std::string(const std::string&)>& textSource() {
   static std::function<std::string(const std::string&)> source;
@@ -38,12 +48,12 @@ void Speaker::setTextSource(std::function<std::string(const std::string&)> sourc
 }
 
 void Speaker::init() {
-  soundDefs.clear();
-  playingSounds.clear();
-  curPlayId = 0;
-  clock = std::make_unique<Clock>();
-  clock->maxDeltaTime = 0.1;
-  clock->start();
+  st().soundDefs.clear();
+  st().playingSounds.clear();
+  st().curPlayId = 0;
+  st().clock = std::make_unique<Clock>();
+  st().clock->maxDeltaTime = 0.1;
+  st().clock->start();
   const std::string path = "assets/sound/Sounds.xml";
   const std::string text = readText(path);
   pugi::xml_document doc;
@@ -54,31 +64,31 @@ void Speaker::init() {
   const pugi::xml_node root = doc.document_element();
   for (const pugi::xml_node& element : root.children("sound")) {
     auto def = std::make_shared<SoundDef>(element);
-    if (soundDefs.count(def->id)) throw std::runtime_error("Sound already exists: " + def->id);
-    soundDefs[def->id] = def;
+    if (st().soundDefs.count(def->id)) throw std::runtime_error("Sound already exists: " + def->id);
+    st().soundDefs[def->id] = def;
   }
 }
 
 int32_t Speaker::play(const std::string& id) {
   if (Debug::mute) return 0;
-  const auto it = soundDefs.find(id);
-  if (it == soundDefs.end()) return 0;
+  const auto it = st().soundDefs.find(id);
+  if (it == st().soundDefs.end()) return 0;
   const std::shared_ptr<SoundDef>& def = it->second;
-  if (ignoringNonLoopingPlaysThisFrame && !def->loop) return 0;
-  if (def->room && room && *def->room != *room) return 0;
-  curPlayId += 1;
-  auto sound = std::make_shared<PlayingSound>(curPlayId, def);
+  if (st().ignoringNonLoopingPlaysThisFrame && !def->loop) return 0;
+  if (def->room && st().room && *def->room != *st().room) return 0;
+  st().curPlayId += 1;
+  auto sound = std::make_shared<PlayingSound>(st().curPlayId, def);
   if (sound->playState == PlayState::PLAYING) {
-    playingSounds[curPlayId] = sound;
-    return curPlayId;
+    st().playingSounds[st().curPlayId] = sound;
+    return st().curPlayId;
   }
   sound->dispose();
   return 0;
 }
 
 void Speaker::loadAhead(const std::string& id) {
-  const auto it = soundDefs.find(id);
-  if (it != soundDefs.end()) SoundLibrary::getSound("assets/sound/" + it->second->get_filename());
+  const auto it = st().soundDefs.find(id);
+  if (it != st().soundDefs.end()) SoundLibrary::getSound("assets/sound/" + it->second->get_filename());
 }
 
 void Speaker::stop(int32_t playId) {
@@ -86,7 +96,7 @@ void Speaker::stop(int32_t playId) {
 }
 
 void Speaker::stopAll(bool fadeOut) {
-  for (auto& [id, sound] : playingSounds) sound->stop(fadeOut);
+  for (auto& [id, sound] : st().playingSounds) sound->stop(fadeOut);
 }
 
 void Speaker::setVolume(int32_t playId, double volume, bool fade) {
@@ -100,64 +110,71 @@ void Speaker::setVolume(int32_t playId, double volume, bool fade) {
 }
 
 std::shared_ptr<PlayingSound> Speaker::getPlayingSound(int32_t playId) {
-  const auto it = playingSounds.find(playId);
-  return it == playingSounds.end() ? nullptr : it->second;
+  const auto it = st().playingSounds.find(playId);
+  return it == st().playingSounds.end() ? nullptr : it->second;
 }
 
-bool Speaker::isPlaying(int32_t playId) { return playingSounds.count(playId) > 0; }
+bool Speaker::isPlaying(int32_t playId) { return st().playingSounds.count(playId) > 0; }
 
 void Speaker::pauseAll() {
-  for (auto& [id, sound] : playingSounds) sound->set_pause(true);
+  for (auto& [id, sound] : st().playingSounds) sound->set_pause(true);
 }
 
 void Speaker::resumeAll() {
-  for (auto& [id, sound] : playingSounds) sound->set_pause(false);
+  for (auto& [id, sound] : st().playingSounds) sound->set_pause(false);
 }
 
-void Speaker::setRoom(const std::optional<std::string>& newRoom) { room = newRoom; }
+const std::map<std::string, std::shared_ptr<SoundDef>>& Speaker::get_soundDefs() { return st().soundDefs; }
+
+const std::map<int32_t, std::shared_ptr<PlayingSound>>& Speaker::get_playingSounds() {
+  return st().playingSounds;
+}
+
+int32_t Speaker::get_lastPlayId() { return st().curPlayId; }
+
+double Speaker::get_globalVolume() { return st().globalVolume; }
+
+bool Speaker::get_globalMute() { return st().globalMute; }
+
+void Speaker::setRoom(const std::optional<std::string>& newRoom) { st().room = newRoom; }
 
 double Speaker::set_globalVolume(double v) {
-  globalVolume = v;
-  for (auto& [id, sound] : playingSounds)
+  st().globalVolume = v;
+  for (auto& [id, sound] : st().playingSounds)
     if (sound->playState == PlayState::PLAYING) sound->applyVolume();
   return v;
 }
 
 bool Speaker::set_globalMute(bool b) {
-  globalMute = b;
-  set_globalVolume(globalVolume);
+  st().globalMute = b;
+  set_globalVolume(st().globalVolume);
   return b;
 }
 
-void Speaker::ignoreNonLoopingPlaysThisFrame() { ignoringNonLoopingPlaysThisFrame = true; }
+void Speaker::ignoreNonLoopingPlaysThisFrame() { st().ignoringNonLoopingPlaysThisFrame = true; }
 
 void Speaker::onEnterFrame() {
-  if (!clock) clock = std::make_unique<Clock>();
-  clock->update();
+  if (!st().clock) st().clock = std::make_unique<Clock>();
+  st().clock->update();
   std::vector<int32_t> over;
   // A copy: an update may stop a sound whose listener plays another.
-  const auto sounds = playingSounds;
+  const auto sounds = st().playingSounds;
   for (auto& [id, sound] : sounds) {
-    sound->update(clock->get_dt());
+    sound->update(st().clock->get_dt());
     if (sound->playState == PlayState::NONE) {
       over.push_back(id);
       sound->dispose();
     }
   }
-  for (int32_t id : over) playingSounds.erase(id);
-  ignoringNonLoopingPlaysThisFrame = false;
+  for (int32_t id : over) st().playingSounds.erase(id);
+  st().ignoringNonLoopingPlaysThisFrame = false;
 }
 
 void Speaker::reset() {
-  for (auto& [id, sound] : playingSounds) sound->dispose();
-  playingSounds.clear();
-  soundDefs.clear();
+  for (auto& [id, sound] : st().playingSounds) sound->dispose();
+  st().playingSounds.clear();
+  st().soundDefs.clear();
   PlayingSound::reset();
-  curPlayId = 0;
-  clock.reset();
-  ignoringNonLoopingPlaysThisFrame = false;
-  room.reset();
-  globalVolume = 1.0;
-  globalMute = false;
+  st() = Sounds();
   textSource() = nullptr;
 }

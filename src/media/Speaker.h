@@ -15,20 +15,19 @@ class SoundDef;
 // Plays the game's sound effects by id. The ids, their files and how they
 // play are defined in "assets/sound/Sounds.xml"; each successful play gives
 // a play id (1, 2, 3 ..., never reused) with which the caller can change the
-// sound's volume or stop it; 0 means nothing plays.
+// sound's volume or stop it; 0 means nothing plays. One table per process,
+// hidden in Speaker.cpp.
 class Speaker {
  public:
-  static int32_t curPlayId;
-  static std::map<std::string, std::shared_ptr<SoundDef>> soundDefs;
-  static std::map<int32_t, std::shared_ptr<PlayingSound>> playingSounds;
-  // The sound effects' own clock, in steps of at most 0.1 s.
-  static std::unique_ptr<Clock> clock;
-  static bool ignoringNonLoopingPlaysThisFrame;
-  // The current room: sounds of another room do not play; null lets all play.
-  static std::optional<std::string> room;
-  // The settings' sound volume.
-  static double globalVolume;
-  static bool globalMute;
+  // The definitions by id, as init read them.
+  static const std::map<std::string, std::shared_ptr<SoundDef>>& get_soundDefs();
+  // The sounds playing, fading out or paused, by play id.
+  static const std::map<int32_t, std::shared_ptr<PlayingSound>>& get_playingSounds();
+  // The last play id given (0 before the first play).
+  static int32_t get_lastPlayId();
+  // The settings' sound volume, and the mute of a window without focus.
+  static double get_globalVolume();
+  static bool get_globalMute();
 
   // Builds the tables and the clock and reads the definitions. Throws on a
   // definition without id ("sound is missing attribute id") and on a
@@ -47,6 +46,8 @@ class Speaker {
   static bool isPlaying(int32_t playId);
   static void pauseAll();
   static void resumeAll();
+  // The current room: sounds of another room do not play; none lets all
+  // play.
   static void setRoom(const std::optional<std::string>& newRoom);
   static double set_globalVolume(double v);
   static bool set_globalMute(bool b);

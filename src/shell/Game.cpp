@@ -190,7 +190,7 @@ void Game::this_onAddedToStage() {
 // --- the frame, keys and focus ------------------------------------------------
 
 void Game::stage_onEnterFrame() {
-  clock.update(ScreenCapture::get_running() ? 1.0 / ScreenCapture::fps : 0.0);
+  clock.update(ScreenCapture::get_running() ? 1.0 / ScreenCapture::get_fps() : 0.0);
   music->onEnterFrame();
   canvas->stepShake(clock.get_time());
   screens->onEnterFrame(clock);

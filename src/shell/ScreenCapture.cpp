@@ -10,36 +10,54 @@
 #include "shell/FileUtil.h"
 #include "ui/Layout.h"
 
-double ScreenCapture::fps = 30;
-int32_t ScreenCapture::frame = 0;
-std::string ScreenCapture::prefix;
-std::weak_ptr<kit::DisplayObject> ScreenCapture::sprite;
-std::shared_ptr<Tween> ScreenCapture::tween;
-std::string ScreenCapture::lastFrameName;
-
 namespace {
-const HandlerKey kKey(&ScreenCapture::frame, "ScreenCapture.self_onTimer");
+
+struct Capture {
+  double fps = 30;
+  int32_t frame = 0;
+  std::string prefix;
+  std::weak_ptr<kit::DisplayObject> sprite;
+  std::shared_ptr<Tween> tween;
+  std::string lastFrameName;
+};
+
+Capture& capture() {
+  static Capture c;
+  return c;
 }
+
+const HandlerKey kKey(&capture(), "ScreenCapture.self_onTimer");
+
+}  // namespace
+
+double ScreenCapture::get_fps() { return capture().fps; }
+int32_t ScreenCapture::get_frame() { return capture().frame; }
+const std::string& ScreenCapture::get_lastFrameName() { return capture().lastFrameName; }
 
 void ScreenCapture::start(const std::shared_ptr<kit::DisplayObject>& sprite_, const std::string& prefix_,
                           double fps_, double duration) {
   if (!(fps_ > 0) || !std::isfinite(fps_)) return;
-  sprite = sprite_;
-  prefix = prefix_;
-  fps = fps_;
-  tween = Tweener::tween(
+  Capture& c = capture();
+  c.sprite = sprite_;
+  c.prefix = prefix_;
+  c.fps = fps_;
+  c.tween = Tweener::tween(
       kKey, [](double t) { self_onTimer(t); }, duration);
-  Clock::fixedFrameDelta = 1.0 / fps;
+  Clock::fixedFrameDelta = 1.0 / c.fps;
 }
 
 void ScreenCapture::stop() {
+  std::shared_ptr<Tween>& tween = capture().tween;
   if (!tween) return;
   tween->stop();
   tween.reset();
   Clock::fixedFrameDelta = 0;
 }
 
-bool ScreenCapture::get_running() { return tween && tween->running; }
+bool ScreenCapture::get_running() {
+  const std::shared_ptr<Tween>& tween = capture().tween;
+  return tween && tween->running;
+}
 
 std::string ScreenCapture::frameName(const std::string& prefix_, int32_t n) {
   std::string digits = std::to_string(n);
@@ -48,8 +66,9 @@ std::string ScreenCapture::frameName(const std::string& prefix_, int32_t n) {
 }
 
 void ScreenCapture::self_onTimer(double) {
-  lastFrameName = frameName(prefix, frame);
-  ++frame;
+  Capture& c = capture();
+  c.lastFrameName = frameName(c.prefix, c.frame);
+  ++c.frame;
 }
 
 void ScreenCapture::saveScreenshot(const kit::DisplayObject& sprite_, const std::string& name) {
@@ -60,11 +79,6 @@ void ScreenCapture::saveScreenshot(const kit::DisplayObject& sprite_, const std:
 }
 
 void ScreenCapture::reset() {
-  if (tween) tween->stop();
-  tween.reset();
-  fps = 30;
-  frame = 0;
-  prefix.clear();
-  sprite.reset();
-  lastFrameName.clear();
+  if (capture().tween) capture().tween->stop();
+  capture() = Capture();
 }

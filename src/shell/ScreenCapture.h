@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-class Tween;
 namespace kit {
 class DisplayObject;
 }
@@ -13,18 +12,17 @@ class DisplayObject;
 // clock advances by exactly 1 / fps per displayed frame (Clock's fixed
 // step), and each frame is counted and given a numbered picture name
 // ("Z-" + prefix + "-" + the frame number padded to 9 digits + ".png").
-// Nothing is written: the debug output keeps no files. A static table.
+// Nothing is written: the debug output keeps no files. One capture per
+// process, its state hidden in ScreenCapture.cpp.
 class ScreenCapture {
  public:
-  static double fps;
+  // The rate of the capture (30 before any).
+  static double get_fps();
   // The number of the next frame: never reset by a capture, so names go on
   // across captures.
-  static int32_t frame;
-  static std::string prefix;
-  static std::weak_ptr<kit::DisplayObject> sprite;
-  static std::shared_ptr<Tween> tween;
+  static int32_t get_frame();
   // The name the last frame got.
-  static std::string lastFrameName;
+  static const std::string& get_lastFrameName();
 
   // Captures `duration` seconds of game time at `fps` frames a second. A
   // rate that is not above 0 (or not finite) starts nothing.

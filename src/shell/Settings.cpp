@@ -151,7 +151,7 @@ double Settings::set_musicVolume(double v) {
   return v;
 }
 
-double Settings::get_soundVolume() const { return Speaker::globalVolume; }
+double Settings::get_soundVolume() const { return Speaker::get_globalVolume(); }
 
 double Settings::set_soundVolume(double v) {
   Speaker::set_globalVolume(v);

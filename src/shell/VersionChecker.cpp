@@ -3,15 +3,38 @@
 #include <BuildInfo.h>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "core/Trace.h"
 #include "core/Util.h"
 
-std::optional<std::string> VersionChecker::buildId;
-std::function<bool()> VersionChecker::steamActive;
+namespace {
+
+struct Versions {
+  std::optional<std::string> buildId;
+  std::function<bool()> steamSource;
+};
+
+Versions& versions() {
+  static Versions v;
+  return v;
+}
+
+}  // namespace
+
+void VersionChecker::setSteamSource(std::function<bool()> source) {
+  versions().steamSource = std::move(source);
+}
+
+bool VersionChecker::steamActive() {
+  const auto& source = versions().steamSource;
+  return source && source();
+}
 
 std::string VersionChecker::decoratedVersion() {
-  if (!buildId) buildId = steamActive && steamActive() ? "S" : "";
+  std::optional<std::string>& buildId = versions().buildId;
+  if (!buildId) buildId = steamActive() ? "S" : "";
   const std::string version = buildinfo::kVersion;
   return buildId->empty() ? version : version + "-" + *buildId;
 }
@@ -29,7 +52,4 @@ void VersionChecker::openDownloadLink() {
   }
 }
 
-void VersionChecker::reset() {
-  buildId.reset();
-  steamActive = nullptr;
-}
+void VersionChecker::reset() { versions() = Versions(); }

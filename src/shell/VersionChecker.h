@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 // The game's version text and the way to a newer release. The game never
@@ -10,10 +9,12 @@
 // the platform in the address, and the page tells the player.
 class VersionChecker {
  public:
-  // "S" when the Steam layer was active at the first read, else empty; this
-  // build has no Steam layer, so tests set the answer through the hook.
-  static std::optional<std::string> buildId;
-  static std::function<bool()> steamActive;
+  // Where the game asks whether the Steam layer is active; none: it is
+  // not. This build has no Steam layer, so tests set the answer here. The
+  // build id ("S" when the layer was active at the first read, else empty)
+  // is kept from the first read.
+  static void setSteamSource(std::function<bool()> source);
+  static bool steamActive();
 
   // The version, with "-" + the build id when there is one (0.1.0, 0.1.0-S).
   static std::string decoratedVersion();

@@ -214,7 +214,7 @@ TEST_F(BorderContentTest, ThePicturesTextsAndSoundsTheSceneAsksFor) {
        {"border-foghorn", "speech-announce", "speech-out", "speech-bomber", "crowd-panic", "border-boom",
         "border-pan", "grenade-roll", "booth-boom", "border-alarm", "border-truckwreck", "border-gunshot",
         "border-tranqshot", "rifle-unlock", "rifle-keyinsert", "rifle-cock", "button-drop", "booth-intro"})
-    EXPECT_EQ(Speaker::soundDefs.count(id), 1u) << id;
+    EXPECT_EQ(Speaker::get_soundDefs().count(id), 1u) << id;
 }
 
 // The street as the game draws it, with a full queue of thirty, every

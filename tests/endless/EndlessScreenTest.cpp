@@ -99,9 +99,9 @@ TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores)
   // The buttons in their rows, the style row above the course row.
   const auto& shift = *screen.styleButtons.at("shift");
   const auto& clean = *screen.styleButtons.at("clean");
-  EXPECT_EQ(shift.get_y(), EndlessScreen::kStylesY);
-  EXPECT_EQ(clean.get_x(), shift.get_x() + shift.get_width() + EndlessScreen::kStyleSpacingX);
-  EXPECT_EQ(screen.courseButtons.at("post")->get_y(), EndlessScreen::kCoursesY);
+  EXPECT_EQ(shift.get_y(), screen.stylesY);
+  EXPECT_EQ(clean.get_x(), shift.get_x() + shift.get_width() + screen.styleSpacingX);
+  EXPECT_EQ(screen.courseButtons.at("post")->get_y(), screen.coursesY);
   EXPECT_EQ(screen.menu->getButton("back")->get_x(), 20);
   EXPECT_EQ(screen.menu->getButton("back")->get_y(), screen.menu->getButton("play")->get_y());
   // The game's leaderboards run on this machine: their button is there.
@@ -115,8 +115,8 @@ TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores)
   const kit::Rectangle lineAfter = screen.dottedLineSprite->getBounds(&screen);
   EXPECT_EQ(lineAfter.y, lineBefore.y);
   EXPECT_NE(lineAfter.width, lineBefore.width);
-  EXPECT_EQ(lineAfter.bottom(), EndlessScreen::kCoursesY + 1);  // its last dot on the button's top row
-  EXPECT_EQ(lineAfter.y, EndlessScreen::kStylesY + shift.get_height());
+  EXPECT_EQ(lineAfter.bottom(), screen.coursesY + 1);  // its last dot on the button's top row
+  EXPECT_EQ(lineAfter.y, screen.stylesY + shift.get_height());
   screen.styleButton_onClick(*screen.styleButtons.at("shift"));
   EXPECT_EQ(Settings::instance().get_endlessId(), std::optional<std::string>("shift:post"));
   EXPECT_EQ(visibleScores(screen),

@@ -27,8 +27,8 @@ class SoundContentTest : public ::testing::Test {
 };
 
 TEST_F(SoundContentTest, EveryDefinedFileWasMadeAndDecodes) {
-  ASSERT_GT(Speaker::soundDefs.size(), 50u);
-  for (const auto& [id, def] : Speaker::soundDefs) {
+  ASSERT_GT(Speaker::get_soundDefs().size(), 50u);
+  for (const auto& [id, def] : Speaker::get_soundDefs()) {
     for (const std::string& file : def->filenames) {
       SCOPED_TRACE(id + ": " + file);
       const auto sound = SoundLibrary::getSound("assets/sound/" + file);
@@ -102,10 +102,10 @@ TEST_F(SoundContentTest, EveryIdTheGamePlaysIsDefined) {
                                            "paper-drop",
                                            "paper-totop",
                                            "paper-turnpage"};
-  for (const std::string& id : played) EXPECT_TRUE(Speaker::soundDefs.count(id)) << id;
+  for (const std::string& id : played) EXPECT_TRUE(Speaker::get_soundDefs().count(id)) << id;
   // The two background sounds loop; the booth fades between them.
-  EXPECT_TRUE(Speaker::soundDefs.at("booth-ambient")->loop);
-  EXPECT_TRUE(Speaker::soundDefs.at("border-ambient")->loop);
+  EXPECT_TRUE(Speaker::get_soundDefs().at("booth-ambient")->loop);
+  EXPECT_TRUE(Speaker::get_soundDefs().at("border-ambient")->loop);
 }
 
 TEST_F(SoundContentTest, TheSongsWereMadeAndTheThemeKeepsToTheBeatMap) {

@@ -58,20 +58,20 @@ class SpeakerTest : public ::testing::Test {
 };
 
 TEST_F(SpeakerTest, ReadsTheDefinitions) {
-  EXPECT_EQ(Speaker::soundDefs.size(), 10u);
-  const auto& click = *Speaker::soundDefs.at("click");
+  EXPECT_EQ(Speaker::get_soundDefs().size(), 10u);
+  const auto& click = *Speaker::get_soundDefs().at("click");
   EXPECT_EQ(click.filenames, std::vector<std::string>{"click.wav"});
   EXPECT_FALSE(click.loop);
   EXPECT_EQ(click.volScale, 1.0);
   EXPECT_EQ(click.fade, 3.0);
   EXPECT_FALSE(click.hasFade);
   EXPECT_FALSE(click.room);
-  EXPECT_TRUE(Speaker::soundDefs.at("hum")->loop);
-  EXPECT_FALSE(Speaker::soundDefs.at("not-a-loop")->loop);
-  EXPECT_EQ(Speaker::soundDefs.at("quiet")->volScale, 0.5);
-  EXPECT_TRUE(Speaker::soundDefs.at("swell")->hasFade);
-  EXPECT_EQ(Speaker::soundDefs.at("swell")->fade, 2.0);
-  EXPECT_EQ(Speaker::soundDefs.at("inside")->room, "booth");
+  EXPECT_TRUE(Speaker::get_soundDefs().at("hum")->loop);
+  EXPECT_FALSE(Speaker::get_soundDefs().at("not-a-loop")->loop);
+  EXPECT_EQ(Speaker::get_soundDefs().at("quiet")->volScale, 0.5);
+  EXPECT_TRUE(Speaker::get_soundDefs().at("swell")->hasFade);
+  EXPECT_EQ(Speaker::get_soundDefs().at("swell")->fade, 2.0);
+  EXPECT_EQ(Speaker::get_soundDefs().at("inside")->room, "booth");
 }
 
 TEST_F(SpeakerTest, BadDefinitionsStopTheLoading) {
@@ -120,7 +120,7 @@ TEST_F(SpeakerTest, PlayRules) {
     Debug::mute = c.debugMute;
     if (c.ignoreOneShots) Speaker::ignoreNonLoopingPlaysThisFrame();
     Speaker::setRoom(c.room ? std::optional<std::string>(c.room) : std::nullopt);
-    const int32_t before = Speaker::curPlayId;
+    const int32_t before = Speaker::get_lastPlayId();
     const int32_t id = Speaker::play(c.id);
     if (c.plays) {
       EXPECT_EQ(id, before + 1);
@@ -135,7 +135,7 @@ TEST_F(SpeakerTest, PlayRules) {
   }
   // A failed start still used up its play id; the screen-change refusal
   // lasted one frame only.
-  const int32_t last = Speaker::curPlayId;
+  const int32_t last = Speaker::get_lastPlayId();
   EXPECT_EQ(Speaker::play("missing"), 0);
   EXPECT_EQ(Speaker::play("click"), last + 2);
   // A file that cannot be used warns once, however often it is asked for.
@@ -204,13 +204,14 @@ TEST_F(SpeakerTest, StopAllWithFadeSilencesEverythingWithinOneSecond) {
   EXPECT_EQ(Speaker::getPlayingSound(a)->playState, PlayState::STOPPING);
   std::map<int32_t, int> left;  // play id -> frame in which it left the table
   for (int frame = 1; frame <= 12; ++frame) {
-    const auto before = Speaker::playingSounds;
+    const auto before = Speaker::get_playingSounds();
     rig.frame(100);
     for (const auto& [id, sound] : before)
       if (!Speaker::isPlaying(id)) left[id] = frame;
     if (frame == 10) {
       // One second on, everything is silent.
-      for (const auto& [id, sound] : Speaker::playingSounds) EXPECT_NEAR(sound->get_volume(), 0.0, 1e-12);
+      for (const auto& [id, sound] : Speaker::get_playingSounds())
+        EXPECT_NEAR(sound->get_volume(), 0.0, 1e-12);
     }
   }
   // The quiet click ended on its own in the first frame; the others left
@@ -220,7 +221,7 @@ TEST_F(SpeakerTest, StopAllWithFadeSilencesEverythingWithinOneSecond) {
   EXPECT_EQ(left[a], 5);
   EXPECT_GE(left[b], 10);
   EXPECT_LE(left[b], 11);
-  EXPECT_TRUE(Speaker::playingSounds.empty());
+  EXPECT_TRUE(Speaker::get_playingSounds().empty());
 }
 
 TEST_F(SpeakerTest, LoopingIdsShareOneChannel) {
@@ -300,12 +301,12 @@ TEST_F(SpeakerTest, ThirtyTwoChannelsAndTheirRelease) {
   EXPECT_GT(Speaker::play("click"), 0);
   // Sounds that end give theirs back: plays never start failing for good.
   for (int i = 0; i < 41; ++i) rig.frame(100);
-  EXPECT_TRUE(Speaker::playingSounds.empty());
+  EXPECT_TRUE(Speaker::get_playingSounds().empty());
   for (int round = 0; round < 100; ++round) {
     ASSERT_GT(Speaker::play("click"), 0) << round;
     rig.frame(100);
   }
-  EXPECT_TRUE(Speaker::playingSounds.empty());
+  EXPECT_TRUE(Speaker::get_playingSounds().empty());
 }
 
 TEST_F(SpeakerTest, OneShotsLeaveTheTableWhenTheyEnd) {

@@ -393,12 +393,12 @@ TEST_F(GameStashTest, TheServiceMarkerAloneDoesNotDropAStoredGame) {
   };
   for (const auto& c : cases) {
     VersionChecker::reset();
-    VersionChecker::steamActive = [&c] { return c.serviceWhenStored; };
+    VersionChecker::setSteamSource([&c] { return c.serviceWhenStored; });
     auto stash = endStash("killed-target", 9);
     stash->gameVersion = VersionChecker::decoratedVersion();
     storeBeforeStart(stash);
     VersionChecker::reset();
-    VersionChecker::steamActive = [&c] { return c.serviceNow; };
+    VersionChecker::setSteamSource([&c] { return c.serviceNow; });
     if (game) {
       restartGame(withEnd());
     } else {

@@ -341,11 +341,11 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
 TEST_F(GameTest, LosingTheFocusMutesAndPauses) {
   startGame();
   app->focus(false);
-  EXPECT_TRUE(Speaker::globalMute);
+  EXPECT_TRUE(Speaker::get_globalMute());
   EXPECT_TRUE(game->music->mute);
   EXPECT_FALSE(game->getPause());  // the title does not pause
   app->focus(true);
-  EXPECT_FALSE(Speaker::globalMute);
+  EXPECT_FALSE(Speaker::get_globalMute());
   EXPECT_FALSE(game->music->mute);
 
   game->fadeToScreen("day", true);
@@ -354,7 +354,7 @@ TEST_F(GameTest, LosingTheFocusMutesAndPauses) {
   EXPECT_TRUE(game->getPause());
   app->focus(true);
   EXPECT_TRUE(game->getPause());
-  EXPECT_FALSE(Speaker::globalMute);
+  EXPECT_FALSE(Speaker::get_globalMute());
 }
 
 TEST_F(GameTest, AltF4Quits) {
@@ -516,13 +516,13 @@ TEST_F(GameTest, ScreenCaptureCountsAndNamesItsFrames) {
     game->step();
     ++frames;
   }
-  EXPECT_EQ(ScreenCapture::frame, 61);
-  EXPECT_EQ(ScreenCapture::lastFrameName, "Z-day-000000060.png");
+  EXPECT_EQ(ScreenCapture::get_frame(), 61);
+  EXPECT_EQ(ScreenCapture::get_lastFrameName(), "Z-day-000000060.png");
   // Ended by itself, the capture leaves the clocks on the fixed step.
   EXPECT_DOUBLE_EQ(Clock::fixedFrameDelta, 1.0 / 30);
   ScreenCapture::start(game, "night", 30, 0.1);
   game->step();
-  EXPECT_EQ(ScreenCapture::lastFrameName, "Z-night-000000061.png");
+  EXPECT_EQ(ScreenCapture::get_lastFrameName(), "Z-night-000000061.png");
   ScreenCapture::stop();
   EXPECT_EQ(Clock::fixedFrameDelta, 0);
   EXPECT_EQ(ScreenCapture::frameName("day", 12), "Z-day-000000012.png");

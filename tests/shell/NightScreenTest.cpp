@@ -132,7 +132,7 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
   untilOn();
-  EXPECT_TRUE(NightScreen::landscape);
+  EXPECT_TRUE(night->landscape);
   EXPECT_EQ(night->songId, "Theme");
   EXPECT_TRUE(night->get_canPause());
   EXPECT_EQ(night->budgetRect, kit::Rectangle(185, 0, 200, 316));

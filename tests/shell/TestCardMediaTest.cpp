@@ -30,15 +30,15 @@ TEST_F(TestCardMediaTest, PlaysTheSongAndTheButtonSoundsAndShowsTheCaption) {
   app.step(2);
   EXPECT_EQ(media.music().songId, "Theme");
   EXPECT_NE(media.music().soundChannel, nullptr);
-  EXPECT_TRUE(Speaker::playingSounds.empty());
+  EXPECT_TRUE(Speaker::get_playingSounds().empty());
 
   app.press(300, 200);
   app.step();
-  ASSERT_EQ(Speaker::playingSounds.size(), 1u);
-  EXPECT_EQ(Speaker::playingSounds.begin()->second->soundDef->id, "button-down");
+  ASSERT_EQ(Speaker::get_playingSounds().size(), 1u);
+  EXPECT_EQ(Speaker::get_playingSounds().begin()->second->soundDef->id, "button-down");
   app.release(300, 200);
   app.step();
-  EXPECT_EQ(Speaker::playingSounds.size(), 2u);
+  EXPECT_EQ(Speaker::get_playingSounds().size(), 2u);
 
   const auto caption = app.find("testCard/caption");
   EXPECT_EQ(caption->get_parent(), card.gameObject().get());

@@ -20,7 +20,7 @@ class HeardSounds {
   std::vector<std::string> take(Then then = Then::PLAY_ON) {
     std::vector<std::string> out;
     std::vector<int32_t> heard;
-    for (const auto& [playId, sound] : Speaker::playingSounds) {
+    for (const auto& [playId, sound] : Speaker::get_playingSounds()) {
       if (playId <= lastPlayId_) continue;
       out.push_back(sound->soundDef->id);
       lastPlayId_ = playId;

@@ -158,7 +158,6 @@ void resetStaticTables() {
   Settings::reset();
   VersionChecker::reset();
   screen::TitleScreen::reset();
-  screen::NightScreen::reset();
 }
 
 }  // namespace support

@@ -35,11 +35,6 @@
 
 namespace screen {
 
-double EndlessScreen::kStylesY = 60.0;
-double EndlessScreen::kCoursesY = 170.0;
-double EndlessScreen::kStyleSpacingX = 20.0;
-double EndlessScreen::kCourseSpacingX = 20.0;
-
 namespace {
 
 constexpr uint32_t kIconKeyColor = 0xFFB5B5B5;
@@ -87,21 +82,21 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
   menu = std::make_shared<Menu>(*this, intOf(H * 280 / 320));
   menu->whenClick = [this](const std::string& id) { menu_onClick(id); };
   auto play = menu->addPushButton("play", Lang::text.get("menu_play"));
-  kCourseSpacingX = intOf(W * 20 / 570);
+  courseSpacingX = intOf(W * 20 / 570);
   if (Layout::current().aspect.isLandscape()) {
     auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
     back->set_x(20);
     back->set_y(intOf(H * 280 / 320));
     play->set_y(intOf(H * 280 / 320));
-    kStylesY = headerY + 60;
-    kStyleSpacingX = intOf(W * 20 / 570);
-    kCoursesY = kStylesY + 110;
+    stylesY = headerY + 60;
+    styleSpacingX = intOf(W * 20 / 570);
+    coursesY = stylesY + 110;
   } else {
     auto back = menu->addPushButton("back", Lang::text.get("menu_back"));
     back->set_y(back->get_y() + 20);
-    kStyleSpacingX = intOf(W * 10 / 570);
-    kStylesY = headerY + 50;
-    kCoursesY = kStylesY + 130;
+    styleSpacingX = intOf(W * 10 / 570);
+    stylesY = headerY + 50;
+    coursesY = stylesY + 130;
   }
 
   if (AlltimeStats::get_hasLeaderboards()) {
@@ -127,11 +122,11 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
   const auto [styleNormal, stylePressed] = halves("assets/EndlessStyleButton.png");
   const double bw = styleNormal->get_width();
   const double n = static_cast<double>(styles.size());
-  const double styleStartX = std::floor(0.5 * GW - 0.5 * (kStyleSpacingX * (n - 1) + bw * n));
+  const double styleStartX = std::floor(0.5 * GW - 0.5 * (styleSpacingX * (n - 1) + bw * n));
   for (size_t i = 0; i < styles.size(); ++i) {
     auto button = makeStyleButton(*styles[i], styleNormal, stylePressed);
-    button->set_x(styleStartX + static_cast<double>(i) * (bw + kStyleSpacingX));
-    button->set_y(kStylesY);
+    button->set_x(styleStartX + static_cast<double>(i) * (bw + styleSpacingX));
+    button->set_y(stylesY);
     styleButtons[styles[i]->id] = button;
   }
 
@@ -139,7 +134,7 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
   const auto [courseNormal, coursePressed] = halves("assets/EndlessCourseButton.png");
   const double cw = courseNormal->get_width();
   const double m = static_cast<double>(courses.size());
-  const double courseStartX = std::floor(0.5 * GW - 0.5 * (kCourseSpacingX * (m - 1) + cw * m));
+  const double courseStartX = std::floor(0.5 * GW - 0.5 * (courseSpacingX * (m - 1) + cw * m));
   for (size_t j = 0; j < courses.size(); ++j) {
     const auto& course = *courses[j];
     auto button = ui::Button::create();
@@ -150,8 +145,8 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
     const auto image = Art::getBitmapData("assets/" + course.buttonAssetName);
     auto overlay = std::make_shared<kit::Bitmap>(image);
     button->addMode("normal", courseNormal, coursePressed).addOverlay(overlay).apply();
-    button->set_x(courseStartX + static_cast<double>(j) * (cw + kCourseSpacingX));
-    button->set_y(kCoursesY);
+    button->set_x(courseStartX + static_cast<double>(j) * (cw + courseSpacingX));
+    button->set_y(coursesY);
     courseButtons[course.id] = button;
     for (const auto& style : styles) {
       ScoreTextField record;

@@ -47,11 +47,12 @@ class EndlessScreen : public GameScreen {
   // The result's chit (the question box's size) and its print.
   static constexpr const char* kResultChitPicture = "assets/EndlessResultChit.png";
   static constexpr int32_t kResultInkColor = 0x2A2C35;
-  // Recomputed by every construction for the layout.
-  static double kStylesY;
-  static double kCoursesY;
-  static double kStyleSpacingX;
-  static double kCourseSpacingX;
+  // The rows of style and course buttons: their tops and the gaps between
+  // their buttons, set by the constructor for the layout in use.
+  double stylesY = 60;
+  double coursesY = 170;
+  double styleSpacingX = 20;
+  double courseSpacingX = 20;
 
   // One score field under a course button, for one style.
   struct ScoreTextField {

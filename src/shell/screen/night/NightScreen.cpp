@@ -41,8 +41,6 @@
 
 namespace screen {
 
-bool NightScreen::landscape = true;
-
 namespace {
 
 using night::NightReportLayout;

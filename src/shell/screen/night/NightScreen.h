@@ -62,8 +62,9 @@ class NightScreen : public GameScreen {
   static constexpr int32_t kFamilyStatusColor = 0x556855;
   static constexpr int32_t kMessageColor = 0xFFFFFF;
   static constexpr const char* kBackgroundPicture = "assets/NightReport.png";
-  // The wide layout; set by every new night screen from Layout::current().aspect.
-  static bool landscape;
+  // The wide layout: the aspect of the layout in use when the report was
+  // built.
+  bool landscape = true;
 
   // Builds the report for `day` (Game::day in the game). Throws "The night
   // needs a day" without one, and what the night's model, the fonts and the
@@ -114,8 +115,6 @@ class NightScreen : public GameScreen {
   // Everything shown at once, under the resume overlay; true.
   bool restoreFromStash(const stash::StashedGame& stash) override;
   void listMembers(MemberDisposal& members) override;
-
-  static void reset() { landscape = true; }
 
  private:
   // The message lines from `top`; returns where the budget's space begins.

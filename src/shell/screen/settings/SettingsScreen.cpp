@@ -41,7 +41,7 @@ SettingsScreen::SettingsScreen(ScreenHost& host) : GameScreen(host) {
   }
 
   menu->addPushButton("back", Lang::text.get("menu_done"));
-  if (!(VersionChecker::steamActive && VersionChecker::steamActive())) {
+  if (!VersionChecker::steamActive()) {
     auto b = menu->addImageButton("checkupdates", Art::getBitmapData("assets/CheckUpdatesButton.png"), 17,
                                   std::string("small_tight"));
     b->findMode("normal")
