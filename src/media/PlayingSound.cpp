@@ -11,7 +11,19 @@
 #include "media/SoundLibrary.h"
 #include "media/Speaker.h"
 
-std::map<std::string, std::shared_ptr<kit::SoundChannel>> PlayingSound::loopingSoundChannels;
+namespace {
+
+std::map<std::string, std::shared_ptr<kit::SoundChannel>>& loopingSoundChannels() {
+  static std::map<std::string, std::shared_ptr<kit::SoundChannel>> channels;
+  return channels;
+}
+
+}  // namespace
+
+std::shared_ptr<kit::SoundChannel> PlayingSound::loopingChannelOf(const std::string& id) {
+  const auto it = loopingSoundChannels().find(id);
+  return it == loopingSoundChannels().end() ? nullptr : it->second;
+}
 
 PlayingSound::PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef)
     : playId(playId), soundDef(std::move(soundDef)) {
@@ -21,9 +33,9 @@ PlayingSound::PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef)
 PlayingSound::~PlayingSound() { completeHandle_.remove(); }
 
 void PlayingSound::reset() {
-  for (auto& [id, channel] : loopingSoundChannels)
+  for (auto& [id, channel] : loopingSoundChannels())
     if (channel) channel->stop();
-  loopingSoundChannels.clear();
+  loopingSoundChannels().clear();
 }
 
 void PlayingSound::applyVolume() {
@@ -44,17 +56,17 @@ void PlayingSound::startPlaying(double startTime, double volume) {
   if (soundChannel) stop();
   std::shared_ptr<kit::SoundChannel> channel;
   if (soundDef->loop) {
-    const auto it = loopingSoundChannels.find(soundDef->id);
+    const auto it = loopingSoundChannels().find(soundDef->id);
     // A looping channel runs for the rest of the process; one that ended
     // anyway (the mixer was stopped) is replaced by a fresh start.
-    if (it != loopingSoundChannels.end() && it->second && it->second->isPlaying()) channel = it->second;
+    if (it != loopingSoundChannels().end() && it->second && it->second->isPlaying()) channel = it->second;
   }
   if (!channel) {
     const auto sound = SoundLibrary::getSound("assets/sound/" + soundDef->get_filename());
     if (!sound) return;
     soundLength = std::max(1.0, sound->get_length());
     channel = sound->play(soundDef->loop ? 0.0 : startTime, soundDef->loop ? 999999 : 0);
-    if (soundDef->loop && channel) loopingSoundChannels[soundDef->id] = channel;
+    if (soundDef->loop && channel) loopingSoundChannels()[soundDef->id] = channel;
   }
   if (!channel) return;
   soundChannel = channel;

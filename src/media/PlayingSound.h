@@ -37,9 +37,10 @@ class PlayingSound {
   // The length in milliseconds of the file last started.
   double soundLength = 1.0;
 
-  // The channel of each looping id, taken again by every later start of the
-  // same id, so one looping sound never plays twice over itself.
-  static std::map<std::string, std::shared_ptr<kit::SoundChannel>> loopingSoundChannels;
+  // The channel of a looping id (none before its first start), taken again
+  // by every later start of the same id, so one looping sound never plays
+  // twice over itself. The table is hidden in PlayingSound.cpp.
+  static std::shared_ptr<kit::SoundChannel> loopingChannelOf(const std::string& id);
 
   double get_volume() const { return _volume; }
   double set_volume(double v);

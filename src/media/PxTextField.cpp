@@ -29,9 +29,16 @@ std::string rtrim(const std::string& s) {
 
 }  // namespace
 
-std::function<std::string()> PxTextField::hyphenSource_;
+namespace {
 
-void PxTextField::setHyphenSource(std::function<std::string()> source) { hyphenSource_ = std::move(source); }
+std::function<std::string()>& hyphenSource() {
+  static std::function<std::string()> source;
+  return source;
+}
+
+}  // namespace
+
+void PxTextField::setHyphenSource(std::function<std::string()> source) { hyphenSource() = std::move(source); }
 
 PxTextField::PxTextField(std::shared_ptr<PxBitmapFont> font) : _font(std::move(font)) {
   if (!_font) {
@@ -347,7 +354,7 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
 
   std::vector<std::string> lines = StringUtil::split(prepared, "\n");
   if (!_multiLine) lines.resize(1);
-  std::string hyphen = hyphenSource_ ? hyphenSource_() : std::string("-");
+  std::string hyphen = hyphenSource() ? hyphenSource()() : std::string("-");
   if (hyphen == "NONE") hyphen.clear();
 
   std::vector<std::string> rows;

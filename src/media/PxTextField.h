@@ -157,8 +157,6 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   std::shared_ptr<kit::Bitmap> _bitmap;
   std::unique_ptr<kit::Matrix> _mtx;
   std::vector<std::string> _rows;
-
-  static std::function<std::string()> hyphenSource_;
 };
 
 }  // namespace pxBitmapFont

@@ -230,7 +230,7 @@ TEST_F(SpeakerTest, LoopingIdsShareOneChannel) {
   const int32_t second = Speaker::play("hum");
   const auto channel = Speaker::getPlayingSound(first)->soundChannel;
   EXPECT_EQ(Speaker::getPlayingSound(second)->soundChannel, channel);
-  EXPECT_EQ(PlayingSound::loopingSoundChannels.at("hum"), channel);
+  EXPECT_EQ(PlayingSound::loopingChannelOf("hum"), channel);
   // Stopping one silences both; the channel runs on silently.
   Speaker::stop(first);
   EXPECT_EQ(channel->get_soundTransform().volume, 0.0);
