@@ -132,14 +132,14 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   engine->setListener(this);
   if (day->endless) engine->endlessRun = std::make_shared<endless::EngineScoring>(day->endless);
 
-  mouseCapture = std::make_unique<MouseCapture>(
+  mouseCapture_ = std::make_unique<MouseCapture>(
       *this, [this](kit::MouseEvent& e) { this_onMouseDown(e); },
       [this](kit::MouseEvent& e) { this_onMouseUp(e); },
       [this](kit::MouseEvent& e) { this_onMouseDoubleClick(e); });
-  mouseCapture->whenMouseDrag = [this](kit::MouseEvent& e) { this_onMouseDrag(e); };
-  mouseCapture->forceSingleTouch = !hasUpgrade(Upgrade::BOOTH_MULTITOUCH);
+  mouseCapture_->whenMouseDrag = [this](kit::MouseEvent& e) { this_onMouseDrag(e); };
+  mouseCapture_->forceSingleTouch = !hasUpgrade(Upgrade::BOOTH_MULTITOUCH);
 
-  stayingPaperIdsAtStart = engine->env->getStayingPaperIds();
+  stayingPaperIdsAtStart_ = engine->env->getStayingPaperIds();
   set_y(Layout::current().booth.y);
 
   if (day->hasFeature(Feature::INSPECT) && options_.makeInspectMode) {
@@ -152,19 +152,19 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
     }
   }
 
-  nonPaperInspectables = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
-                          Inspectable("Booth/Face", Layout::current().inspectableFace),
-                          Inspectable("Booth/Clock", Layout::current().inspectableClock),
-                          Inspectable("Booth/Weight", Layout::current().inspectableWeight)};
+  nonPaperInspectables_ = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
+                           Inspectable("Booth/Face", Layout::current().inspectableFace),
+                           Inspectable("Booth/Clock", Layout::current().inspectableClock),
+                           Inspectable("Booth/Weight", Layout::current().inspectableWeight)};
 
   buildLayers();
   addLayers();
   consoleSprite->set_date(day->date);
 
-  borderAmbientPlayId = Speaker::play(kBorderAmbientSound);
-  boothAmbientPlayId = Speaker::play(kBoothAmbientSound);
-  Speaker::setVolume(borderAmbientPlayId, 0, false);
-  Speaker::setVolume(boothAmbientPlayId, 0, false);
+  borderAmbientPlayId_ = Speaker::play(kBorderAmbientSound);
+  boothAmbientPlayId_ = Speaker::play(kBoothAmbientSound);
+  Speaker::setVolume(borderAmbientPlayId_, 0, false);
+  Speaker::setVolume(boothAmbientPlayId_, 0, false);
 
   buildStates();
   engine->start();
@@ -177,6 +177,8 @@ std::shared_ptr<Booth> Booth::create(std::shared_ptr<Day> day, Options options) 
 
 Booth::~Booth() { dispose(); }
 
+void Booth::bindGame(BoothHooks hooks) { game_ = std::move(hooks); }
+
 void Booth::buildLayers() {
   wallBitmap = boothPicture(kWallPath);
   wallBitmap->set_x(Layout::current().wall.x);
@@ -185,8 +187,8 @@ void Booth::buildLayers() {
   Layout::centerX(*counterBitmap, Layout::current().counter);
 
   if (Layout::current().borderCamRectL && Layout::current().borderCamRectR) {
-    borderCamL = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectL, true);
-    borderCamR = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectR, false);
+    borderCamL_ = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectL, true);
+    borderCamR_ = std::make_shared<border::BorderCam>(*Layout::current().borderCamRectR, false);
   }
 
   consoleSprite = ConsoleSprite::create();
@@ -266,16 +268,16 @@ void Booth::buildLayers() {
   detainButton = makeButton(kDetainButtonPath, Layout::current().detainButton, "boothDetainButton");
 
   if (Layout::current().boothHeaderHeight != 0) {
-    headerBitmap = boothPicture(kHeaderPath);
-    Layout::centerX(*headerBitmap, Layout::current().booth);
-    headerBitmap->set_y(Layout::current().boothHeaderHeight - headerBitmap->get_height());
+    headerBitmap_ = boothPicture(kHeaderPath);
+    Layout::centerX(*headerBitmap_, Layout::current().booth);
+    headerBitmap_->set_y(Layout::current().boothHeaderHeight - headerBitmap_->get_height());
   }
   if (Layout::current().grabDeskItemGraceRect) {
     const kit::Rectangle& r = *Layout::current().grabDeskItemGraceRect;
-    grabDeskItemGraceBitmap =
+    grabDeskItemGraceBitmap_ =
         Util::makeFillBitmap(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), 0xFF000000);
-    grabDeskItemGraceBitmap->set_x(r.x);
-    grabDeskItemGraceBitmap->set_y(r.y);
+    grabDeskItemGraceBitmap_->set_x(r.x);
+    grabDeskItemGraceBitmap_->set_y(r.y);
   }
 
   // The cover with the day's date (and title).
@@ -286,20 +288,20 @@ void Booth::buildLayers() {
   const auto w = static_cast<int32_t>(Layout::current().booth.width);
   const auto h = static_cast<int32_t>(Layout::current().booth.height);
   fadeSprite->addChild(Util::makeFillBitmap(w, h, 0xFF000000));
-  fadeTextField = ui::RevealTextField::create(kFadeFont);
-  fadeTextField->set_color(0xFFFFFF);
-  fadeTextField->set_multiLine(true);
+  fadeTextField_ = ui::RevealTextField::create(kFadeFont);
+  fadeTextField_->set_color(0xFFFFFF);
+  fadeTextField_->set_multiLine(true);
   std::string text = Util::formatVerboseDate(day->date);
   if (!day->title.empty()) text += "\n" + day->title;
-  fadeTextField->set_text(text);
+  fadeTextField_->set_text(text);
   // Measured whole, before the reveal shows only its first letter.
   auto measure = data::Fonts::get(kFadeFont)->makeTextField();
   measure->set_multiLine(true);
   measure->set_text(text);
-  fadeTextField->set_x(std::floor(w / 2.0 - measure->get_width() / 2));
-  fadeTextField->set_y(std::floor(h / 2.0 - measure->get_height() / 2 - 20));
-  fadeTextField->stepReveal();
-  fadeSprite->addChild(fadeTextField);
+  fadeTextField_->set_x(std::floor(w / 2.0 - measure->get_width() / 2));
+  fadeTextField_->set_y(std::floor(h / 2.0 - measure->get_height() / 2 - 20));
+  fadeTextField_->stepReveal();
+  fadeSprite->addChild(fadeTextField_);
 
   reriviRootSprite = std::make_shared<kit::Sprite>();
   reriviRootSprite->set_name("boothRerivi");
@@ -309,14 +311,14 @@ void Booth::buildLayers() {
 }
 
 void Booth::addLayers() {
-  if (grabDeskItemGraceBitmap) addChild(grabDeskItemGraceBitmap);
+  if (grabDeskItemGraceBitmap_) addChild(grabDeskItemGraceBitmap_);
   addChild(wallBitmap);
   addChild(plaquesRootSprite);
   addChild(shutter);
   addChild(curtain);
   addChild(counterBitmap);
-  if (borderCamL) addChild(borderCamL);
-  if (borderCamR) addChild(borderCamR);
+  if (borderCamL_) addChild(borderCamL_);
+  if (borderCamR_) addChild(borderCamR_);
   if (Layout::current().consoleWidgetsOverPaper) {
     addChild(consoleUnderOverBitmap);
   } else {
@@ -333,15 +335,15 @@ void Booth::addLayers() {
   addChild(dropButtonClipSprite);
   stampBar->addToParent(*this, *dropButtonClipSprite);
   addChild(speechChat);
-  if (headerBitmap) addChild(headerBitmap);
+  if (headerBitmap_) addChild(headerBitmap_);
   if (inspectUi && inspectUi->get_displayObject()) addChild(inspectUi->get_displayObject());
-  if (debugErrorFlagSprite) addChild(debugErrorFlagSprite);
+  if (debugErrorFlagSprite_) addChild(debugErrorFlagSprite_);
   addChild(fadeSprite);
 }
 
 void Booth::set_border(border::Border* scene) {
-  if (borderCamL) borderCamL->border = scene;
-  if (borderCamR) borderCamR->border = scene;
+  if (borderCamL_) borderCamL_->border = scene;
+  if (borderCamR_) borderCamR_->border = scene;
 }
 
 Env& Booth::get_env() const { return *engine->env; }
@@ -435,7 +437,7 @@ std::optional<Inspectable> Booth::getInspectable(const kit::Point& stagePoint) c
     if (auto found = paper->getInspectable(stagePoint, *this)) return found;
   }
   const kit::Point local = globalToLocal(stagePoint);
-  for (const auto& inspectable : nonPaperInspectables) {
+  for (const auto& inspectable : nonPaperInspectables_) {
     if (inspectable.rect.contains(local.x, local.y)) return inspectable;
   }
   return std::nullopt;
@@ -446,7 +448,7 @@ std::vector<Inspectable> Booth::getAllVisibleInspectables() const {
   const kit::Point bottomRight =
       localToGlobal(kit::Point(Layout::current().booth.right(), Layout::current().booth.bottom()));
   const kit::Rectangle region(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
-  std::vector<Inspectable> all = nonPaperInspectables;
+  std::vector<Inspectable> all = nonPaperInspectables_;
   for (const auto& paper : rerivi) {
     if (!paper->deskItem->get_visible()) continue;
     auto more = paper->getInspectables(region);
@@ -496,18 +498,14 @@ void Booth::dispose() {
 void Booth::listMembers(MemberDisposal& members) {
   if (disposed_) return;
   disposed_ = true;
-  Speaker::stop(borderAmbientPlayId);
-  Speaker::stop(boothAmbientPlayId);
-  borderAmbientPlayId = boothAmbientPlayId = -1;
-  if (mouseCapture) mouseCapture->dispose();
+  Speaker::stop(borderAmbientPlayId_);
+  Speaker::stop(boothAmbientPlayId_);
+  borderAmbientPlayId_ = boothAmbientPlayId_ = -1;
+  if (mouseCapture_) mouseCapture_->dispose();
   draggingDeskItems.clear();
   // The engine may outlive nothing of the booth: it stops telling it first.
   if (engine) engine->setListener(nullptr);
-  whenMakeDayStash = nullptr;
-  whenFadeToScreen = nullptr;
-  whenFadeToEnd = nullptr;
-  whenFlashToTitle = nullptr;
-  whenShake = nullptr;
+  game_ = {};
   whenTravelerLeaves = nullptr;
   whenDetainStart = nullptr;
   whenDetaineeLeaves = nullptr;
@@ -534,25 +532,25 @@ void Booth::listMembers(MemberDisposal& members) {
   members.member("deskBitmap", deskBitmap);
   members.member("dragHintTextField", dragHintTextField);
   members.member("dropButtonClipSprite", dropButtonClipSprite);
-  members.member("borderCamL", borderCamL);
-  members.member("borderCamR", borderCamR);
+  members.member("borderCamL", borderCamL_);
+  members.member("borderCamR", borderCamR_);
   members.member("shutter", shutter);
   members.member("travelerSprite", travelerSprite);
   members.member("shutterSwitchButton", shutterSwitchButton);
   members.member("stater", stater);
-  members.member("eventDisposer", eventDisposer);
+  members.member("eventDisposer", eventDisposer_);
   members.member("speechChat", speechChat);
   members.member("fingerprintButton", fingerprintButton);
   members.member("searchButton", searchButton);
   members.member("detainButton", detainButton);
   members.member("fadeSprite", fadeSprite);
-  members.member("fadeTextField", fadeTextField);
-  members.member("headerBitmap", headerBitmap);
+  members.member("fadeTextField", fadeTextField_);
+  members.member("headerBitmap", headerBitmap_);
   members.member("filer", filer);
   members.member("curtain", curtain);
-  members.member("debugFactsOverlay", debugFactsOverlay);
-  members.member("debugErrorFlagSprite", debugErrorFlagSprite);
-  members.member("grabDeskItemGraceBitmap", grabDeskItemGraceBitmap);
+  members.member("debugFactsOverlay", debugFactsOverlay_);
+  members.member("debugErrorFlagSprite", debugErrorFlagSprite_);
+  members.member("grabDeskItemGraceBitmap", grabDeskItemGraceBitmap_);
   removeChildren();
 }
 

@@ -67,6 +67,22 @@ class Shutter;
 class StampTray;
 class TravelerSprite;
 
+// What the booth asks of the game.
+struct BoothHooks {
+  // Build and store the day snapshot now (between two entrants); the
+  // screen calls makeStash for the booth's part.
+  std::function<void()> makeDayStash = nullptr;
+  // Change to that screen with the ordinary fade ("night" at the end of the
+  // shift).
+  std::function<void(const std::string& screen)> fadeToScreen = nullptr;
+  // The game ends with this ending.
+  std::function<void(const std::string& endId)> fadeToEnd = nullptr;
+  // A white flash of that many seconds that ends on the title screen.
+  std::function<void(double duration)> flashToTitle = nullptr;
+  // Shake the whole picture (seconds, magnitude).
+  std::function<void(double duration, double magnitude)> shake = nullptr;
+};
+
 // The lower half of the day screen: the inspector's booth. The wall with
 // its window (shutter, entrant, search curtain, speech column), the counter,
 // the desk with its documents, the console, the action buttons that drop
@@ -160,19 +176,10 @@ class Booth : public kit::Sprite,
   Booth(const Booth&) = delete;
   Booth& operator=(const Booth&) = delete;
 
-  // --- what the booth asks of the game (the day screen binds them) ---------
-  // Build and store the day snapshot now (between two entrants); the
-  // screen calls makeStash for the booth's part.
-  std::function<void()> whenMakeDayStash;
-  // Change to that screen with the ordinary fade ("night" at the end of the
-  // shift).
-  std::function<void(const std::string& screen)> whenFadeToScreen;
-  // The game ends with this ending.
-  std::function<void(const std::string& endId)> whenFadeToEnd;
-  // A white flash of that many seconds that ends on the title screen.
-  std::function<void(double duration)> whenFlashToTitle;
-  // Shake the whole picture (seconds, magnitude).
-  std::function<void(double duration, double magnitude)> whenShake;
+  // What the booth asks of the game (the day screen binds it); binding
+  // again replaces every hook, an unset one is not called. Disposal drops
+  // them.
+  void bindGame(BoothHooks hooks);
 
   // --- border::IBooth (the border scene calls these) -----------------------
   bool get_readyForNextTraveler() const override;
@@ -308,8 +315,6 @@ class Booth : public kit::Sprite,
   std::shared_ptr<kit::Bitmap> deskBitmap;
   std::shared_ptr<pxBitmapFont::PxTextField> dragHintTextField;
   std::shared_ptr<kit::Sprite> dropButtonClipSprite;
-  std::shared_ptr<border::BorderCam> borderCamL;
-  std::shared_ptr<border::BorderCam> borderCamR;
   std::shared_ptr<Shutter> shutter;
   std::shared_ptr<TravelerSprite> travelerSprite;
   std::shared_ptr<InspectMode> inspectUi;
@@ -317,41 +322,21 @@ class Booth : public kit::Sprite,
   std::shared_ptr<ui::Button> shutterSwitchButton;
   Clock clock;
   Stater stater;
-  EventDisposer eventDisposer;
-  std::unique_ptr<MouseCapture> mouseCapture;
   std::shared_ptr<ui::SpeechChat> speechChat;
   std::shared_ptr<DropButton> fingerprintButton;
   std::shared_ptr<DropButton> searchButton;
   std::shared_ptr<DropButton> detainButton;
-  std::vector<Inspectable> nonPaperInspectables;
   std::shared_ptr<kit::Sprite> fadeSprite;
-  std::shared_ptr<ui::RevealTextField> fadeTextField;
-  std::shared_ptr<kit::Bitmap> headerBitmap;
   bool waitingForFirstTraveler = true;
   std::shared_ptr<Day> day;
-  int32_t borderAmbientPlayId = -1;
-  int32_t boothAmbientPlayId = -1;
   // Null on days without the filer.
   std::shared_ptr<Filer> filer;
   std::shared_ptr<Curtain> curtain;
-  int32_t stayingReriviRevealOnDeskIndex = 0;
-  std::vector<std::string> stayingPaperIdsAtStart;
   // Shift time at which a time bomb started; 0: none running.
   double timeBombStartTime = 0;
   double timeBombBeepCountdown = 0;
-  // The whole seconds the bomb's clock shows ("TimeBomb/Clock"); -1 before
-  // it first counted.
-  int32_t timeBombClockShown = -1;
-  // Development aids: null unless a development tool sets them.
-  std::shared_ptr<kit::DisplayObject> debugFactsOverlay;
-  std::shared_ptr<kit::Sprite> debugErrorFlagSprite;
-  std::shared_ptr<std::vector<std::string>> debugNonInterrogatedFactPaths;
-  // Refreshes debugFactsOverlay while it is shown (set with it).
-  std::function<void()> debugRefreshFactsOverlay;
   // Drags in progress by pointer id (the mouse is 0).
   std::map<int32_t, Dragging> draggingDeskItems;
-  std::shared_ptr<ui::TouchGlows> touchGlows;
-  std::shared_ptr<kit::Bitmap> grabDeskItemGraceBitmap;
 
   void listMembers(MemberDisposal& members) override;
 
@@ -371,6 +356,29 @@ class Booth : public kit::Sprite,
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;
+  BoothHooks game_;
+  std::shared_ptr<border::BorderCam> borderCamL_;
+  std::shared_ptr<border::BorderCam> borderCamR_;
+  EventDisposer eventDisposer_;
+  std::unique_ptr<MouseCapture> mouseCapture_;
+  std::vector<Inspectable> nonPaperInspectables_;
+  std::shared_ptr<ui::RevealTextField> fadeTextField_;
+  std::shared_ptr<kit::Bitmap> headerBitmap_;
+  int32_t borderAmbientPlayId_ = -1;
+  int32_t boothAmbientPlayId_ = -1;
+  int32_t stayingReriviRevealOnDeskIndex_ = 0;
+  std::vector<std::string> stayingPaperIdsAtStart_;
+  // The whole seconds the bomb's clock shows ("TimeBomb/Clock"); -1 before
+  // it first counted.
+  int32_t timeBombClockShown_ = -1;
+  // Development aids, null unless set (nothing sets them at present).
+  std::shared_ptr<kit::DisplayObject> debugFactsOverlay_;
+  std::shared_ptr<kit::Sprite> debugErrorFlagSprite_;
+  std::shared_ptr<std::vector<std::string>> debugNonInterrogatedFactPaths_;
+  // Refreshes debugFactsOverlay_ while it is shown (set with it).
+  std::function<void()> debugRefreshFactsOverlay_;
+  std::shared_ptr<ui::TouchGlows> touchGlows_;
+  std::shared_ptr<kit::Bitmap> grabDeskItemGraceBitmap_;
   bool disposed_ = false;
   // Documents the engine took away, kept until the next frame: one may be
   // taken while a call of its own is still running.

@@ -21,12 +21,12 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
     // Only documents that stay for the game and come with the day's start
     // are laid out on the desk, side by side.
     std::optional<int32_t> reveal;
-    const bool staying = std::find(stayingPaperIdsAtStart.begin(), stayingPaperIdsAtStart.end(), def->id) !=
-                         stayingPaperIdsAtStart.end();
-    if (staying && clock.get_time() < 1.0) reveal = stayingReriviRevealOnDeskIndex++;
+    const bool staying = std::find(stayingPaperIdsAtStart_.begin(), stayingPaperIdsAtStart_.end(), def->id) !=
+                         stayingPaperIdsAtStart_.end();
+    if (staying && clock.get_time() < 1.0) reveal = stayingReriviRevealOnDeskIndex_++;
 
     auto paper =
-        std::make_unique<Paper>(filer, def, sharedEnv(), enginePaper->multiPaperIndex, touchGlows, reveal);
+        std::make_unique<Paper>(filer, def, sharedEnv(), enginePaper->multiPaperIndex, touchGlows_, reveal);
     DeskItem& item = *paper->deskItem;
     item.bindDesk({
         .given = [this](DeskItem& i) { deskItem_onGiven(i); },
@@ -58,7 +58,7 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
 }
 
 void Booth::engine_onPaperRemoved(const std::string& id) {
-  std::erase(stayingPaperIdsAtStart, id);
+  std::erase(stayingPaperIdsAtStart_, id);
   for (auto it = rerivi.begin(); it != rerivi.end(); ++it) {
     if ((*it)->idWithIndex != id) continue;
     std::unique_ptr<Paper> paper = std::move(*it);
@@ -114,7 +114,7 @@ void Booth::engine_onActionEnabledOrDisabled(EngineAction action, bool enabled) 
 }
 
 void Booth::engine_onWantEnd(const std::string& endId) {
-  if (whenFadeToEnd) whenFadeToEnd(endId);
+  if (game_.fadeToEnd) game_.fadeToEnd(endId);
 }
 
 }  // namespace booth

@@ -76,8 +76,8 @@ void Booth::stepTimeBomb() {
 // pages are drawn again when the shown second changes.
 void Booth::showTimeBombClock(double secondsLeft) {
   const auto shown = static_cast<int32_t>(std::ceil(std::max(0.0, secondsLeft)));
-  if (shown == timeBombClockShown) return;
-  timeBombClockShown = shown;
+  if (shown == timeBombClockShown_) return;
+  timeBombClockShown_ = shown;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", std::min(shown / 60, 99), shown % 60);
   engine->env->applyOp(Op::SETFACT(std::string(kTimeBombClockPath), text));
@@ -89,7 +89,7 @@ void Booth::showTimeBombClock(double secondsLeft) {
 void Booth::timeBombExplode() {
   timeBombStartTime = 0;
   Speaker::play("booth-boom");
-  if (whenFlashToTitle) whenFlashToTitle(0.1);
+  if (game_.flashToTitle) game_.flashToTitle(0.1);
 }
 
 void Booth::paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, const kit::Rectangle& rect) {
@@ -227,8 +227,8 @@ void Booth::debugClickLink(const std::string& paperId, const std::string& link) 
 void Booth::applyNextQuedOp() { engine->applyNextQuedOp(clock.get_time()); }
 
 void Booth::updateDebugErrorFlag() {
-  if (!debugErrorFlagSprite) return;
-  auto& graphics = debugErrorFlagSprite->get_graphics();
+  if (!debugErrorFlagSprite_) return;
+  auto& graphics = debugErrorFlagSprite_->get_graphics();
   graphics.clear();
   graphics.beginFill(engine->env->hasErrors() ? 0xFF2020 : 0x20FF20);
   graphics.drawRect(0, 0, 6, 6);

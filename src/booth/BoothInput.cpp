@@ -35,7 +35,7 @@ void Booth::this_onMouseDown(kit::MouseEvent& event) {
   Paper* paper = getPaperForDeskItem(*item);
   if (paper == nullptr) return;
   draggingDeskItems.insert_or_assign(0, Dragging(paper->deskItem, at));
-  mouseCapture->startDrag(0);
+  mouseCapture_->startDrag(0);
 }
 
 void Booth::this_onMouseDrag(kit::MouseEvent& event) {
@@ -73,7 +73,7 @@ void Booth::onKeyDown(kit::KeyboardEvent& event) {
       if (Paper* paper = getFocusedPaperOnDesk()) paper->flipPageIfPossible(true);
     }
   }
-  if (key == '2' && debugFactsOverlay) debugFactsOverlay->set_visible(!debugFactsOverlay->get_visible());
+  if (key == '2' && debugFactsOverlay_) debugFactsOverlay_->set_visible(!debugFactsOverlay_->get_visible());
 }
 
 }  // namespace booth

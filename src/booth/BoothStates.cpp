@@ -51,7 +51,7 @@ void Booth::buildStates() {
 
   stater.addState("off")
       .addTarget(cover, {{"visible", true}, {"y", 0.0}, {"mouseEnabled", true}})
-      .addFunc(TimedFunc::STEP, [this] { fadeTextField->stepReveal(); });
+      .addFunc(TimedFunc::STEP, [this] { fadeTextField_->stepReveal(); });
 
   // The cover drops out of the booth with a bounce.
   const auto dropCover = [&](::State& state) {
@@ -61,7 +61,7 @@ void Booth::buildStates() {
   };
   dropCover(stater.addState("intro")
                 .addFunc(TimedFunc::ENTER, [] { Speaker::play("booth-intro"); })
-                .addFunc(TimedFunc::EXIT, [this] { fadeTextField->set_visible(false); })
+                .addFunc(TimedFunc::EXIT, [this] { fadeTextField_->set_visible(false); })
                 .setDuration(0, "empty"));
   dropCover(stater.addState("intro-instant")
                 .addFunc(TimedFunc::ENTER,
@@ -74,7 +74,7 @@ void Booth::buildStates() {
                          })
                 .addFunc(TimedFunc::EXIT,
                          [this] {
-                           fadeTextField->set_visible(false);
+                           fadeTextField_->set_visible(false);
                            raise(EngineEvent::ENTERING_FINISH());
                          })
                 .setDuration(0, "welcoming"));
@@ -86,7 +86,8 @@ void Booth::buildStates() {
                  raise(EngineEvent::EMPTY_START());
                  // A ticking parcel is not kept: a day resumed from it
                  // would hold a parcel that no longer ticks.
-                 if (engine->get_canStash() && timeBombStartTime == 0 && whenMakeDayStash) whenMakeDayStash();
+                 if (engine->get_canStash() && timeBombStartTime == 0 && game_.makeDayStash)
+                   game_.makeDayStash();
                })
       .addFunc(TimedFunc::STEP, [this] {
         // Steps queued between entrants (the inspector's words over a
@@ -182,18 +183,18 @@ void Booth::buildStates() {
   stater.addState("poisoned")
       .addFunc(TimedFunc::ENTER,
                [this] {
-                 if (whenShake) whenShake(0.5, 2.0);
+                 if (game_.shake) game_.shake(0.5, 2.0);
                })
       .addFunc(TimedFunc::AT_STEP(2),
                [this] {
-                 if (whenShake) whenShake(1.0, 2.0);
+                 if (game_.shake) game_.shake(1.0, 2.0);
                })
       .addFunc(TimedFunc::AT_STEP(4),
                [this] {
-                 if (whenShake) whenShake(6.0, 3.0);
+                 if (game_.shake) game_.shake(6.0, 3.0);
                })
       .addFunc(TimedFunc::AT_STEP(6), [this] {
-        if (whenFlashToTitle) whenFlashToTitle(3.0);
+        if (game_.flashToTitle) game_.flashToTitle(3.0);
       });
 
   stater.addState("waiting-to-leave")
@@ -233,10 +234,10 @@ void Booth::buildStates() {
   stater.addState("done")
       .addFunc(TimedFunc::AT_STEP(3),
                [this] {
-                 if (!engine->justMadeMistake && whenFadeToScreen) whenFadeToScreen("night");
+                 if (!engine->justMadeMistake && game_.fadeToScreen) game_.fadeToScreen("night");
                })
       .addFunc(TimedFunc::AT_STEP(8), [this] {
-        if (engine->justMadeMistake && whenFadeToScreen) whenFadeToScreen("night");
+        if (engine->justMadeMistake && game_.fadeToScreen) game_.fadeToScreen("night");
       });
 }
 
@@ -324,8 +325,8 @@ void Booth::updateAmbience() {
       "off", "intro", "empty", "busy-with-border", "waiting-to-detain", "detaining"};
   bool outside = false;
   for (const char* name : kOutside) outside = outside || stater.isInState(name);
-  Speaker::setVolume(borderAmbientPlayId, outside ? 1 : 0);
-  Speaker::setVolume(boothAmbientPlayId, outside ? 0 : 1);
+  Speaker::setVolume(borderAmbientPlayId_, outside ? 1 : 0);
+  Speaker::setVolume(boothAmbientPlayId_, outside ? 0 : 1);
   if (outside) {
     Speaker::setRoom(std::nullopt);
   } else {
@@ -386,16 +387,16 @@ void Booth::onEnterFrame() {
     Speaker::play("time-up");
   }
 
-  if (borderCamL && borderCamR) {
+  if (borderCamL_ && borderCamR_) {
     if (clock.frameCount % 2 == 1) {
-      borderCamL->update();
+      borderCamL_->update();
     } else {
-      borderCamR->update();
+      borderCamR_->update();
     }
   }
 
-  if (debugFactsOverlay && debugFactsOverlay->get_visible() && debugRefreshFactsOverlay)
-    debugRefreshFactsOverlay();
+  if (debugFactsOverlay_ && debugFactsOverlay_->get_visible() && debugRefreshFactsOverlay_)
+    debugRefreshFactsOverlay_();
 }
 
 }  // namespace booth

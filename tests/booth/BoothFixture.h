@@ -146,11 +146,13 @@ class BoothTest : public ::testing::Test {
   booth::Booth& build(std::shared_ptr<Day> theDay, booth::Booth::Options options) {
     day = std::move(theDay);
     booth = booth::Booth::create(day, std::move(options));
-    booth->whenMakeDayStash = [this] { calls.push_back("makeDayStash"); };
-    booth->whenFadeToScreen = [this](const std::string& s) { calls.push_back("fadeToScreen " + s); };
-    booth->whenFadeToEnd = [this](const std::string& e) { calls.push_back("fadeToEnd " + e); };
-    booth->whenFlashToTitle = [this](double d) { calls.push_back("flashToTitle " + num(d)); };
-    booth->whenShake = [this](double d, double m) { calls.push_back("shake " + num(d) + " " + num(m)); };
+    booth->bindGame({
+        .makeDayStash = [this] { calls.push_back("makeDayStash"); },
+        .fadeToScreen = [this](const std::string& s) { calls.push_back("fadeToScreen " + s); },
+        .fadeToEnd = [this](const std::string& e) { calls.push_back("fadeToEnd " + e); },
+        .flashToTitle = [this](double d) { calls.push_back("flashToTitle " + num(d)); },
+        .shake = [this](double d, double m) { calls.push_back("shake " + num(d) + " " + num(m)); },
+    });
     booth->whenTravelerLeaves = [this](const std::string& dir) { calls.push_back("travelerLeaves " + dir); };
     booth->whenDetainStart = [this](bool r) {
       calls.push_back(std::string("detainStart ") + (r ? "1" : "0"));

@@ -60,11 +60,13 @@ DayScreen::~DayScreen() = default;
 void DayScreen::bindGame() {
   // The host outlives the screen (tests and benchmarks bring their own).
   ScreenHost& host = this->host();
-  booth->whenMakeDayStash = [&host] { host.storeDay(); };
-  booth->whenFadeToScreen = [&host](const std::string& name) { host.fadeToScreen(name); };
-  booth->whenFadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); };
-  booth->whenFlashToTitle = [&host](double duration) { host.flashToTitle(duration); };
-  booth->whenShake = [&host](double duration, double magnitude) { host.shake(duration, magnitude); };
+  booth->bindGame({
+      .makeDayStash = [&host] { host.storeDay(); },
+      .fadeToScreen = [&host](const std::string& name) { host.fadeToScreen(name); },
+      .fadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); },
+      .flashToTitle = [&host](double duration) { host.flashToTitle(duration); },
+      .shake = [&host](double duration, double magnitude) { host.shake(duration, magnitude); },
+  });
   border->bindGame({
       .shake = [&host] { host.shake(); },
       .fadeToEnd = [&host](const std::string& endId) { host.fadeToEnd(endId); },
