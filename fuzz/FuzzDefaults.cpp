@@ -9,3 +9,7 @@
 // quarantine and hands its pages back, and the target then spent a third
 // of its time faulting them in again (32 MB put most targets just past it).
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+// Undefined behaviour stops the target as a crash does: by default the
+// fuzz build only prints it and goes on, and the run then passed.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
