@@ -95,11 +95,17 @@ bool heldOnlyHere(const KeptSound& kept) {
   return kept.sound.use_count() == 1 && kept.sound->data().use_count() == 1;
 }
 
+// The samples of every decoded effect kept.
+size_t bytesOfEffects(const SoundLibraryState& s) {
+  size_t bytes = 0;
+  for (const auto& [path, kept] : s.cache) bytes += bytesOf(kept.sound);
+  return bytes;
+}
+
 // Forgets the effects played longest ago (other than `keep`) that nothing
 // else holds, until the kept ones fit.
 void forgetOldSounds(SoundLibraryState& s, const std::string& keep) {
-  size_t bytes = 0;
-  for (const auto& [path, kept] : s.cache) bytes += bytesOf(kept.sound);
+  size_t bytes = bytesOfEffects(s);
   while (bytes > s.bytesKept) {
     auto oldest = s.cache.end();
     for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
@@ -138,11 +144,7 @@ std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
   return sound;
 }
 
-size_t SoundLibrary::keptBytes() {
-  size_t bytes = 0;
-  for (const auto& [path, kept] : soundLibraryState().cache) bytes += bytesOf(kept.sound);
-  return bytes;
-}
+size_t SoundLibrary::keptBytes() { return bytesOfEffects(soundLibraryState()); }
 
 void SoundLibrary::setBytesKept(size_t bytes) { soundLibraryState().bytesKept = bytes; }
 
