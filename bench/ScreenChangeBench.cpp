@@ -36,8 +36,8 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   Game::Setup setup;
   setup.options = Options::parse({"win", "scenario", "Morning 6: the wanted man"});
   setup.boot = [folder](const Options& options) {
-    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+    return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
   };
   setup.makeApp = [&app](const kit::App::Config& config) {
     auto made = std::make_unique<kit::HeadlessApp>(config);

@@ -46,19 +46,6 @@ bool isOn(const std::string& trimmed) { return StringUtil::toLowerAscii(trimmed)
 
 }  // namespace
 
-void Boot::reset() {
-  exeDir.clear();
-  resourceDir.clear();
-  logDir.clear();
-  locDir.clear();
-  assetsDir.clear();
-  saveDir.clear();
-  backupSaveDir.clear();
-  saveBackups = true;
-  resizeFullscreen = false;
-  softwareRendering = false;
-}
-
 std::string Boot::addTrailingSeparator(std::string path) {
   if (path.empty()) return "/";
   const char last = path.back();
@@ -109,19 +96,18 @@ Boot::BootFile Boot::parseBootFile(std::string_view text, const std::string& pat
   return file;
 }
 
-void Boot::setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
-                        const Options& options) {
-  exeDir = addTrailingSeparator(programDir);
-  resourceDir = exeDir;
-  logDir = exeDir;
-  locDir = resourceDir + "loc/";
-  assetsDir = resourceDir + "assets/";
-  saveDir = addTrailingSeparator(defaultSaveDir);
-  saveBackups = true;
-  resizeFullscreen = false;
+Folders Boot::setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
+                           const Options& options) {
+  Folders folders;
+  folders.exeDir = addTrailingSeparator(programDir);
+  folders.resourceDir = folders.exeDir;
+  folders.logDir = folders.exeDir;
+  folders.locDir = folders.resourceDir + "loc/";
+  folders.assetsDir = folders.resourceDir + "assets/";
+  folders.saveDir = addTrailingSeparator(defaultSaveDir);
   bool softwareFlag = false;
 
-  const std::string bootPath = resourceDir + "boot.xml";
+  const std::string bootPath = folders.resourceDir + "boot.xml";
   bool saveDirFromBootFile = false;
   if (kit::Files::exists(bootPath)) {
     BootFile file;
@@ -136,38 +122,41 @@ void Boot::setUpFolders(const std::string& programDir, const std::string& defaul
       if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
       // A relative folder is below the program folder, which is the current
       // folder while the game runs.
-      if (folder.front() != '/') folder = resourceDir + folder;
-      saveDir = addTrailingSeparator(folder);
+      if (folder.front() != '/') folder = folders.resourceDir + folder;
+      folders.saveDir = addTrailingSeparator(folder);
       saveDirFromBootFile = true;
     }
-    if (file.saveBackups) saveBackups = *file.saveBackups;
+    if (file.saveBackups) folders.saveBackups = *file.saveBackups;
     if (file.softwareRendering) softwareFlag = *file.softwareRendering;
-    if (file.resizeFullscreen) resizeFullscreen = *file.resizeFullscreen;
+    if (file.resizeFullscreen) folders.resizeFullscreen = *file.resizeFullscreen;
   }
-  softwareRendering = softwareFlag || options.forceSoftwareRendering;
+  folders.softwareRendering = softwareFlag || options.forceSoftwareRendering;
   // A development run keeps its saves apart from the player's.
-  if (options.fastBooth) saveDir = test::DevSaves::folderFor(saveDir);
-  backupSaveDir = saveDir + "backups/";
-  // The lower layers never read these statics: each gets its folders now.
-  loc::Importer::setLocDir(locDir);
-  save::SaveFolders::set(saveDir, backupSaveDir, saveBackups);
+  if (options.fastBooth) folders.saveDir = test::DevSaves::folderFor(folders.saveDir);
+  folders.backupSaveDir = folders.saveDir + "backups/";
+  // The lower layers never see the folders value: each gets its folders now.
+  loc::Importer::setLocDir(folders.locDir);
+  save::SaveFolders::set(folders.saveDir, folders.backupSaveDir, folders.saveBackups);
 
   // Saves must have a home before anything is played: a folder that cannot
   // be made is reported now rather than at the end of the first day.
   try {
-    kit::Files::makeFolders(saveDir);
-    if (!kit::Files::isFolder(saveDir)) throw std::runtime_error(saveDir + " is not a folder");
+    kit::Files::makeFolders(folders.saveDir);
+    if (!kit::Files::isFolder(folders.saveDir))
+      throw std::runtime_error(folders.saveDir + " is not a folder");
   } catch (const std::exception& e) {
     if (saveDirFromBootFile) {
       throw std::runtime_error("The save folder named in " + bootPath + " cannot be used: " + e.what());
     }
     throw std::runtime_error(std::string("The save folder cannot be used: ") + e.what());
   }
+  return folders;
 }
 
-void Boot::boot(const Options& options) {
+Folders Boot::boot(const Options& options) {
   const std::string programDir = addTrailingSeparator(kit::System::getProgramFolder());
   kit::System::setCurrentFolder(programDir);
-  setUpFolders(programDir, getDefaultSaveDir(), options);
+  Folders folders = setUpFolders(programDir, getDefaultSaveDir(), options);
   Wiring::connect();
+  return folders;
 }

@@ -5,36 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/Folders.h"
 #include "shell/Options.h"
 
-// Start-up: reads the command line, works out the folders that everything
-// else reads (program, assets, language packs, saves and their backups),
+// Start-up: works out the folders that everything else reads (program,
+// assets, language packs, saves and their backups) as one Folders value,
 // makes the program folder current and applies the optional "boot.xml"
-// beside the program. Every folder ends with a separator. The layers below
-// never read these statics: setUpFolders hands the language folder to the
-// importer and the save folders and backup switch to the save store.
+// beside the program. The layers below never see that value: setUpFolders
+// hands the language folder to the importer and the save folders and
+// backup switch to the save store.
 class Boot {
  public:
-  static inline std::string exeDir;
-  static inline std::string resourceDir;
-  static inline std::string logDir;
-  // resourceDir + "loc/": the language packs.
-  static inline std::string locDir;
-  // resourceDir + "assets/": the asset pack.
-  static inline std::string assetsDir;
-  // The save folder: the per-user storage folder unless "boot.xml" names
-  // another.
-  static inline std::string saveDir;
-  // saveDir + "backups/".
-  static inline std::string backupSaveDir;
-  // "savebackups" of "boot.xml": whether saving keeps zip backups.
-  static inline bool saveBackups = true;
-  // "resizefullscreen" of "boot.xml": kept; nothing acts on it.
-  static inline bool resizeFullscreen = false;
-  // The window is to be made for software rendering ("softwarerendering"
-  // of "boot.xml" or the "softren" switch).
-  static inline bool softwareRendering = false;
-
   // The names the per-user storage folder is made from.
   static constexpr const char* kCompany = "checkpoint-team";
   static constexpr const char* kFileName = "checkpoint";
@@ -51,21 +32,21 @@ class Boot {
 
   // The whole start-up: folders, current folder, "boot.xml", save folder
   // (as the command line's switches ask), and the lower layers connected to
-  // the shell's services (Wiring::connect). Throws a clear error when the
-  // save folder cannot be created.
-  static void boot(const Options& options);
+  // the shell's services (Wiring::connect); returns the folders. Throws a
+  // clear error when the save folder cannot be created.
+  static Folders boot(const Options& options);
 
   // The per-user storage folder of the game, ending with a separator.
   static std::string getDefaultSaveDir();
 
-  // The folder part of boot(): everything below the given program folder and
-  // default save folder, without touching the current folder ("softren"
+  // The folder part of boot(): the folders below the given program folder
+  // and default save folder, without touching the current folder ("softren"
   // asks for software rendering, "fastbooth" for the development tools'
-  // save folder). Creates the save folder; throws a clear error naming it when that
-  // is impossible. A missing or unreadable "boot.xml" keeps the defaults and
-  // logs why.
-  static void setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
-                           const Options& options = Options());
+  // save folder). Creates the save folder; throws a clear error naming it
+  // when that is impossible. A missing or unreadable "boot.xml" keeps the
+  // defaults and logs why.
+  static Folders setUpFolders(const std::string& programDir, const std::string& defaultSaveDir,
+                              const Options& options = Options());
 
   // Reads the text of "boot.xml" (`path` names it in the error). Text that is
   // not well-formed XML, or has no root element, gives no settings and an
@@ -76,7 +57,4 @@ class Boot {
   // backslash when its last separator is one, a slash otherwise; an empty
   // path becomes "/".
   static std::string addTrailingSeparator(std::string path);
-
-  // Every static back to its start value (for tests).
-  static void reset();
 };

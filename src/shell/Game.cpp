@@ -67,11 +67,7 @@ Game::Game(Setup setup) : setup_(std::move(setup)) {
 }
 
 void Game::startUp() {
-  if (setup_.boot) {
-    setup_.boot(setup_.options);
-  } else {
-    Boot::boot(setup_.options);
-  }
+  folders_ = setup_.boot ? setup_.boot(setup_.options) : Boot::boot(setup_.options);
   // Boot::boot connects them too; a replaced boot (tests) must not leave
   // the lower layers without the shell's services.
   Wiring::connect();
@@ -83,25 +79,25 @@ void Game::startUp() {
   Settings::setMusicSource([]() -> Music* { return Game::instance ? Game::instance->music.get() : nullptr; });
   startupStep("boot");
   const Services::Step step = [this](const std::string& name) { startupStep(name); };
-  Services::startData(step);
+  Services::startData(folders_, step);
 
   // The window, now that the switches are known. The platform's Steam layer
   // would start here; this build has none.
   kit::App::Config config;
-  config.softwareRendering = Boot::softwareRendering;
-  RendererCheck::setSoftwareActive(Boot::softwareRendering);
+  config.softwareRendering = folders_.softwareRendering;
+  RendererCheck::setSoftwareActive(folders_.softwareRendering);
   app_ = setup_.makeApp(config);
   if (!app_) throw std::runtime_error("Game could not open its window");
   // The window may present in software though it was not asked to (no
   // graphics device, or OpenGL drawn by the processor): the settings'
   // marker shows whenever it does.
-  RendererCheck::setSoftwareActive(Boot::softwareRendering || app_->rendererInfo().software);
+  RendererCheck::setSoftwareActive(folders_.softwareRendering || app_->rendererInfo().software);
   Util::set_stage(app_->stagePtr());
   startupStep("window");
   RendererCheck::verify(app_->rendererInfo());
   startupStep("renderer");
 
-  Services::startGame(step);
+  Services::startGame(folders_, step);
 
   music = std::make_unique<Music>();
   set_tabChildren(false);

@@ -12,6 +12,7 @@
 #include "kit/App.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Sprite.h"
+#include "shell/Folders.h"
 #include "shell/Options.h"
 #include "shell/Story.h"
 #include "shell/screen/ScreenHost.h"
@@ -74,8 +75,9 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   struct Setup {
     // The command line's switches (Options::parse).
     Options options;
-    // The folder start-up; none: Boot::boot(options).
-    std::function<void(const Options&)> boot;
+    // The folder start-up, which gives the folders; none:
+    // Boot::boot(options).
+    std::function<Folders(const Options&)> boot;
     // Opens the platform's window once the folders and switches are known
     // (the configuration carries the software-rendering switch). Required.
     std::function<std::unique_ptr<kit::App>(const kit::App::Config&)> makeApp;
@@ -102,6 +104,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   Game& operator=(const Game&) = delete;
 
   kit::App& app() { return *app_; }
+  // Where the game's files and saves are (start-up's folders).
+  const Folders& folders() const { return folders_; }
 
   // The frames until quit; an error that escapes a frame is reported
   // (uncaughtErrorHandler) and ends the run with -1.
@@ -217,6 +221,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   void guarded(const std::function<void()>& frame);
 
   Setup setup_;
+  Folders folders_;
   std::unique_ptr<kit::App> app_;
   std::vector<kit::ListenerHandle> stageListeners_;
   kit::ListenerHandle addedHandle_;

@@ -13,13 +13,13 @@
 #include "media/Lang.h"
 #include "media/Speaker.h"
 #include "media/loc/Importer.h"
-#include "shell/Boot.h"
+#include "shell/Folders.h"
 #include "ui/Layout.h"
 
-void Services::startData(const Step& step) {
+void Services::startData(const Folders& folders, const Step& step) {
   loc::Importer::init();
   step("languagePacks");
-  Art::load(Boot::assetsDir);
+  Art::load(folders.assetsDir);
   step("art");
   data::Facts::load();
   step("facts");
@@ -35,7 +35,7 @@ void Services::startData(const Step& step) {
   step("dataCheck");
 }
 
-void Services::startGame(const Step& step) {
+void Services::startGame(const Folders& folders, const Step& step) {
   Layout::init();
   step("layout");
   GameState::create();
@@ -45,7 +45,7 @@ void Services::startGame(const Step& step) {
   // Achievements, statistics and leaderboards go to the service of this
   // machine (no Steam client in this build), kept in the save folder.
   kit::Steam::install(
-      std::make_shared<kit::LocalSteam>(Boot::saveDir.empty() ? "" : Boot::saveDir + "achievements.txt"));
+      std::make_shared<kit::LocalSteam>(folders.saveDir.empty() ? "" : folders.saveDir + "achievements.txt"));
   AlltimeStats::init();
   step("alltimeStats");
 }

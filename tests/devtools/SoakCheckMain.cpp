@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
   Game::Setup setup;
   setup.options = Options::parse({"soak", soakId, "headless", "seed", std::to_string(seed)});
   setup.boot = [&saves](const Options& options) {
-    Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves, options);
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+    return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves, options);
   };
   kit::HeadlessApp* app = nullptr;
   setup.makeApp = [&app](const kit::App::Config& config) {

@@ -36,17 +36,17 @@ class BootTest : public ::testing::Test {
 };
 
 TEST_F(BootTest, WithoutABootFileEveryDefaultHolds) {
-  Boot::setUpFolders(temp_.path() + "/game", defaultSaves_);
-  EXPECT_EQ(Boot::exeDir, program_);
-  EXPECT_EQ(Boot::resourceDir, program_);
-  EXPECT_EQ(Boot::logDir, program_);
-  EXPECT_EQ(Boot::assetsDir, program_ + "assets/");
-  EXPECT_EQ(Boot::locDir, program_ + "loc/");
-  EXPECT_EQ(Boot::saveDir, defaultSaves_);
-  EXPECT_EQ(Boot::backupSaveDir, defaultSaves_ + "backups/");
-  EXPECT_TRUE(Boot::saveBackups);
-  EXPECT_FALSE(Boot::resizeFullscreen);
-  EXPECT_FALSE(Boot::softwareRendering);
+  const Folders folders = Boot::setUpFolders(temp_.path() + "/game", defaultSaves_);
+  EXPECT_EQ(folders.exeDir, program_);
+  EXPECT_EQ(folders.resourceDir, program_);
+  EXPECT_EQ(folders.logDir, program_);
+  EXPECT_EQ(folders.assetsDir, program_ + "assets/");
+  EXPECT_EQ(folders.locDir, program_ + "loc/");
+  EXPECT_EQ(folders.saveDir, defaultSaves_);
+  EXPECT_EQ(folders.backupSaveDir, defaultSaves_ + "backups/");
+  EXPECT_TRUE(folders.saveBackups);
+  EXPECT_FALSE(folders.resizeFullscreen);
+  EXPECT_FALSE(folders.softwareRendering);
   // The save folder exists before anything is played.
   EXPECT_TRUE(Files::isFolder(defaultSaves_));
   // The importer and the save store get their folders from start-up.
@@ -117,11 +117,11 @@ TEST_F(BootTest, AMalformedBootFileGivesTheDefaultsAndSaysWhy) {
   writeBootFile("<boot><savebackups>false</savebackups><savedir>/nowhere");
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  Boot::setUpFolders(program_, defaultSaves_);
+  const Folders folders = Boot::setUpFolders(program_, defaultSaves_);
   const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(Boot::saveBackups);
-  EXPECT_EQ(Boot::saveDir, defaultSaves_);
+  EXPECT_TRUE(folders.saveBackups);
+  EXPECT_EQ(folders.saveDir, defaultSaves_);
   EXPECT_EQ(out, "");
   EXPECT_EQ(
       err, program_ +
@@ -159,24 +159,21 @@ TEST_F(BootTest, TheBootFileMovesTheSaveFolderAndSwitchesFlags) {
   };
   for (const auto& c : cases) {
     writeBootFile("<boot><savedir>" + c.text + "</savedir><savebackups>off</savebackups></boot>");
-    Boot::setUpFolders(program_, defaultSaves_);
-    EXPECT_EQ(Boot::saveDir, c.saveDir) << c.text;
-    EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/") << c.text;
+    const Folders folders = Boot::setUpFolders(program_, defaultSaves_);
+    EXPECT_EQ(folders.saveDir, c.saveDir) << c.text;
+    EXPECT_EQ(folders.backupSaveDir, c.saveDir + "backups/") << c.text;
     EXPECT_TRUE(Files::isFolder(c.saveDir)) << c.text;
-    EXPECT_FALSE(Boot::saveBackups) << c.text;
+    EXPECT_FALSE(folders.saveBackups) << c.text;
     EXPECT_EQ(save::SaveFolders::saveDir(), c.saveDir) << c.text;
     EXPECT_EQ(save::SaveFolders::backupDir(), c.saveDir + "backups/") << c.text;
     EXPECT_FALSE(save::SaveFolders::backups()) << c.text;
   }
   // Software rendering from the file or from the switch.
   writeBootFile("<boot><softwarerendering>true</softwarerendering></boot>");
-  Boot::setUpFolders(program_, defaultSaves_);
-  EXPECT_TRUE(Boot::softwareRendering);
+  EXPECT_TRUE(Boot::setUpFolders(program_, defaultSaves_).softwareRendering);
   writeBootFile("<boot/>");
-  Boot::setUpFolders(program_, defaultSaves_);
-  EXPECT_FALSE(Boot::softwareRendering);
-  Boot::setUpFolders(program_, defaultSaves_, Options::parse({"softren"}));
-  EXPECT_TRUE(Boot::softwareRendering);
+  EXPECT_FALSE(Boot::setUpFolders(program_, defaultSaves_).softwareRendering);
+  EXPECT_TRUE(Boot::setUpFolders(program_, defaultSaves_, Options::parse({"softren"})).softwareRendering);
 }
 
 // A development run of the fast booth keeps its saves in a folder of its
@@ -191,13 +188,13 @@ TEST_F(BootTest, TheFastBoothSwitchKeepsTheSavesApartFromThePlayers) {
   };
   for (const auto& c : cases) {
     if (c.bootFile != nullptr) writeBootFile(c.bootFile);
-    Boot::setUpFolders(program_, defaultSaves_, Options::parse({"fastbooth", "3"}));
-    EXPECT_EQ(Boot::saveDir, c.saveDir);
-    EXPECT_EQ(Boot::backupSaveDir, c.saveDir + "backups/");
+    const Folders dev = Boot::setUpFolders(program_, defaultSaves_, Options::parse({"fastbooth", "3"}));
+    EXPECT_EQ(dev.saveDir, c.saveDir);
+    EXPECT_EQ(dev.backupSaveDir, c.saveDir + "backups/");
     EXPECT_EQ(save::SaveFolders::saveDir(), c.saveDir);
     EXPECT_TRUE(Files::isFolder(c.saveDir));
-    Boot::setUpFolders(program_, defaultSaves_, Options::parse({}));
-    EXPECT_EQ(Boot::saveDir + "devtools/", c.saveDir);
+    const Folders player = Boot::setUpFolders(program_, defaultSaves_, Options::parse({}));
+    EXPECT_EQ(player.saveDir + "devtools/", c.saveDir);
   }
 }
 
@@ -241,11 +238,11 @@ TEST_F(BootTest, BootReadsTheArgumentsAndSetsUpTheProcess) {
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
-        Boot::boot(Options::parse({"softren", "soak", "day-2-1"}));
+        const Folders folders = Boot::boot(Options::parse({"softren", "soak", "day-2-1"}));
         const std::string program = kit::System::getProgramFolder();
-        const bool ok = Boot::exeDir == program && Boot::assetsDir == program + "assets/" &&
-                        Boot::saveDir == data + "/checkpoint-team/checkpoint/" &&
-                        Files::isFolder(Boot::saveDir) && Boot::softwareRendering &&
+        const bool ok = folders.exeDir == program && folders.assetsDir == program + "assets/" &&
+                        folders.saveDir == data + "/checkpoint-team/checkpoint/" &&
+                        Files::isFolder(folders.saveDir) && folders.softwareRendering &&
                         kit::System::getCurrentFolder() + "/" == program;
         std::exit(ok ? 0 : 1);
       },

@@ -171,8 +171,9 @@ TEST_F(FrontRepairsTest, TheSoftwareMarkerFollowsAnyFallback) {
     s.options = Options::parse(c.args);
     // Start-up reads the switch from the command line.
     s.boot = [boot = s.boot](const Options& options) {
-      boot(options);
-      Boot::softwareRendering = options.forceSoftwareRendering;
+      Folders folders = boot(options);
+      folders.softwareRendering = options.forceSoftwareRendering;
+      return folders;
     };
     const bool software = c.presentsInSoftware;
     s.makeApp = [this, software](const kit::App::Config& config) {

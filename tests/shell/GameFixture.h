@@ -90,8 +90,8 @@ class GameTest : public ::testing::Test {
     Game::Setup s;
     const std::string saves = temp.path() + "/saves";
     s.boot = [saves](const Options& options) {
-      Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves + "/", options);
       SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+      return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", saves + "/", options);
     };
     s.makeApp = [this](const kit::App::Config& config) {
       auto made = std::make_unique<kit::HeadlessApp>(config);

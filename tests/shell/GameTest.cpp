@@ -427,7 +427,7 @@ TEST_F(GameTest, TheSnapshotIsDeletedOnTheWayToOtherScreens) {
   game->step();
 
   // A folder where the entry's file should be cannot be deleted.
-  std::filesystem::create_directories(Boot::saveDir + "stash.sav/inside");
+  std::filesystem::create_directories(game->folders().saveDir + "stash.sav/inside");
   testing::internal::CaptureStdout();
   game->fadeToScreen("title", true);
   game->step();
@@ -602,7 +602,7 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   EXPECT_EQ(boxes, (Strings{"Error|\n"}));
   Game::Setup s = setup();
   const std::string saves = temp.path() + "/saves/";
-  s.boot = [saves](const Options&) { Boot::setUpFolders("/nonexistent/", saves); };
+  s.boot = [saves](const Options&) { return Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
   EXPECT_EQ(Game::instance, nullptr);
 }
@@ -626,7 +626,7 @@ TEST_F(GameTest, ADayTableWithoutDaysStopsTheStartBeforeTheTitle) {
 
   Game::Setup s = setup();
   const std::string saves = temp.path() + "/saves/";
-  s.boot = [program, saves](const Options&) { Boot::setUpFolders(program, saves); };
+  s.boot = [program, saves](const Options&) { return Boot::setUpFolders(program, saves); };
   EXPECT_EQ(errorOf([&s] { Game::start(std::move(s)); }),
             "The game cannot play its data files:\n"
             "assets/data/Days.csv: no day 1 (the first day is the column \"1\" with a DESC)");
@@ -674,6 +674,6 @@ TEST_F(GameTest, TheAllTimeStatisticsAreSavedOnFocusLossAndAtTheEnd) {
   EXPECT_EQ(game->run(), 0);
   EXPECT_NE(stored().find(R"(<entry key="NumStamps" val="2"/>)"), std::string::npos) << stored();
   EXPECT_FALSE(kit::Steam::active());
-  EXPECT_EQ(kit::Files::readText(Boot::saveDir + "achievements.txt"),
+  EXPECT_EQ(kit::Files::readText(game->folders().saveDir + "achievements.txt"),
             "checkpoint-achievements 1\nachievement\tFirstShift\n");
 }

@@ -21,7 +21,6 @@
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
-#include "shell/Boot.h"
 #include "shell/Settings.h"
 #include "support/Bytes.h"
 

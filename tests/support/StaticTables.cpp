@@ -60,7 +60,6 @@
 #include "persistence/stash/StashTypes.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/EnvServices.h"
-#include "shell/Boot.h"
 #include "shell/Game.h"
 #include "shell/ScreenCapture.h"
 #include "shell/Settings.h"
@@ -149,7 +148,6 @@ void resetStaticTables() {
   AlltimeStats::reset();
   night::Family::reset();
 
-  Boot::reset();
   Game::reset();
   Soaker::reset();
   // The development tools' hooks, as the program's entry installs them.
