@@ -264,6 +264,28 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   EXPECT_TRUE(app->quitRequested());
 }
 
+// The pause page's buttons stand on the wall of the backdrop: each one
+// below the option rows and above the skirting board (the first row of the
+// floor), none of them overlapping another.
+TEST_F(FrontTest, ThePauseButtonsStandBetweenTheRowsAndTheSkirting) {
+  startFront();
+  game->fadeToScreen("day", true);
+  game->step(2);
+  app->typeKey(kit::Keyboard::ESCAPE);
+  game->step();
+  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  ASSERT_NE(pause, nullptr);
+  const double floorTop = pause->getChildByName("backdrop")->get_y() + screen::GameScreen::kBackdropFloorTop;
+  const kit::Rectangle rows = pause->settingsMenu->getBounds(pause.get());
+  double lastBottom = rows.bottom();
+  for (const char* id : {"resume", "mainmenu", "quit"}) {
+    const kit::Rectangle r = pause->menu->getButton(id)->getBounds(pause.get());
+    EXPECT_GT(r.y, lastBottom) << id << " starts at " << r.y;
+    EXPECT_LT(r.bottom(), floorTop) << id << " ends at " << r.bottom() << ", the skirting at " << floorTop;
+    lastBottom = r.bottom();
+  }
+}
+
 TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
   startFront();
   show("credit");

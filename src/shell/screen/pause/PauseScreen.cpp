@@ -26,6 +26,13 @@ PauseScreen::PauseScreen(ScreenHost& host) : GameScreen(host) {
   settingsMenu->set_x(std::floor(Layout::current().pixelWidth * 0.5 - settingsMenu->get_width() * 0.5));
   settingsMenu->set_y(hb + std::trunc(Layout::current().pixelHeight * 40.0 / 320.0));
   addChild(settingsMenu);
+
+  // The three buttons stand on the wall, between the option rows and the
+  // skirting board: centred at 270 of 320 the last one hung over the floor.
+  const double rowsBottom = settingsMenu->getBounds(this).bottom();
+  const double floorTop = getChildByName("backdrop")->get_y() + kBackdropFloorTop;
+  menu->centerY = std::trunc((rowsBottom + floorTop) * 0.5);
+  menu->applyCenterY();
 }
 
 PauseScreen::~PauseScreen() = default;
