@@ -33,7 +33,10 @@ bool SpeechChat::showLine(const std::string& text, bool left) {
     bubble.set_align(left ? Align::LEFT : Align::RIGHT);
     bubble.set_x(left ? 0 : areaWidth);
     bubble.showText(text);
-    bubbleShowTimes[index] = clock.get_time();
+    const double now = clock.get_time();
+    bubbleShowTimes[index] = now;
+    lastReadTime_ = std::max(now, lastReadTime_) + readingTime(text);
+    bubbleReadTimes[index] = lastReadTime_;
     return true;
   }
   return false;
@@ -44,9 +47,8 @@ void SpeechChat::onEnterFrame() {
   clock.update();
   SpeechBubble& top = *bubbles[topBubbleIndex];
   if (!top.get_visible()) return;
-  const double elapsed = clock.get_time() - bubbleShowTimes[topBubbleIndex];
-  const double hold = holdDuration(top);
-  const double s = Util::lerpScale(elapsed, hold, hold + kScrollDuration, 0, 1);
+  const double leave = leaveTime(topBubbleIndex);
+  const double s = Util::lerpScale(clock.get_time(), leave, leave + kScrollDuration, 0, 1);
   const double e = Util::smoothstep(0, 1, s);
   const double offset = std::floor((top.get_totalHeight() + kSpacingY) * e + 0.5);
   double y = -offset;
@@ -64,8 +66,19 @@ void SpeechChat::onEnterFrame() {
   }
 }
 
-double SpeechChat::holdDuration(const SpeechBubble& bubble) {
-  return kHoldDuration + std::max(0.0, bubble.get_totalHeight() - kHoldRowsHeight) * kHoldSecondsPerPixel;
+double SpeechChat::readingTime(const std::string& text) {
+  int32_t words = 0;
+  bool inWord = false;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (!blank && !inWord) ++words;
+    inWord = !blank;
+  }
+  return kReadingStart + kSecondsPerWord * words;
+}
+
+double SpeechChat::leaveTime(int32_t index) const {
+  return std::max(bubbleShowTimes[index] + kHoldDuration, bubbleReadTimes[index]);
 }
 
 void SpeechChat::dispose() {

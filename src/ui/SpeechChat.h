@@ -17,11 +17,13 @@ class SpeechBubble;
 // The running dialogue of a visit: a column of speech bubbles, newest at
 // the bottom, the inspector's lines on the left and the entrant's on the
 // right. Five bubbles that stay open are used as a ring: a new line takes
-// the next hidden one; the top line stays for kHoldDuration seconds from
-// when it was shown (a line taller than two rows a second longer for each
-// further row, so that its first rows are read before they go), then the
+// the next hidden one; the top line stays until it has been read, then the
 // whole column scrolls up by that bubble's height and the bubble is hidden
-// for reuse.
+// for reuse. A reader takes the lines in order: a line's reading starts when
+// it shows or when the line above it has been read, whichever comes later,
+// and lasts kReadingStart seconds and kSecondsPerWord a word; a line stays
+// at least kHoldDuration seconds from its showing. (Several lines said
+// at once, as a teacher's list of steps, thus stay until each is read.)
 //
 // Lines that come while all five bubbles show wait, in order, and take the
 // bubbles as they are freed: no line is lost.
@@ -33,10 +35,11 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   static constexpr int32_t kNumBubbles = 5;
   static constexpr int32_t kSpacingY = 4;
   static constexpr int32_t kHoldDuration = 4;
-  // The height of a bubble of two rows; every 10 pixels above it hold
-  // a second longer.
-  static constexpr double kHoldRowsHeight = 28;
-  static constexpr double kHoldSecondsPerPixel = 0.1;
+  // The reading time of a line: the glance that finds it, then a time a
+  // word (about 170 words a minute, for a player who also watches the
+  // booth).
+  static constexpr double kReadingStart = 0.5;
+  static constexpr double kSecondsPerWord = 0.35;
   static constexpr double kScrollDuration = 0.5;
 
   // Throws as SpeechBubble's constructor does.
@@ -48,6 +51,9 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   std::array<std::shared_ptr<SpeechBubble>, kNumBubbles> bubbles;
   // The clock's time at which each bubble's line was shown.
   std::array<double, kNumBubbles> bubbleShowTimes{};
+  // The clock's time at which each bubble's line has been read, by the
+  // reader who takes the lines in order.
+  std::array<double, kNumBubbles> bubbleReadTimes{};
   // The bubble at the top: the oldest line still shown.
   int32_t topBubbleIndex = 0;
   // Right-side bubbles end at this x.
@@ -64,8 +70,12 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   void dispose() override;
 
  private:
-  // How long the bubble's line stays at the top before it scrolls away.
-  static double holdDuration(const SpeechBubble& bubble);
+  // The seconds a reader takes over the text.
+  static double readingTime(const std::string& text);
+  // When the bubble's line, at the top, starts to scroll away.
+  double leaveTime(int32_t index) const;
+  // When the last line shown has been read.
+  double lastReadTime_ = 0;
   // Puts a line into the first hidden bubble from the top; false when all
   // five show.
   bool showLine(const std::string& text, bool left);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,27 +114,59 @@ TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenScrollsItAway) {
   EXPECT_EQ(chat.bubbles[2]->get_y(), 0);
 }
 
-// A line of many rows takes longer to read: it holds a second longer for
-// every ten pixels it is taller than a line of two rows, so that its first
-// rows do not leave the column before they are read.
-TEST_F(SpeechChatTest, ATallLineHoldsLongerThanAShortOne) {
+// A line of many words takes longer to read: it holds its reading time,
+// half a second to find it and 0.35 s a word, when that is more than the
+// four seconds every line gets.
+TEST_F(SpeechChatTest, ALongLineHoldsUntilItsWordsAreRead) {
   auto chatPtr = column();
   SpeechChat& chat = *chatPtr;
+  // 40 words: 0.5 + 40 x 0.35 = 14.5 s.
   chat.addText(
       "They gave you the key, then. The case is under your desk; when the alarm goes, it comes up at "
       "your right hand. Darts first, inspector. A man who sleeps can still be questioned. My wife's "
       "dumplings are still waiting.",
       false);
   frames(chat, 1);
-  const double h = chat.bubbles[0]->get_totalHeight();
-  ASSERT_GT(h, SpeechChat::kHoldRowsHeight + 10) << "a line of three rows or more";
-  const double hold = SpeechChat::kHoldDuration + (h - SpeechChat::kHoldRowsHeight) * 0.1;
   double firstMove = 0;
-  for (int i = 2; i < 200 && firstMove == 0; ++i) {
+  for (int i = 2; i < 300 && firstMove == 0; ++i) {
     frames(chat, 1);
     if (chat.bubbles[0]->get_y() < 0) firstMove = i * 0.1;
   }
-  EXPECT_NEAR(firstMove, hold + 0.1, 0.101) << "the column scrolls once the tall line is read";
+  EXPECT_NEAR(firstMove, 14.5 + 0.1, 0.101) << "the column scrolls once the long line is read";
+}
+
+// A teacher says his steps one after another, faster than they are read.
+// The reader takes them in order, so each line stays until the lines above
+// it and itself have been read, not four seconds from its own showing.
+TEST_F(SpeechChatTest, LinesSaidTogetherAreReadOneAfterAnother) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  // The commandant's first morning, 1.4 s apart; 5, 12, 21, 18 and 11
+  // words: read by 2.25, 6.95, 14.8, 21.6 and 25.95 s.
+  const std::vector<std::string> lines = {
+      "Inspector. I am Commandant Mostek.",
+      "Today Kelmstad opens again, after six years. The Ministry is watching us.",
+      "Your stamps are behind the tab at the right edge of the desk. Click it, and press one on the "
+      "passport.",
+      "Then lift the papers over the counter, up to the window, and let go. Nobody leaves without them.",
+      "Citizens of Velmora only. Check every passport. Do not disappoint me.",
+  };
+  std::vector<double> gone(lines.size(), 0);
+  for (int frame = 0; frame < 400; ++frame) {
+    if (frame % 14 == 0 && frame / 14 < static_cast<int>(lines.size()))
+      chat.addText(lines[static_cast<size_t>(frame / 14)], false);
+    frames(chat, 1);
+    const auto now = shown(chat);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (gone[i] == 0 && frame / 14 >= static_cast<int>(i) &&
+          std::find(now.begin(), now.end(), lines[i]) == now.end())
+        gone[i] = (frame + 1) * 0.1;
+    }
+  }
+  // The first line keeps its four seconds; each later one leaves when read
+  // (and not before the one above it), half a second of scrolling later.
+  const std::vector<double> expected = {4.5, 7.45, 15.3, 22.1, 26.45};
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(gone[i], expected[i], 0.101) << "line " << i + 1;
 }
 
 TEST_F(SpeechChatTest, TheScrollEasesAtBothEnds) {
