@@ -4,6 +4,7 @@
 // that the other data files define.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -206,6 +207,38 @@ TEST_F(TravelersContentTest, TheStoryDaysGiveTheDocumentsTheStoryNeeds) {
 
 // Every day that brings a mechanic of the booth has a scenario that starts
 // on it (with its person, where the mechanic comes with one).
+// The first morning teaches a new player the round of a visit: before his
+// first entrant the commandant says, each in a line of its own, how the
+// next one is called in from the street, where the stamps are and how the
+// papers go back.
+TEST_F(TravelersContentTest, TheFirstMorningTeachesTheRoundOfAVisit) {
+  const auto spec = Travelers::makeTravelerSpec(booth::TravelerContext("BOSS_MOSTEK", dayFacts(1)));
+  Strings said;
+  for (const booth::OpPtr& op : spec->responseOps) {
+    if (op->kind() != booth::Op::Kind::RUNSTEPS || op->text() != "Intro-Replace" || !op->ops()) continue;
+    for (const booth::OpPtr& step : *op->ops()) {
+      if (step->kind() == booth::Op::Kind::SAY && step->key()) said.push_back(*step->key());
+    }
+  }
+  ASSERT_FALSE(said.empty()) << "the commandant says nothing on day 1";
+  struct Lesson {
+    const char* what;
+    Strings words;
+  };
+  const std::vector<Lesson> lessons = {
+      {"calling the next entrant", {"street", "lamp", "booth", "Click"}},
+      {"stamping", {"stamps", "tab", "passport"}},
+      {"handing the papers back", {"papers", "counter", "window"}},
+  };
+  for (const Lesson& lesson : lessons) {
+    const bool taught = std::any_of(said.begin(), said.end(), [&](const std::string& line) {
+      return std::all_of(lesson.words.begin(), lesson.words.end(),
+                         [&](const std::string& w) { return line.find(w) != std::string::npos; });
+    });
+    EXPECT_TRUE(taught) << lesson.what << ": no line of the first morning says it";
+  }
+}
+
 TEST_F(TravelersContentTest, EachDayThatBringsAMechanicHasAScenario) {
   const struct {
     int32_t day;
