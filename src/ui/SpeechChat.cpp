@@ -10,6 +10,10 @@
 namespace ui {
 
 SpeechChat::SpeechChat(double areaWidth_) : areaWidth(areaWidth_) {
+  // Only read, never clicked: the hand reaches the documents and the
+  // entrant under a line.
+  set_mouseEnabled(false);
+  set_mouseChildren(false);
   clock.start();
   for (auto& bubble : bubbles) {
     bubble = SpeechBubble::create(true);

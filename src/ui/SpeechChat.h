@@ -28,6 +28,9 @@ class SpeechBubble;
 // Lines that come while all five bubbles show wait, in order, and take the
 // bubbles as they are freed: no line is lost.
 //
+// The column takes no mouse events: a press on a line reaches what lies
+// under it (a document on the counter, the entrant).
+//
 // The owner calls onEnterFrame once a frame; hold and scroll times run on
 // the column's own clock, so they stop while the game is paused.
 class SpeechChat : public kit::Sprite, public IDisposable {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/Stater.h"
+#include "kit/Graphics.h"
+#include "kit/MouseEvent.h"
+#include "kit/Stage.h"
 #include "media/PxTextField.h"
 #include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
@@ -200,6 +203,29 @@ TEST_F(SpeechChatTest, ALineThatFindsNoFreeBubbleWaitsItsTurn) {
   frames(chat, 10);
   EXPECT_EQ(shown(chat).back(), "line 7");
   EXPECT_TRUE(chat.waitingLines.empty());
+}
+
+// A line over a document on the counter does not keep the hand from it:
+// the press goes to what lies under the bubble.
+TEST_F(SpeechChatTest, APressOnALineReachesWhatLiesUnderIt) {
+  auto stage = std::make_shared<kit::Stage>(300, 200);
+  auto under = std::make_shared<kit::Sprite>();
+  under->get_graphics().beginFill(0x808080);
+  under->get_graphics().drawRect(0, 0, 300, 200);
+  under->get_graphics().endFill();
+  int presses = 0;
+  under->addEventListener(kit::MouseEvent::MOUSE_DOWN, [&](kit::Event&) { ++presses; });
+  stage->addChild(under);
+  auto chat = column();
+  stage->addChild(chat);
+  chat->addText("Your documents.", false);
+  frames(*chat, 10);
+  const kit::Rectangle r = chat->bubbles[0]->getBounds(stage.get());
+  ASSERT_GT(r.width, 0);
+  stage->injectMouseDown(r.x + r.width / 2, r.y + r.height / 2);
+  stage->injectMouseUp(r.x + r.width / 2, r.y + r.height / 2);
+  EXPECT_EQ(presses, 1);
+  stage->removeChildren();
 }
 
 TEST_F(SpeechChatTest, DisposeReleasesTheBubbles) {
