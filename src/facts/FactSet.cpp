@@ -130,6 +130,13 @@ bool FactSet::addIfMissing(const std::string& path, std::shared_ptr<FactValue> v
   return added;
 }
 
+FactSet::Range FactSet::withPrefix(std::string_view prefix) const {
+  const auto first = facts_.lower_bound(prefix);
+  auto last = first;
+  while (last != facts_.end() && std::string_view(last->first).starts_with(prefix)) ++last;
+  return {first, last};
+}
+
 void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }
 
 std::shared_ptr<FactSet> FactSet::clone() const { return std::make_shared<FactSet>(*this); }

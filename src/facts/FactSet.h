@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "facts/Fact.h"
@@ -24,7 +25,9 @@ namespace booth {
 // only add() shares a fact object on purpose.
 class FactSet {
  public:
-  using Map = std::map<std::string, std::shared_ptr<Fact>>;
+  using Map = std::map<std::string, std::shared_ptr<Fact>, std::less<>>;
+  // A run of facts in path order: [first, second).
+  using Range = std::pair<Map::const_iterator, Map::const_iterator>;
 
   FactSet() = default;
   FactSet(const FactSet& other);
@@ -84,6 +87,9 @@ class FactSet {
   std::shared_ptr<FactSet> clone() const;
   // The facts in path order.
   std::vector<std::shared_ptr<Fact>> iterator() const;
+  // The facts whose paths start with the prefix ("Passport/" gives the
+  // passport's), in path order.
+  Range withPrefix(std::string_view prefix) const;
   Map::const_iterator begin() const { return facts_.begin(); }
   Map::const_iterator end() const { return facts_.end(); }
   size_t size() const { return facts_.size(); }

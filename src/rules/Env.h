@@ -164,6 +164,9 @@ class Env {
   // The documents to put on the desk: present, existing and visible, in
   // byte order.
   std::vector<std::string> getPaperIdWithIndexes() const;
+  // One record present (a document id with index): it exists and is
+  // visible, so it goes on the desk.
+  bool getPaperIsOnDesk(const std::string& idWithIndex) const;
   bool hasPaper(const std::string& paperId) const;
   bool hadPaper(const std::string& paperId) const;
   // The wrong path that covers the path (itself, or one whose invalidate

@@ -207,16 +207,20 @@ bool Env::getPaperIsVisible(const std::string& paperId) const {
   return !visible || visible->text() != "NO";
 }
 
+bool Env::getPaperIsOnDesk(const std::string& idWithIndex) const {
+  thread_local std::string path;
+  path.assign(idWithIndex).append("/Exists");
+  if (findInvalidFactPath(path)) return false;
+  path.assign(idWithIndex).append("/Visible");
+  const std::shared_ptr<FactValue> visible = facts->getValue(path);
+  return !visible || visible->text() != "NO";
+}
+
 std::vector<std::string> Env::getPaperIdWithIndexes() const {
   // The records are kept in byte order already.
   std::vector<std::string> ids;
-  std::string path;
   for (const auto& [key, info] : paperInfos) {
-    path.assign(key).append("/Exists");
-    if (findInvalidFactPath(path)) continue;
-    path.assign(key).append("/Visible");
-    const std::shared_ptr<FactValue> visible = facts->getValue(path);
-    if (!visible || visible->text() != "NO") ids.push_back(key);
+    if (getPaperIsOnDesk(key)) ids.push_back(key);
   }
   return ids;
 }

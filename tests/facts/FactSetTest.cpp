@@ -476,3 +476,34 @@ TEST(FactSet, SaveFormReadingTakesFactsAndNamesWhatIsMissing) {
   EXPECT_EQ(errorOf([] { FactSet::fromXmlString("<facts><f p=\"A\"/></facts>", "save_X"); }),
             "Could not read the facts in save_X: Fact element without \"v\" for A");
 }
+
+TEST(FactSet, FactsWithAPrefixAreOneRunInPathOrder) {
+  FactSet facts;
+  for (const char* path : {"Passport/Name", "Passport", "PassportCover/Name", "Pass/Name", "Passport/Face",
+                           "EntrySlip/Name", "Passport/", "Passport/Face/Shown", "Passporu/Z"}) {
+    facts.setValueText(path, path);
+  }
+  const struct {
+    const char* prefix;
+    const char* paths;
+  } cases[] = {
+      {"Passport/", "Passport/;Passport/Face;Passport/Face/Shown;Passport/Name;"},
+      {"Passport", "Passport;Passport/;Passport/Face;Passport/Face/Shown;Passport/Name;PassportCover/Name;"},
+      {"Passport/Face", "Passport/Face;Passport/Face/Shown;"},
+      {"EntrySlip/", "EntrySlip/Name;"},
+      {"Health", ""},
+      {"Z", ""},
+      {"",
+       "EntrySlip/Name;Pass/Name;Passport;Passport/;Passport/Face;Passport/Face/Shown;Passport/Name;"
+       "PassportCover/Name;Passporu/Z;"},
+  };
+  for (const auto& c : cases) {
+    std::string got;
+    const auto [first, last] = facts.withPrefix(c.prefix);
+    for (auto it = first; it != last; ++it) got += it->first + ";";
+    EXPECT_EQ(got, c.paths) << c.prefix;
+  }
+  const FactSet empty;
+  const auto [first, last] = empty.withPrefix("Passport/");
+  EXPECT_TRUE(first == empty.end() && last == empty.end());
+}

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/Gregorian.h"
@@ -131,6 +134,8 @@ class DayDriver : private booth::EngineListener {
   std::unique_ptr<booth::BoothEngine> engine_;
   std::vector<std::string> desk_;
   std::vector<std::string> lines_;
+  // The referee's day, read at the first visit.
+  std::optional<referee::Day> today_;
 };
 
 inline DayDriver::DayDriver(std::shared_ptr<Day> day) : day_(std::move(day)) {
@@ -176,14 +181,17 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
   e.purpose = t.purpose.value_or("");
   e.person = t.name.first + " " + t.name.last;
   e.face = t.face->spec.toString();
-  const auto read = [&env](const std::string& path) -> std::optional<referee::Fact> {
+  const auto toFact = [](const booth::FactValue& value) {
+    referee::Fact f;
+    f.text = value.text();
+    if (value.date()) f.day = dayNumber(*value.date());
+    if (value.name()) f.person = value.name()->first + " " + value.name()->last;
+    return f;
+  };
+  const auto read = [&env, &toFact](const std::string& path) -> std::optional<referee::Fact> {
     const auto value = env.getFactValue(path);
     if (!value) return std::nullopt;
-    referee::Fact f;
-    f.text = value->text();
-    if (value->date()) f.day = dayNumber(*value->date());
-    if (value->name()) f.person = value->name()->first + " " + value->name()->last;
-    return f;
+    return toFact(*value);
   };
   for (const char* said : {"Name", "Purpose", "Duration"}) {
     const std::string path = std::string("Speech/") + said;
@@ -198,25 +206,33 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
   if (env.hasPaper("Photo") && std::find(desk.begin(), desk.end(), "Photo") != desk.end()) {
     e.papers["Photo"].facts["Gender"].text = t.male ? "M" : "F";
   }
+  // The facts printed on the documents, by id.
+  static const std::set<std::string, std::less<>> printed = {
+      "Name",         "BirthDate",  "IssuingCity", "ExpirationDate", "IdNumber",     "Face",
+      "Nation",       "Emblem",     "Purpose",     "Duration",       "UseDate",      "WorkEndDate",
+      "Job",          "Weight",     "Height",      "VaccineDrugs",   "VaccineDates", "AccessNations",
+      "Fingerprints", "Thumbprint", "Gender",      "District"};
+  std::string prefix;
   for (const char* kind : {"Passport", "EntrySlip", "VisitPermit", "WorkCard", "ResidentCard", "HealthCert",
                            "EnvoyLetter", "RefugeDecree", "IdentityRecord", "Fingerprints"}) {
     // Only what the booth has put on the counter: a document kept back is
     // not there until it is asked for.
-    if (!env.hasPaper(kind) || std::find(desk.begin(), desk.end(), kind) == desk.end()) continue;
+    if (std::find(desk.begin(), desk.end(), kind) == desk.end() || !env.hasPaper(kind)) continue;
     referee::Paper& paper = e.papers[kind];
-    for (const char* fact :
-         {"Name",         "BirthDate",  "IssuingCity", "ExpirationDate", "IdNumber",     "Face",
-          "Nation",       "Emblem",     "Purpose",     "Duration",       "UseDate",      "WorkEndDate",
-          "Job",          "Weight",     "Height",      "VaccineDrugs",   "VaccineDates", "AccessNations",
-          "Fingerprints", "Thumbprint", "Gender",      "District"}) {
-      auto f = read(std::string(kind) + "/" + fact);
-      if (!f) continue;
+    // The document's facts in one walk (its paths share the prefix) rather
+    // than one look-up for each fact a document may print.
+    prefix.assign(kind).append("/");
+    const auto [first, last] = env.facts->withPrefix(prefix);
+    for (auto it = first; it != last; ++it) {
+      const std::string_view fact = std::string_view(it->first).substr(prefix.size());
+      if (!printed.contains(fact)) continue;
+      auto f = toFact(*it->second->value());
       // Vaccination dates are printed one a line, in the short form.
-      if (std::string(fact) == "VaccineDates") f->days = shortDates(f->text);
+      if (fact == "VaccineDates") f.days = shortDates(f.text);
       // A photograph shows the entrant's own face, or the one its value
       // describes.
-      if (std::string(fact) == "Face" && f->text == "VALID") f->text = e.face;
-      paper.facts[fact] = *f;
+      if (fact == "Face" && f.text == "VALID") f.text = e.face;
+      paper.facts.emplace(std::string(fact), std::move(f));
     }
   }
   return e;
@@ -241,7 +257,9 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.special = traveler && traveler->get_isSpecial();
   v.hadErrors = env.hasErrors();
 
-  const referee::Day today = refereeDay();
+  // The day's rule book, clock and bulletin stay as they are all day.
+  if (!today_) today_ = refereeDay();
+  const referee::Day& today = *today_;
   v.entrant = readEntrant();
   v.verdict = referee::verdict(today, v.entrant);
   v.firstVerdict = v.verdict;

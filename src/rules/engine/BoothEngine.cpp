@@ -70,8 +70,11 @@ void BoothEngine::setEnabled(EngineAction action, bool on) {
 void BoothEngine::addNewEnvRerivi() {
   std::vector<EnginePaperPtr> added;
   const std::string nation = env->traveler && env->traveler->nationality ? *env->traveler->nationality : "";
-  for (const std::string& idWithIndex : env->getPaperIdWithIndexes()) {
-    if (findEnginePaper(idWithIndex)) continue;
+  // The documents to put on the desk (Env::getPaperIdWithIndexes), in byte
+  // order, without asking again about those already there: a day's
+  // citations pile up, and each asks for two facts.
+  for (const auto& [idWithIndex, info] : env->paperInfos) {
+    if (findEnginePaper(idWithIndex) || !env->getPaperIsOnDesk(idWithIndex)) continue;
     const PaperId::IdAndIndex split = PaperId::getIdAndIndex(idWithIndex);
     const PaperDefPtr def = data::PaperDefs::find(split.id, nation);
     if (!def) continue;

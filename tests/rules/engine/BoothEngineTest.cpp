@@ -174,6 +174,44 @@ TEST_F(BoothEngineTest, StartAnnouncesTheDaysDocumentsInByteOrderOnce) {
   EXPECT_EQ(engine->findEnginePaper("Nothing"), nullptr);
 }
 
+TEST_F(BoothEngineTest, NewDocumentsAnnouncedOnceInByteOrderWhenShown) {
+  open(1);
+  Env& env = *engine->env;
+  // Present but hidden, present but made not to exist, and shown: only the
+  // shown ones come to the desk, each once, in byte order, whatever order
+  // they came in.
+  const struct {
+    const char* id;
+    const char* factPath;
+    bool shown;
+  } cases[] = {
+      {"Money", nullptr, true},    {"KeyTranq", "KeyTranq/Visible", false},
+      {"Citation", nullptr, true}, {"TimeBomb", "TimeBomb/Exists", false},
+      {"Money", nullptr, true},
+  };
+  std::string want = "added";
+  for (const auto& c : cases) {
+    if (c.factPath && std::string(c.factPath).ends_with("/Visible")) {
+      env.setFactValue(c.factPath, std::make_shared<FactValue>("NO"));
+    }
+    env.addPaper(c.id);
+    if (c.factPath && std::string(c.factPath).ends_with("/Exists")) env.setFactInvalid(c.factPath, nullptr);
+  }
+  for (const char* id : {"Citation", "Money", "Money_1"}) want += std::string(" ") + id;
+  log.clear();
+  engine->addNewEnvRerivi();
+  EXPECT_EQ(log, std::vector<std::string>{want});
+  for (const auto& c : cases) EXPECT_EQ(engine->findEnginePaper(c.id) != nullptr, c.shown) << c.id;
+  EXPECT_NE(engine->findEnginePaper("Money_1"), nullptr);
+  // Shown later: announced then, alone.
+  env.setFactValue("KeyTranq/Visible", std::make_shared<FactValue>("YES"));
+  engine->addNewEnvRerivi();
+  EXPECT_EQ(log.back(), "added KeyTranq");
+  engine->addNewEnvRerivi();
+  EXPECT_EQ(log.back(), "added");
+  EXPECT_EQ(engine->findEnginePaper("TimeBomb"), nullptr);
+}
+
 TEST_F(BoothEngineTest, ButtonsDecisionResistanceAndTheSnapshotGuard) {
   open(2);
   log.clear();
