@@ -57,7 +57,12 @@ inline std::shared_ptr<kit::Sprite> scene() {
   for (int i = 0; i < 32; ++i) set->addRect(Rectangle((i % 16) * 16, (i / 16) * 32, 16, 32));
   auto map = std::make_shared<Tilemap>(570, 320, set);
   for (int i = 0; i < 60; ++i) {
-    auto t = std::make_shared<Tile>(i % 32, rng.range(0, 560), rng.range(0, 300));
+    // The row is drawn before the column: a function's arguments are
+    // evaluated in an order each compiler picks, so two draws in one call
+    // would place the tiles differently under another compiler.
+    const int row = rng.range(0, 300);
+    const int column = rng.range(0, 560);
+    auto t = std::make_shared<Tile>(i % 32, column, row);
     t->set_originX(8);
     t->set_originY(16);
     if (i % 3 == 0) t->set_scaleX(-1);
