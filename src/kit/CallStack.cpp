@@ -66,17 +66,31 @@ int addAddress(void* data, uintptr_t pc) {
   return pcs.size() >= kMaxFrames ? 1 : 0;
 }
 
+// The frames at one address: the functions inlined there, innermost first,
+// then the function that holds them.
 struct Lines {
   uintptr_t pc = 0;
-  std::vector<std::string> frames;
+  struct Frame {
+    std::string function;  // empty when the debug information names none
+    std::string place;     // "file:line"
+  };
+  std::vector<Frame> frames;
 };
 
 int addLine(void* data, uintptr_t, const char* file, int line, const char* function) {
   auto& lines = *static_cast<Lines*>(data);
   if (file == nullptr) return 0;
-  const std::string name = function != nullptr ? demangle(function) : describeBySymbol(lines.pc);
-  lines.frames.push_back(name + " (" + file + ":" + std::to_string(line) + ")");
+  lines.frames.push_back({function != nullptr ? demangle(function) : std::string(),
+                          std::string(file) + ":" + std::to_string(line)});
   return 0;
+}
+
+// The exported function whose code holds pc, demangled, with its scope and
+// parameters; empty for a function the program does not export.
+std::string exportedName(uintptr_t pc) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(pc), &info) == 0 || info.dli_sname == nullptr) return {};
+  return demangle(info.dli_sname);
 }
 
 std::vector<std::string> describe() {
@@ -92,8 +106,16 @@ std::vector<std::string> describe() {
     backtrace_pcinfo(state, pc, addLine, ignoreError, &lines);
     if (lines.frames.empty()) {
       out.push_back(describeBySymbol(pc));
-    } else {
-      out.insert(out.end(), lines.frames.begin(), lines.frames.end());
+      continue;
+    }
+    // The holding function goes by its exported name where it has one:
+    // debug information of line tables only (clang's -gline-tables-only)
+    // names a function without its class or namespace ("TestBody").
+    Lines::Frame& holder = lines.frames.back();
+    if (std::string exported = exportedName(pc); !exported.empty()) holder.function = std::move(exported);
+    for (const Lines::Frame& frame : lines.frames) {
+      out.push_back((frame.function.empty() ? describeBySymbol(pc) : frame.function) + " (" + frame.place +
+                    ")");
     }
   }
   return out;
