@@ -1,6 +1,7 @@
 #include "entrants/FaultSight.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -65,6 +66,19 @@ void collectSaid(const booth::OpListPtr& ops, std::set<std::string>& out) {
   }
 }
 
+// One entrant the day can make: a nation with one of its purposes, the
+// documents the rules hand that purpose, and everything on the desk for him.
+// Whether a wrong fact shows is kept per fact: many faults make the same
+// facts wrong.
+struct Entrant {
+  std::string nation;
+  std::string purpose;
+  std::shared_ptr<std::vector<std::string>> papers;
+  booth::ErrorContext context;
+  std::vector<std::string> desk;
+  std::map<std::string, bool> seen;
+};
+
 class DayDesk {
  public:
   explicit DayDesk(const Day& day) : day_(day) {
@@ -95,9 +109,11 @@ class DayDesk {
   }
 
  private:
-  // The first entrant of the day whom the fault fits and who could not be
-  // caught with it, as "NATION (purpose P)"; none when every one could.
-  std::optional<std::string> findUnseen(const booth::Error& error, const std::vector<std::string>& wrong) {
+  // Every entrant of the day, nation by nation and purpose by purpose, made
+  // once for all the faults.
+  std::vector<Entrant>& entrants() {
+    if (entrantsMade_) return entrants_;
+    entrantsMade_ = true;
     for (const std::string& nation : data::Facts::debugGetNations()) {
       for (const std::string& purpose : data::Facts::getPotentiallyValidPurposes(nation, rules_)) {
         auto papers =
@@ -110,12 +126,21 @@ class DayDesk {
               return std::nullopt;
             },
             papers);
-        if (!error.getMatchesContext(context)) continue;
-        const std::vector<std::string> desk = deskPaths(*papers);
-        bool seen = false;
-        for (const std::string& path : wrong) seen = seen || isSeen(path, nation, desk);
-        if (!seen) return nation + " (purpose " + purpose + ")";
+        std::vector<std::string> desk = deskPaths(*papers);
+        entrants_.push_back({nation, purpose, papers, std::move(context), std::move(desk), {}});
       }
+    }
+    return entrants_;
+  }
+
+  // The first entrant of the day whom the fault fits and who could not be
+  // caught with it, as "NATION (purpose P)"; none when every one could.
+  std::optional<std::string> findUnseen(const booth::Error& error, const std::vector<std::string>& wrong) {
+    for (Entrant& entrant : entrants()) {
+      if (!error.getMatchesContext(entrant.context)) continue;
+      bool seen = false;
+      for (const std::string& path : wrong) seen = seen || isSeen(path, entrant);
+      if (!seen) return entrant.nation + " (purpose " + entrant.purpose + ")";
     }
     return std::nullopt;
   }
@@ -157,9 +182,18 @@ class DayDesk {
     return true;
   }
 
+  bool isSeen(const std::string& path, Entrant& entrant) {
+    const auto known = entrant.seen.find(path);
+    if (known != entrant.seen.end()) return known->second;
+    const bool seen = isSeenOnDesk(path, entrant.nation, entrant.desk);
+    entrant.seen.emplace(path, seen);
+    return seen;
+  }
+
   // A wrong fact is seen when it, or a fact it makes wrong with it, shares
   // a group with another fact on the desk that does not merely stand for it.
-  bool isSeen(const std::string& path, const std::string& nation, const std::vector<std::string>& desk) {
+  static bool isSeenOnDesk(const std::string& path, const std::string& nation,
+                           const std::vector<std::string>& desk) {
     // A wrong rule that is not in the book, a fact of a document the
     // entrant does not carry, or words the entrant never says show nowhere.
     if (std::find(desk.begin(), desk.end(), path) == desk.end()) return false;
@@ -168,7 +202,7 @@ class DayDesk {
       if (other != path && data::Facts::getFactInvalidatesPath(path, "", nation, other))
         wrong.push_back(other);
     }
-    for (const booth::FactGroup& group : data::Facts::getFactGroups(nation)) {
+    for (const booth::FactGroup& group : *data::Facts::getSharedFactGroups(nation)) {
       for (const std::string& w : wrong) {
         bool inGroup = group.hasPath(w);
         for (const std::string& p : desk) {
@@ -187,6 +221,8 @@ class DayDesk {
   std::string rules_;
   std::optional<std::string> features_;
   std::set<std::string> said_;
+  std::vector<Entrant> entrants_;
+  bool entrantsMade_ = false;
 };
 
 }  // namespace
