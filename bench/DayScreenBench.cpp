@@ -71,20 +71,21 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
   // visitor has his word), the first entrant is called and hands over his
   // documents.
   for (int i = 0;
-       i < 60 * 120 && !(booth.stater.isInState("working") && border.stater.isInState("inspecting")); ++i) {
-    if (border.stater.isInState("ready-to-call") && booth.stater.isInState("empty")) {
+       i < 60 * 120 && !(booth.get_stater().isInState("working") && border.stater.isInState("inspecting"));
+       ++i) {
+    if (border.stater.isInState("ready-to-call") && booth.get_stater().isInState("empty")) {
       border.outerBoothButton_onClick();
     }
     step();
   }
   // Two documents more (a photograph and an identity record), as a search
   // and a fingerprint check would bring, make six.
-  booth.engine->debugAddPaper("Photo");
-  booth.engine->debugAddPaper("IdentityRecord");
+  booth.get_engine()->debugAddPaper("Photo");
+  booth.get_engine()->debugAddPaper("IdentityRecord");
   for (int i = 0; i < 60 * 4; ++i) step();
   // Six documents open on the desk, side by side.
   int open = 0;
-  for (const auto& paper : booth.rerivi) {
+  for (const auto& paper : booth.get_rerivi()) {
     if (open == 6 || !paper->deskItem) continue;
     booth::DeskItem& item = *paper->deskItem;
     item.set_placement(booth::Placement::INNER);
@@ -95,7 +96,7 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
     ++open;
   }
   // The last one is taken up by the mouse.
-  const booth::DeskItem& held = *booth.rerivi.at(static_cast<size_t>(open - 1))->deskItem;
+  const booth::DeskItem& held = *booth.get_rerivi().at(static_cast<size_t>(open - 1))->deskItem;
   const kit::Rectangle b = held.getBounds(nullptr);
   const double cx = std::floor(b.x + b.width / 2);
   const double cy = std::floor(b.y + b.height / 2);
@@ -115,7 +116,7 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
     kit::Files::writeBytes(out, canvas.encodePng());
   }
   state.counters["papers_open"] = open;
-  state.counters["dragging"] = static_cast<double>(booth.draggingDeskItems.size());
+  state.counters["dragging"] = booth.isDragging() ? 1.0 : 0.0;
   state.counters["walkers"] = static_cast<double>(border.people.size() + border.waitingLine->people.size());
   stage.injectMouseUp(cx, cy);
   page->disposeGameScreen();

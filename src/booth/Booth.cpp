@@ -337,7 +337,6 @@ void Booth::addLayers() {
   addChild(speechChat);
   if (headerBitmap_) addChild(headerBitmap_);
   if (inspectUi && inspectUi->get_displayObject()) addChild(inspectUi->get_displayObject());
-  if (debugErrorFlagSprite_) addChild(debugErrorFlagSprite_);
   addChild(fadeSprite);
 }
 
@@ -362,6 +361,36 @@ std::string Booth::get_stateName() const {
 }
 
 // ---------------------------------------------------------------- lookups
+
+DropButton* Booth::get_actionButton(EngineAction action) const {
+  switch (action) {
+    case EngineAction::FINGERPRINT:
+      return fingerprintButton.get();
+    case EngineAction::SEARCH:
+      return searchButton.get();
+    case EngineAction::DETAIN:
+      return detainButton.get();
+    default:
+      return nullptr;
+  }
+}
+
+kit::Rectangle Booth::get_deskBounds() const { return deskBitmap->getBounds(nullptr); }
+
+kit::Rectangle Booth::get_counterBounds() const { return counterBitmap->getBounds(nullptr); }
+
+std::optional<kit::Rectangle> Booth::get_filerBounds() const {
+  if (!filer) return std::nullopt;
+  return filer->getBounds(nullptr);
+}
+
+kit::Point Booth::deskToStage(const kit::Point& deskPoint) const {
+  return reriviRootSprite->localToGlobal(deskPoint);
+}
+
+bool Booth::isShutterOpen() const { return shutter->get_open(); }
+
+bool Booth::isCurtainOpen() const { return curtain->get_open(); }
 
 Paper* Booth::getPaperForDeskItem(const DeskItem& item) const {
   for (const auto& paper : rerivi) {
@@ -548,8 +577,6 @@ void Booth::listMembers(MemberDisposal& members) {
   members.member("headerBitmap", headerBitmap_);
   members.member("filer", filer);
   members.member("curtain", curtain);
-  members.member("debugFactsOverlay", debugFactsOverlay_);
-  members.member("debugErrorFlagSprite", debugErrorFlagSprite_);
   members.member("grabDeskItemGraceBitmap", grabDeskItemGraceBitmap_);
   removeChildren();
 }

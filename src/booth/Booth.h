@@ -299,9 +299,53 @@ class Booth : public kit::Sprite,
   // Follows a link on the first document of that kind id.
   void debugClickLink(const std::string& paperId, const std::string& link);
   void applyNextQuedOp();
-  void updateDebugErrorFlag();
+  // The shift clock set so that `seconds` of the shift are left.
+  void debugEndShiftIn(double seconds);
 
-  // --- fields --------------------------------------------------------------
+  // --- what the day screen, the soaker, the test players read -------------
+  // The day's visit engine; null once the booth is disposed.
+  BoothEngine* get_engine() const { return engine.get(); }
+  Day& get_day() const { return *day; }
+  // Every document in the booth, in the order added.
+  const std::vector<std::unique_ptr<Paper>>& get_rerivi() const { return rerivi; }
+  // The shift clock: seconds since the shift began.
+  const Clock& get_clock() const { return clock; }
+  // The visit's state machine (get_stateName is its state's name).
+  const Stater& get_stater() const { return stater; }
+  // The button that drops in for the fingerprints, the search or the
+  // detention; null for any other action and on days without it.
+  DropButton* get_actionButton(EngineAction action) const;
+  // The desk's and the counter's pictures on the stage.
+  kit::Rectangle get_deskBounds() const;
+  kit::Rectangle get_counterBounds() const;
+  // The filer's drawer on the stage; none on days without the filer.
+  std::optional<kit::Rectangle> get_filerBounds() const;
+  // A point of the desk layer (where the documents lie) on the stage.
+  kit::Point deskToStage(const kit::Point& deskPoint) const;
+  // The stamp tray; the inspect mode, null on days without it.
+  const std::shared_ptr<StampTray>& get_stampTray() const { return stampBar; }
+  const std::shared_ptr<InspectMode>& get_inspectMode() const { return inspectUi; }
+  // The console's read-outs (the count of entrants, the clock's hour).
+  const ConsoleSprite& get_console() const { return *consoleSprite; }
+  // The words said at the window.
+  const ui::SpeechChat& get_speechChat() const { return *speechChat; }
+  // Where the entrant stands or walks to in the window.
+  const TravelerSprite& get_travelerSprite() const { return *travelerSprite; }
+  bool isShutterOpen() const;
+  bool isCurtainOpen() const;
+  // A time bomb on the desk counts down.
+  bool isTimeBombTicking() const { return timeBombStartTime != 0; }
+  // Documents are being dragged (by any pointer).
+  bool isDragging() const { return !draggingDeskItems.empty(); }
+  // No entrant came in yet this shift.
+  bool isWaitingForFirstTraveler() const { return waitingForFirstTraveler; }
+
+  void listMembers(MemberDisposal& members) override;
+
+ private:
+  // Puts the booth into scenes a player cannot make step by step (tests).
+  friend struct BoothPeer;
+
   std::unique_ptr<BoothEngine> engine;
   std::shared_ptr<kit::Bitmap> wallBitmap;
   std::shared_ptr<ConsoleSprite> consoleSprite;
@@ -338,9 +382,6 @@ class Booth : public kit::Sprite,
   // Drags in progress by pointer id (the mouse is 0).
   std::map<int32_t, Dragging> draggingDeskItems;
 
-  void listMembers(MemberDisposal& members) override;
-
- private:
   void buildLayers();
   void buildStates();
   void addLayers();
@@ -371,12 +412,6 @@ class Booth : public kit::Sprite,
   // The whole seconds the bomb's clock shows ("TimeBomb/Clock"); -1 before
   // it first counted.
   int32_t timeBombClockShown_ = -1;
-  // Development aids, null unless set (nothing sets them at present).
-  std::shared_ptr<kit::DisplayObject> debugFactsOverlay_;
-  std::shared_ptr<kit::Sprite> debugErrorFlagSprite_;
-  std::shared_ptr<std::vector<std::string>> debugNonInterrogatedFactPaths_;
-  // Refreshes debugFactsOverlay_ while it is shown (set with it).
-  std::function<void()> debugRefreshFactsOverlay_;
   std::shared_ptr<ui::TouchGlows> touchGlows_;
   std::shared_ptr<kit::Bitmap> grabDeskItemGraceBitmap_;
   bool disposed_ = false;

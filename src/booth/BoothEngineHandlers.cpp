@@ -54,7 +54,6 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
       }
     }
   }
-  updateDebugErrorFlag();
 }
 
 void Booth::engine_onPaperRemoved(const std::string& id) {

@@ -7,6 +7,7 @@
 #include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
 #include "booth/stamps/StampInk.h"
+#include "entrants/Day.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
@@ -226,13 +227,6 @@ void Booth::debugClickLink(const std::string& paperId, const std::string& link) 
 
 void Booth::applyNextQuedOp() { engine->applyNextQuedOp(clock.get_time()); }
 
-void Booth::updateDebugErrorFlag() {
-  if (!debugErrorFlagSprite_) return;
-  auto& graphics = debugErrorFlagSprite_->get_graphics();
-  graphics.clear();
-  graphics.beginFill(engine->env->hasErrors() ? 0xFF2020 : 0x20FF20);
-  graphics.drawRect(0, 0, 6, 6);
-  graphics.endFill();
-}
+void Booth::debugEndShiftIn(double seconds) { clock.setTime(day->durationInMinutes * 60 - seconds); }
 
 }  // namespace booth

@@ -73,7 +73,6 @@ void Booth::onKeyDown(kit::KeyboardEvent& event) {
       if (Paper* paper = getFocusedPaperOnDesk()) paper->flipPageIfPossible(true);
     }
   }
-  if (key == '2' && debugFactsOverlay_) debugFactsOverlay_->set_visible(!debugFactsOverlay_->get_visible());
 }
 
 }  // namespace booth

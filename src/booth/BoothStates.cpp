@@ -108,7 +108,6 @@ void Booth::buildStates() {
                    for (int32_t i = 0; i < 4; ++i) paper->goPrevPageIfPossible();
                    break;
                  }
-                 updateDebugErrorFlag();
                  travelerSprite->walkToPosition(Position::CENTER);
                })
       .addFunc(TimedFunc::STEP,
@@ -394,9 +393,6 @@ void Booth::onEnterFrame() {
       borderCamR_->update();
     }
   }
-
-  if (debugFactsOverlay_ && debugFactsOverlay_->get_visible() && debugRefreshFactsOverlay_)
-    debugRefreshFactsOverlay_();
 }
 
 }  // namespace booth

@@ -14,7 +14,6 @@
 #include "booth/stamps/Stamp.h"
 #include "booth/stamps/StampBar.h"
 #include "border/Border.h"
-#include "core/Clock.h"
 #include "core/HandlerKey.h"
 #include "core/Node.h"
 #include "core/State.h"
@@ -125,12 +124,11 @@ void DaySoaker::restoredFromStash(screen::DayScreen& page) {
   Soaker::log("Restored (numMadeTravelers = " + std::to_string(day().numMadeTravelers) + ")");
 }
 
-Day& DaySoaker::day() const { return *booth->day; }
-booth::BoothEngine& DaySoaker::engine() const { return *booth->engine; }
-Stater& DaySoaker::boothStater() const { return booth->stater; }
-Clock& DaySoaker::boothClock() const { return booth->clock; }
+Day& DaySoaker::day() const { return booth->get_day(); }
+booth::BoothEngine& DaySoaker::engine() const { return *booth->get_engine(); }
+const Stater& DaySoaker::boothStater() const { return booth->get_stater(); }
 
-bool DaySoaker::bound() const { return !boothRef_.expired() && !borderRef_.expired() && booth->engine; }
+bool DaySoaker::bound() const { return !boothRef_.expired() && !borderRef_.expired() && booth->get_engine(); }
 
 bool DaySoaker::fullShift() const {
   // "SHIFT_<day>" for one day, else "SHIFT" for every day.
@@ -139,7 +137,7 @@ bool DaySoaker::fullShift() const {
   return node && node->params.size() > 1 && node->params[1] == "full";
 }
 
-bool DaySoaker::boothIs(const char* state) const { return booth->stater.isInState(state); }
+bool DaySoaker::boothIs(const char* state) const { return booth->get_stater().isInState(state); }
 
 void DaySoaker::travLog(const std::string& message) { Soaker::log("  > " + message); }
 
@@ -247,7 +245,7 @@ void DaySoaker::workingStep() {
   if (boothIs("empty")) {
     visitEnded();
     if (!fullShift() && day().numMadeTravelers > day().minTravelers) {
-      boothClock().setTime(day().durationInMinutes * 60 - 0.5);
+      booth->debugEndShiftIn(0.5);
       callNext();
       stater.go("processing-done");
     } else {
@@ -293,9 +291,10 @@ void DaySoaker::defaultPlay() {
     return;
   }
   booth::BoothEngine& e = engine();
-  if (e.getEnabled(booth::EngineAction::FINGERPRINT) && booth->fingerprintButton) {
+  if (e.getEnabled(booth::EngineAction::FINGERPRINT) &&
+      booth->get_actionButton(booth::EngineAction::FINGERPRINT)) {
     travLog("Fingerprint");
-    pressButton(booth->fingerprintButton.get());
+    pressButton(booth->get_actionButton(booth::EngineAction::FINGERPRINT));
     if (taps) {
       // The blank card printed and lying still, then over the counter.
       taps->waitFor(
@@ -315,15 +314,15 @@ void DaySoaker::defaultPlay() {
     nextActionTime = boothStater().get_stateTime() + 8.0;
     return;
   }
-  if (e.getEnabled(booth::EngineAction::SEARCH) && booth->searchButton) {
+  if (e.getEnabled(booth::EngineAction::SEARCH) && booth->get_actionButton(booth::EngineAction::SEARCH)) {
     travLog("Search");
-    pressButton(booth->searchButton.get());
+    pressButton(booth->get_actionButton(booth::EngineAction::SEARCH));
     nextActionTime = boothStater().get_stateTime() + 12.0;
     // Counted from the press.
     if (taps) taps->then([this] { nextActionTime = boothStater().get_stateTime() + 12.0; });
     return;
   }
-  if (e.getEnabled(booth::EngineAction::DETAIN) && booth->detainButton) {
+  if (e.getEnabled(booth::EngineAction::DETAIN) && booth->get_actionButton(booth::EngineAction::DETAIN)) {
     travLog("Detain");
     judgeOnce();
     confiscatePassport(false);
@@ -368,7 +367,7 @@ bool DaySoaker::kept(const std::string& idWithIndex) const {
 }
 
 bool DaySoaker::confiscatePassport(bool force) {
-  for (const auto& paper : booth->rerivi) {
+  for (const auto& paper : booth->get_rerivi()) {
     if (paper->def->id != "Passport" || !paper->deskItem || kept(paper->idWithIndex)) continue;
     if (!force && !confiscationRequired()) return false;
     travLog("Confiscate");
@@ -384,8 +383,9 @@ bool DaySoaker::confiscatePassport(bool force) {
             return p ? SoakTaps::gripOf(*booth->get_stage(), *p) : std::nullopt;
           },
           [this]() -> std::optional<kit::Point> {
-            if (!booth->filer) return std::nullopt;
-            const kit::Rectangle drawer = booth->filer->getBounds(nullptr);
+            const std::optional<kit::Rectangle> filer = booth->get_filerBounds();
+            if (!filer) return std::nullopt;
+            const kit::Rectangle& drawer = *filer;
             return kit::Point(std::floor(drawer.x + drawer.width / 2), std::floor(drawer.y + 12));
           });
       return true;
@@ -401,7 +401,7 @@ void DaySoaker::giveAll(const std::string& except) {
   if (taps) {
     // Whatever may go back by the time the hands get to it.
     taps->then([this, except] {
-      for (const auto& paper : booth->rerivi) {
+      for (const auto& paper : booth->get_rerivi()) {
         if (!paper->def->fromTraveler || paper->def->id == except || kept(paper->idWithIndex)) continue;
         if (!engine().canGivePaperToTraveler(paper->idWithIndex)) continue;
         tapUncover(paper->idWithIndex);
@@ -411,7 +411,7 @@ void DaySoaker::giveAll(const std::string& except) {
     return;
   }
   std::vector<std::string> ids;
-  for (const auto& paper : booth->rerivi) {
+  for (const auto& paper : booth->get_rerivi()) {
     if (!paper->def->fromTraveler || paper->def->id == except || kept(paper->idWithIndex)) continue;
     ids.push_back(paper->idWithIndex);
   }
@@ -422,7 +422,7 @@ void DaySoaker::stampAll(bool approve) {
   // Every document of the entrant but those in the filer; the decision
   // counts for the visit when there is one to carry it.
   std::vector<std::string> ids;
-  for (const auto& paper : booth->rerivi) {
+  for (const auto& paper : booth->get_rerivi()) {
     if (paper->def->fromTraveler && paper->def->stampable && !kept(paper->idWithIndex))
       ids.push_back(paper->idWithIndex);
   }
@@ -442,9 +442,9 @@ void DaySoaker::stampAll(bool approve) {
 }
 
 void DaySoaker::detain() {
-  if (!booth->detainButton) return;
+  if (!booth->get_actionButton(booth::EngineAction::DETAIN)) return;
   noteAction("detained");
-  pressButton(booth->detainButton.get());
+  pressButton(booth->get_actionButton(booth::EngineAction::DETAIN));
 }
 
 void DaySoaker::noteAction(const std::string& action) {
@@ -488,7 +488,7 @@ void DaySoaker::perform(const Node& line) {
     judgeOnce();
     detain();
   } else if (command == "fingerprint") {
-    pressButton(booth->fingerprintButton.get());
+    pressButton(booth->get_actionButton(booth::EngineAction::FINGERPRINT));
   } else if (command == "give") {
     if (taps) {
       tapGive(a1);
@@ -504,7 +504,7 @@ void DaySoaker::perform(const Node& line) {
   } else if (command == "poison") {
     engine().setPaperPoisoned(std::string("Passport"));
   } else if (command == "search") {
-    pressButton(booth->searchButton.get());
+    pressButton(booth->get_actionButton(booth::EngineAction::SEARCH));
   } else if (command == "stamp") {
     if (!engine().env->hasPaper("Passport")) interrogateNext();
     judgeOnce();
@@ -574,7 +574,7 @@ void DaySoaker::tapTakeOntoDesk(int32_t n) {
   taps->then([this, n] {
     if (n >= 12) return;
     std::string id;
-    for (const auto& paper : booth->rerivi) {
+    for (const auto& paper : booth->get_rerivi()) {
       const booth::DeskItem& item = *paper->deskItem;
       if (!paper->def->fromTraveler || item.get_placement() != booth::Placement::OUTER || item.wasGiven() ||
           !item.closedLook().get_visible() || !SoakTaps::gripOf(*booth->get_stage(), *paper))
@@ -583,7 +583,7 @@ void DaySoaker::tapTakeOntoDesk(int32_t n) {
       break;
     }
     if (id.empty()) return;
-    const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+    const kit::Rectangle desk = booth->get_deskBounds();
     const kit::Point to(std::floor(desk.x + desk.width * 0.3) + 12 * n,
                         std::floor(desk.y + desk.height * 0.4) + 8 * n);
     taps->drag(
@@ -610,12 +610,12 @@ void DaySoaker::tapUncover(const std::string& idWithIndex, int32_t tries) {
     std::string over;
     for (const kit::DisplayObject* t = stage->findMouseTarget(middle.x, middle.y);
          t != nullptr && over.empty(); t = t->get_parent()) {
-      for (const auto& other : booth->rerivi) {
+      for (const auto& other : booth->get_rerivi()) {
         if (other.get() != paper && t == other->deskItem.get()) over = other->idWithIndex;
       }
     }
     if (over.empty()) return;
-    const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+    const kit::Rectangle desk = booth->get_deskBounds();
     const kit::Point aside(std::floor(desk.right() - desk.width * 0.15),
                            std::floor(desk.y + desk.height * 0.6));
     taps->drag(
@@ -641,7 +641,7 @@ void DaySoaker::tapGive(const std::string& idWithIndex) {
         // Up over the counter to the entrant's side, where the give icon
         // shows.
         const kit::Rectangle& give = Layout::current().give;
-        return booth->reriviRootSprite->localToGlobal(
+        return booth->deskToStage(
             kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
       });
 }
@@ -649,14 +649,14 @@ void DaySoaker::tapGive(const std::string& idWithIndex) {
 void DaySoaker::tapLink(const std::string& paperId, const std::string& link) {
   taps->then([this, paperId, link] {
     booth::Paper* paper = nullptr;
-    for (const auto& p : booth->rerivi) {
+    for (const auto& p : booth->get_rerivi()) {
       if (p->def->id == paperId) paper = p.get();
     }
     if (paper == nullptr) return;
     const std::string id = paper->idWithIndex;
     // Laid open on the desk first, above the rest.
     if (!paper->deskItem->isOnDesk() || !SoakTaps::gripOf(*booth->get_stage(), *paper)) {
-      const kit::Rectangle desk = booth->deskBitmap->getBounds(nullptr);
+      const kit::Rectangle desk = booth->get_deskBounds();
       taps->drag(
           [this, id]() -> std::optional<kit::Point> {
             booth::Paper* p = booth->findPaper(id);
@@ -685,13 +685,13 @@ void DaySoaker::tapLink(const std::string& paperId, const std::string& link) {
 }
 
 void DaySoaker::tapStampAll(bool approve) {
-  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->get_stampTray());
   if (!real || !real->get_bar()) return;
   const std::shared_ptr<booth::StampBar> bar = real->get_bar();
   tapTakeOntoDesk();
   taps->then([this, bar, approve] {
     std::vector<std::string> ids;
-    for (const auto& paper : booth->rerivi) {
+    for (const auto& paper : booth->get_rerivi()) {
       if (paper->def->fromTraveler && paper->def->stampable && paper->deskItem->isOnDesk() &&
           !kept(paper->idWithIndex))
         ids.push_back(paper->idWithIndex);
@@ -726,7 +726,7 @@ void DaySoaker::tapStampAll(bool approve) {
 }
 
 void DaySoaker::tapStamp(const std::string& idWithIndex, booth::ApprovalType type) {
-  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+  const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->get_stampTray());
   const std::shared_ptr<booth::StampBar> bar = real ? real->get_bar() : nullptr;
   if (!bar) return;
   const std::shared_ptr<booth::Stamp> stamp = type == booth::ApprovalType::APPROVED   ? bar->approvedStamp

@@ -9,7 +9,6 @@
 
 #include "core/Stater.h"
 
-class Clock;
 class Day;
 class SoakTaps;
 class Node;
@@ -93,8 +92,7 @@ class DaySoaker {
 
   Day& day() const;
   booth::BoothEngine& engine() const;
-  Stater& boothStater() const;
-  Clock& boothClock() const;
+  const Stater& boothStater() const;
 
  private:
   void emptyStep();

@@ -375,7 +375,7 @@ std::string Soaker::describe() const {
     const booth::Booth& b = *daySoaker_->booth;
     out += ", booth " + b.get_stateName() + ", soaker " +
            (daySoaker_->stater.curState ? daySoaker_->stater.curState->name : std::string("-")) +
-           (b.engine && b.engine->getOpQueHasItems() ? ", entrant busy" : "");
+           (b.get_engine() && b.get_engine()->getOpQueHasItems() ? ", entrant busy" : "");
     if (const border::Border* street = daySoaker_->border; street && street->stater.curState) {
       out += ", border " + street->stater.curState->name;
     }

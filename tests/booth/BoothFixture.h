@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
+#include "booth/furniture/ConsoleSprite.h"
+#include "booth/furniture/Curtain.h"
 #include "booth/furniture/Shutter.h"
 #include "booth/furniture/TravelerSprite.h"
 #include "booth/paper/Paper.h"
@@ -28,6 +31,7 @@
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PlayingSound.h"
+#include "media/PxTextField.h"
 #include "media/SoundDef.h"
 #include "media/SoundRig.h"
 #include "media/Speaker.h"
@@ -35,7 +39,51 @@
 #include "rules/engine/BoothEngine.h"
 #include "support/GamePack.h"
 #include "support/HeardSounds.h"
+#include "ui/Button.h"
 #include "ui/Layout.h"
+#include "ui/SpeechChat.h"
+
+namespace booth {
+
+// Puts the booth into scenes a player cannot make step by step (the shift
+// clock set, a state entered at once, the shutter and the curtain snapped,
+// a running bomb stopped) and reads what only its own tests look at: its
+// layers by name, the desk's hint, the bomb's beep countdown.
+struct BoothPeer {
+  static Clock& clock(Booth& booth) { return booth.clock; }
+  static Stater& stater(Booth& booth) { return booth.stater; }
+  static Shutter& shutter(Booth& booth) { return *booth.shutter; }
+  static Curtain& curtain(Booth& booth) { return *booth.curtain; }
+  static void stopTimeBomb(Booth& booth) { booth.timeBombStartTime = 0; }
+  static double beepCountdown(const Booth& booth) { return booth.timeBombBeepCountdown; }
+  static const kit::DisplayObject& dragHint(const Booth& booth) { return *booth.dragHintTextField; }
+  // The booth's layer of that name ("wall", "wall layer", "shutter",
+  // "curtain", "counter", "console picture", "desk", "shutter switch", "desk
+  // layer", "console read-outs", "drop buttons", "speech", "cover"); null for
+  // another name.
+  static kit::DisplayObject* layer(const Booth& booth, const std::string& name) {
+    const std::vector<std::pair<const char*, kit::DisplayObject*>> layers = {
+        {"wall", booth.wallBitmap.get()},
+        {"wall layer", booth.plaquesRootSprite.get()},
+        {"shutter", booth.shutter.get()},
+        {"curtain", static_cast<kit::DisplayObject*>(booth.curtain.get())},
+        {"counter", booth.counterBitmap.get()},
+        {"console picture", booth.consoleUnderOverBitmap.get()},
+        {"desk", booth.deskSprite.get()},
+        {"shutter switch", static_cast<kit::DisplayObject*>(booth.shutterSwitchButton.get())},
+        {"desk layer", booth.reriviRootSprite.get()},
+        {"console read-outs", static_cast<kit::DisplayObject*>(booth.consoleSprite.get())},
+        {"drop buttons", booth.dropButtonClipSprite.get()},
+        {"speech", static_cast<kit::DisplayObject*>(booth.speechChat.get())},
+        {"cover", booth.fadeSprite.get()}};
+    for (const auto& [layerName, object] : layers) {
+      if (name == layerName) return object;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace booth
 
 namespace boothtest {
 
@@ -205,13 +253,13 @@ class BoothTest : public ::testing::Test {
   // The documents of the booth that come from the entrant.
   std::vector<booth::Paper*> entrantPapers() const {
     std::vector<booth::Paper*> out;
-    for (const auto& paper : booth->rerivi) {
+    for (const auto& paper : booth->get_rerivi()) {
       if (paper->def->fromTraveler) out.push_back(paper.get());
     }
     return out;
   }
   booth::Paper* paperOfKind(const std::string& kind) const {
-    for (const auto& paper : booth->rerivi) {
+    for (const auto& paper : booth->get_rerivi()) {
       if (paper->def->id == kind) return paper.get();
     }
     return nullptr;

@@ -34,7 +34,7 @@ class BoothDeskTest : public BoothTest {
     settle(*passport->deskItem);
     ASSERT_TRUE(passport->deskItem->isOnDesk());
     // The entrant has said what he had to say.
-    ASSERT_TRUE(until([&] { return !booth->engine->getOpQueHasItems(); }, 60 * 30));
+    ASSERT_TRUE(until([&] { return !booth->get_engine()->getOpQueHasItems(); }, 60 * 30));
   }
 
   booth::Paper* passport = nullptr;
@@ -47,11 +47,11 @@ namespace {
 std::vector<double> boothBeepTimes(const std::function<void()>& frame, int32_t frames, double start,
                                    const booth::Booth& booth) {
   std::vector<double> times;
-  for (int32_t i = 0; i < frames && booth.timeBombStartTime != 0; ++i) {
-    const double before = booth.timeBombBeepCountdown;
+  for (int32_t i = 0; i < frames && booth.isTimeBombTicking(); ++i) {
+    const double before = booth::BoothPeer::beepCountdown(booth);
     frame();
-    if (booth.timeBombBeepCountdown > before || booth.timeBombStartTime == 0) {
-      times.push_back(booth.clock.get_time() - start);
+    if (booth::BoothPeer::beepCountdown(booth) > before || !booth.isTimeBombTicking()) {
+      times.push_back(booth.get_clock().get_time() - start);
     }
   }
   return times;
@@ -64,7 +64,7 @@ std::vector<double> boothBeepTimes(const std::function<void()>& frame, int32_t f
 // in the last 4 s, and goes off at the first beep at or after s + 60: a
 // white flash of 0.1 s to the title.
 TEST_F(BoothDeskTest, TheTimeBombBeepsFasterAndGoesOffAfterAMinute) {
-  const double start = booth->clock.get_time();
+  const double start = booth->get_clock().get_time();
   booth->engine_onWantCustomAction("StartTimeBomb");
   sounds();
   calls.clear();
@@ -89,7 +89,7 @@ TEST_F(BoothDeskTest, TheTimeBombBeepsFasterAndGoesOffAfterAMinute) {
   EXPECT_GE(times.back(), 60);
   EXPECT_LT(times.back(), 60.5 + 2 * kFrame);
   EXPECT_EQ(calls, (std::vector<std::string>{"flashToTitle 0.1"}));
-  EXPECT_EQ(booth->timeBombStartTime, 0);
+  EXPECT_FALSE(booth->isTimeBombTicking());
 }
 
 // Cutting a wire: the last one in order disarms (the beeping stops), one
@@ -111,25 +111,25 @@ TEST_F(BoothDeskTest, WiresDisarmOrSetOffTheBomb) {
   };
   // While the entrant still acts, a wire cannot be cut.
   booth->engine_onWantCustomAction("StartTimeBomb");
-  booth->engine->opQue.push(booth::Op::SETFACT("TimeBomb/Queued", "yes"), 1.0);
-  ASSERT_TRUE(booth->engine->getOpQueHasItems());
+  booth->get_engine()->opQue.push(booth::Op::SETFACT("TimeBomb/Queued", "yes"), 1.0);
+  ASSERT_TRUE(booth->get_engine()->getOpQueHasItems());
   sounds();
   booth->paper_onUnhandledLinkClicked(*passport, "#timebomb-wire3", kit::Rectangle(0, 0, 4, 4));
   EXPECT_TRUE(sounds().empty());
-  EXPECT_NE(booth->timeBombStartTime, 0);
-  ASSERT_TRUE(until([&] { return !booth->engine->getOpQueHasItems(); }, 60 * 30));
+  EXPECT_TRUE(booth->isTimeBombTicking());
+  ASSERT_TRUE(until([&] { return !booth->get_engine()->getOpQueHasItems(); }, 60 * 30));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    booth->timeBombStartTime = 0;
+    booth::BoothPeer::stopTimeBomb(*booth);
     booth->engine_onWantCustomAction("StartTimeBomb");
     frame();
-    booth->engine->applyOps({booth::Op::SETFACT("TimeBomb/Wire0", c.firstWireWhole ? "whole" : "")});
+    booth->get_engine()->applyOps({booth::Op::SETFACT("TimeBomb/Wire0", c.firstWireWhole ? "whole" : "")});
     calls.clear();
     sounds();
     booth->paper_onUnhandledLinkClicked(*passport, c.link, kit::Rectangle(0, 0, 4, 4));
     const auto played = sounds();
     EXPECT_NE(std::find(played.begin(), played.end(), "timebomb-wirecut"), played.end());
-    EXPECT_EQ(booth->timeBombStartTime != 0, c.stillRunning);
+    EXPECT_EQ(booth->isTimeBombTicking(), c.stillRunning);
     EXPECT_EQ(calls.size(), c.flashed ? 1u : 0u);
   }
 }
@@ -166,10 +166,10 @@ TEST_F(BoothDeskTest, PoisonPowderPoisonsTheDocumentBelowButIsNoStamp) {
     SCOPED_TRACE(c.name);
     sounds();
     booth->paper_onUnhandledLinkClicked(*passport, "#poison-apply", c.rect);
-    EXPECT_EQ(booth->engine->getPaperPoisoned(passport->idWithIndex), c.poisons);
+    EXPECT_EQ(booth->get_engine()->getPaperPoisoned(passport->idWithIndex), c.poisons);
     EXPECT_EQ(sounds(), c.poisons ? std::vector<std::string>{"poison-apply"} : std::vector<std::string>{});
-    EXPECT_FALSE(booth->engine->haveStampedSomething);
-    EXPECT_EQ(booth->engine->getPaperApproval(passport->idWithIndex), booth::Approval());
+    EXPECT_FALSE(booth->get_engine()->haveStampedSomething);
+    EXPECT_EQ(booth->get_engine()->getPaperApproval(passport->idWithIndex), booth::Approval());
   }
 }
 
@@ -238,7 +238,7 @@ TEST_F(BoothTest, AClickDuringTheGreetingSkipsToWork) {
   stage->injectMouseMove(at.x, at.y);
   stage->injectMouseDown(at.x, at.y);
   EXPECT_EQ(state(), "working");
-  EXPECT_TRUE(booth->draggingDeskItems.empty());
+  EXPECT_FALSE(booth->isDragging());
   stage->injectMouseUp(at.x, at.y);
 }
 
@@ -248,10 +248,10 @@ TEST_F(BoothTest, EmptySpeechShowsNothing) {
   build(1);
   openBooth();
   sounds();
-  const int32_t before = booth->speechChat->get_numChildren();
+  const int32_t before = booth->get_speechChat().get_numChildren();
   booth->engine_onSpeak("", false);
   EXPECT_TRUE(sounds().empty());
-  EXPECT_EQ(booth->speechChat->get_numChildren(), before);
+  EXPECT_EQ(booth->get_speechChat().get_numChildren(), before);
   // The inspector's own greeting, as our texts give it.
   booth->engine_onSpeak(Lang::text.get("kestrova"), true);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"speech-inspector"}));
@@ -279,9 +279,9 @@ TEST_F(BoothDeskTest, GivingNeedsWorkAnOpenShutterAndNoCurtain) {
   tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    booth->stater.go(c.state, true);
-    booth->shutter->snapToState(c.shutterOpen);
-    booth->curtain->set_open(c.curtainOpen);
+    booth::BoothPeer::stater(*booth).go(c.state, true);
+    booth::BoothPeer::shutter(*booth).snapToState(c.shutterOpen);
+    booth::BoothPeer::curtain(*booth).set_open(c.curtainOpen);
     EXPECT_EQ(booth->deskItem_testGiveable(*passport->deskItem), c.giveable);
   }
 }
@@ -289,16 +289,16 @@ TEST_F(BoothDeskTest, GivingNeedsWorkAnOpenShutterAndNoCurtain) {
 // The shutter switch does nothing while the border is busy; otherwise it
 // closes an open shutter (the entrant hears of it first) or opens it.
 TEST_F(BoothDeskTest, TheShutterSwitchWaitsForTheBorder) {
-  ASSERT_TRUE(booth->shutter->get_open());
+  ASSERT_TRUE(booth->isShutterOpen());
   booth->goBusyWithBorder();
-  EXPECT_FALSE(booth->shutter->get_open());
+  EXPECT_FALSE(booth->isShutterOpen());
   booth->shutterSwitch_onClick();
-  EXPECT_FALSE(booth->shutter->get_open());
-  booth->stater.go("working", true);
+  EXPECT_FALSE(booth->isShutterOpen());
+  booth::BoothPeer::stater(*booth).go("working", true);
   booth->shutterSwitch_onClick();
-  EXPECT_TRUE(booth->shutter->get_open());
+  EXPECT_TRUE(booth->isShutterOpen());
   booth->shutterSwitch_onClick();
-  EXPECT_FALSE(booth->shutter->get_open());
+  EXPECT_FALSE(booth->isShutterOpen());
 }
 
 }  // namespace boothtest

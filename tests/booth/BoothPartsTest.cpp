@@ -48,12 +48,12 @@ namespace {
 class BoothPartsTest : public BoothTest {
  protected:
   booth::StampBar& bar() {
-    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->stampBar);
+    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth->get_stampTray());
     EXPECT_NE(real, nullptr);
     return *real->get_bar();
   }
   booth::InspectUi& inspect() {
-    const auto real = std::dynamic_pointer_cast<booth::InspectModeUi>(booth->inspectUi);
+    const auto real = std::dynamic_pointer_cast<booth::InspectModeUi>(booth->get_inspectMode());
     EXPECT_NE(real, nullptr);
     return *real->get_ui();
   }
@@ -155,7 +155,7 @@ TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
 
   press(*bar().approvedStamp);
   EXPECT_TRUE(passport.deskItem->get_imprints().empty()) << "nothing lay under the stamp";
-  EXPECT_FALSE(booth->engine->haveStampedSomething);
+  EXPECT_FALSE(booth->get_engine()->haveStampedSomething);
 
   struct Case {
     booth::ApprovalType type;
@@ -176,11 +176,11 @@ TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
     ASSERT_EQ(passport.deskItem->get_imprints().size(), before + 1) << picture("booth-parts-stamp");
     EXPECT_EQ(passport.deskItem->get_imprints().back().ink, c.ink);
     EXPECT_EQ(passport.deskItem->get_imprints().back().picture, stamp.inkBitmapData);
-    const booth::Approval approval = booth->engine->getPaperApproval(passport.idWithIndex);
+    const booth::Approval approval = booth->get_engine()->getPaperApproval(passport.idWithIndex);
     EXPECT_EQ(approval.isApproved(), c.approved);
     EXPECT_EQ(approval.isDenied(), c.denied);
   }
-  EXPECT_TRUE(booth->engine->haveStampedSomething);
+  EXPECT_TRUE(booth->get_engine()->haveStampedSomething);
 }
 
 // The booth drives the tray: the next entrant's call closes it, the border's
@@ -197,19 +197,19 @@ TEST_F(BoothPartsTest, TheBoothOpensClosesAndDisablesTheTray) {
   booth->onCallingNextTraveler();
   EXPECT_FALSE(bar().get_open()) << "the call closes it";
 
-  booth->stampBar->set_open(true);
+  booth->get_stampTray()->set_open(true);
   ASSERT_TRUE(bar().get_open());
-  ASSERT_NE(booth->inspectUi, nullptr) << "day 2 has inspect mode";
+  ASSERT_NE(booth->get_inspectMode(), nullptr) << "day 2 has inspect mode";
   click(centre(*inspect().openButtonSprite));
-  EXPECT_TRUE(booth->inspectUi->get_open());
+  EXPECT_TRUE(booth->get_inspectMode()->get_open());
   EXPECT_FALSE(bar().get_open()) << "inspect mode closes it";
-  booth->inspectUi->set_open(false);
+  booth->get_inspectMode()->set_open(false);
   frames(10);
 
-  booth->stampBar->set_open(true);
+  booth->get_stampTray()->set_open(true);
   booth->goBusyWithBorder();
   EXPECT_FALSE(bar().get_open());
-  EXPECT_FALSE(booth->stampBar->set_open(true)) << "disabled while the border is busy";
+  EXPECT_FALSE(booth->get_stampTray()->set_open(true)) << "disabled while the border is busy";
 
   booth->dispose();
   EXPECT_EQ(margin->get_parent(), nullptr) << "gone with the booth";
@@ -226,16 +226,16 @@ TEST_F(BoothPartsTest, InspectModePicksTwoFactsAndTheQuestionReachesTheEntrant) 
   openBooth();
   callEntrant();
   booth::Paper& passport = passportOnDesk();
-  booth->engine->env->applyOp(boothPartsSteps(
+  booth->get_engine()->env->applyOp(boothPartsSteps(
       "! Passport/ExpirationDate\n\t> Interrogate\n\t\t\" ask-expired\n\t\t\" answer-expired\n"));
   frames(30);
   std::vector<std::string> errors;
-  booth->inspectUi->whenErrorFound = [&errors](const std::vector<std::string>& e) { errors = e; };
+  booth->get_inspectMode()->whenErrorFound = [&errors](const std::vector<std::string>& e) { errors = e; };
 
   key(kit::Keyboard::SPACE);
-  EXPECT_FALSE(booth->inspectUi->get_open()) << "no key without the upgrade";
+  EXPECT_FALSE(booth->get_inspectMode()->get_open()) << "no key without the upgrade";
   click(centre(*inspect().openButtonSprite));
-  ASSERT_TRUE(booth->inspectUi->get_open());
+  ASSERT_TRUE(booth->get_inspectMode()->get_open());
   frames(60);
 
   const std::optional<kit::Point> expiry = pointOf("Passport/ExpirationDate");
@@ -247,7 +247,7 @@ TEST_F(BoothPartsTest, InspectModePicksTwoFactsAndTheQuestionReachesTheEntrant) 
   click(*clock);
   EXPECT_EQ(passport.deskItem->get_x(), passportAt.x) << "nothing is dragged in inspect mode";
   EXPECT_EQ(passport.deskItem->get_y(), passportAt.y);
-  EXPECT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(),
+  EXPECT_EQ(booth->get_inspectMode()->getSelectedInspectableFactPaths(),
             (std::vector<std::string>{"Passport/ExpirationDate", "Booth/Clock"}));
   EXPECT_EQ(errors, (std::vector<std::string>{"Passport/ExpirationDate", "Booth/Clock"}));
   EXPECT_EQ(inspect().discrepancyTextField->get_text(), Lang::text.get("booth_discrepancy"));
@@ -257,24 +257,24 @@ TEST_F(BoothPartsTest, InspectModePicksTwoFactsAndTheQuestionReachesTheEntrant) 
   sounds();
   click(centre(*inspect().interrogateButton));
   EXPECT_TRUE(inspect().stater.isInState("closed")) << "asking closes it";
-  until([&] { return !booth->engine->getOpQueHasItems(); }, 60 * 30);
+  until([&] { return !booth->get_engine()->getOpQueHasItems(); }, 60 * 30);
   // The inspector asks about the expiry and the entrant answers.
   const std::vector<std::string> heard = sounds();
   std::string said;
   for (const auto& h : heard) said += h + " ";
   EXPECT_NE(std::find(heard.begin(), heard.end(), "speech-inspector"), heard.end())
-      << said << "| " << state() << " " << booth->engine->getOpQueHasItems() << " "
-      << (booth->engine->env->traveler ? booth->engine->env->traveler->specId : "-");
+      << said << "| " << state() << " " << booth->get_engine()->getOpQueHasItems() << " "
+      << (booth->get_engine()->env->traveler ? booth->get_engine()->env->traveler->specId : "-");
   EXPECT_NE(std::find(heard.begin(), heard.end(), "speech-entrant"), heard.end());
 
   // With the upgrade the key opens and closes the mode.
   GameState::instance->giveUpgrade(Upgrade::INSPECT_HOTKEY);
   key(kit::Keyboard::SPACE);
-  EXPECT_TRUE(booth->inspectUi->get_open());
+  EXPECT_TRUE(booth->get_inspectMode()->get_open());
   frames(30);
   key(kit::Keyboard::SPACE);
   frames(30);
-  EXPECT_FALSE(booth->inspectUi->get_open());
+  EXPECT_FALSE(booth->get_inspectMode()->get_open());
 }
 
 // A pick outlives no entrant: whoever leaves (early on his own, or led
@@ -292,12 +292,12 @@ TEST_F(BoothPartsTest, AnEntrantWhoLeavesTakesThePicksWithHim) {
     frames(60);
     click(*pointOf("Passport/Name"));
     click(*pointOf("Booth/Face"));
-    ASSERT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(),
+    ASSERT_EQ(booth->get_inspectMode()->getSelectedInspectableFactPaths(),
               (std::vector<std::string>{"Passport/Name", "Booth/Face"}));
-    booth->stater.go(leaving);
+    booth::BoothPeer::stater(*booth).go(leaving);
     frames(30);
-    EXPECT_FALSE(booth->inspectUi->get_open());
-    EXPECT_TRUE(booth->inspectUi->getSelectedInspectableFactPaths().empty());
+    EXPECT_FALSE(booth->get_inspectMode()->get_open());
+    EXPECT_TRUE(booth->get_inspectMode()->getSelectedInspectableFactPaths().empty());
     booth->dispose();
     booth.reset();
     stage->removeChildren();
@@ -311,7 +311,7 @@ TEST_F(BoothPartsTest, TheRiflesKeyIsFoundWhileItIsDragged) {
   openBooth();
   booth::Paper* key = paperOfKind("KeyTranq");
   std::string ids;
-  for (const auto& p : booth->rerivi) ids += p->idWithIndex + " ";
+  for (const auto& p : booth->get_rerivi()) ids += p->idWithIndex + " ";
 
   ASSERT_NE(key, nullptr) << "the key lies in the booth on day 16, not " << ids;
   settle(*key->deskItem);
@@ -379,7 +379,8 @@ TEST_F(BoothPartsTest, TheVerdictIsWrittenClearOfEveryTextOnTheDesk) {
     ASSERT_TRUE(a && b) << picture("booth-parts-verdict");
     click(*a);
     click(*b);
-    ASSERT_EQ(booth->inspectUi->getSelectedInspectableFactPaths(), (std::vector<std::string>{c.a, c.b}));
+    ASSERT_EQ(booth->get_inspectMode()->getSelectedInspectableFactPaths(),
+              (std::vector<std::string>{c.a, c.b}));
     const pxBitmapFont::PxTextField& verdict = *inspect().discrepancyTextField;
     const kit::Point corner =
         verdict.get_parent()->localToGlobal(kit::Point(verdict.get_x(), verdict.get_y()));
@@ -392,7 +393,7 @@ TEST_F(BoothPartsTest, TheVerdictIsWrittenClearOfEveryTextOnTheDesk) {
       const kit::Point at = booth->localToGlobal(kit::Point(shown.rect.x, shown.rect.y));
       texts.emplace_back(shown.factPath, kit::Rectangle(at.x, at.y, shown.rect.width, shown.rect.height));
     }
-    for (const auto& paper : booth->rerivi) {
+    for (const auto& paper : booth->get_rerivi()) {
       if (!paper->deskItem->isOnDesk()) continue;
       for (const auto& mark : paper->deskItem->openLook().children()) {
         const auto* field = dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get());
@@ -400,7 +401,7 @@ TEST_F(BoothPartsTest, TheVerdictIsWrittenClearOfEveryTextOnTheDesk) {
         texts.emplace_back(paper->idWithIndex + " \"" + field->get_text() + "\"", mark->getBounds(nullptr));
       }
     }
-    for (const auto& bubble : booth->speechChat->bubbles) {
+    for (const auto& bubble : booth->get_speechChat().bubbles) {
       if (bubble->get_visible() && bubble->get_alpha() > 0)
         texts.emplace_back("a line said", bubble->getBounds(nullptr));
     }

@@ -25,11 +25,12 @@ namespace boothtest {
 TEST_F(BoothTest, BuildsUnderTheCoverWithTheDaysDocuments) {
   build(1);
   EXPECT_EQ(state(), "off");
-  EXPECT_TRUE(booth->fadeSprite->get_visible());
-  EXPECT_EQ(booth->fadeSprite->get_y(), 0);
+  const kit::DisplayObject& cover = *booth::BoothPeer::layer(*booth, "cover");
+  EXPECT_TRUE(cover.get_visible());
+  EXPECT_EQ(cover.get_y(), 0);
   EXPECT_EQ(booth->get_y(), Layout::current().booth.y);
   std::vector<std::string> kinds;
-  for (const auto& paper : booth->rerivi) kinds.push_back(paper->def->id);
+  for (const auto& paper : booth->get_rerivi()) kinds.push_back(paper->def->id);
   EXPECT_FALSE(kinds.empty());
 }
 
@@ -39,22 +40,14 @@ namespace boothtest {
 
 TEST_F(BoothTest, LayersLieBottomToTopInTheirOrder) {
   build(1);
-  const std::vector<std::pair<const char*, kit::DisplayObject*>> order = {
-      {"wall", booth->wallBitmap.get()},
-      {"wall layer", booth->plaquesRootSprite.get()},
-      {"shutter", booth->shutter.get()},
-      {"curtain", static_cast<kit::DisplayObject*>(booth->curtain.get())},
-      {"counter", booth->counterBitmap.get()},
-      {"console picture", booth->consoleUnderOverBitmap.get()},
-      {"desk", booth->deskSprite.get()},
-      {"shutter switch", static_cast<kit::DisplayObject*>(booth->shutterSwitchButton.get())},
-      {"desk layer", booth->reriviRootSprite.get()},
-      {"console read-outs", static_cast<kit::DisplayObject*>(booth->consoleSprite.get())},
-      {"drop buttons", booth->dropButtonClipSprite.get()},
-      {"speech", static_cast<kit::DisplayObject*>(booth->speechChat.get())},
-      {"cover", booth->fadeSprite.get()}};
+  const char* const order[] = {"wall",       "wall layer",        "shutter",      "curtain",
+                               "counter",    "console picture",   "desk",         "shutter switch",
+                               "desk layer", "console read-outs", "drop buttons", "speech",
+                               "cover"};
   int32_t last = -1;
-  for (const auto& [name, object] : order) {
+  for (const char* name : order) {
+    const kit::DisplayObject* object = booth::BoothPeer::layer(*booth, name);
+    ASSERT_NE(object, nullptr) << name;
     ASSERT_EQ(object->get_parent(), booth.get()) << name;
     const int32_t index = booth->getChildIndex(*object);
     EXPECT_GT(index, last) << name;
@@ -63,10 +56,12 @@ TEST_F(BoothTest, LayersLieBottomToTopInTheirOrder) {
   EXPECT_EQ(last, booth->get_numChildren() - 1);
   EXPECT_TRUE(tray->added);
   // The drop buttons hang in the desk's clip, the two named ones by name.
-  EXPECT_EQ(booth->dropButtonClipSprite->getChildByName("boothSearchButton").get(),
-            static_cast<kit::DisplayObject*>(booth->searchButton.get()));
-  EXPECT_EQ(booth->dropButtonClipSprite->getChildByName("boothDetainButton").get(),
-            static_cast<kit::DisplayObject*>(booth->detainButton.get()));
+  const auto& clip =
+      dynamic_cast<const kit::DisplayObjectContainer&>(*booth::BoothPeer::layer(*booth, "drop buttons"));
+  EXPECT_EQ(clip.getChildByName("boothSearchButton").get(),
+            static_cast<kit::DisplayObject*>(booth->get_actionButton(booth::EngineAction::SEARCH)));
+  EXPECT_EQ(clip.getChildByName("boothDetainButton").get(),
+            static_cast<kit::DisplayObject*>(booth->get_actionButton(booth::EngineAction::DETAIN)));
 }
 
 // Each story day's booth: the documents that stay for the game come first
@@ -80,7 +75,8 @@ TEST_F(BoothTest, DayDocumentsArriveStackedBulletinOverRules) {
     booth::Paper* bulletin = paperOfKind("Bulletin");
     ASSERT_NE(rules, nullptr);
     ASSERT_NE(bulletin, nullptr);
-    const auto& layer = *booth->reriviRootSprite;
+    const auto& layer =
+        dynamic_cast<const kit::DisplayObjectContainer&>(*booth::BoothPeer::layer(*booth, "desk layer"));
     EXPECT_GT(layer.getChildIndex(*bulletin->deskItem), layer.getChildIndex(*rules->deskItem));
     EXPECT_EQ(booth->getSortedRerivi().front(), bulletin);
     booth->dispose();
@@ -93,7 +89,7 @@ TEST_F(BoothTest, DayDocumentsArriveStackedBulletinOverRules) {
 // word that would have moved the booth's state runs on.
 TEST_F(BoothTest, TheEngineTellsTheBoothUntilItIsDisposed) {
   build(1);
-  booth::BoothEngine& engine = *booth->engine;
+  booth::BoothEngine& engine = *booth->get_engine();
   EXPECT_EQ(engine.get_listener(), static_cast<booth::EngineListener*>(booth.get()));
   booth->dispose();
   EXPECT_EQ(engine.get_listener(), nullptr);
@@ -163,7 +159,7 @@ TEST_F(BoothTest, EachVisitWalksItsStatesToItsExit) {
     // The day snapshot is asked for on every return to "empty".
     EXPECT_EQ(calls.back(), "makeDayStash");
   }
-  EXPECT_EQ(booth->engine->numTravelers, 3);
+  EXPECT_EQ(booth->get_engine()->numTravelers, 3);
   EXPECT_EQ(day->get_numCitations(), 0);
 }
 
@@ -207,8 +203,8 @@ TEST_F(BoothTest, TimeIsUpOnlyOnAnOrdinaryDayPastItsShiftAndItsMinimum) {
     build(1);
     if (c.endless) day->endless = std::make_shared<endless::Endless>();
     day->attack = c.attack;
-    booth->engine->numTravelers = day->minTravelers + c.travelers;
-    booth->clock.setTime(day->durationInMinutes * 60 + c.minutesPast * 60);
+    booth->get_engine()->numTravelers = day->minTravelers + c.travelers;
+    booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 60 + c.minutesPast * 60);
     EXPECT_EQ(booth->get_timeIsUp(), c.up);
     EXPECT_EQ(booth->isBefore6PM(), c.minutesPast <= 0);
     booth->dispose();
@@ -223,28 +219,28 @@ TEST_F(BoothTest, TimeIsUpOnlyOnAnOrdinaryDayPastItsShiftAndItsMinimum) {
 TEST_F(BoothTest, TheShiftClockStartsAtTheFirstCall) {
   build(1);
   openBooth();
-  booth->clock.setTime(day->durationInMinutes * 60 + 100);
+  booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 60 + 100);
   frames(10);
-  EXPECT_EQ(booth->consoleSprite->get_hour(), 6);
+  EXPECT_EQ(booth->get_console().get_hour(), 6);
   sounds();
   booth->onCallingNextTraveler();
   frame();
-  EXPECT_LT(booth->clock.get_time(), 0.1);
-  EXPECT_FALSE(booth->waitingForFirstTraveler);
-  booth->clock.setTime(day->durationInMinutes * 30);
+  EXPECT_LT(booth->get_clock().get_time(), 0.1);
+  EXPECT_FALSE(booth->isWaitingForFirstTraveler());
+  booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 30);
   frame();
-  EXPECT_NEAR(booth->consoleSprite->get_hour(), 12, 0.01);
+  EXPECT_NEAR(booth->get_console().get_hour(), 12, 0.01);
   booth->goBusyWithBorder();
-  booth->clock.setTime(day->durationInMinutes * 45);
+  booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 45);
   frame();
-  EXPECT_NEAR(booth->consoleSprite->get_hour(), 12, 0.01);
-  booth->stater.go("empty", true);
-  booth->clock.setTime(day->durationInMinutes * 60 - 0.005);
+  EXPECT_NEAR(booth->get_console().get_hour(), 12, 0.01);
+  booth::BoothPeer::stater(*booth).go("empty", true);
+  booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 60 - 0.005);
   sounds();
   frame();
   EXPECT_EQ(sounds(), (std::vector<std::string>{"time-up"}));
   frames(30);
-  EXPECT_EQ(booth->consoleSprite->get_hour(), 18);
+  EXPECT_EQ(booth->get_console().get_hour(), 18);
   EXPECT_TRUE(sounds().empty());
 }
 
@@ -256,9 +252,9 @@ TEST_F(BoothTest, TheNightComesLaterAfterAMistake) {
     build(1);
     openBooth();
     booth->onCallingNextTraveler();
-    booth->engine->numTravelers = day->minTravelers;
-    booth->engine->justMadeMistake = mistake;
-    booth->clock.setTime(day->durationInMinutes * 60 + 1);
+    booth->get_engine()->numTravelers = day->minTravelers;
+    booth->get_engine()->justMadeMistake = mistake;
+    booth::BoothPeer::clock(*booth).setTime(day->durationInMinutes * 60 + 1);
     calls.clear();
     frame();
     EXPECT_EQ(state(), "done");
@@ -283,14 +279,14 @@ TEST_F(BoothTest, ADetaineeIsLedAwayOrFallsWhenHeResists) {
     build(1);
     openBooth();
     callEntrant();
-    booth->engine->wantResist = resists;
+    booth->get_engine()->wantResist = resists;
     calls.clear();
-    booth->dropButton_onClick(*booth->detainButton);
+    booth->dropButton_onClick(*booth->get_actionButton(booth::EngineAction::DETAIN));
     EXPECT_EQ(state(), "waiting-to-detain");
-    EXPECT_FALSE(booth->shutter->get_open());
+    EXPECT_FALSE(booth->isShutterOpen());
     booth->onGuardsReadyToDetain();
     EXPECT_EQ(state(), "detaining");
-    EXPECT_EQ(booth->travelerSprite->targetPosition,
+    EXPECT_EQ(booth->get_travelerSprite().targetPosition,
               resists ? booth::Position::FLOOR : booth::Position::LEFT);
     int32_t frame_ = 0;
     ASSERT_TRUE(until(
@@ -320,14 +316,14 @@ namespace boothtest {
 TEST_F(BoothTest, TheDesksHintShowsWholeOrNotAtAll) {
   build(1);
   frame();
-  const auto& hint = *booth->dragHintTextField;
+  const kit::DisplayObject& hint = booth::BoothPeer::dragHint(*booth);
   const kit::Rectangle box = hint.getBounds(booth.get());
   bool over = false;
-  for (const auto& paper : booth->rerivi)
+  for (const auto& paper : booth->get_rerivi())
     over = over || paper->deskItem->getBounds(booth.get()).intersects(box);
   ASSERT_TRUE(over) << "day 1's papers lie over the hint";
   EXPECT_FALSE(hint.get_visible());
-  for (const auto& paper : booth->rerivi) paper->deskItem->set_visible(false);
+  for (const auto& paper : booth->get_rerivi()) paper->deskItem->set_visible(false);
   frame();
   EXPECT_TRUE(hint.get_visible());
 }
@@ -388,7 +384,7 @@ TEST_F(BoothTest, TheFirstDayTellsWhereTheStampsAreAndHowPapersGoBack) {
   build(1);
   ASSERT_TRUE(tray);
   EXPECT_TRUE(tray->enabled) << "day 1 has its stamps";
-  support::EngineTap tap(*booth->engine);
+  support::EngineTap tap(*booth->get_engine());
   const std::vector<std::string>& said = tap.said;
   openBooth();
   callEntrant();  // the commandant
@@ -428,8 +424,8 @@ TEST_F(BoothTest, APapersSealIsDrawnAsItsSealFactHoldsIt) {
       if (!hasSealMark()) continue;
       SCOPED_TRACE(paper->idWithIndex);
       for (const char* seal : {"VALID", "INVALID", "NONE"}) {
-        booth->engine->env->setFactValue(paper->idWithIndex + "/Emblem",
-                                         std::make_shared<booth::FactValue>(seal));
+        booth->get_engine()->env->setFactValue(paper->idWithIndex + "/Emblem",
+                                               std::make_shared<booth::FactValue>(seal));
         paper->updatePage();
         int32_t drawn = 0;
         for (const auto& child : paper->deskItem->openLook().children()) {

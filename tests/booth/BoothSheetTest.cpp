@@ -46,7 +46,7 @@ TEST_F(BoothTest, SheetShowsTheBoothThroughTheFirstVisit) {
   const kit::Point mid = middleOf(*passport->deskItem);
   tray->press(booth::ApprovalType::APPROVED, kit::Point(mid.x - 4, mid.y + 10));
   frames(30);
-  EXPECT_TRUE(booth->engine->getPaperApproval(passport->idWithIndex).isApproved());
+  EXPECT_TRUE(booth->get_engine()->getPaperApproval(passport->idWithIndex).isApproved());
   shoot();
 
   kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/booth-sheet.png", sheet->encodePng());

@@ -40,11 +40,11 @@ TEST_F(BoothTest, ASnapshotBetweenEntrantsResumesInAFreshBooth) {
   frames(60);
   decide(booth::ApprovalType::APPROVED);
   ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
-  booth->shutter->snapToState(false);
+  booth::BoothPeer::shutter(*booth).snapToState(false);
   booth::Paper* rules = paperOfKind("Rules");
   ASSERT_NE(rules, nullptr);
   const kit::Point rulesAt(rules->deskItem->get_x(), rules->deskItem->get_y());
-  const double savedAt = booth->clock.get_time();
+  const double savedAt = booth->get_clock().get_time();
   const auto stashed = throughText(booth->makeStash());
   // The day's own part goes with it (the day screen saves both).
   const auto savedDay = day->makeStash();
@@ -64,12 +64,12 @@ TEST_F(BoothTest, ASnapshotBetweenEntrantsResumesInAFreshBooth) {
   build(freshDay);
   ASSERT_TRUE(booth->restoreFromStash(*stashed));
   EXPECT_EQ(state(), "empty");
-  EXPECT_FALSE(booth->waitingForFirstTraveler);
-  EXPECT_DOUBLE_EQ(booth->clock.get_time(), savedAt - stash::StashedBooth::kGraceTime);
-  EXPECT_FALSE(booth->shutter->get_open());
-  EXPECT_EQ(booth->shutter->get_openT(), 0);
-  EXPECT_EQ(booth->engine->numTravelers, 2);
-  EXPECT_EQ(booth->consoleSprite->travelerCountTextField->get_text(), "02");
+  EXPECT_FALSE(booth->isWaitingForFirstTraveler());
+  EXPECT_DOUBLE_EQ(booth->get_clock().get_time(), savedAt - stash::StashedBooth::kGraceTime);
+  EXPECT_FALSE(booth->isShutterOpen());
+  EXPECT_EQ(booth::BoothPeer::shutter(*booth).get_openT(), 0);
+  EXPECT_EQ(booth->get_engine()->numTravelers, 2);
+  EXPECT_EQ(booth->get_console().travelerCountTextField->get_text(), "02");
   rules = paperOfKind("Rules");
   ASSERT_NE(rules, nullptr);
   EXPECT_EQ(kit::Point(rules->deskItem->get_x(), rules->deskItem->get_y()), rulesAt);
@@ -78,8 +78,8 @@ TEST_F(BoothTest, ASnapshotBetweenEntrantsResumesInAFreshBooth) {
   // The day goes on with its third entrant, who is denied and goes west.
   calls.clear();
   callEntrant();
-  ASSERT_TRUE(booth->engine->env->traveler);
-  EXPECT_EQ(booth->engine->env->traveler->specId, "JOURNALIST_ROE");
+  ASSERT_TRUE(booth->get_engine()->env->traveler);
+  EXPECT_EQ(booth->get_engine()->env->traveler->specId, "JOURNALIST_ROE");
   frames(60);
   decide(booth::ApprovalType::DENIED);
   ASSERT_TRUE(until([&] { return state() == "empty"; }, 60 * 60));
@@ -142,7 +142,7 @@ TEST_F(BoothTest, ARefusedSnapshotChangesNothing) {
   stashed.time = 500;
   EXPECT_FALSE(booth->restoreFromStash(stashed));
   EXPECT_EQ(state(), "off");
-  EXPECT_LT(booth->clock.get_time(), 1);
+  EXPECT_LT(booth->get_clock().get_time(), 1);
 
   // The engine part of another day.
   booth->dispose();

@@ -60,7 +60,7 @@ class PageArrowsTest : public BoothTest {
 
   // The part of the stage where the open pages show: the desk on the canvas.
   kit::Rectangle deskOnStage() const {
-    const kit::Point topLeft = booth->reriviRootSprite->localToGlobal(
+    const kit::Point topLeft = booth->deskToStage(
         kit::Point(Layout::current().boothInnerClip.x, Layout::current().boothInnerClamp.y));
     return kit::Rectangle(topLeft.x, topLeft.y, 570 - topLeft.x, 320 - topLeft.y);
   }
@@ -167,16 +167,16 @@ class PageArrowsTest : public BoothTest {
   bool checkDay(const std::shared_ptr<Day>& theDay) {
     buildReal(theDay);
     openBooth();
-    booth->engine->env->setFactValue("Transcript/NextPage0",
-                                     std::make_shared<booth::FactValue>("TranscriptNext.png"));
-    booth->engine->env->setFactValue("Transcript/NextPage1",
-                                     std::make_shared<booth::FactValue>("TranscriptNext.png"));
+    booth->get_engine()->env->setFactValue("Transcript/NextPage0",
+                                           std::make_shared<booth::FactValue>("TranscriptNext.png"));
+    booth->get_engine()->env->setFactValue("Transcript/NextPage1",
+                                           std::make_shared<booth::FactValue>("TranscriptNext.png"));
     if (booth::Paper* transcript = paperOfKind("Transcript")) transcript->updatePage();
     for (const std::string& kind : kindsWithPages()) readThrough(kind);
     bool photos = false;
     if (theDay->hasFeature(Feature::SEARCH)) {
       callEntrant();
-      booth->engine->printSearchPhoto();
+      booth->get_engine()->printSearchPhoto();
       // Read while the entrant is at the window (a visit may end on its own).
       photos = until([&] {
                  booth::Paper* photo = paperOfKind("Photo");

@@ -38,7 +38,7 @@ inline std::string actionOf(referee::Decision decision) {
 // and the papers it read.
 inline SoakJudgement judge(booth::Booth& booth) {
   std::vector<std::string> desk;
-  for (const auto& paper : booth.rerivi) {
+  for (const auto& paper : booth.get_rerivi()) {
     // The search photograph and the identity record (the prints on file
     // for the passport's name) are the booth's, not the entrant's, but they
     // lie on the desk for the inspector to read like the rest.
@@ -46,8 +46,8 @@ inline SoakJudgement judge(booth::Booth& booth) {
         paper->def->fromTraveler || paper->def->id == "Photo" || paper->def->id == "IdentityRecord";
     if (read && paper->deskItem && !paper->deskItem->wasGiven()) desk.push_back(paper->idWithIndex);
   }
-  const referee::Day day = DayDriver::refereeDayOf(*booth.day);
-  const referee::Entrant entrant = DayDriver::readEntrantOf(*booth.engine, desk);
+  const referee::Day day = DayDriver::refereeDayOf(booth.get_day());
+  const referee::Entrant entrant = DayDriver::readEntrantOf(*booth.get_engine(), desk);
   const referee::Verdict verdict = referee::verdict(day, entrant);
   std::string why = entrant.nation + ", " + entrant.purpose + "; papers:";
   for (const auto& [kind, paper] : entrant.papers) why += " " + kind;

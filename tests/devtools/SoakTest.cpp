@@ -334,7 +334,7 @@ TEST_F(SoakGameTest, TheDefaultPlayOfADayIsTheReferees) {
           made = page->day->numMadeTravelers;
           minimum = page->day->minTravelers;
           shift = page->day->durationInMinutes * 60;
-          clockAtEnd = page->booth->clock.get_time();
+          clockAtEnd = page->booth->get_clock().get_time();
         }
         return game->screens->screenName == "night";
       },
@@ -396,7 +396,7 @@ TEST_F(SoakGameTest, WithTapsTheDayIsPlayedByThePointer) {
   ASSERT_TRUE(until(
       [&] {
         if (auto* page = dayPage(); page && page->booth && page->day->id == 1) {
-          for (const auto& paper : page->booth->rerivi) {
+          for (const auto& paper : page->booth->get_rerivi()) {
             if (paper->def->id == "Passport" && !paper->deskItem->get_imprints().empty())
               imprinted.insert(page->day->numMadeTravelers);
           }
@@ -461,21 +461,21 @@ TEST_F(SoakGameTest, TheScriptsCommandsActAtTheBooth) {
     auto* page = dayPage();
     DaySoaker* ds = run.daySoaker();
     return page && ds && ds->stater.isInState("processing-working") &&
-           page->booth->get_stateName() == "working" && page->booth->engine->env->traveler &&
-           page->booth->engine->env->traveler->specId == "JOURNALIST_ROE" && ds->commandQue &&
-           ds->commandQue->empty() && !page->booth->engine->getOpQueHasItems();
+           page->booth->get_stateName() == "working" && page->booth->get_engine()->env->traveler &&
+           page->booth->get_engine()->env->traveler->specId == "JOURNALIST_ROE" && ds->commandQue &&
+           ds->commandQue->empty() && !page->booth->get_engine()->getOpQueHasItems();
   };
   ASSERT_TRUE(until(atRoe, 60 * 60 * 10)) << run.describe();
   DaySoaker& ds = *run.daySoaker();
   booth::Booth& booth = *dayPage()->booth;
-  booth::BoothEngine& engine = *booth.engine;
+  booth::BoothEngine& engine = *booth.get_engine();
   const auto perform = [&ds](const std::string& text) {
     TabParser parser(text);
     ds.perform(*parser.root->nodes.at(0));
   };
   const auto stampable = [&booth] {
     std::vector<std::string> ids;
-    for (const auto& paper : booth.rerivi) {
+    for (const auto& paper : booth.get_rerivi()) {
       if (paper->def->fromTraveler && paper->def->stampable) ids.push_back(paper->idWithIndex);
     }
     return ids;
@@ -496,7 +496,7 @@ TEST_F(SoakGameTest, TheScriptsCommandsActAtTheBooth) {
   for (const Wait& w : std::vector<Wait>{{"wait 5", 5.0}, {"WAIT 2.5", 2.5}, {"wait soon", std::nullopt}}) {
     ds.nextActionTime = -1;
     perform(w.line);
-    const double t = booth.stater.get_stateTime();
+    const double t = booth.get_stater().get_stateTime();
     if (w.delay) {
       EXPECT_DOUBLE_EQ(ds.nextActionTime, t + *w.delay) << w.line;
     } else {

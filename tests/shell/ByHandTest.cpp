@@ -68,7 +68,7 @@ class ByHandTest : public GameTest {
     game->step(80);
     auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
     if (page == nullptr) throw std::runtime_error("no day screen");
-    if (!m.entrants.empty()) page->booth->day->makeTravelerTest(m.entrants);
+    if (!m.entrants.empty()) page->booth->get_day().makeTravelerTest(m.entrants);
     return *page;
   }
 
@@ -90,7 +90,7 @@ class ByHandTest : public GameTest {
       ADD_FAILURE() << "nobody came to the window; " << p.state();
       return false;
     }
-    const auto traveler = p.booth().engine->env->traveler;
+    const auto traveler = p.booth().get_engine()->env->traveler;
     if (!who.empty() && (!traveler || traveler->specId != who)) {
       ADD_FAILURE() << "expected " << who << " at the window";
       return false;
@@ -130,13 +130,13 @@ class ByHandTest : public GameTest {
       EXPECT_TRUE(p.stamp(*paper, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED))
           << id;
       paper = p.booth().findPaper(id);
-      if (paper != nullptr && !approve && p.booth().day->hasFeature(Feature::DENIAL_REASON)) {
+      if (paper != nullptr && !approve && p.booth().get_day().hasFeature(Feature::DENIAL_REASON)) {
         EXPECT_TRUE(p.stamp(*paper, booth::ApprovalType::REASONED)) << id << p.debugDesk();
       }
     }
     p.closeTray();
     p.giveBack();
-    const bool approved = p.booth().engine->get_givenApproval().isApproved();
+    const bool approved = p.booth().get_engine()->get_givenApproval().isApproved();
     EXPECT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 60))
         << "the entrant never left" << p.debugDesk();
     return approved;
@@ -166,7 +166,7 @@ void turnRuleBookPage(ByHandTest&, HandPlayer& p) {
 void turnBulletinPage(ByHandTest&, HandPlayer& p) {
   booth::Paper* bulletin = p.paperOf("Bulletin");
   ASSERT_NE(bulletin, nullptr);
-  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  const kit::Rectangle desk = p.booth().get_deskBounds();
   p.openOnDesk(*bulletin,
                kit::Point(std::floor(desk.x + desk.width / 2), std::floor(desk.y + desk.height / 2)));
   const int32_t first = bulletin->get_page();
@@ -179,13 +179,13 @@ void stampAPassport(ByHandTest& t, HandPlayer& p) {
   booth::Paper* passport = p.paperOf("Passport");
   ASSERT_NE(passport, nullptr);
   ASSERT_TRUE(p.stamp(*passport, booth::ApprovalType::APPROVED));
-  EXPECT_TRUE(p.booth().engine->getPaperApproval("Passport").isApproved());
+  EXPECT_TRUE(p.booth().get_engine()->getPaperApproval("Passport").isApproved());
 }
 
 void handBack(ByHandTest& t, HandPlayer& p) {
   ASSERT_TRUE(t.callIn(p, "GRANDMOTHER_ILSE"));
   EXPECT_TRUE(t.decideAndHandBack(p, Decision::APPROVE));
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
 }
 
 void keepAPassport(ByHandTest& t, HandPlayer& p) {
@@ -207,21 +207,21 @@ void keepAPassport(ByHandTest& t, HandPlayer& p) {
   EXPECT_TRUE(says(*p.paperOf("Bulletin"), "filertut", "Stamp it"));
   ASSERT_TRUE(p.until([&] { return receipt->deskItem->isOnDesk() && DayPlayer::still(*receipt); }, 60 * 10));
   t.decideAndHandBack(p, Decision::APPROVE);
-  EXPECT_EQ(p.booth().day->confiscatedRerivi.size(), 1u);
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_EQ(p.booth().get_day().confiscatedRerivi.size(), 1u);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
 }
 
 void takeFingerprints(ByHandTest& t, HandPlayer& p) {
   ASSERT_TRUE(t.callIn(p, "SMUGGLER_BRANKA"));
   t.askAsTheRulesSay(p);
-  ASSERT_TRUE(p.press(p.booth().fingerprintButton.get(), "fingerprint"));
+  ASSERT_TRUE(p.press(p.booth().get_actionButton(booth::EngineAction::FINGERPRINT), "fingerprint"));
   ASSERT_TRUE(
       p.until([&] { return p.paperOf("FingerprintsBlank") && p.paperOf("IdentityRecord"); }, 60 * 10));
   booth::Paper* card = p.paperOf("FingerprintsBlank");
   ASSERT_TRUE(p.until([&] { return card->deskItem->isOnDesk() && DayPlayer::still(*card); }, 60 * 10));
   t.picture("by-hand-fingerprints");
   // The card comes out of the printer whole onto the desk, above its foot.
-  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  const kit::Rectangle desk = p.booth().get_deskBounds();
   const kit::Rectangle printed = card->deskItem->openPage().getBounds(nullptr);
   EXPECT_GE(printed.y, desk.y);
   EXPECT_LE(printed.bottom(), desk.bottom()) << "the card lies below the desk's edge";
@@ -232,32 +232,32 @@ void takeFingerprints(ByHandTest& t, HandPlayer& p) {
   p.takeOntoDesk();
   const referee::Verdict said = t.verdict(p);
   t.decideAndHandBack(p, said.decision);
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
 }
 
 void search(ByHandTest& t, HandPlayer& p) {
   ASSERT_TRUE(t.callIn(p, "DRIVER_PANEK"));
   t.askAsTheRulesSay(p);
-  ASSERT_TRUE(p.press(p.booth().searchButton.get(), "search"));
+  ASSERT_TRUE(p.press(p.booth().get_actionButton(booth::EngineAction::SEARCH), "search"));
   ASSERT_TRUE(p.until([&] { return p.paperOf("Photo") != nullptr; }, 60 * 20)) << "no photograph was printed";
-  p.until([&] { return p.booth().curtain->get_open(); }, 60 * 10);
-  booth::Env& env = *p.booth().engine->env;
+  p.until([&] { return p.booth().isCurtainOpen(); }, 60 * 10);
+  booth::Env& env = *p.booth().get_engine()->env;
   bool hidden = false;
   for (const char* fact : {"ContrabandBack", "ContrabandBackLegL", "ContrabandBackLegR"}) {
     hidden = hidden || env.getImageBitmapData("Photo", fact, 1, 0, 0) != nullptr;
   }
   EXPECT_TRUE(hidden) << "the photograph shows what he hides";
   t.decideAndHandBack(p, t.verdict(p).decision);
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
 }
 
 void detain(ByHandTest& t, HandPlayer& p) {
   ASSERT_TRUE(t.callIn(p, "SMUGGLER_KESTO"));
   t.askAsTheRulesSay(p);
-  ASSERT_TRUE(p.press(p.booth().detainButton.get(), "detain"));
+  ASSERT_TRUE(p.press(p.booth().get_actionButton(booth::EngineAction::DETAIN), "detain"));
   EXPECT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 60)) << p.state();
-  EXPECT_TRUE(p.booth().engine->env->traveler->detained);
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_TRUE(p.booth().get_engine()->env->traveler->detained);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
 }
 
 void disarmTheParcel(ByHandTest& t, HandPlayer& p) {
@@ -267,27 +267,27 @@ void disarmTheParcel(ByHandTest& t, HandPlayer& p) {
   // The carrier's papers are in order; he goes, and the parcel he leaves
   // starts to tick.
   t.decideAndHandBack(p, t.verdict(p).decision);
-  ASSERT_GT(p.booth().timeBombStartTime, 0) << "the parcel never started to tick";
-  const kit::Rectangle desk = p.booth().deskBitmap->getBounds(nullptr);
+  ASSERT_TRUE(p.booth().isTimeBombTicking()) << "the parcel never started to tick";
+  const kit::Rectangle desk = p.booth().get_deskBounds();
   p.openOnDesk(*parcel,
                kit::Point(std::floor(desk.x + desk.width * 0.4), std::floor(desk.y + desk.height * 0.5)));
   ASSERT_TRUE(p.clickLink(*parcel, "#custom-unseal"));
   ASSERT_TRUE(p.until([&] { return parcel->get_page() == parcel->def->findPageIndex("closed"); }, 60));
   t.picture("by-hand-parcel-opened");
   for (int32_t screw = 0; screw < 4; ++screw) {
-    ASSERT_TRUE(p.until([&] { return !p.booth().engine->getOpQueHasItems(); }, 60 * 5));
+    ASSERT_TRUE(p.until([&] { return !p.booth().get_engine()->getOpQueHasItems(); }, 60 * 5));
     ASSERT_TRUE(p.clickLink(*parcel, "#timebomb-screw" + std::to_string(screw)));
   }
   ASSERT_TRUE(p.until([&] { return parcel->get_page() == parcel->def->findPageIndex("open"); }, 60));
   for (int32_t wire = 0; wire < 4; ++wire) {
-    ASSERT_TRUE(p.until([&] { return !p.booth().engine->getOpQueHasItems(); }, 60 * 5));
+    ASSERT_TRUE(p.until([&] { return !p.booth().get_engine()->getOpQueHasItems(); }, 60 * 5));
     ASSERT_TRUE(p.clickLink(*parcel, "#timebomb-wire" + std::to_string(wire)));
   }
-  EXPECT_EQ(p.booth().timeBombStartTime, 0) << "the parcel still ticks";
+  EXPECT_FALSE(p.booth().isTimeBombTicking()) << "the parcel still ticks";
   p.until([] { return false; }, 60 * 3);
   t.picture("by-hand-parcel-disarmed");
   const std::vector<std::string> news =
-      GameState::instance->facts->getValueStringArray(News::getStorageFactPath(p.booth().day->id));
+      GameState::instance->facts->getValueStringArray(News::getStorageFactPath(p.booth().get_day().id));
   EXPECT_NE(std::find(news.begin(), news.end(), "PARCEL_DISARMED"), news.end());
 }
 
@@ -302,19 +302,19 @@ void poisonThePassport(ByHandTest& t, HandPlayer& p) {
   p.bringLinkTo(*poison, "#poison-apply", DayPlayer::middleOf(passport->deskItem->openPage()));
   ASSERT_TRUE(p.clickLink(*poison, "#poison-apply"));
   p.until([] { return false; }, 10);
-  EXPECT_TRUE(p.booth().engine->getPaperPoisoned("Passport"));
+  EXPECT_TRUE(p.booth().get_engine()->getPaperPoisoned("Passport"));
   // His permit ran out: the rules deny him; the powder goes back with him.
   t.askAsTheRulesSay(p);
   p.ask("VisitPermit/ExpirationDate", "Booth/Clock");
   t.decideAndHandBack(p, Decision::DENY);
-  EXPECT_TRUE(p.booth().engine->env->traveler->poisoned);
+  EXPECT_TRUE(p.booth().get_engine()->env->traveler->poisoned);
   EXPECT_NE(p.state(), "poisoned") << "the inspector's own hands stayed clean";
 }
 
 void answerAnAttack(ByHandTest& t, HandPlayer& p) {
   // The runner comes a few seconds after the second entrant reaches the
   // window (the first, the friendly guard, only talks); nobody is decided.
-  p.booth().day->minTravelers = 1;
+  p.booth().get_day().minTravelers = 1;
   for (int32_t i = 0; i < 4 && p.state() != "busy-with-border"; ++i) {
     p.until(
         [&] {
@@ -328,7 +328,7 @@ void answerAnAttack(ByHandTest& t, HandPlayer& p) {
   ASSERT_EQ(p.state(), "busy-with-border") << "the attack never came; " << [&] {
     std::string seen;
     for (const std::string& state : p.boothStates) seen += state + ", ";
-    return seen + "made " + std::to_string(p.booth().day->numMadeTravelers);
+    return seen + "made " + std::to_string(p.booth().get_day().numMadeTravelers);
   }();
   ASSERT_TRUE(p.takeRifle(false)) << "the tranquilliser could not be taken up";
   t.picture("by-hand-rifle");
@@ -338,7 +338,7 @@ void answerAnAttack(ByHandTest& t, HandPlayer& p) {
     p.until([&] { return runner.isDead; }, 30);
   }
   EXPECT_TRUE(runner.isDead) << "the runner was not stopped";
-  EXPECT_EQ(p.booth().day->attackResult.toString(), AttackResult::SOLVED().toString());
+  EXPECT_EQ(p.booth().get_day().attackResult.toString(), AttackResult::SOLVED().toString());
   EXPECT_TRUE(p.until([&] { return t.game->screens->screenName == "night"; }, 60 * 30));
 }
 
@@ -346,7 +346,7 @@ void keepAToken(ByHandTest& t, HandPlayer& p) {
   ASSERT_TRUE(t.callIn(p, "CORVANE_LENKA"));
   ASSERT_NE(p.paperOf("TokenVelmora"), nullptr) << "she gave no token";
   t.decideAndHandBack(p, t.verdict(p).decision);
-  EXPECT_FALSE(p.booth().engine->justMadeMistake);
+  EXPECT_FALSE(p.booth().get_engine()->justMadeMistake);
   booth::Paper* token = p.paperOf("TokenVelmora");
   ASSERT_NE(token, nullptr) << "the token went with her";
   EXPECT_TRUE(token->deskItem->get_visible());

@@ -74,7 +74,7 @@ class DayScreenTest : public GameTest {
     DayPlayer player(*game, *app);
     ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
     booth::Paper* key = nullptr;
-    for (const auto& paper : page.booth->rerivi) {
+    for (const auto& paper : page.booth->get_rerivi()) {
       if (paper->def->id == keyId) key = paper.get();
     }
     ASSERT_NE(key, nullptr) << keyId << " is not on the desk of day " << dayNumber;
@@ -127,7 +127,7 @@ TEST_F(DayScreenTest, KeysReachTheBoothAndEscapePausesTheDay) {
   DayPlayer player(*game, *app);
   ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30));
   booth::Paper* rules = nullptr;
-  for (const auto& paper : page.booth->rerivi) {
+  for (const auto& paper : page.booth->get_rerivi()) {
     if (paper->def->id == "Rules") rules = paper.get();
   }
   ASSERT_NE(rules, nullptr);
@@ -146,9 +146,9 @@ TEST_F(DayScreenTest, KeysReachTheBoothAndEscapePausesTheDay) {
   app->typeKey(kit::Keyboard::LEFT);
   game->step(30);
   EXPECT_EQ(rules->get_page(), second) << "no key reaches the booth while paused";
-  const double pausedAt = page.booth->clock.get_time();
+  const double pausedAt = page.booth->get_clock().get_time();
   game->step(30);
-  EXPECT_EQ(page.booth->clock.get_time(), pausedAt) << "the booth stands still";
+  EXPECT_EQ(page.booth->get_clock().get_time(), pausedAt) << "the booth stands still";
   app->typeKey(kit::Keyboard::ESCAPE);
   game->step(5);
   EXPECT_FALSE(game->getPause());
@@ -186,10 +186,10 @@ TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
 // and goes with the day screen.
 TEST_F(DayScreenTest, TheBoothHasTheGamesStampTrayAndInspectMode) {
   screen::DayScreen& page = startDay(2);
-  const auto tray = std::dynamic_pointer_cast<booth::StampBarTray>(page.booth->stampBar);
+  const auto tray = std::dynamic_pointer_cast<booth::StampBarTray>(page.booth->get_stampTray());
   ASSERT_NE(tray, nullptr);
   ASSERT_NE(tray->get_bar(), nullptr);
-  EXPECT_NE(std::dynamic_pointer_cast<booth::InspectModeUi>(page.booth->inspectUi), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<booth::InspectModeUi>(page.booth->get_inspectMode()), nullptr);
   const auto margin = tray->get_bar()->extensionSprite;
   ASSERT_NE(margin, nullptr);
   EXPECT_EQ(margin->get_parent(), game.get());
@@ -208,22 +208,22 @@ TEST_F(DayScreenTest, AVisitorWhoLeavesOfHisOwnAccordTakesHisPapers) {
   ASSERT_TRUE(player.until(
       [&] { return player.state() == "empty" && page.border->stater.isInState("ready-to-call"); }, 60 * 90));
   // He is the next to come.
-  Day& today = *page.booth->day;
+  Day& today = page.booth->get_day();
   const auto boss = std::find(today.travelerIds.begin(), today.travelerIds.end(), "BOSS_MOSTEK");
   ASSERT_NE(boss, today.travelerIds.end());
   std::iter_swap(boss, today.travelerIds.begin() + std::max(0, today.numMadeTravelers));
   player.click(DayPlayer::middleOf(*page.border->outerBoothButton));
   ASSERT_TRUE(player.until([&] { return player.state() == "working"; }, 60 * 40));
-  const auto traveler = page.booth->engine->env->traveler;
+  const auto traveler = page.booth->get_engine()->env->traveler;
   ASSERT_TRUE(traveler);
   ASSERT_EQ(traveler->specId, "BOSS_MOSTEK");
-  ASSERT_TRUE(page.booth->engine->env->hadPaper("Passport")) << "he shows his passport";
-  ASSERT_TRUE(page.booth->day->hasFeature(Feature::FILER));
+  ASSERT_TRUE(page.booth->get_engine()->env->hadPaper("Passport")) << "he shows his passport";
+  ASSERT_TRUE(page.booth->get_day().hasFeature(Feature::FILER));
   ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 60)) << player.state();
   player.until([] { return false; }, 60);
-  EXPECT_EQ(page.booth->day->get_numCitations(), 0);
-  EXPECT_FALSE(page.booth->engine->justMadeMistake);
-  for (const auto& paper : page.booth->rerivi) {
+  EXPECT_EQ(page.booth->get_day().get_numCitations(), 0);
+  EXPECT_FALSE(page.booth->get_engine()->justMadeMistake);
+  for (const auto& paper : page.booth->get_rerivi()) {
     EXPECT_NE(paper->def->id, "FilerEnvelope") << "nothing of his went into the filer";
   }
 }
@@ -341,7 +341,7 @@ TEST_F(DayScreenTest, EachMistakeEarnsACitationPrintedOnTheDesk) {
   }
   EXPECT_EQ(game->day->get_numCitations(), 2);
   int printed = 0;
-  for (const auto& paper : player.booth().rerivi) printed += paper->def->id == "Citation" ? 1 : 0;
+  for (const auto& paper : player.booth().get_rerivi()) printed += paper->def->id == "Citation" ? 1 : 0;
   EXPECT_EQ(printed, 2);
 }
 
@@ -398,9 +398,9 @@ TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
   EXPECT_EQ(page->booth->get_stateName(), "empty");
   // Frozen under the overlay until the player resumes.
   game->step(30);
-  const double frozenAt = page->booth->clock.get_time();
+  const double frozenAt = page->booth->get_clock().get_time();
   game->step(30);
-  EXPECT_EQ(page->booth->clock.get_time(), frozenAt);
+  EXPECT_EQ(page->booth->get_clock().get_time(), frozenAt);
   DayPlayer player(*game, *app);
   player.click(DayPlayer::middleOf(*page->unstashOverlay->resumeButton));
   game->step(2);

@@ -116,7 +116,7 @@ class DayPlayer {
   // carried aside onto the desk, one by one, until a part of it shows;
   // whether one does.
   bool uncover(booth::Paper& paper) {
-    const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
+    const kit::Rectangle desk = booth().get_deskBounds();
     for (int32_t tries = 0; tries < 6 && !gripOf(paper); ++tries) {
       const booth::DeskItem& item = *paper.deskItem;
       const kit::Point middle = middleOf(
@@ -124,7 +124,7 @@ class DayPlayer {
       booth::Paper* over = nullptr;
       for (const kit::DisplayObject* t = game_.get_stage()->findMouseTarget(middle.x, middle.y);
            t != nullptr && over == nullptr; t = t->get_parent()) {
-        for (const auto& other : booth().rerivi) {
+        for (const auto& other : booth().get_rerivi()) {
           if (other.get() != &paper && t == other->deskItem.get()) over = other.get();
         }
       }
@@ -141,7 +141,7 @@ class DayPlayer {
   // The entrant's documents in the booth now.
   std::vector<booth::Paper*> entrantPapers() const {
     std::vector<booth::Paper*> out;
-    for (const auto& paper : booth().rerivi) {
+    for (const auto& paper : booth().get_rerivi()) {
       if (paper->def->fromTraveler && paper->deskItem && !paper->deskItem->wasGiven())
         out.push_back(paper.get());
     }
@@ -161,7 +161,7 @@ class DayPlayer {
         [&] {
           const auto papers = entrantPapers();
           const bool settled =
-              !booth().engine->getOpQueHasItems() &&
+              !booth().get_engine()->getOpQueHasItems() &&
               std::all_of(papers.begin(), papers.end(), [](booth::Paper* p) { return still(*p); });
           quiet = settled && papers.size() == count ? quiet + 1 : 0;
           count = papers.size();
@@ -174,7 +174,7 @@ class DayPlayer {
   // a little lower and to the right of the one before; of documents lying
   // on each other on the counter the top one goes first.
   void takeOntoDesk() {
-    const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
+    const kit::Rectangle desk = booth().get_deskBounds();
     for (int n = 0; n < 12; ++n) {
       booth::Paper* next = nullptr;
       std::optional<kit::Point> grab;
@@ -198,12 +198,12 @@ class DayPlayer {
   referee::Entrant readEntrant() const {
     std::vector<std::string> desk;
     for (booth::Paper* paper : entrantPapers()) desk.push_back(paper->idWithIndex);
-    return DayDriver::readEntrantOf(*booth().engine, desk);
+    return DayDriver::readEntrantOf(*booth().get_engine(), desk);
   }
 
   // The stamp tray of the booth (the game's own).
   booth::StampBar& tray() const {
-    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth().stampBar);
+    const auto real = std::dynamic_pointer_cast<booth::StampBarTray>(booth().get_stampTray());
     if (!real || !real->get_bar()) throw std::runtime_error("the booth has no stamp tray of its own");
     return *real->get_bar();
   }
@@ -289,7 +289,8 @@ class DayPlayer {
         const booth::DeskItem& item = *paper->deskItem;
         const bool onCounter =
             item.get_placement() == booth::Placement::OUTER && item.closedLook().get_visible();
-        if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex)) {
+        if ((item.isOnDesk() || onCounter) &&
+            booth().get_engine()->canGivePaperToTraveler(paper->idWithIndex)) {
           next = paper;
           break;
         }
@@ -300,8 +301,8 @@ class DayPlayer {
         const booth::DeskItem& item = *paper->deskItem;
         const bool onCounter =
             item.get_placement() == booth::Placement::OUTER && item.closedLook().get_visible();
-        if ((item.isOnDesk() || onCounter) && booth().engine->canGivePaperToTraveler(paper->idWithIndex) &&
-            gripOf(*paper)) {
+        if ((item.isOnDesk() || onCounter) &&
+            booth().get_engine()->canGivePaperToTraveler(paper->idWithIndex) && gripOf(*paper)) {
           next = paper;
           break;
         }
@@ -358,7 +359,7 @@ class DayPlayer {
       return std::nullopt;
     }
     if (state() == "done") return std::nullopt;
-    booth::BoothEngine& e = *booth().engine;
+    booth::BoothEngine& e = *booth().get_engine();
     const auto traveler = e.env->traveler;
     v.travelerId = traveler ? traveler->specId : "";
     v.special = traveler && traveler->get_isSpecial();
@@ -389,8 +390,8 @@ class DayPlayer {
         }
       }
       closeTray();
-    } else if (act == referee::Decision::DETAIN && booth().detainButton) {
-      click(middleOf(*booth().detainButton));
+    } else if (act == referee::Decision::DETAIN && booth().get_actionButton(booth::EngineAction::DETAIN)) {
+      click(middleOf(*booth().get_actionButton(booth::EngineAction::DETAIN)));
     }
     v.hadPassport = e.env->hadPaper("Passport");
     giveBack();
@@ -435,16 +436,16 @@ class DayPlayer {
       return "(" + std::to_string(int(b.x)) + "," + std::to_string(int(b.y)) + " " +
              std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)) + ")";
     };
-    out += "\n desk " + r(booth().deskBitmap->getBounds(nullptr)) + " counter " +
-           r(booth().counterBitmap->getBounds(nullptr)) + " state " + state();
-    for (const auto& paper : booth().rerivi) {
+    out += "\n desk " + r(booth().get_deskBounds()) + " counter " + r(booth().get_counterBounds()) +
+           " state " + state();
+    for (const auto& paper : booth().get_rerivi()) {
       const booth::DeskItem& item = *paper->deskItem;
       out += "\n " + paper->idWithIndex + " placement " +
              std::to_string(item.get_placement() ? static_cast<int>(*item.get_placement()) : -1) + " state " +
              std::to_string(static_cast<int>(item.get_state())) + " at " + std::to_string(item.get_x()) +
              "," + std::to_string(item.get_y()) + " inner " + r(item.openPage().getBounds(nullptr)) +
              " outer " + r(item.closedLook().getBounds(nullptr)) + " giveable " +
-             std::to_string(booth().engine->canGivePaperToTraveler(paper->idWithIndex));
+             std::to_string(booth().get_engine()->canGivePaperToTraveler(paper->idWithIndex));
     }
     kit::BitmapData canvas(570, 320, false, 0xFF000000);
     canvas.draw(*page());
@@ -458,7 +459,7 @@ class DayPlayer {
     const std::string now = state();
     if (now == lastState_) return;
     lastState_ = now;
-    const auto& t = booth().engine->env->traveler;
+    const auto& t = booth().get_engine()->env->traveler;
     boothStates.push_back(now + " " + (t ? t->specId : std::string("-")));
   }
 

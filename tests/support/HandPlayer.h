@@ -52,7 +52,7 @@ class HandPlayer : public DayPlayer {
 
   // The document of that kind in the booth; null for none.
   booth::Paper* paperOf(const std::string& kind) const {
-    for (const auto& paper : booth().rerivi) {
+    for (const auto& paper : booth().get_rerivi()) {
       if (paper->def->id == kind) return paper.get();
     }
     return nullptr;
@@ -64,7 +64,7 @@ class HandPlayer : public DayPlayer {
     const kit::DisplayObjectContainer* parent = item.get_parent();
     if (!parent || !item.isOnDesk()) return false;
     const kit::Rectangle seen = item.openPage().getBounds(nullptr);
-    for (const auto& other : booth().rerivi) {
+    for (const auto& other : booth().get_rerivi()) {
       const booth::DeskItem& o = *other->deskItem;
       if (&o == &item || !o.get_visible() || !o.isOnDesk() || o.get_parent() != parent) continue;
       if (parent->getChildIndex(o) > parent->getChildIndex(item) &&
@@ -128,7 +128,7 @@ class HandPlayer : public DayPlayer {
   }
 
   booth::InspectUi& inspect() const {
-    const auto real = std::dynamic_pointer_cast<booth::InspectModeUi>(booth().inspectUi);
+    const auto real = std::dynamic_pointer_cast<booth::InspectModeUi>(booth().get_inspectMode());
     if (!real) throw std::runtime_error("the booth has no inspect mode of its own");
     return *real->get_ui();
   }
@@ -137,12 +137,12 @@ class HandPlayer : public DayPlayer {
   // player does it. False (with the reason added) when the screen does not
   // let it happen.
   bool ask(const std::string& a, const std::string& b) {
-    if (!booth().inspectUi) {
+    if (!booth().get_inspectMode()) {
       ADD_FAILURE() << "no inspect mode today";
       return false;
     }
     // The two documents side by side, each fact clear of the other.
-    const kit::Rectangle desk = booth().deskBitmap->getBounds(nullptr);
+    const kit::Rectangle desk = booth().get_deskBounds();
     bringFactTo(a,
                 kit::Point(std::floor(desk.x + desk.width * 0.25), std::floor(desk.y + desk.height * 0.45)));
     bringFactTo(b,
@@ -178,7 +178,7 @@ class HandPlayer : public DayPlayer {
       return false;
     }
     click(middleOf(*inspect().interrogateButton));
-    until([&] { return inspect().stater.isInState("closed") && !booth().engine->getOpQueHasItems(); },
+    until([&] { return inspect().stater.isInState("closed") && !booth().get_engine()->getOpQueHasItems(); },
           60 * 30);
     return true;
   }
@@ -207,14 +207,15 @@ class HandPlayer : public DayPlayer {
   // The passport dropped into the filer drawer under the desk.
   bool keepPassport() {
     booth::Paper* passport = paperOf("Passport");
-    if (passport == nullptr || !booth().filer) {
+    const std::optional<kit::Rectangle> filer = booth().get_filerBounds();
+    if (passport == nullptr || !filer) {
       ADD_FAILURE() << "no passport or no filer";
       return false;
     }
-    const kit::Rectangle drawer = booth().filer->getBounds(nullptr);
+    const kit::Rectangle& drawer = *filer;
     const kit::Point into(std::floor(drawer.x + drawer.width / 2), std::floor(drawer.y + 12));
     drag(gripOf(*passport).value_or(middleOf(passport->deskItem->openPage())), into, 12);
-    return until([&] { return booth().engine->env->hasPaper("SeizureSlip") && paperOf("SeizureSlip"); },
+    return until([&] { return booth().get_engine()->env->hasPaper("SeizureSlip") && paperOf("SeizureSlip"); },
                  60 * 5);
   }
 
