@@ -77,8 +77,8 @@ static void BM_BorderStepAndDraw(benchmark::State& state) {
   kit::BitmapData canvas(570, 320, false, 0xFF000000);
   auto frame = [&] {
     border->onEnterFrame();
-    booth.step(border->clock.get_dt());
-    if (border->stater.isInState("ready-to-call")) border->outerBoothButton_onClick();
+    booth.step(border->get_clock().get_dt());
+    if (border->get_stater().isInState("ready-to-call")) border->outerBoothButton_onClick();
     game.update();
     Tweener::stepAll(game);
     Stater::stepAll(game.get_dt());
@@ -91,7 +91,8 @@ static void BM_BorderStepAndDraw(benchmark::State& state) {
   if (const char* out = std::getenv("CHECKPOINT_BENCH_BORDER_PNG")) {
     kit::Files::writeBytes(out, canvas.encodePng());
   }
-  state.counters["walkers"] = static_cast<double>(border->people.size() + border->waitingLine->people.size());
+  state.counters["walkers"] =
+      static_cast<double>(border->get_people().size() + border->get_waitingLine().people.size());
   border->dispose();
   Tweener::stopAll();
   Stater::reset();

@@ -70,10 +70,10 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
   // The morning: the inspector walks in, the booth opens (the day's
   // visitor has his word), the first entrant is called and hands over his
   // documents.
-  for (int i = 0;
-       i < 60 * 120 && !(booth.get_stater().isInState("working") && border.stater.isInState("inspecting"));
+  for (int i = 0; i < 60 * 120 &&
+                  !(booth.get_stater().isInState("working") && border.get_stater().isInState("inspecting"));
        ++i) {
-    if (border.stater.isInState("ready-to-call") && booth.get_stater().isInState("empty")) {
+    if (border.get_stater().isInState("ready-to-call") && booth.get_stater().isInState("empty")) {
       border.outerBoothButton_onClick();
     }
     step();
@@ -117,7 +117,8 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
   }
   state.counters["papers_open"] = open;
   state.counters["dragging"] = booth.isDragging() ? 1.0 : 0.0;
-  state.counters["walkers"] = static_cast<double>(border.people.size() + border.waitingLine->people.size());
+  state.counters["walkers"] =
+      static_cast<double>(border.get_people().size() + border.get_waitingLine().people.size());
   stage.injectMouseUp(cx, cy);
   page->disposeGameScreen();
   Tweener::stopAll();

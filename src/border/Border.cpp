@@ -427,6 +427,10 @@ void Border::dress(Person& person, const std::string& look) {
   person.init();
 }
 
+kit::Point Border::streetToStage(const kit::Point& streetPoint) const {
+  return scrollRootSprite->localToGlobal(streetPoint);
+}
+
 std::vector<std::string> Border::getWalkerLooks() const {
   std::vector<std::string> looks;
   for (int32_t i = 0; i < 100; ++i) {

@@ -124,47 +124,50 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // again replaces every hook, an unset one is not called.
   void bindGame(BorderHooks hooks);
 
-  // --- the scene -------------------------------------------------------------
-  std::shared_ptr<kit::Tilemap> tilemap;
-  std::shared_ptr<kit::Bitmap> backgroundBitmap;
-  // The endless run's score panel, on an endless day only.
-  std::shared_ptr<endless::Scoreboard> endlessScoreboard;
-  // The truck's wreck, hidden until the truck attack reveals it behind the
-  // truck.
-  std::shared_ptr<kit::Bitmap> truckWreckBitmap;
-  std::shared_ptr<kit::Bitmap> bombedWallBitmap;
-  Clock clock;
-  std::shared_ptr<WaitingLine> waitingLine;
-  std::shared_ptr<ui::SpeechBubble> callNextSpeechBubble;
-  std::shared_ptr<ui::SpeechBubble> bomberSpeechBubble;
-  std::shared_ptr<ui::Button> outerBoothButton;
-  Stater stater;
-  bool haveDispersedWaitingLine = false;
-  std::shared_ptr<kit::Bitmap> whiteFlashBitmap;
-  // Scene time of the last flash; 0: none.
-  double whiteFlashTime = 0;
-  std::shared_ptr<kit::TileContainer> sortedTileGroup;
+  // --- what the day screen, the soaker and the test players read -------------
+  // The scene's clock (its walkers, tiles, grenades and white flash run on it).
+  const Clock& get_clock() const { return clock; }
+  // The scene's state machine ("ready-to-call" while the next entrant may be
+  // called).
+  const Stater& get_stater() const { return stater; }
+  // The button on the outer booth that calls the next entrant.
+  ui::Button& get_outerBoothButton() const { return *outerBoothButton; }
+  // The two rifles' buttons (out of sight on days without sniping).
+  RifleButton& get_killRifleButton() const { return *killRifleButton; }
+  RifleButton& get_tranqRifleButton() const { return *tranqRifleButton; }
+  // The queue in front of the booth.
+  WaitingLine& get_waitingLine() const { return *waitingLine; }
   // Every walker made by addPerson, in creation order.
-  std::vector<std::shared_ptr<Person>> people;
-  std::shared_ptr<Person> runningPerson;
-  std::shared_ptr<Person> truck;
-  std::shared_ptr<Person> trafficCar;
-  std::shared_ptr<Person> bossCar;
-  std::shared_ptr<Person> bossLeavingPerson;
+  const std::vector<std::shared_ptr<Person>>& get_people() const { return people; }
   // The pool of walkers who play the inspector, leaving entrants and the
   // detained; a member on "leaving-free" is free.
-  std::vector<std::shared_ptr<Person>> leavingPeople;
+  const std::vector<std::shared_ptr<Person>>& get_leavingPeople() const { return leavingPeople; }
   // Attackers and parked bikes (pooled; "enemy-free" is free).
-  std::vector<std::shared_ptr<Person>> enemies;
-  std::shared_ptr<CustomTile> explosionClip;
-  std::shared_ptr<RifleButton> killRifleButton;
-  std::shared_ptr<RifleButton> tranqRifleButton;
-  std::unique_ptr<BorderPan> borderPan;
-  std::vector<std::shared_ptr<Grenade>> grenades;
-  std::shared_ptr<kit::Sprite> scrollRootSprite;
+  const std::vector<std::shared_ptr<Person>>& get_enemies() const { return enemies; }
+  // The runner of the run-for-it attacks, the attack truck, the traffic
+  // car, the boss's car and the boss on foot; null while there is none.
+  Person* get_runner() const { return runningPerson.get(); }
+  Person* get_truck() const { return truck.get(); }
+  Person* get_trafficCar() const { return trafficCar.get(); }
+  Person* get_bossCar() const { return bossCar.get(); }
+  Person* get_boss() const { return bossLeavingPerson.get(); }
+  // The grenades in flight.
+  const std::vector<std::shared_ptr<Grenade>>& get_grenades() const { return grenades; }
+  // The view's pan over the street.
+  BorderPan& get_pan() const { return *borderPan; }
+  // The endless run's score panel; null but on an endless day.
+  endless::Scoreboard* get_endlessScoreboard() const { return endlessScoreboard.get(); }
+  // The street as drawn, the view's pan aside (the camera monitors film it).
+  const kit::DisplayObject& get_street() const { return *scrollRootSprite; }
+  // A point of the street (scene art pixels) on the stage.
+  kit::Point streetToStage(const kit::Point& streetPoint) const;
   // The look (sequence prefix) of the walker who last walked into the
   // booth: the walker who plays the entrant leaving takes it.
-  std::string lastArrivedLook;
+  const std::string& get_lastArrivedLook() const { return lastArrivedLook; }
+  // The queue has scattered today (after an attack or the panic).
+  bool hasDispersedWaitingLine() const { return haveDispersedWaitingLine; }
+  // Scene time of the last white flash; 0: none.
+  double get_whiteFlashTime() const { return whiteFlashTime; }
 
   Person& guard(int32_t i) const { return *guards_.at(static_cast<size_t>(i)); }
   // The booth the scene serves.
@@ -280,6 +283,51 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   void dispose() override;
 
  private:
+  // Puts the scene into states a player cannot make step by step, and shows
+  // its pictures, to its own tests.
+  friend struct BorderPeer;
+
+  std::shared_ptr<kit::Tilemap> tilemap;
+  std::shared_ptr<kit::Bitmap> backgroundBitmap;
+  // The endless run's score panel, on an endless day only.
+  std::shared_ptr<endless::Scoreboard> endlessScoreboard;
+  // The truck's wreck, hidden until the truck attack reveals it behind the
+  // truck.
+  std::shared_ptr<kit::Bitmap> truckWreckBitmap;
+  std::shared_ptr<kit::Bitmap> bombedWallBitmap;
+  Clock clock;
+  std::shared_ptr<WaitingLine> waitingLine;
+  std::shared_ptr<ui::SpeechBubble> callNextSpeechBubble;
+  std::shared_ptr<ui::SpeechBubble> bomberSpeechBubble;
+  std::shared_ptr<ui::Button> outerBoothButton;
+  Stater stater;
+  bool haveDispersedWaitingLine = false;
+  std::shared_ptr<kit::Bitmap> whiteFlashBitmap;
+  // Scene time of the last flash; 0: none.
+  double whiteFlashTime = 0;
+  std::shared_ptr<kit::TileContainer> sortedTileGroup;
+  // Every walker made by addPerson, in creation order.
+  std::vector<std::shared_ptr<Person>> people;
+  std::shared_ptr<Person> runningPerson;
+  std::shared_ptr<Person> truck;
+  std::shared_ptr<Person> trafficCar;
+  std::shared_ptr<Person> bossCar;
+  std::shared_ptr<Person> bossLeavingPerson;
+  // The pool of walkers who play the inspector, leaving entrants and the
+  // detained; a member on "leaving-free" is free.
+  std::vector<std::shared_ptr<Person>> leavingPeople;
+  // Attackers and parked bikes (pooled; "enemy-free" is free).
+  std::vector<std::shared_ptr<Person>> enemies;
+  std::shared_ptr<CustomTile> explosionClip;
+  std::shared_ptr<RifleButton> killRifleButton;
+  std::shared_ptr<RifleButton> tranqRifleButton;
+  std::unique_ptr<BorderPan> borderPan;
+  std::vector<std::shared_ptr<Grenade>> grenades;
+  std::shared_ptr<kit::Sprite> scrollRootSprite;
+  // The look (sequence prefix) of the walker who last walked into the
+  // booth: the walker who plays the entrant leaving takes it.
+  std::string lastArrivedLook;
+
   // The bullet holes' cells and the order shots take them.
   std::shared_ptr<kit::BitmapData> bulletHolesBitmapData_;
   std::unique_ptr<ShuffledSequence> bulletHoleSequence_;

@@ -58,8 +58,7 @@ void BorderCam::update() {
   transform.scale(0.5, 0.5);
   const auto overlays = border->get_overlayObjectsVisible();
   border->set_overlayObjectsVisible(std::nullopt);
-  screenBitmapData->draw(*border->scrollRootSprite, &transform, nullptr, kit::BlendMode::NORMAL, nullptr,
-                         false);
+  screenBitmapData->draw(border->get_street(), &transform, nullptr, kit::BlendMode::NORMAL, nullptr, false);
   applyPalette(*screenBitmapData, palette);
   border->set_overlayObjectsVisible(overlays);
 }

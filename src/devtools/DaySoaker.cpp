@@ -158,7 +158,7 @@ void DaySoaker::callingStep() {
   // button is pressed again once the border is ready (else the day would
   // stand still).
   if (stater.isInState("processing-calling") && stater.get_stateTime() > 1.0 && boothIs("empty") &&
-      border->stater.isInState("ready-to-call") && !(taps && taps->busy())) {
+      border->get_stater().isInState("ready-to-call") && !(taps && taps->busy())) {
     callNext();
   }
 }
@@ -542,7 +542,7 @@ void DaySoaker::callNext() {
     return;
   }
   taps->click(
-      [this]() -> std::optional<kit::Point> { return SoakTaps::middleOf(*border->outerBoothButton); });
+      [this]() -> std::optional<kit::Point> { return SoakTaps::middleOf(border->get_outerBoothButton()); });
 }
 
 void DaySoaker::pressButton(booth::DropButton* button) {

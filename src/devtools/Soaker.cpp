@@ -376,8 +376,8 @@ std::string Soaker::describe() const {
     out += ", booth " + b.get_stateName() + ", soaker " +
            (daySoaker_->stater.curState ? daySoaker_->stater.curState->name : std::string("-")) +
            (b.get_engine() && b.get_engine()->getOpQueHasItems() ? ", entrant busy" : "");
-    if (const border::Border* street = daySoaker_->border; street && street->stater.curState) {
-      out += ", border " + street->stater.curState->name;
+    if (const border::Border* street = daySoaker_->border; street && street->get_stater().curState) {
+      out += ", border " + street->get_stater().curState->name;
     }
   }
   return out;

@@ -92,7 +92,7 @@ Timed playUntouched(Attack attack) {
     Tweener::stepAll(game);
     Stater::stepAll(game.get_dt());
   };
-  for (int i = 0; i < 60 * 30 && !border->stater.isInState("ready-to-call"); ++i) frame();
+  for (int i = 0; i < 60 * 30 && !border->get_stater().isInState("ready-to-call"); ++i) frame();
   switch (attack) {
     case Attack::RUNNER:
       border->sendRunner();
@@ -115,14 +115,15 @@ Timed playUntouched(Attack attack) {
     frame();
     const double now = i / 60.0;
     if (t.caseOut < 0 && border->get_snipingEnabled()) t.caseOut = now;
-    const border::Person& runner = *border->runningPerson;
+    const border::Person& runner = *border->get_runner();
     if (!runner.get_isOffscreen()) runnerOut = true;
     bool lost = runnerOut && runner.get_isOffscreen() && !runner.isDead;
-    for (const auto& enemy : border->enemies) {
+    for (const auto& enemy : border->get_enemies()) {
       if (!enemy->isDead && enemy->get_pathId().find("throw") != std::string::npos) lost = true;
     }
     if (t.noReturn < 0 && lost) t.noReturn = now;
-    if (border->stater.isInState("waiting-to-fade-to-night") || border->stater.isInState("fade-to-night"))
+    if (border->get_stater().isInState("waiting-to-fade-to-night") ||
+        border->get_stater().isInState("fade-to-night"))
       t.ended = now;
   }
   border->dispose();

@@ -81,8 +81,8 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
     Stater::stepAll(game.get_dt());
   };
   // The inspector in his booth first.
-  for (int i = 0; i < 60 * 30 && !border->stater.isInState("ready-to-call"); ++i) frame();
-  EXPECT_TRUE(border->stater.isInState("ready-to-call"));
+  for (int i = 0; i < 60 * 30 && !border->get_stater().isInState("ready-to-call"); ++i) frame();
+  EXPECT_TRUE(border->get_stater().isInState("ready-to-call"));
   switch (attack) {
     case Attack::RUNNER:
       border->sendRunner();
@@ -110,8 +110,8 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
     if (shootAt > 0 && i == static_cast<int>(shootAt * 60)) {
       // The key was turned long ago: the tranquilliser out and chosen, one
       // dart at the middle of the attacker's body.
-      border->tranqRifleButton->set_state(border::RifleState::UNLOCKED);
-      border->rifleButton_onClick(*border->tranqRifleButton);
+      border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
+      border->rifleButton_onClick(border->get_tranqRifleButton());
       border::Person* person = target(*border);
       EXPECT_NE(person, nullptr);
       if (person != nullptr) border->snipe(kit::Point(person->pos.x, person->pos.y - 6));
@@ -126,8 +126,10 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
   return played;
 }
 
-border::Person* firstEnemy(border::Border& b) { return b.enemies.empty() ? nullptr : b.enemies[0].get(); }
-border::Person* theRunner(border::Border& b) { return b.runningPerson.get(); }
+border::Person* firstEnemy(border::Border& b) {
+  return b.get_enemies().empty() ? nullptr : b.get_enemies()[0].get();
+}
+border::Person* theRunner(border::Border& b) { return b.get_runner(); }
 
 TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
   struct Row {

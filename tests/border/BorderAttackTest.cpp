@@ -47,7 +47,7 @@ class BorderAttackTest : public bordertest::BorderSceneTest {
   }
   std::vector<std::string> enemyPaths() {
     std::vector<std::string> out;
-    for (const auto& e : border->enemies) out.push_back(e->id + ":" + e->get_pathId());
+    for (const auto& e : border->get_enemies()) out.push_back(e->id + ":" + e->get_pathId());
     return out;
   }
   std::vector<std::string> rightGuardPaths() {
@@ -81,7 +81,7 @@ TEST_F(BorderAttackTest, AnAttackIsScheduledOnceAfterTheMinimumOfEntrants) {
     SCOPED_TRACE(std::string(attackName(row.attack)) + " made " + std::to_string(row.made));
     attackDay(row.attack);
     day->numMadeTravelers = row.made;
-    border->stater.go("inspecting");
+    border::BorderPeer::stater(*border).go("inspecting");
     EXPECT_EQ(border->isWaitingForAttack(), *row.state != '\0');
     run(7.9);
     EXPECT_EQ(state(), "inspecting");
@@ -93,10 +93,10 @@ TEST_F(BorderAttackTest, AnAttackIsScheduledOnceAfterTheMinimumOfEntrants) {
 
   // Scheduled, the next arrival neither schedules again nor inspects.
   attackDay(Attack::RUNNER);
-  border->stater.go("inspecting");
-  border->stater.go("ready-to-call");
+  border::BorderPeer::stater(*border).go("inspecting");
+  border::BorderPeer::stater(*border).go("ready-to-call");
   booth.calls.clear();
-  border->waitingLine_onArriveInBooth(*border->waitingLine->people[0]);
+  border->waitingLine_onArriveInBooth(*border->get_waitingLine().people[0]);
   EXPECT_EQ(state(), "ready-to-call");
   EXPECT_EQ(calls_count("acceptNextTraveler"), 1);
 }
@@ -174,11 +174,11 @@ TEST_F(BorderAttackTest, EachKindSendsItsAttackersAndGuards) {
     EXPECT_EQ(rightGuardPaths(), row.guards);
     EXPECT_EQ(enemyPaths(), row.enemies);
     if (*row.runnerPath) {
-      EXPECT_EQ(border->runningPerson->get_pathId(), row.runnerPath);
+      EXPECT_EQ(border->get_runner()->get_pathId(), row.runnerPath);
     }
     EXPECT_FALSE(border->get_snipingEnabled());
     // The runner comes in the traffic; the other attacks stop it.
-    EXPECT_EQ(border->trafficCar->get_pathId() == "traffic-stop",
+    EXPECT_EQ(border->get_trafficCar()->get_pathId() == "traffic-stop",
               *row.runnerPath != 'r' || row.enemies.size() > 1);
 
     // Silent until the alarm starts, then every 1.8 s; the rifles and the
@@ -210,7 +210,7 @@ TEST_F(BorderAttackTest, TheRunnerAttackEndsWhenHeIsOffTheStreet) {
   attackDay(Attack::RUNNER);
   border->sendRunner();
   frame();
-  border->runningPerson->setPath("off-east");
+  border->get_runner()->setPath("off-east");
   border->guard(3).setPath("guard-kneel");
   run(2.8);
   EXPECT_EQ(state(), "runner");
@@ -246,20 +246,20 @@ TEST_F(BorderAttackTest, AParkedBikeDoesNotKeepTheAttackGoing) {
   border->sendBikeAttack();
   run(5.2);
   EXPECT_EQ(enemyPaths(), (std::vector<std::string>{"enemy0:enemy-bikeattack-start", "bike0:bike-parked"}));
-  EXPECT_EQ(border->enemies[1]->pos, kit::Point(300, 50));
-  EXPECT_EQ(border->enemies[1]->curAnimId, "bike-parked");
+  EXPECT_EQ(border->get_enemies()[1]->pos, kit::Point(300, 50));
+  EXPECT_EQ(border->get_enemies()[1]->curAnimId, "bike-parked");
   run(2);
   EXPECT_EQ(state(), "bikeattack");
-  border->enemies[0]->setPath("enemy-grenaded");
+  border->get_enemies()[0]->setPath("enemy-grenaded");
   frame();
   EXPECT_EQ(state(), "waiting-to-fade-to-night");
 
   // The pool: a new attack takes the freed walkers back, ids and all.
-  const Person* first = border->enemies[0].get();
+  const Person* first = border->get_enemies()[0].get();
   border->resetLeavingPeopleAndEnemies();
   EXPECT_EQ(&border->makeEnemy("enemy7"), first);
   EXPECT_EQ(first->id, "enemy0");
-  EXPECT_EQ(border->enemies.size(), 2u);
+  EXPECT_EQ(border->get_enemies().size(), 2u);
 }
 
 // The truck: the wreck shows behind it as it comes, the wall blows without
@@ -274,31 +274,31 @@ TEST_F(BorderAttackTest, TheTruckLeavesItsWreckAndBlowsTheWall) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"border-truckwreck"}));
   EXPECT_FALSE(border->get_snipingEnabled());
   run(0.6);
-  EXPECT_EQ(border->tranqRifleButton->get_state(), RifleState::OFF);
+  EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::OFF);
   run(0.45);
   // 1.05 s: the truck is on its way, the wreck still hidden.
-  EXPECT_EQ(border->truck->get_pathId(), "truck-enter");
-  EXPECT_FALSE(border->truckWreckBitmap->get_visible());
+  EXPECT_EQ(border->get_truck()->get_pathId(), "truck-enter");
+  EXPECT_FALSE(border::BorderPeer::truckWreckBitmap(*border)->get_visible());
   run(0.95);
   // 2.0 s: the truck is near x 660; the wreck shows from 25 pixels behind it.
-  EXPECT_TRUE(border->truckWreckBitmap->get_visible());
-  const double tail = std::floor(border->truck->customTile->get_x() - 25);
+  EXPECT_TRUE(border::BorderPeer::truckWreckBitmap(*border)->get_visible());
+  const double tail = std::floor(border->get_truck()->customTile->get_x() - 25);
   EXPECT_NEAR(tail, 635, 3);
-  ASSERT_TRUE(border->truckWreckBitmap->get_scrollRect());
-  EXPECT_EQ(*border->truckWreckBitmap->get_scrollRect(),
+  ASSERT_TRUE(border::BorderPeer::truckWreckBitmap(*border)->get_scrollRect());
+  EXPECT_EQ(*border::BorderPeer::truckWreckBitmap(*border)->get_scrollRect(),
             kit::Rectangle(tail - 620, 0, 100 - (tail - 620), 10));
-  EXPECT_EQ(border->truckWreckBitmap->get_x(), tail);
+  EXPECT_EQ(border::BorderPeer::truckWreckBitmap(*border)->get_x(), tail);
   run(2.1);
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic0");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic0");
   EXPECT_TRUE(border->hasPanicked());
   // The truck reaches the wall at 6.6 s: the blast spares the guards.
   run(2.6);
-  EXPECT_TRUE(border->bombedWallBitmap->get_visible());
-  EXPECT_EQ(border->explosionClip->get_x(), 180);
+  EXPECT_TRUE(border::BorderPeer::bombedWallBitmap(*border)->get_visible());
+  EXPECT_EQ(border::BorderPeer::explosionClip(*border)->get_x(), 180);
   EXPECT_EQ(rightGuardPaths(), (std::vector<std::string>{"truckg2-start", "truckg3-start", "truckg4-start"}));
   EXPECT_EQ(state(), "truckwreck");
   // Far west the wreck shows whole but for its first column.
-  EXPECT_EQ(*border->truckWreckBitmap->get_scrollRect(), kit::Rectangle(1, 0, 99, 10));
+  EXPECT_EQ(*border::BorderPeer::truckWreckBitmap(*border)->get_scrollRect(), kit::Rectangle(1, 0, 99, 10));
   run(4.5);
   EXPECT_TRUE(border->get_snipingEnabled());
   // Attackers on the street: the attack runs to 40 s.
@@ -325,7 +325,7 @@ TEST_F(BorderAttackTest, ExplosionsPanicOnceAndKillTheGuardsOnlyWhenMeantTo) {
   EXPECT_EQ(sounds(), (std::vector<std::string>{"crowd-panic", "border-boom"}));
   EXPECT_EQ(shakes, 1);
   EXPECT_EQ(near.get_pathId(), "enemy-grenaded");
-  EXPECT_NE(border->enemies[0]->get_pathId(), "enemy-grenaded");
+  EXPECT_NE(border->get_enemies()[0]->get_pathId(), "enemy-grenaded");
   EXPECT_EQ(state(), "bikeattack");
   run(0.2);
   EXPECT_EQ(border->guard(2).get_pathId(), "g2ba-start");
@@ -333,7 +333,7 @@ TEST_F(BorderAttackTest, ExplosionsPanicOnceAndKillTheGuardsOnlyWhenMeantTo) {
   border->spawnExplosion({400, 50});
   EXPECT_EQ(sounds(), (std::vector<std::string>{"border-boom"}));
   EXPECT_EQ(shakes, 2);
-  EXPECT_EQ(border->whiteFlashTime, border->clock.get_time());
+  EXPECT_EQ(border->get_whiteFlashTime(), border->get_clock().get_time());
   EXPECT_EQ(state(), "waiting-to-fade-to-night");
   run(0.15);
   EXPECT_EQ(rightGuardPaths(),
@@ -353,8 +353,8 @@ TEST_F(BorderAttackTest, AGrenadeOnTheBoothEndsTheGame) {
   sounds();
   run(1.3);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"grenade-roll"}));
-  EXPECT_FALSE(border->explosionClip->get_visible());
-  EXPECT_EQ(border->tilemap->getTileIndex(*border->grenades[0]), -1);
+  EXPECT_FALSE(border::BorderPeer::explosionClip(*border)->get_visible());
+  EXPECT_EQ(border::BorderPeer::tilemap(*border)->getTileIndex(*border->get_grenades()[0]), -1);
   run(1.7);
   EXPECT_EQ(flash, -1);
   run(0.3);

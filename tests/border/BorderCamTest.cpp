@@ -71,7 +71,7 @@ TEST_F(BorderCamTest, EachMonitorFilmsItsEndOfTheArtAtHalfSize) {
   left.set_pos({40, 90});
   right.set_pos({600, 90});
   frame();
-  border->callNextSpeechBubble->showText("x");
+  border::BorderPeer::callNextSpeechBubble(*border)->showText("x");
   const auto overlays = border->get_overlayObjectsVisible();
 
   BorderCam camL(kit::Rectangle(0, 0, 80, 50), true);
@@ -109,7 +109,7 @@ TEST_F(BorderCamTest, APressPansToItsSideBehindHalfASecondOfStatic) {
   const uint32_t before = cam.screenBitmapData->getPixel32(0, 10);
   sounds();
   press(cam);
-  EXPECT_EQ(border->borderPan->wantSide, border::BorderPanSide::RIGHT);
+  EXPECT_EQ(border->get_pan().wantSide, border::BorderPanSide::RIGHT);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"border-pan"}));
   frame();
   EXPECT_TRUE(cam.noiseBitmap->get_visible());
@@ -117,13 +117,14 @@ TEST_F(BorderCamTest, APressPansToItsSideBehindHalfASecondOfStatic) {
   EXPECT_EQ(cam.noiseBitmap->get_x(), -20);
   EXPECT_EQ(cam.noiseBitmap->get_y(), -15);
   // Under the static the picture freezes, and presses do nothing.
-  border->backgroundBitmap->get_bitmapData()->fillRect(kit::Rectangle(0, 0, 720, 103), 0xFF000000);
+  border::BorderPeer::backgroundBitmap(*border)->get_bitmapData()->fillRect(kit::Rectangle(0, 0, 720, 103),
+                                                                            0xFF000000);
   cam.update();
   EXPECT_EQ(cam.screenBitmapData->getPixel32(0, 10), before);
   border->panToSide(true);
   press(cam);
   EXPECT_TRUE(sounds().empty());
-  EXPECT_EQ(border->borderPan->wantSide, border::BorderPanSide::LEFT);
+  EXPECT_EQ(border->get_pan().wantSide, border::BorderPanSide::LEFT);
   run(0.6);
   EXPECT_FALSE(cam.noiseBitmap->get_visible());
   cam.update();

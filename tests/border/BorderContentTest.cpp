@@ -241,7 +241,7 @@ TEST_F(BorderContentTest, WritesTheBorderSheet) {
     Stater::stepAll(game.get_dt());
   }
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(border->guard(i).get_isOffscreen()) << i;
-  EXPECT_EQ(border->waitingLine->people.size(), 30u);
+  EXPECT_EQ(border->get_waitingLine().people.size(), 30u);
 
   const int32_t scale = 2;
   const auto sheetImage = tiles->get_bitmapData();
@@ -253,7 +253,7 @@ TEST_F(BorderContentTest, WritesTheBorderSheet) {
   kit::BitmapData out(width, height, false, 0xFF202428);
   kit::Matrix m;
   m.scale(scale, scale);
-  out.draw(*border->scrollRootSprite, &m);
+  out.draw(*border::BorderPeer::scrollRootSprite(*border), &m);
   int32_t y = 103 + 8;
   kit::Matrix atlas;
   atlas.scale(scale, scale);
@@ -337,34 +337,34 @@ TEST_F(BorderContentTest, WritesTheAttackSheet) {
     };
     // The inspector's walk to the booth first: its end calls the street to
     // order, which would cut an attack short.
-    for (int i = 0; i < 30 && !border->stater.isInState("ready-to-call"); ++i) frames(1);
-    ASSERT_TRUE(border->stater.isInState("ready-to-call"));
+    for (int i = 0; i < 30 && !border->get_stater().isInState("ready-to-call"); ++i) frames(1);
+    ASSERT_TRUE(border->get_stater().isInState("ready-to-call"));
     if (moment.attack == Attack::TRUCK) border->sendTruck();
     if (moment.attack == Attack::BIKE) border->sendBikeAttack();
     if (moment.attack == Attack::BIKERUNNER) border->sendBikeRunner();
     frames(moment.seconds);
     // The bikes are on the street with the rifles out, still locked.
     if (moment.attack != Attack::TRUCK) {
-      EXPECT_EQ(border->tranqRifleButton->get_state(), border::RifleState::LOCKED);
-      EXPECT_EQ(border->killRifleButton->get_state(), border::RifleState::LOCKED);
+      EXPECT_EQ(border->get_tranqRifleButton().get_state(), border::RifleState::LOCKED);
+      EXPECT_EQ(border->get_killRifleButton().get_state(), border::RifleState::LOCKED);
     }
     if (moment.attack == Attack::TRUCK) {
       // The player's key was turned long ago: the rifle is out and chosen.
-      border->tranqRifleButton->set_state(border::RifleState::UNLOCKED);
-      border->killRifleButton->set_state(border::RifleState::DOCKED);
+      border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
+      border->get_killRifleButton().set_state(border::RifleState::DOCKED);
       frames(1.2);
-      border->rifleButton_onClick(*border->tranqRifleButton);
-      ASSERT_GE(border->enemies.size(), 2u);
-      const kit::Point at = border->enemies[1]->pos;
+      border->rifleButton_onClick(border->get_tranqRifleButton());
+      ASSERT_GE(border->get_enemies().size(), 2u);
+      const kit::Point at = border->get_enemies()[1]->pos;
       border->snipe(kit::Point(at.x, at.y - 9));
       border->snipe(kit::Point(at.x + 30, at.y + 20));
-      EXPECT_TRUE(border->enemies[1]->isDead);
+      EXPECT_TRUE(border->get_enemies()[1]->isDead);
       frames(0.6);
     }
     kit::Matrix street;
     street.scale(scale, scale);
     street.translate(0, y * scale);
-    out.draw(*border->scrollRootSprite, &street);
+    out.draw(*border::BorderPeer::scrollRootSprite(*border), &street);
     y += 103 + 8;
     kit::Matrix canvas;
     canvas.scale(scale, scale);

@@ -28,6 +28,51 @@
 #include "ui/Layout.h"
 #include "ui/UiFixture.h"
 
+namespace border {
+
+// Puts the scene into states a player cannot make step by step (a state
+// entered at once, a queue already scattered, the look of the last entrant,
+// a flash now, fewer attackers) and shows its pictures and layers to its
+// own tests.
+struct BorderPeer {
+  static Stater& stater(Border& scene) { return scene.stater; }
+  static void setDispersedWaitingLine(Border& scene, bool dispersed) {
+    scene.haveDispersedWaitingLine = dispersed;
+  }
+  static void setLastArrivedLook(Border& scene, const std::string& look) { scene.lastArrivedLook = look; }
+  // A white flash starts now.
+  static void flashNow(Border& scene) { scene.whiteFlashTime = scene.clock.get_time(); }
+  static std::vector<std::shared_ptr<Person>>& enemies(Border& scene) { return scene.enemies; }
+  static const std::shared_ptr<kit::Tilemap>& tilemap(const Border& scene) { return scene.tilemap; }
+  static const std::shared_ptr<kit::TileContainer>& sortedTileGroup(const Border& scene) {
+    return scene.sortedTileGroup;
+  }
+  static const std::shared_ptr<CustomTile>& explosionClip(const Border& scene) { return scene.explosionClip; }
+  static const std::shared_ptr<kit::Sprite>& scrollRootSprite(const Border& scene) {
+    return scene.scrollRootSprite;
+  }
+  static const std::shared_ptr<kit::Bitmap>& backgroundBitmap(const Border& scene) {
+    return scene.backgroundBitmap;
+  }
+  static const std::shared_ptr<kit::Bitmap>& truckWreckBitmap(const Border& scene) {
+    return scene.truckWreckBitmap;
+  }
+  static const std::shared_ptr<kit::Bitmap>& bombedWallBitmap(const Border& scene) {
+    return scene.bombedWallBitmap;
+  }
+  static const std::shared_ptr<kit::Bitmap>& whiteFlashBitmap(const Border& scene) {
+    return scene.whiteFlashBitmap;
+  }
+  static const std::shared_ptr<ui::SpeechBubble>& callNextSpeechBubble(const Border& scene) {
+    return scene.callNextSpeechBubble;
+  }
+  static const std::shared_ptr<ui::SpeechBubble>& bomberSpeechBubble(const Border& scene) {
+    return scene.bomberSpeechBubble;
+  }
+};
+
+}  // namespace border
+
 namespace bordertest {
 
 // The colours of the test bullet holes, cell by cell.
@@ -204,7 +249,9 @@ class BorderSceneTest : public UiTest {
   // Frames until `seconds` of game time have passed.
   void run(double seconds) { frame(static_cast<int>(seconds * 60 + 0.5)); }
 
-  std::string state() const { return border->stater.curState ? border->stater.curState->name : ""; }
+  std::string state() const {
+    return border->get_stater().curState ? border->get_stater().curState->name : "";
+  }
 
   std::shared_ptr<Day> day;
   FakeBooth booth;

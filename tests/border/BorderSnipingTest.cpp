@@ -37,14 +37,14 @@ class BorderSnipingTest : public bordertest::BorderSceneTest {
     border->set_snipingEnabled(true);
     run(0.6);
     // The rest of the line well away, south-west.
-    for (size_t i = 2; i < border->waitingLine->people.size(); ++i)
-      place(*border->waitingLine->people[i], {20, 100});
-    place(*border->waitingLine->people[0], {50, 50});
-    place(*border->waitingLine->people[1], {70, 50});
-    border->waitingLine->people[1]->prefix = "Target0";
-    place(*border->leavingPeople[1], {250, 90});
-    border->runningPerson->setPath("runforit");
-    place(*border->runningPerson, {350, 90});
+    for (size_t i = 2; i < border->get_waitingLine().people.size(); ++i)
+      place(*border->get_waitingLine().people[i], {20, 100});
+    place(*border->get_waitingLine().people[0], {50, 50});
+    place(*border->get_waitingLine().people[1], {70, 50});
+    border->get_waitingLine().people[1]->prefix = "Target0";
+    place(*border->get_leavingPeople()[1], {250, 90});
+    border->get_runner()->setPath("runforit");
+    place(*border->get_runner(), {350, 90});
     place(border->guard(2), {300, 50});
     place(border->guard(3), {300, 50});
     Person& enemy = border->makeEnemy("enemy0");
@@ -59,8 +59,12 @@ class BorderSnipingTest : public bordertest::BorderSceneTest {
     person.pathMode = border::PathMode::IDLE;
     person.set_pos(feet);
   }
-  RifleButton& rifle(bool tranq) { return tranq ? *border->tranqRifleButton : *border->killRifleButton; }
-  uint32_t pixel(int x, int y) { return border->backgroundBitmap->get_bitmapData()->getPixel32(x, y); }
+  RifleButton& rifle(bool tranq) {
+    return tranq ? border->get_tranqRifleButton() : border->get_killRifleButton();
+  }
+  uint32_t pixel(int x, int y) {
+    return border::BorderPeer::backgroundBitmap(*border)->get_bitmapData()->getPixel32(x, y);
+  }
 };
 
 TEST_F(BorderSnipingTest, TheRiflesComeOnlyOnSnipingDays) {
@@ -70,8 +74,8 @@ TEST_F(BorderSnipingTest, TheRiflesComeOnlyOnSnipingDays) {
   EXPECT_FALSE(border->get_snipingEnabled());
   EXPECT_EQ(day->attackResult, AttackResult::NONE());
   run(0.6);
-  EXPECT_EQ(border->tranqRifleButton->get_state(), RifleState::OFF);
-  EXPECT_EQ(border->killRifleButton->get_state(), RifleState::OFF);
+  EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::OFF);
+  EXPECT_EQ(border->get_killRifleButton().get_state(), RifleState::OFF);
   border->dispose();
 
   // A sniping day: the tranquilliser rifle drops in at once, the other
@@ -80,12 +84,12 @@ TEST_F(BorderSnipingTest, TheRiflesComeOnlyOnSnipingDays) {
   makeBorder();
   EXPECT_TRUE(border->set_snipingEnabled(true));
   EXPECT_EQ(day->attackResult, AttackResult::FAILED_DIDNOTHING());
-  EXPECT_EQ(border->tranqRifleButton->get_state(), RifleState::LOCKED);
-  EXPECT_EQ(border->killRifleButton->get_state(), RifleState::OFF);
+  EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::LOCKED);
+  EXPECT_EQ(border->get_killRifleButton().get_state(), RifleState::OFF);
   run(0.55);
-  EXPECT_EQ(border->killRifleButton->get_state(), RifleState::LOCKED);
+  EXPECT_EQ(border->get_killRifleButton().get_state(), RifleState::LOCKED);
   EXPECT_FALSE(border->set_snipingEnabled(false));
-  EXPECT_EQ(border->tranqRifleButton->get_state(), RifleState::OFF);
+  EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::OFF);
   // A later "off" keeps what was recorded.
   EXPECT_EQ(day->attackResult, AttackResult::FAILED_DIDNOTHING());
 }
@@ -135,17 +139,17 @@ TEST_F(BorderSnipingTest, AShotHitsWhatIsUnderTheCrossHair) {
     SCOPED_TRACE(row.name);
     snipingDay();
     // The runner alone on the street: a hit on him ends the attack.
-    if (std::string(row.name) == "the runner") border->enemies.clear();
+    if (std::string(row.name) == "the runner") border::BorderPeer::enemies(*border).clear();
     border->rifleButton_onClick(rifle(row.tranq));
     sounds();
     border->snipe(row.at);
     EXPECT_EQ(day->attackResult, row.result);
     std::vector<std::string> hit;
-    const auto& line = border->waitingLine->people;
+    const auto& line = border->get_waitingLine().people;
     for (size_t i = 0; i < 2; ++i) {
       if (line[i]->isDead) hit.push_back("line" + std::to_string(i) + ":" + line[i]->get_pathId());
     }
-    for (const auto& p : border->people) {
+    for (const auto& p : border->get_people()) {
       if (p->isDead) hit.push_back(p->id + ":" + p->get_pathId());
     }
     EXPECT_EQ(hit, row.hit);
@@ -154,7 +158,7 @@ TEST_F(BorderSnipingTest, AShotHitsWhatIsUnderTheCrossHair) {
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard[0], row.tranq ? "border-tranqshot" : "border-gunshot");
     EXPECT_TRUE(border->hasPanicked());
-    EXPECT_EQ(border->whiteFlashTime, border->clock.get_time());
+    EXPECT_EQ(border->get_whiteFlashTime(), border->get_clock().get_time());
     frame();
     EXPECT_EQ(state(), row.state);
     border->dispose();
@@ -164,12 +168,12 @@ TEST_F(BorderSnipingTest, AShotHitsWhatIsUnderTheCrossHair) {
 // Whatever else it hits, a shot that hits an innocent counts as that.
 TEST_F(BorderSnipingTest, TheWorstHitOfAShotCounts) {
   snipingDay();
-  place(*border->leavingPeople[2], {452, 62});
+  place(*border->get_leavingPeople()[2], {452, 62});
   border->rifleButton_onClick(rifle(false));
   border->snipe({452, 58});
   EXPECT_EQ(day->attackResult, AttackResult::HIT_INNOCENT(false));
-  EXPECT_TRUE(border->enemies[0]->isDead);
-  EXPECT_TRUE(border->leavingPeople[2]->isDead);
+  EXPECT_TRUE(border->get_enemies()[0]->isDead);
+  EXPECT_TRUE(border->get_leavingPeople()[2]->isDead);
   // A later clean hit does not make it better.
   border->snipe({500, 55});
   EXPECT_EQ(day->attackResult, AttackResult::HIT_INNOCENT(false));
@@ -213,8 +217,8 @@ TEST_F(BorderSnipingTest, ShotsThatAreNotFiredChangeNothing) {
     EXPECT_EQ(rifle(true).get_numBullets(), bullets);
     EXPECT_TRUE(sounds().empty());
     EXPECT_FALSE(border->hasPanicked());
-    EXPECT_FALSE(border->waitingLine->people[0]->isDead);
-    EXPECT_EQ(border->whiteFlashTime, 0);
+    EXPECT_FALSE(border->get_waitingLine().people[0]->isDead);
+    EXPECT_EQ(border->get_whiteFlashTime(), 0);
     border->dispose();
   }
 }
@@ -270,14 +274,14 @@ TEST_F(BorderSnipingTest, PressesShootAndThePointerIsTheScope) {
   border->rifleButton_onClick(rifle(true));
   EXPECT_FALSE(rifle(false).get_selected());
 
-  border->borderPan->pan.x = 40;
+  border->get_pan().pan.x = 40;
   frame();
-  place(*border->leavingPeople[3], {140, 60});
+  place(*border->get_leavingPeople()[3], {140, 60});
   kit::MouseEvent press(kit::MouseEvent::MOUSE_DOWN);
   press.stageX = 100;
   press.stageY = 55;
   EXPECT_TRUE(border->handleMouseDown(press));
-  EXPECT_EQ(border->leavingPeople[3]->get_pathId(), "tranq");
+  EXPECT_EQ(border->get_leavingPeople()[3]->get_pathId(), "tranq");
 
   // Sniping off: presses are the street's own, the pointer the ordinary one.
   border->set_snipingEnabled(false);
@@ -288,10 +292,10 @@ TEST_F(BorderSnipingTest, PressesShootAndThePointerIsTheScope) {
 // The development shortcut sends every attacker and the runner to sleep.
 TEST_F(BorderSnipingTest, SnipingEveryAttackerAtOnce) {
   snipingDay();
-  border->enemies.pop_back();
+  border::BorderPeer::enemies(*border).pop_back();
   border->debugSnipeAll();
-  EXPECT_EQ(border->enemies[0]->get_pathId(), "tranq");
-  EXPECT_EQ(border->runningPerson->get_pathId(), "tranq");
+  EXPECT_EQ(border->get_enemies()[0]->get_pathId(), "tranq");
+  EXPECT_EQ(border->get_runner()->get_pathId(), "tranq");
   EXPECT_EQ(day->attackResult, AttackResult::SOLVED());
   EXPECT_TRUE(rifle(true).get_selected());
   EXPECT_EQ(rifle(true).get_numBullets(), 1);

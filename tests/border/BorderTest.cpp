@@ -45,7 +45,7 @@ class BorderTest : public bordertest::BorderSceneTest {
     for (const auto& child : c.children()) out.push_back(child->get_name());
     return out;
   }
-  Person& leaving(size_t i) { return *border->leavingPeople.at(i); }
+  Person& leaving(size_t i) { return *border->get_leavingPeople().at(i); }
   // Where the walker that raised an event stood.
   kit::Point eventPos;
   std::string bubbleText(const ui::SpeechBubble& bubble) {
@@ -57,32 +57,33 @@ TEST_F(BorderTest, TheSceneIsBuiltInItsOrder) {
   makeBorder();
   EXPECT_EQ(names(*border),
             (std::vector<std::string>{"scrollRootSprite", "rifleTranq", "rifleKill", "whiteFlashBitmap"}));
-  EXPECT_EQ(names(*border->scrollRootSprite),
+  EXPECT_EQ(names(*border::BorderPeer::scrollRootSprite(*border)),
             (std::vector<std::string>{"backgroundBitmap", "truckWreckBitmap", "bombedWallBitmap", "tilemap",
                                       "outerBoothButton", "callNextSpeechBubble", "bomberSpeechBubble"}));
   // The wreck at the street's east end; the rifles at the right edge, out
   // of sight, the kill rifle 10 pixels under the other.
-  EXPECT_EQ(border->truckWreckBitmap->get_x(), 620);
-  EXPECT_EQ(border->truckWreckBitmap->get_y(), 45);
-  EXPECT_FALSE(border->truckWreckBitmap->get_visible());
-  EXPECT_EQ(border->tranqRifleButton->get_y(), Layout::current().tranqRifleButtonY);
-  EXPECT_EQ(border->killRifleButton->get_y(), Layout::current().tranqRifleButtonY + 85 + 10);
-  EXPECT_EQ(border->killRifleButton->get_x(), 570);
-  EXPECT_FALSE(border->killRifleButton->get_visible());
-  EXPECT_EQ(border->scrollRootSprite->get_scrollRect(), kit::Rectangle(0, 0, 720, 103));
-  EXPECT_FALSE(border->bombedWallBitmap->get_visible());
-  EXPECT_FALSE(border->whiteFlashBitmap->get_visible());
+  EXPECT_EQ(border::BorderPeer::truckWreckBitmap(*border)->get_x(), 620);
+  EXPECT_EQ(border::BorderPeer::truckWreckBitmap(*border)->get_y(), 45);
+  EXPECT_FALSE(border::BorderPeer::truckWreckBitmap(*border)->get_visible());
+  EXPECT_EQ(border->get_tranqRifleButton().get_y(), Layout::current().tranqRifleButtonY);
+  EXPECT_EQ(border->get_killRifleButton().get_y(), Layout::current().tranqRifleButtonY + 85 + 10);
+  EXPECT_EQ(border->get_killRifleButton().get_x(), 570);
+  EXPECT_FALSE(border->get_killRifleButton().get_visible());
+  EXPECT_EQ(border::BorderPeer::scrollRootSprite(*border)->get_scrollRect(), kit::Rectangle(0, 0, 720, 103));
+  EXPECT_FALSE(border::BorderPeer::bombedWallBitmap(*border)->get_visible());
+  EXPECT_FALSE(border::BorderPeer::whiteFlashBitmap(*border)->get_visible());
   // The tile map: the walkers' sorted group, the queue, the explosion.
-  ASSERT_EQ(border->tilemap->get_numTiles(), 3);
-  EXPECT_EQ(border->tilemap->getTileAt(0), border->sortedTileGroup);
-  EXPECT_EQ(border->tilemap->getTileAt(1), border->waitingLine);
-  EXPECT_EQ(border->tilemap->getTileAt(2), border->explosionClip);
-  EXPECT_FALSE(border->explosionClip->get_visible());
-  EXPECT_EQ(border->waitingLine->people.size(), 6u);
+  ASSERT_EQ(border::BorderPeer::tilemap(*border)->get_numTiles(), 3);
+  EXPECT_EQ(border::BorderPeer::tilemap(*border)->getTileAt(0), border::BorderPeer::sortedTileGroup(*border));
+  EXPECT_EQ(border::BorderPeer::tilemap(*border)->getTileAt(1).get(), &border->get_waitingLine());
+  EXPECT_EQ(border::BorderPeer::tilemap(*border)->getTileAt(2), border::BorderPeer::explosionClip(*border));
+  EXPECT_FALSE(border::BorderPeer::explosionClip(*border)->get_visible());
+  EXPECT_EQ(border->get_waitingLine().people.size(), 6u);
 
   // The roster, in creation order.
   std::vector<std::string> roster;
-  for (const auto& p : border->people) roster.push_back(p->id + ":" + p->prefix + ":" + p->idleAnimSuffix);
+  for (const auto& p : border->get_people())
+    roster.push_back(p->id + ":" + p->prefix + ":" + p->idleAnimSuffix);
   std::vector<std::string> want = {"guard0:Guard0:-IdleB", "guard1:Guard0:-Idle", "guard2:Guard0:-Idle",
                                    "guard3:Guard0:-IdleB", "guard4:Guard0:-Idle", "runner:Man0:-Idle",
                                    "truck:Truck:-Idle"};
@@ -90,7 +91,7 @@ TEST_F(BorderTest, TheSceneIsBuiltInItsOrder) {
   want.push_back("traffic:CarA:Drive");
   want.push_back("bosscar:BossCar:-Idle");
   EXPECT_EQ(roster, want);
-  EXPECT_EQ(border->sortedTileGroup->get_numTiles(), 19);
+  EXPECT_EQ(border::BorderPeer::sortedTileGroup(*border)->get_numTiles(), 19);
 
   // The guards walk to their posts, the inspector walks in, the traffic
   // waits (random 0.5: the third of four waits).
@@ -98,10 +99,10 @@ TEST_F(BorderTest, TheSceneIsBuiltInItsOrder) {
     EXPECT_EQ(border->guard(i).get_pathId(), "guard" + std::to_string(i) + "-enter");
   EXPECT_EQ(leaving(0).get_pathId(), "enter-right");
   for (size_t i = 1; i < 10; ++i) EXPECT_EQ(leaving(i).get_pathId(), "leaving-free");
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic2-wait");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic2-wait");
   EXPECT_EQ(state(), "off");
-  EXPECT_FALSE(border->outerBoothButton->get_enabled());
-  EXPECT_EQ(border->outerBoothButton->get_mode(), "normal");
+  EXPECT_FALSE(border->get_outerBoothButton().get_enabled());
+  EXPECT_EQ(border->get_outerBoothButton().get_mode(), "normal");
   EXPECT_TRUE(booth.calls.empty());
 }
 
@@ -155,12 +156,12 @@ TEST_F(BorderTest, TheButtonCallsTheNextEntrantAndTheLineMovesUp) {
   startDay();
   calls();
   ASSERT_EQ(state(), "ready-to-call");
-  EXPECT_TRUE(border->outerBoothButton->get_enabled());
+  EXPECT_TRUE(border->get_outerBoothButton().get_enabled());
   // It blinks: highlight in the first half of each 0.75 s.
   std::vector<std::string> modes;
   for (int i = 0; i < 6; ++i) {
     frame(8);
-    modes.push_back(border->outerBoothButton->get_mode());
+    modes.push_back(border->get_outerBoothButton().get_mode());
   }
   EXPECT_NE(std::count(modes.begin(), modes.end(), "normal"), 0);
   EXPECT_NE(std::count(modes.begin(), modes.end(), "highlight"), 0);
@@ -170,11 +171,11 @@ TEST_F(BorderTest, TheButtonCallsTheNextEntrantAndTheLineMovesUp) {
   border->outerBoothButton_onClick();
   frame();
   EXPECT_EQ(state(), "calling-next");
-  EXPECT_EQ(border->outerBoothButton->get_mode(), "normal");
+  EXPECT_EQ(border->get_outerBoothButton().get_mode(), "normal");
   EXPECT_EQ(calls(), (std::vector<std::string>{"onCallingNextTraveler"}));
   EXPECT_EQ(sounds(), (std::vector<std::string>{"speech-announce"}));
-  EXPECT_EQ(bubbleText(*border->callNextSpeechBubble), "[border_next]");
-  Person* front = border->waitingLine->people.back().get();
+  EXPECT_EQ(bubbleText(*border::BorderPeer::callNextSpeechBubble(*border)), "[border_next]");
+  Person* front = border->get_waitingLine().people.back().get();
   EXPECT_EQ(front->get_pathId(), "waiting-line");
   run(1.05);
   EXPECT_EQ(front->get_pathId(), "enter-left");
@@ -183,8 +184,8 @@ TEST_F(BorderTest, TheButtonCallsTheNextEntrantAndTheLineMovesUp) {
   run(2.0);
   EXPECT_EQ(calls(), (std::vector<std::string>{"acceptNextTraveler"}));
   EXPECT_EQ(state(), "inspecting");
-  EXPECT_EQ(border->lastArrivedLook, front->prefix);
-  EXPECT_EQ(border->waitingLine->people.front().get(), front);
+  EXPECT_EQ(border->get_lastArrivedLook(), front->prefix);
+  EXPECT_EQ(border->get_waitingLine().people.front().get(), front);
   // The booth is ready again: the scene waits for the next call.
   booth.ready = true;
   frame(2);
@@ -214,13 +215,13 @@ TEST_F(BorderTest, TheButtonAnswersByTheStateOfTheDay) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     makeBorder();
-    border->haveDispersedWaitingLine = row.dispersed;
+    border::BorderPeer::setDispersedWaitingLine(*border, row.dispersed);
     booth.ready = row.ready;
-    border->stater.go(row.state, true);
-    if (row.bubbleOpen) border->callNextSpeechBubble->showText("[border_announce0]");
+    border::BorderPeer::stater(*border).go(row.state, true);
+    if (row.bubbleOpen) border::BorderPeer::callNextSpeechBubble(*border)->showText("[border_announce0]");
     border->outerBoothButton_onClick();
     EXPECT_EQ(state(), row.newState);
-    EXPECT_EQ(bubbleText(*border->callNextSpeechBubble), row.bubble);
+    EXPECT_EQ(bubbleText(*border::BorderPeer::callNextSpeechBubble(*border)), row.bubble);
     border->dispose();
   }
 }
@@ -231,9 +232,9 @@ TEST_F(BorderTest, TheHornSoundsOnceWhenTheShiftIsOver) {
   booth.timeUp = true;
   frame();
   EXPECT_EQ(sounds(), (std::vector<std::string>{"border-foghorn"}));
-  EXPECT_TRUE(border->haveDispersedWaitingLine);
-  EXPECT_TRUE(border->waitingLine->haveDispersed);
-  for (const auto& p : border->waitingLine->people) EXPECT_EQ(p->get_pathId(), "disperse-1");
+  EXPECT_TRUE(border->hasDispersedWaitingLine());
+  EXPECT_TRUE(border->get_waitingLine().haveDispersed);
+  for (const auto& p : border->get_waitingLine().people) EXPECT_EQ(p->get_pathId(), "disperse-1");
   frame(10);
   EXPECT_TRUE(sounds().empty());
 }
@@ -270,7 +271,7 @@ TEST_F(BorderTest, TheLeaveDirectionChoosesTheWalksOut) {
     SCOPED_TRACE(row.leaveDir + (row.friendlyGuard ? " (friendly guard)" : ""));
     day->friendlyGuard = row.friendlyGuard ? FriendlyGuard::GUARDING : FriendlyGuard::NONE;
     startDay();
-    border->lastArrivedLook = "Man2";
+    border::BorderPeer::setLastArrivedLook(*border, "Man2");
     booth.whenTravelerLeaves(row.leaveDir);
     // The inspector's walker is free again: he is the first.
     Person& p = leaving(0);
@@ -278,9 +279,9 @@ TEST_F(BorderTest, TheLeaveDirectionChoosesTheWalksOut) {
     // The walker is sent on to the end of its path in every case.
     EXPECT_EQ(p.targetStop, 1);
     for (const auto& [id, path] : row.others) {
-      const auto who = std::find_if(border->people.begin(), border->people.end(),
+      const auto who = std::find_if(border->get_people().begin(), border->get_people().end(),
                                     [&, &id = id](const std::shared_ptr<Person>& q) { return q->id == id; });
-      ASSERT_NE(who, border->people.end());
+      ASSERT_NE(who, border->get_people().end());
       EXPECT_EQ((*who)->get_pathId(), path) << id;
     }
     if (row.leaveDir == "right-boss") {
@@ -315,7 +316,7 @@ TEST_F(BorderTest, ADetentionWalksTheGuardsAndTheDetaineeOut) {
   // The guards reach their posts.
   run(15);
   calls();
-  border->lastArrivedLook = "Man1";
+  border::BorderPeer::setLastArrivedLook(*border, "Man1");
   booth.whenDetainStart(false);
   EXPECT_EQ(border->guard(0).get_pathId(), "guard0-detainstart");
   EXPECT_EQ(border->guard(1).get_pathId(), "guard1-detainstart");
@@ -324,7 +325,7 @@ TEST_F(BorderTest, ADetentionWalksTheGuardsAndTheDetaineeOut) {
   run(3.0);
   EXPECT_EQ(calls(), (std::vector<std::string>{"onGuardsReadyToDetain"}));
   EXPECT_EQ(sounds(), (std::vector<std::string>{"speech-out"}));
-  EXPECT_EQ(bubbleText(*border->bomberSpeechBubble), "[border_guardout]");
+  EXPECT_EQ(bubbleText(*border::BorderPeer::bomberSpeechBubble(*border)), "[border_guardout]");
   booth.whenDetaineeLeaves(false);
   Person& detainee = leaving(0);
   EXPECT_EQ(detainee.get_pathId(), "entrant-detainstart");
@@ -356,7 +357,7 @@ TEST_F(BorderTest, PathEventsAsATable) {
     std::function<void(BorderTest&)> check;
   };
   auto pathOf = [](BorderTest& t, const std::string& id) {
-    for (const auto& p : t.border->people)
+    for (const auto& p : t.border->get_people())
       if (p->id == id) return p->get_pathId();
     return std::string("?");
   };
@@ -370,9 +371,9 @@ TEST_F(BorderTest, PathEventsAsATable) {
        "",
        {"speech-out"},
        [](BorderTest& t) {
-         EXPECT_EQ(t.bubbleText(*t.border->bomberSpeechBubble), "[border_guardout]");
+         EXPECT_EQ(t.bubbleText(*border::BorderPeer::bomberSpeechBubble(*t.border)), "[border_guardout]");
          // Over guard0's head.
-         EXPECT_EQ(t.border->bomberSpeechBubble->get_x(), t.border->guard(0).get_x());
+         EXPECT_EQ(border::BorderPeer::bomberSpeechBubble(*t.border)->get_x(), t.border->guard(0).get_x());
        }},
       {"watch-poisoning",
        "leaving",
@@ -381,7 +382,7 @@ TEST_F(BorderTest, PathEventsAsATable) {
        {},
        [](BorderTest& t) {
          EXPECT_TRUE(t.day->hadPoisoning);
-         EXPECT_EQ(t.border->borderPan->wantSide, border::BorderPanSide::RIGHT);
+         EXPECT_EQ(t.border->get_pan().wantSide, border::BorderPanSide::RIGHT);
        }},
       {"bomber-alarm",
        "leaving",
@@ -390,7 +391,7 @@ TEST_F(BorderTest, PathEventsAsATable) {
        {},
        [](BorderTest& t) {
          EXPECT_TRUE(t.day->hadBomber);
-         EXPECT_EQ(t.border->borderPan->wantSide, border::BorderPanSide::RIGHT);
+         EXPECT_EQ(t.border->get_pan().wantSide, border::BorderPanSide::RIGHT);
        }},
       {"bomber-explode",
        "leaving",
@@ -398,14 +399,14 @@ TEST_F(BorderTest, PathEventsAsATable) {
        "",
        {"speech-bomber"},
        [](BorderTest& t) {
-         EXPECT_EQ(t.bubbleText(*t.border->bomberSpeechBubble), "[border_bomber]");
-         EXPECT_EQ(t.border->bomberSpeechBubble->get_x(), 470);
+         EXPECT_EQ(t.bubbleText(*border::BorderPeer::bomberSpeechBubble(*t.border)), "[border_bomber]");
+         EXPECT_EQ(border::BorderPeer::bomberSpeechBubble(*t.border)->get_x(), 470);
          t.run(2.2);
          // The bomber is gone, the right guards fall, the day ends.
-         EXPECT_FALSE(t.border->leavingPeople[0]->get_visible());
-         EXPECT_TRUE(t.border->explosionClip->get_visible());
-         EXPECT_EQ(t.border->explosionClip->get_x(), 200);
-         EXPECT_EQ(t.border->explosionClip->get_y(), 90 - 18);
+         EXPECT_FALSE(t.border->get_leavingPeople()[0]->get_visible());
+         EXPECT_TRUE(border::BorderPeer::explosionClip(*t.border)->get_visible());
+         EXPECT_EQ(border::BorderPeer::explosionClip(*t.border)->get_x(), 200);
+         EXPECT_EQ(border::BorderPeer::explosionClip(*t.border)->get_y(), 90 - 18);
          EXPECT_EQ(t.border->guard(3).get_pathId(), "guard3-grenaded");
          EXPECT_EQ(t.state(), "waiting-to-fade-to-night");
        }},
@@ -434,27 +435,29 @@ TEST_F(BorderTest, PathEventsAsATable) {
        {},
        "",
        {},
-       [](BorderTest& t) { EXPECT_EQ(t.bubbleText(*t.border->bomberSpeechBubble), "[border_ilvra]"); }},
+       [](BorderTest& t) {
+         EXPECT_EQ(t.bubbleText(*border::BorderPeer::bomberSpeechBubble(*t.border)), "[border_ilvra]");
+       }},
       {"pan-right",
        "guard0",
        {},
        "",
        {},
-       [](BorderTest& t) { EXPECT_EQ(t.border->borderPan->wantSide, border::BorderPanSide::RIGHT); }},
+       [](BorderTest& t) { EXPECT_EQ(t.border->get_pan().wantSide, border::BorderPanSide::RIGHT); }},
       {"truck-blow-wall",
        "truck",
        {},
        "",
        {"crowd-panic", "border-boom"},
        [](BorderTest& t) {
-         EXPECT_TRUE(t.border->bombedWallBitmap->get_visible());
+         EXPECT_TRUE(border::BorderPeer::bombedWallBitmap(*t.border)->get_visible());
          EXPECT_EQ(GameState::instance->facts->getValueText("Game/WallDestroyed"), "YES");
          // The wall blast spares the guards and does not end the day.
          EXPECT_EQ(t.border->guard(3).get_pathId(), "guard3-enter");
          EXPECT_EQ(t.state(), "inspecting");
          t.run(2.05);
-         EXPECT_FALSE(t.border->explosionClip->get_visible());
-         EXPECT_EQ(t.border->waitingLine->people[0]->get_pathId(), "rush-1");
+         EXPECT_FALSE(border::BorderPeer::explosionClip(*t.border)->get_visible());
+         EXPECT_EQ(t.border->get_waitingLine().people[0]->get_pathId(), "rush-1");
        }},
       {"spawn-explosion 10 -5",
        "guard0",
@@ -463,8 +466,8 @@ TEST_F(BorderTest, PathEventsAsATable) {
        {"crowd-panic", "border-boom"},
        [](BorderTest& t) {
          // From where the walker stood (the panic then moves it).
-         EXPECT_EQ(t.border->explosionClip->get_x(), t.eventPos.x + 10);
-         EXPECT_EQ(t.border->explosionClip->get_y(), t.eventPos.y - 5);
+         EXPECT_EQ(border::BorderPeer::explosionClip(*t.border)->get_x(), t.eventPos.x + 10);
+         EXPECT_EQ(border::BorderPeer::explosionClip(*t.border)->get_y(), t.eventPos.y - 5);
          t.run(0.2);
          EXPECT_EQ(t.border->guard(3).get_pathId(), "guard3-enter");
        }},
@@ -499,7 +502,7 @@ TEST_F(BorderTest, PathEventsAsATable) {
     calls();
     sounds();
     Person* by = nullptr;
-    for (const auto& p : border->people)
+    for (const auto& p : border->get_people())
       if (p->id == row.by && by == nullptr) by = p.get();
     if (row.by == "leaving") {
       by = &leaving(0);
@@ -511,7 +514,7 @@ TEST_F(BorderTest, PathEventsAsATable) {
       by->pathMode = border::PathMode::IDLE;
       eventPos = by->pos;
     }
-    border->stater.go("inspecting", true);
+    border::BorderPeer::stater(*border).go("inspecting", true);
     border->person_onEvent(by, row.event);
     frame();
     EXPECT_EQ(calls(), row.calls);
@@ -548,11 +551,11 @@ TEST_F(BorderTest, TheBossVisitStopsTheTrafficUntilHeDrivesOff) {
   day->travelerIds = {"BOSS_1", "A"};
   makeBorder();
   EXPECT_FALSE(border->get_trafficEnabled());
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic-stop");
-  ASSERT_TRUE(border->bossLeavingPerson);
-  EXPECT_EQ(border->bossLeavingPerson->get_pathId(), "boss-enter");
-  EXPECT_EQ(border->bossLeavingPerson->prefix, "Boss0");
-  EXPECT_EQ(border->bossCar->get_pathId(), "bosscar-enter");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic-stop");
+  ASSERT_TRUE(border->get_boss());
+  EXPECT_EQ(border->get_boss()->get_pathId(), "boss-enter");
+  EXPECT_EQ(border->get_boss()->prefix, "Boss0");
+  EXPECT_EQ(border->get_bossCar()->get_pathId(), "bosscar-enter");
   // The inspector still walks in first.
   EXPECT_EQ(leaving(1).get_pathId(), "enter-right");
   EXPECT_EQ(state(), "off");
@@ -561,32 +564,32 @@ TEST_F(BorderTest, TheBossVisitStopsTheTrafficUntilHeDrivesOff) {
   // He reaches the booth (about 14 s): the booth takes him in.
   run(14);
   EXPECT_EQ(calls(), (std::vector<std::string>{"startIntro", "acceptNextTraveler"}));
-  EXPECT_FALSE(border->bossLeavingPerson);
+  EXPECT_FALSE(border->get_boss());
   booth.whenTravelerLeaves("right-boss");
   run(15);
   EXPECT_EQ(state(), "ready-to-call");
   // The car drives off (9 s) and the traffic comes back.
   run(9);
   EXPECT_TRUE(border->get_trafficEnabled());
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic0");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic0");
 }
 
 TEST_F(BorderTest, TrafficIsSwitchedByItsFlag) {
   makeBorder();
   EXPECT_TRUE(border->set_trafficEnabled(true));
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic0");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic0");
   EXPECT_FALSE(border->set_trafficEnabled(false));
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic-stop");
-  EXPECT_EQ(border->trafficCar->targetStop, 1);
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic-stop");
+  EXPECT_EQ(border->get_trafficCar()->targetStop, 1);
   // The waiting car drives after its wait and waits again.
-  border->trafficCar->setPath("traffic1-wait");
+  border->get_trafficCar()->setPath("traffic1-wait");
   run(4.1);
-  EXPECT_EQ(border->trafficCar->get_pathId(), "traffic0");
+  EXPECT_EQ(border->get_trafficCar()->get_pathId(), "traffic0");
 }
 
 TEST_F(BorderTest, WalkersLowerOnTheStreetAreDrawnOverThoseAbove) {
   startDay();
-  auto& g = *border->sortedTileGroup;
+  auto& g = *border::BorderPeer::sortedTileGroup(*border);
   auto indexOf = [&](const Person& p) { return g.getTileIndex(*p.customTile); };
   // Standing where they are put.
   border->guard(0).pathMode = border::PathMode::IDLE;
@@ -605,13 +608,13 @@ TEST_F(BorderTest, WalkersLowerOnTheStreetAreDrawnOverThoseAbove) {
 
 TEST_F(BorderTest, TheWhiteFlashFadesOverHalfASecond) {
   startDay();
-  border->whiteFlashTime = border->clock.get_time();
+  border::BorderPeer::flashNow(*border);
   frame(15);
-  EXPECT_TRUE(border->whiteFlashBitmap->get_visible());
-  EXPECT_NEAR(border->whiteFlashBitmap->get_alpha(), 0.5, 0.01);
+  EXPECT_TRUE(border::BorderPeer::whiteFlashBitmap(*border)->get_visible());
+  EXPECT_NEAR(border::BorderPeer::whiteFlashBitmap(*border)->get_alpha(), 0.5, 0.01);
   frame(15);
-  EXPECT_FALSE(border->whiteFlashBitmap->get_visible());
-  EXPECT_EQ(border->whiteFlashTime, 0);
+  EXPECT_FALSE(border::BorderPeer::whiteFlashBitmap(*border)->get_visible());
+  EXPECT_EQ(border->get_whiteFlashTime(), 0);
 }
 
 TEST_F(BorderTest, TheEndOfTheDayGoesToTheNightOrToAnEnding) {
@@ -637,7 +640,7 @@ TEST_F(BorderTest, TheEndOfTheDayGoesToTheNightOrToAnEnding) {
     std::string outcome;
     border->bindGame({.fadeToEnd = [&](const std::string& id) { outcome = id; },
                       .fadeToNight = [&] { outcome = "night"; }});
-    border->stater.go("waiting-to-fade-to-night");
+    border::BorderPeer::stater(*border).go("waiting-to-fade-to-night");
     run(4.9);
     EXPECT_EQ(outcome, "");
     run(0.2);
@@ -648,13 +651,13 @@ TEST_F(BorderTest, TheEndOfTheDayGoesToTheNightOrToAnEnding) {
   day->friendlyGuard = FriendlyGuard::GUARDING;
   startDay();
   border->guard(4).setPath("guard4-grenaded");
-  border->stater.go("fade-to-night");
+  border::BorderPeer::stater(*border).go("fade-to-night");
   EXPECT_EQ(GameState::instance->facts->getValueText("Game/FriendlyGuardDead"), "YES");
 }
 
 TEST_F(BorderTest, TheSnapshotKeepsTheViewAndTheRestoreWaitsForTheNextCall) {
   startDay();
-  border->borderPan->pan.x = 40;
+  border->get_pan().pan.x = 40;
   EXPECT_EQ(border->makeStash()->borderPan, 40);
   border->panToSide(false);
   EXPECT_EQ(border->makeStash()->borderPan, 150);
@@ -667,18 +670,18 @@ TEST_F(BorderTest, TheSnapshotKeepsTheViewAndTheRestoreWaitsForTheNextCall) {
   stash::StashedBorder stashed;
   stashed.borderPan = 33;
   leaving(2).setPath("exit-left");
-  border->stater.go("inspecting");
-  border->callNextSpeechBubble->showText("x");
+  border::BorderPeer::stater(*border).go("inspecting");
+  border::BorderPeer::callNextSpeechBubble(*border)->showText("x");
   EXPECT_TRUE(border->restoreFromStash(stashed));
   EXPECT_EQ(state(), "ready-to-call");
-  EXPECT_FALSE(border->callNextSpeechBubble->get_visible());
+  EXPECT_FALSE(border::BorderPeer::callNextSpeechBubble(*border)->get_visible());
   EXPECT_EQ(leaving(2).get_pathId(), "leaving-free");
   EXPECT_EQ(border->guard(2).pos, kit::Point(300, 50));
   EXPECT_TRUE(border->guard(2).get_faceLeft());
   EXPECT_EQ(border->guard(2).pathMode, border::PathMode::IDLE);
   frame();
-  EXPECT_EQ(border->borderPan->pan.x, 33);
-  EXPECT_EQ(border->scrollRootSprite->get_x(), -33);
+  EXPECT_EQ(border->get_pan().pan.x, 33);
+  EXPECT_EQ(border::BorderPeer::scrollRootSprite(*border)->get_x(), -33);
 }
 
 TEST_F(BorderTest, APressOnTheBoothIsTheButtonsAndTheOverlaysHideTogether) {
@@ -693,7 +696,7 @@ TEST_F(BorderTest, APressOnTheBoothIsTheButtonsAndTheOverlaysHideTogether) {
   onStreet.stageY = 70;
   EXPECT_FALSE(border->handleMouseDown(onStreet));
 
-  border->callNextSpeechBubble->showText("x");
+  border::BorderPeer::callNextSpeechBubble(*border)->showText("x");
   const auto saved = border->get_overlayObjectsVisible();
   ASSERT_TRUE(saved);
   EXPECT_EQ(*saved, (Border::OverlayVisibility{false, true, true}));
@@ -710,7 +713,7 @@ TEST_F(BorderTest, ADisposedSceneLeavesTheBoothAndItsTimersAlone) {
   EXPECT_FALSE(booth.whenTravelerLeaves);
   EXPECT_FALSE(booth.whenDetainStart);
   run(1.0);
-  EXPECT_TRUE(border->grenades.empty());
+  EXPECT_TRUE(border->get_grenades().empty());
 }
 
 TEST_F(BorderTest, AThrownGrenadeExplodesWhereItLands) {
@@ -720,15 +723,15 @@ TEST_F(BorderTest, AThrownGrenadeExplodesWhereItLands) {
   thrower.set_pos({300, 50});
   border->person_onEvent(&thrower, "throw-grenade");
   run(0.7);
-  EXPECT_TRUE(border->grenades.empty());
+  EXPECT_TRUE(border->get_grenades().empty());
   run(0.1);
-  ASSERT_EQ(border->grenades.size(), 1u);
-  EXPECT_EQ(border->grenades[0]->startPos, kit::Point(thrower.get_x() + 4, thrower.get_y() - 8));
+  ASSERT_EQ(border->get_grenades().size(), 1u);
+  EXPECT_EQ(border->get_grenades()[0]->startPos, kit::Point(thrower.get_x() + 4, thrower.get_y() - 8));
   sounds();
   run(2.3);
   // It landed 10 pixels below the throw, away from the booth.
   EXPECT_EQ(sounds(), (std::vector<std::string>{"crowd-panic", "border-boom"}));
-  EXPECT_TRUE(border->explosionClip->get_visible());
+  EXPECT_TRUE(border::BorderPeer::explosionClip(*border)->get_visible());
   EXPECT_EQ(state(), "waiting-to-fade-to-night");
 }
 

@@ -227,7 +227,7 @@ TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
   EXPECT_EQ(run->style->id, "clean");
   EXPECT_EQ(run->course->id, "post");
   EXPECT_EQ(game->day->id, 1);
-  ASSERT_NE(player.border().endlessScoreboard, nullptr);
+  ASSERT_NE(player.border().get_endlessScoreboard(), nullptr);
   EXPECT_FALSE(run->running);
 
   int32_t expected = 0;
@@ -240,7 +240,8 @@ TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
   }
   ASSERT_LT(run->clock.get_time(), 200);
   EXPECT_EQ(run->score, expected);
-  EXPECT_EQ(player.border().endlessScoreboard->totalFlashingScore->get_text(), std::to_string(expected));
+  EXPECT_EQ(player.border().get_endlessScoreboard()->totalFlashingScore->get_text(),
+            std::to_string(expected));
   {
     kit::BitmapData canvas(570, 320, false, 0xFF000000);
     canvas.draw(*player.page());

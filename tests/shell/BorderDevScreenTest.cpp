@@ -42,7 +42,7 @@ TEST_F(MenuTest, TheBorderDevelopmentScreenKeepsTheStreetMoving) {
     game.update();
     Tweener::stepAll(game);
     Stater::stepAll(game.get_dt());
-    for (const auto& p : page->border->leavingPeople) {
+    for (const auto& p : page->border->get_leavingPeople()) {
       if (p->get_pathId().rfind("exit-", 0) == 0) someoneLeft = true;
     }
   }
@@ -73,10 +73,10 @@ TEST_F(MenuTest, TheBorderDevelopmentScreenBringsTheDaysAttack) {
     game.update();
     Tweener::stepAll(game);
     Stater::stepAll(game.get_dt());
-    if (page->border->stater.isInState("bikeattack")) madeWhenAttacked = page->day->numMadeTravelers;
+    if (page->border->get_stater().isInState("bikeattack")) madeWhenAttacked = page->day->numMadeTravelers;
   }
   EXPECT_GT(madeWhenAttacked, page->day->minTravelers);
-  EXPECT_FALSE(page->border->enemies.empty());
+  EXPECT_FALSE(page->border->get_enemies().empty());
   page->disposeGameScreen();
 }
 

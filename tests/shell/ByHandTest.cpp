@@ -78,14 +78,14 @@ class ByHandTest : public GameTest {
     if (!p.until(
             [&] {
               return p.state() == "working" ||
-                     (p.state() == "empty" && p.border().stater.isInState("ready-to-call"));
+                     (p.state() == "empty" && p.border().get_stater().isInState("ready-to-call"));
             },
             60 * 90)) {
       ADD_FAILURE() << "the booth never became ready; " << p.state();
       return false;
     }
     // The first of the day may come of his own accord.
-    if (p.state() == "empty") p.click(DayPlayer::middleOf(*p.border().outerBoothButton));
+    if (p.state() == "empty") p.click(DayPlayer::middleOf(p.border().get_outerBoothButton()));
     if (!p.until([&] { return p.state() == "working"; }, 60 * 40)) {
       ADD_FAILURE() << "nobody came to the window; " << p.state();
       return false;
@@ -319,10 +319,10 @@ void answerAnAttack(ByHandTest& t, HandPlayer& p) {
     p.until(
         [&] {
           return p.state() == "busy-with-border" ||
-                 (p.state() == "empty" && p.border().stater.isInState("ready-to-call"));
+                 (p.state() == "empty" && p.border().get_stater().isInState("ready-to-call"));
         },
         60 * 60);
-    if (p.state() == "empty") p.click(DayPlayer::middleOf(*p.border().outerBoothButton));
+    if (p.state() == "empty") p.click(DayPlayer::middleOf(p.border().get_outerBoothButton()));
     p.until([&] { return p.state() == "busy-with-border"; }, 60 * 20);
   }
   ASSERT_EQ(p.state(), "busy-with-border") << "the attack never came; " << [&] {
@@ -332,7 +332,7 @@ void answerAnAttack(ByHandTest& t, HandPlayer& p) {
   }();
   ASSERT_TRUE(p.takeRifle(false)) << "the tranquilliser could not be taken up";
   t.picture("by-hand-rifle");
-  border::Person& runner = *p.border().runningPerson;
+  border::Person& runner = *p.border().get_runner();
   for (int32_t shot = 0; shot < 3 && !runner.isDead; ++shot) {
     p.fireAt(runner);
     p.until([&] { return runner.isDead; }, 30);
@@ -389,7 +389,7 @@ TEST_F(ByHandTest, NeitherKeyLiesHiddenWhenTheCasesComeOut) {
   }
   ASSERT_TRUE(page.border->set_snipingEnabled(true));
   page.booth->goBusyWithBorder();
-  border::RifleButton* cases[2] = {page.border->tranqRifleButton.get(), page.border->killRifleButton.get()};
+  border::RifleButton* cases[2] = {&page.border->get_tranqRifleButton(), &page.border->get_killRifleButton()};
   for (const auto state : {border::RifleState::LOCKED, border::RifleState::UNLOCKED}) {
     for (int c = 0; c < 2; ++c) {
       cases[c]->set_state(state);

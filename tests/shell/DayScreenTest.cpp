@@ -88,7 +88,8 @@ class DayScreenTest : public GameTest {
     }
     ASSERT_TRUE(page.border->set_snipingEnabled(true));
     page.booth->goBusyWithBorder();
-    border::RifleButton& rifle = kill ? *page.border->killRifleButton : *page.border->tranqRifleButton;
+    border::RifleButton& rifle =
+        kill ? page.border->get_killRifleButton() : page.border->get_tranqRifleButton();
     ASSERT_TRUE(player.until([&] { return rifle.get_state() == border::RifleState::LOCKED; }, 120));
     game->step(60);
     const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
@@ -206,13 +207,14 @@ TEST_F(DayScreenTest, AVisitorWhoLeavesOfHisOwnAccordTakesHisPapers) {
   screen::DayScreen& page = startDay(22);
   DayPlayer player(*game, *app);
   ASSERT_TRUE(player.until(
-      [&] { return player.state() == "empty" && page.border->stater.isInState("ready-to-call"); }, 60 * 90));
+      [&] { return player.state() == "empty" && page.border->get_stater().isInState("ready-to-call"); },
+      60 * 90));
   // He is the next to come.
   Day& today = page.booth->get_day();
   const auto boss = std::find(today.travelerIds.begin(), today.travelerIds.end(), "BOSS_MOSTEK");
   ASSERT_NE(boss, today.travelerIds.end());
   std::iter_swap(boss, today.travelerIds.begin() + std::max(0, today.numMadeTravelers));
-  player.click(DayPlayer::middleOf(*page.border->outerBoothButton));
+  player.click(DayPlayer::middleOf(page.border->get_outerBoothButton()));
   ASSERT_TRUE(player.until([&] { return player.state() == "working"; }, 60 * 40));
   const auto traveler = page.booth->get_engine()->env->traveler;
   ASSERT_TRUE(traveler);

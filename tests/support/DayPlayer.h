@@ -345,14 +345,15 @@ class DayPlayer {
     v.play = play;
     if (!until(
             [&] {
-              return state() == "done" || (state() == "empty" && border().stater.isInState("ready-to-call"));
+              return state() == "done" ||
+                     (state() == "empty" && border().get_stater().isInState("ready-to-call"));
             },
             60 * 90)) {
       ADD_FAILURE() << "the booth never became ready; state " << state();
       return std::nullopt;
     }
     if (state() == "done") return std::nullopt;
-    click(middleOf(*border().outerBoothButton));
+    click(middleOf(border().get_outerBoothButton()));
     // The shift may end as the button is pressed: nobody comes then.
     if (!until([&] { return state() == "working" || state() == "done"; }, 60 * 40)) {
       ADD_FAILURE() << "the entrant never came to the window; state " << state();

@@ -263,7 +263,7 @@ class HandPlayer : public DayPlayer {
   // The key dragged from the desk into the lock of its rifle's case, the
   // rifle waited for as it comes out, and chosen.
   bool takeRifle(bool kill) {
-    border::RifleButton& rifle = kill ? *border().killRifleButton : *border().tranqRifleButton;
+    border::RifleButton& rifle = kill ? border().get_killRifleButton() : border().get_tranqRifleButton();
     booth::Paper* key = paperOf(kill ? "KeyKill" : "KeyTranq");
     if (key == nullptr) {
       ADD_FAILURE() << "no key on the desk";
@@ -292,8 +292,7 @@ class HandPlayer : public DayPlayer {
   }
   // A shot at the middle of the walker's body as the street shows him.
   void fireAt(const border::Person& walker) {
-    const kit::Point at =
-        border().scrollRootSprite->localToGlobal(kit::Point(walker.pos.x, walker.pos.y - 6));
+    const kit::Point at = border().streetToStage(kit::Point(walker.pos.x, walker.pos.y - 6));
     click(kit::Point(std::floor(at.x), std::floor(at.y)));
   }
 };

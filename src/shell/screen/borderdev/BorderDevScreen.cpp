@@ -108,12 +108,12 @@ BorderDevScreen::~BorderDevScreen() = default;
 void BorderDevScreen::onEnterFrame() {
   if (!border) return;
   border->onEnterFrame();
-  const double dt = border->clock.get_dt();
+  const double dt = border->get_clock().get_dt();
   booth_->step(dt);
   // Nobody clicked for two seconds: call the next traveller.
-  if (border->stater.isInState("ready-to-call")) {
-    if (readySince_ < 0) readySince_ = border->clock.get_time();
-    if (border->clock.get_time() - readySince_ > 2) border->outerBoothButton_onClick();
+  if (border->get_stater().isInState("ready-to-call")) {
+    if (readySince_ < 0) readySince_ = border->get_clock().get_time();
+    if (border->get_clock().get_time() - readySince_ > 2) border->outerBoothButton_onClick();
   } else {
     readySince_ = -1;
   }
