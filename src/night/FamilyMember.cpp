@@ -1,9 +1,10 @@
 #include "night/FamilyMember.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
-#include "core/MapUtil.h"
 #include "core/Num.h"
 #include "core/Trace.h"
 
@@ -58,38 +59,79 @@ int32_t FamilyMember::get_emotionFlags() const {
 }
 
 std::string FamilyMember::toString() const {
-  MapUtil::TextMap map;
-  MapUtil::setInt(map, "hungry", hungry.val);
-  MapUtil::setInt(map, "cold", cold.val);
-  MapUtil::setInt(map, "sick", sick.val);
-  MapUtil::setBool(map, "justDied", justDied);
-  MapUtil::setBool(map, "alive", get_isAlive());
-  if (moodEmotion) map["moodEmotion"] = std::string(emotionName(*moodEmotion));
-  return MapUtil::toSimpleString(map, " ");
+  // The entries in the order of their keys (a text map's order), written
+  // straight into one string: the night stores every member each night.
+  const auto boolText = [](bool value) { return value ? "true" : "false"; };
+  std::string out;
+  out.reserve(80);
+  out += "alive=";
+  out += boolText(get_isAlive());
+  out += " cold=";
+  out += Num::formatInt(cold.val);
+  out += " hungry=";
+  out += Num::formatInt(hungry.val);
+  out += " justDied=";
+  out += boolText(justDied);
+  if (moodEmotion) {
+    out += " moodEmotion=";
+    out += emotionName(*moodEmotion);
+  }
+  out += " sick=";
+  out += Num::formatInt(sick.val);
+  return out;
 }
 
 void FamilyMember::fromString(const std::string& text, std::vector<std::string>* repairs) {
-  const MapUtil::TextMap map = MapUtil::fromSimpleString(text, " ");
+  // The entries are read in place: "key=value" pieces between blanks, each
+  // split at its first "=", pieces without one skipped, a later key
+  // winning; keys other than these are ignored.
+  std::optional<std::string_view> hungryText;
+  std::optional<std::string_view> coldText;
+  std::optional<std::string_view> sickText;
+  std::optional<std::string_view> justDiedText;
+  std::optional<std::string_view> moodText;
+  const std::string_view all(text);
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(' ', start);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view piece = all.substr(start, end - start);
+    start = end + 1;
+    const size_t equals = piece.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = piece.substr(0, equals);
+    const std::string_view value = piece.substr(equals + 1);
+    if (key == "hungry")
+      hungryText = value;
+    else if (key == "cold")
+      coldText = value;
+    else if (key == "sick")
+      sickText = value;
+    else if (key == "justDied")
+      justDiedText = value;
+    else if (key == "moodEmotion")
+      moodText = value;
+  }
   const auto repaired = [&](const std::string& what) {
     const std::string note = "Night/" + id + ": " + what;
     Trace::warn(note);
     if (repairs) repairs->push_back(note);
   };
-  for (auto [key, stat] :
-       {std::pair<const char*, Stat*>{"hungry", &hungry}, {"cold", &cold}, {"sick", &sick}}) {
-    const int32_t value = MapUtil::getInt(map, key, stat->val);
+  for (auto [key, stat, stored] : {std::tuple<const char*, Stat*, std::optional<std::string_view>>{
+                                       "hungry", &hungry, hungryText},
+                                   {"cold", &cold, coldText},
+                                   {"sick", &sick, sickText}}) {
+    const int32_t value = stored ? Num::parseInt(*stored) : stat->val;
     stat->val = std::clamp(value, 0, stat->max);
     if (stat->val != value) {
       repaired(std::string(key) + " " + Num::formatInt(value) + " is outside 0.." +
                Num::formatInt(stat->max) + ", read as " + Num::formatInt(stat->val));
     }
   }
-  justDied = MapUtil::getBool(map, "justDied", justDied);
+  if (justDiedText) justDied = *justDiedText == "true";
   moodEmotion.reset();
-  const auto mood = map.find("moodEmotion");
-  if (mood != map.end()) {
-    moodEmotion = emotionFromName(mood->second);
-    if (!moodEmotion) repaired("the mood \"" + mood->second + "\" is no emotion, dropped");
+  if (moodText) {
+    moodEmotion = emotionFromName(*moodText);
+    if (!moodEmotion) repaired("the mood \"" + std::string(*moodText) + "\" is no emotion, dropped");
   }
 }
 

@@ -196,6 +196,18 @@ TEST(FamilyMemberTest, ReadingAStoredTextKeepsValuesInRange) {
        true,
        std::nullopt,
        {"Night/wife: the mood \"happy\" is no emotion, dropped"}},
+      // Pieces between single blanks, each split at its first "=": a later
+      // key wins, a piece without "=" and an unknown key are skipped, and
+      // a tab belongs to the value.
+      {"hungry=2  hungry=0 cold sick", {0, 1, 1}, true, std::nullopt, {}},
+      {"sick= justDied=true hungry=1\tcold=2", {1, 1, 0}, true, std::nullopt, {}},
+      {"justDied=false Sick=4 mood=SAD =3", {1, 1, 1}, false, std::nullopt, {}},
+      {"moodEmotion=SAD=1 ",
+       {1, 1, 1},
+       true,
+       std::nullopt,
+       {"Night/wife: the mood \"SAD=1\" is no emotion, dropped"}},
+      {"moodEmotion=SAD moodEmotion=HAPPY justDied=true justDied=no", {1, 1, 1}, false, Emotion::HAPPY, {}},
   };
   for (const Case& c : cases) {
     FamilyMember member = wife();
