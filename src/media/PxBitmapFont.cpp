@@ -359,12 +359,23 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
   uint32_t* dst = target.pixels();
   const size_t sw = static_cast<size_t>(source.get_width());
   const size_t dw = static_cast<size_t>(tw);
+  const bool opaqueTarget = !target.get_transparent();
+  // A glyph is mostly runs of the same pixel over the same background: the
+  // blend of the pixel pair before is used again while the pair repeats.
+  bool haveLast = false;
+  uint32_t lastSource = 0;
+  uint32_t lastDest = 0;
+  uint32_t lastWord = 0;
   for (int64_t sy = t; sy < b; ++sy) {
     const uint32_t* srow = src + static_cast<size_t>(sy) * sw;
     uint32_t* drow = dst + static_cast<size_t>(dy + (sy - t)) * dw + static_cast<size_t>(dx);
     for (int64_t sx = l; sx < r; ++sx) {
       const uint32_t s = srow[sx];
       uint32_t& d = drow[sx - l];
+      if (haveLast && s == lastSource && d == lastDest) {
+        d = lastWord;
+        continue;
+      }
       const double sa = (s >> 24) / 255.0;
       const double k = sa * a;
       const double inv = 1.0 - k;
@@ -373,7 +384,11 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
       const uint32_t outG = channel(((s >> 8) & 0xFF) / 255.0 * tg + ((d >> 8) & 0xFF) / 255.0 * inv);
       const uint32_t outB = channel((s & 0xFF) / 255.0 * tb + (d & 0xFF) / 255.0 * inv);
       uint32_t word = (outA << 24) | (outR << 16) | (outG << 8) | outB;
-      if (!target.get_transparent()) word |= 0xFF000000u;
+      if (opaqueTarget) word |= 0xFF000000u;
+      haveLast = true;
+      lastSource = s;
+      lastDest = d;
+      lastWord = word;
       d = word;
     }
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/Num.h"
 #include "core/StringUtil.h"
@@ -237,15 +238,26 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
     }
   };
   std::string txt;
+  // Texts measured again and again, kept across the words so that their
+  // room is reused: the word (a copy, as the cuts below write into the
+  // list), the row with the word, and a piece of a cut word.
+  std::string w;
+  std::string candidate;
+  std::string piece;
   size_t k = 0;
   bool rowsChanged = false;
   while (k < left()) {
-    const std::string w = words[first + k];
+    w = words[first + k];
     rowsChanged = false;
-    const std::string candidate = txt + w;
+    candidate = txt;
+    candidate += w;
     if (_wordWrap) {
       if (measure(candidate) > _fieldWidth) {
         if (txt.empty()) {
+          // Words before this one left the row empty (empty words next to
+          // a tab): they are done, and the word cut below is words[first].
+          first += k;
+          k = 0;
           // The word's character starts, read only as far as a cut looks:
           // a long word is cut row by row, and reading it whole for each
           // cut made its layout quadratic.
@@ -267,7 +279,14 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
             readTo(n + 1);
             return starts.size() > n + 1;
           };
-          if (!hasMore(1) || measure(firstOf(1) + hyphen) > _fieldWidth) {
+          // The width of firstOf(n) followed by the hyphen.
+          const auto measureCut = [&](size_t n) {
+            readTo(n);
+            piece.assign(w, 0, starts[std::min(n, starts.size() - 1)]);
+            piece += hyphen;
+            return measure(piece);
+          };
+          if (!hasMore(1) || measureCut(1) > _fieldWidth) {
             // The field is narrower than one character and the hyphen: the
             // word goes one character to a row, without hyphens, so that
             // the layout always moves on.
@@ -288,7 +307,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
           }
           hyphenated = true;
           size_t n = 1;
-          while (hasMore(n) && measure(firstOf(n + 1) + hyphen) < _fieldWidth) ++n;
+          while (hasMore(n) && measureCut(n + 1) < _fieldWidth) ++n;
           const std::string head = firstOf(n);
           words[first] = w.substr(head.size());
           putFirst(head + hyphen);
@@ -318,8 +337,10 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
         const auto starts = PxBitmapFont::characterStarts(w);
         bool cut = false;
         for (size_t i = 0; i + 1 < starts.size(); ++i) {
-          const std::string c = w.substr(starts[i], starts[i + 1] - starts[i]);
-          if (measure(txt + c) <= _fieldWidth) {
+          const std::string_view c = std::string_view(w).substr(starts[i], starts[i + 1] - starts[i]);
+          piece = txt;
+          piece += c;
+          if (measure(piece) <= _fieldWidth) {
             txt += c;
           } else {
             rows.push_back(withoutLastCharacter(txt));
@@ -334,7 +355,8 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
         // add up; should it, the text so far ends the line.
         if (!cut) break;
       } else {
-        txt += w + " ";
+        txt += w;
+        txt += ' ';
         ++k;
       }
     }

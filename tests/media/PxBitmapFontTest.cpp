@@ -238,6 +238,51 @@ TEST_F(PxBitmapFontTest, BlendFollowsTheTintAndOpacityFormula) {
   EXPECT_EQ(fontRows(*dst), (std::vector<std::string>{"..", ".."}));
 }
 
+// A rectangle blends pixel by pixel: each target pixel comes out as the
+// blend of its own source and target pixels alone would give it, whatever
+// pairs are next to it (repeated pairs, a repeated source over a changed
+// target, a changed source over a repeated target), in a target with or
+// without transparency.
+TEST_F(PxBitmapFontTest, ARectangleBlendsEachPixelAsAPixelAlone) {
+  const std::vector<uint32_t> sources = {0x00000000, 0x00000000, 0xFFFFFFFF, 0xFFFFFFFF, 0x80FFFFFF,
+                                         0x80FFFFFF, 0x00000000, 0xFFFFFFFF, 0x80FFFFFF, 0x00000000};
+  const std::vector<uint32_t> targets = {0x00000000, 0x00000000, 0x00000000, 0xFF123456, 0xFF123456,
+                                         0x80000000, 0x80000000, 0x80000000, 0x00000000, 0xFF123456};
+  struct Case {
+    int32_t color;
+    double alpha;
+    bool transparent;
+  };
+  const Case cases[] = {{-1, 1.0, true}, {0x336699, 0.5, true}, {0xFF0000, 0.25, false}};
+  const int32_t n = static_cast<int32_t>(sources.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.color);
+    // Two rows, the second the first reversed: the rows follow on from each
+    // other as the pixels of one row do.
+    auto src = kit::BitmapData::create(n, 2, true, 0);
+    auto dst = kit::BitmapData::create(n, 2, c.transparent, 0);
+    for (int32_t x = 0; x < n; ++x) {
+      src->setPixel32(x, 0, sources[x]);
+      src->setPixel32(n - 1 - x, 1, sources[x]);
+      dst->setPixel32(x, 0, targets[x]);
+      dst->setPixel32(n - 1 - x, 1, targets[x]);
+    }
+    std::vector<uint32_t> before;
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < n; ++x) before.push_back(dst->getPixel32(x, y));
+    PxBitmapFont::copyPixelsWithColor(*dst, *src, 0, 0, n, 2, 0, 0, c.color, c.alpha);
+    for (int32_t y = 0; y < 2; ++y) {
+      for (int32_t x = 0; x < n; ++x) {
+        auto one = kit::BitmapData::create(1, 1, true, src->getPixel32(x, y));
+        auto alone = kit::BitmapData::create(1, 1, c.transparent, 0);
+        alone->setPixel32(0, 0, before[static_cast<size_t>(y * n + x)]);
+        PxBitmapFont::copyPixelsWithColor(*alone, *one, 0, 0, 1, 1, 0, 0, c.color, c.alpha);
+        EXPECT_EQ(dst->getPixel32(x, y), alone->getPixel32(0, 0)) << "x " << x << " y " << y;
+      }
+    }
+  }
+}
+
 TEST_F(PxBitmapFontTest, PixelizerFindsBoxesSeparatedByTheBackground) {
   // Grey background; boxes: a 2 x 3 box and a 1 x 2 box in the first row,
   // a 3 x 1 box touching the right and bottom edges in the second.

@@ -136,6 +136,13 @@ TEST_F(PxTextFieldTest, LaysOutRowsWithWrappingAndHyphenation) {
       {"tab in a wrapped field", "A\tB", 100, true, false, "-", {"A    \t B"}, false},
       {"tab word at a break is dropped", "AAAAA\tB", 20, true, true, "-", {"AAAAA", "B"}, false},
       {"missing hyphen text", "ABCDEFG", 22, true, true, "null", {"Anull", "Bnull", "CDEFG"}, true},
+      // A tab wider than the field goes to a row of its own, once, whether
+      // a word or an empty word (a line that starts with it) comes first;
+      // a blank wider than the field leaves an empty row, as it does
+      // anywhere.
+      {"a tab too wide after a word", "A\tB", 3, true, true, "-", {"A", "\t", "B"}, true},
+      {"a tab too wide starting the line", "\tB", 3, true, true, "-", {"\t", "B"}, true},
+      {"a tab too wide after a blank", " \tB", 3, true, true, "-", {"", "\t", "B"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
