@@ -116,10 +116,10 @@ void FamilyMember::fromString(const std::string& text, std::vector<std::string>*
     Trace::warn(note);
     if (repairs) repairs->push_back(note);
   };
-  for (auto [key, stat, stored] : {std::tuple<const char*, Stat*, std::optional<std::string_view>>{
-                                       "hungry", &hungry, hungryText},
-                                   {"cold", &cold, coldText},
-                                   {"sick", &sick, sickText}}) {
+  for (auto [key, stat, stored] :
+       {std::tuple<const char*, Stat*, std::optional<std::string_view>>{"hungry", &hungry, hungryText},
+        {"cold", &cold, coldText},
+        {"sick", &sick, sickText}}) {
     const int32_t value = stored ? Num::parseInt(*stored) : stat->val;
     stat->val = std::clamp(value, 0, stat->max);
     if (stat->val != value) {
