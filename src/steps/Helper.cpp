@@ -169,7 +169,7 @@ OpPtr parseNode(const Node& node, Parse& parse) {
   if (keepsChildren) return namedBlock(node, parse);
   // The child lines of the other kinds are read for their errors and
   // dropped: a step that cannot hold children gives them no meaning.
-  parseChildren(node, parse);
+  for (const auto& child : node.nodes) parseNode(*child, parse);
   return op;
 }
 
@@ -215,42 +215,147 @@ void collectInvalidateFactPaths(const OpPtr& op, std::vector<std::string>& out) 
 
 std::string textOrNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
 
-std::string childrenText(const OpListPtr& ops) {
-  std::string out = " (";
+void appendText(std::string& out, const std::optional<std::string>& text) {
+  if (text)
+    out += *text;
+  else
+    out += "null";
+}
+
+void appendStepText(std::string& out, const OpPtr& op);
+
+// " (" + each child's text, joined by ", " + ")".
+void appendChildrenText(std::string& out, const OpListPtr& ops) {
+  out += " (";
   if (ops) {
     for (size_t i = 0; i < ops->size(); ++i) {
       if (i > 0) out += ", ";
-      out += Helper::toString((*ops)[i]);
+      appendStepText(out, (*ops)[i]);
     }
   }
-  return out + ")";
+  out += ')';
 }
 
-void requirePaper(const std::optional<std::string>& id, const ValidateLookup& lookup) {
-  if (!id || !lookup.hasPaper(*id)) throw std::runtime_error("Paper not found: " + textOrNull(id));
+// Helper::toString's text, appended: a tree's text is written into one
+// string instead of each child's text made apart and copied up.
+void appendStepText(std::string& out, const OpPtr& op) {
+  if (!op) {
+    out += "null";
+    return;
+  }
+  switch (op->kind()) {
+    case Op::Kind::SAY:
+      out += "SAY ";
+      appendText(out, op->key());
+      return;
+    case Op::Kind::REQUIREMENT:
+      out += "REQUIREMENT ";
+      if (op->tokens())
+        out += StringUtil::join(*op->tokens(), " ");
+      else
+        out += "null";
+      return;
+    case Op::Kind::ADDPAPER:
+      out += "ADDPAPER ";
+      appendText(out, op->paperId());
+      return;
+    case Op::Kind::REMOVEPAPER:
+      out += "REMOVEPAPER ";
+      appendText(out, op->paperId());
+      return;
+    case Op::Kind::INVALIDATEFACT:
+      out += "INVALIDATEFACT ";
+      appendText(out, op->path());
+      appendChildrenText(out, op->ops());
+      return;
+    case Op::Kind::VALIDATEFACT:
+      out += "VALIDATEFACT ";
+      appendText(out, op->path());
+      return;
+    case Op::Kind::SETFACT:
+      out += "SETFACT ";
+      appendText(out, op->path());
+      out += ' ';
+      appendText(out, op->value());
+      return;
+    case Op::Kind::RUNSTEPS:
+      out += "RUNSTEPS ";
+      appendText(out, op->text());
+      appendChildrenText(out, op->ops());
+      return;
+    case Op::Kind::ENABLEBUTTON:
+      out += "ENABLEBUTTON ";
+      appendText(out, op->word());
+      return;
+  }
+  out += "null";
 }
 
-void requireFact(const std::optional<std::string>& path, const ValidateLookup& lookup) {
+// The checks of validate return the text of what they find wrong (none
+// when nothing is), and only validate itself throws it: a tree with many
+// problems is checked without an exception at every level.
+using Problem = std::optional<std::string>;
+
+Problem paperProblem(const std::optional<std::string>& id, const ValidateLookup& lookup) {
+  if (!id || !lookup.hasPaper(*id)) return "Paper not found: " + textOrNull(id);
+  return std::nullopt;
+}
+
+Problem factProblem(const std::optional<std::string>& path, const ValidateLookup& lookup) {
   if (path) {
     const std::string& p = *path;
-    if (lookup.hasFact(!p.empty() && p[0] == '~' ? p.substr(1) : p)) return;
+    if (!p.empty() && p[0] == '~' ? lookup.hasFact(p.substr(1)) : lookup.hasFact(p)) return std::nullopt;
   }
-  throw std::runtime_error("Fact not found: " + textOrNull(path));
+  return "Fact not found: " + textOrNull(path);
 }
 
-// Every child is checked, so that one run lists every problem of a block.
-void validateChildren(const OpListPtr& ops, const ValidateLookup& lookup) {
-  if (!ops) return;
+Problem problemOf(const OpPtr& op, const ValidateLookup& lookup);
+
+// Every child is checked, so that one run lists every problem of a block:
+// each child's text followed by a line break. A lookup that throws counts
+// as that child's problem.
+Problem childrenProblem(const OpListPtr& ops, const ValidateLookup& lookup) {
+  if (!ops) return std::nullopt;
   std::string errors;
   for (const OpPtr& child : *ops) {
+    Problem problem;
     try {
-      Helper::validate(child, lookup);
+      problem = problemOf(child, lookup);
     } catch (const std::runtime_error& e) {
-      errors += e.what();
-      errors += "\n";
+      problem = e.what();
     }
+    if (!problem) continue;
+    errors += *problem;
+    errors += "\n";
   }
-  if (!errors.empty()) throw std::runtime_error(errors);
+  if (errors.empty()) return std::nullopt;
+  return errors;
+}
+
+Problem problemOf(const OpPtr& op, const ValidateLookup& lookup) {
+  if (!op) return std::nullopt;
+  switch (op->kind()) {
+    case Op::Kind::SAY:
+      if (!op->key() || !lookup.hasSpeech(*op->key())) return "Speech not found: " + textOrNull(op->key());
+      return std::nullopt;
+    case Op::Kind::REQUIREMENT:
+      if (op->tokens() && op->tokens()->size() == 1) return paperProblem(op->tokens()->front(), lookup);
+      return std::nullopt;
+    case Op::Kind::ADDPAPER:
+    case Op::Kind::REMOVEPAPER:
+      return paperProblem(op->paperId(), lookup);
+    case Op::Kind::VALIDATEFACT:
+    case Op::Kind::SETFACT:
+      return factProblem(op->path(), lookup);
+    case Op::Kind::INVALIDATEFACT:
+      if (Problem fact = factProblem(op->path(), lookup)) return fact;
+      return childrenProblem(op->ops(), lookup);
+    case Op::Kind::RUNSTEPS:
+      return childrenProblem(op->ops(), lookup);
+    case Op::Kind::ENABLEBUTTON:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -285,34 +390,7 @@ void Helper::validate(const OpPtr& op) {
 }
 
 void Helper::validate(const OpPtr& op, const ValidateLookup& lookup) {
-  if (!op) return;
-  switch (op->kind()) {
-    case Op::Kind::SAY:
-      if (!op->key() || !lookup.hasSpeech(*op->key())) {
-        throw std::runtime_error("Speech not found: " + textOrNull(op->key()));
-      }
-      return;
-    case Op::Kind::REQUIREMENT:
-      if (op->tokens() && op->tokens()->size() == 1) requirePaper(op->tokens()->front(), lookup);
-      return;
-    case Op::Kind::ADDPAPER:
-    case Op::Kind::REMOVEPAPER:
-      requirePaper(op->paperId(), lookup);
-      return;
-    case Op::Kind::VALIDATEFACT:
-    case Op::Kind::SETFACT:
-      requireFact(op->path(), lookup);
-      return;
-    case Op::Kind::INVALIDATEFACT:
-      requireFact(op->path(), lookup);
-      validateChildren(op->ops(), lookup);
-      return;
-    case Op::Kind::RUNSTEPS:
-      validateChildren(op->ops(), lookup);
-      return;
-    case Op::Kind::ENABLEBUTTON:
-      return;
-  }
+  if (Problem problem = problemOf(op, lookup)) throw std::runtime_error(*problem);
 }
 
 void Helper::setValidateLookup(std::shared_ptr<const ValidateLookup> lookup) {
@@ -322,28 +400,9 @@ void Helper::setValidateLookup(std::shared_ptr<const ValidateLookup> lookup) {
 std::shared_ptr<const ValidateLookup> Helper::getValidateLookup() { return installedLookup(); }
 
 std::string Helper::toString(const OpPtr& op) {
-  if (!op) return "null";
-  switch (op->kind()) {
-    case Op::Kind::SAY:
-      return "SAY " + textOrNull(op->key());
-    case Op::Kind::REQUIREMENT:
-      return std::string("REQUIREMENT ") + (op->tokens() ? StringUtil::join(*op->tokens(), " ") : "null");
-    case Op::Kind::ADDPAPER:
-      return "ADDPAPER " + textOrNull(op->paperId());
-    case Op::Kind::REMOVEPAPER:
-      return "REMOVEPAPER " + textOrNull(op->paperId());
-    case Op::Kind::INVALIDATEFACT:
-      return "INVALIDATEFACT " + textOrNull(op->path()) + childrenText(op->ops());
-    case Op::Kind::VALIDATEFACT:
-      return "VALIDATEFACT " + textOrNull(op->path());
-    case Op::Kind::SETFACT:
-      return "SETFACT " + textOrNull(op->path()) + " " + textOrNull(op->value());
-    case Op::Kind::RUNSTEPS:
-      return "RUNSTEPS " + textOrNull(op->text()) + childrenText(op->ops());
-    case Op::Kind::ENABLEBUTTON:
-      return "ENABLEBUTTON " + textOrNull(op->word());
-  }
-  return "null";
+  std::string out;
+  appendStepText(out, op);
+  return out;
 }
 
 bool Helper::isSay(const OpPtr& op) { return op && op->kind() == Op::Kind::SAY; }

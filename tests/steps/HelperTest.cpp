@@ -369,6 +369,49 @@ TEST(HelperTest, ValidateNamesEveryMissingSpeechPaperAndFact) {
   EXPECT_EQ(lookup.askedFacts, Strings{"Passport/Name"});
 }
 
+// The text of a tree made in code, where arguments and children may be
+// absent: each absent one reads "null", absent children an empty "()".
+TEST(HelperTest, TheTextOfATreeNamesEveryStepAndArgument) {
+  const std::vector<std::pair<OpPtr, std::string>> cases = {
+      {Op::SETFACT(std::nullopt, std::nullopt), "SETFACT null null"},
+      {Op::SETFACT("a/b", ""), "SETFACT a/b "},
+      {Op::REQUIREMENT(Strings{"A", "==", "B"}), "REQUIREMENT A == B"},
+      {Op::INVALIDATEFACT(std::nullopt, nullptr), "INVALIDATEFACT null ()"},
+      {Op::RUNSTEPS(std::nullopt, L({nullptr, Op::SAY(std::nullopt)})), "RUNSTEPS null (null, SAY null)"},
+      {Op::RUNSTEPS("outer",
+                    L({Op::INVALIDATEFACT("x/y", L({Op::RUNSTEPS("inner", L({})), Op::ADDPAPER("p")})),
+                       Op::REMOVEPAPER("q"), Op::VALIDATEFACT("z"), Op::ENABLEBUTTON("w")})),
+       "RUNSTEPS outer (INVALIDATEFACT x/y (RUNSTEPS inner (), ADDPAPER p), REMOVEPAPER q, VALIDATEFACT z, "
+       "ENABLEBUTTON w)"},
+  };
+  for (const auto& [op, text] : cases) EXPECT_EQ(Helper::toString(op), text);
+}
+
+// A lookup that fails on one step (a runtime_error) makes that step's
+// problem, and the other children are still checked.
+TEST(HelperTest, ALookupThatFailsIsTheProblemOfItsStep) {
+  class Failing : public FakeLookup {
+   public:
+    bool hasPaper(const std::string& id) const override {
+      if (id == "Broken") throw std::runtime_error("the paper list is broken");
+      if (id == "Silent") throw std::runtime_error("");
+      return FakeLookup::hasPaper(id);
+    }
+  };
+  const Failing lookup;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"> Intro\n\t+ Broken\n\t\" hullo\n", "the paper list is broken\nSpeech not found: hullo\n"},
+      {"> Intro\n\t+ Silent\n", "\n"},
+      {"> Intro\n\t> Inner\n\t\t+ Broken\n\t+ Passport\n", "the paper list is broken\n\n"},
+  };
+  for (const auto& [line, expected] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(validateError(firstOp(line), lookup), expected);
+  }
+  // At the top, the lookup's own error comes out as it is.
+  EXPECT_EQ(validateError(Op::ADDPAPER("Broken"), lookup), "the paper list is broken");
+}
+
 TEST(HelperTest, ValidateUsesTheInstalledLookup) {
   Helper::reset();
   EXPECT_NO_THROW(Helper::validate(Op::SAY("hullo")));
