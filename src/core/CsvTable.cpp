@@ -17,16 +17,24 @@ int32_t lineAt(std::string_view text, size_t pos) {
 std::string Col::get(std::string_view rowId) const { return table->getCell(id, rowId); }
 
 CsvTable::CsvTable(std::string_view text) {
+  // Every row starts on a line of its own, so the line count bounds them.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  rows.reserve(lines);
+  rowPlaces.reserve(lines);
+  rowIds.reserve(lines);
   bool haveHeader = false;
   size_t pos = 0;
   int32_t line = 1;
   while (pos < text.size()) {
-    PoppedRow row = popRow(text, pos);
+    // A row has as many cells as the header, as a rule.
+    PoppedRow row = popRow(text, pos, colIdList.size());
     const std::string_view read = text.substr(pos, row.end - pos);
     const int32_t rowLine = line;
     line += static_cast<int32_t>(std::count(read.begin(), read.end(), '\n'));
     if (!haveHeader) {
       haveHeader = true;
+      colIds.reserve(row.cols.size());
+      colIdList.reserve(row.cols.size());
       for (size_t j = 0; j < row.cols.size(); ++j) {
         colIds[row.cols[j]] = static_cast<int32_t>(j);
         colIdList.push_back(row.cols[j]);
@@ -41,8 +49,11 @@ CsvTable::CsvTable(std::string_view text) {
   }
 }
 
-PoppedRow CsvTable::popRow(std::string_view text, size_t start) {
+PoppedRow CsvTable::popRow(std::string_view text, size_t start) { return popRow(text, start, 0); }
+
+PoppedRow CsvTable::popRow(std::string_view text, size_t start, size_t expectedCells) {
   PoppedRow row;
+  row.cols.reserve(expectedCells);
   std::string cell;
   size_t i = start;
   while (i < text.size()) {
@@ -56,7 +67,12 @@ PoppedRow CsvTable::popRow(std::string_view text, size_t start) {
         const std::string excerpt(text.substr(i + 1, 40));
         throw ParseError("Unclosed quote from " + excerpt, lineAt(text, i), excerpt);
       }
-      cell = StringUtil::replaceAll(text.substr(i + 1, close - i - 1), "\"\"", "\"");
+      const std::string_view quoted = text.substr(i + 1, close - i - 1);
+      if (quoted.find("\"\"") == std::string_view::npos) {
+        cell.assign(quoted);
+      } else {
+        cell = StringUtil::replaceAll(quoted, "\"\"", "\"");
+      }
       i = close + 1;
     } else if (c == ',') {
       row.cols.push_back(StringUtil::trim(cell));
@@ -87,9 +103,15 @@ int32_t CsvTable::findCol(std::string_view colId) const {
 }
 
 std::string CsvTable::getCell(std::string_view colId, std::string_view rowId) const {
+  return cell(colId, rowId);
+}
+
+const std::string& CsvTable::cell(std::string_view colId, std::string_view rowId) const {
+  static const std::string empty;
   const std::vector<std::string>* row = findRow(rowId);
+  if (row == nullptr) return empty;
   const int32_t col = findCol(colId);
-  if (row == nullptr || col < 0 || static_cast<size_t>(col) >= row->size()) return "";
+  if (col < 0 || static_cast<size_t>(col) >= row->size()) return empty;
   return (*row)[static_cast<size_t>(col)];
 }
 

@@ -75,10 +75,14 @@ class CsvTable {
 
   // Reads one row from `start`.
   static PoppedRow popRow(std::string_view text, size_t start);
+  // The same, with room made for `expectedCells` cells.
+  static PoppedRow popRow(std::string_view text, size_t start, size_t expectedCells);
 
   // The cell; "" when the table lacks the row or column id, and also when
   // the row has fewer cells than the column's position.
   std::string getCell(std::string_view colId, std::string_view rowId) const;
+  // The same cell in place: valid while the table lives and is not changed.
+  const std::string& cell(std::string_view colId, std::string_view rowId) const;
   // Where the row of that id stands; none when the table lacks it.
   const RowPlace* findRowPlace(std::string_view rowId) const;
   // Whether the row exists and has a cell at the column's position.

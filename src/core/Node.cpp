@@ -141,10 +141,7 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
         }
       }
       if (quoteEnd != std::string_view::npos) {
-        params.assign(1, "\"");
-        for (std::string& token : StringUtil::splitQuoted(line.substr(quoteEnd))) {
-          params.push_back(std::move(token));
-        }
+        params = StringUtil::splitQuotedAfter("\"", line.substr(quoteEnd));
       } else {
         params = StringUtil::splitQuoted(line);
       }

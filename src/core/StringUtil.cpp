@@ -84,11 +84,26 @@ std::string StringUtil::joinQuoted(const std::vector<std::string>& items, std::s
 }
 
 std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::string_view delimiter) {
+  // The pieces are looked at in place, and the list made once at its size:
+  // the day tables split every list cell this way.
+  const auto forEachPiece = [&](auto&& f) {
+    if (delimiter.empty()) return f(trimView(text));
+    size_t start = 0;
+    while (true) {
+      const size_t found = text.find(delimiter, start);
+      f(trimView(text.substr(start, found == std::string_view::npos ? found : found - start)));
+      if (found == std::string_view::npos) return;
+      start = found + delimiter.size();
+    }
+  };
+  size_t count = 0;
+  forEachPiece([&](std::string_view piece) { count += piece.empty() ? 0 : 1; });
   std::vector<std::string> out;
-  for (const std::string& piece : split(text, delimiter)) {
-    std::string_view trimmed = trimView(piece);
-    if (!trimmed.empty()) out.emplace_back(trimmed);
-  }
+  if (count == 0) return out;
+  out.reserve(count);
+  forEachPiece([&](std::string_view piece) {
+    if (!piece.empty()) out.emplace_back(piece);
+  });
   return out;
 }
 
@@ -110,15 +125,14 @@ size_t whiteAt(std::string_view text, size_t i) {
   return white ? length : 0;
 }
 
-}  // namespace
-
-std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
+// Calls f with each token of splitQuoted, in order.
+template <class F>
+void forEachQuotedToken(std::string_view text, F&& f) {
   // A scanner equal to taking, again and again, the leftmost match of
   // (?:"((?:[^"\\]|\\.)*)")|(?:([^\s]+)) in the rest of the text, UTF-8 with
   // Unicode properties: a match always starts at the first non-white
   // character, and the quoted form has only one way to match, so no
   // backtracking is needed.
-  std::vector<std::string> tokens;
   size_t i = 0;
   const size_t n = text.size();
   while (i < n) {
@@ -147,16 +161,38 @@ std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
         }
       }
       if (closed) {
-        tokens.emplace_back(text.substr(i + 1, j - i - 1));
+        f(text.substr(i + 1, j - i - 1));
         i = j + 1;
         continue;
       }
     }
     size_t j = i;
     while (j < n && whiteAt(text, j) == 0) ++j;
-    tokens.emplace_back(text.substr(i, j - i));
+    f(text.substr(i, j - i));
     i = j;
   }
+}
+
+}  // namespace
+
+std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
+  // Counted first, so that the list is made once at its size: every line
+  // of the scripted data files is split here.
+  size_t count = 0;
+  forEachQuotedToken(text, [&](std::string_view) { ++count; });
+  std::vector<std::string> tokens;
+  tokens.reserve(count);
+  forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
+  return tokens;
+}
+
+std::vector<std::string> StringUtil::splitQuotedAfter(std::string_view first, std::string_view text) {
+  size_t count = 1;
+  forEachQuotedToken(text, [&](std::string_view) { ++count; });
+  std::vector<std::string> tokens;
+  tokens.reserve(count);
+  tokens.emplace_back(first);
+  forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
   return tokens;
 }
 

@@ -36,6 +36,8 @@ class StringUtil {
   // along (both stay in the token); a quote without a closing partner is an
   // ordinary character of a bare token.
   static std::vector<std::string> splitQuoted(std::string_view text);
+  // `first` as a token of its own, then splitQuoted(text).
+  static std::vector<std::string> splitQuotedAfter(std::string_view first, std::string_view text);
 
   // Fills the case map from the text source (read once; see toUpperCaseU).
   // Throws what the source throws, or when no source was set.

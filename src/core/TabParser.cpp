@@ -1,5 +1,6 @@
 #include "core/TabParser.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,8 @@
 namespace {
 
 int32_t countLines(std::string_view text, size_t end) {
-  int32_t count = 0;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') ++count;
-  }
-  return count;
+  return static_cast<int32_t>(
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 }  // namespace
@@ -20,18 +18,20 @@ int32_t countLines(std::string_view text, size_t end) {
 TabParser::TabParser(std::string_view text) {
   // Remove the block comments, remembering for each remaining line which
   // line of the text it started on.
+  // Sized once from the line count: a script file has thousands of lines.
+  const size_t lineCount = static_cast<size_t>(countLines(text, text.size())) + 1;
   std::string kept;
   kept.reserve(text.size());
-  std::vector<int32_t> lineNumbers{1};
+  std::vector<int32_t> lineNumbers;
+  lineNumbers.reserve(lineCount);
+  lineNumbers.push_back(1);
   int32_t sourceLine = 1;
   size_t pos = 0;
   const auto keep = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      kept += text[i];
-      if (text[i] == '\n') {
-        ++sourceLine;
-        lineNumbers.push_back(sourceLine);
-      }
+    kept.append(text.substr(from, to - from));
+    for (size_t i = text.find('\n', from); i < to; i = text.find('\n', i + 1)) {
+      ++sourceLine;
+      lineNumbers.push_back(sourceLine);
     }
   };
   while (true) {
@@ -51,6 +51,7 @@ TabParser::TabParser(std::string_view text) {
   keep(pos, text.size());
 
   std::vector<std::string_view> lines;
+  lines.reserve(lineNumbers.size());
   size_t start = 0;
   const std::string_view all(kept);
   while (true) {

@@ -41,7 +41,8 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   day.id = id;
   const std::string col = Num::formatInt(id);
   const std::string& n = col;
-  const auto cell = [&](const char* row) { return table.getCell(col, row); };
+  // Cells are read in place; only what the day keeps is copied.
+  const auto cell = [&](const char* row) -> const std::string& { return table.cell(col, row); };
   const auto fail = [&](const char* row, const std::string& message) {
     return std::runtime_error(placed(table, row, message));
   };
@@ -59,7 +60,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
     day.featureFlags |= featureBit(*feature);
   }
 
-  const std::string confiscation = cell(kConfiscate);
+  const std::string& confiscation = cell(kConfiscate);
   if (!confiscation.empty()) day.confiscationId = confiscation;
   if (day.hasFeature(Feature::FILER) != day.confiscationId.has_value()) {
     // At the confiscation, or at the features when the table has no such row.
@@ -68,14 +69,14 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   }
   if (day.confiscationId) day.confiscationId = StringUtil::replaceAll(*day.confiscationId, "&amp;", "&");
 
-  const std::string attack = cell(kAttack);
+  const std::string& attack = cell(kAttack);
   if (!attack.empty()) {
     const std::optional<Attack> value = attackFromName(attack);
     if (!value) throw fail(kAttack, "No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
     day.attack = *value;
   }
 
-  const std::string guards = cell(kGuards);
+  const std::string& guards = cell(kGuards);
   for (int32_t i = 0; i < 5; ++i) {
     if (guards.find(static_cast<char>('0' + i)) != std::string::npos) day.guardFlags |= 1 << i;
   }
@@ -84,7 +85,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
 
   day.bulletin0 = cell(kBulletin0);
   day.bulletin1 = cell(kBulletin1);
-  const std::string pages = cell(kBulletinPages);
+  const std::string& pages = cell(kBulletinPages);
   if (!pages.empty()) day.bulletinPageIds = StringUtil::split(pages, " ");
 
   day.rules = table.getAccumulatedRow(col, kRules);
@@ -93,10 +94,14 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   day.nightEventIds = splitList(cell(kNightEvents));
 
   // The first line that holds a colon scripts the criminal: the entrant id
-  // runs up to the line's last colon, the face recipe is the rest.
-  Regex criminal(R"(\s*(.*):(.*)\s*)", "");
-  if (criminal.match(StringUtil::trim(cell(kCriminalFace)))) {
-    day.criminal = ScriptedCriminal{criminal.matched(1).value_or(""), criminal.matched(2).value_or("")};
+  // runs up to the line's last colon, the face recipe is the rest. (Most
+  // days have no colon there, and nothing to match.)
+  const std::string_view face = StringUtil::trimView(cell(kCriminalFace));
+  if (face.find(':') != std::string_view::npos) {
+    Regex criminal(R"(\s*(.*):(.*)\s*)", "");
+    if (criminal.match(face)) {
+      day.criminal = ScriptedCriminal{criminal.matched(1).value_or(""), criminal.matched(2).value_or("")};
+    }
   }
 
   day.extraPaperIds = splitList(cell(kExtraPapers));

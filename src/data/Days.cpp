@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/CsvTable.h"
@@ -26,6 +28,10 @@ namespace data {
 
 namespace {
 
+// Entrant id -> the story days from 1 to 99 whose TRAVELERS cell lists it,
+// ascending.
+using TravelerDays = std::unordered_map<std::string, std::vector<int32_t>, CsvTable::IdHash, std::equal_to<>>;
+
 struct Tables {
   std::shared_ptr<const CsvTable> story;
   std::shared_ptr<const CsvTable> endless;
@@ -33,6 +39,8 @@ struct Tables {
   // What the tables are called in problems.
   std::string storyName = Days::kPath;
   std::string endlessName = Days::kEndlessPath;
+  // Made from the story table on the first query that needs it.
+  std::optional<TravelerDays> travelerDays;
 };
 
 Tables& tables() {
@@ -82,20 +90,54 @@ void check(const CsvTable& table, const std::string& fileName, bool story,
     previous = *number;
   }
   const std::vector<std::string>& known = DayColumn::rowNames();
-  std::set<std::string> seen;
+  std::vector<bool> seen(known.size());
   for (size_t i = 0; i < table.rows.size(); ++i) {
     const std::vector<std::string>& row = table.rows[i];
     if (row.empty() || (row.size() == 1 && row[0].empty())) continue;
-    const std::string where = "row " + Num::formatInt(static_cast<int32_t>(i + 2)) + " \"" + row[0] + "\"";
-    if (std::find(known.begin(), known.end(), row[0]) == known.end()) {
-      problem(where + " is not a row of the day table");
-    } else if (!seen.insert(row[0]).second) {
-      problem(where + " comes twice; only the last is read");
+    const auto where = [&] {
+      return "row " + Num::formatInt(static_cast<int32_t>(i + 2)) + " \"" + row[0] + "\"";
+    };
+    const size_t at = static_cast<size_t>(std::find(known.begin(), known.end(), row[0]) - known.begin());
+    if (at == known.size()) {
+      problem(where() + " is not a row of the day table");
+    } else if (seen[at]) {
+      problem(where() + " comes twice; only the last is read");
     }
+    if (at < known.size()) seen[at] = true;
   }
 }
 
 std::string column(int32_t n) { return Num::formatInt(n); }
+
+// Calls f with each item of a list cell, as DayColumn::splitList gives them.
+template <class F>
+void forEachListItem(std::string_view cell, F&& f) {
+  size_t start = 0;
+  while (start <= cell.size()) {
+    const size_t feed = std::min(cell.find('\n', start), cell.size());
+    const std::string_view item = StringUtil::trimView(cell.substr(start, feed - start));
+    if (!item.empty()) f(item);
+    start = feed + 1;
+  }
+}
+
+// The story days listing each entrant, made once a table: a query would
+// otherwise split the TRAVELERS cells of 99 days.
+const TravelerDays& travelerDays() {
+  Tables& all = tables();
+  if (!all.travelerDays) {
+    TravelerDays index;
+    for (int32_t n = 1; n < Days::kMaxDays; ++n) {
+      forEachListItem(all.story->cell(column(n), DayColumn::kTravelers), [&](std::string_view id) {
+        auto found = index.find(id);
+        if (found == index.end()) found = index.emplace(std::string(id), std::vector<int32_t>()).first;
+        if (found->second.empty() || found->second.back() != n) found->second.push_back(n);
+      });
+    }
+    all.travelerDays = std::move(index);
+  }
+  return *all.travelerDays;
+}
 
 }  // namespace
 
@@ -128,7 +170,7 @@ void Days::loadIfNeeded() {
 
 bool Days::hasDay(int32_t n) {
   loadIfNeeded();
-  return !tables().story->getCell(column(n), DayColumn::kDesc).empty();
+  return !tables().story->cell(column(n), DayColumn::kDesc).empty();
 }
 
 int32_t Days::getNumDays() {
@@ -141,11 +183,10 @@ int32_t Days::getNumDays() {
 
 std::optional<int32_t> Days::getDayIdForTravelerId(const std::string& travelerId) {
   loadIfNeeded();
-  for (int32_t n = 1; n < kMaxDays; ++n) {
-    const auto ids = DayColumn::splitList(tables().story->getCell(column(n), DayColumn::kTravelers));
-    if (std::find(ids.begin(), ids.end(), travelerId) != ids.end()) return n;
-  }
-  return std::nullopt;
+  const TravelerDays& index = travelerDays();
+  const auto found = index.find(travelerId);
+  if (found == index.end()) return std::nullopt;
+  return found->second.front();
 }
 
 namespace {
@@ -182,13 +223,17 @@ std::vector<int32_t> Days::getDaysGivingPaper(const std::string& paperId) {
   loadIfNeeded();
   std::set<int32_t> days;
   const auto root = Travelers::getRootNode();
+  // The days up to the first without a description, at most 99.
+  int32_t lastDay = 0;
+  while (lastDay + 1 < kMaxDays && hasDay(lastDay + 1)) ++lastDay;
+  const TravelerDays& index = travelerDays();
   for (const auto& block : root->nodes) {
     if (block->params.empty() || block->params[0] == Travelers::kDefaultId) continue;
     const std::string& id = block->params[0];
     std::vector<int32_t> listed;
-    for (int32_t n = 1; n < kMaxDays && hasDay(n); ++n) {
-      const auto ids = DayColumn::splitList(tables().story->getCell(column(n), DayColumn::kTravelers));
-      if (std::find(ids.begin(), ids.end(), id) != ids.end()) listed.push_back(n);
+    if (const auto found = index.find(id); found != index.end()) {
+      for (const int32_t n : found->second)
+        if (n <= lastDay) listed.push_back(n);
     }
     if (listed.empty()) continue;
     // Walk the top-level lines in order: a "? Day/Id == N" part that ends
@@ -211,18 +256,18 @@ std::vector<int32_t> Days::getDaysGivingPaper(const std::string& paperId) {
 
 std::vector<std::string> Days::getNewsIds(int32_t n) {
   loadIfNeeded();
-  return DayColumn::splitList(tables().story->getCell(column(n), DayColumn::kNews));
+  return DayColumn::splitList(tables().story->cell(column(n), DayColumn::kNews));
 }
 
 std::vector<std::string> Days::getNightMessages(int32_t n) {
   loadIfNeeded();
-  return DayColumn::splitList(tables().story->getCell(column(n), DayColumn::kNightMessages));
+  return DayColumn::splitList(tables().story->cell(column(n), DayColumn::kNightMessages));
 }
 
 bool Days::debugGetRulesAppearTogether(const std::string& ruleA, const std::string& ruleB) {
   loadIfNeeded();
   for (int32_t n = 1; n <= kMaxDays && hasDay(n); ++n) {
-    const std::string rules = tables().story->getCell(column(n), DayColumn::kRules);
+    const std::string& rules = tables().story->cell(column(n), DayColumn::kRules);
     if (rules.find(ruleA) != std::string::npos && rules.find(ruleB) != std::string::npos) return true;
   }
   return false;
@@ -401,12 +446,12 @@ std::vector<std::string> checkTables(const Days::ColumnCheck& further) {
   const std::shared_ptr<const CsvTable> endlessTable = tables().endless;
   const std::vector<std::string> travelerIds = Travelers::getAllTravelerIds();
   // The story begins on day 1: a table without it has nothing to play.
-  if (story->getCell(column(1), DayColumn::kDesc).empty()) {
+  if (story->cell(column(1), DayColumn::kDesc).empty()) {
     problems.push_back(DayColumn::placed(*story, DayColumn::kDesc,
                                          "no day 1 (the first day is the column \"1\" with a DESC)"));
   }
   for (int32_t n = 1; n < Days::kMaxDays; ++n) {
-    if (story->getCell(column(n), DayColumn::kDesc).empty()) continue;
+    if (story->cell(column(n), DayColumn::kDesc).empty()) continue;
     PlayableCheck check(*story, n, travelerIds, problems);
     if (check.playable() && further) further(*story, check.column(), false, problems);
   }

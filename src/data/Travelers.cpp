@@ -212,7 +212,8 @@ class TravelersChecker {
         }
       } else {
         statements(id, *block);
-        loops(id, *block, {});
+        std::vector<std::string> chain;
+        loops(id, *block, chain);
       }
     }
   }
@@ -322,16 +323,19 @@ class TravelersChecker {
 
   // Every chain of INCLUDE lines from the block, reported once where it
   // comes back.
-  void loops(const std::string& blockId, const Node& block, std::vector<std::string> chain) {
+  // `chain` holds the blocks on the way here, outermost first; it is as
+  // it was when this returns.
+  void loops(const std::string& blockId, const Node& block, std::vector<std::string>& chain) {
     // A block whose inclusions were all followed once needs no second
     // look, which keeps many blocks that include each other twice over
     // from taking for ever.
     if (!explored_.insert(param(block, 0)).second) return;
     chain.push_back(param(block, 0));
     for (const auto& line : block.nodes) includesOf(blockId, *line, chain);
+    chain.pop_back();
   }
 
-  void includesOf(const std::string& blockId, const Node& line, const std::vector<std::string>& chain) {
+  void includesOf(const std::string& blockId, const Node& line, std::vector<std::string>& chain) {
     if (param(line, 0) == "?") {
       for (const auto& child : line.nodes) includesOf(blockId, *child, chain);
       return;

@@ -48,6 +48,8 @@ TEST(StringUtil, SplitAndTrimDropsBlankPieces) {
       {"x", ";", {"x"}},
       {"+a\n +b \n\n-c", "\n", {"+a", "+b", "-c"}},
       {"a::b::", "::", {"a", "b"}},
+      {" a ; b ", "", {"a ; b"}},
+      {" \t ", "", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(StringUtil::splitAndTrim(c.text, c.delimiter), c.pieces) << c.text;
 }
@@ -79,7 +81,14 @@ TEST(StringUtil, SplitQuotedTokens) {
       {"\xE2\x80\xAF x\xE2\x80\xA8", {"x"}},
       {"\"\xC2\xA0\" \xC2\xA1", {"\xC2\xA0", "\xC2\xA1"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(StringUtil::splitQuoted(c.text), c.tokens) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(StringUtil::splitQuoted(c.text), c.tokens) << c.text;
+    // With a first token of its own before them, as a line opening with a
+    // lone quote reads.
+    Strings after = c.tokens;
+    after.insert(after.begin(), "\"");
+    EXPECT_EQ(StringUtil::splitQuotedAfter("\"", c.text), after) << c.text;
+  }
 }
 
 // The scanner must split exactly as repeatedly taking the leftmost match of

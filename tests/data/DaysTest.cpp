@@ -229,6 +229,34 @@ TEST_F(DaysTest, AnEntrantsDayIsTheFirstThatListsItAndNoneWhenNoDayDoes) {
   EXPECT_EQ(Days::getDayIdForTravelerId("LATE"), std::nullopt);
 }
 
+// The entrants' days are looked up in an index made once a table: it reads
+// the cells as the day record does, and a new table gets a new one.
+TEST_F(DaysTest, TheEntrantsDaysFollowTheTableTheyWereReadFrom) {
+  EXPECT_EQ(Days::getDayIdForTravelerId("T"), 2);
+  // Day 2 lacks a description and still counts; day 3 lists T twice, the
+  // id "05" is no day, and a repeated column id reads its last column, as
+  // a cell does.
+  Days::loadTexts(
+      "DAY,1,2,3,4,05,4,6\n"
+      "DESC,a,,c,d,e,f,g\n"
+      "RULES,+r\n"
+      "TRAVELERS,A,\" B \n\n C\",\"T\nT\",D,E,F,\"A\nE\"\n",
+      "DAY");
+  struct Case {
+    const char* id;
+    std::optional<int32_t> day;
+  };
+  for (const Case& c : {Case{"A", 1}, Case{"B", 2}, Case{"C", 2}, Case{"T", 3}, Case{"D", std::nullopt},
+                        Case{"F", 4}, Case{"E", 6}, Case{" B", std::nullopt}, Case{"", std::nullopt}}) {
+    EXPECT_EQ(Days::getDayIdForTravelerId(c.id), c.day) << c.id;
+  }
+  EXPECT_EQ(Days::getDayIdForTravelerId("P"), std::nullopt);
+  // Read again, the old table's answers are gone.
+  Days::loadTexts("DAY,1,2\nDESC,a,b\nRULES,+r\nTRAVELERS,,P\n", "DAY");
+  EXPECT_EQ(Days::getDayIdForTravelerId("P"), 2);
+  EXPECT_EQ(Days::getDayIdForTravelerId("A"), std::nullopt);
+}
+
 TEST_F(DaysTest, RulesAppearTogetherOnlyInOneDaysOwnCell) {
   EXPECT_TRUE(Days::debugGetRulesAppearTogether("ruleA", "ruleB"));
   EXPECT_TRUE(Days::debugGetRulesAppearTogether("-ruleA", "ruleC"));  // signs count
