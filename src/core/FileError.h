@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class ParseError;
 struct ParseWarning;
@@ -18,6 +20,9 @@ struct ParseWarning;
 // An error without a line reads "file: message"; one without the offending
 // text gives the first line alone.
 std::string fileErrorText(const std::string& fileName, const ParseError& error);
+// The same for an error without enclosing lines, from its parts.
+std::string fileErrorText(std::string_view fileName, int32_t line, std::string_view message,
+                          std::string_view excerpt);
 std::runtime_error fileError(const std::string& fileName, const ParseError& error);
 // A text reader's warning the same way: "file:line: message", then the line.
 std::string fileWarningText(const std::string& fileName, const ParseWarning& warning);

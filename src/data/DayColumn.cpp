@@ -28,8 +28,8 @@ const std::vector<std::string>& DayColumn::rowNames() {
 std::string DayColumn::placed(const CsvTable& table, const std::string& row, const std::string& message) {
   if (table.source.empty()) return message;
   const CsvTable::RowPlace* place = table.findRowPlace(row);
-  return fileErrorText(table.source, place ? ParseError(message, place->line, place->text)
-                                           : ParseError(message, 0, std::string()));
+  return place ? fileErrorText(table.source, place->line, message, place->text)
+               : fileErrorText(table.source, 0, message, {});
 }
 
 std::vector<std::string> DayColumn::splitList(const std::string& cell) {
