@@ -77,6 +77,8 @@ Names::Name Names::get(bool male) {
   if (!loaded()) load();
   ShuffledNames& pool = male ? *pools().male : *pools().female;
   Name name{"First", "Last"};
+  // An empty pool deals only empty names: no point in asking a thousand times.
+  if (pool.names->empty()) return name;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const std::vector<std::string> parts = StringUtil::split(pool.getNext(), " ");
     if (parts.size() == 2) {

@@ -40,8 +40,12 @@ std::string ShuffledNames::getPositionStr() const {
 }
 
 void ShuffledNames::shuffle() {
-  Twister twister(seed);
   const auto n = static_cast<int32_t>(names->size());
+  // A range of fewer than three names draws nothing (see shuffleRange), and
+  // none of a deck of fewer than three has more: the generator, 624 words
+  // to seed, is not made for a deck that a shuffle leaves as it is.
+  if (n < 3) return;
+  Twister twister(seed);
   const int32_t half = Num::truncToInt(n * 0.5);
   shuffleRange(*names, 0, half, twister);
   shuffleRange(*names, half, n - half, twister);
