@@ -256,9 +256,12 @@ void Nights::loadIfNeeded() {
 night::EventPtr Nights::findEvent(const std::string& id) {
   loadIfNeeded();
   const auto found = nightsTable().events.find(id);
-  if (found == nightsTable().events.end())
-    throw std::runtime_error(nightsTable().fileName + ": Night event not found: " + id);
+  if (found == nightsTable().events.end()) throw std::runtime_error(eventNotFound(id));
   return found->second;
+}
+
+std::string Nights::eventNotFound(const std::string& id) {
+  return nightsTable().fileName + ": Night event not found: " + id;
 }
 
 bool Nights::hasEvent(const std::string& id) {

@@ -61,6 +61,9 @@ class Nights {
   // none (the file as the last load named it).
   static night::EventPtr findEvent(const std::string& id);
   static bool hasEvent(const std::string& id);
+  // The text findEvent throws for an id without an event, for a caller
+  // that reports the id without throwing.
+  static std::string eventNotFound(const std::string& id);
   // The id of every event, in file order (a replaced id where it first
   // stood).
   static std::vector<std::string> getAllEventIds();

@@ -1,7 +1,9 @@
 #include "night/Calendar.h"
 
 #include <stdexcept>
+#include <string_view>
 
+#include "core/Num.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Nights.h"
@@ -31,26 +33,41 @@ std::string Calendar::toString() const {
 Calendar Calendar::fromString(const std::string& text, std::vector<std::string>* skipped) {
   Calendar calendar;
   if (text.empty()) return calendar;
-  for (const std::string& piece : StringUtil::split(text, ";")) {
-    std::optional<CalendarEvent> entry;
+  // The pieces are read in place, as CalendarEvent::fromString reads one:
+  // exactly one ":" with an event id after it. A piece whose event is not
+  // defined is reported without an exception (a damaged calendar may hold
+  // many).
+  const std::string_view all(text);
+  for (size_t start = 0; start <= all.size();) {
+    size_t end = all.find(';', start);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view piece = all.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = piece.find(':');
+    if (colon == std::string_view::npos || piece.find(':', colon + 1) != std::string_view::npos ||
+        colon + 1 == piece.size()) {
+      // Nothing but an empty piece (from ";;" or a trailing ";") is worth
+      // less than a line in the log.
+      if (piece.empty()) continue;
+      Trace::warn("Night/Calendar: skipped \"", std::string(piece), "\", which is not day:EVENT");
+      if (skipped) skipped->emplace_back(piece);
+      continue;
+    }
+    std::string eventId(piece.substr(colon + 1));
+    std::string error;
     try {
-      entry = CalendarEvent::fromString(piece);
+      if (data::Nights::hasEvent(eventId)) {
+        calendar.calendarEvents.emplace_back(Num::parseInt(piece.substr(0, colon)), std::move(eventId));
+        continue;
+      }
+      error = data::Nights::eventNotFound(eventId);
     } catch (const std::runtime_error& e) {
-      // A stored entry whose event the night events no longer define (the
-      // content changed since the save) is dropped, so the night goes on.
-      Trace::userError("Night/Calendar: skipped \"" + piece + "\": " + e.what());
-      if (skipped) skipped->push_back(piece);
-      continue;
+      error = e.what();
     }
-    if (entry) {
-      calendar.calendarEvents.push_back(std::move(*entry));
-      continue;
-    }
-    // Nothing but an empty piece (from ";;" or a trailing ";") is worth
-    // less than a line in the log.
-    if (piece.empty()) continue;
-    Trace::warn("Night/Calendar: skipped \"", piece, "\", which is not day:EVENT");
-    if (skipped) skipped->push_back(piece);
+    // A stored entry whose event the night events no longer define (the
+    // content changed since the save) is dropped, so the night goes on.
+    Trace::userError("Night/Calendar: skipped \"" + std::string(piece) + "\": " + error);
+    if (skipped) skipped->emplace_back(piece);
   }
   return calendar;
 }

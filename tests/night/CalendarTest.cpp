@@ -76,6 +76,8 @@ TEST_F(CalendarTest, MalformedPiecesAndRemovedEventsAreSkippedAndReported) {
       {":", "", {":"}},
       // An event taken out of the game since the calendar was saved.
       {"4:PARTY", "", {"4:PARTY"}},
+      // No id after the ":" is no entry; no day before it is day 0.
+      {"5:;:GIFT;4:PARTY;6:GIFT:", "0:GIFT", {"5:", "4:PARTY", "6:GIFT:"}},
   };
   for (const Case& c : cases) {
     Strings skipped;
