@@ -62,6 +62,10 @@ void countSteps(const Node& node, Parse& parse, size_t steps) {
 OpPtr parseNode(const Node& node, Parse& parse);
 
 OpListPtr parseChildren(const Node& node, Parse& parse) {
+  // Most lines have no children: they share one empty list (a list of
+  // steps is never changed once made).
+  static const OpListPtr kNoChildren = std::make_shared<const OpList>();
+  if (node.nodes.empty()) return kNoChildren;
   auto children = std::make_shared<OpList>();
   children->reserve(node.nodes.size());
   for (const auto& child : node.nodes) children->push_back(parseNode(*child, parse));
