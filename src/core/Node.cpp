@@ -80,6 +80,22 @@ std::string excerptOf(std::string_view line) {
   return std::string(line.substr(0, kMax)) + "...";
 }
 
+// How many lines from `first` on (within a look ahead of a few hundred)
+// stand at `tabs` TABs before one stands less deep: the children a node
+// will have when its first child is at `first`, to make room for them once.
+size_t countSiblings(const std::vector<std::string_view>& lines, size_t first, int32_t tabs) {
+  constexpr size_t kLookAhead = 256;
+  size_t count = 0;
+  for (size_t j = first; j < lines.size() && j - first < kLookAhead; ++j) {
+    const std::string_view line = withoutComment(lines[j]);
+    if (StringUtil::isBlank(line)) continue;
+    const int32_t at = Node::getTabIndent(line);
+    if (at < tabs) break;
+    if (at == tabs) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 int32_t Node::getTabIndent(std::string_view line) {
@@ -123,6 +139,7 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
                              std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
                          sourceLine(index), excerptOf(lines[index]), enclosingLines());
       }
+      if (nodes.empty()) nodes.reserve(countSiblings(lines, index, tabs));
       auto child = std::make_shared<Node>();
       child->parent_ = weak_from_this();
       used += child->consume(lines, index, tabs, lineNumbers, warnings);
