@@ -462,6 +462,11 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
                        clipRect);
 }
 
+void BitmapData::drawInCanvas(const BitmapData& source, int32_t x, int32_t y, int32_t canvasWidth,
+                              int32_t canvasHeight, const Matrix& matrix, const Rectangle* clipRect) {
+  Renderer::drawBitmapInCanvas(*this, source, x, y, canvasWidth, canvasHeight, matrix, clipRect);
+}
+
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool /*smoothing*/) {
   Renderer::drawObject(*this, source, matrix != nullptr ? *matrix : Matrix(), colorTransform, blendMode,

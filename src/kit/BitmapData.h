@@ -97,6 +97,12 @@ class BitmapData {
   void draw(const BitmapData& source, const Matrix* matrix = nullptr,
             const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
             const Rectangle* clipRect = nullptr, bool smoothing = false);
+  // Draws `source` as the pixels at (x, y) of a canvasWidth x canvasHeight
+  // picture that is transparent elsewhere, through `matrix` (which places
+  // that canvas), normally blended: pixel for pixel what drawing the whole
+  // canvas draws, for a picture kept without its transparent margins.
+  void drawInCanvas(const BitmapData& source, int32_t x, int32_t y, int32_t canvasWidth, int32_t canvasHeight,
+                    const Matrix& matrix, const Rectangle* clipRect = nullptr);
   void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
             const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
             const Rectangle* clipRect = nullptr, bool smoothing = false);

@@ -716,7 +716,12 @@ void gatherStepped(uint32_t* out, int32_t cnt, Stepped p, const uint32_t* base, 
   gatherSteppedScalar(out, 0, cnt, p, base, w, h, stride);
 }
 
-// A rectangle of a picture, already cut to the picture.
+// A rectangle of a picture, already cut to the picture. It is drawn as
+// the pixels at (ox, oy) of a cw x ch canvas that is transparent
+// elsewhere (the transform places the canvas); a plain picture is its own
+// canvas. Source columns and rows are worked out on the canvas and then
+// moved by the whole offset, so a picture kept without its transparent
+// margins draws the same pixels as its whole canvas.
 struct Image {
   const BitmapData* bd = nullptr;
   const uint32_t* px = nullptr;
@@ -725,6 +730,10 @@ struct Image {
   int32_t y = 0;
   int32_t w = 0;
   int32_t h = 0;
+  int32_t ox = 0;
+  int32_t oy = 0;
+  int32_t cw = 0;
+  int32_t ch = 0;
 };
 
 // What a drawing works in beside its target: scratch rows and lists, and
@@ -886,7 +895,7 @@ void layUnscaledRows(Ctx& ctx, const Image& img, const UnscaledRows& p, const Fa
   if (!p.rowsEven) {
     rows.count = 1;
     for (int32_t j = p.j0; j < p.j1; ++j) {
-      const int32_t v = floorToInt(p.vScale * (j + 0.5) + p.vOffset);
+      const int32_t v = floorToInt(p.vScale * (j + 0.5) + p.vOffset) - img.oy;
       if (v < 0 || v >= img.h) continue;
       rows.drow = ctx.px + static_cast<size_t>(j) * ctx.w;
       rows.srow = src + static_cast<size_t>(v) * img.stride;
@@ -937,7 +946,7 @@ __attribute__((always_inline)) inline void prefetchImage(const Image& img) {
 
 template <int M, bool L>
 void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRect clip) {
-  const PixelRect area = mappedPixels(m, 0, 0, img.w, img.h).intersect(clip);
+  const PixelRect area = mappedPixels(m, 0, 0, img.cw, img.ch).intersect(clip);
   if (area.empty()) return;
   Matrix inv;
   if (!m.invertInto(inv)) return;
@@ -962,14 +971,14 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRec
     const Fade* const fade = fading.table != nullptr ? &fading : nullptr;
     // Unscaled rows step the source row by one too.
     const bool rowsEven = stepsEvenly(inv.d, area.y0 + 0.5, inv.ty);
-    const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty);
+    const int32_t v0 = floorToInt(inv.d * (area.y0 + 0.5) + inv.ty) - img.oy;
     const int32_t dv = inv.d > 0 ? 1 : -1;
     int32_t first = -1, last = -1;
     if (stepsEvenly(inv.a, area.x0 + 0.5, inv.tx)) {
       // Unscaled: the source column moves by one with every target column,
       // u0 + i * du at column area.x0 + i, inside the picture from column
       // first to last.
-      const int32_t u0 = floorToInt(inv.a * (area.x0 + 0.5) + inv.tx);
+      const int32_t u0 = floorToInt(inv.a * (area.x0 + 0.5) + inv.tx) - img.ox;
       const int32_t du = inv.a > 0 ? 1 : -1;
       first = std::max(0, du > 0 ? -u0 : u0 - (img.w - 1));
       last = std::min(n - 1, du > 0 ? img.w - 1 - u0 : u0);
@@ -999,7 +1008,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRec
     } else {
       ctx.cols.resize(static_cast<size_t>(n));
       for (int32_t i = 0; i < n; ++i) {
-        const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx);
+        const int32_t u = floorToInt(inv.a * (area.x0 + i + 0.5) + inv.tx) - img.ox;
         const bool ok = u >= 0 && u < img.w;
         ctx.cols[i] = ok ? u : -1;
         if (ok) {
@@ -1016,7 +1025,7 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRec
     const uint32_t* runRows = nullptr;
     if (forward || backward) img.bd->opacityRunTable(runTable, runRows);
     for (int32_t j = area.y0; j < area.y1; ++j) {
-      const int32_t v = rowsEven ? v0 + (j - area.y0) * dv : floorToInt(inv.d * (j + 0.5) + inv.ty);
+      const int32_t v = rowsEven ? v0 + (j - area.y0) * dv : floorToInt(inv.d * (j + 0.5) + inv.ty) - img.oy;
       if (v < 0 || v >= img.h) continue;
       const uint32_t* srow = img.px + static_cast<size_t>(img.y + v) * img.stride + img.x;
       uint32_t* drow = ctx.px + static_cast<size_t>(j) * ctx.w + area.x0;
@@ -1137,8 +1146,8 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRec
       lo = std::max(lo, a);
       hi = std::min(hi, b);
     };
-    limit(inv.a, ur, img.w);
-    limit(inv.b, vr, img.h);
+    limit(inv.a, ur - img.ox, img.w);
+    limit(inv.b, vr - img.oy, img.h);
     if (none || hi < lo - 1) continue;
     const auto i0 = static_cast<int32_t>(std::max<int64_t>(area.x0, toPixel(std::floor(lo - 0.5)) - 1));
     const auto i1 = static_cast<int32_t>(std::min<int64_t>(area.x1, toPixel(std::ceil(hi - 0.5)) + 2));
@@ -1150,16 +1159,18 @@ void blitT(Ctx& ctx, const Image& img, const Matrix& m, const Lut& lut, PixelRec
     if (!(std::abs(u0) < 1e9 && std::abs(v0) < 1e9 && std::abs(inv.a) < 1e6 && std::abs(inv.b) < 1e6)) {
       for (int32_t i = i0; i < i1; ++i) {  // coordinates too large to step
         const double x = i + 0.5;
-        const int32_t u = floorToInt(inv.a * x + ur);
-        const int32_t v = floorToInt(inv.b * x + vr);
+        const int32_t u = floorToInt(inv.a * x + ur) - img.ox;
+        const int32_t v = floorToInt(inv.b * x + vr) - img.oy;
         if (u < 0 || v < 0 || u >= img.w || v >= img.h) continue;
         pixelAt(drow[i], img.px[static_cast<size_t>(img.y + v) * img.stride + img.x + u]);
       }
       continue;
     }
     constexpr double kOne = 4294967296.0;
-    int64_t fu = static_cast<int64_t>(std::floor(u0 * kOne));
-    int64_t fv = static_cast<int64_t>(std::floor(v0 * kOne));
+    int64_t fu =
+        static_cast<int64_t>(std::floor(u0 * kOne)) - static_cast<int64_t>(img.ox) * (int64_t{1} << 32);
+    int64_t fv =
+        static_cast<int64_t>(std::floor(v0 * kOne)) - static_cast<int64_t>(img.oy) * (int64_t{1} << 32);
     const auto du = static_cast<int64_t>(std::floor(inv.a * kOne));
     const auto dv = static_cast<int64_t>(std::floor(inv.b * kOne));
     const uint32_t w = static_cast<uint32_t>(img.w), h = static_cast<uint32_t>(img.h);
@@ -1209,6 +1220,8 @@ bool imageOf(const BitmapData& bd, int32_t x, int32_t y, int32_t w, int32_t h, I
   img.y = y0;
   img.w = x1 - x0;
   img.h = y1 - y0;
+  img.cw = img.w;
+  img.ch = img.h;
   ox = x0 - x;
   oy = y0 - y;
   return true;
@@ -1621,6 +1634,28 @@ void Renderer::drawBitmap(BitmapData& target, const BitmapData& source, const Ma
   int32_t ox = 0, oy = 0;
   if (imageOf(src, 0, 0, src.get_width(), src.get_height(), img, ox, oy)) {
     blit(ctx, img, matrix, ctx.lut(ct), clip, blendMode);
+  }
+  target.markChanged();
+}
+
+void Renderer::drawBitmapInCanvas(BitmapData& target, const BitmapData& source, int32_t x, int32_t y,
+                                  int32_t canvasWidth, int32_t canvasHeight, const Matrix& matrix,
+                                  const Rectangle* clipRect) {
+  ScratchLease scratch;
+  Ctx ctx(scratch.get());
+  PixelRect clip;
+  if (!targetOf(target, clipRect, ctx, clip) || source.get_width() <= 0) return;
+  if (canvasWidth <= 0 || canvasHeight <= 0) return;
+  std::shared_ptr<BitmapData> copy;
+  const BitmapData& src = &source == &target ? *(copy = source.clone()) : source;
+  Image img;
+  int32_t ox = 0, oy = 0;
+  if (imageOf(src, 0, 0, src.get_width(), src.get_height(), img, ox, oy)) {
+    img.ox = x;
+    img.oy = y;
+    img.cw = canvasWidth;
+    img.ch = canvasHeight;
+    blit(ctx, img, matrix, ctx.lut(ColorTransform()), clip, BlendMode::NORMAL);
   }
   target.markChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
 #include "kit/Matrix.h"
@@ -31,6 +33,13 @@ class Renderer {
   static void drawBitmap(BitmapData& target, const BitmapData& source, const Matrix& matrix,
                          const ColorTransform* colorTransform, BlendMode blendMode,
                          const Rectangle* clipRect);
+  // Draws `source` as the pixels at (x, y) of a canvasWidth x canvasHeight
+  // picture that is transparent elsewhere, placed by `matrix`: the same
+  // pixels as drawing that whole canvas (normal blending, no colour
+  // transform), for a picture kept without its transparent margins.
+  static void drawBitmapInCanvas(BitmapData& target, const BitmapData& source, int32_t x, int32_t y,
+                                 int32_t canvasWidth, int32_t canvasHeight, const Matrix& matrix,
+                                 const Rectangle* clipRect);
 
   // Runs of pixels use the widest vectors the processor has (AVX2 where it
   // has it); off, they use only the SSE2 that every x86-64 processor has,

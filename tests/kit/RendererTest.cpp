@@ -8,6 +8,7 @@
 
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Renderer.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
 #include "kit/Tilemap.h"
@@ -394,6 +395,61 @@ TEST(Renderer, TilesMirroredTurnedAndFaded) {
     target.draw(map);
     EXPECT_EQ(pixelRows(target)[0], c.want) << c.name;
   }
+}
+
+TEST(Renderer, APictureKeptWithoutItsMarginsDrawsAsItsWholeCanvas) {
+  // A 23 x 17 canvas drawn only in the box from (5, 4) to (16, 13): opaque
+  // and half transparent pixels with holes; the box alone is kept and drawn
+  // at its place. Every transform, clip and kind of target must give the
+  // same pixels as drawing the whole canvas.
+  constexpr int kW = 23, kH = 17, kLeft = 5, kTop = 4, kRight = 16, kBottom = 13;
+  auto whole = BitmapData::create(kW, kH, true, 0);
+  for (int y = kTop; y < kBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) {
+      const int n = x * 7 + y * 13;
+      if (n % 5 == 0 && x != kLeft && y != kTop && x != kRight - 1 && y != kBottom - 1) continue;
+      const uint32_t alpha = n % 3 == 0 ? 0x80000000u : 0xFF000000u;
+      whole->setPixel32(x, y, alpha | static_cast<uint32_t>(y << 8 | x));
+    }
+  auto box = BitmapData::create(kRight - kLeft, kBottom - kTop, true, 0);
+  box->copyPixels(*whole, Rectangle(kLeft, kTop, kRight - kLeft, kBottom - kTop), Point(0, 0));
+  struct Case {
+    const char* name;
+    Matrix m;
+  };
+  const Case cases[] = {
+      {"in place", Matrix(1, 0, 0, 1, 0, 0)},
+      {"moved by whole pixels", Matrix(1, 0, 0, 1, 3, -2)},
+      {"moved by half a pixel", Matrix(1, 0, 0, 1, 0.5, 0.5)},
+      {"moved by a third", Matrix(1, 0, 0, 1, 1.0 / 3, -2.0 / 3)},
+      {"stretched across a little", Matrix(1.047, 0, 0, 1, -0.37, 1)},
+      {"narrowed a little", Matrix(0.93, 0, 0, 1, 2.21, 0)},
+      {"stretched down", Matrix(1, 0, 0, 1.19, 0, -1.7)},
+      {"scaled both ways", Matrix(1.5, 0, 0, 0.75, -3.25, 2.5)},
+      {"mirrored", Matrix(-1, 0, 0, 1, 24, 0)},
+      {"mirrored and stretched", Matrix(-1.03, 0, 0, 1, 25.1, 0.5)},
+      {"flipped", Matrix(1, 0, 0, -1, 0, 18)},
+      {"quarter turn", Matrix(0, 1, -1, 0, 20, 1)},
+      {"turned", Matrix(0.95, 0.31, -0.31, 0.95, 4, -3)},
+      {"sheared", Matrix(1, 0, 0.4, 1, -2, 0)},
+  };
+  const Rectangle* noClip = nullptr;
+  const Rectangle clip(7, 5, 9, 6);
+  for (const bool wide : {true, false}) {
+    Renderer::set_wideRuns(wide);
+    for (const Case& c : cases)
+      for (const bool opaqueTarget : {false, true})
+        for (const Rectangle* within : {noClip, &clip}) {
+          SCOPED_TRACE(std::string(c.name) + (opaqueTarget ? ", opaque target" : "") +
+                       (within != nullptr ? ", clipped" : "") + (wide ? "" : ", narrow runs"));
+          BitmapData drawnWhole(26, 20, !opaqueTarget, 0xFF203040);
+          BitmapData drawnBox(26, 20, !opaqueTarget, 0xFF203040);
+          drawnWhole.draw(*whole, &c.m, nullptr, BlendMode::NORMAL, within);
+          drawnBox.drawInCanvas(*box, kLeft, kTop, kW, kH, c.m, within);
+          EXPECT_EQ(pixelRows(drawnBox), pixelRows(drawnWhole));
+        }
+  }
+  Renderer::set_wideRuns(true);
 }
 
 TEST(Renderer, DrawingIntoItselfReadsTheOldPicture) {

@@ -43,11 +43,13 @@ struct FacePixelBox {
 // and its anchors. A face is composed from four such parts, and the same
 // part serves every face that uses it, so each is made once and kept
 // (bounded, the least recently used forgotten first). A kept picture is
-// only ever drawn from, never drawn on. It holds only the rows of the
-// part's canvas where something is drawn (the whole width), from row
-// `top`: rows without a drawn pixel change nothing they are drawn onto.
+// only ever drawn from, never drawn on. It holds only the box of the
+// part's canvas where something is drawn, from column `left` and row
+// `top`: the transparent margins change nothing they are drawn onto, and
+// the picture is drawn as lying at its place on the canvas.
 struct FaceMadePart {
   std::shared_ptr<const kit::BitmapData> picture;
+  int32_t left = 0;
   int32_t top = 0;
   // The part's canvas, and where in it the picture is not fully
   // transparent.
@@ -142,18 +144,21 @@ FacePixelBox drawFacePicture(kit::BitmapData& target, const kit::BitmapData& pic
 // The part's whole canvas as a picture of its own.
 std::shared_ptr<kit::BitmapData> wholePicture(const FaceMadePart& part) {
   auto whole = kit::BitmapData::create(part.width, part.height, true, 0);
-  const kit::BitmapData& rows = *part.picture;
-  std::copy(rows.pixels(), rows.pixels() + static_cast<size_t>(rows.get_width()) * rows.get_height(),
-            whole->pixels() + static_cast<size_t>(part.top) * static_cast<size_t>(part.width));
+  const kit::BitmapData& box = *part.picture;
+  const auto boxW = static_cast<size_t>(box.get_width());
+  for (int32_t y = 0; y < box.get_height(); ++y) {
+    const uint32_t* from = box.pixels() + static_cast<size_t>(y) * boxW;
+    std::copy(from, from + boxW,
+              whole->pixels() + static_cast<size_t>(part.top + y) * static_cast<size_t>(part.width) +
+                  static_cast<size_t>(part.left));
+  }
   whole->markChanged();
   return whole;
 }
 
 // Draws a part as drawFacePicture draws its whole canvas, within `clip`
-// (target pixels) as well. A transform that moves rows by whole rows
-// without scaling them (every part's but the nose-mouth's) takes the kept
-// rows one for one, shifted by `top`: the same source pixel for every
-// target pixel; any other draws the whole canvas.
+// (target pixels) as well: the kept box is drawn at its place on the
+// canvas, which takes the same source pixel for every target pixel.
 FacePixelBox drawPart(kit::BitmapData& target, const FaceMadePart& part, const kit::Matrix& at,
                       const FacePixelBox& within) {
   FacePixelBox reach = reachOf(part.drawn, at, target.get_width(), target.get_height());
@@ -161,13 +166,7 @@ FacePixelBox drawPart(kit::BitmapData& target, const FaceMadePart& part, const k
            std::min(reach.y1, within.y1)};
   if (reach.empty()) return {};
   const kit::Rectangle clip(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
-  if (at.b == 0 && at.c == 0 && at.d == 1 && at.ty == std::floor(at.ty) && std::abs(at.ty) < 1e9) {
-    kit::Matrix shifted = at;
-    shifted.ty += part.top;
-    target.draw(*part.picture, &shifted, nullptr, kit::BlendMode::NORMAL, &clip);
-  } else {
-    target.draw(*wholePicture(part), &at, nullptr, kit::BlendMode::NORMAL, &clip);
-  }
+  target.drawInCanvas(*part.picture, part.left, part.top, part.width, part.height, at, &clip);
   return reach;
 }
 
@@ -272,14 +271,14 @@ struct FacePartCache {
 };
 
 // The pictures kept, in bytes. The parts of faces stay once made (every
-// part of both sexes' faces plain and mirrored, kept rows only, is about
-// 6.8 MB for our forty faces): a judged day composes no picture but
-// measures each face from its parts. The parts of document faces fill the
-// room left and are the first to go, the oldest first: a document's photo
-// is drawn once for its paper, and a part made again costs a tenth of a
-// millisecond (the sheets stay decoded). So the kept pictures reach this
-// size within the first days of a story and stay there.
-constexpr size_t kFacePartBytesKept = size_t{7} << 20;
+// part of both sexes' faces plain and mirrored, each cut to its drawn box,
+// is about 2.5 MB for our forty faces): a judged day composes no picture
+// but measures each face from its parts. The parts of document faces fill
+// the room left and are the first to go, the oldest first: a document's
+// photo is drawn once for its paper, and a part made again costs a tenth
+// of a millisecond (the sheets stay decoded). So the kept pictures reach
+// this size within the first day of a story and stay there.
+constexpr size_t kFacePartBytesKept = size_t{3} << 20;
 
 size_t bytesOf(const FaceMadePart& part) {
   return static_cast<size_t>(part.picture->get_width()) * static_cast<size_t>(part.picture->get_height()) * 4;
@@ -372,18 +371,23 @@ std::shared_ptr<const FaceMadePart> makeFacePart(const FacePartKey& key) {
   }
   const std::shared_ptr<kit::BitmapData> whole = piece->getBitmapData();
   const FacePixelBox drawn = drawnBoxOf(*whole);
-  // Only the rows with something drawn are kept (at least one).
+  // Only the box with something drawn is kept (at least one pixel).
+  const int32_t left = drawn.empty() ? 0 : drawn.x0;
   const int32_t top = drawn.empty() ? 0 : drawn.y0;
+  const int32_t columns = drawn.empty() ? 1 : drawn.x1 - drawn.x0;
   const int32_t rows = drawn.empty() ? 1 : drawn.y1 - drawn.y0;
-  auto kept = kit::BitmapData::create(whole->get_width(), rows, true, 0);
-  std::copy(whole->pixels() + static_cast<size_t>(top) * static_cast<size_t>(whole->get_width()),
-            whole->pixels() + static_cast<size_t>(top + rows) * static_cast<size_t>(whole->get_width()),
-            kept->pixels());
+  auto kept = kit::BitmapData::create(columns, rows, true, 0);
+  const auto wholeW = static_cast<size_t>(whole->get_width());
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint32_t* from =
+        whole->pixels() + static_cast<size_t>(top + y) * wholeW + static_cast<size_t>(left);
+    std::copy(from, from + columns, kept->pixels() + static_cast<size_t>(y) * static_cast<size_t>(columns));
+  }
   kept->markChanged();
   piece->colorVector = std::vector<uint32_t>();
   piece->pieceVector = std::vector<uint32_t>();
-  return std::make_shared<const FaceMadePart>(
-      FaceMadePart{std::move(kept), top, whole->get_width(), whole->get_height(), drawn, std::move(*piece)});
+  return std::make_shared<const FaceMadePart>(FaceMadePart{std::move(kept), left, top, whole->get_width(),
+                                                           whole->get_height(), drawn, std::move(*piece)});
 }
 
 // What a pixel of a head drawn in the face colours is, for the view from

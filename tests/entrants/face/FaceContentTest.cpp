@@ -158,10 +158,13 @@ TEST_F(FaceContentTest, DocumentPartsNeverPushOutTheFacesPartsAndTheKeptPartsSto
   everyPart(false);
   const uint64_t faceParts = Face::partsMade();
   const size_t facePartBytes = Face::partBytesKept();
-  // The documents' parts do not all fit beside them: some are let go.
+  // The documents' parts do not all fit beside them: some are let go. The
+  // first round makes as many parts as the faces', the second makes again
+  // those let go.
   everyPart(true);
+  EXPECT_GE(Face::partsMade(), 2 * faceParts);
   everyPart(true);
-  EXPECT_GT(Face::partsMade(), 3 * faceParts);
+  EXPECT_GT(Face::partsMade(), 2 * faceParts);
   const size_t kept = Face::partBytesKept();
   EXPECT_GT(kept, facePartBytes);
   // None of the faces' parts was: they are not made again, and what is
