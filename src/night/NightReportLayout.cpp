@@ -12,7 +12,9 @@
 #include "kit/BitmapData.h"
 #include "kit/DisplayObjectContainer.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/PxBitmapFont.h"
+#include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "night/BudgetLineSprite.h"
 #include "night/Emotion.h"
@@ -265,8 +267,27 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
 
 void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
                                      const kit::Point& pos) {
+  // What the icon counts, in a caption under it: the family's own
+  // passports, or the Yelvarian ones kept for the crossing.
+  const auto addCaption = [&](const kit::Rectangle& over) {
+    auto caption = data::Fonts::get("small_tight")->makeTextField();
+    caption->set_name("passportCaption");
+    caption->set_color(kFamilyStatusColor);
+    caption->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
+    caption->set_multiLine(true);
+    caption->set_lineSpacing(-1);
+    caption->setWidth(kPassportCaptionWidth);
+    caption->set_wordWrap(true);
+    // Text ids: night_passports_family night_passports_escape
+    caption->set_text(Lang::text.get(familyPassports ? "night_passports_family" : "night_passports_escape"));
+    caption->set_x(std::floor(over.x + over.width / 2 - caption->finalWidth / 2.0));
+    caption->set_y(over.bottom() + kPassportCaptionGap);
+    parent.addChild(caption);
+  };
   if (count == 0) {
-    parent.addChild(reportBitmap(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y));
+    const auto frame = reportBitmap(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y);
+    parent.addChild(frame);
+    addCaption(kit::Rectangle(frame->get_x(), frame->get_y(), frame->get_width(), frame->get_height()));
     return;
   }
   const auto picture = Art::getBitmapData(familyPassports ? kFamilyPassportPicture : kEscapePassportPicture);
@@ -280,6 +301,8 @@ void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_
   text->set_x(passport->get_x() + passport->get_width() + 1);
   text->set_y(passport->get_y() + passport->get_height() - text->finalHeight);
   parent.addChild(text);
+  addCaption(kit::Rectangle(passport->get_x(), passport->get_y(),
+                            text->get_x() + text->finalWidth - passport->get_x(), passport->get_height()));
 }
 
 int32_t NightReportLayout::upgradeRow(Upgrade upgrade) {

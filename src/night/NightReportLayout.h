@@ -49,6 +49,8 @@ class NightReportLayout {
   static constexpr const char* kEscapePassportPicture = "assets/rerivi/PassportYelvariaOuter.png";
   static constexpr const char* kFamilyPassportPicture = "assets/rerivi/PassportVelmoraOuter.png";
   static constexpr int32_t kNumTokenSlots = 7;
+  static constexpr int32_t kPassportCaptionWidth = 48;
+  static constexpr int32_t kPassportCaptionGap = 2;
   // A member's portraits: the first six in the gravest state the member
   // is in, the last two laid over them.
   static constexpr int32_t kPortraitWell = 0;
@@ -179,7 +181,9 @@ class NightReportLayout {
                         const kit::Point& pos0, const kit::Point& step);
   // `count` passports (the family's own when `familyPassports`, else
   // Yelvarian ones) at half size with "x" and the count beside them; the
-  // empty frame when there are none.
+  // empty frame when there are none. Under them, centred, a caption says
+  // what they are ("passportCaption": the text night_passports_family or
+  // night_passports_escape, wrapped at kPassportCaptionWidth).
   static void addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
                            const kit::Point& pos);
   // The row of an upgrade's icon in its picture (1 to 5; 0 is the icon of

@@ -15,6 +15,7 @@
 #include "kit/Bitmap.h"
 #include "kit/Sprite.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "night/Emotion.h"
@@ -317,7 +318,8 @@ TEST_F(NightReportPartsTest, OnlyTheSlotsOfTokensStillToComeAreDrawn) {
 
 TEST_F(NightReportPartsTest, PassportsOrTheirEmptyFrame) {
   Layout_::addPassports(parent, 0, false, {76, 158});
-  ASSERT_EQ(parent.get_numChildren(), 1);
+  ASSERT_EQ(parent.get_numChildren(), 2) << "the frame and its caption";
+  EXPECT_EQ(parent.getChildAt(1)->get_name(), "passportCaption");
   const auto frame = std::dynamic_pointer_cast<kit::Bitmap>(parent.getChildAt(0));
   EXPECT_EQ(frame->get_name(), "passportFrame");
   EXPECT_EQ(frame->get_x(), 76);
@@ -350,6 +352,44 @@ TEST_F(NightReportPartsTest, PassportsOrTheirEmptyFrame) {
     EXPECT_EQ(count->get_color(), 0x556855);
     EXPECT_EQ(count->get_x(), 76 + 16 + 1);
     EXPECT_EQ(count->get_y() + count->finalHeight, 158 + 20) << "bottom-aligned with the passport";
+  }
+}
+
+// The count alone ("x4") does not say what it counts: a caption under the
+// passports names them, the family's own or the Yelvarian ones, centred
+// under the passport and its count, clear of the upgrades below them on the
+// wide canvas and inside the tall canvas at its place there.
+TEST_F(NightReportPartsTest, ACaptionSaysWhatThePassportsAre) {
+  struct Case {
+    int32_t count;
+    bool family;
+    const char* textId;
+    kit::Point pos;
+    double limitY;  // the upgrades' top, or the canvas bottom
+  };
+  for (const Case& c : {Case{4, true, "night_passports_family", {76, 158}, 205},
+                        Case{2, false, "night_passports_escape", {76, 158}, 205},
+                        Case{0, false, "night_passports_escape", {76, 158}, 205},
+                        Case{4, true, "night_passports_family", {336, 464}, 512}}) {
+    SCOPED_TRACE(std::string(c.textId) + " x" + std::to_string(c.count) + " at y " + std::to_string(c.pos.y));
+    kit::Sprite here;
+    Layout_::addPassports(here, c.count, c.family, c.pos);
+    const auto caption =
+        std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(here.getChildByName("passportCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->get_text(), Lang::text.get(c.textId));
+    EXPECT_NE(caption->get_text(), c.textId) << "the game's text, not its id";
+    const auto icon = here.getChildByName(c.count == 0 ? "passportFrame" : "passport");
+    const kit::Rectangle above = icon->getBounds(&here);
+    // The rows as drawn: the widest row's width, the rows' height.
+    const kit::Rectangle under(caption->get_x(), caption->get_y(), caption->finalWidth, caption->finalHeight);
+    EXPECT_GE(under.y, above.bottom()) << "under the passport";
+    EXPECT_LE(under.bottom(), c.limitY);
+    EXPECT_LE(under.width, Layout_::kPassportCaptionWidth);
+    // Centred under the passport and its count, to a pixel.
+    const auto count = here.getChildByName("passportCount");
+    const double groupRight = count ? count->getBounds(&here).right() : above.right();
+    EXPECT_NEAR(under.x + under.width / 2, (above.x + groupRight) / 2, 1);
   }
 }
 
