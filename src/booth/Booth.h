@@ -254,6 +254,9 @@ class Booth : public kit::Sprite,
   void dropButton_onClick(DropButton& button);
   void shutterSwitch_onClick();
   void inspectUi_onOpen();
+  // Where the inspect mode's open button stands over the desk's corner, in
+  // the documents' space; none without inspect mode.
+  std::optional<kit::Rectangle> inspectButtonArea() const;
   void inspectUi_onDenialEnabledClick();
   void inspectUi_onInterrogateClick();
   void inspectUi_onErrorFound(const std::vector<std::string>& errors);

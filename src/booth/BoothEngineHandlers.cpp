@@ -6,7 +6,9 @@
 #include "booth/furniture/DropButton.h"
 #include "booth/furniture/Shutter.h"
 #include "booth/paper/Paper.h"
+#include "booth/scene/InspectMode.h"
 #include "booth/scene/StampTray.h"
+#include "kit/DisplayObjectContainer.h"
 #include "media/Speaker.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
@@ -37,6 +39,7 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
         .giveable = [this](DeskItem& i) { return deskItem_testGiveable(i); },
     });
     item.addToParent(*reriviRootSprite, plaquesRootSprite.get());
+    item.set_keepClear(inspectButtonArea());
     paper->whenUnhandledLinkClicked = [this](Paper& p, const std::string& link, const kit::Rectangle& rect) {
       paper_onUnhandledLinkClicked(p, link, rect);
     };
@@ -54,6 +57,15 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
       }
     }
   }
+}
+
+std::optional<kit::Rectangle> Booth::inspectButtonArea() const {
+  if (!inspectUi || !inspectUi->get_displayObject() || !reriviRootSprite) return std::nullopt;
+  const auto* overlay =
+      dynamic_cast<const kit::DisplayObjectContainer*>(inspectUi->get_displayObject().get());
+  const auto button = overlay ? overlay->getChildByName("inspectUiOpenButton") : nullptr;
+  if (!button) return std::nullopt;
+  return button->getBounds(reriviRootSprite.get());
 }
 
 void Booth::engine_onPaperRemoved(const std::string& id) {

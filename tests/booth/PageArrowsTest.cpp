@@ -200,6 +200,48 @@ class PageArrowsTest : public BoothTest {
   }
 };
 
+// The inspect button stands over the desk's bottom-right corner. A paper
+// brought onto the desk there (the bulletin from the console, dropped
+// near the desk's right edge, low or high) lies clear of the button: its
+// page arrows show whole beside it, and a click on its next arrow turns
+// the page instead of opening inspect mode.
+TEST_F(PageArrowsTest, APaperDroppedInTheInspectButtonsCornerKeepsItsArrowsClear) {
+  for (const double dropY : {315.0, 300.0, 250.0}) {
+    SCOPED_TRACE("dropped at y " + std::to_string(static_cast<int>(dropY)));
+    buildReal(2);
+    openBooth();
+    const auto overlay =
+        std::dynamic_pointer_cast<kit::DisplayObjectContainer>(booth->get_inspectMode()->get_displayObject());
+    ASSERT_NE(overlay, nullptr);
+    const kit::Rectangle button = overlay->getChildByName("inspectUiOpenButton")->getBounds(nullptr);
+    booth::Paper* bulletin = paperOfKind("Bulletin");
+    ASSERT_NE(bulletin, nullptr);
+    settle(*bulletin->deskItem);
+    drag(middleOf(*bulletin->deskItem), kit::Point(565, dropY));
+    settle(*bulletin->deskItem);
+    ASSERT_TRUE(bulletin->deskItem->isOnDesk());
+    const std::vector<Arrow> arrows = arrowsOf(*bulletin);
+    ASSERT_FALSE(arrows.empty());
+    for (const Arrow& arrow : arrows) {
+      EXPECT_FALSE(arrow.rect.intersects(button))
+          << arrow.link << " at " << arrow.rect.x << "," << arrow.rect.y << " " << arrow.rect.width << "x"
+          << arrow.rect.height << " under the button at " << button.x << "," << button.y;
+    }
+    const auto next =
+        std::find_if(arrows.begin(), arrows.end(), [](const Arrow& a) { return a.link == "#next"; });
+    ASSERT_NE(next, arrows.end());
+    const int32_t target = bulletin->getNextPageIndex();
+    ASSERT_GE(target, 0);
+    click(kit::Point(std::floor(next->rect.x + next->rect.width / 2),
+                     std::floor(next->rect.y + next->rect.height / 2)));
+    EXPECT_EQ(bulletin->get_page(), target);
+    EXPECT_FALSE(booth->get_inspectMode()->get_open());
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+  }
+}
+
 TEST_F(PageArrowsTest, EveryPaperWithPagesTurnsThemOnEveryDaysDesk) {
   int32_t days = 0;
   int32_t photoDays = 0;

@@ -347,6 +347,19 @@ void DeskItem::keepWholeOnDesk() {
   double y = get_y();
   if (innerSize_.x <= desk.width) x = std::max(desk.x, std::min(x, desk.right() - innerSize_.x));
   if (innerSize_.y <= desk.height) y = std::max(desk.y, std::min(y, bottom - innerSize_.y));
+  if (keepClear_ && kit::Rectangle(x, y, innerSize_.x, innerSize_.y).intersects(*keepClear_)) {
+    // To the corner's left or above it, whichever is the shorter move and
+    // still on the desk; where neither is, it stays.
+    const double leftX = keepClear_->x - innerSize_.x;
+    const double aboveY = keepClear_->y - innerSize_.y;
+    const bool canLeft = leftX >= desk.x;
+    const bool canAbove = aboveY >= desk.y;
+    if (canLeft && (!canAbove || x - leftX <= y - aboveY)) {
+      x = leftX;
+    } else if (canAbove) {
+      y = aboveY;
+    }
+  }
   setPos(x, y);
 }
 

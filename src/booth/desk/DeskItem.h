@@ -138,6 +138,10 @@ class DeskItem : public kit::Sprite {
   // Binding again replaces every hook of that party; unbinding drops them.
   void bindDesk(DeskHooks hooks);
   void unbindDesk();
+  // A corner of the desk that something stands over (the inspect button),
+  // in the item's parent's space: an open page laid whole on the desk keeps
+  // clear of it where it can, so that its page arrows are not under it.
+  void set_keepClear(std::optional<kit::Rectangle> area) { keepClear_ = area; }
   void bindPage(PageHooks hooks);
   void unbindPage();
 
@@ -294,7 +298,8 @@ class DeskItem : public kit::Sprite {
   void showGiveIcon(bool show);
   bool giveIconShown() const;
   void setPos(double x, double y);
-  // Moves the open page inside the desk, on each axis where it fits.
+  // Moves the open page inside the desk, on each axis where it fits, and
+  // off the keep-clear corner by the shorter way that keeps it on the desk.
   void keepWholeOnDesk();
   void roundPos();
   void moveMountToItem();
@@ -365,6 +370,7 @@ class DeskItem : public kit::Sprite {
   // The open page was brought onto the desk from elsewhere and has not
   // been picked up on the desk since (clampInnerOuterPos).
   bool wholeOnDesk_ = false;
+  std::optional<kit::Rectangle> keepClear_;
 };
 
 }  // namespace booth
