@@ -3,10 +3,20 @@
 // paper of a test scenario, then goes news -> day -> night -> news the way
 // the story goes (Game::fadeToScreen); every frame (the game's step and the
 // drawing of its canvas) is timed, and each change's longest frame is a
-// counter in milliseconds (the first and the median over the iterations). Goal: no frame
-// longer than 17 ms. Run: build/bench/bench --benchmark_filter=ScreenChange
+// counter in milliseconds (the first and the median over the iterations),
+// by the wall clock and by the processor time of the thread ("cpu": what
+// the frame itself cost, less swayed by other programs on a busy machine).
+// Goal: no frame longer than 17 ms. Run:
+// build/bench/bench --benchmark_filter=ScreenChange
+//
+// The first change of each kind is what a player meets: nothing decoded or
+// loaded ahead yet, and a fresh heap. BM_ScreenChangeFirst measures it when
+// it is the only benchmark of its process (the game's pictures, sounds and
+// fonts stay loaded for the process's life); bench/screen-change-first runs
+// it in fresh processes and gives the medians.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/BitmapData.h"
@@ -47,16 +58,28 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   std::shared_ptr<Game> game = Game::start(setup);
   auto canvas = kit::BitmapData::create(570, 320, false, 0xFF000000u);
   using Clock = std::chrono::steady_clock;
+  const auto processorMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  struct Longest {
+    double wall = 0;
+    double processor = 0;
+  };
   // Frames until the screen is in and faded in, the longest one timed.
   const auto change = [&](const std::string& to) {
-    double longest = 0;
+    Longest longest;
     for (int frame = 0; frame < 240; ++frame) {
       const auto start = Clock::now();
+      const double startProcessor = processorMs();
       // The change is asked for within a frame, as a click or a state asks.
       if (frame == 0) game->fadeToScreen(to);
       game->step();
       app->drawCanvas(*canvas);
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.wall =
+          std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      longest.processor = std::max(longest.processor, processorMs() - startProcessor);
       if (frame > 30 && game->screens->screenName == to && game->screens->stater.isInState("on")) break;
     }
     return longest;
@@ -65,16 +88,20 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   for (int frame = 0; frame < 120; ++frame) game->step();
   std::map<std::string, std::vector<double>> longest;
   for (auto _ : state) {
-    longest["news->day"].push_back(change("day"));
-    longest["day->night"].push_back(change("night"));
-    longest["night->news"].push_back(change("news"));
+    for (const auto& [name, to] : {std::pair<const char*, const char*>{"news->day", "day"},
+                                   {"day->night", "night"},
+                                   {"night->news", "news"}}) {
+      const Longest frame = change(to);
+      longest[std::string(name) + " "].push_back(frame.wall);
+      longest[std::string(name) + " cpu "].push_back(frame.processor);
+    }
   }
   // The first change of each kind builds its screen for the first time in
   // the run (nothing decoded ahead yet); the median, the later ones.
   for (auto& [name, values] : longest) {
-    state.counters[name + " first ms"] = values.front();
+    state.counters[name + "first ms"] = values.front();
     std::sort(values.begin(), values.end());
-    state.counters[name + " ms"] = values[values.size() / 2];
+    state.counters[name + "ms"] = values[values.size() / 2];
   }
   game->dispose();
   game.reset();

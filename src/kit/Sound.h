@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,10 +74,43 @@ class Sound {
                                      std::optional<SoundTransform> transform = std::nullopt) const;
 
  private:
+  friend class SoundLoad;
   explicit Sound(std::shared_ptr<const SoundData> data) : data_(std::move(data)) {}
   explicit Sound(std::shared_ptr<const SoundStream> stream) : stream_(std::move(stream)) {}
   std::shared_ptr<const SoundData> data_;
   std::shared_ptr<const SoundStream> stream_;
+};
+
+// A sound file read a piece at a time, so that a long effect loads over
+// several frames with none of them long. The bytes go into one buffer
+// sized from the file's length, each of its pages first touched by the
+// piece that fills it, and a 16-bit WAV's samples stay in that buffer
+// (moved to its front over the header) instead of being copied into a
+// second one.
+class SoundLoad {
+ public:
+  // Opens the file; throws std::runtime_error naming it when it cannot.
+  explicit SoundLoad(const std::string& path);
+  ~SoundLoad();
+  SoundLoad(const SoundLoad&) = delete;
+  SoundLoad& operator=(const SoundLoad&) = delete;
+
+  // Reads at most `bytes` more of the file; true once all of it is read.
+  // Throws as the constructor does when the file cannot be read.
+  bool readPiece(size_t bytes);
+  // The sound: reads what is left, then decodes as Sound::fromBytes does
+  // (and throws as it does). Once only.
+  std::shared_ptr<Sound> finish();
+  // Bytes read so far.
+  size_t bytesRead() const { return size_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  size_t expected_ = 0;  // the file's length when opened
+  size_t size_ = 0;
+  bool ended_ = false;
+  std::vector<int16_t> words_;
 };
 
 }  // namespace kit

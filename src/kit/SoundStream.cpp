@@ -405,6 +405,28 @@ std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes) {
   return pcm;
 }
 
+std::optional<Pcm16> decodeWavPcm16InPlace(std::vector<int16_t>& words, size_t size) {
+  if (size > words.size() * sizeof(int16_t))
+    throw std::invalid_argument("decodeWavPcm16InPlace: size past the buffer");
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()), size);
+  const WavInfo w = parseWav(bytes);
+  if (w.format.code != 1 || w.format.bits != 16 ||
+      w.format.rate != static_cast<uint32_t>(Mixer::kSampleRate) ||
+      std::endian::native != std::endian::little)
+    return decodeWavPcm16(bytes);
+  if (w.frames / w.format.rate > kMaxSeconds) throw std::runtime_error(longerThanText("WAV"));
+  const size_t samples = w.frames * w.format.channels;
+  // The data lies after the header in the same buffer: moved down, it
+  // overlaps itself.
+  std::memmove(words.data(), bytes.data() + w.offset, samples * sizeof(int16_t));
+  words.resize(samples);
+  Pcm16 pcm;
+  pcm.channels = w.format.channels;
+  pcm.samples = std::move(words);
+  words.clear();
+  return pcm;
+}
+
 std::vector<float> decodeOgg(std::span<const uint8_t> bytes) {
   OggFile ogg(bytes);
   const uint64_t maxFrames = static_cast<uint64_t>(ogg.rate()) * kMaxSeconds;

@@ -106,5 +106,9 @@ struct Pcm16 {
 // bits hold exactly; nothing for any other WAV (decodeWav's floats then).
 // Throws as decodeWav does for bytes it cannot decode.
 std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes);
+// The same for a file's first `size` bytes held in `words`: a 16-bit WAV's
+// samples are moved to the front of that buffer, which becomes the
+// result's, with no second buffer (`words` is then empty).
+std::optional<Pcm16> decodeWavPcm16InPlace(std::vector<int16_t>& words, size_t size);
 
 }  // namespace kit

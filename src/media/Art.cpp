@@ -20,7 +20,8 @@ namespace {
 struct ArtState {
   Art::Items items;
   Art::ImageHook hook;
-  std::map<std::string, std::shared_ptr<kit::BitmapData>> decodedAhead;
+  // A screen may ask for a picture more than once: one copy for each ask.
+  std::map<std::string, std::vector<std::shared_ptr<kit::BitmapData>>> decodedAhead;
   std::function<void(const std::string&)> decodeListener;
 };
 
@@ -129,8 +130,9 @@ std::shared_ptr<kit::BitmapData> Art::getBitmapData(const std::string& name, boo
   if (allowPack) {
     auto& ahead = artState().decodedAhead;
     if (const auto found = ahead.find(name); found != ahead.end()) {
-      std::shared_ptr<kit::BitmapData> picture = std::move(found->second);
-      ahead.erase(found);
+      std::shared_ptr<kit::BitmapData> picture = std::move(found->second.back());
+      found->second.pop_back();
+      if (found->second.empty()) ahead.erase(found);
       return picture;
     }
     if (artState().decodeListener) artState().decodeListener(name);
@@ -167,23 +169,36 @@ void Art::setLanguagePackHook(ImageHook hook) { artState().hook = std::move(hook
 void Art::reset() { artState() = ArtState(); }
 
 void Art::decodeAhead(const std::string& name) {
-  if (artState().decodedAhead.count(name)) return;
   // Decoded as getBitmapData would (a language pack's picture first),
-  // without telling the listener.
+  // without telling the listener, and not taken from the copies already
+  // decoded ahead.
   auto listener = std::move(artState().decodeListener);
   artState().decodeListener = nullptr;
+  std::vector<std::shared_ptr<kit::BitmapData>> held;
+  if (const auto found = artState().decodedAhead.find(name); found != artState().decodedAhead.end()) {
+    held = std::move(found->second);
+    artState().decodedAhead.erase(found);
+  }
   std::shared_ptr<kit::BitmapData> picture;
   try {
     picture = getBitmapData(name);
   } catch (...) {
     artState().decodeListener = std::move(listener);
+    if (!held.empty()) artState().decodedAhead[name] = std::move(held);
     throw;
   }
   artState().decodeListener = std::move(listener);
-  artState().decodedAhead[name] = std::move(picture);
+  held.push_back(std::move(picture));
+  artState().decodedAhead[name] = std::move(held);
 }
 
-void Art::forgetDecodedAhead() { artState().decodedAhead.clear(); }
+std::vector<std::string> Art::forgetDecodedAhead() {
+  std::vector<std::string> names;
+  for (const auto& [name, pictures] : artState().decodedAhead)
+    names.insert(names.end(), pictures.size(), name);
+  artState().decodedAhead.clear();
+  return names;
+}
 
 void Art::setDecodeListener(std::function<void(const std::string& name)> listener) {
   artState().decodeListener = std::move(listener);

@@ -66,10 +66,12 @@ class Art {
   // Decoding ahead (a screen change decodes the next screen's pictures
   // over the frames of its fade): the picture of the name is decoded now
   // and kept, and the next getBitmapData(name) takes it instead of
-  // decoding (once; the picture is the caller's as ever).
+  // decoding (once; the picture is the caller's as ever). Decoded ahead
+  // twice, it serves two asks.
   static void decodeAhead(const std::string& name);
-  // Drops what was decoded ahead and not taken.
-  static void forgetDecodedAhead();
+  // Drops what was decoded ahead and not taken, and gives its names (a
+  // name once for each copy).
+  static std::vector<std::string> forgetDecodedAhead();
   // Told the name of every picture getBitmapData decodes (none: nobody).
   static void setDecodeListener(std::function<void(const std::string& name)> listener);
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace {
 // read again (a fraction of a millisecond) when next played: so a whole
 // story keeps no more than its first day.
 constexpr size_t kSoundBytesKept = size_t{4} << 20;
+// What loadAhead reads in one frame: a fraction of a millisecond of
+// reading, and a few dozen fresh pages.
+constexpr size_t kPieceBytes = size_t{256} << 10;
 
 struct KeptSound {
   std::shared_ptr<kit::Sound> sound;
@@ -31,6 +36,10 @@ struct SoundLibraryState {
   uint64_t uses = 0;
   size_t bytesKept = kSoundBytesKept;
   std::map<std::string, std::shared_ptr<kit::Sound>> songs;
+  // The effect loadAhead is reading, and its asset path.
+  std::unique_ptr<kit::SoundLoad> loading;
+  std::string loadingPath;
+  size_t pieceBytes = kPieceBytes;
   std::optional<std::string> root;
   std::function<void(const std::string&)> sink;
 };
@@ -63,24 +72,30 @@ bool isSafeAssetPath(const std::string& path) {
   return path.find('\0') == std::string::npos;
 }
 
-// The sound of a file, made by `make` from its bytes; null when it cannot
-// be read or made, with a warning.
-std::shared_ptr<kit::Sound> load(const std::string& path,
-                                 std::shared_ptr<kit::Sound> (*make)(std::vector<uint8_t> bytes)) {
-  std::shared_ptr<kit::Sound> sound;
+// The file of an asset path; nothing (with a warning) for a path that
+// could leave the program folder.
+std::optional<std::string> fileOf(const std::string& path) {
   if (!isSafeAssetPath(path)) {
     warn("refused sound path \"" + path + "\": not a plain path below the program folder");
-  } else {
-    const SoundLibraryState& s = soundLibraryState();
-    const std::string root = s.root ? *s.root : kit::System::getProgramFolder();
-    const std::string file = root.empty() || root.back() == '/' ? root + path : root + "/" + path;
-    try {
-      sound = make(kit::Files::readBytes(file));
-    } catch (const std::exception& e) {
-      warn("no sound from " + file + ": " + e.what());
-    }
+    return std::nullopt;
   }
-  return sound;
+  const SoundLibraryState& s = soundLibraryState();
+  const std::string root = s.root ? *s.root : kit::System::getProgramFolder();
+  return root.empty() || root.back() == '/' ? root + path : root + "/" + path;
+}
+
+// The sound of a file, made by `make`; null when it cannot be read or
+// made, with a warning.
+template <typename Make>
+std::shared_ptr<kit::Sound> load(const std::string& path, Make make) {
+  const std::optional<std::string> file = fileOf(path);
+  if (!file) return nullptr;
+  try {
+    return make(*file);
+  } catch (const std::exception& e) {
+    warn("no sound from " + *file + ": " + e.what());
+  }
+  return nullptr;
 }
 
 size_t bytesOf(const std::shared_ptr<kit::Sound>& sound) {
@@ -128,18 +143,57 @@ std::shared_ptr<kit::Sound> SoundLibrary::getSound(const std::string& path) {
     return it->second.sound;
   }
   // A failure is remembered too: the file is not read again on every play.
-  std::shared_ptr<kit::Sound> sound =
-      load(path, [](std::vector<uint8_t> bytes) { return kit::Sound::fromBytes(bytes); });
+  std::shared_ptr<kit::Sound> sound;
+  if (s.loading && s.loadingPath == path) {
+    // Begun ahead: the rest is read now.
+    std::unique_ptr<kit::SoundLoad> loading = std::move(s.loading);
+    s.loadingPath.clear();
+    sound = load(path, [&loading](const std::string&) { return loading->finish(); });
+  } else {
+    sound = load(path, [](const std::string& file) { return kit::SoundLoad(file).finish(); });
+  }
   s.cache[path] = KeptSound{sound, use};
   forgetOldSounds(s, path);
   return sound;
 }
 
+bool SoundLibrary::loadAhead(const std::string& path) {
+  SoundLibraryState& s = soundLibraryState();
+  if (s.cache.count(path)) return false;
+  if (!s.loading || s.loadingPath != path) {
+    s.loading.reset();
+    s.loadingPath.clear();
+    const std::optional<std::string> file = fileOf(path);
+    if (!file) {
+      s.cache[path] = KeptSound{nullptr, ++s.uses};
+      return false;
+    }
+    try {
+      s.loading = std::make_unique<kit::SoundLoad>(*file);
+    } catch (const std::exception& e) {
+      warn("no sound from " + *file + ": " + e.what());
+      s.cache[path] = KeptSound{nullptr, ++s.uses};
+      return false;
+    }
+    s.loadingPath = path;
+  }
+  bool read = false;
+  try {
+    read = s.loading->readPiece(s.pieceBytes);
+  } catch (const std::exception&) {
+    // getSound finishes it, meets the same fault and says what it is.
+    read = true;
+  }
+  if (!read) return true;
+  getSound(path);
+  return false;
+}
+
 std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
   SoundLibraryState& s = soundLibraryState();
   if (const auto it = s.songs.find(path); it != s.songs.end()) return it->second;
-  std::shared_ptr<kit::Sound> sound =
-      load(path, [](std::vector<uint8_t> bytes) { return kit::Sound::streamFromBytes(std::move(bytes)); });
+  std::shared_ptr<kit::Sound> sound = load(
+      path, [](const std::string& file) { return kit::Sound::streamFromBytes(kit::Files::readBytes(file)); });
   s.songs[path] = sound;
   return sound;
 }
@@ -147,6 +201,8 @@ std::shared_ptr<kit::Sound> SoundLibrary::getSong(const std::string& path) {
 size_t SoundLibrary::keptBytes() { return bytesOfEffects(soundLibraryState()); }
 
 void SoundLibrary::setBytesKept(size_t bytes) { soundLibraryState().bytesKept = bytes; }
+
+void SoundLibrary::setPieceBytes(size_t bytes) { soundLibraryState().pieceBytes = bytes > 0 ? bytes : 1; }
 
 void SoundLibrary::setRootFolder(const std::string& folder) { soundLibraryState().root = folder; }
 

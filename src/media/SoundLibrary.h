@@ -23,6 +23,14 @@ class SoundLibrary {
   // Paths that could leave the program folder (absolute, "..", "\") are
   // refused.
   static std::shared_ptr<kit::Sound> getSound(const std::string& path);
+  // Loads the effect at the path a piece at a time (a screen change reads
+  // its long ambient loops over several frames, none of them long): each
+  // call reads at most a quarter of a megabyte, and says whether more is
+  // left. Once all is read the effect is kept as getSound keeps it; a
+  // getSound of it before then reads the rest at once. One effect loads at
+  // a time: asking for another drops what was read of the first. A file
+  // that cannot be loaded gives its warning, as getSound does, and false.
+  static bool loadAhead(const std::string& path);
   // The same for a song ("assets/music/Theme.ogg"), streamed: loading it
   // reads the file and its header, whatever its length.
   static std::shared_ptr<kit::Sound> getSong(const std::string& path);
@@ -31,6 +39,8 @@ class SoundLibrary {
   // megabytes, changed by tests).
   static size_t keptBytes();
   static void setBytesKept(size_t bytes);
+  // The most loadAhead reads in one call (changed by tests).
+  static void setPieceBytes(size_t bytes);
 
   // The folder asset paths are relative to; by default the program folder.
   static void setRootFolder(const std::string& folder);

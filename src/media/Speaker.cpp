@@ -86,9 +86,9 @@ int32_t Speaker::play(const std::string& id) {
   return 0;
 }
 
-void Speaker::loadAhead(const std::string& id) {
+bool Speaker::loadAhead(const std::string& id) {
   const auto it = st().soundDefs.find(id);
-  if (it != st().soundDefs.end()) SoundLibrary::getSound("assets/sound/" + it->second->get_filename());
+  return it != st().soundDefs.end() && SoundLibrary::loadAhead("assets/sound/" + it->second->get_filename());
 }
 
 void Speaker::stop(int32_t playId) {

@@ -34,9 +34,10 @@ class Speaker {
   // repeated id ("Sound already exists: " + id).
   static void init();
   static int32_t play(const std::string& id);
-  // Loads the sound of an id now, as its first play would (nothing for an
-  // unknown id).
-  static void loadAhead(const std::string& id);
+  // Loads the sound of an id ahead of its first play, a piece at a time
+  // (SoundLibrary::loadAhead): true while more is left to load (false for
+  // an unknown id).
+  static bool loadAhead(const std::string& id);
   // At once, without a fade; unknown play ids are ignored.
   static void stop(int32_t playId);
   static void stopAll(bool fadeOut = false);

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kit/Files.h"
 #include "kit/Mixer.h"
 #include "kit/Sound.h"
 #include "support/Fixtures.h"
+#include "support/TempFolder.h"
 #include "support/Wav.h"
 
 namespace {
@@ -185,6 +189,105 @@ TEST(SoundTest, SoundsLongerThanTenMinutesAreRefused) {
       std::runtime_error);
   EXPECT_EQ(kit::Sound::fromWav(makeWav(1, 1, 1000, 8, std::vector<uint8_t>(600000, 128)))->frames(),
             600 * kit::Mixer::kSampleRate);
+}
+
+}  // namespace
+
+namespace {
+
+// Good and bad sound files loaded a piece at a time, at piece sizes that
+// cut the header, the data and single samples anywhere, give what the
+// whole bytes give: the same samples in the same form, or the same error.
+TEST(SoundTest, ALoadInPiecesGivesWhatTheWholeBytesGive) {
+  std::vector<uint8_t> stereo;
+  std::vector<uint8_t> mono;
+  for (int i = 0; i < 700; ++i) {
+    put16(stereo, static_cast<uint16_t>(i * 97 - 30000));
+    put16(mono, static_cast<uint16_t>(i * 31));
+  }
+  std::vector<uint8_t> claimsMore = makeWav(1, 1, 44100, 16, mono);
+  claimsMore[claimsMore.size() - mono.size() - 2] = 0x7F;  // the data chunk claims far more than is there
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"16-bit stereo", makeWav(1, 2, 44100, 16, stereo)},
+      {"16-bit mono after a chunk of odd size", makeWav(1, 1, 44100, 16, mono, true)},
+      {"16-bit, an odd byte after the last sample",
+       [&] {
+         auto b = makeWav(1, 1, 44100, 16, mono);
+         b.push_back(9);
+         return b;
+       }()},
+      {"a data chunk that claims more than is there", claimsMore},
+      {"8-bit mono", makeWav(1, 1, 44100, 8, std::vector<uint8_t>(stereo.begin(), stereo.begin() + 301))},
+      {"another rate: floats", makeWav(1, 2, 22050, 16, stereo)},
+      {"OGG Vorbis", fixtureBytes("sound/tiny.ogg")},
+      {"no data chunk",
+       [] {
+         auto b = makeWav(1, 1, 44100, 16, {});
+         b.resize(36);
+         return b;
+       }()},
+      {"12-bit", makeWav(1, 1, 44100, 12, {1, 2})},
+      {"text", {'h', 'e', 'l', 'l', 'o'}},
+      {"empty", {}},
+  };
+  TempFolder folder;
+  const std::string file = folder.path() + "/sound.wav";
+  for (const Case& c : cases) {
+    std::string wholeError;
+    std::shared_ptr<kit::Sound> whole;
+    try {
+      whole = kit::Sound::fromBytes(c.bytes);
+    } catch (const std::runtime_error& e) {
+      wholeError = e.what();
+    }
+    kit::Files::writeBytes(file, c.bytes);
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{45}, size_t{4096}, size_t{1} << 20}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      kit::SoundLoad load(file);
+      size_t calls = 0;
+      while (!load.readPiece(piece)) ++calls;
+      EXPECT_EQ(load.bytesRead(), c.bytes.size());
+      // No call past the one that reads the last byte (or finds the end).
+      EXPECT_EQ(calls, c.bytes.empty() ? 0 : (c.bytes.size() - 1) / piece);
+      try {
+        const std::shared_ptr<kit::Sound> sound = load.finish();
+        ASSERT_TRUE(whole) << "loaded in pieces, but the whole bytes failed: " << wholeError;
+        EXPECT_EQ(sound->data()->pcm, whole->data()->pcm);
+        EXPECT_EQ(sound->data()->samples, whole->data()->samples);
+        EXPECT_EQ(sound->data()->channels, whole->data()->channels);
+        EXPECT_EQ(sound->frames(), whole->frames());
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), wholeError);
+      }
+    }
+  }
+}
+
+TEST(SoundTest, ALoadInPiecesNamesAFileItCannotReadAndFinishesOnce) {
+  TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {folder.path() + "/none.wav",
+       "Could not read " + folder.path() + "/none.wav: No such file or directory"},
+      {folder.path(), "Could not read " + folder.path() + ": Is a directory"},
+  };
+  for (const auto& [path, error] : cases) {
+    SCOPED_TRACE(path);
+    try {
+      kit::SoundLoad load(path);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), error);
+    }
+  }
+  const std::string file = folder.path() + "/a.wav";
+  kit::Files::writeBytes(file, makeWav(1, 1, 44100, 16, le16({1, 2, 3})));
+  kit::SoundLoad load(file);
+  EXPECT_EQ(load.finish()->frames(), 3);
+  EXPECT_THROW(load.finish(), std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -346,6 +347,61 @@ TEST_F(SpeakerTest, EffectsPastTheKeptBytesAreForgottenOldestFirstUnlessPlaying)
   EXPECT_EQ(SoundLibrary::getSound("assets/sound/hum.wav"), hum);
   // A forgotten effect is read again, as the file is now, when next played.
   rig.writeLevelWav("assets/sound/long.wav", 0.5, 2000);
+  EXPECT_GT(Speaker::play("long"), 0);
+  EXPECT_NEAR(SoundLibrary::getSound("assets/sound/long.wav")->get_length(), 2000.0, 0.1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A long effect loaded ahead a piece a frame: each call reads one piece and
+// says whether more is left; the effect is then kept as a play would keep
+// it (the file is not read again), a play in the middle reads the rest at
+// once, and a file that cannot be loaded gives its one warning and no sound.
+TEST_F(SpeakerTest, LoadingAheadReadsAPieceACallAndKeepsTheEffect) {
+  // long.wav: 44-byte header and 352,800 bytes of samples.
+  SoundLibrary::setPieceBytes(100000);
+  std::vector<bool> more;
+  while (more.size() < 10) {
+    more.push_back(Speaker::loadAhead("long"));
+    if (!more.back()) break;
+  }
+  EXPECT_EQ(more, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(SoundLibrary::keptBytes(), 352800u);
+  const std::shared_ptr<kit::Sound> kept = SoundLibrary::getSound("assets/sound/long.wav");
+  ASSERT_TRUE(kept);
+  EXPECT_NEAR(kept->get_length(), 4000.0, 0.1);
+  std::filesystem::remove(rig.root / "assets/sound/long.wav");
+  EXPECT_FALSE(Speaker::loadAhead("long"));
+  EXPECT_GT(Speaker::play("long"), 0);
+  EXPECT_EQ(SoundLibrary::getSound("assets/sound/long.wav"), kept);
+
+  // Begun ahead, then played: the rest is read at once, as the file is.
+  SoundLibrary::setPieceBytes(50000);
+  EXPECT_TRUE(Speaker::loadAhead("hum"));
+  EXPECT_GT(Speaker::play("hum"), 0);
+  EXPECT_NEAR(SoundLibrary::getSound("assets/sound/hum.wav")->get_length(), 1000.0, 0.1);
+  EXPECT_FALSE(Speaker::loadAhead("hum"));
+
+  // Unknown ids, missing and broken files: nothing left to do at once or
+  // after the pieces, one warning each, and no sound when played.
+  EXPECT_FALSE(Speaker::loadAhead("no-such-id"));
+  EXPECT_FALSE(Speaker::loadAhead("missing"));
+  EXPECT_FALSE(Speaker::loadAhead("broken"));
+  EXPECT_FALSE(Speaker::loadAhead("missing"));
+  EXPECT_EQ(Speaker::play("missing"), 0);
+  EXPECT_EQ(Speaker::play("broken"), 0);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("nowhere.wav"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("broken.wav: Bad WAV file"), std::string::npos) << warnings[1];
+}
+
+// Asking ahead for another effect drops what was read of the first; the
+// first, played later, is read whole then.
+TEST_F(SpeakerTest, LoadingAheadAnotherEffectDropsTheFirst) {
+  SoundLibrary::setPieceBytes(50000);
+  EXPECT_TRUE(Speaker::loadAhead("long"));
+  rig.writeLevelWav("assets/sound/long.wav", 0.5, 2000);
+  EXPECT_TRUE(Speaker::loadAhead("hum"));
+  EXPECT_EQ(SoundLibrary::keptBytes(), 0u);
   EXPECT_GT(Speaker::play("long"), 0);
   EXPECT_NEAR(SoundLibrary::getSound("assets/sound/long.wav")->get_length(), 2000.0, 0.1);
   EXPECT_TRUE(warnings.empty());

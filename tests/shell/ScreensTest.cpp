@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 
+#include "media/Art.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/screen/Screens.h"
+#include "support/GamePack.h"
 
 namespace {
 
@@ -58,6 +60,21 @@ TEST(ScreensTest, NamesAreUniqueAndTheDayHasAStandIn) {
   EXPECT_EQ(Screens::builtName("day", true), "fastday");
   EXPECT_EQ(Screens::builtName("night", true), "night");
   EXPECT_TRUE(Screens::has(Screens::builtName("day", true)));
+}
+
+// The pictures a change decodes ahead before a screen's first build are
+// pictures of the game's pack (a name that went out of it would be decoded
+// ahead in vain at every first change).
+TEST(ScreensTest, ThePicturesDecodedAheadAreInTheGamesPack) {
+  support::loadGamePack();
+  size_t listed = 0;
+  for (const screen::ScreenRow& row : Screens::rows()) {
+    for (const std::string& name : Screens::largePicturesOf(row.name)) {
+      EXPECT_TRUE(Art::has(name)) << row.name << ": " << name;
+      ++listed;
+    }
+  }
+  EXPECT_GT(listed, 0u);
 }
 
 }  // namespace

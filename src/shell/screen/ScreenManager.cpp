@@ -1,6 +1,7 @@
 #include "shell/screen/ScreenManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,13 @@
 #include "shell/screen/Transitions.h"
 
 namespace screen {
+
+namespace {
+
+// What decoding ahead may take of a frame, at most, past its first picture.
+constexpr std::chrono::microseconds kDecodeAheadPerFrame{3000};
+
+}  // namespace
 
 ScreenManager::ScreenManager(kit::Sprite& host, Hooks hooks) : host_(host), hooks_(std::move(hooks)) {
   fadeBitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(10, 10, false, 0xFF000000u));
@@ -52,8 +60,13 @@ kit::Rectangle ScreenManager::windowArea() const {
 // --- changes ------------------------------------------------------------------
 
 void ScreenManager::fadeTo(const std::string& name, bool instant) {
-  decodedAhead_ = 0;
-  warmUps_.clear();
+  // Asked again for the same screen, what is decoded ahead for it stays
+  // (decoding it again would keep two copies of each picture).
+  if (name != targetScreenName) {
+    Art::forgetDecodedAhead();
+    decodedAhead_ = 0;
+    warmUps_.clear();
+  }
   if (instant) {
     stater.go(cutToBlack_->state(), true);
   } else {
@@ -111,10 +124,27 @@ void ScreenManager::buildTarget() {
     throw;
   }
   Art::setDecodeListener(nullptr);
-  Art::forgetDecodedAhead();
+  // The screen's pictures are those it took of the ones decoded ahead (the
+  // listener does not hear those) and those it decoded itself: all of them
+  // are decoded ahead next time.
+  std::vector<std::string> notTaken = Art::forgetDecodedAhead();
+  std::vector<std::string> taken;
+  if (const auto listed = picturesOf_.find(asked); listed != picturesOf_.end()) {
+    const size_t ahead = std::min(decodedAhead_, listed->second.size());
+    for (size_t i = 0; i < ahead; ++i) {
+      const std::string& name = listed->second[i];
+      // A name listed twice and taken once leaves one copy behind.
+      if (const auto left = std::find(notTaken.begin(), notTaken.end(), name); left != notTaken.end()) {
+        notTaken.erase(left);
+      } else {
+        taken.push_back(name);
+      }
+    }
+  }
   decodedAhead_ = 0;
   warmUps_.clear();
-  picturesOf_[asked] = std::move(pictures);
+  taken.insert(taken.end(), pictures.begin(), pictures.end());
+  picturesOf_[asked] = std::move(taken);
   if (hooks_.made) hooks_.made(targetScreenName);
   gameScreen = made;
   screenName = targetScreenName;
@@ -131,16 +161,19 @@ void ScreenManager::decodeAheadStep() {
                                                                   : std::vector<std::string>())
                 .first;
   }
-  // Two pictures a frame: the day screen's few dozen are decoded within
-  // the second the screen stays black, none of them long.
+  // Pictures for a few milliseconds of each frame, at least one (a large
+  // one alone takes most of a frame): the day screen's seventy are decoded
+  // within the second the screen stays black, and no frame is long.
   if (decodedAhead_ < found->second.size()) {
-    for (int i = 0; i < 2 && decodedAhead_ < found->second.size(); ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    do {
       try {
         Art::decodeAhead(found->second[decodedAhead_++]);
       } catch (const std::exception&) {
         // The screen itself will say what is wrong with the picture.
       }
-    }
+    } while (decodedAhead_ < found->second.size() &&
+             std::chrono::steady_clock::now() - start < kDecodeAheadPerFrame);
     return;
   }
   // Then one warm-up a frame, the first time the screen is asked for.
@@ -149,13 +182,18 @@ void ScreenManager::decodeAheadStep() {
     std::reverse(warmUps_.begin(), warmUps_.end());
   }
   if (warmUps_.empty()) return;
-  const std::function<void()> next = std::move(warmUps_.back());
-  warmUps_.pop_back();
+  bool more = false;
   try {
-    next();
+    more = warmUps_.back()();
   } catch (const std::exception&) {
     // The screen's build will meet the same fault and say what it is.
   }
+  if (!more) warmUps_.pop_back();
+}
+
+std::vector<std::string> ScreenManager::picturesAheadOf(const std::string& name) const {
+  const auto found = picturesOf_.find(name);
+  return found != picturesOf_.end() ? found->second : std::vector<std::string>();
 }
 
 // --- frames and keys ------------------------------------------------------------

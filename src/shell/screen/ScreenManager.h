@@ -55,8 +55,10 @@ class ScreenManager : public TransitionTarget {
     // The pictures to decode ahead for a screen never built before.
     std::function<std::vector<std::string>(const std::string& name)> largePicturesOf;
     // What else a screen's first build would load (its sounds, fonts),
-    // loaded ahead one piece a frame of the fade after its pictures.
-    std::function<std::vector<std::function<void()>>(const std::string& name)> warmUpsOf;
+    // loaded ahead one piece a frame of the fade after its pictures. A
+    // piece that returns true has more to do: it is called again the next
+    // frame before the next piece.
+    std::function<std::vector<std::function<bool()>>(const std::string& name)> warmUpsOf;
     // The window in the host's coordinates (the flash covers it).
     std::function<kit::Rectangle()> windowArea;
   };
@@ -71,6 +73,9 @@ class ScreenManager : public TransitionTarget {
   // screen's pictures ahead (those it decoded when it was built last),
   // then, before its first build, does the next of its warm-ups.
   void decodeAheadStep() override;
+  // The pictures the next change to the named screen decodes ahead: those
+  // the screen took when it was built last (none before its first build).
+  std::vector<std::string> picturesAheadOf(const std::string& name) const;
 
   Stater stater;
   ScreenPtr gameScreen;
@@ -140,7 +145,7 @@ class ScreenManager : public TransitionTarget {
   // The screens whose warm-ups were asked for (each once), and those left
   // to do for the target screen.
   std::set<std::string> warmedUp_;
-  std::vector<std::function<void()>> warmUps_;
+  std::vector<std::function<bool()>> warmUps_;
   bool resuming_ = false;
 };
 

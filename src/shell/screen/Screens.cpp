@@ -50,16 +50,80 @@ const std::vector<ScreenRow>& Screens::rows() {
        },
        .development = true},
       {.name = "credit", .make = &build<CreditScreen>, .story = true},
-      // The working day; the pictures measured at one to four milliseconds
-      // each to decode.
+      // The working day; the pictures it decodes, the seven measured at one
+      // to four milliseconds each first, a name once for each ask.
       {.name = "day",
        .make = &buildForDay<DayScreen>,
        .story = true,
        .needsDay = true,
        .snapshot = stash::Screen::DAY,
-       .largePictures = {"assets/CheckpointBack.png", "assets/BorderAnim.png", "assets/Desk.png",
-                         "assets/rerivi/RulesPage.png", "assets/ConsoleUnder.png", "assets/BoothWall.png",
-                         "assets/Shutter.png"},
+       .largePictures = {"assets/CheckpointBack.png",
+                         "assets/BorderAnim.png",
+                         "assets/Desk.png",
+                         "assets/rerivi/RulesPage.png",
+                         "assets/ConsoleUnder.png",
+                         "assets/BoothWall.png",
+                         "assets/Shutter.png",
+                         "assets/InspectButtonOpen.png",
+                         "assets/InspectButtonClose.png",
+                         "assets/InspectSurroundLine.png",
+                         "assets/InspectSelectionInner.png",
+                         "assets/InspectSelectionOuter.png",
+                         "assets/InspectLine.png",
+                         "assets/InspectLine.png",
+                         "assets/Counter.png",
+                         "assets/ConsoleOver.png",
+                         "assets/ClockPin.png",
+                         "assets/ConsoleBolt.png",
+                         "assets/ShutterSwitchDown.png",
+                         "assets/ShutterSwitchUp.png",
+                         "assets/StampTop.png",
+                         "assets/StampBotApproved.png",
+                         "assets/InkApproved.png",
+                         "assets/StampTop.png",
+                         "assets/StampBotDenied.png",
+                         "assets/InkDenied.png",
+                         "assets/StampBarTop.png",
+                         "assets/StampBarMid.png",
+                         "assets/StampBarBot.png",
+                         "assets/ReasonStampTop.png",
+                         "assets/ReasonStampBot.png",
+                         "assets/InkReason.png",
+                         "assets/ReasonStampBarTop.png",
+                         "assets/ReasonStampBarMid.png",
+                         "assets/ReasonStampBarBot.png",
+                         "assets/ReasonButton.png",
+                         "assets/Curtain.png",
+                         "assets/SpeechBubble.png",
+                         "assets/SpeechBubble.png",
+                         "assets/SpeechBubble.png",
+                         "assets/SpeechBubble.png",
+                         "assets/SpeechBubble.png",
+                         "assets/FingerprintButton.png",
+                         "assets/SearchButton.png",
+                         "assets/DetainButton.png",
+                         "assets/GiveIcon.png",
+                         "assets/rerivi/BulletinOuter.png",
+                         "assets/rerivi/BulletinNotice.png",
+                         "assets/GiveIcon.png",
+                         "assets/rerivi/RulesOuter.png",
+                         "assets/GiveIcon.png",
+                         "assets/rerivi/TranscriptOuter.png",
+                         "assets/rerivi/TranscriptFirst.png",
+                         "assets/CheckpointTruckWreck.png",
+                         "assets/CheckpointBombedWall.png",
+                         "assets/RifleTranq.png",
+                         "assets/RifleLockTranq.png",
+                         "assets/RifleBulletTranq.png",
+                         "assets/RifleKill.png",
+                         "assets/RifleLockKill.png",
+                         "assets/RifleBulletKill.png",
+                         "assets/OuterBooth.png",
+                         "assets/SpeechBubble.png",
+                         "assets/InspectLine.png",
+                         "assets/SpeechBubble.png",
+                         "assets/InspectLine.png",
+                         "assets/BulletHoles.png"},
        .soundsAhead = {booth::Booth::kBorderAmbientSound, booth::Booth::kBoothAmbientSound},
        .fontsAhead = true},
       {.name = "empty", .make = &build<GameScreen>},
@@ -78,14 +142,19 @@ const std::vector<ScreenRow>& Screens::rows() {
        .make = &buildForDay<NewsScreen>,
        .story = true,
        .needsDay = true,
-       .largePictures = {"assets/News.png"},
+       .largePictures = {"assets/News.png", "assets/PushButton.png", "assets/NewsLayout0.png",
+                         "assets/news/Lectern.png"},
        .fontsAhead = true},
       {.name = "night",
        .make = &buildForDay<NightScreen>,
        .story = true,
        .needsDay = true,
        .snapshot = stash::Screen::NIGHT,
-       .largePictures = {"assets/NightReport.png"},
+       .largePictures = {"assets/NightReport.png", "assets/PushButton.png", "assets/ApartmentClass.png",
+                         "assets/BudgetLineCheck.png", "assets/BudgetLineCheck.png", "assets/InspectLine.png",
+                         "assets/FamilyPortraits.png", "assets/FamilyPortraits.png",
+                         "assets/FamilyPortraits.png", "assets/FamilyPortraits.png", "assets/Tokens.png",
+                         "assets/Upgrades.png"},
        .fontsAhead = true},
       // The stand-in of the day screen (the command line's "fastbooth").
       {.name = kFastDay,
@@ -152,14 +221,18 @@ std::vector<std::string> Screens::largePicturesOf(const std::string& name) {
   return row != nullptr ? row->largePictures : std::vector<std::string>();
 }
 
-std::vector<std::function<void()>> Screens::warmUpsOf(const std::string& name) {
-  std::vector<std::function<void()>> steps;
+std::vector<std::function<bool()>> Screens::warmUpsOf(const std::string& name) {
+  std::vector<std::function<bool()>> steps;
   const ScreenRow* row = find(name);
   if (row == nullptr) return steps;
-  for (const std::string& id : row->soundsAhead) steps.emplace_back([id] { Speaker::loadAhead(id); });
+  // A long sound loads over several frames.
+  for (const std::string& id : row->soundsAhead) steps.emplace_back([id] { return Speaker::loadAhead(id); });
   if (row->fontsAhead) {
     for (const data::Fonts::FontDefPtr& font : data::Fonts::getAll())
-      steps.emplace_back([font] { font->get_font(); });
+      steps.emplace_back([font] {
+        font->get_font();
+        return false;
+      });
   }
   return steps;
 }

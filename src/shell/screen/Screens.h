@@ -30,9 +30,10 @@ struct ScreenRow {
   bool development = false;
   // The snapshot of a game in progress that resumes on it, if any.
   std::optional<stash::Screen> snapshot = std::nullopt;
-  // The largest pictures it decodes when it is built, which a change
+  // The pictures it decodes when it is built (on an ordinary day; a name
+  // once for each time it is asked for, the largest first), which a change
   // decodes ahead during its fade the first time it builds the screen
-  // (later times it decodes what the screen decoded last).
+  // (later times it decodes what the screen took when built last).
   std::vector<std::string> largePictures = {};
   // The sounds its build starts (ids of the sound table) and whether it
   // sets text in the story's fonts: the first time it is asked for, a
@@ -82,7 +83,7 @@ class Screens {
   static std::vector<std::string> largePicturesOf(const std::string& name);
   // The loading of the row's sounds and fonts ahead, one step each; none
   // for a name outside the table.
-  static std::vector<std::function<void()>> warmUpsOf(const std::string& name);
+  static std::vector<std::function<bool()>> warmUpsOf(const std::string& name);
 };
 
 }  // namespace screen
