@@ -9,8 +9,6 @@
 
 namespace endless {
 
-std::shared_ptr<const Result> Result::display;
-
 Result::Result(std::shared_ptr<const Style> style_, std::shared_ptr<const Course> course_, int32_t score_,
                double time_)
     : style(std::move(style_)), course(std::move(course_)), score(score_), time(time_) {}

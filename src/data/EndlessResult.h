@@ -24,11 +24,6 @@ class Result {
 
   // "endless_complete" with $style, $course, $time (mm:ss) and $score.
   std::string getDescription() const;
-
-  // The run that ended last and has not been shown yet: set by the run's
-  // end, taken by the endless screen when it is built.
-  static std::shared_ptr<const Result> display;
-  static void reset() { display.reset(); }
 };
 
 }  // namespace endless

@@ -13,18 +13,17 @@
 
 void DevTools::install() {
   DevHooks::Set hooks;
-  hooks.startSoak = [](const std::string& soakId, bool quitAtEnd) {
-    Soaker::start(soakId)->quitAtEnd = quitAtEnd;
+  hooks.startSoak = [](const std::shared_ptr<DevHost>& game, const std::string& soakId, bool quitAtEnd) {
+    Soaker::start(game, soakId)->quitAtEnd = quitAtEnd;
   };
   hooks.soaking = [] { return Soaker::active; };
   hooks.makeTitleSwitch = [](bool devRun) {
     auto tappers = std::make_shared<std::vector<SoakTapper>>(SoakTapper::makeTitleTappers());
-    return [tappers, devRun](const kit::Point& local, double width, double height) {
+    return [tappers, devRun](const kit::Point& local, double width,
+                             double height) -> std::optional<std::string> {
       // Only in development runs.
-      if (!SoakTapper::listening(devRun)) return;
-      const auto soakId =
-          SoakTapper::onTitlePress(*tappers, local, width, height, kit::System::getTimer() / 1000.0);
-      if (soakId) Soaker::start(*soakId);
+      if (!SoakTapper::listening(devRun)) return std::nullopt;
+      return SoakTapper::onTitlePress(*tappers, local, width, height, kit::System::getTimer() / 1000.0);
     };
   };
   hooks.makeFastDayScreen = [](screen::ScreenHost& host, std::shared_ptr<Day> day) {

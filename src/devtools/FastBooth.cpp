@@ -19,17 +19,15 @@
 #include "devtools/FastBoothStatus.h"
 #include "devtools/FastBoothTraveler.h"
 #include "entrants/Day.h"
-#include "entrants/DayTables.h"
 #include "entrants/Traveler.h"
-#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "papers/PaperDef.h"
 #include "records/Citation.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
-#include "shell/Game.h"
 #include "shell/Story.h"
+#include "shell/screen/ScreenHost.h"
 #include "ui/Layout.h"
 
 namespace test {
@@ -52,7 +50,8 @@ std::shared_ptr<kit::Bitmap> dividerLine(const std::string& name, int32_t width,
 
 }  // namespace
 
-FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
+FastBooth::FastBooth(screen::ScreenHost& host, std::shared_ptr<Day> dayIn)
+    : day(std::move(dayIn)), host_(host) {
   if (!day) throw std::runtime_error("The fast booth needs a day");
   set_name("fastBooth");
   const double W = Layout::current().pixelWidth;
@@ -79,6 +78,7 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   };
   menu = std::make_shared<FastBoothMenu>(
       tabs, [this](const std::string& tab, const std::string& item) { menu_onClickItem(tab, item); }, W);
+  menu->canvasSpace = host_.root();
   addChild(menu);
 
   status = std::make_shared<FastBoothStatus>(day);
@@ -116,6 +116,8 @@ FastBooth::FastBooth(std::shared_ptr<Day> dayIn) : day(std::move(dayIn)) {
   facts->set_x(dayLog->get_x());
   facts->set_y(dayLog->get_y());
   facts->whenProblem = [this](const std::string& problem) { reportProblem(problem); };
+  facts->host = &host_;
+  facts->menu->canvasSpace = host_.root();
   addChild(facts);
 
   nextTraveler();
@@ -298,9 +300,9 @@ void FastBooth::menu_onClickItem(const std::string& tab, const std::string& item
   guarded(tab, [this, &tab, &item] {
     if (tab == "DAYS") {
       Regex pattern("Day (\\d+)", "i");
-      if (pattern.match(item)) jumpToDay(Num::parseInt(pattern.matched(1).value_or("0")));
+      if (pattern.match(item)) host_.jumpToDay(Num::parseInt(pattern.matched(1).value_or("0")));
     } else if (tab == "TRAVELERS") {
-      if (Game::instance != nullptr) Game::instance->story->testTraveler(item, false);
+      host_.testTraveler(item);
     } else if (tab == "RERIVI") {
       engine->debugAddPaper(item);
     } else {
@@ -308,19 +310,6 @@ void FastBooth::menu_onClickItem(const std::string& tab, const std::string& item
       dayLog->set_visible(tab == "HISTORY");
     }
   });
-}
-
-void FastBooth::jumpToDay(int32_t dayNumber) {
-  Game* game = Game::instance;
-  if (game == nullptr) return;
-  if (game->hasScreen("news")) {
-    game->story->skipToDay(dayNumber, false);
-    return;
-  }
-  // No morning paper in this build: straight to the day.
-  if (GameState::instance) GameState::instance->set_dayId(dayNumber);
-  game->day = DayTables::getDay(dayNumber);
-  game->fadeToScreen("day");
 }
 
 void FastBooth::travelerRow_onButtonClick(const std::string& name) {

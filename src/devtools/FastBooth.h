@@ -16,6 +16,9 @@ class Day;
 namespace booth {
 class BoothEngine;
 }
+namespace screen {
+class ScreenHost;
+}
 namespace kit {
 class Bitmap;
 }
@@ -59,8 +62,9 @@ class FastBooth : public kit::Sprite, public IDisposableAuto, public booth::Engi
   static constexpr int32_t kBarHeight = 10;
   static constexpr uint32_t kDividerColor = 0x404040;
 
-  // Builds the screen for the day and brings its first entrant.
-  explicit FastBooth(std::shared_ptr<Day> day);
+  // Builds the screen for the day and brings its first entrant; the jumps
+  // of its menus (a day, an entrant) go to the host.
+  FastBooth(screen::ScreenHost& host, std::shared_ptr<Day> day);
   ~FastBooth() override;
 
   std::shared_ptr<Day> day;
@@ -102,9 +106,6 @@ class FastBooth : public kit::Sprite, public IDisposableAuto, public booth::Engi
 
   // Asks about every wrong fact of the entrant, each fault once.
   void interrogate();
-  // Jumps to the start of a day: through the morning paper when the game
-  // has that screen, else straight to the day.
-  static void jumpToDay(int32_t dayNumber);
 
   // Unbinds the day's and the engine's callbacks (the day outlives the
   // screen); called by the destructor too.
@@ -118,6 +119,8 @@ class FastBooth : public kit::Sprite, public IDisposableAuto, public booth::Engi
   void guarded(const std::string& what, const std::function<void()>& action);
   void writeVisitLine();
   void reportProblem(const std::string& text);
+
+  screen::ScreenHost& host_;
 };
 
 }  // namespace test

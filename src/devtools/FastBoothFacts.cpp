@@ -23,8 +23,8 @@
 #include "persistence/DevSaves.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
-#include "shell/Game.h"
 #include "shell/Story.h"
+#include "shell/screen/ScreenHost.h"
 
 namespace test {
 
@@ -194,7 +194,7 @@ void FastBoothFacts::menu_onClickItem(const std::string& name, const std::string
     } else if (name == "CLEAR") {
       if (GameState::instance) GameState::instance->clear();
     } else if (name == "TRAV") {
-      if (Game::instance) Game::instance->story->testTraveler(item, false);
+      if (host != nullptr) host->testTraveler(item);
     } else if (name == "SCEN") {
       data::TestScenarios::run(item);
     } else if (name == "SET") {
@@ -212,7 +212,9 @@ void FastBoothFacts::menu_onClickItem(const std::string& name, const std::string
 }
 
 void FastBoothFacts::dispose() {
-  if (Game::instance != nullptr && get_parent() == Game::instance) Game::instance->removeChild(*this);
+  if (host != nullptr) {
+    if (const auto root = host->root(); root && get_parent() == root.get()) root->removeChild(*this);
+  }
   if (menu) menu->eventDisposer.dispose();
 }
 

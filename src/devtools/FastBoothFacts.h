@@ -13,6 +13,9 @@
 namespace booth {
 class Fact;
 }
+namespace screen {
+class ScreenHost;
+}
 namespace pxBitmapFont {
 class PxTextField;
 }
@@ -69,6 +72,10 @@ class FastBoothFacts : public kit::Sprite, public IDisposable {
   // Told what went wrong in a menu action (a save that does not load, a
   // SET without a value); the fast booth writes it in its day log.
   std::function<void(const std::string& problem)> whenProblem;
+  // The game the panel stands in (its owner sets it): TRAV asks it for the
+  // entrant, and disposal takes the overlay form off its root. None: TRAV
+  // does nothing.
+  screen::ScreenHost* host = nullptr;
 
   // Refreshes every line, drops those of vanished facts, adds lines for new
   // facts and stacks them from y 11 down.

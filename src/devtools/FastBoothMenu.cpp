@@ -12,7 +12,6 @@
 #include "kit/Rectangle.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
-#include "shell/Game.h"
 #include "ui/Layout.h"
 
 namespace test {
@@ -191,8 +190,8 @@ void FastBoothMenu::dropdown_onClick(kit::MouseEvent& event) {
   }
   if (!panel.get_visible()) return;
   panel.set_x(tab->get_x() + tab->get_width() * 0.5 - panel.get_width() * 0.5);
-  const kit::DisplayObject* space =
-      Game::instance != nullptr ? static_cast<const kit::DisplayObject*>(Game::instance) : get_root();
+  const std::shared_ptr<const kit::DisplayObject> canvas = canvasSpace.lock();
+  const kit::DisplayObject* space = canvas ? canvas.get() : get_root();
   const kit::Rectangle bounds = panel.getBounds(space);
   if (bounds.x < 0) {
     panel.set_x(panel.get_x() - bounds.x);

@@ -57,6 +57,9 @@ class FastBoothMenu : public kit::Sprite {
   WhenClickItem whenClickItem;
   // The panel made last.
   std::shared_ptr<kit::Sprite> panelSprite;
+  // Whose coordinates an opened panel is kept inside the canvas in: the
+  // game's root (its owner sets it); none: the stage's.
+  std::weak_ptr<const kit::DisplayObject> canvasSpace;
 
   std::shared_ptr<pxBitmapFont::PxTextField> addMenuButton(const std::string& label, int32_t width);
   void addMenuDropdown(const std::shared_ptr<pxBitmapFont::PxTextField>& button,

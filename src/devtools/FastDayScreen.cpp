@@ -8,7 +8,7 @@ namespace screen {
 FastDayScreen::FastDayScreen(ScreenHost& host, std::shared_ptr<Day> day) : GameScreen(host) {
   set_name("fastDayScreen");
   enablePause();
-  fastBooth = std::make_shared<test::FastBooth>(std::move(day));
+  fastBooth = std::make_shared<test::FastBooth>(host, std::move(day));
   addChild(fastBooth);
 }
 

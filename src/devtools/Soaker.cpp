@@ -32,10 +32,9 @@
 #include "persistence/SaveNode.h"
 #include "persistence/stash/StashedGame.h"
 #include "rules/engine/BoothEngine.h"
-#include "shell/Game.h"
+#include "shell/DevHost.h"
 #include "shell/GameSnapshots.h"
 #include "shell/screen/GameScreen.h"
-#include "shell/screen/ScreenManager.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
@@ -156,17 +155,17 @@ std::string SoakDay::line() const {
 
 // --- start and the script -------------------------------------------------------
 
-std::shared_ptr<Soaker> Soaker::start(const std::string& soakId) {
+std::shared_ptr<Soaker> Soaker::start(const std::shared_ptr<DevHost>& game, const std::string& soakId) {
   moveToSoakFolder();
   // Nothing of a run is awarded or published.
   kit::Steam::shutdown();
-  auto run = std::make_shared<Soaker>(soakId, readScript());
+  auto run = std::make_shared<Soaker>(game, soakId, readScript());
   instance = run;
   return run;
 }
 
-Soaker::Soaker(std::string id, std::shared_ptr<Node> script)
-    : soakId(std::move(id)), script_(std::move(script)) {
+Soaker::Soaker(const std::shared_ptr<DevHost>& game, std::string id, std::shared_ptr<Node> script)
+    : soakId(std::move(id)), game_(game), script_(std::move(script)) {
   Clock::globalSpeed = kSpeed;
   active = true;
   GameSnapshots::restoreAfterStore = restoreOnce;
@@ -175,13 +174,12 @@ Soaker::Soaker(std::string id, std::shared_ptr<Node> script)
     defaultsRoot_ = script_->findNode("default");
   }
   log("Soak run \"" + soakId + "\"");
-  if (Game* game = Game::instance) {
-    kit::Stage& stage = game->app().stage();
-    frameHandle_ = stage.addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event&) {
+  if (game) {
+    frameHandle_ = game->stage().addEventListener(kit::Event::ENTER_FRAME, [this](kit::Event&) {
       try {
         stage_onEnterFrame();
       } catch (const std::exception& e) {
-        Game::uncaughtErrorHandler(e.what());
+        if (const auto running = game_.lock()) running->reportError(e.what());
       }
     });
   }
@@ -233,17 +231,17 @@ void Soaker::log(const std::string& message) {
 // --- the frame watch -------------------------------------------------------------
 
 std::string Soaker::screenName() const {
-  Game* game = Game::instance;
-  return game && game->screens ? game->screens->screenName : std::string();
+  const auto game = game_.lock();
+  return game ? game->currentScreenName() : std::string();
 }
 
 screen::GameScreen* Soaker::gameScreen() const {
-  Game* game = Game::instance;
-  return game && game->screens ? game->screens->gameScreen.get() : nullptr;
+  const auto game = game_.lock();
+  return game ? game->currentScreen() : nullptr;
 }
 
 void Soaker::stage_onEnterFrame() {
-  if (stopped_ || Game::instance == nullptr) return;
+  if (stopped_ || game_.expired()) return;
   const std::string name = screenName();
   if (name != prevScreenName_) {
     if (daySoaker_) {
@@ -290,7 +288,7 @@ void Soaker::onScreenChanged() {
         days.back().ending = page->endId;
         if (whenDayDone) whenDayDone(days.back());
       }
-      if (quitAtEnd) Game::exit();
+      if (const auto game = game_.lock(); game && quitAtEnd) game->quit();
     }
   } else if (name == "intro") {
     if (auto* page = dynamic_cast<screen::IntroScreen*>(now)) page->intro_onDone();
@@ -351,10 +349,12 @@ void Soaker::sleepNow() {
   night::Family& family = *page->family;
   SoakDay& day = dayRecord(family.daySummary.id);
   // The day's own counts, before sleep makes the next day the game's.
-  if (Game* game = Game::instance; game && game->day && game->day->id == day.day) {
-    day.citations = game->day->get_numCitations();
-    day.processedPaid = game->day->numProcessedTravelersPaid;
-    day.processedUnpaid = game->day->numProcessedTravelersUnpaid;
+  const auto game = game_.lock();
+  if (const std::shared_ptr<Day> played = game ? game->currentDay() : nullptr;
+      played && played->id == day.day) {
+    day.citations = played->get_numCitations();
+    day.processedPaid = played->numProcessedTravelersPaid;
+    day.processedUnpaid = played->numProcessedTravelersUnpaid;
   }
   page->sleepButton_onClick();
   // The night is applied now: what the family has left and who lives.

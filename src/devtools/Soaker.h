@@ -10,6 +10,7 @@
 #include "kit/EventDispatcher.h"
 
 class DaySoaker;
+class DevHost;
 class Node;
 
 namespace booth {
@@ -114,12 +115,14 @@ class Soaker {
   // The script text to use instead of the asset pack's (tests).
   static inline std::optional<std::string> scriptOverride;
 
-  // Starts a run for that soak id: the save folder of the runs, no
-  // achievements layer, the clocks' speed, the script, and the frame watch
-  // on the game's stage (after the game's own). It becomes the instance.
-  static std::shared_ptr<Soaker> start(const std::string& soakId);
+  // Starts a run for that soak id on the game: the save folder of the
+  // runs, no achievements layer, the clocks' speed, the script, and the
+  // frame watch on the game's stage (after the game's own). It becomes the
+  // instance. The run plays only while the game lives (none: it never
+  // plays).
+  static std::shared_ptr<Soaker> start(const std::shared_ptr<DevHost>& game, const std::string& soakId);
 
-  Soaker(std::string soakId, std::shared_ptr<Node> script);
+  Soaker(const std::shared_ptr<DevHost>& game, std::string soakId, std::shared_ptr<Node> script);
   ~Soaker();
   Soaker(const Soaker&) = delete;
   Soaker& operator=(const Soaker&) = delete;
@@ -184,6 +187,7 @@ class Soaker {
   std::string screenName() const;
   screen::GameScreen* gameScreen() const;
 
+  std::weak_ptr<DevHost> game_;
   std::unique_ptr<DaySoaker> daySoaker_;
   std::string prevScreenName_;
   std::shared_ptr<Node> script_;

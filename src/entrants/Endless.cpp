@@ -12,7 +12,7 @@
 namespace endless {
 
 std::function<void(const std::string&, int32_t, int32_t)> Endless::whenRecordScore;
-std::function<void()> Endless::whenShowResult;
+std::function<void(const std::shared_ptr<const Result>&)> Endless::whenShowResult;
 
 namespace {
 
@@ -90,15 +90,16 @@ void Endless::onEnterFrame() {
 void Endless::end(bool force) {
   if (!running && !force) return;
   running = false;
+  std::shared_ptr<const Result> fresh;
   if (!ended_) {
     ended_ = true;
     const int32_t reported = get_reportedScore();
     // Time given back may have put the clock below zero: no time at all.
     const double time = std::max(0.0, clock.get_time());
     if (whenRecordScore) whenRecordScore(get_leaderboardId(), reported, Num::truncToInt(time));
-    Result::display = std::make_shared<const Result>(style, course, reported, time);
+    fresh = std::make_shared<const Result>(style, course, reported, time);
   }
-  if (whenShowResult) whenShowResult();
+  if (whenShowResult) whenShowResult(fresh);
 }
 
 int32_t Endless::get_reportedScore() const { return style && style->reportScoreMax ? scoreMax : score; }
@@ -115,7 +116,6 @@ void Endless::notify(const Notification& notification) {
 void Endless::reset() {
   whenRecordScore = nullptr;
   whenShowResult = nullptr;
-  Result::reset();
 }
 
 }  // namespace endless

@@ -13,6 +13,8 @@
 
 namespace endless {
 
+class Result;
+
 // What a run tells its scoreboard: points just added (negative for a loss),
 // seconds given or taken (the action's own sign), or that the end is
 // queued.
@@ -98,10 +100,12 @@ class Endless {
   bool get_hasEnded() const { return ended_; }
 
   // Set by the game: records a finished run's score (leaderboard id,
-  // score, whole seconds), and changes to the endless screen.
+  // score, whole seconds), and changes to the endless screen, which shows
+  // `fresh`: the run's result when it has just ended, null when end is
+  // called again on a run that had ended.
   static std::function<void(const std::string& leaderboardId, int32_t score, int32_t seconds)>
       whenRecordScore;
-  static std::function<void()> whenShowResult;
+  static std::function<void(const std::shared_ptr<const Result>& fresh)> whenShowResult;
   static void reset();
 
  private:

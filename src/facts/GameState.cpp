@@ -36,10 +36,10 @@ std::shared_ptr<GameState> GameState::create() {
   state->clear();
   instance = state;
   if (ScreenSettings::touch()) {
-    validUpgrades = {Upgrade::BOOTH_MULTITOUCH, Upgrade::RULEBOOK_TABS};
+    state->validUpgrades = {Upgrade::BOOTH_MULTITOUCH, Upgrade::RULEBOOK_TABS};
   } else {
-    validUpgrades = {Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
-                     Upgrade::INSPECT_DOUBLECLICK};
+    state->validUpgrades = {Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY, Upgrade::RULEBOOK_TABS,
+                            Upgrade::INSPECT_DOUBLECLICK};
   }
   return state;
 }
@@ -129,6 +129,5 @@ void GameState::setServices(Services s) { services() = std::move(s); }
 
 void GameState::reset() {
   instance.reset();
-  validUpgrades.clear();
   services() = Services();
 }

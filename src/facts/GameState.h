@@ -28,8 +28,6 @@ class GameState {
 
   // The one game state; replaced by every create.
   static inline std::shared_ptr<GameState> instance;
-  // The upgrades this device can be offered, fixed by create.
-  static inline std::vector<Upgrade> validUpgrades;
 
   // What the game state asks of the layers above it.
   struct Services {
@@ -47,6 +45,10 @@ class GameState {
   static void setServices(Services services);
 
   GameState() = default;
+
+  // The upgrades this device can be offered, fixed by create (none on a
+  // state made otherwise).
+  std::vector<Upgrade> validUpgrades;
 
   // A new cleared game state with saveId "NEW" as the instance; picks the
   // device's upgrades from the layout.

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Day;
+class DevHost;
 namespace kit {
 struct Point;
 }
@@ -21,13 +23,15 @@ class ScreenHost;
 class DevHooks {
  public:
   // Hears the title page's presses, at `local` in page pixels on a page of
-  // that size.
-  using TitleSwitch = std::function<void(const kit::Point& local, double width, double height)>;
+  // that size; gives the soak id of the run a press completes.
+  using TitleSwitch =
+      std::function<std::optional<std::string>(const kit::Point& local, double width, double height)>;
 
   struct Set {
-    // Starts a soak run of that id; with quitAtEnd the program ends at its
-    // ending.
-    std::function<void(const std::string& soakId, bool quitAtEnd)> startSoak;
+    // Starts a soak run of that id on the game; with quitAtEnd the program
+    // ends at its ending.
+    std::function<void(const std::shared_ptr<DevHost>& game, const std::string& soakId, bool quitAtEnd)>
+        startSoak;
     // Whether a soak run is going.
     std::function<bool()> soaking;
     // The hidden switches of one title page (each page counts its own

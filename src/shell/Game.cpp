@@ -39,8 +39,6 @@
 #include "ui/AchievementPopup.h"
 #include "ui/MouseCursor.h"
 
-Game* Game::instance = nullptr;
-
 // --- start-up ---------------------------------------------------------------
 
 std::shared_ptr<Game> Game::start(Setup setup) {
@@ -61,7 +59,10 @@ Game::Game(Setup setup) : setup_(std::move(setup)) {
   } catch (...) {
     // A start-up that fails leaves no game behind.
     if (screens) screens->stater.dispose();
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+      dropHooks();
+      instance = nullptr;
+    }
     throw;
   }
 }
@@ -72,11 +73,12 @@ void Game::startUp() {
   // the lower layers without the shell's services.
   Wiring::connect();
   // A finished endless run shows its result on the endless screen.
-  endless::Endless::whenShowResult = [] {
-    if (Game::instance) Game::instance->fadeToScreen("endless");
+  endless::Endless::whenShowResult = [this](const std::shared_ptr<const endless::Result>& fresh) {
+    if (fresh) endlessResult_ = fresh;
+    fadeToScreen("endless");
   };
   // The settings read and set the volume on the game's music player.
-  Settings::setMusicSource([]() -> Music* { return Game::instance ? Game::instance->music.get() : nullptr; });
+  Settings::setMusicSource([this]() -> Music* { return music.get(); });
   startupStep("boot");
   const Services::Step step = [this](const std::string& name) { startupStep(name); };
   Services::startData(folders_, step);
@@ -342,6 +344,28 @@ void Game::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) { stor
 
 std::optional<std::string> Game::takeNotice() { return story->takeNotice(); }
 
+std::shared_ptr<const endless::Result> Game::takeEndlessResult() {
+  std::shared_ptr<const endless::Result> taken;
+  taken.swap(endlessResult_);
+  return taken;
+}
+
+void Game::testTraveler(const std::string& travelerId) { story->testTraveler(travelerId, false); }
+
+void Game::jumpToDay(int32_t dayNumber) { story->jumpToDay(dayNumber); }
+
+void Game::startSoak(const std::string& soakId, bool quitAtEnd) {
+  const auto& start = DevHooks::get().startSoak;
+  if (!start) return;
+  start(std::dynamic_pointer_cast<Game>(sharedFromThis()), soakId, quitAtEnd);
+}
+
+kit::Stage& Game::stage() { return app_->stage(); }
+
+screen::GameScreen* Game::currentScreen() const { return screens ? screens->gameScreen.get() : nullptr; }
+
+std::string Game::currentScreenName() const { return screens ? screens->screenName : std::string(); }
+
 uint64_t Game::screensBuilt() const { return screens ? screens->get_screensBuilt() : 0; }
 
 double Game::musicBeat() const { return music ? music->get_beat() : 0.0; }
@@ -422,7 +446,15 @@ void Game::dispose() {
   // game go with them.
   if (app_ && app_->gameObject().get() == this) app_->setGameObject(nullptr);
   Helper::setDocumentObject(nullptr);
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    dropHooks();
+    instance = nullptr;
+  }
+}
+
+void Game::dropHooks() {
+  endless::Endless::whenShowResult = nullptr;
+  Settings::setMusicSource(nullptr);
 }
 
 void Game::reset() {

@@ -12,6 +12,7 @@
 #include "kit/App.h"
 #include "kit/EventDispatcher.h"
 #include "kit/Sprite.h"
+#include "shell/DevHost.h"
 #include "shell/Folders.h"
 #include "shell/Options.h"
 #include "shell/Story.h"
@@ -65,8 +66,8 @@ class MouseCursor;
 // paused.
 //
 // The screens see it only as their ScreenHost, the story as its
-// Story::Host.
-class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
+// Story::Host, the development tools as their DevHost.
+class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host, public DevHost {
  public:
   using ScreenPtr = std::shared_ptr<screen::GameScreen>;
   using ScreenBuilder = std::function<ScreenPtr(screen::ScreenHost& host)>;
@@ -92,7 +93,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   };
 
   // The one game object while it lives, else null.
-  static Game* instance;
+  static inline Game* instance = nullptr;
 
   // Constructs the game (the whole start-up), adds it to the app's stage
   // as its game object and starts it. Errors of the start-up propagate.
@@ -183,6 +184,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   void fadeToEnd(const std::string& endId) override;
   void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) override;
   std::optional<std::string> takeNotice() override;
+  std::shared_ptr<const endless::Result> takeEndlessResult() override;
   std::shared_ptr<Day> currentDay() const override { return day; }
   std::optional<std::string> currentEnding() const override { return endId; }
   double musicBeat() const override;
@@ -191,6 +193,20 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   uint64_t screensBuilt() const override;
   const Options& options() const override { return setup_.options; }
   void quit() override { exit(); }
+  // The story's development jumps (Story::testTraveler from a clean day,
+  // Story::jumpToDay), and a soak run through the development tools'
+  // hooks (DevHooks), which get the game as their DevHost.
+  void testTraveler(const std::string& travelerId) override;
+  void jumpToDay(int32_t dayNumber) override;
+  void startSoak(const std::string& soakId) override { startSoak(soakId, false); }
+  void startSoak(const std::string& soakId, bool quitAtEnd) override;
+
+  // What the development tools watch: the stage, the screen shown now and
+  // its name; errors reported as a frame's (uncaughtErrorHandler).
+  kit::Stage& stage() override;
+  screen::GameScreen* currentScreen() const override;
+  std::string currentScreenName() const override;
+  void reportError(const std::string& text) override { uncaughtErrorHandler(text); }
 
   // What the story and the snapshots steer: the day and the ending above,
   // the fast test booth, the stored game (GameSnapshots::restoreFromStash).
@@ -219,6 +235,9 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   // debugUseFastBooth is on.
   std::string builtScreenName(const std::string& name) const;
   void guarded(const std::function<void()>& frame);
+  // The hooks start-up sets on the lower layers, which reach this game,
+  // dropped when it goes.
+  void dropHooks();
 
   Setup setup_;
   Folders folders_;
@@ -226,4 +245,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host {
   std::vector<kit::ListenerHandle> stageListeners_;
   kit::ListenerHandle addedHandle_;
   bool disposed_ = false;
+  // The result of the endless run that ended last, until the endless screen
+  // takes it.
+  std::shared_ptr<const endless::Result> endlessResult_;
 };

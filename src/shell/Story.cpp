@@ -16,7 +16,6 @@
 #include "media/Lang.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"
-#include "shell/DevHooks.h"
 #include "shell/Options.h"
 #include "shell/screen/Screens.h"
 
@@ -115,6 +114,17 @@ void Story::testTraveler(const std::string& travelerId, bool clear, std::optiona
   host_.fadeToScreen("day");
 }
 
+void Story::jumpToDay(int32_t dayNumber) {
+  if (host_.hasScreen("news")) {
+    skipToDay(dayNumber, false);
+    return;
+  }
+  // No morning paper in this build: straight to the day.
+  if (GameState::instance) GameState::instance->set_dayId(dayNumber);
+  host_.storyDay() = DayTables::getDay(dayNumber);
+  host_.fadeToScreen("day");
+}
+
 // --- the first screen ---------------------------------------------------------
 
 namespace {
@@ -149,7 +159,7 @@ void Story::begin(const Options& options) {
     // A soak run starts from the title; no stored game is resumed.
     host_.fadeToScreen("title");
     if (options.seed) Random::seed(*options.seed);
-    if (const auto& startSoak = DevHooks::get().startSoak) startSoak(*options.soak, options.headless);
+    host_.startSoak(*options.soak, options.headless);
     return;
   }
   if (options.scenario && startScenario(*options.scenario)) return;

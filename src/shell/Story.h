@@ -39,6 +39,9 @@ class Story {
     virtual void useFastBooth() = 0;
     // Resumes a stored game (GameSnapshots::restoreFromStash).
     virtual bool resume(const std::shared_ptr<stash::StashedGame>& stash) = 0;
+    // Starts a soak run of that id (nothing without the development
+    // tools); with quitAtEnd the program ends at its ending.
+    virtual void startSoak(const std::string& soakId, bool quitAtEnd) = 0;
   };
 
   explicit Story(Host& host) : host_(host) {}
@@ -67,6 +70,10 @@ class Story {
   // clear, from an empty game state.
   void testTraveler(const std::string& travelerId, bool clear = false,
                     std::optional<int32_t> onDay = std::nullopt);
+  // Development: the start of that day, through the morning paper when the
+  // game has that screen (skipToDay without reload), else "Game/Day" =
+  // number and straight to the day.
+  void jumpToDay(int32_t dayNumber);
 
   // Before a screen is built: the title forgets the day and the ending; the
   // day, night and news screens get the day (made from "Game/Day" when

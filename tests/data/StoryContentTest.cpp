@@ -529,9 +529,12 @@ void collectNightLines(const std::map<std::string, const Node*>& events, const N
 TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   Layout::init();  // the wide canvas
+  // Every upgrade a desktop game can be offered takes its room.
+  const size_t upgrades = GameState::create()->validUpgrades.size();
+  ASSERT_GT(upgrades, 0u);
   const auto geometry = night::NightReportLayout::compute(
       true, Layout::current().pixelWidth, Layout::current().pixelHeight, Layout::current().pixelWidth,
-      Layout::current().pixelHeight, 5, static_cast<int32_t>(GameState::validUpgrades.size()));
+      Layout::current().pixelHeight, 5, static_cast<int32_t>(upgrades));
   const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
   for (const std::string code : {"en", "de"}) {
     SCOPED_TRACE(code);

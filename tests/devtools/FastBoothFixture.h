@@ -14,6 +14,7 @@
 #include "kit/headless/HeadlessApp.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "support/FakeHost.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
@@ -52,4 +53,6 @@ class FastBoothTest : public ::testing::Test {
   std::unique_ptr<kit::HeadlessApp> app;
   std::shared_ptr<kit::Sprite> root;
   Clock clock;
+  // The game the fast booth asks for its jumps.
+  FakeHost host;
 };

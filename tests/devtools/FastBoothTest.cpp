@@ -48,7 +48,7 @@ class FastBoothDayTest : public FastBoothTest {
     if (booth) root->removeChild(*booth);
     day = DayTables::getDay(dayNumber);
     ASSERT_TRUE(day);
-    booth = std::make_shared<FastBooth>(day);
+    booth = std::make_shared<FastBooth>(host, day);
     root->addChild(booth);
   }
 

@@ -42,7 +42,10 @@ class EndlessRunTest : public ::testing::Test {
     Endless::whenRecordScore = [this](const std::string& id, int32_t score, int32_t seconds) {
       records.push_back({id, score, seconds});
     };
-    Endless::whenShowResult = [this] { ++shown; };
+    Endless::whenShowResult = [this](const std::shared_ptr<const endless::Result>& fresh) {
+      ++shown;
+      result = fresh;
+    };
   }
 
   std::shared_ptr<endless::Style> makeStyle(std::vector<Action> actions, double timeLimit = 0) {
@@ -74,6 +77,8 @@ class EndlessRunTest : public ::testing::Test {
   std::vector<Recorded> records;
   std::vector<Notification> notes;
   int32_t shown = 0;
+  // What the last show of the endless screen was given.
+  std::shared_ptr<const endless::Result> result;
 };
 
 TEST_F(EndlessRunTest, HandledActionsScoreByTheStyle) {
@@ -183,8 +188,8 @@ TEST_F(EndlessRunTest, TheTimeLimitQueuesTheEndOnlyWhenStrictlyPassed) {
   EXPECT_EQ(records[0].leaderboardId, "Shift Post");
   EXPECT_EQ(records[0].seconds, 305);
   EXPECT_EQ(shown, 1);
-  ASSERT_NE(endless::Result::display, nullptr);
-  EXPECT_NEAR(endless::Result::display->time, 305.101, 1e-6);
+  ASSERT_NE(result, nullptr);
+  EXPECT_NEAR(result->time, 305.101, 1e-6);
   // The end is queued once: nothing more is sent.
   EXPECT_EQ(notes.size(), 1u);
 }
@@ -202,8 +207,8 @@ TEST_F(EndlessRunTest, AClockBelowZeroIsShownAndRecordedAsNoTime) {
   run->end(true);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].seconds, 0);
-  ASSERT_NE(endless::Result::display, nullptr);
-  EXPECT_EQ(endless::Result::display->time, 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->time, 0);
   EXPECT_EQ(run->clock.get_time(), below) << "the run's own clock is left as it is";
 }
 
@@ -259,17 +264,17 @@ TEST_F(EndlessRunTest, TheEndRecordsTheBestOrTheLastScoreOnce) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].score, max ? 500 : 200);
     EXPECT_EQ(records[0].seconds, 2);
-    EXPECT_EQ(endless::Result::display->score, max ? 500 : 200);
-    EXPECT_EQ(endless::Result::display->style, style);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->score, max ? 500 : 200);
+    EXPECT_EQ(result->style, style);
     // Ended already: neither end() nor end(true) records again; the forced
-    // one asks for the endless screen again.
-    endless::Result::display.reset();
+    // one asks for the endless screen again, with no new result.
     run->end();
     EXPECT_EQ(shown, 1);
     run->end(true);
     EXPECT_EQ(records.size(), 1u);
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(endless::Result::display, nullptr);
+    EXPECT_EQ(result, nullptr);
   }
 }
 

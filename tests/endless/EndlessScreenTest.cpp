@@ -170,9 +170,11 @@ TEST_F(EndlessScreenTest, ScoresShowTheirPlaceWhenRankedAndNothingWhenBelowZero)
 
 TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
   startGame(withDay());
-  endless::Result::display = std::make_shared<const endless::Result>(
-      data::Endlesses::getStyle("shift"), data::Endlesses::getCourse("wanted"), 1250, 305.4);
-  game->fadeToScreen("endless");
+  // The run's end hands the game its result and asks for the endless
+  // screen.
+  ASSERT_TRUE(endless::Endless::whenShowResult);
+  endless::Endless::whenShowResult(std::make_shared<const endless::Result>(
+      data::Endlesses::getStyle("shift"), data::Endlesses::getCourse("wanted"), 1250, 305.4));
   game->step(120);
   ASSERT_NE(page(), nullptr);
   ASSERT_NE(page()->confirm, nullptr);
@@ -181,7 +183,7 @@ TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
       Lang::repl.get("endless_complete")
           .get(Repl::Map{
               {"style", "Full Shift"}, {"course", "Wanted Notice"}, {"time", "05:05"}, {"score", "1250"}}));
-  EXPECT_EQ(endless::Result::display, nullptr);
+  EXPECT_EQ(game->takeEndlessResult(), nullptr) << "the screen took the result";
   // Printed on a chit, in dark ink; the queue at night behind the screen.
   const auto pixels = [](const std::shared_ptr<kit::BitmapData>& b) { return b->getVector(b->get_rect()); };
   EXPECT_EQ(pixels(page()->confirm->boxBitmap->get_bitmapData()),

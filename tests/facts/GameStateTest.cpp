@@ -56,7 +56,7 @@ TEST_F(GameStateTest, ANewGameHoldsOnlyItsDeviceAndStartsOnDayOne) {
     EXPECT_EQ(dumpStateFacts(*state->facts), c.facts);
     EXPECT_EQ(state->get_dayId(), 1);
     EXPECT_EQ(state->saveId, "NEW");
-    EXPECT_EQ(GameState::validUpgrades, c.valid);
+    EXPECT_EQ(state->validUpgrades, c.valid);
 
     EXPECT_EQ(state->set_dayId(4), 4);
     EXPECT_EQ(state->facts->getValueText("Game/Day"), "4");

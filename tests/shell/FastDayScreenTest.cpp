@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Days.h"
 #include "devtools/FastBooth.h"
 #include "devtools/FastBoothLog.h"
 #include "devtools/FastDayScreen.h"
@@ -55,6 +56,48 @@ TEST_F(FastDayScreenTest, TheFlagDecidesWhatTheDayScreenIs) {
         std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen) != nullptr;
     EXPECT_EQ(isFast, c.fast) << c.flag;
     EXPECT_TRUE(game->hasScreen("day"));
+  }
+}
+
+// The fast booth's menus jump through its host, the game: a day by its
+// morning paper (or straight to the day in a build without one), an
+// entrant on the first day that lists it.
+TEST_F(FastDayScreenTest, TheMenusJumpToADayOrAnEntrantThroughTheGame) {
+  const std::string entrant = "JOURNALIST_ROE";
+  // The day of a case; 0: the first day that lists the entrant.
+  const struct {
+    const char* what;
+    bool withNews;
+    const char* tab;
+    std::string item;
+    const char* screen;
+    int32_t day;
+  } cases[] = {
+      {"a day, by its paper", true, "DAYS", "Day 5", "news", 5},
+      {"a day, without a paper", false, "DAYS", "day 6", "day", 6},
+      {"an entrant", true, "TRAVELERS", entrant, "day", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (game) game->dispose();
+    game.reset();
+    Game::Setup s = setup();
+    s.options = Options::parse({"fastbooth", "3"});
+    if (!c.withNews) s.screens["news"] = nullptr;
+    startGame(std::move(s));
+    game->step(3);
+    auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen);
+    ASSERT_NE(fast, nullptr);
+    const int32_t day = c.day != 0 ? c.day : data::Days::getDayIdForTravelerId(entrant).value_or(0);
+    ASSERT_GT(day, 0);
+    ASSERT_NE(day, 3) << "a jump away from the day the booth opened on";
+    fast->fastBooth->menu_onClickItem(c.tab, c.item);
+    game->step(120);
+    EXPECT_EQ(game->screens->screenName, c.screen);
+    ASSERT_NE(game->day, nullptr);
+    EXPECT_EQ(game->day->id, day);
+    EXPECT_EQ(GameState::instance->get_dayId(), day);
+    EXPECT_EQ(game->day->testingTraveler, std::string(c.tab) == "TRAVELERS");
   }
 }
 

@@ -250,7 +250,7 @@ TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
   startGame();
   GameState::instance->set_dayId(2);
   goTo("day");
-  Soaker::start("stash-test");
+  Soaker::start(game, "stash-test");
   Soaker::testStash = true;
   game->fadeToScreen("night");
   EXPECT_EQ(Soaker::restoredStashes(), (Strings{"night-2"}));

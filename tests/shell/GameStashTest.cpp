@@ -356,7 +356,7 @@ TEST_F(GameStashTest, ASoakRunStartsOnTheTitleAndPlaysOnWithoutFocus) {
 // restored once, by its soak id, at the end of a frame.
 TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   startGame(withEnd());
-  Soaker::start("stash-test");
+  Soaker::start(game, "stash-test");
   Soaker::testStash = true;
   game->story->fadeToEnd("killed-guard");
   EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);

@@ -13,8 +13,9 @@
 // A host for a screen built without the game: it writes what the screen
 // asks of it into `calls` ("fade news", "fade night instant", "end
 // ENDING", "shake 1 2", "pause", "main menu", "flash 1", "next day",
-// "endless day", "store day", "quit"), answers hasScreen from `screens`
-// and gives `day`, `ending`, `notice` (once), `beat`, `built`, `rootContainer`
+// "endless day", "store day", "quit", "test ENTRANT", "jump DAY", "soak
+// ID"), answers hasScreen from `screens`
+// and gives `day`, `ending`, `notice` and `endlessResult` (once), `beat`, `built`, `rootContainer`
 // (none: a screen without a game around it) and `switches` (the command
 // line) as they are set.
 class FakeHost : public screen::ScreenHost {
@@ -24,6 +25,7 @@ class FakeHost : public screen::ScreenHost {
   std::shared_ptr<Day> day;
   std::optional<std::string> ending;
   std::optional<std::string> notice;
+  std::shared_ptr<const endless::Result> endlessResult;
   double beat = 0;
   bool endlessRun = false;
   uint64_t built = 0;
@@ -47,6 +49,11 @@ class FakeHost : public screen::ScreenHost {
     told.swap(notice);
     return told;
   }
+  std::shared_ptr<const endless::Result> takeEndlessResult() override {
+    std::shared_ptr<const endless::Result> taken;
+    taken.swap(endlessResult);
+    return taken;
+  }
   std::shared_ptr<Day> currentDay() const override { return day; }
   std::optional<std::string> currentEnding() const override { return ending; }
   void shake(double duration = 1.0, double magnitude = 2.0) override {
@@ -57,6 +64,9 @@ class FakeHost : public screen::ScreenHost {
   std::shared_ptr<kit::DisplayObjectContainer> root() override { return rootContainer; }
   void quit() override { calls.push_back("quit"); }
   const Options& options() const override { return switches; }
+  void testTraveler(const std::string& travelerId) override { calls.push_back("test " + travelerId); }
+  void jumpToDay(int32_t dayNumber) override { calls.push_back("jump " + std::to_string(dayNumber)); }
+  void startSoak(const std::string& soakId) override { calls.push_back("soak " + soakId); }
 
   // The calls so far, and none after.
   std::vector<std::string> takeCalls() {

@@ -11,7 +11,8 @@ class Day;
 
 namespace endless {
 class Endless;
-}
+class Result;
+}  // namespace endless
 namespace kit {
 class DisplayObjectContainer;
 }
@@ -52,6 +53,9 @@ class ScreenHost {
   virtual void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) = 0;
   // What the story could not show, once; nothing when all is well.
   virtual std::optional<std::string> takeNotice() = 0;
+  // The result of the endless run that ended last, once (the endless
+  // screen shows it); null when it was taken or no run ended.
+  virtual std::shared_ptr<const endless::Result> takeEndlessResult() = 0;
   // The day a screen of the day is built for, and the ending the end
   // screen shows; none while there is none.
   virtual std::shared_ptr<Day> currentDay() const = 0;
@@ -72,6 +76,15 @@ class ScreenHost {
   // The program's command line (the development screens and switches
   // read it).
   virtual const Options& options() const = 0;
+
+  // Development (the fast test booth, the title page's hidden switches):
+  // one entrant by id as the day's only entrant, on the first day that
+  // lists it; the start of a day, through its morning paper when the game
+  // has that screen, else straight to the day; a soak run of that id
+  // (nothing without the development tools).
+  virtual void testTraveler(const std::string& travelerId) = 0;
+  virtual void jumpToDay(int32_t dayNumber) = 0;
+  virtual void startSoak(const std::string& soakId) = 0;
 };
 
 }  // namespace screen

@@ -172,15 +172,14 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
 
   select(get_endlessId());
 
-  if (endless::Result::display) {
+  if (const std::shared_ptr<const endless::Result> result = host.takeEndlessResult()) {
     confirm = Confirm::create();
     confirm->set_name("result");
-    confirm->show(*this, nullptr, endless::Result::display->getDescription(),
+    confirm->show(*this, nullptr, result->getDescription(),
                   {Confirm::ButtonRecord("ok", Lang::text.get("confirm_ok"))});
     // The result printed on a chit rather than in the dark question box.
     confirm->boxBitmap->set_bitmapData(Art::getBitmapData(kResultChitPicture));
     confirm->messageTextField->set_color(kResultInkColor);
-    endless::Result::display.reset();
   }
 
   AlltimeStats::set_whenGotRankedScore(

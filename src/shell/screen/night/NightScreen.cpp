@@ -64,12 +64,15 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   family = std::make_unique<night::Family>(day->getSummary());
   clock.start();
 
+  // The upgrades this device can be offered (the game state's).
+  const std::vector<Upgrade> offered =
+      GameState::instance ? GameState::instance->validUpgrades : std::vector<Upgrade>();
   const int32_t W = Layout::current().pixelWidth;
   const int32_t H = Layout::current().pixelHeight;
   landscape = Layout::current().aspect.isLandscape();
   const auto geometry = NightReportLayout::compute(
       landscape, W, H, Layout::current().pixelWidth, Layout::current().pixelHeight,
-      static_cast<int32_t>(family->members.size()), static_cast<int32_t>(GameState::validUpgrades.size()));
+      static_cast<int32_t>(family->members.size()), static_cast<int32_t>(offered.size()));
   budgetRect = geometry.budgetRect;
   apartmentPos = geometry.apartmentPos;
   familyCenter0 = geometry.familyCenter0;
@@ -157,7 +160,7 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
       *this, familyPassports ? family->getNumMembersAlive() : family->numEscapePassports.get(),
       familyPassports, passportPos);
   NightReportLayout::addUpgrades(
-      *this, GameState::validUpgrades,
+      *this, offered,
       [](Upgrade upgrade) { return GameState::instance && GameState::instance->hasUpgrade(upgrade); },
       upgradesPos0, upgradesStep);
 

@@ -154,9 +154,11 @@ void TitleScreen::onEnterFrame() {
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
   skipOnRelease_ = true;
   // The soak tester's hidden switches, in development runs.
-  if (soakSwitch)
-    soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::current().pixelWidth,
-               Layout::current().pixelHeight);
+  if (!soakSwitch) return;
+  const std::optional<std::string> soakId =
+      soakSwitch(globalToLocal(kit::Point(event.stageX, event.stageY)), Layout::current().pixelWidth,
+                 Layout::current().pixelHeight);
+  if (soakId) host().startSoak(*soakId);
 }
 
 void TitleScreen::menu_onClick(const std::string& id) {
