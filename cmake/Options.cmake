@@ -4,7 +4,7 @@ target_compile_options(checkpoint_options INTERFACE -Wall -Wextra)
 if(CHECKPOINT_WERROR)
   target_compile_options(checkpoint_options INTERFACE -Werror)
 endif()
-# The sanitizers. With the fuzz targets too (CI's one clang build, the
+# The sanitizers. With the fuzz targets too (one clang build for both, the
 # sanitize preset), the code is also instrumented for libFuzzer's coverage:
 # the unit tests link without libFuzzer (the sanitizer runtime answers the
 # coverage calls) and run the same code the fuzz targets run. An undefined
