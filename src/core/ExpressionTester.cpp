@@ -39,20 +39,11 @@ bool holdsIgnoringCase(std::string_view text, std::string_view part) {
 
 }  // namespace
 
-bool ExpressionTester::test(const std::string& left, const std::string& op, const std::string& right,
-                            const Lookup& lookup) {
-  std::string looked;
-  std::string_view value = left;
-  if (value == "PASSTHROUGH") {
-    // The name itself.
-  } else if (value == "RANDOM100") {
-    looked = std::to_string(Num::truncToInt(Random::next() * 100));
-    value = looked;
-  } else if (lookup) {
-    looked = lookup(left);
-    value = looked;
-  }
-  const std::string_view o = op;
+namespace {
+
+// The left side's value is read by the caller; `looked` keeps a drawn
+// number alive.
+bool compare(std::string_view value, std::string_view o, const std::string& right) {
   // The two tests of most conditions compare without making lower-case copies.
   if (o == "==" || o == "!=") return sameIgnoringCase(value, right) == (o == "==");
   if (o == "has" || o == "!has") return holdsIgnoringCase(value, right) == (o == "has");
@@ -65,12 +56,28 @@ bool ExpressionTester::test(const std::string& left, const std::string& op, cons
   return false;
 }
 
-bool ExpressionTester::testWithGlue(const std::vector<std::string>& tokens, size_t start,
-                                    const Lookup& lookup) {
+// The words that stand for themselves or for a draw; false for a left
+// side the look-up reads.
+bool special(const std::string& left, std::string& looked, std::string_view& value) {
+  if (left == "PASSTHROUGH") {
+    value = left;
+    return true;
+  }
+  if (left == "RANDOM100") {
+    looked = std::to_string(Num::truncToInt(Random::next() * 100));
+    value = looked;
+    return true;
+  }
+  return false;
+}
+
+// The chain from `start`, each condition tested by `one(index)`.
+template <typename TestOne>
+bool chain(const std::vector<std::string>& tokens, size_t start, TestOne one) {
   // A loop rather than recursion, so a long chain cannot exhaust the stack.
   while (true) {
     if (tokens.size() < 3 || start > tokens.size() - 3) invalid(tokens);
-    const bool result = test(tokens[start], tokens[start + 1], tokens[start + 2], lookup);
+    const bool result = one(start);
     const std::string* glue = start + 3 < tokens.size() ? &tokens[start + 3] : nullptr;
     if (glue != nullptr && *glue == "||") {
       if (result) return true;
@@ -81,6 +88,39 @@ bool ExpressionTester::testWithGlue(const std::vector<std::string>& tokens, size
     }
     start += 4;
   }
+}
+
+}  // namespace
+
+bool ExpressionTester::test(const std::string& left, const std::string& op, const std::string& right,
+                            const Lookup& lookup) {
+  std::string looked;
+  std::string_view value = left;
+  if (!special(left, looked, value) && lookup) {
+    looked = lookup(left);
+    value = looked;
+  }
+  return compare(value, op, right);
+}
+
+bool ExpressionTester::testInPlace(const std::string& left, const std::string& op, const std::string& right,
+                                   const ViewLookup& lookup) {
+  std::string looked;
+  std::string_view value = left;
+  if (!special(left, looked, value) && lookup) value = lookup(left);
+  return compare(value, op, right);
+}
+
+bool ExpressionTester::testWithGlue(const std::vector<std::string>& tokens, size_t start,
+                                    const Lookup& lookup) {
+  return chain(tokens, start,
+               [&](size_t at) { return test(tokens[at], tokens[at + 1], tokens[at + 2], lookup); });
+}
+
+bool ExpressionTester::testWithGlueInPlace(const std::vector<std::string>& tokens, size_t start,
+                                           const ViewLookup& lookup) {
+  return chain(tokens, start,
+               [&](size_t at) { return testInPlace(tokens[at], tokens[at + 1], tokens[at + 2], lookup); });
 }
 
 std::vector<std::string> ExpressionTester::getSolutions(const std::vector<std::string>& tokens,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The condition language of the data files: "left operator right", chained
@@ -26,6 +27,13 @@ class ExpressionTester {
   // the tokens joined by spaces when fewer than three tokens remain where
   // a condition must start.
   static bool testWithGlue(const std::vector<std::string>& tokens, size_t start, const Lookup& lookup);
+  // A look-up that hands the value text without copying it (the text must
+  // outlive the test); the tests below mean the same as those above.
+  using ViewLookup = std::function<std::string_view(const std::string& lhs)>;
+  static bool testInPlace(const std::string& left, const std::string& op, const std::string& right,
+                          const ViewLookup& lookup);
+  static bool testWithGlueInPlace(const std::vector<std::string>& tokens, size_t start,
+                                  const ViewLookup& lookup);
   // One assignment text ("Age = 17") per condition of the chain that has
   // one; throws like testWithGlue.
   static std::vector<std::string> getSolutions(const std::vector<std::string>& tokens, size_t start = 0);

@@ -18,8 +18,10 @@ Error::Error(std::string id_, std::optional<std::string> groupId_, const OpPtr& 
 
 bool Error::getMatchesContext(const ErrorContext& context) const {
   if (!ops) return true;
-  const ExpressionTester::Lookup lookup = [&context](const std::string& lhs) {
-    return context.expandExpressionLhs(lhs).value_or(std::string());
+  // The context's texts are read in place: a fault set's conditions are
+  // tested for every entrant.
+  const ExpressionTester::ViewLookup lookup = [&context](const std::string& lhs) {
+    return context.expandExpressionLhsInPlace(lhs);
   };
   for (const OpPtr& op : *ops) {
     if (!op || op->kind() != Op::Kind::REQUIREMENT || !op->tokens()) continue;
@@ -27,7 +29,7 @@ bool Error::getMatchesContext(const ErrorContext& context) const {
     if (tokens.size() == 1) {
       if (!context.hasPaperId(tokens[0])) return false;
     } else if (tokens.size() >= 3) {
-      if (!ExpressionTester::testWithGlue(tokens, 0, lookup)) return false;
+      if (!ExpressionTester::testWithGlueInPlace(tokens, 0, lookup)) return false;
     }
   }
   return true;

@@ -45,6 +45,12 @@ std::optional<std::string> ErrorContext::expandExpressionLhs(const std::string& 
   return lhs;
 }
 
+std::string_view ErrorContext::expandExpressionLhsInPlace(const std::string& lhs) const {
+  const auto found = data.find(lhs);
+  if (found == data.end()) return lhs;
+  return found->second ? std::string_view(*found->second) : std::string_view();
+}
+
 bool ErrorContext::hasPaperId(const std::string& id) const {
   return paperIds && std::find(paperIds->begin(), paperIds->end(), id) != paperIds->end();
 }

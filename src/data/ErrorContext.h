@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace booth {
@@ -44,6 +45,9 @@ class ErrorContext {
   // The value of a condition's left side: the data's value when the data
   // has that key (absent for an absent value), else the text itself.
   std::optional<std::string> expandExpressionLhs(const std::string& lhs) const;
+  // The same text without a copy: the empty text for an absent value, the
+  // left side itself for a name the data lacks.
+  std::string_view expandExpressionLhsInPlace(const std::string& lhs) const;
   bool hasPaperId(const std::string& id) const;
 };
 

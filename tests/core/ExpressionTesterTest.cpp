@@ -2,6 +2,8 @@
 
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "core/ExpressionTester.h"
 #include "core/Random.h"
@@ -19,6 +21,14 @@ struct Facts {
       asked.push_back(name);
       const auto found = values.find(name);
       return found == values.end() ? std::string() : found->second;
+    };
+  }
+  // The same values handed in place.
+  ExpressionTester::ViewLookup viewLookup() {
+    return [this](const std::string& name) -> std::string_view {
+      asked.push_back(name);
+      const auto found = values.find(name);
+      return found == values.end() ? std::string_view() : std::string_view(found->second);
     };
   }
 };
@@ -82,14 +92,18 @@ TEST_F(ExpressionTesterTest, EveryOperator) {
   for (const auto& c : cases) {
     EXPECT_EQ(ExpressionTester::test(c.left, c.op, c.right, facts.lookup()), c.result)
         << c.left << " " << c.op << " " << c.right;
+    EXPECT_EQ(ExpressionTester::testInPlace(c.left, c.op, c.right, facts.viewLookup()), c.result)
+        << c.left << " " << c.op << " " << c.right << " (in place)";
   }
   // Special left sides are never looked up; without a look-up the left
   // side is taken as written.
   facts.asked.clear();
   EXPECT_TRUE(ExpressionTester::test("PASSTHROUGH", "==", "passthrough", facts.lookup()));
   EXPECT_TRUE(ExpressionTester::test("PASSTHROUGH", "==", "PASSTHROUGH", facts.lookup()));
+  EXPECT_TRUE(ExpressionTester::testInPlace("PASSTHROUGH", "==", "passthrough", facts.viewLookup()));
   EXPECT_TRUE(facts.asked.empty());
   EXPECT_TRUE(ExpressionTester::test("Abc", "==", "abc", nullptr));
+  EXPECT_TRUE(ExpressionTester::testInPlace("Abc", "==", "abc", nullptr));
 }
 
 TEST_F(ExpressionTesterTest, Random100UsesTheGeneralSource) {
@@ -107,6 +121,7 @@ TEST_F(ExpressionTesterTest, Random100UsesTheGeneralSource) {
   for (const auto& c : cases) {
     draw = c.draw;
     EXPECT_EQ(ExpressionTester::test("RANDOM100", c.op, c.right, nullptr), c.result) << c.draw;
+    EXPECT_EQ(ExpressionTester::testInPlace("RANDOM100", c.op, c.right, nullptr), c.result) << c.draw;
   }
 }
 
@@ -131,6 +146,9 @@ TEST_F(ExpressionTesterTest, ChainsNestToTheRightAndStopEarly) {
     const Strings tokens = StringUtil::split(c.text, " ");
     EXPECT_EQ(ExpressionTester::testWithGlue(tokens, 0, facts.lookup()), c.result) << c.text;
     EXPECT_EQ(StringUtil::join(facts.asked, " "), c.asked) << c.text;
+    facts.asked.clear();
+    EXPECT_EQ(ExpressionTester::testWithGlueInPlace(tokens, 0, facts.viewLookup()), c.result) << c.text;
+    EXPECT_EQ(StringUtil::join(facts.asked, " "), c.asked) << c.text << " (in place)";
   }
   // A start index skips leading tokens.
   EXPECT_TRUE(ExpressionTester::testWithGlue({"?", "a", "==", "a"}, 1, nullptr));
@@ -145,6 +163,8 @@ TEST_F(ExpressionTesterTest, TooFewTokensIsAnError) {
   EXPECT_EQ(testerErrorOf({"a", "==", "a", "||"}, true), "Invalid conditional: a == a ||");
   EXPECT_EQ(testerErrorOf({"x"}, true), "Invalid conditional: x");
   EXPECT_THROW(ExpressionTester::testWithGlue({"a", "==", "a"}, 1, nullptr), std::runtime_error);
+  EXPECT_THROW(ExpressionTester::testWithGlueInPlace({"a", "==", "a", "&&", "c"}, 0, nullptr),
+               std::runtime_error);
 }
 
 TEST_F(ExpressionTesterTest, Solutions) {

@@ -133,6 +133,18 @@ TEST(ErrorTest, ContextFilterAndLeftSides) {
   EXPECT_EQ(context.expandExpressionLhs("NATION"), "Vostrava");
   EXPECT_EQ(context.expandExpressionLhs("CONFISCATION"), std::nullopt);
   EXPECT_EQ(context.expandExpressionLhs("Anything"), "Anything");
+  // In place: an absent value reads as the empty text.
+  const struct {
+    const char* lhs;
+    const char* text;
+  } inPlace[] = {{"NATION", "Vostrava"},
+                 {"CONFISCATION", ""},
+                 {"FILTER", ";ADDITIONAL;SECOND"},
+                 {"Anything", "Anything"}};
+  for (const auto& c : inPlace) {
+    const std::string lhs = c.lhs;
+    EXPECT_EQ(context.expandExpressionLhsInPlace(lhs), c.text) << c.lhs;
+  }
   EXPECT_TRUE(context.ignoreGroupIds.empty());
   EXPECT_FALSE(context.hasPaperId("Passport"));
   ErrorContext empty(nullptr, {});
