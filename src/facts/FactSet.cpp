@@ -1,6 +1,7 @@
 #include "facts/FactSet.h"
 
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/CompactXml.h"
@@ -135,6 +136,29 @@ FactSet::Range FactSet::withPrefix(std::string_view prefix) const {
   auto last = first;
   while (last != facts_.end() && std::string_view(last->first).starts_with(prefix)) ++last;
   return {first, last};
+}
+
+bool FactSet::addIfMissing(const std::string& path, std::shared_ptr<FactValue> value, Hint& hint) {
+  // The first key not below the path: a few steps from a hint whose key
+  // before is below the path, else a search.
+  constexpr int kSteps = 3;
+  auto it = facts_.end();
+  bool found = false;
+  if (hint.set_ && (hint.at_ == facts_.begin() || std::prev(hint.at_)->first < path)) {
+    it = hint.at_;
+    for (int step = 0; step < kSteps && it != facts_.end() && it->first < path; ++step) ++it;
+    found = it == facts_.end() || !(it->first < path);
+  }
+  if (!found) it = facts_.lower_bound(path);
+  if (it != facts_.end() && it->first == path) {
+    hint.at_ = std::next(it);
+    hint.set_ = true;
+    return false;
+  }
+  it = facts_.emplace_hint(it, path, std::make_shared<Fact>(path, std::move(value)));
+  hint.at_ = std::next(it);
+  hint.set_ = true;
+  return true;
 }
 
 void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }

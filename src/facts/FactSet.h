@@ -70,6 +70,19 @@ class FactSet {
   // false (and nothing changed) when it is.
   bool addIfMissing(const std::string& path, std::shared_ptr<FactValue> value);
 
+  // Where the last path went, for the next of a run of paths in increasing
+  // order; good until the store loses a fact.
+  class Hint {
+    friend class FactSet;
+    Map::iterator at_;
+    bool set_ = false;
+  };
+  // addIfMissing for a run of paths in increasing order (a document's
+  // facts): each path is looked for a step or two past the one before
+  // rather than searched for from the top. Any path may come with any
+  // hint: one out of order is searched for.
+  bool addIfMissing(const std::string& path, std::shared_ptr<FactValue> value, Hint& hint);
+
   // Keeps only the facts whose path `keep` accepts; `keep` is asked once
   // per fact, in path order.
   template <typename Keep>

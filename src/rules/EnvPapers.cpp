@@ -184,10 +184,12 @@ void Env::addPaperFacts(const data::PaperDef& paper) {
     values.push_back(def->val.empty() ? makeFactValue(def->path, !findInvalidFactPath(def->path))
                                       : FactValue::makeText(def->val, def->valLoc));
   }
-  // A path already in the store keeps its fact.
+  // A path already in the store keeps its fact. The paths come in order,
+  // so each is looked for from where the one before went.
+  FactSet::Hint hint;
   for (size_t i = 0; i < values.size(); ++i) {
     const std::string& path = paper.factDefsByPath[i]->path;
-    if (!facts->addIfMissing(path, std::move(values[i]))) {
+    if (!facts->addIfMissing(path, std::move(values[i]), hint)) {
       Trace::log("Duplicate fact when combining (keeping original): ", path);
     }
   }

@@ -507,3 +507,46 @@ TEST(FactSet, FactsWithAPrefixAreOneRunInPathOrder) {
   const auto [first, last] = empty.withPrefix("Passport/");
   EXPECT_TRUE(first == empty.end() && last == empty.end());
 }
+
+TEST(FactSet, AddingARunWithAHintFilesWhatAddingOneByOneFiles) {
+  // The store holds these; each run is added with one hint, and must give
+  // the answers and the store that plain addIfMissing gives.
+  const std::vector<std::string> held = {"Booth/Weight",    "Citation/Text",   "Citation_1/Text",
+                                         "Citation_2/Text", "Citation_3/Text", "Passport/Face",
+                                         "Passport/Name",   "Rules/Basics"};
+  const std::vector<std::vector<std::string>> runs = {
+      // A new document's facts, in order, between held ones.
+      {"EntrySlip/Duration", "EntrySlip/Name", "EntrySlip/Purpose", "EntrySlip/UseDate"},
+      // Some taken, some new, in order.
+      {"Passport/BirthDate", "Passport/Face", "Passport/IdNumber", "Passport/Name", "Passport/Nation"},
+      // Past many held paths at once, and before the first and after the last.
+      {"A/First", "Booth/Weight", "Citation_9/Text", "Rules/Basics", "Z/Last"},
+      // Out of order and repeated: each searched for.
+      {"Passport/Name", "Booth/Face", "Passport/Name", "Citation/Text", "Citation/Stamp", "Aaa/B"},
+      // An empty store's worth: everything new.
+      {"Money/Amount", "Money/Exists", "Money/Visible"},
+  };
+  for (const auto& run : runs) {
+    FactSet hinted;
+    for (const std::string& path : held) hinted.setValueText(path, "held");
+    FactSet plain(hinted);
+    FactSet::Hint hint;
+    std::string got;
+    std::string want;
+    for (const std::string& path : run) {
+      got += hinted.addIfMissing(path, FactValue::makeText(path), hint) ? "+" : "-";
+      want += plain.addIfMissing(path, FactValue::makeText(path)) ? "+" : "-";
+    }
+    EXPECT_EQ(got, want) << run.front();
+    EXPECT_EQ(dumpFacts(hinted), dumpFacts(plain)) << run.front();
+    // The fact filed keeps its own path.
+    for (const auto& [path, fact] : hinted) EXPECT_EQ(fact->path(), path);
+  }
+  // A hint from an empty store still works once the store has facts.
+  FactSet facts;
+  FactSet::Hint hint;
+  EXPECT_TRUE(facts.addIfMissing("M/1", FactValue::makeText(std::string("a")), hint));
+  EXPECT_FALSE(facts.addIfMissing("M/1", FactValue::makeText(std::string("b")), hint));
+  EXPECT_TRUE(facts.addIfMissing("A/1", FactValue::makeText(std::string("c")), hint));
+  EXPECT_EQ(dumpFacts(facts), "A/1=c;M/1=a;");
+}
