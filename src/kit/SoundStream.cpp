@@ -389,7 +389,9 @@ std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes) {
   pcm.samples.resize(w.frames * w.format.channels);
   const uint8_t* p = bytes.data() + w.offset;
   if (w.format.bits == 16 && std::endian::native == std::endian::little) {
-    std::memcpy(pcm.samples.data(), p, pcm.samples.size() * sizeof(int16_t));
+    // A file without a whole frame has no samples, and an empty vector's
+    // data() may be null, which memcpy must never be given.
+    if (!pcm.samples.empty()) std::memcpy(pcm.samples.data(), p, pcm.samples.size() * sizeof(int16_t));
     return pcm;
   }
   for (int16_t& v : pcm.samples) {

@@ -43,6 +43,8 @@ TEST(SoundTest, WavPcmDecodesToStereoFloatAtTheMixerRate) {
        makeWav(1, 2, 44100, 8, {64, 255}, true),
        {-0.5f, 127.0f / 128.0f}},
       {"a trailing partial frame is ignored", makeWav(1, 2, 44100, 16, {0, 64, 0, 192, 7}), {0.5f, -0.5f}},
+      {"no whole frame at all", makeWav(1, 2, 44100, 16, {7}), {}},
+      {"no data at all", makeWav(1, 1, 44100, 16, {}), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
