@@ -65,6 +65,14 @@ class FrontTest : public GameTest {
     return text.substr(start, text.find('"', start) - start);
   }
   void click(const std::string& path) { app->clickOn(path); }
+  // The day, with the pause page called over it by Escape.
+  std::shared_ptr<screen::PauseScreen> pauseOverTheDay() {
+    game->fadeToScreen("day", true);
+    game->step(2);
+    app->typeKey(kit::Keyboard::ESCAPE);
+    game->step();
+    return std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  }
 };
 
 TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
@@ -208,11 +216,7 @@ TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
 
 TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   startFront();
-  game->fadeToScreen("day", true);
-  game->step(2);
-  app->typeKey(kit::Keyboard::ESCAPE);
-  game->step();
-  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  auto pause = pauseOverTheDay();
   ASSERT_NE(pause, nullptr);
   // The short rows: full screen, nudity, music, sound.
   SettingsMenu& rows = *pause->settingsMenu;
@@ -269,11 +273,7 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
 // floor), none of them overlapping another.
 TEST_F(FrontTest, ThePauseButtonsStandBetweenTheRowsAndTheSkirting) {
   startFront();
-  game->fadeToScreen("day", true);
-  game->step(2);
-  app->typeKey(kit::Keyboard::ESCAPE);
-  game->step();
-  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  auto pause = pauseOverTheDay();
   ASSERT_NE(pause, nullptr);
   const double floorTop = pause->getChildByName("backdrop")->get_y() + screen::GameScreen::kBackdropFloorTop;
   const kit::Rectangle rows = pause->settingsMenu->getBounds(pause.get());
@@ -345,10 +345,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   show("credit");
   game->step(60 * 6);
   drawAt(1, 1);
-  game->fadeToScreen("day", true);
-  game->step(2);
-  app->typeKey(kit::Keyboard::ESCAPE);
-  game->step();
+  pauseOverTheDay();
   const kit::Matrix m(2, 0, 0, 2, 0, 640 + kGap);
   sheet->draw(*game->screens->pauseScreen, &m);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/front-sheet.png", sheet->encodePng());
