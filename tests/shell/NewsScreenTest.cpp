@@ -457,8 +457,8 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
 // Every morning of the story, in English and in German, as the day's own
 // news make it and with each story the player's decisions of the day
 // before can add: newsprint from edge to edge, each headline whole in its
-// area, no stamp over a headline. The mornings are drawn on one sheet at
-// 1x a language (build/news-mornings-en-sheet.png, -de-).
+// area, no stamp over a headline, the lead photograph at a readable size. The mornings are drawn on one sheet
+// at 1x a language (build/news-mornings-en-sheet.png, -de-).
 TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   data::Days::reset();
@@ -491,6 +491,17 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
         const auto news = std::make_shared<NewsScreen>(host, day);
         const std::vector<kit::Rectangle> layout = LayoutImage(n).rects;
         EXPECT_EQ(pageFaults(*news, layout, day->news->articles), Strings{});
+        // The story of the day's photograph at twice its drawn size: our news
+        // pictures are drawn 64 x 24 for that, and at their own size the
+        // people in them are five pixels high, too small to be told apart
+        // on the page (a headline takes a smaller type first).
+        const NewsArticle& lead = day->news->articles.at(0);
+        if (lead.image && !lead.image->starts_with("Face:")) {
+          const auto photo = bitmap(*news, "article0-picture");
+          ASSERT_NE(photo, nullptr) << *lead.image;
+          EXPECT_GE(photo->get_width(), 128) << *lead.image;
+          EXPECT_GE(photo->get_height(), 48) << *lead.image;
+        }
         if (extra.empty()) {
           const kit::Matrix at(1, 0, 0, 1, ((n - 1) % 5) * 366 + 2, ((n - 1) / 5) * 227 + 2);
           sheet->draw(*news->rerivIprite, &at);

@@ -233,11 +233,16 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
         name + "-stamp", pos.x, pos.y);
     stamp->set_alpha(0.8);
   }
+  // A wide story's photograph is printed at twice its size: at its own
+  // (64 x 24) the people in it are a few pixels high and cannot be made
+  // out. A face is drawn at a document's size already.
+  const bool face = picture && article->image->starts_with("Face:");
+  const double readable = wide && !face ? 2 * p : p;
   // Whether what must go under the headline still fits under text that
-  // ends at `foot`: the photograph (from the next line), or a narrow
-  // story's stamp.
+  // ends at `foot`: the photograph (from the next line) at its readable
+  // size, or a narrow story's stamp.
   const auto fitsUnder = [&](double foot) {
-    if (picture) return newsLineBelow(pos.y, foot + 1) + 1 + p <= areaBottom - 1;
+    if (picture) return newsLineBelow(pos.y, foot + 1) + 1 + readable <= areaBottom - 1;
     if (stamp && !wide) return foot + 2 + stamp->get_height() <= areaBottom - 1;
     return foot <= areaBottom;
   };
@@ -290,9 +295,10 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
 
   // The sub-headline under the headline, centred, when the photograph
   // still fits under it; beside a wide story's photograph it goes to the
-  // photograph's right instead (below).
+  // photograph's right instead (below), even under a headline in a
+  // smaller type, since it does not stand in the photograph's way there.
   std::shared_ptr<pxBitmapFont::PxTextField> sub;
-  if (titled && !small && article->sub)
+  if (titled && article->sub && (!small || (picture && wide)))
     sub = newsTextField("regular", *article->sub, w - 2, true, name + "-sub");
   const bool subBeside = sub && picture && wide;
   if (sub && !subBeside) {
@@ -322,7 +328,7 @@ void NewsScreen::addArticle(int32_t index, const kit::Rectangle& rect, const New
     const double room = areaBottom - 1 - top;
     // Twice the size where a wide story has the room for it; a face as on
     // a document.
-    const double scale = wide && !article->image->starts_with("Face:") && 2 * p <= room ? 2 : 1;
+    const double scale = wide && !face && 2 * p <= room ? 2 : 1;
     const double pw = picture->get_width() * scale;
     if (p * scale <= room && pw <= w) {
       auto photo =

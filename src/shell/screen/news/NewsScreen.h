@@ -34,10 +34,11 @@ class LayoutImage;
 // from edge to edge.
 //
 // An article: its headline, centred, in the largest type that sets it
-// whole with room for its photograph (a smaller type than the large one
-// drops the sub-headline); the sub-headline under it, or to the right of
-// a wide story's photograph; the photograph (twice its size where a wide
-// story has the room, a face as on a document, in the page's greys); the
+// whole with room for its photograph at a readable size (a smaller type
+// than the large one drops a sub-headline that would go under it); the
+// sub-headline under it, or to the right of a wide story's photograph; the
+// photograph (twice its size where a wide story has the room, a face as
+// on a document, in the page's greys); the
 // stamp beside the headline on a wide story, under the headline or across
 // the foot of the photograph on a narrow one, never over a headline; and
 // the small print (NewsType) in the area's columns down to its foot. Song
