@@ -60,6 +60,11 @@ kit::Rectangle ScreenManager::windowArea() const {
 // --- changes ------------------------------------------------------------------
 
 void ScreenManager::fadeTo(const std::string& name, bool instant) {
+  // Asked again for the screen a fade is already going to (a button
+  // clicked twice): that is the same fade. Going to its state again would
+  // leave it, and leaving it builds the screen, once now and once more
+  // when the new fade ends.
+  if (!instant && name == targetScreenName && stater.isInState(fadeToBlack_->state())) return;
   // Asked again for the same screen, what is decoded ahead for it stays
   // (decoding it again would keep two copies of each picture).
   if (name != targetScreenName) {

@@ -91,7 +91,8 @@ class ScreenManager : public TransitionTarget {
   kit::Rectangle windowArea() const override;
 
   // Fades to black (or goes black at once) and builds the named screen
-  // when the machine leaves "off" / "off-instant".
+  // when the machine leaves "off" / "off-instant". Asked again for the
+  // screen it is fading to, it goes on with that fade.
   void fadeTo(const std::string& name, bool instant);
   // A white flash, then black, then the named screen.
   void flashTo(const std::string& name, double duration);

@@ -1,0 +1,86 @@
+// Changes of screen: a fade to black, then the screen asked for is built
+// once, whatever else is asked while the fade runs.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Stater.h"
+#include "kit/Sprite.h"
+#include "shell/screen/GameScreen.h"
+#include "shell/screen/ScreenManager.h"
+#include "support/FakeHost.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The screens' machine on a bare host, writing down each screen it builds,
+// the title shown.
+class ScreenFadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen::ScreenManager::Hooks hooks;
+    hooks.make = [this](const std::string& name) {
+      built.push_back(name);
+      return std::make_shared<screen::GameScreen>(screenHost);
+    };
+    screens = std::make_unique<screen::ScreenManager>(host, hooks);
+    screens->fadeTo("title", true);
+    frames(2);
+    built.clear();
+  }
+  void TearDown() override { screens.reset(); }
+
+  // `n` frames of a tenth of a second.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) Stater::stepAll(0.1);
+  }
+
+  kit::Sprite host;
+  FakeHost screenHost;
+  Strings built;
+  std::unique_ptr<screen::ScreenManager> screens;
+};
+
+// A player who clicks a button twice (or two parts of the game that ask
+// for the same screen) starts one fade: the screen is built once, when
+// the fade has gone to black, and nothing is built while it runs.
+TEST_F(ScreenFadeTest, TheSameScreenAskedForAgainDuringItsFadeIsBuiltOnce) {
+  struct Case {
+    const char* name;
+    int framesBetween;
+  };
+  const Case cases[] = {{"at once", 0}, {"while it darkens", 1}, {"while it is black", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    built.clear();
+    screens->fadeTo("news", false);
+    frames(c.framesBetween);
+    screens->fadeTo("news", false);
+    EXPECT_EQ(built, Strings{});
+    frames(30);
+    EXPECT_EQ(built, Strings{"news"});
+    EXPECT_EQ(screens->screenName, "news");
+    EXPECT_TRUE(screens->stater.isInState("on"));
+    // Back to the title for the next case.
+    screens->fadeTo("title", true);
+    frames(2);
+  }
+}
+
+// Another screen asked for during a fade is the one the fade ends on.
+TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOneShown) {
+  screens->fadeTo("news", false);
+  frames(1);
+  screens->fadeTo("day", false);
+  frames(30);
+  ASSERT_FALSE(built.empty());
+  EXPECT_EQ(built.back(), "day");
+  EXPECT_EQ(screens->screenName, "day");
+  EXPECT_TRUE(screens->stater.isInState("on"));
+}
+
+}  // namespace
