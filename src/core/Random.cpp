@@ -8,7 +8,7 @@
 namespace {
 
 struct Source {
-  std::mt19937_64 engine;
+  std::mt19937_64 generator;
   std::function<double()> replacement;
 };
 
@@ -31,7 +31,7 @@ double Random::next() {
   Source& s = source();
   if (!s.replacement) {
     // 53 random bits: every double of the form k / 2^53.
-    return static_cast<double>(s.engine() >> 11) * 0x1.0p-53;
+    return static_cast<double>(s.generator() >> 11) * 0x1.0p-53;
   }
   const double value = s.replacement();
   if (!(value >= 0)) return 0;  // NaN and negative numbers
@@ -41,7 +41,7 @@ double Random::next() {
 
 void Random::seed(uint64_t seed) {
   Source& s = source();
-  s.engine.seed(seed);
+  s.generator.seed(seed);
   s.replacement = nullptr;
 }
 
@@ -49,6 +49,6 @@ void Random::setSource(std::function<double()> replacement) { source().replaceme
 
 void Random::reset() {
   Source& s = source();
-  s.engine.seed(freshSeed());
+  s.generator.seed(freshSeed());
   s.replacement = nullptr;
 }

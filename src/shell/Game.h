@@ -15,13 +15,14 @@
 #include "shell/DevHost.h"
 #include "shell/Folders.h"
 #include "shell/Options.h"
-#include "shell/Story.h"
+#include "shell/StoryHost.h"
 #include "shell/screen/ScreenHost.h"
 
 class Canvas;
 class Day;
 class GameSnapshots;
 class Music;
+class Story;
 
 namespace kit {
 class KeyboardEvent;
@@ -66,8 +67,8 @@ class MouseCursor;
 // paused.
 //
 // The screens see it only as their ScreenHost, the story as its
-// Story::Host, the development tools as their DevHost.
-class Game : public kit::Sprite, public screen::ScreenHost, public Story::Host, public DevHost {
+// StoryHost, the development tools as their DevHost.
+class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, public DevHost {
  public:
   using ScreenPtr = std::shared_ptr<screen::GameScreen>;
   using ScreenBuilder = std::function<ScreenPtr(screen::ScreenHost& host)>;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/Story.h"
+#include "shell/StoryHost.h"
 
 namespace screen {
 class ScreenManager;
@@ -20,7 +20,7 @@ class StashedGame;
 class GameSnapshots {
  public:
   // The game's day and ending and its screens.
-  GameSnapshots(Story::Host& game, screen::ScreenManager& screens) : game_(game), screens_(screens) {}
+  GameSnapshots(StoryHost& game, screen::ScreenManager& screens) : game_(game), screens_(screens) {}
   GameSnapshots(const GameSnapshots&) = delete;
   GameSnapshots& operator=(const GameSnapshots&) = delete;
 
@@ -60,6 +60,6 @@ class GameSnapshots {
   // them).
   bool resume(const stash::StashedGame& stash, const std::string& name);
 
-  Story::Host& game_;
+  StoryHost& game_;
   screen::ScreenManager& screens_;
 };

@@ -5,46 +5,21 @@
 #include <optional>
 #include <string>
 
-class Day;
+#include "shell/StoryHost.h"
+
 struct Options;
 
 namespace endless {
 class Endless;
 }
-namespace stash {
-class StashedGame;
-}
 
 // The story's way through the game object's screens: the day the day,
 // night and news screens are built for (from the fact "Game/Day"), the
 // next day, the ending, an endless run's day and the development jumps.
-// Each asks its host for the screen.
+// Each asks its host (StoryHost) for the screen.
 class Story {
  public:
-  // What the story (and the snapshots of a game in progress) steer of the
-  // game object, which implements it.
-  class Host {
-   public:
-    virtual ~Host() = default;
-    // The day the day, night and news screens are built for, and the
-    // ending the end screen shows.
-    virtual std::shared_ptr<Day>& storyDay() = 0;
-    virtual std::optional<std::string>& storyEnding() = 0;
-    virtual void fadeToScreen(const std::string& name, bool instant = false) = 0;
-    // Whether the game can build a screen of that name.
-    virtual bool hasScreen(const std::string& name) const = 0;
-    // The screen start-up shows when there is nothing to resume.
-    virtual std::string firstScreenName() const = 0;
-    // "day" builds the fast test booth from now on.
-    virtual void useFastBooth() = 0;
-    // Resumes a stored game (GameSnapshots::restoreFromStash).
-    virtual bool resume(const std::shared_ptr<stash::StashedGame>& stash) = 0;
-    // Starts a soak run of that id (nothing without the development
-    // tools); with quitAtEnd the program ends at its ending.
-    virtual void startSoak(const std::string& soakId, bool quitAtEnd) = 0;
-  };
-
-  explicit Story(Host& host) : host_(host) {}
+  explicit Story(StoryHost& host) : host_(host) {}
   Story(const Story&) = delete;
   Story& operator=(const Story&) = delete;
 
@@ -91,6 +66,6 @@ class Story {
   // line on the output) when there is no such scenario.
   bool startScenario(const std::string& id);
 
-  Host& host_;
+  StoryHost& host_;
   std::optional<std::string> notice_;
 };
