@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "core/FileError.h"
@@ -29,8 +31,58 @@ namespace data {
 
 namespace {
 
+// The steps of the ">" and "*" lines of one tree, each made once when the
+// file is checked: every entrant made afterwards (and every default
+// response asked for) points into them instead of making its steps again.
+// Steps never change once made, so sharing them is safe. A line whose
+// steps cannot be made keeps its error, thrown again wherever the line
+// runs, as if it were made there.
+class StepsMade {
+ public:
+  // The steps of `line` (INCLUDE lines resolved in `root` when given),
+  // made now unless made before.
+  booth::OpPtr make(const Node& line, const Node* root) {
+    auto found = made_.find(&line);
+    if (found == made_.end() || found->second.root != root) {
+      Made made;
+      made.root = root;
+      try {
+        made.op = booth::Helper::makeOp(line, root);
+      } catch (const std::runtime_error&) {
+        made.error = std::current_exception();
+      }
+      found = made_.insert_or_assign(&line, std::move(made)).first;
+    }
+    return get(found->second);
+  }
+
+  // The steps `make` made for the line with the same root, or steps made
+  // now for a line the check did not reach (and not kept: a walk never
+  // changes the table).
+  booth::OpPtr find(const Node& line, const Node* root) const {
+    const auto found = made_.find(&line);
+    if (found == made_.end() || found->second.root != root) return booth::Helper::makeOp(line, root);
+    return get(found->second);
+  }
+
+ private:
+  struct Made {
+    const Node* root = nullptr;
+    booth::OpPtr op;
+    std::exception_ptr error;
+  };
+  static booth::OpPtr get(const Made& made) {
+    if (made.error) std::rethrow_exception(made.error);
+    return made.op;
+  }
+
+  std::unordered_map<const Node*, Made> made_;
+};
+
 struct TravelersTable {
   std::shared_ptr<Node> root;
+  // The steps of the tree's lines (see StepsMade), filled by the check.
+  StepsMade steps;
   std::shared_ptr<Node> defaultNode;
   std::string fileName = Travelers::kPath;
   // The text tree's warnings, the first problems.
@@ -101,8 +153,9 @@ bool anyPositive(const Probability& choices) {
 // One walk of an entrant's script into its definition.
 class Walker {
  public:
-  Walker(const booth::TravelerContext& context, booth::TravelerSpec& spec, const Node& root)
-      : context_(context), spec_(spec), root_(root) {}
+  Walker(const booth::TravelerContext& context, booth::TravelerSpec& spec, const Node& root,
+         const StepsMade& steps)
+      : context_(context), spec_(spec), root_(root), steps_(steps) {}
 
   bool block(const Node& block) {
     for (const auto& child : block.nodes) {
@@ -128,7 +181,7 @@ class Walker {
       std::optional<std::string> groupId;
       if (line.params.size() >= 3) groupId = line.params[2];
       spec_.customError =
-          std::make_shared<const booth::Error>(param(line, 1), groupId, booth::Helper::makeOp(line));
+          std::make_shared<const booth::Error>(param(line, 1), groupId, steps_.find(line, nullptr));
     } else if (marker == "+") {
       spec_.initialPaperIds->insert(spec_.initialPaperIds->begin(), param(line, 1));
     } else if (marker == "-") {
@@ -138,7 +191,7 @@ class Walker {
     } else if (marker == "=") {
       Travelers::assignVar(line, spec_.vars);
     } else if (marker == ">") {
-      spec_.responseOps.push_back(booth::Helper::makeOp(line, &root_));
+      spec_.responseOps.push_back(steps_.find(line, &root_));
     } else if (marker == "?") {
       if (Travelers::testConditional(line.params, 1, spec_.vars, context_)) return block(line);
     } else if (marker == "BREAK") {
@@ -169,6 +222,7 @@ class Walker {
   const booth::TravelerContext& context_;
   booth::TravelerSpec& spec_;
   const Node& root_;
+  const StepsMade& steps_;
   size_t statements_ = 0;
 };
 
@@ -188,8 +242,9 @@ std::vector<std::string> contextLeftSides(const std::vector<std::string>& tokens
 class TravelersChecker {
  public:
   TravelersChecker(const Node& root, const std::string& fileName, std::vector<std::string>& out,
-                   std::vector<std::string>& errors)
+                   std::vector<std::string>& errors, StepsMade& made)
       : root_(root),
+        made_(made),
         fileName_(fileName),
         out_(out),
         errors_(errors),
@@ -282,7 +337,7 @@ class TravelersChecker {
         if (line.params.size() < 2) problem(blockId, line, "a fact group needs an id");
       } else if (marker == "*") {
         if (line.params.size() < 2) return problem(blockId, line, "a fault needs an id");
-        const booth::Error error(param(line, 1), std::nullopt, booth::Helper::makeOp(line));
+        const booth::Error error(param(line, 1), std::nullopt, made_.make(line, nullptr));
         for (const booth::Error::Problem& each : error.validate()) {
           const Node& at = each.step < line.nodes.size() ? *line.nodes[each.step] : line;
           problem(blockId, at, "fault " + error.id + ": " + each.message);
@@ -292,7 +347,7 @@ class TravelersChecker {
       } else if (marker == "=") {
         assignment(blockId, line);
       } else if (marker == ">") {
-        steps(blockId, line, booth::Helper::makeOp(line, &root_));
+        steps(blockId, line, made_.make(line, &root_));
       } else if (marker == "?") {
         condition(blockId, line, true);
         statements(blockId, line);
@@ -363,7 +418,7 @@ class TravelersChecker {
       const std::string& marker = param(*line, 0);
       try {
         if (marker == ">") {
-          steps(blockId, *line, booth::Helper::makeOp(*line, &root_));
+          steps(blockId, *line, made_.make(*line, &root_));
         } else if (marker == "?") {
           condition(blockId, *line, false);
           defaults(*line);
@@ -383,6 +438,7 @@ class TravelersChecker {
   }
 
   const Node& root_;
+  StepsMade& made_;
   const std::string& fileName_;
   std::vector<std::string>& out_;
   std::vector<std::string>& errors_;
@@ -399,7 +455,7 @@ void check(TravelersTable& table) {
   table.problems = table.warnings;
   table.errors.clear();
   for (const std::string& warning : table.warnings) Trace::warn(warning);
-  TravelersChecker(*table.root, table.fileName, table.problems, table.errors).run();
+  TravelersChecker(*table.root, table.fileName, table.problems, table.errors, table.steps).run();
 }
 
 void install(const TabParser& parser, const std::string& fileName) {
@@ -422,7 +478,7 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
 
   auto spec = std::make_shared<booth::TravelerSpec>();
   spec->id = context.travelerId;
-  Walker walker(context, *spec, root);
+  Walker walker(context, *spec, root, travelersTable().steps);
   walker.includes.push_back(context.travelerId);
   walker.block(*block);
 
@@ -505,7 +561,7 @@ std::shared_ptr<booth::TravelerSpec> Travelers::makeTravelerSpec(const booth::Tr
 bool Travelers::applyToSpec(const booth::TravelerContext& context, booth::TravelerSpec& spec,
                             const Node& block) {
   loadIfNeeded();
-  Walker walker(context, spec, *travelersTable().root);
+  Walker walker(context, spec, *travelersTable().root, travelersTable().steps);
   if (!block.params.empty()) walker.includes.push_back(block.params[0]);
   return walker.block(block);
 }
@@ -551,7 +607,7 @@ booth::OpListPtr Travelers::getDefaultRunOps(const ExpressionTester::Lookup& loo
   if (!travelersTable().defaultNode) return nullptr;
   const DefaultSearch found = findDefaultRunOpNode(*travelersTable().defaultNode, lookup, key);
   if (!found.node) return nullptr;
-  return booth::Helper::getRunOps(booth::Helper::makeOp(*found.node, travelersTable().root.get()),
+  return booth::Helper::getRunOps(travelersTable().steps.find(*found.node, travelersTable().root.get()),
                                   std::nullopt);
 }
 

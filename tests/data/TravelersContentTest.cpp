@@ -160,6 +160,56 @@ TEST_F(TravelersContentTest, EveryEntrantMakesADefinitionOnEachDayItComes) {
   EXPECT_GE(seen.size(), 7u);
 }
 
+// The steps of every ">" line below `node`, each made afresh from the
+// line, as text.
+void collectResponseSteps(const Node& node, const Node& root, std::set<std::string>& out) {
+  for (const auto& line : node.nodes) {
+    if (!line->params.empty() && line->params[0] == ">")
+      out.insert(booth::Helper::toString(booth::Helper::makeOp(*line, &root)));
+    collectResponseSteps(*line, root, out);
+  }
+}
+
+// The reader makes each line's steps once, when the file is read, and
+// every definition shares them: they are the steps the line makes on its
+// own, for the entrants and for the default responses alike.
+TEST_F(TravelersContentTest, DefinitionsShareTheStepsTheirLinesMake) {
+  const std::shared_ptr<const Node> root = Travelers::getRootNode();
+  std::set<std::string> made;
+  collectResponseSteps(*root, *root, made);
+  ASSERT_GE(made.size(), 20u);
+  size_t responses = 0;
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    GameState::instance->facts->setValueText("Game/Day", std::to_string(n));
+    for (const std::string& id : Days::getColumn(n).travelerIds) {
+      const auto spec = Travelers::makeTravelerSpec(booth::TravelerContext(id, dayFacts(n)));
+      for (const booth::OpPtr& op : spec->responseOps) {
+        ++responses;
+        EXPECT_EQ(made.count(booth::Helper::toString(op)), 1u)
+            << "day " << n << ", " << id << ": " << booth::Helper::toString(op);
+      }
+      // A second definition of the same entrant: the same steps again.
+      const auto again = Travelers::makeTravelerSpec(booth::TravelerContext(id, dayFacts(n)));
+      if (again->responseOps.size() == spec->responseOps.size()) {
+        for (size_t i = 0; i < spec->responseOps.size(); ++i) {
+          EXPECT_TRUE(booth::Op::equals(spec->responseOps[i], again->responseOps[i])) << id;
+        }
+      }
+    }
+  }
+  EXPECT_GE(responses, 10u);
+  const std::shared_ptr<Node> defaults = root->findNode(Travelers::kDefaultId);
+  ASSERT_TRUE(defaults);
+  const auto nothing = [](const std::string&) { return std::string(); };
+  for (const std::string key : {"Intro", "Approved", "Denied", "Leave", "Interrogate", "Enable-Detain"}) {
+    const Travelers::DefaultSearch found = Travelers::findDefaultRunOpNode(*defaults, nothing, key);
+    ASSERT_TRUE(found.node) << key;
+    const booth::OpListPtr fresh =
+        booth::Helper::getRunOps(booth::Helper::makeOp(*found.node, root.get()), std::nullopt);
+    EXPECT_TRUE(booth::Op::equals(Travelers::getDefaultRunOps(nothing, key), fresh)) << key;
+  }
+}
+
 // What the story asks of a few entrants on their days.
 TEST_F(TravelersContentTest, TheStoryDaysGiveTheDocumentsTheStoryNeeds) {
   struct Expectation {

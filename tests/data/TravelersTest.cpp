@@ -421,6 +421,60 @@ TEST_F(TravelersTest, ScriptsAreCheckedAtLoadWithTheirLines) {
   EXPECT_EQ(errorOf([] { specOf("A"); }), "Invalid choice: no weight above 0: = error a:0 b:0 (line 14)");
 }
 
+// A response or fault whose steps cannot be made is a problem at load, and
+// every walk that meets it fails with that line's own error, the second
+// time as the first (the steps of a line are made once and shared).
+TEST_F(TravelersTest, StepsThatCannotBeMadeFailEveryWalkWithTheirLine) {
+  const std::string text =
+      "WANTS\n"                // 1
+      "\t> Intro\n"            // 2
+      "\t\t@ WantPass(port\n"  // 3
+      "BLOCK\n"                // 4
+      "\t> Give-(*\n"          // 5
+      "FAULT\n"                // 6
+      "\t* Odd\n"              // 7
+      "\t\t@ Reject [\n"       // 8
+      "LOOP\n"                 // 9
+      "\t> Intro\n"            // 10
+      "\t\tINCLUDE LOOP\n"     // 11
+      "FINE\n"                 // 12
+      "\t> Intro\n"            // 13
+      "\t\tINCLUDE KIND\n"     // 14
+      "KIND\n"                 // 15
+      "\t\" hello\n";          // 16
+  Travelers::loadText(text, "T.txt");
+  struct Case {
+    std::string id;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"WANTS",
+       "Invalid regular expression \"Pass(port\": missing closing parenthesis at offset 9 in the engine "
+       "word at line 3: @ WantPass(port; under line 2: > Intro; under line 1: WANTS"},
+      {"BLOCK",
+       "Invalid regular expression \"Give-(*\": quantifier does not follow a repeatable item at offset 6 "
+       "in the block at line 5: > Give-(*; under line 4: BLOCK"},
+      {"FAULT",
+       "Invalid regular expression \"[\": missing terminating ] for character class at offset 1 in the "
+       "engine word at line 8: @ Reject [; under line 7: * Odd; under line 6: FAULT"},
+      {"LOOP",
+       "INCLUDE LOOP includes itself, at line 11: INCLUDE LOOP; under line 10: > Intro; under line 9: LOOP"},
+  };
+  Strings problems;
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorOf([&] { specOf(c.id); }), c.error) << c.id;
+    EXPECT_EQ(errorOf([&] { specOf(c.id); }), c.error) << c.id << ", again";
+  }
+  for (const std::string& problem : Travelers::getProblems()) problems.push_back(problem);
+  ASSERT_EQ(problems.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_NE(problems[i].find(cases[i].error), std::string::npos) << problems[i];
+  }
+  // The entrants around them are made as ever.
+  EXPECT_EQ(stepsOf(specOf("FINE")->responseOps),
+            Strings{"RUNSTEPS Intro (RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (SAY hello))"});
+}
+
 // Lines indented with blanks and quotes never closed are reported first,
 // the way every reader reports them, and stay reported after a check
 // against the data; the scripts are read all the same.
