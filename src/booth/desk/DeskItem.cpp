@@ -173,8 +173,7 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
   innerPage_ = page;
   innerSize_ = kit::Point(picture->get_width(), picture->get_height());
   if (filerType_ == FilerType::ONLYFILER) filerSize_ = innerSize_;
-  innerShadowBitmap_->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
-  innerShadowBitmap_->set_visible(false);
+  showInnerShadow(false);
   innerSprite_->removeChildren();
   innerBitmap_->set_bitmapData(picture);
   innerSprite_->addChild(innerBitmap_);
@@ -183,6 +182,25 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
     if (imprint.page == innerPage_) printImprint(imprint);
   }
   updateClipRects();
+}
+
+// The shadow is a black copy of the page, as large as it: it is made when
+// it is shown and let go when hidden, so that of the many pages on a desk
+// only the one being lifted holds one.
+void DeskItem::showInnerShadow(bool show) {
+  if (!show) {
+    innerShadowBitmap_->set_visible(false);
+    innerShadowBitmap_->set_bitmapData(nullptr);
+    return;
+  }
+  if (!innerShadowBitmap_->get_bitmapData()) {
+    const auto& picture = innerBitmap_->get_bitmapData();
+    if (!picture) return;
+    innerShadowBitmap_->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
+    clip(*innerShadowBitmap_, innerShadowOffset_, kit::Point(picture->get_width(), picture->get_height()),
+         Layout::current().boothInnerClip);
+  }
+  innerShadowBitmap_->set_visible(true);
 }
 
 void DeskItem::setFilerBitmapData(const std::shared_ptr<kit::BitmapData>& picture) {
@@ -241,7 +259,7 @@ Placement DeskItem::set_placement(Placement p) {
   innerSprite_->set_visible(inner);
   filerSprite_->set_visible(filed);
   if (mountSprite_) mountSprite_->set_visible(mount);
-  innerShadowBitmap_->set_visible(false);
+  showInnerShadow(false);
   if (p == Placement::MOUNT && mountSprite_) {
     outerSprite_->set_alpha(0.01);
     outerSprite_->set_scaleX(mountSprite_->get_width() / outerSize_.x);

@@ -296,6 +296,7 @@ class DeskItem : public kit::Sprite {
   void playSound(const std::optional<std::string> SoundsDef::*which) const;
   bool isOnTop() const;
   void showGiveIcon(bool show);
+  void showInnerShadow(bool show);
   bool giveIconShown() const;
   void setPos(double x, double y);
   // Moves the open page inside the desk, on each axis where it fits, and

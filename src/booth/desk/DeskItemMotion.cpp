@@ -162,7 +162,7 @@ void DeskItem::updateCustomDrag(const kit::Point& stagePos, double dt) {
     if (touchGlows_) touchGlows_->destroyGlow(touchGlowId_);
     touchGlowId_ = -1;
   }
-  innerShadowBitmap_->set_visible(placement_ == Placement::INNER && draggingMoved_);
+  showInnerShadow(placement_ == Placement::INNER && draggingMoved_);
   moveDepthToTop();
   updateClipRects();
 }
@@ -175,7 +175,7 @@ void DeskItem::endCustomDrag(const kit::Point& stagePos) {
   if (draggingMoved_) playSound(&SoundsDef::dragStop);
   draggingMoved_ = false;
   touchDrag_.stop();
-  innerShadowBitmap_->set_visible(false);
+  showInnerShadow(false);
   moveDepthToTop();
   updateClipRects();
   if (touchGlows_ && touchGlowId_ >= 0) {
@@ -441,14 +441,14 @@ void DeskItem::animateReveal(double dt) {
     const double u = Util::lerpScale(p, 0.8, 1, 0, 1);
     const double u2 = Util::lerpScale(p2, 0.8, 1, 0, 1);
     set_y(Util::lerp(from, to, 1 - std::pow(1 - u, 5)));
-    innerShadowBitmap_->set_visible(u < 0.5);
+    showInnerShadow(u < 0.5);
     if (u < 0.5 && u2 >= 0.5) playSound(&SoundsDef::dragStop);
   };
   const auto endPrintStep = [&] {
     animCountdown_ = countDown(c, dt);
     if (animCountdown_ == 0) {
       state_ = State::NORMAL;
-      innerShadowBitmap_->set_visible(false);
+      showInnerShadow(false);
     }
     updateClipRects();
     moveDepthToTop();
@@ -498,9 +498,9 @@ void DeskItem::animateReveal(double dt) {
       animCountdown_ = countDown(c, dt);
       if (animCountdown_ == 0) {
         state_ = State::NORMAL;
-        innerShadowBitmap_->set_visible(false);
+        showInnerShadow(false);
       } else {
-        innerShadowBitmap_->set_visible(true);
+        showInnerShadow(true);
       }
       updateClipRects();
       break;

@@ -583,4 +583,37 @@ TEST_F(DeskItemMotionTest, OnADayWithoutAFilerNothingReachesForOne) {
   EXPECT_EQ(item->get_state(), booth::State::HIDDEN);
 }
 
+// A desk holds many open pages and only a lifted one shows its shadow: the
+// shadow's picture (a copy of the page as large as it) is there only while
+// it shows, made again at each lift, and it is the page in black.
+TEST_F(DeskItemMotionTest, AnOpenPageHoldsAShadowPictureOnlyWhileLifted) {
+  auto item = onDesk();
+  const auto& page = item->openPage().get_bitmapData();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(item->openShadow().get_bitmapData(), nullptr) << "lying still";
+  for (int32_t lift = 1; lift <= 2; ++lift) {
+    const Point press = stageAt(200, 20);
+    ASSERT_TRUE(item->startCustomDrag(press)) << lift;
+    item->updateCustomDrag(Point(press.x + 20, press.y + 10), 1.0 / 60);
+    ASSERT_TRUE(item->openShadow().get_visible()) << lift;
+    const auto& shadow = item->openShadow().get_bitmapData();
+    ASSERT_NE(shadow, nullptr) << lift;
+    ASSERT_EQ(shadow->get_width(), page->get_width());
+    ASSERT_EQ(shadow->get_height(), page->get_height());
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < page->get_height(); ++y) {
+      for (int32_t x = 0; x < page->get_width(); ++x) {
+        const uint32_t p = page->getPixel32(x, y);
+        const uint32_t s = shadow->getPixel32(x, y);
+        if ((s >> 24) != (p >> 24) || ((p >> 24) != 0 && (s & 0xFFFFFF) != 0)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the shadow that are not the page in black, lift " << lift;
+    EXPECT_EQ(item->openShadow().get_x(), item->get_innerShadowOffset().x) << lift;
+    item->endCustomDrag(Point(press.x + 20, press.y + 10));
+    EXPECT_FALSE(item->openShadow().get_visible()) << lift;
+    EXPECT_EQ(item->openShadow().get_bitmapData(), nullptr) << "put down, lift " << lift;
+  }
+}
+
 }  // namespace
