@@ -16,10 +16,32 @@ int32_t countLines(std::string_view text, size_t end) {
 }  // namespace
 
 TabParser::TabParser(std::string_view text) {
-  // Remove the block comments, remembering for each remaining line which
-  // line of the text it started on.
   // Sized once from the line count: a script file has thousands of lines.
   const size_t lineCount = static_cast<size_t>(countLines(text, text.size())) + 1;
+  std::vector<std::string_view> lines;
+  lines.reserve(lineCount);
+  const auto splitLines = [&lines](std::string_view all) {
+    size_t start = 0;
+    while (true) {
+      const size_t feed = all.find('\n', start);
+      if (feed == std::string_view::npos) {
+        lines.push_back(all.substr(start));
+        break;
+      }
+      lines.push_back(all.substr(start, feed - start));
+      start = feed + 1;
+    }
+  };
+  root = std::make_shared<Node>();
+  if (text.find("#*") == std::string_view::npos) {
+    // Without block comments every line is read where it stands, and its
+    // number is its place in the text.
+    splitLines(text);
+    root->consume(lines, 0, -1, {}, &warnings);
+    return;
+  }
+  // Remove the block comments, remembering for each remaining line which
+  // line of the text it started on.
   std::string kept;
   kept.reserve(text.size());
   std::vector<int32_t> lineNumbers;
@@ -50,20 +72,7 @@ TabParser::TabParser(std::string_view text) {
   }
   keep(pos, text.size());
 
-  std::vector<std::string_view> lines;
-  lines.reserve(lineNumbers.size());
-  size_t start = 0;
-  const std::string_view all(kept);
-  while (true) {
-    const size_t feed = all.find('\n', start);
-    if (feed == std::string_view::npos) {
-      lines.push_back(all.substr(start));
-      break;
-    }
-    lines.push_back(all.substr(start, feed - start));
-    start = feed + 1;
-  }
-  root = std::make_shared<Node>();
+  splitLines(kept);
   root->consume(lines, 0, -1, lineNumbers, &warnings);
 }
 

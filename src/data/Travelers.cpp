@@ -5,6 +5,7 @@
 #include <exception>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -274,10 +275,21 @@ class TravelersChecker {
   }
 
  private:
+  // One problem for each line of `text` (a block's check gives one line
+  // per failing step), each written once into its place in the list.
   void problem(const std::string& blockId, const Node& node, const std::string& text) {
-    for (const std::string& each : StringUtil::split(text, "\n")) {
+    const std::string where = fileName_ + ":" + Num::formatInt(node.line) + ": traveler " + blockId + ": ";
+    for (size_t from = 0; from < text.size();) {
+      size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      const std::string_view each = std::string_view(text).substr(from, end - from);
+      from = end + 1;
       if (each.empty()) continue;
-      out_.push_back(fileName_ + ":" + Num::formatInt(node.line) + ": traveler " + blockId + ": " + each);
+      std::string line;
+      line.reserve(where.size() + each.size());
+      line += where;
+      line += each;
+      out_.push_back(std::move(line));
       Trace::warn(out_.back());
       // Every one stops the entrant or the visit that meets it, but a
       // speech the speech file lacks: its key is spoken as it stands.
