@@ -16,6 +16,22 @@ struct CaseMapState {
   StringUtil::TextSource source;
 };
 
+// Calls f with each piece of the text between occurrences of a separator
+// that is not empty, empty pieces included.
+template <class F>
+void forEachPiece(std::string_view text, std::string_view separator, F&& f) {
+  size_t start = 0;
+  while (true) {
+    const size_t found = text.find(separator, start);
+    if (found == std::string_view::npos) {
+      f(text.substr(start));
+      return;
+    }
+    f(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+}
+
 CaseMapState& caseMapState() {
   static CaseMapState state;
   return state;
@@ -86,22 +102,16 @@ std::string StringUtil::joinQuoted(const std::vector<std::string>& items, std::s
 std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::string_view delimiter) {
   // The pieces are looked at in place, and the list made once at its size:
   // the day tables split every list cell this way.
-  const auto forEachPiece = [&](auto&& f) {
+  const auto forEachTrimmed = [&](auto&& f) {
     if (delimiter.empty()) return f(trimView(text));
-    size_t start = 0;
-    while (true) {
-      const size_t found = text.find(delimiter, start);
-      f(trimView(text.substr(start, found == std::string_view::npos ? found : found - start)));
-      if (found == std::string_view::npos) return;
-      start = found + delimiter.size();
-    }
+    forEachPiece(text, delimiter, [&](std::string_view piece) { f(trimView(piece)); });
   };
   size_t count = 0;
-  forEachPiece([&](std::string_view piece) { count += piece.empty() ? 0 : 1; });
+  forEachTrimmed([&](std::string_view piece) { count += piece.empty() ? 0 : 1; });
   std::vector<std::string> out;
   if (count == 0) return out;
   out.reserve(count);
-  forEachPiece([&](std::string_view piece) {
+  forEachTrimmed([&](std::string_view piece) {
     if (!piece.empty()) out.emplace_back(piece);
   });
   return out;
@@ -300,16 +310,15 @@ std::vector<std::string> StringUtil::split(std::string_view text, std::string_vi
     pieces.emplace_back(text);
     return pieces;
   }
-  size_t start = 0;
-  while (true) {
-    const size_t found = text.find(separator, start);
-    if (found == std::string_view::npos) {
-      pieces.emplace_back(text.substr(start));
-      return pieces;
-    }
-    pieces.emplace_back(text.substr(start, found - start));
-    start = found + separator.size();
-  }
+  forEachPiece(text, separator, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  return pieces;
+}
+
+std::vector<std::string_view> StringUtil::splitViews(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  forEachPiece(text, std::string_view(&separator, 1),
+               [&](std::string_view piece) { pieces.push_back(piece); });
+  return pieces;
 }
 
 std::string StringUtil::join(const std::vector<std::string>& items, std::string_view separator) {

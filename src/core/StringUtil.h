@@ -72,6 +72,10 @@ class StringUtil {
   // are, empty ones included ("" gives one empty piece). An empty separator
   // leaves the text as one piece.
   static std::vector<std::string> split(std::string_view text, std::string_view separator);
+  // The same at one character, without copying: each piece is a view into
+  // the text, which must outlive them. Empty pieces are kept ("a;;b;" gives
+  // "a", "", "b", ""), and "" gives one empty piece.
+  static std::vector<std::string_view> splitViews(std::string_view text, char separator);
   static std::string join(const std::vector<std::string>& items, std::string_view separator);
   // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
   static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -156,13 +156,9 @@ Speech::Speech(const std::string& text_, const std::string& factPath_, bool from
     // The alternatives, trimmed, the empty ones left out (read in place:
     // most lines of a visit are one of several).
     std::vector<std::string_view> pieces;
-    for (size_t start = 0;;) {
-      const size_t found = text.find(';', start);
-      const std::string_view piece = StringUtil::trimView(std::string_view(text).substr(
-          start, found == std::string::npos ? std::string::npos : found - start));
+    for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
+      const std::string_view piece = StringUtil::trimView(alternative);
       if (!piece.empty()) pieces.push_back(piece);
-      if (found == std::string::npos) break;
-      start = found + 1;
     }
     // Alternatives that are all empty leave nothing to say.
     std::string chosen = pieces.empty() ? std::string() : std::string(pieces[pickSpeech(pieces.size())]);

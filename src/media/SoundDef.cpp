@@ -5,6 +5,7 @@
 
 #include "core/Num.h"
 #include "core/Random.h"
+#include "core/StringUtil.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ SoundDef::SoundDef(const pugi::xml_node& element) {
   const pugi::xml_attribute file = element.attribute("file");
   if (file) {
     // Split at every single blank, as the data is written.
-    const std::string text = file.value();
-    size_t start = 0;
-    while (true) {
-      const size_t blank = text.find(' ', start);
-      filenames.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-      if (blank == std::string::npos) break;
-      start = blank + 1;
-    }
+    for (const std::string_view name : StringUtil::splitViews(file.value(), ' '))
+      filenames.emplace_back(name);
   } else {
     filenames.push_back(id + ".wav");
   }

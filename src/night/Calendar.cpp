@@ -37,12 +37,7 @@ Calendar Calendar::fromString(const std::string& text, std::vector<std::string>*
   // exactly one ":" with an event id after it. A piece whose event is not
   // defined is reported without an exception (a damaged calendar may hold
   // many).
-  const std::string_view all(text);
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find(';', start);
-    if (end == std::string_view::npos) end = all.size();
-    const std::string_view piece = all.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view piece : StringUtil::splitViews(text, ';')) {
     const size_t colon = piece.find(':');
     if (colon == std::string_view::npos || piece.find(':', colon + 1) != std::string_view::npos ||
         colon + 1 == piece.size()) {

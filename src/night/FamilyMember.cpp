@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Num.h"
+#include "core/StringUtil.h"
 #include "core/Trace.h"
 
 namespace night {
@@ -90,12 +91,7 @@ void FamilyMember::fromString(const std::string& text, std::vector<std::string>*
   std::optional<std::string_view> sickText;
   std::optional<std::string_view> justDiedText;
   std::optional<std::string_view> moodText;
-  const std::string_view all(text);
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find(' ', start);
-    if (end == std::string_view::npos) end = all.size();
-    const std::string_view piece = all.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view piece : StringUtil::splitViews(text, ' ')) {
     const size_t equals = piece.find('=');
     if (equals == std::string_view::npos) continue;
     const std::string_view key = piece.substr(0, equals);

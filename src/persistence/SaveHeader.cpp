@@ -6,6 +6,7 @@
 
 #include "core/Num.h"
 #include "core/Random.h"
+#include "core/StringUtil.h"
 #include "facts/FactSet.h"
 #include "kit/System.h"
 
@@ -55,15 +56,7 @@ std::string SaveHeader::formatDate(double milliseconds) {
 SaveHeader SaveHeader::fromString(std::string_view line) {
   SaveHeader header;
   if (line == kNewId) return header;
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t semicolon = line.find(';', start);
-    pieces.push_back(
-        line.substr(start, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - start));
-    if (semicolon == std::string_view::npos) break;
-    start = semicolon + 1;
-  }
+  const std::vector<std::string_view> pieces = StringUtil::splitViews(line, ';');
   auto piece = [&](size_t i) { return i < pieces.size() ? pieces[i] : std::string_view(); };
   header.id = std::string(piece(0));
   header.parentId = std::string(piece(1));

@@ -125,6 +125,38 @@ TEST(StringUtil, GeneralTextHelpers) {
   EXPECT_EQ(StringUtil::replaceAll("abc", "", "x"), "abc");
 }
 
+// Pieces at one character, as views: the readers of stored lines (save
+// headers, calendars, family members) and of data attributes rely on empty
+// pieces being kept, so that a field keeps its place.
+TEST(StringUtil, SplitViewsKeepsEveryPieceInPlace) {
+  struct Case {
+    std::string text;
+    char separator;
+    Strings pieces;
+  };
+  const std::vector<Case> cases = {
+      {"", ';', {""}},                                        // empty input
+      {"hungry=1", ' ', {"hungry=1"}},                        // no separator
+      {"3:VISIT;12:GIFT", ';', {"3:VISIT", "12:GIFT"}},       // plain fields
+      {"3:VISIT;;12:GIFT", ';', {"3:VISIT", "", "12:GIFT"}},  // an empty field
+      {"3:VISIT;", ';', {"3:VISIT", ""}},                     // trailing separator
+      {";3:VISIT", ';', {"", "3:VISIT"}},                     // leading separator
+      {";", ';', {"", ""}},
+      {"  ", ' ', {"", "", ""}},     // separators only
+      {"a;b c", ' ', {"a;b", "c"}},  // only its own separator
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> views = StringUtil::splitViews(c.text, c.separator);
+    EXPECT_EQ(Strings(views.begin(), views.end()), c.pieces) << '"' << c.text << '"';
+    // Each view looks into the text itself, at its own place.
+    size_t at = 0;
+    for (const std::string_view view : views) {
+      EXPECT_EQ(view.data(), c.text.data() + at) << '"' << c.text << '"';
+      at += view.size() + 1;
+    }
+  }
+}
+
 TEST(StringUtil, Utf8RoundTripAndMalformedInput) {
   const std::string valid = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
   EXPECT_EQ(StringUtil::utf8ToUtf32(valid), (std::vector<int32_t>{'a', 0xE9, 0x20AC, 0x1F600, 'z'}));
