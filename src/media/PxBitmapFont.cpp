@@ -36,6 +36,42 @@ uint32_t channel(double v) {
   return static_cast<uint32_t>(scaled);
 }
 
+// The blend of one source pixel over a target pixel: the tint's channels
+// (premultiplied by the opacity) scale the source's, and the target shows
+// through by what the source and the opacity leave.
+struct Tint {
+  double a;
+  double r;
+  double g;
+  double b;
+  bool opaqueTarget;
+};
+
+Tint tintOf(int32_t color, double alpha, bool opaqueTarget) {
+  // An opacity outside 0 ... 1 would push the blend beyond a channel's range.
+  const double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  Tint t{a, a, a, a, opaqueTarget};
+  if (color != -1) {
+    t.r = ((color >> 16) & 0xFF) / 255.0 * a;
+    t.g = ((color >> 8) & 0xFF) / 255.0 * a;
+    t.b = (color & 0xFF) / 255.0 * a;
+  }
+  return t;
+}
+
+inline uint32_t blendOver(uint32_t s, uint32_t d, const Tint& t) {
+  const double sa = (s >> 24) / 255.0;
+  const double k = sa * t.a;
+  const double inv = 1.0 - k;
+  const uint32_t outA = channel(((d >> 24) / 255.0) * inv + k);
+  const uint32_t outR = channel(((s >> 16) & 0xFF) / 255.0 * t.r + ((d >> 16) & 0xFF) / 255.0 * inv);
+  const uint32_t outG = channel(((s >> 8) & 0xFF) / 255.0 * t.g + ((d >> 8) & 0xFF) / 255.0 * inv);
+  const uint32_t outB = channel((s & 0xFF) / 255.0 * t.b + (d & 0xFF) / 255.0 * inv);
+  uint32_t word = (outA << 24) | (outR << 16) | (outG << 8) | outB;
+  if (t.opaqueTarget) word |= 0xFF000000u;
+  return word;
+}
+
 int32_t attributeInt(const pugi::xml_node& node, const char* name) {
   pugi::xml_attribute a = node.attribute(name);
   return a ? Num::parseInt(a.value()) : 0;
@@ -109,9 +145,11 @@ int32_t PxBitmapFont::nextCodePoint(std::string_view text, size_t& pos) {
 
 void PxBitmapFont::reset() {
   _bitmapData.reset();
+  _ink = {};
   _num_letters = 0;
   _glyphs.clear();
   _glyphData.assign(kRecord, 0);
+  tableAdvances();
   _maxHeight = 0;
   ascent = 0;
   capHeight = 0;
@@ -123,6 +161,7 @@ int32_t PxBitmapFont::pushGlyphData(int32_t x, int32_t y, int32_t width, int32_t
   _glyphData.push_back(x);
   const int32_t position = static_cast<int32_t>(_glyphData.size());
   _glyphData.insert(_glyphData.end(), {y, width, height, offsetX, offsetY, advanceX});
+  tableAdvances();
   return position;
 }
 
@@ -137,6 +176,7 @@ void PxBitmapFont::setGlyph(int32_t charCode, const kit::Rectangle& rect, int32_
     if (static_cast<size_t>(charCode) >= _glyphs.size()) _glyphs.resize(static_cast<size_t>(charCode) + 1, 0);
     _glyphs[static_cast<size_t>(charCode)] = position;
   }
+  tableAdvances();
   ++_num_letters;
   const int64_t bottom = static_cast<int64_t>(floorInt(rect.height)) + offsetY;
   if (bottom > _maxHeight) _maxHeight = static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX));
@@ -152,6 +192,10 @@ void PxBitmapFont::applyAscentRule(int32_t letterCode, double yOffsetPlusHeight,
 void PxBitmapFont::setMetrics(std::string_view letter, const kit::Rectangle& rect, double yOffset) {
   if (letter.size() != 1) return;
   applyAscentRule(static_cast<unsigned char>(letter[0]), yOffset + rect.height, rect.height);
+}
+
+void PxBitmapFont::tableAdvances() {
+  for (int32_t c = 0; c < 128; ++c) _asciiAdvance[c] = getGlyphAdvanceX(getGlyphIndex(c));
 }
 
 int32_t PxBitmapFont::getGlyphIndex(int32_t charCode) const {
@@ -288,8 +332,13 @@ int32_t PxBitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing,
   int64_t n = 0;
   size_t pos = 0;
   while (pos < text.size()) {
-    const int32_t glyph = getGlyphIndex(nextCodePoint(text, pos));
-    sum += getGlyphAdvanceX(glyph);
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      sum += _asciiAdvance[c];
+      ++pos;
+    } else {
+      sum += getGlyphAdvanceX(getGlyphIndex(nextCodePoint(text, pos)));
+    }
     ++n;
   }
   const double scaled = std::floor(static_cast<double>(sum) * fontScale + 0.5);
@@ -325,6 +374,168 @@ void PxBitmapFont::render(kit::BitmapData& target, std::string_view text, int32_
   }
 }
 
+void PxBitmapFont::renderOutline(kit::BitmapData& target, std::string_view text, int32_t color, double alpha,
+                                 double x, double y, int32_t letterSpacing) {
+  if (renderOutlineOnce(target, text, color, alpha, x, y, letterSpacing)) return;
+  for (int dy = 0; dy <= 2; ++dy)
+    for (int dx = 0; dx <= 2; ++dx) render(target, text, color, alpha, x + dx, y + dy, letterSpacing, true);
+}
+
+const PxBitmapFont::InkSummary& PxBitmapFont::inkSummary() {
+  const kit::BitmapData* picture = _bitmapData.get();
+  if (picture && (_ink.picture != picture || _ink.version != picture->get_version())) {
+    _ink = {picture, picture->get_version(), true, 0};
+    const uint32_t* px = picture->pixels();
+    const size_t count =
+        static_cast<size_t>(picture->get_width()) * static_cast<size_t>(picture->get_height());
+    for (size_t i = 0; i < count; ++i) {
+      if (px[i] == 0 || px[i] == _ink.ink) continue;
+      if (_ink.ink != 0) {
+        _ink.oneInk = false;
+        break;
+      }
+      _ink.ink = px[i];
+    }
+  }
+  return _ink;
+}
+
+// The nine draws of an outline, each pixel blended as often as they would
+// blend it. A source pixel of 0 leaves every target pixel as it is, so when
+// every other pixel of the font's picture is one ink colour, a target pixel
+// ends as the ink blended over it once for every ink pixel the nine draws
+// put there, in any order: that count is the glyphs' ink drawn once, summed
+// over the 3 x 3 pens. Pens and places the draws could cut or round apart
+// (beyond 2^30) are left to the nine draws, as is any other font.
+bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view text, int32_t color,
+                                     double alpha, double x, double y, int32_t letterSpacing) {
+  constexpr double kMaxPen = 1073741824.0;
+  const auto whole = [&](double v) { return v == std::floor(v) && std::abs(v) <= kMaxPen; };
+  if (!whole(x) || !whole(y)) return false;
+  if (!_bitmapData) return false;
+  const InkSummary& ink = inkSummary();
+  if (!ink.oneInk) return false;
+  const kit::BitmapData& source = *_bitmapData;
+  const int64_t sw = source.get_width();
+  const int64_t sh = source.get_height();
+  const int64_t tw = target.get_width();
+  const int64_t th = target.get_height();
+
+  // Where each glyph lands from the pen (x, y); the other eight draws land
+  // it 0 to 2 pixels right and down. Only what some draw can put inside the
+  // target counts: from 2 pixels left of and above it.
+  _placed.clear();
+  int64_t x0 = tw, y0 = th, x1 = -2, y1 = -2;
+  double pen = x;
+  const int64_t penY = static_cast<int64_t>(y);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const int32_t glyph = getGlyphIndex(nextCodePoint(text, pos));
+    if (glyph != 0) {
+      if (!(std::abs(pen) <= kMaxPen)) return false;
+      const int64_t left = getGlyphRectX(glyph);
+      const int64_t top = getGlyphRectY(glyph);
+      const int64_t right = left + getGlyphRectWidth(glyph);
+      const int64_t bottom = top + getGlyphRectHeight(glyph);
+      const int64_t destX = static_cast<int64_t>(pen) + getGlyphOffsetX(glyph);
+      const int64_t destY = penY + getGlyphOffsetY(glyph);
+      if (std::abs(destX) > static_cast<int64_t>(kMaxPen) || std::abs(destY) > static_cast<int64_t>(kMaxPen))
+        return false;
+      // The rectangles every draw refuses whole.
+      if (left >= 0 && top >= 0 && left < right && top < bottom && right <= sw && bottom <= sh) {
+        // The part that lands from (-2, -2) to the target's far edges.
+        const int64_t cl = std::max(left, left + (-2 - destX));
+        const int64_t ct = std::max(top, top + (-2 - destY));
+        const int64_t cr = std::min(right, left + (tw - destX));
+        const int64_t cb = std::min(bottom, top + (th - destY));
+        if (cl < cr && ct < cb) {
+          const int64_t px = destX + (cl - left);
+          const int64_t py = destY + (ct - top);
+          _placed.push_back({static_cast<int32_t>(cl), static_cast<int32_t>(ct), static_cast<int32_t>(cr),
+                             static_cast<int32_t>(cb), px, py});
+          x0 = std::min(x0, px);
+          y0 = std::min(y0, py);
+          x1 = std::max(x1, px + (cr - cl));
+          y1 = std::max(y1, py + (cb - ct));
+        }
+      }
+    }
+    pen += static_cast<double>(getGlyphAdvanceX(glyph)) + letterSpacing;
+  }
+  _point = kit::Point(pen + 2, y + 2);
+  if (_placed.empty() || ink.ink == 0) return true;
+
+  // hits: the ink pixels of one draw, over [x0, x1) x [y0, y1) with two
+  // empty columns and rows before and after. sums: over the nine pens.
+  const int64_t w = (x1 - x0) + 4;
+  const int64_t h = (y1 - y0) + 4;
+  const size_t cells = static_cast<size_t>(w * h);
+  _hits.assign(cells, 0);
+  _hitSums.assign(cells, 0);
+  const uint32_t* src = source.pixels();
+  for (const Placed& p : _placed) {
+    const int64_t n = p.right - p.left;
+    for (int64_t sy = p.top; sy < p.bottom; ++sy) {
+      const uint32_t* srow = src + sy * sw + p.left;
+      uint32_t* hrow = _hits.data() + (p.y - y0 + 2 + (sy - p.top)) * w + (p.x - x0 + 2);
+      for (int64_t i = 0; i < n; ++i) hrow[i] += srow[i] != 0;
+    }
+  }
+  // Down first: a cell sums itself and the two above; then right: itself
+  // and the two to its left.
+  for (int64_t r = h - 1; r >= 2; --r) {
+    uint32_t* row = _hits.data() + r * w;
+    const uint32_t* up1 = row - w;
+    const uint32_t* up2 = row - 2 * w;
+    for (int64_t c = 0; c < w; ++c) row[c] += up1[c] + up2[c];
+  }
+  for (int64_t r = 0; r < h; ++r) {
+    const uint32_t* row = _hits.data() + r * w;
+    uint32_t* out = _hitSums.data() + r * w;
+    for (int64_t c = 2; c < w; ++c) out[c] = row[c] + row[c - 1] + row[c - 2];
+  }
+
+  const Tint tint = tintOf(color, alpha, !target.get_transparent());
+  uint32_t* dst = target.pixels();
+  // What the nine draws reach inside the target.
+  const int64_t fromX = std::max<int64_t>(0, x0);
+  const int64_t toX = std::min<int64_t>(tw, x1 + 2);
+  const int64_t fromY = std::max<int64_t>(0, y0);
+  const int64_t toY = std::min<int64_t>(th, y1 + 2);
+  bool haveLast = false;
+  uint32_t lastDest = 0;
+  uint32_t lastCount = 0;
+  uint32_t lastWord = 0;
+  for (int64_t ty = fromY; ty < toY; ++ty) {
+    const uint32_t* counts = _hitSums.data() + (ty - y0 + 2) * w + (fromX - x0 + 2);
+    uint32_t* drow = dst + ty * tw + fromX;
+    for (int64_t i = 0; i < toX - fromX; ++i) {
+      const uint32_t n = counts[i];
+      if (n == 0) continue;
+      uint32_t& d = drow[i];
+      if (haveLast && n == lastCount && d == lastDest) {
+        d = lastWord;
+        continue;
+      }
+      // Blended n times; once a blend leaves the pixel as it is, the rest
+      // do too.
+      uint32_t word = d;
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t next = blendOver(ink.ink, word, tint);
+        if (next == word) break;
+        word = next;
+      }
+      haveLast = true;
+      lastDest = d;
+      lastCount = n;
+      lastWord = word;
+      d = word;
+    }
+  }
+  target.markChanged();
+  return true;
+}
+
 void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::BitmapData& source, int32_t left,
                                        int32_t top, int32_t right, int32_t bottom, int32_t destX,
                                        int32_t destY, int32_t color, double alpha) {
@@ -347,19 +558,11 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
   }
   if (l >= r || t >= b) return;
 
-  // An opacity outside 0 ... 1 would push the blend beyond a channel's range.
-  const double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
-  double tr = a, tg = a, tb = a;
-  if (color != -1) {
-    tr = ((color >> 16) & 0xFF) / 255.0 * a;
-    tg = ((color >> 8) & 0xFF) / 255.0 * a;
-    tb = (color & 0xFF) / 255.0 * a;
-  }
+  const Tint tint = tintOf(color, alpha, !target.get_transparent());
   const uint32_t* src = source.pixels();
   uint32_t* dst = target.pixels();
   const size_t sw = static_cast<size_t>(source.get_width());
   const size_t dw = static_cast<size_t>(tw);
-  const bool opaqueTarget = !target.get_transparent();
   // A glyph is mostly runs of the same pixel over the same background: the
   // blend of the pixel pair before is used again while the pair repeats.
   bool haveLast = false;
@@ -376,15 +579,7 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
         d = lastWord;
         continue;
       }
-      const double sa = (s >> 24) / 255.0;
-      const double k = sa * a;
-      const double inv = 1.0 - k;
-      const uint32_t outA = channel(((d >> 24) / 255.0) * inv + k);
-      const uint32_t outR = channel(((s >> 16) & 0xFF) / 255.0 * tr + ((d >> 16) & 0xFF) / 255.0 * inv);
-      const uint32_t outG = channel(((s >> 8) & 0xFF) / 255.0 * tg + ((d >> 8) & 0xFF) / 255.0 * inv);
-      const uint32_t outB = channel((s & 0xFF) / 255.0 * tb + (d & 0xFF) / 255.0 * inv);
-      uint32_t word = (outA << 24) | (outR << 16) | (outG << 8) | outB;
-      if (opaqueTarget) word |= 0xFF000000u;
+      const uint32_t word = blendOver(s, d, tint);
       haveLast = true;
       lastSource = s;
       lastDest = d;
@@ -397,8 +592,10 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
 
 void PxBitmapFont::dispose() {
   _bitmapData.reset();
+  _ink = {};
   _glyphs.clear();
   _glyphData.clear();
+  tableAdvances();
   _num_letters = 0;
 }
 

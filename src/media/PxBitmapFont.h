@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,14 @@ class PxBitmapFont : public IDisposable {
   // tinted with color (0xRRGGBB) when useColor is set.
   void render(kit::BitmapData& target, std::string_view text, int32_t color, double alpha, double x, double y,
               int32_t letterSpacing, bool useColor = true);
+  // Draws the outline under a line of text: the text as render draws it
+  // (tinted) at each of the nine pens (x + dx, y + dy), dx and dy 0 to 2,
+  // dy the outer. For the usual font, whose picture holds one ink colour on
+  // transparent black, and whole pens, it blends each pixel as those nine
+  // draws would, in one pass over the glyphs; other fonts and pens draw the
+  // nine times.
+  void renderOutline(kit::BitmapData& target, std::string_view text, int32_t color, double alpha, double x,
+                     double y, int32_t letterSpacing);
   // Pixel width of one line of text.
   int32_t getTextWidth(std::string_view text, int32_t letterSpacing = 0, double fontScale = 1.0) const;
   int32_t getFontHeight() const { return _maxHeight; }
@@ -106,6 +115,19 @@ class PxBitmapFont : public IDisposable {
 
  private:
   int32_t glyphValue(int32_t position, int32_t field) const;
+  bool renderOutlineOnce(kit::BitmapData& target, std::string_view text, int32_t color, double alpha,
+                         double x, double y, int32_t letterSpacing);
+  // Whether every pixel of the picture is 0 or `ink`, read again when the
+  // picture or its version changes.
+  struct InkSummary {
+    const kit::BitmapData* picture = nullptr;
+    uint64_t version = 0;
+    bool oneInk = false;
+    uint32_t ink = 0;
+  };
+  const InkSummary& inkSummary();
+  // Fills _asciiAdvance from the tables; every change to them calls it.
+  void tableAdvances();
   void applyAscentRule(int32_t letterCode, double yOffsetPlusHeight, double height);
 
   std::shared_ptr<kit::BitmapData> _bitmapData;
@@ -115,6 +137,19 @@ class PxBitmapFont : public IDisposable {
   std::string _glyphString;
   int32_t _maxHeight = 0;
   kit::Point _point;
+  InkSummary _ink;
+  // The advance of each code below 128, as the tables give it: measuring
+  // looks these up directly.
+  std::array<int32_t, 128> _asciiAdvance{};
+  // Room reused from one outline to the next: where the glyphs land and
+  // how many ink pixels each target pixel gets.
+  struct Placed {
+    int32_t left, top, right, bottom;
+    int64_t x, y;
+  };
+  std::vector<Placed> _placed;
+  std::vector<uint32_t> _hits;
+  std::vector<uint32_t> _hitSums;
 };
 
 }  // namespace pxBitmapFont

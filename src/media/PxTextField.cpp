@@ -418,10 +418,8 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
     }
     const double rowY = static_cast<double>(pitch) * static_cast<double>(r);
     if (_outline) {
-      for (int dy = 0; dy <= 2; ++dy)
-        for (int dx = 0; dx <= 2; ++dx)
-          _font->render(*_bitmapData, row, _outlineColor, _alpha, offsetX + dx + ox + _paddingX,
-                        offsetY + dy + rowY + _paddingY, _letterSpacing, true);
+      _font->renderOutline(*_bitmapData, row, _outlineColor, _alpha, offsetX + ox + _paddingX,
+                           offsetY + rowY + _paddingY, _letterSpacing);
       ox += 1;
       oy += 1;
     }

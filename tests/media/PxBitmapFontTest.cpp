@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -281,6 +282,138 @@ TEST_F(PxBitmapFontTest, ARectangleBlendsEachPixelAsAPixelAlone) {
       }
     }
   }
+}
+
+// A font drawn in code from a 6 x 3 picture: "a" a 3 x 3 block with a hole,
+// "b" a 2 x 2 block drawn up and left of the pen, "c" a bar that leaves the
+// pen where it was (so that a row of them piles up on one place), and "d"
+// the whole picture. Pixels of `ink`, and one of `other` at (5, 2) when it
+// is not 0.
+std::shared_ptr<PxBitmapFont> codeFont(uint32_t ink, uint32_t other = 0) {
+  auto picture = kit::BitmapData::create(6, 3, true, 0);
+  const char* rows[] = {"###.##", "#.#.##", "###..#"};
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 6; ++x)
+      if (rows[y][x] == '#') picture->setPixel32(x, y, ink);
+  if (other != 0) picture->setPixel32(5, 2, other);
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string("<font><info/></font>"));
+  auto font = std::make_shared<PxBitmapFont>();
+  font->loadAngelCode(picture, doc);
+  font->setGlyph('a', kit::Rectangle(0, 0, 3, 3), 0, 0, 4);
+  font->setGlyph('b', kit::Rectangle(4, 0, 2, 2), -1, -1, 1);
+  font->setGlyph('c', kit::Rectangle(5, 0, 1, 3), 0, 1, 0);
+  font->setGlyph('d', kit::Rectangle(0, 0, 6, 3), 0, 0, 6);
+  return font;
+}
+
+// An outline is drawn in one pass where it can be; pixel for pixel it is
+// the nine draws of the text at the pens 0 to 2 right and down of its own,
+// over any target: fonts of one opaque or see-through ink (drawn in one
+// pass) and of two inks or with glyphs beyond the picture (drawn nine
+// times), tints and opacities, glyphs piled on one place, pens cut by every
+// edge of the target or between pixels or beyond any target, and targets
+// with and without transparency over pixels of every kind.
+TEST_F(PxBitmapFontTest, AnOutlineDrawsAsItsNineDrawsToThePixel) {
+  PxDefaultFontGenerator::generateAndStoreDefaultFont();
+  const auto builtIn = PxBitmapFont::fetch("default");
+  const auto tiny = loadTiny();
+  const auto opaqueInk = codeFont(0xFFFFFFFF);
+  const auto seeThroughInk = codeFont(0x80FF8040);
+  const auto twoInks = codeFont(0xFFFFFFFF, 0xFF00FF00);
+  auto outside = codeFont(0xFFFFFFFF);
+  outside->setGlyph('e', kit::Rectangle(4, 1, 4, 1), 0, 0, 3);  // wider than the picture: never drawn
+  const std::string pile(300, 'c');
+  struct Case {
+    const char* name;
+    std::shared_ptr<PxBitmapFont> font;
+    std::string text;
+    int32_t color;
+    double alpha;
+    double x, y;
+    int32_t letterSpacing;
+    bool transparent;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"built-in", builtIn, "Gate 7, row B!", 0x000000, 1.0, 1, 1, 0, true},
+      {"built-in tinted, half seen", builtIn, "Papers, please?", 0x336699, 0.5, 2, 0, 1, true},
+      {"built-in, opaque target", builtIn, "Next in line", 0xFF0000, 0.25, 0, 1, 2, false},
+      {"built-in, no tint", builtIn, "stamp \xC3\xA9 \xE2\x82\xAC \xFF end", -1, 1.0, 3, 2, 0, true},
+      {"built-in cut left and above", builtIn, "WAIT", 0x00FF00, 1.0, -4, -3, 0, true},
+      {"built-in cut right and below", builtIn, "ENTRY DENIED", 0x0000FF, 0.75, 20, 9, 1, false},
+      {"built-in wholly left", builtIn, "AB", 0xFFFFFF, 1.0, -30, 0, 0, true},
+      {"built-in wholly right", builtIn, "AB", 0xFFFFFF, 1.0, 40, 0, 0, true},
+      {"built-in, pen between pixels", builtIn, "AB", 0x808080, 1.0, -1.5, 0.5, 0, true},
+      {"built-in, pen beyond any target", builtIn, "AB", 0x808080, 1.0, 2147483000.0, 0, 0, true},
+      {"built-in, pen below the limits", builtIn, "AB", 0x808080, 1.0, -3e9, -3e9, 0, true},
+      {"built-in, opacity 0", builtIn, "Visa", 0x123456, 0.0, 1, 1, 0, true},
+      {"built-in, opacity beyond 1", builtIn, "Visa", 0x123456, 3.0, 1, 1, 0, false},
+      {"built-in, opacity not a number", builtIn, "Visa", 0x123456, nan, 1, 1, 0, true},
+      {"built-in, empty", builtIn, "", 0x123456, 1.0, 1, 1, 0, true},
+      {"fixture font", tiny, "A0*g W&<xyz", 0xFF00FF, 0.6, 1, 1, 1, true},
+      {"opaque ink", opaqueInk, "abcdabdcba", 0x204060, 1.0, 1, 1, 0, true},
+      {"opaque ink, half seen", opaqueInk, "abcdabdcba", 0x204060, 0.5, -1, 0, 1, false},
+      {"see-through ink", seeThroughInk, "abcdabdcba", 0xFFFFFF, 1.0, 0, 0, 0, true},
+      {"see-through ink, tinted", seeThroughInk, "dbd", 0x00FFFF, 0.3, 2, 3, 0, false},
+      {"see-through ink cut left and above", seeThroughInk, "dd", 0xFFFFFF, 0.4, -2, -2, 0, true},
+      {"see-through ink cut further", seeThroughInk, "dd", 0xFFFFFF, 0.4, -4, -3, 0, false},
+      {"see-through ink cut right and below", seeThroughInk, "dd", 0xFFFFFF, 0.4, 27, 10, 0, true},
+      {"see-through ink piled", seeThroughInk, pile, 0xFFFFFF, 0.1, 5, 2, 0, true},
+      {"opaque ink piled", opaqueInk, pile, 0x102030, 1.0, 5, 2, 0, false},
+      {"two inks", twoInks, "abcdabdcba", 0x00FF00, 0.5, 1, 1, 0, true},
+      {"glyph beyond the picture", outside, "aebec", 0xFFFFFF, 1.0, 1, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A target of many pixels: opaque, see-through and transparent ones
+    // of several colours, and transparent black.
+    const auto target = [&] {
+      auto t = kit::BitmapData::create(30, 12, c.transparent, 0);
+      uint32_t seed = 12345;
+      for (int32_t y = 0; y < 12; ++y) {
+        for (int32_t x = 0; x < 30; ++x) {
+          seed = seed * 1103515245u + 12345u;
+          const uint32_t kinds[] = {0, 0, 0xFF000000u, 0x80000000u, 0x00FFFFFFu};
+          const uint32_t kind = kinds[(seed >> 16) % 5];
+          t->setPixel32(x, y, kind | ((seed >> 8) & (kind == 0 ? 0u : 0xFFFFFFu)));
+        }
+      }
+      return t;
+    };
+    auto nine = target();
+    for (int dy = 0; dy <= 2; ++dy)
+      for (int dx = 0; dx <= 2; ++dx)
+        c.font->render(*nine, c.text, c.color, c.alpha, c.x + dx, c.y + dy, c.letterSpacing, true);
+    auto once = target();
+    c.font->renderOutline(*once, c.text, c.color, c.alpha, c.x, c.y, c.letterSpacing);
+    const auto before = target();
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < 12; ++y) {
+      for (int32_t x = 0; x < 30; ++x) {
+        EXPECT_EQ(once->getPixel32(x, y), nine->getPixel32(x, y)) << "x " << x << " y " << y;
+        drawn += once->getPixel32(x, y) != before->getPixel32(x, y);
+      }
+    }
+    // The pens inside the target draw something to compare.
+    if (c.x > -20 && c.x < 30 && c.y > -10 && c.y < 12 && !c.text.empty() && c.alpha > 0) {
+      EXPECT_GT(drawn, 0);
+    }
+  }
+
+  // A picture changed after a one-pass outline was drawn from it is read
+  // again: a second ink sends the font back to the nine draws.
+  auto picture = opaqueInk->get_bitmapData();
+  auto first = kit::BitmapData::create(12, 6, true, 0);
+  opaqueInk->renderOutline(*first, "ab", 0xFFFFFF, 1.0, 1, 1, 0);
+  picture->setPixel32(1, 1, 0xFF0000FF);
+  auto nine = kit::BitmapData::create(12, 6, true, 0);
+  for (int dy = 0; dy <= 2; ++dy)
+    for (int dx = 0; dx <= 2; ++dx) opaqueInk->render(*nine, "ab", 0xFFFFFF, 0.5, 1 + dx, 1 + dy, 0, true);
+  auto once = kit::BitmapData::create(12, 6, true, 0);
+  opaqueInk->renderOutline(*once, "ab", 0xFFFFFF, 0.5, 1, 1, 0);
+  for (int32_t y = 0; y < 6; ++y)
+    for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(once->getPixel32(x, y), nine->getPixel32(x, y));
 }
 
 TEST_F(PxBitmapFontTest, PixelizerFindsBoxesSeparatedByTheBackground) {
