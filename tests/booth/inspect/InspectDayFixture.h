@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,12 +20,35 @@
 #include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/Stage.h"
+#include "media/PxTextField.h"
 #include "rules/EnvFixture.h"
 #include "steps/Op.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
+
+// The fixture's booth with the words printed on the open documents, as the
+// booth tells them to inspect mode: one rectangle per text mark shown.
+class WordsDeskInspectBooth : public DeskInspectBooth {
+ public:
+  using DeskInspectBooth::DeskInspectBooth;
+
+  std::vector<kit::Rectangle> getPrintedWords() override {
+    std::vector<kit::Rectangle> words;
+    for (const Paper* paper : papers) {
+      const DeskItem& item = *paper->deskItem;
+      if (!item.get_visible() || !item.openLook().get_visible()) continue;
+      for (const auto& child : item.openLook().children()) {
+        const auto* text = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get());
+        if (text == nullptr || !text->get_visible() || text->get_text().empty()) continue;
+        const kit::Rectangle r = child->getBounds(&space);
+        if (r.width > 0 && r.height > 0) words.push_back(r);
+      }
+    }
+    return words;
+  }
+};
 
 // Inspect mode over a day of our story (day 7): our facts file, documents,
 // fonts and texts, the booth's root scaled 2 on the stage as in the game.
@@ -48,7 +72,7 @@ class InspectDayTest : public EnvTest {
     desk = std::make_shared<kit::Sprite>();
     root->addChild(wall);
     root->addChild(desk);
-    booth = std::make_unique<DeskInspectBooth>(*root);
+    booth = std::make_unique<WordsDeskInspectBooth>(*root);
   }
   void TearDown() override {
     if (ui) ui->dispose();
@@ -61,11 +85,23 @@ class InspectDayTest : public EnvTest {
   // after the steps given (a fault planted before the documents are made);
   // the passport open on the desk at (190, 10), the slip at `slipAt`.
   void entrant(const std::vector<OpPtr>& steps, const kit::Point& slipAt = kit::Point(380, 100)) {
+    entrantOn(7, steps, {{"Passport", {190, 10}}, {"EntrySlip", slipAt}});
+  }
+
+  // Where the booth's printer lays a document it prints at the desk's top
+  // edge: centred on the desk, 20 below its top.
+  static constexpr double kPrinted = -1;
+
+  // An entrant of `dayId` from Yelvaria after the steps given, with the
+  // documents `laid` open on the desk, each at its point (a point with x
+  // kPrinted: where the printer lays it), the last on top.
+  void entrantOn(int32_t dayId, const std::vector<OpPtr>& steps,
+                 const std::vector<std::pair<std::string, kit::Point>>& laid) {
     papers.clear();
     booth->papers.clear();
     desk->removeChildren();
     wall->removeChildren();
-    const std::shared_ptr<Day> day = DayTables::getDay(7);
+    const std::shared_ptr<Day> day = DayTables::getDay(dayId);
     ASSERT_NE(day, nullptr);
     env = std::make_shared<Env>(day);
     makeTraveler(*env, {{"nation", "Yelvaria"}, {"purpose", "visit"}, {"duration", "3"}});
@@ -73,16 +109,21 @@ class InspectDayTest : public EnvTest {
     // entrant of that nation.
     env->factGroups = data::Facts::getFactGroups("Yelvaria");
     for (const OpPtr& step : steps) env->applyOp(step);
-    const std::vector<std::pair<std::string, kit::Point>> kinds = {{"Passport", {190, 10}},
-                                                                   {"EntrySlip", slipAt}};
-    for (const auto& [id, where] : kinds) {
+    for (const auto& [id, where] : laid) {
       if (!env->hasPaper(id)) env->addPaper(id);
       papers.push_back(std::make_unique<Paper>(nullptr, data::PaperDefs::find(id, ""), env, 0, nullptr, 0));
       Paper& p = *papers.back();
       p.deskItem->addToParent(*desk, wall.get());
       p.deskItem->onEnterFrame(1.0 / 60);
-      p.deskItem->set_x(where.x);
-      p.deskItem->set_y(where.y);
+      if (where.x == kPrinted) {
+        const kit::Rectangle& onDesk = Layout::current().desk;
+        const double width = p.deskItem->openLook().get_width();
+        p.deskItem->set_x(std::floor(std::floor(onDesk.x + onDesk.width / 2) - width / 2));
+        p.deskItem->set_y(onDesk.y + 20);
+      } else {
+        p.deskItem->set_x(where.x);
+        p.deskItem->set_y(where.y);
+      }
       booth->papers.push_back(&p);
     }
     if (ui) {

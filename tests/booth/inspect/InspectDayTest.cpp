@@ -83,48 +83,120 @@ TEST_F(InspectDayTest, TheVerdictOnADayOfOurStory) {
 // The verdict is written where no other text is: clear of every text on
 // the documents on show (their fields and their printed words) and of the
 // booth's fixed areas, and inside the booth, for picks on documents laid
-// out as a player lays them.
+// out as a player lays them, and for every document of the story beside
+// the passport, each field of it against the passport's name (a printed
+// document where the printer lays it, across the top of the desk).
 TEST_F(InspectDayTest, TheVerdictIsWrittenClearOfEveryText) {
+  using Laid = std::vector<std::pair<std::string, kit::Point>>;
   struct Case {
-    const char* name;
-    kit::Point slipAt;
+    std::string name;
+    int32_t day;
+    Laid laid;
     std::vector<OpPtr> steps;
-    std::string a, b;
+    std::string a, b;  // b empty: every field of the last document laid
   };
   const OpPtr otherName = Op::INVALIDATEFACT(std::string("EntrySlip/Name"), std::make_shared<OpList>());
-  const Case cases[] = {
-      {"the slip below and right, names apart", {380, 100}, {otherName}, "Passport/Name", "EntrySlip/Name"},
-      {"the slip beside, names alike", {420, 10}, {}, "Passport/Name", "EntrySlip/Name"},
-      {"the slip overlapping, unrelated", {330, 120}, {}, "Passport/Nation", "EntrySlip/Name"},
-      {"the slip close beside, names apart", {330, 40}, {otherName}, "Passport/Name", "EntrySlip/Name"},
-      {"two fields of one passport", {380, 100}, {}, "Passport/Name", "Passport/Nation"},
+  const kit::Point passportAt(190, 10);
+  const kit::Point printed(kPrinted, 0);
+  const auto slipAt = [&](const kit::Point& at) { return Laid{{"Passport", passportAt}, {"EntrySlip", at}}; };
+  std::vector<Case> cases = {
+      {"the slip below and right, names apart",
+       7,
+       slipAt({380, 100}),
+       {otherName},
+       "Passport/Name",
+       "EntrySlip/Name"},
+      {"the slip beside, names alike", 7, slipAt({420, 10}), {}, "Passport/Name", "EntrySlip/Name"},
+      {"the slip overlapping, unrelated", 7, slipAt({330, 120}), {}, "Passport/Nation", "EntrySlip/Name"},
+      {"the slip close beside, names apart",
+       7,
+       slipAt({330, 40}),
+       {otherName},
+       "Passport/Name",
+       "EntrySlip/Name"},
+      {"two fields of one passport", 7, slipAt({380, 100}), {}, "Passport/Name", "Passport/Nation"},
+      {"day 10: the record printed over the passport",
+       10,
+       {{"Passport", passportAt}, {"IdentityRecord", printed}},
+       {},
+       "Passport/Name",
+       "IdentityRecord/Name"},
+      {"day 10: the record against the pressed card",
+       10,
+       {{"Passport", passportAt}, {"Fingerprints", {380, 110}}, {"IdentityRecord", printed}},
+       {},
+       "IdentityRecord/Fingerprints",
+       "Fingerprints/Fingerprints"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    entrant(c.steps, c.slipAt);
-    ui->set_open(true);
-    ui->selectInspectableAt(*pointOf(c.a));
-    ui->selectInspectableAt(*pointOf(c.b));
-    ASSERT_EQ(ui->getSelectedInspectableFactPaths(), (Strings{c.a, c.b}));
-    const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
-    const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth, verdict.finalHeight);
-    EXPECT_TRUE(kit::Rectangle(0, 0, Layout::current().booth.width, Layout::current().booth.height)
-                    .containsRect(written));
-    std::vector<std::pair<std::string, kit::Rectangle>> texts;
-    for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
-      if (shown.factPath.find('/') != std::string::npos) texts.emplace_back(shown.factPath, shown.rect);
-    }
-    for (const auto& paper : papers) {
-      for (const auto& mark : paper->deskItem->openLook().children()) {
-        if (dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get()) == nullptr) continue;
-        texts.emplace_back(paper->idWithIndex + " " + mark->get_name(), mark->getBounds(root.get()));
-      }
-    }
-    for (const auto& [what, rect] : texts) {
-      EXPECT_FALSE(rect.intersects(written))
-          << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over " << what;
+  // Every document an entrant hands over or the booth prints, on the day
+  // it comes, beside the passport and below it.
+  const std::pair<int32_t, const char*> documents[] = {
+      {3, "EntrySlip"},     {4, "ResidentCard"},    {5, "WorkCard"},      {8, "VisitPermit"},
+      {9, "HealthCert"},    {10, "IdentityRecord"}, {10, "Fingerprints"}, {12, "EnvoyLetter"},
+      {13, "RefugeDecree"}, {7, "SeizureSlip"},
+  };
+  for (const auto& [day, id] : documents) {
+    const bool fromPrinter = std::string(id) == "IdentityRecord";
+    for (const kit::Point at : {kit::Point(380, 20), kit::Point(300, 100)}) {
+      cases.push_back({"day " + std::to_string(day) + ": " + id + " at " + std::to_string(int(at.x)) + "," +
+                           std::to_string(int(at.y)),
+                       day,
+                       Laid{{"Passport", passportAt}, {id, fromPrinter ? printed : at}},
+                       {},
+                       "Passport/Name",
+                       ""});
+      if (fromPrinter) break;
     }
   }
+  int32_t checked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entrantOn(c.day, c.steps, c.laid);
+    std::vector<std::string> others;
+    if (!c.b.empty()) {
+      others.push_back(c.b);
+    } else {
+      const std::string prefix = c.laid.back().first + "/";
+      for (const Inspectable& shown : booth->getAllVisibleInspectables())
+        if (shown.selectable && shown.factPath.starts_with(prefix)) others.push_back(shown.factPath);
+      EXPECT_FALSE(others.empty()) << "no field to pick on " << c.laid.back().first;
+    }
+    for (const std::string& b : others) {
+      SCOPED_TRACE(c.a + " against " + b);
+      ui->set_open(true);
+      ui->selectedInspectables.clear();
+      const auto pa = pointOf(c.a), pb = pointOf(b);
+      ASSERT_TRUE(pa.has_value());
+      ASSERT_TRUE(pb.has_value());
+      ui->selectInspectableAt(*pa);
+      ui->selectInspectableAt(*pb);
+      if (ui->getSelectedInspectableFactPaths() != Strings{c.a, b}) {
+        // A field under another document: not a pair a player can pick.
+        EXPECT_TRUE(c.b.empty()) << "could not pick " << c.a << " and " << b;
+        continue;
+      }
+      ++checked;
+      const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
+      const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth, verdict.finalHeight);
+      EXPECT_TRUE(kit::Rectangle(0, 0, Layout::current().booth.width, Layout::current().booth.height)
+                      .containsRect(written));
+      std::vector<std::pair<std::string, kit::Rectangle>> texts;
+      for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
+        if (shown.factPath.find('/') != std::string::npos) texts.emplace_back(shown.factPath, shown.rect);
+      }
+      for (const auto& paper : papers) {
+        for (const auto& mark : paper->deskItem->openLook().children()) {
+          if (dynamic_cast<const pxBitmapFont::PxTextField*>(mark.get()) == nullptr) continue;
+          texts.emplace_back(paper->idWithIndex + " " + mark->get_name(), mark->getBounds(root.get()));
+        }
+      }
+      for (const auto& [what, rect] : texts) {
+        EXPECT_FALSE(rect.intersects(written))
+            << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over " << what;
+      }
+    }
+  }
+  EXPECT_GE(checked, 30);
 }
 
 // A discrepancy the entrant answers brings the Question button, its label
