@@ -20,6 +20,7 @@
 #include "core/Helper.h"
 #include "core/MemberDisposal.h"
 #include "core/MouseCapture.h"
+#include "core/Num.h"
 #include "core/Util.h"
 #include "data/Facts.h"
 #include "data/Feature.h"
@@ -33,6 +34,7 @@
 #include "kit/Stage.h"
 #include "media/Art.h"
 #include "media/Lang.h"
+#include "media/PxTextAlign.h"
 #include "media/PxTextField.h"
 #include "media/Speaker.h"
 #include "media/UtilMedia.h"
@@ -233,6 +235,26 @@ void Booth::buildLayers() {
   shutter = Shutter::create(shutterSwitchButton, travelerSprite, day->getFirstTravelerIsSecretPolice());
   shutter->set_x(Layout::current().wall.x);
   shutter->set_y(Layout::current().wall.y);
+
+  // Left of the switch, on the shutter, its lines ending a little short of
+  // the switch so that it stays clear to click.
+  shutterHintTextField = data::Fonts::get(kHintFont)->makeTextField();
+  shutterHintTextField->set_name("shutterHint");
+  shutterHintTextField->set_color(0xE6E1CF);
+  shutterHintTextField->set_multiLine(true);
+  shutterHintTextField->setWidth(
+      Num::truncToInt(Layout::current().shutterSwitch.x - Layout::current().wall.x - 24));
+  shutterHintTextField->set_alignment(pxBitmapFont::PxTextAlign::RIGHT);
+  shutterHintTextField->set_text(Lang::text.get("booth_shutterhint"));
+  shutterHintTextField->set_background(true);
+  shutterHintTextField->set_backgroundColor(0x191212);
+  shutterHintTextField->set_paddingX(4);
+  shutterHintTextField->set_paddingY(2);
+  shutterHintTextField->set_x(
+      std::floor(Layout::current().shutterSwitch.x - 4 - shutterHintTextField->get_width()));
+  shutterHintTextField->set_y(Layout::current().shutterSwitch.y + 2);
+  shutterHintTextField->set_visible(false);
+  shutterHintDone_ = shutter->get_open();
   curtain = Curtain::create(travelerSprite);
   speechChat = std::make_shared<ui::SpeechChat>(Layout::current().wall.width);
   speechChat->set_x(Layout::current().wall.x);
@@ -326,6 +348,7 @@ void Booth::addLayers() {
   }
   addChild(deskSprite);
   addChild(shutterSwitchButton);
+  addChild(shutterHintTextField);
   addChild(reriviRootSprite);
   if (Layout::current().consoleWidgetsOverPaper) {
     addChild(consoleSprite);
@@ -560,6 +583,7 @@ void Booth::listMembers(MemberDisposal& members) {
   members.member("consoleUnderOverBitmap", consoleUnderOverBitmap);
   members.member("deskBitmap", deskBitmap);
   members.member("dragHintTextField", dragHintTextField);
+  members.member("shutterHintTextField", shutterHintTextField);
   members.member("dropButtonClipSprite", dropButtonClipSprite);
   members.member("borderCamL", borderCamL_);
   members.member("borderCamR", borderCamR_);

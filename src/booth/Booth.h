@@ -149,6 +149,9 @@ class Booth : public kit::Sprite,
   static constexpr const char* kDetainButtonPath = "assets/DetainButton.png";
   static constexpr const char* kPoisonPowderPath = "assets/rerivi/PoisonPowder3.png";
   static constexpr const char* kHintFont = "ui_regular";
+  // Seconds a day that starts with the shutter down waits for the player
+  // to open it before the hint beside the switch says how.
+  static constexpr double kShutterHintDelay = 5;
   static constexpr const char* kFadeFont = "title_tall";
   // Seconds from the start of a time bomb to its explosion.
   static constexpr double kTimeBombSeconds = 60;
@@ -361,6 +364,9 @@ class Booth : public kit::Sprite,
   std::shared_ptr<kit::Bitmap> consoleUnderOverBitmap;
   std::shared_ptr<kit::Bitmap> deskBitmap;
   std::shared_ptr<pxBitmapFont::PxTextField> dragHintTextField;
+  // Beside the shutter switch: how to open the window, on a day that
+  // starts with it shut and the player has not opened it for a while.
+  std::shared_ptr<pxBitmapFont::PxTextField> shutterHintTextField;
   std::shared_ptr<kit::Sprite> dropButtonClipSprite;
   std::shared_ptr<Shutter> shutter;
   std::shared_ptr<TravelerSprite> travelerSprite;
@@ -397,6 +403,12 @@ class Booth : public kit::Sprite,
   // The desk's hint shows only while nothing on the desk lies over any of
   // it: whole or not at all.
   void updateDragHint();
+  // Shows the shutter's hint once the booth, empty, has waited
+  // kShutterHintDelay seconds for the player on a day that started with
+  // the shutter down; gone for the day once the shutter opens.
+  void updateShutterHint(double dt);
+  double shutterHintWait_ = 0;
+  bool shutterHintDone_ = true;
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;

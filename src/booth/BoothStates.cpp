@@ -345,6 +345,20 @@ void Booth::updateDragHint() {
   dragHintTextField->set_visible(!covered);
 }
 
+void Booth::updateShutterHint(double dt) {
+  if (shutterHintDone_ || !shutterHintTextField) return;
+  if (shutter->get_open()) {
+    shutterHintDone_ = true;
+    shutterHintTextField->set_visible(false);
+    return;
+  }
+  // Only while the booth waits for the player: an entrant called opens the
+  // shutter himself when he comes to the window.
+  const bool idle = stater.isInState("empty");
+  if (idle) shutterHintWait_ += dt;
+  shutterHintTextField->set_visible(idle && shutterHintWait_ >= kShutterHintDelay);
+}
+
 void Booth::onEnterFrame() {
   if (disposed_) return;
   removedRerivi_.clear();
@@ -371,6 +385,7 @@ void Booth::onEnterFrame() {
 
   speechChat->onEnterFrame();
   updateDragHint();
+  updateShutterHint(clock.get_dt());
 
   if (travelerSprite->position == Position::CENTER) {
     consoleSprite->set_weight(engine->env->getLocalizedText("Booth", "Weight").value_or(""));

@@ -57,6 +57,9 @@ struct BoothPeer {
   static void stopTimeBomb(Booth& booth) { booth.timeBombStartTime = 0; }
   static double beepCountdown(const Booth& booth) { return booth.timeBombBeepCountdown; }
   static const kit::DisplayObject& dragHint(const Booth& booth) { return *booth.dragHintTextField; }
+  static const pxBitmapFont::PxTextField& shutterHint(const Booth& booth) {
+    return *booth.shutterHintTextField;
+  }
   // The booth's layer of that name ("wall", "wall layer", "shutter",
   // "curtain", "counter", "console picture", "desk", "shutter switch", "desk
   // layer", "console read-outs", "drop buttons", "speech", "cover"); null for

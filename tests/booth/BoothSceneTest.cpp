@@ -13,6 +13,9 @@
 #include "entrants/Endless.h"
 #include "entrants/Traveler.h"
 #include "facts/FactValue.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
 #include "papers/Mark.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
@@ -326,6 +329,72 @@ TEST_F(BoothTest, TheDesksHintShowsWholeOrNotAtAll) {
   for (const auto& paper : booth->get_rerivi()) paper->deskItem->set_visible(false);
   frame();
   EXPECT_TRUE(hint.get_visible());
+}
+
+// A day that starts with the shutter down (day 2 on) waits a few seconds
+// for the player to open it, then says beside the switch how: the text of
+// our language file, inside the wall, clear of the switch, on a dark box
+// under light letters; it goes when the shutter opens and does not come
+// back that day. An entrant called before then opens it as he comes: no
+// hint. The
+// sheet build/booth-shutter-hint-sheet.png shows the wall with it.
+TEST_F(BoothTest, TheShutterHintWaitsForThePlayerThenShowsUntilTheShutterOpens) {
+  // An entrant called at once opens the shutter as he comes to the window:
+  // no hint on the way nor after.
+  build(2);
+  openBooth();
+  frames(60);
+  booth->onCallingNextTraveler();
+  booth->acceptNextTraveler();
+  bool shown = false;
+  for (int i = 0; i < int(booth::Booth::kShutterHintDelay * 60) * 2; ++i) {
+    frame();
+    shown = shown || booth::BoothPeer::shutterHint(*booth).get_visible();
+  }
+  EXPECT_EQ(state(), "working");
+  EXPECT_TRUE(booth::BoothPeer::shutter(*booth).get_open());
+  EXPECT_FALSE(shown);
+  booth->dispose();
+  stage->removeChildren();
+
+  build(2);
+  const pxBitmapFont::PxTextField& hint = booth::BoothPeer::shutterHint(*booth);
+  openBooth();
+  ASSERT_FALSE(booth::BoothPeer::shutter(*booth).get_open());
+  frames(int(booth::Booth::kShutterHintDelay * 60) - 10);
+  EXPECT_FALSE(hint.get_visible()) << "shown before the player had a moment";
+  frames(20);
+  ASSERT_TRUE(hint.get_visible());
+  EXPECT_EQ(hint.get_text(), Lang::text.get("booth_shutterhint"));
+  EXPECT_FALSE(hint.get_text().empty());
+  auto* switchButton = dynamic_cast<ui::Button*>(booth::BoothPeer::layer(*booth, "shutter switch"));
+  ASSERT_NE(switchButton, nullptr);
+  const kit::Rectangle box = hint.getBounds(booth.get());
+  const kit::Rectangle switchBox = switchButton->getBounds(booth.get());
+  EXPECT_FALSE(box.intersects(switchBox)) << "over the switch";
+  EXPECT_TRUE(Layout::current().wall.containsRect(box));
+  // Above the shutter and the switch in the booth's layers.
+  EXPECT_GT(booth->getChildIndex(hint), booth->getChildIndex(*booth::BoothPeer::layer(*booth, "shutter")));
+  EXPECT_TRUE(hint.get_background());
+  EXPECT_LT(hint.get_backgroundColor() & 0xFFFFFF, 0x404040);
+  EXPECT_GT(hint.get_color() & 0xFFFFFF, 0xC0C0C0);
+  {
+    auto sheet = kit::BitmapData::create(int32_t(Layout::current().wall.width * 2),
+                                         int32_t(Layout::current().wall.height * 2), false, 0xFF000000u);
+    const kit::Matrix twice(2, 0, 0, 2, 0, 0);
+    sheet->draw(*booth, &twice);
+    kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/booth-shutter-hint-sheet.png",
+                           sheet->encodePng());
+  }
+  switchButton->whenClick(*switchButton);
+  frame();
+  EXPECT_TRUE(booth::BoothPeer::shutter(*booth).get_open());
+  EXPECT_FALSE(hint.get_visible());
+  // Shut again later the same day: no hint.
+  switchButton->whenClick(*switchButton);
+  frames(int(booth::Booth::kShutterHintDelay * 60) + 60);
+  EXPECT_FALSE(booth::BoothPeer::shutter(*booth).get_open());
+  EXPECT_FALSE(hint.get_visible());
 }
 
 // The stamped passport goes back when it is let go with its closed
