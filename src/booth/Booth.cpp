@@ -259,6 +259,16 @@ void Booth::buildLayers() {
   speechChat = std::make_shared<ui::SpeechChat>(Layout::current().wall.width);
   speechChat->set_x(Layout::current().wall.x);
   speechChat->set_y(Layout::current().wall.y);
+  // A long speech at the window stops above the console's date, which
+  // stays readable under it (the canvas that puts the console under the
+  // wall).
+  {
+    const kit::DisplayObject& date = *consoleSprite->dateTextField;
+    const kit::Rectangle& wall = Layout::current().wall;
+    const double dateLeft = consoleSprite->get_x() + date.get_x();
+    const double dateTop = consoleSprite->get_y() + date.get_y();
+    if (dateLeft < wall.right() && dateTop > wall.y) speechChat->maxHeight = dateTop - 2 - wall.y;
+  }
 
   if (day->hasFeature(Feature::FILER)) {
     filer =

@@ -29,14 +29,34 @@ void SpeechChat::addText(const std::string& text, bool left) {
 }
 
 bool SpeechChat::showLine(const std::string& text, bool left) {
+  // The column's height as the lines shown stack once at rest.
+  double height = 0;
+  bool any = false;
+  for (const auto& shown : bubbles) {
+    if (!shown->get_visible()) continue;
+    height = std::trunc(height + shown->get_totalHeight() + kSpacingY);
+    any = true;
+  }
   for (int32_t i = 0; i < kNumBubbles; ++i) {
     const int32_t index = (topBubbleIndex + i) % kNumBubbles;
     SpeechBubble& bubble = *bubbles[index];
     if (bubble.get_visible()) continue;
+    if (any && maxHeight < 1e9) {
+      // Measured on a bubble of its own, off the column: a bubble shown
+      // opens on its own and cannot be taken back.
+      if (!measure_) measure_ = SpeechBubble::create(true);
+      measure_->showText(text);
+      const double needed = measure_->get_totalHeight();
+      measure_->cancelAndHide();
+      if (height + needed > maxHeight) return false;
+    }
     bubble.set_visible(true);
     bubble.set_align(left ? Align::LEFT : Align::RIGHT);
     bubble.set_x(left ? 0 : areaWidth);
     bubble.showText(text);
+    // At the foot of the column as it stands at rest (the column lays
+    // itself out again next frame).
+    bubble.set_y(height);
     const double now = clock.get_time();
     bubbleShowTimes[index] = now;
     lastReadTime_ = std::max(now, lastReadTime_) + readingTime(text);
@@ -93,6 +113,8 @@ void SpeechChat::dispose() {
     bubble.reset();
   }
   waitingLines.clear();
+  if (measure_) Helper::disposeMembers(*measure_);
+  measure_.reset();
 }
 
 }  // namespace ui

@@ -25,8 +25,9 @@ class SpeechBubble;
 // at least kHoldDuration seconds from its showing. (Several lines said
 // at once, as a teacher's list of steps, thus stay until each is read.)
 //
-// Lines that come while all five bubbles show wait, in order, and take the
-// bubbles as they are freed: no line is lost.
+// Lines that come while all five bubbles show, or that would reach below
+// maxHeight, wait, in order, and take the bubbles as they are freed: no
+// line is lost.
 //
 // The column takes no mouse events: a press on a line reaches what lies
 // under it (a document on the counter, the entrant).
@@ -61,6 +62,10 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   int32_t topBubbleIndex = 0;
   // Right-side bubbles end at this x.
   double areaWidth = 0;
+  // How far down the column may reach, from its top: a line that would
+  // end below it waits until lines above have scrolled away (a line alone
+  // always shows). No limit by default.
+  double maxHeight = 1e9;
   // Lines waiting for a free bubble, oldest first, with their side.
   std::deque<std::pair<std::string, bool>> waitingLines;
 
@@ -77,6 +82,8 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   static double readingTime(const std::string& text);
   // When the bubble's line, at the top, starts to scroll away.
   double leaveTime(int32_t index) const;
+  // A bubble off the column that measures a line before it is shown.
+  std::shared_ptr<SpeechBubble> measure_;
   // When the last line shown has been read.
   double lastReadTime_ = 0;
   // Puts a line into the first hidden bubble from the top; false when all

@@ -16,11 +16,13 @@
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
+#include "media/PxTextField.h"
 #include "papers/Mark.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "support/EngineTap.h"
 #include "ui/Button.h"
+#include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
 
 namespace boothtest {
@@ -395,6 +397,36 @@ TEST_F(BoothTest, TheShutterHintWaitsForThePlayerThenShowsUntilTheShutterOpens) 
   frames(int(booth::Booth::kShutterHintDelay * 60) + 60);
   EXPECT_FALSE(booth::BoothPeer::shutter(*booth).get_open());
   EXPECT_FALSE(hint.get_visible());
+}
+
+// The commandant's speech on day 1 (six long lines said at once) never
+// reaches down to the console's date: the lines wait above its row for
+// those before to be read, and every one of them is shown.
+TEST_F(BoothTest, TheCommandantsSpeechLeavesTheConsolesDateReadable) {
+  build(1);
+  openBooth();
+  callEntrant();  // the commandant
+  const kit::DisplayObject& date = *booth::BoothPeer::layer(*booth, "console read-outs");
+  const auto& console = dynamic_cast<const booth::ConsoleSprite&>(date);
+  const kit::Rectangle dateBox = console.dateTextField->getBounds(booth.get());
+  ASSERT_GT(dateBox.width, 0);
+  const auto& chat = dynamic_cast<const ui::SpeechChat&>(*booth::BoothPeer::layer(*booth, "speech"));
+  std::vector<std::string> seen;
+  int32_t covered = 0;
+  for (int f = 0; f < 90 * 60; ++f) {
+    frame();
+    for (const auto& bubble : chat.bubbles) {
+      if (!bubble->get_visible()) continue;
+      const std::string& text = bubble->textField->get_text();
+      if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+      // Down to the date's row, or its frame on the row above the digits:
+      // over it, or as long a line would be (a bubble's width follows its
+      // words), or run into it.
+      if (bubble->getBounds(booth.get()).bottom() > dateBox.y - 2) ++covered;
+    }
+  }
+  EXPECT_GE(seen.size(), 6u);
+  EXPECT_EQ(covered, 0) << "lines down to the date's row";
 }
 
 // The stamped passport goes back when it is let go with its closed

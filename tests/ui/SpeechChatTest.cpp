@@ -205,6 +205,40 @@ TEST_F(SpeechChatTest, ALineThatFindsNoFreeBubbleWaitsItsTurn) {
   EXPECT_TRUE(chat.waitingLines.empty());
 }
 
+// A column with a floor: a line that would reach below maxHeight waits
+// until the lines above it have scrolled away; every line shows in its
+// turn, none lost, and at rest the column never ends below the floor. A
+// line alone always shows, however tall.
+TEST_F(SpeechChatTest, LinesWaitAboveTheFloorAndNoneIsLost) {
+  auto chatPtr = column();
+  SpeechChat& chat = *chatPtr;
+  chat.maxHeight = 100;
+  std::vector<std::string> said;
+  for (int i = 1; i <= 6; ++i) {
+    said.push_back("Line " + std::to_string(i) + " of a long speech at the window, said in one go.");
+    chat.addText(said.back(), true);
+  }
+  ASSERT_LT(shown(chat).size(), 5u) << "the floor holds lines back that the ring had room for";
+  EXPECT_FALSE(chat.waitingLines.empty());
+  std::vector<std::string> seen;
+  for (int f = 0; f < 600 && (seen.size() < said.size()); ++f) {
+    frames(chat, 1);
+    for (const std::string& text : shown(chat))
+      if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+    double bottom = 0;
+    for (const auto& b : chat.bubbles)
+      if (b->get_visible()) bottom = std::max(bottom, b->get_y() + b->get_totalHeight());
+    EXPECT_LE(bottom, chat.maxHeight) << "frame " << f;
+  }
+  EXPECT_EQ(seen, said);
+  EXPECT_TRUE(chat.waitingLines.empty());
+
+  auto lonePtr = column();
+  lonePtr->maxHeight = 5;
+  lonePtr->addText(said.front(), false);
+  EXPECT_EQ(shown(*lonePtr), std::vector<std::string>{said.front()});
+}
+
 // A line over a document on the counter does not keep the hand from it:
 // the press goes to what lies under the bubble.
 TEST_F(SpeechChatTest, APressOnALineReachesWhatLiesUnderIt) {
