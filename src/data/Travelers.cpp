@@ -255,6 +255,16 @@ class TravelersChecker {
     // Blocks that only responses and faults pull in hold steps, not
     // statements.
     for (const auto& block : root_.nodes) collectIncludes(*block, false);
+    // The ids of the blocks, once each in byte order, for the walk of
+    // their inclusions to mark the blocks it has followed.
+    blockIds_.reserve(root_.nodes.size());
+    for (const auto& block : root_.nodes) blockIds_.push_back(param(*block, 0));
+    std::sort(blockIds_.begin(), blockIds_.end());
+    blockIds_.erase(std::unique(blockIds_.begin(), blockIds_.end()), blockIds_.end());
+    explored_.assign(blockIds_.size(), false);
+    // The blocks on the way to a block, outermost first (empty between
+    // blocks).
+    std::vector<std::string> chain;
     for (const auto& block : root_.nodes) {
       if (block->params.empty()) continue;
       const std::string& id = block->params[0];
@@ -268,7 +278,6 @@ class TravelersChecker {
         }
       } else {
         statements(id, *block);
-        std::vector<std::string> chain;
         loops(id, *block, chain);
       }
     }
@@ -396,7 +405,12 @@ class TravelersChecker {
     // A block whose inclusions were all followed once needs no second
     // look, which keeps many blocks that include each other twice over
     // from taking for ever.
-    if (!explored_.insert(param(block, 0)).second) return;
+    const auto id = std::lower_bound(blockIds_.begin(), blockIds_.end(), std::string_view(param(block, 0)));
+    // Every block reached is a top-level block, so its id is listed.
+    if (id == blockIds_.end() || *id != param(block, 0)) return;
+    auto explored = explored_.begin() + (id - blockIds_.begin());
+    if (*explored) return;
+    *explored = true;
     chain.push_back(param(block, 0));
     for (const auto& line : block.nodes) includesOf(blockId, *line, chain);
     chain.pop_back();
@@ -458,7 +472,10 @@ class TravelersChecker {
   std::set<std::string> statementIncludes_;
   std::shared_ptr<const booth::ValidateLookup> lookup_;
   std::set<std::string> reportedLoops_;
-  std::set<std::string> explored_;
+  // The id of every block, in byte order, and whether the block of that id
+  // has had its inclusions followed.
+  std::vector<std::string_view> blockIds_;
+  std::vector<bool> explored_;
 };
 
 // The problems of the installed tree: the text tree's warnings, then what
