@@ -384,14 +384,18 @@ void PxBitmapFont::renderOutline(kit::BitmapData& target, std::string_view text,
 const PxBitmapFont::InkSummary& PxBitmapFont::inkSummary() {
   const kit::BitmapData* picture = _bitmapData.get();
   if (picture && (_ink.picture != picture || _ink.version != picture->get_version())) {
-    _ink = {picture, picture->get_version(), true, 0};
+    _ink = {picture, picture->get_version(), true, 0, {}};
     const uint32_t* px = picture->pixels();
     const size_t count =
         static_cast<size_t>(picture->get_width()) * static_cast<size_t>(picture->get_height());
+    _ink.mask.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
-      if (px[i] == 0 || px[i] == _ink.ink) continue;
+      if (px[i] == 0) continue;
+      _ink.mask[i] = 1;
+      if (px[i] == _ink.ink) continue;
       if (_ink.ink != 0) {
         _ink.oneInk = false;
+        _ink.mask.clear();
         break;
       }
       _ink.ink = px[i];
@@ -470,29 +474,30 @@ bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view t
   const int64_t w = (x1 - x0) + 4;
   const int64_t h = (y1 - y0) + 4;
   const size_t cells = static_cast<size_t>(w * h);
+  // The loops over cells step pointers: they run for every pixel, and the
+  // fuzz build traces every comparison of numbers (not of pointers).
   _hits.assign(cells, 0);
-  _hitSums.assign(cells, 0);
-  const uint32_t* src = source.pixels();
+  _hitSums.resize(cells);
+  const uint8_t* mask = ink.mask.data();
   for (const Placed& p : _placed) {
-    const int64_t n = p.right - p.left;
     for (int64_t sy = p.top; sy < p.bottom; ++sy) {
-      const uint32_t* srow = src + sy * sw + p.left;
-      uint32_t* hrow = _hits.data() + (p.y - y0 + 2 + (sy - p.top)) * w + (p.x - x0 + 2);
-      for (int64_t i = 0; i < n; ++i) hrow[i] += srow[i] != 0;
+      const uint8_t* m = mask + sy * sw + p.left;
+      const uint8_t* const end = m + (p.right - p.left);
+      uint32_t* cell = _hits.data() + (p.y - y0 + 2 + (sy - p.top)) * w + (p.x - x0 + 2);
+      while (m != end) *cell++ += *m++;
     }
   }
-  // Down first: a cell sums itself and the two above; then right: itself
-  // and the two to its left.
-  for (int64_t r = h - 1; r >= 2; --r) {
-    uint32_t* row = _hits.data() + r * w;
-    const uint32_t* up1 = row - w;
-    const uint32_t* up2 = row - 2 * w;
-    for (int64_t c = 0; c < w; ++c) row[c] += up1[c] + up2[c];
-  }
-  for (int64_t r = 0; r < h; ++r) {
-    const uint32_t* row = _hits.data() + r * w;
-    uint32_t* out = _hitSums.data() + r * w;
-    for (int64_t c = 2; c < w; ++c) out[c] = row[c] + row[c - 1] + row[c - 2];
+  // Down first: a cell sums itself and the two above (the first two rows
+  // are empty); then right: itself and the two to its left. The first two
+  // cells of each row are left out of the sums: they lie left of what any
+  // draw reaches.
+  uint32_t* const third = _hits.data() + 2 * w;
+  for (uint32_t* cell = _hits.data() + (cells - 1); cell >= third; --cell) *cell += cell[-w] + cell[-2 * w];
+  {
+    const uint32_t* in = _hits.data() + 2;
+    uint32_t* out = _hitSums.data() + 2;
+    uint32_t* const end = _hitSums.data() + cells;
+    for (; out != end; ++out, ++in) *out = in[0] + in[-1] + in[-2];
   }
 
   const Tint tint = tintOf(color, alpha, !target.get_transparent());
@@ -507,12 +512,13 @@ bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view t
   uint32_t lastCount = 0;
   uint32_t lastWord = 0;
   for (int64_t ty = fromY; ty < toY; ++ty) {
-    const uint32_t* counts = _hitSums.data() + (ty - y0 + 2) * w + (fromX - x0 + 2);
-    uint32_t* drow = dst + ty * tw + fromX;
-    for (int64_t i = 0; i < toX - fromX; ++i) {
-      const uint32_t n = counts[i];
+    const uint32_t* count = _hitSums.data() + (ty - y0 + 2) * w + (fromX - x0 + 2);
+    const uint32_t* const end = count + (toX - fromX);
+    uint32_t* pixel = dst + ty * tw + fromX;
+    for (; count != end; ++count, ++pixel) {
+      const uint32_t n = *count;
       if (n == 0) continue;
-      uint32_t& d = drow[i];
+      uint32_t& d = *pixel;
       if (haveLast && n == lastCount && d == lastDest) {
         d = lastWord;
         continue;
@@ -564,23 +570,24 @@ void PxBitmapFont::copyPixelsWithColor(kit::BitmapData& target, const kit::Bitma
   const size_t sw = static_cast<size_t>(source.get_width());
   const size_t dw = static_cast<size_t>(tw);
   // A glyph is mostly runs of the same pixel over the same background: the
-  // blend of the pixel pair before is used again while the pair repeats.
-  bool haveLast = false;
+  // blend of the pixel pair before is used again while the pair repeats
+  // (starting from the blend of transparent black over it). The pixels are
+  // stepped by pointer: the fuzz build traces comparisons of numbers.
   uint32_t lastSource = 0;
   uint32_t lastDest = 0;
-  uint32_t lastWord = 0;
+  uint32_t lastWord = blendOver(0, 0, tint);
   for (int64_t sy = t; sy < b; ++sy) {
-    const uint32_t* srow = src + static_cast<size_t>(sy) * sw;
-    uint32_t* drow = dst + static_cast<size_t>(dy + (sy - t)) * dw + static_cast<size_t>(dx);
-    for (int64_t sx = l; sx < r; ++sx) {
-      const uint32_t s = srow[sx];
-      uint32_t& d = drow[sx - l];
-      if (haveLast && s == lastSource && d == lastDest) {
+    const uint32_t* from = src + static_cast<size_t>(sy) * sw + static_cast<size_t>(l);
+    const uint32_t* const end = from + (r - l);
+    uint32_t* to = dst + static_cast<size_t>(dy + (sy - t)) * dw + static_cast<size_t>(dx);
+    for (; from != end; ++from, ++to) {
+      const uint32_t s = *from;
+      uint32_t& d = *to;
+      if (s == lastSource && d == lastDest) {
         d = lastWord;
         continue;
       }
       const uint32_t word = blendOver(s, d, tint);
-      haveLast = true;
       lastSource = s;
       lastDest = d;
       lastWord = word;

@@ -117,13 +117,15 @@ class PxBitmapFont : public IDisposable {
   int32_t glyphValue(int32_t position, int32_t field) const;
   bool renderOutlineOnce(kit::BitmapData& target, std::string_view text, int32_t color, double alpha,
                          double x, double y, int32_t letterSpacing);
-  // Whether every pixel of the picture is 0 or `ink`, read again when the
-  // picture or its version changes.
+  // Whether every pixel of the picture is 0 or `ink`, and then 1 for each
+  // ink pixel and 0 for the others; read again when the picture or its
+  // version changes.
   struct InkSummary {
     const kit::BitmapData* picture = nullptr;
     uint64_t version = 0;
     bool oneInk = false;
     uint32_t ink = 0;
+    std::vector<uint8_t> mask;
   };
   const InkSummary& inkSummary();
   // Fills _asciiAdvance from the tables; every change to them calls it.
