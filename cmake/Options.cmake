@@ -120,6 +120,11 @@ function(checkpoint_test_build target)
     target_compile_options(${target} PRIVATE
       "$<$<CONFIG:RelWithDebInfo,Release>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-restrict>")
   endif()
+  # The tests' own code is never fuzzed: in the build shared with the fuzz
+  # targets only the game they test carries libFuzzer's coverage.
+  if(CHECKPOINT_SANITIZE AND CHECKPOINT_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
