@@ -126,6 +126,12 @@ function(checkpoint_test_build target)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # Clang writes the time of each header into a precompiled header, so every
+  # build's differed and ccache never reused a compile that included one: a
+  # warm sanitizer build compiled all the tests again.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endfunction()
 
 # ccache, where it is installed, keeps what the compiler made in its own
