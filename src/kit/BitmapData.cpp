@@ -1,6 +1,8 @@
 // Pixel operations of BitmapData and its PNG reading and writing.
 #include "kit/BitmapData.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,22 @@ void* cappedRealloc(void* block, size_t size) {
   return std::realloc(block, size);
 }
 
+// The PNG writer's deflate: zlib's, at its default level. The writer's own
+// compressor took most of the time of encoding a picture (a sheet of four
+// million pixels in about a second) for files no smaller. The writer frees
+// what this returns with free().
+unsigned char* deflateForPng(const unsigned char* data, int length, int* outLength, int) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out == nullptr) return nullptr;
+  if (compress2(out, &size, data, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+
 }  // namespace
 
 #define STBI_MALLOC(size) cappedMalloc(size)
@@ -54,6 +72,7 @@ void* cappedRealloc(void* block, size_t size) {
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+#define STBIW_ZLIB_COMPRESS deflateForPng
 #include <stb_image_write.h>
 #if defined(__clang__)
 #pragma clang diagnostic pop
