@@ -80,17 +80,22 @@ class PaperFitTest : public EnvTest {
   void drawInto(const kit::DisplayObject& look, double x, double y) {
     kit::Matrix at;
     at.translate(x, y);
-    sheet->draw(look, &at);
+    sheet().draw(look, &at);
   }
   // build/paper-fit-sheet.png: what the tests drew.
   void TearDown() override {
-    kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/paper-fit-sheet.png"), sheet->encodePng());
+    kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/paper-fit-sheet.png"), sheet().encodePng());
   }
 
   std::shared_ptr<kit::Stage> stage;
   std::shared_ptr<kit::Sprite> desk;
-  // One sheet for both tests, drawn by whichever runs.
-  static inline std::shared_ptr<kit::BitmapData> sheet = kit::BitmapData::create(480, 330, false, 0xFF3A3430);
+  // One sheet for both tests, drawn by whichever runs; made by the first
+  // that draws, not when the program starts (every run of the test
+  // program, whatever its filter, would clear its 600 KB).
+  static kit::BitmapData& sheet() {
+    static const std::shared_ptr<kit::BitmapData> made = kit::BitmapData::create(480, 330, false, 0xFF3A3430);
+    return *made;
+  }
 };
 
 TEST_F(PaperFitTest, AFourLineCitationWithThePenaltyStaysOnTheSlip) {
