@@ -18,21 +18,24 @@ cd "$(dirname "$0")/../build"
 # run's day lines count the passports for the boat): with seed 5 three
 # passports for a family of five, with seed 3 the widest margin of the seeds
 # 2-10 (4, 7 and 9 flee with four; 2, 6 and 10 bring enough: "escape").
+# Longest first (processor seconds of each run on a loaded machine in
+# brackets), so that the last two runs to start are short ones and neither
+# job waits long for the other at the end.
 runs=(
-  "default 1 stash in-debt"
-  "cold 2 stash family-dead"
-  "full 1 stash served"
-  "escape 1 stash escape"
-  "flee 5 - flee"
-  "tranq-innocent 1 - tranqed-innocent"
-  "tranq-guard 1 stash tranqed-guard"
-  "tranq-target 1 - tranqed-target"
-  "kill-innocent 1 - killed-innocent"
-  "kill-guard 1 - killed-guard"
-  "kill-target 1 stash killed-target"
-  "help-corvane 1 - served"
-  "ignore-corvane 1 - served"
-  "taps-full 1 - served"
+  "kill-target 1 stash killed-target"     # 30
+  "full 1 stash served"                   # 26
+  "escape 1 stash escape"                 # 24
+  "tranq-guard 1 stash tranqed-guard"     # 21
+  "help-corvane 1 - served"               # 17
+  "kill-innocent 1 - killed-innocent"     # 14
+  "ignore-corvane 1 - served"             # 13
+  "tranq-target 1 - tranqed-target"       # 13
+  "taps-full 1 - served"                  # 13
+  "kill-guard 1 - killed-guard"           # 12
+  "flee 5 - flee"                         # 11
+  "tranq-innocent 1 - tranqed-innocent"   # 9
+  "cold 2 stash family-dead"              # 8
+  "default 1 stash in-debt"               # 1
 )
 
 out=$(mktemp -d)
