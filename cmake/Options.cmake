@@ -25,6 +25,23 @@ elseif(CHECKPOINT_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The linker: lld where it is installed (tools/install-deps.sh installs
+# it). The programs link the whole game with its debug information, and
+# GNU ld spent 7.2 s of processor time on the game's executable where lld
+# spends 2.7 s; a build links a dozen such programs, the sanitizer build
+# thirty (the fuzz targets), one after another at the end of the build.
+option(CHECKPOINT_LLD "Link with lld when it is installed" ON)
+if(CHECKPOINT_LLD)
+  find_program(CHECKPOINT_LLD_PROGRAM ld.lld)
+  if(CHECKPOINT_LLD_PROGRAM)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld CHECKPOINT_HAVE_LLD)
+    if(CHECKPOINT_HAVE_LLD)
+      add_link_options(-fuse-ld=lld)
+    endif()
+  endif()
+endif()
+
 # Build settings that must reach the code without appearing on a command line.
 # The key texts become C string literals: escape backslashes and quotes.
 foreach(key CHECKPOINT_ART_KEY CHECKPOINT_SAVE_KEY CHECKPOINT_VERSION CHECKPOINT_UPDATE_URL

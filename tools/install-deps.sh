@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libsdl2-dev libpcre2-dev libpugixml-dev libstb-dev zlib1g-dev
   libvorbis-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
