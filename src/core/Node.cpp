@@ -87,6 +87,9 @@ size_t countSiblings(const std::vector<std::string_view>& lines, size_t first, i
   constexpr size_t kLookAhead = 256;
   size_t count = 0;
   for (size_t j = first; j < lines.size() && j - first < kLookAhead; ++j) {
+    // A line indented deeper neither counts nor ends the run, blank or
+    // not: only the others need their comment and blankness looked at.
+    if (Node::getTabIndent(lines[j]) > tabs) continue;
     const std::string_view line = withoutComment(lines[j]);
     if (StringUtil::isBlank(line)) continue;
     const int32_t at = Node::getTabIndent(line);

@@ -1,5 +1,6 @@
 #include "core/StringUtil.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -119,13 +120,34 @@ std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::st
 
 namespace {
 
+// What a byte can begin, for the scanner below: ASCII white space, a
+// lead byte of a UTF-8 sequence that may be Unicode white space (U+0085,
+// U+00A0, U+1680, U+2000.., U+3000), or neither. Looked up in a table, so
+// that the bytes of a token (nearly all of them) cost one look-up each
+// instead of a chain of comparisons.
+enum ByteKind : unsigned char { kTokenByte = 0, kAsciiWhite = 1, kMaybeWhite = 2 };
+
+constexpr std::array<unsigned char, 256> makeByteKinds() {
+  std::array<unsigned char, 256> kinds{};
+  for (size_t b = 0; b < 256; ++b) {
+    if (b == ' ' || (b >= 9 && b <= 13)) {  // as kit::ascii::isSpace
+      kinds[b] = kAsciiWhite;
+    } else if (b == 0xC2 || b == 0xE1 || b == 0xE2 || b == 0xE3) {
+      kinds[b] = kMaybeWhite;
+    }
+  }
+  return kinds;
+}
+
+constexpr std::array<unsigned char, 256> kByteKinds = makeByteKinds();
+
 // The length in bytes of the white space character at `i` in the sense of
 // \s with Unicode properties (U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
 // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000), else 0.
 size_t whiteAt(std::string_view text, size_t i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  if (b < 0x80) return StringUtil::isWhite(text[i]) ? 1 : 0;
-  if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3) return 0;
+  const unsigned char kind = kByteKinds[static_cast<unsigned char>(text[i])];
+  if (kind == kTokenByte) return 0;
+  if (kind == kAsciiWhite) return 1;
   int32_t code = 0;
   bool valid = false;
   const size_t length = decodeAt(text, i, code, valid);
@@ -133,6 +155,23 @@ size_t whiteAt(std::string_view text, size_t i) {
   const bool white = code == 0x85 || code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) ||
                      code == 0x2028 || code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
   return white ? length : 0;
+}
+
+// The end of the unquoted token that starts at `i`: the first white space
+// character from there on, or the end of the text.
+size_t tokenEnd(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  while (i < n) {
+    const unsigned char kind = kByteKinds[static_cast<unsigned char>(text[i])];
+    if (kind == kTokenByte) {
+      ++i;
+    } else if (kind == kAsciiWhite || whiteAt(text, i) != 0) {
+      return i;
+    } else {
+      ++i;
+    }
+  }
+  return n;
 }
 
 // Calls f with each token of splitQuoted, in order.
@@ -176,8 +215,7 @@ void forEachQuotedToken(std::string_view text, F&& f) {
         continue;
       }
     }
-    size_t j = i;
-    while (j < n && whiteAt(text, j) == 0) ++j;
+    const size_t j = tokenEnd(text, i);
     f(text.substr(i, j - i));
     i = j;
   }
@@ -185,25 +223,46 @@ void forEachQuotedToken(std::string_view text, F&& f) {
 
 }  // namespace
 
-std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
-  // Counted first, so that the list is made once at its size: every line
-  // of the scripted data files is split here.
+namespace {
+
+// The tokens of `text` after `first` (when given): the text is scanned once
+// into views, kept on the stack for a line of a usual length, and the list
+// is made once at its size. Every line of the scripted data files is split
+// here.
+std::vector<std::string> quotedTokens(const std::string_view* first, std::string_view text) {
+  constexpr size_t kOnStack = 16;
+  std::array<std::string_view, kOnStack> views;
   size_t count = 0;
-  forEachQuotedToken(text, [&](std::string_view) { ++count; });
+  bool more = false;
+  forEachQuotedToken(text, [&](std::string_view token) {
+    if (count < kOnStack) {
+      views[count] = token;
+    } else {
+      more = true;
+    }
+    ++count;
+  });
   std::vector<std::string> tokens;
-  tokens.reserve(count);
-  forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
+  tokens.reserve(count + (first != nullptr ? 1 : 0));
+  if (first != nullptr) tokens.emplace_back(*first);
+  if (!more) {
+    for (size_t i = 0; i < count; ++i) tokens.emplace_back(views[i]);
+  } else {
+    // A longer line is scanned a second time rather than kept in a list of
+    // its own.
+    forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
+  }
   return tokens;
 }
 
+}  // namespace
+
+std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
+  return quotedTokens(nullptr, text);
+}
+
 std::vector<std::string> StringUtil::splitQuotedAfter(std::string_view first, std::string_view text) {
-  size_t count = 1;
-  forEachQuotedToken(text, [&](std::string_view) { ++count; });
-  std::vector<std::string> tokens;
-  tokens.reserve(count);
-  tokens.emplace_back(first);
-  forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
-  return tokens;
+  return quotedTokens(&first, text);
 }
 
 void StringUtil::loadCaseMap() {
