@@ -220,18 +220,20 @@ TEST_F(GameTest, ThePointerFollowsTheScale) {
   EXPECT_EQ(ui::MouseCursor::get_instance(), nullptr);
 }
 
-// A second request while the first fades out builds the first at once,
-// then fades out again to the second.
-TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsTheFirstThenTheSecond) {
+// A second request while the first fades out turns the fade to the
+// second: the first screen is never built (it would show half-dark for a
+// moment and start its song), and the title goes when the second comes.
+TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsOnlyTheSecond) {
   startGame();
   takeLog();
   game->fadeToScreen("day");
   game->step(5);
   game->fadeToScreen("night");
-  EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
+  EXPECT_EQ(takeLog(), Strings{});
   EXPECT_EQ(game->screens->targetScreenName, "night");
   game->step(90);
-  EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new"}));
+  EXPECT_EQ(takeLog(), (Strings{"title dispose", "night new"}));
+  EXPECT_EQ(game->currentScreenName(), "night");
 }
 
 // A name the game has no screen of fails when the fade-out ends, after the

@@ -71,16 +71,54 @@ TEST_F(ScreenFadeTest, TheSameScreenAskedForAgainDuringItsFadeIsBuiltOnce) {
   }
 }
 
-// Another screen asked for during a fade is the one the fade ends on.
-TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOneShown) {
+// Another screen asked for during a fade is the one the fade ends on, and
+// the only one built: the screen first asked for is never made (a player
+// on the night screen who clicks sleep, then the main menu, waits for the
+// title alone).
+TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOnlyOneBuilt) {
+  struct Case {
+    const char* name;
+    int framesBetween;
+    bool instant;
+    bool flash;
+  };
+  const Case cases[] = {
+      {"at once", 0, false, false},
+      {"while it darkens", 1, false, false},
+      {"while it is black", 5, false, false},
+      {"cut to at once", 0, true, false},
+      {"cut to while it darkens", 1, true, false},
+      {"cut to while it is black", 5, true, false},
+      {"flashed to while it darkens", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    built.clear();
+    screens->fadeTo("news", false);
+    frames(c.framesBetween);
+    if (c.flash) {
+      screens->flashTo("day", 0.2);
+    } else {
+      screens->fadeTo("day", c.instant);
+    }
+    frames(40);
+    EXPECT_EQ(built, Strings{"day"});
+    EXPECT_EQ(screens->screenName, "day");
+    EXPECT_TRUE(screens->stater.isInState("on"));
+    screens->fadeTo("title", true);
+    frames(2);
+  }
+}
+
+// A fade that has built its screen is over: the next change builds anew.
+TEST_F(ScreenFadeTest, ChangesOneAfterAnotherEachBuildTheirScreen) {
   screens->fadeTo("news", false);
-  frames(1);
+  frames(30);
   screens->fadeTo("day", false);
   frames(30);
-  ASSERT_FALSE(built.empty());
-  EXPECT_EQ(built.back(), "day");
-  EXPECT_EQ(screens->screenName, "day");
-  EXPECT_TRUE(screens->stater.isInState("on"));
+  screens->fadeTo("night", true);
+  frames(2);
+  EXPECT_EQ(built, (Strings{"news", "day", "night"}));
 }
 
 }  // namespace

@@ -72,19 +72,35 @@ void ScreenManager::fadeTo(const std::string& name, bool instant) {
     decodedAhead_ = 0;
     warmUps_.clear();
   }
-  if (instant) {
-    stater.go(cutToBlack_->state(), true);
-  } else {
-    stater.go(fadeToBlack_->state());
+  // Leaving a darkening fade builds its screen; a fade turned to another
+  // screen leaves it without building the one no longer wanted.
+  {
+    const Retargeting turning(*this);
+    if (instant) {
+      stater.go(cutToBlack_->state(), true);
+    } else {
+      stater.go(fadeToBlack_->state());
+    }
   }
   targetScreenName = name;
 }
 
 void ScreenManager::flashTo(const std::string& name, double duration) {
-  stater.go(flash->state());
+  {
+    const Retargeting turning(*this);
+    stater.go(flash->state());
+  }
   flash->duration = duration;
   targetScreenName = name;
 }
+
+ScreenManager::Retargeting::Retargeting(ScreenManager& screens)
+    : screens_(screens), was_(screens.retargeting_) {
+  screens_.retargeting_ = screens_.stater.isInState(screens_.fadeToBlack_->state()) ||
+                          screens_.stater.isInState(screens_.cutToBlack_->state());
+}
+
+ScreenManager::Retargeting::~Retargeting() { screens_.retargeting_ = was_; }
 
 void ScreenManager::cutInTarget() {
   // Leaving a fade builds the target screen already (the soak tester
@@ -103,6 +119,7 @@ void ScreenManager::cutInTarget() {
 }
 
 void ScreenManager::buildTarget() {
+  if (retargeting_) return;
   if (hooks_.leaving) hooks_.leaving();
   if (gameScreen) {
     Tweener::stopAll();

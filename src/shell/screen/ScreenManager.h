@@ -103,7 +103,8 @@ class ScreenManager : public TransitionTarget {
   // How many screens were built so far (0 while the first is built).
   uint64_t get_screensBuilt() const { return screensBuilt_; }
   // Stops tweens, disposes the current screen, builds the one named
-  // targetScreenName and puts it at the bottom of the host.
+  // targetScreenName and puts it at the bottom of the host (nothing while
+  // a fade under way is turned to another screen).
   void buildTarget() override;
 
   // One frame: the pause screen alone, or the current screen followed by
@@ -131,6 +132,21 @@ class ScreenManager : public TransitionTarget {
  private:
   void pauseSetUp();
   void pauseTearDown();
+
+  // While fadeTo or flashTo turns a fade to black that is under way
+  // towards another screen: the fade is left without building its screen.
+  class Retargeting {
+   public:
+    explicit Retargeting(ScreenManager& screens);
+    ~Retargeting();
+    Retargeting(const Retargeting&) = delete;
+    Retargeting& operator=(const Retargeting&) = delete;
+
+   private:
+    ScreenManager& screens_;
+    bool was_;
+  };
+  bool retargeting_ = false;
 
   kit::Sprite& host_;
   Hooks hooks_;
