@@ -260,6 +260,10 @@ class Booth : public kit::Sprite,
   // Where the inspect mode's open button stands over the desk's corner, in
   // the documents' space; none without inspect mode.
   std::optional<kit::Rectangle> inspectButtonArea() const;
+  // Where the day's action buttons (prints, search, detain, the reason
+  // stamp's) hang from the desk's top edge once dropped, in the
+  // documents' space; only those the day's features can drop.
+  std::vector<kit::Rectangle> hangingButtonAreas() const;
   void inspectUi_onDenialEnabledClick();
   void inspectUi_onInterrogateClick();
   void inspectUi_onErrorFound(const std::vector<std::string>& errors);

@@ -8,6 +8,8 @@
 #include "booth/paper/Paper.h"
 #include "booth/scene/InspectMode.h"
 #include "booth/scene/StampTray.h"
+#include "data/Feature.h"
+#include "entrants/Day.h"
 #include "kit/DisplayObjectContainer.h"
 #include "media/Speaker.h"
 #include "rules/Env.h"
@@ -40,6 +42,7 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
     });
     item.addToParent(*reriviRootSprite, plaquesRootSprite.get());
     item.set_keepClear(inspectButtonArea());
+    item.set_keepBelow(hangingButtonAreas());
     paper->whenUnhandledLinkClicked = [this](Paper& p, const std::string& link, const kit::Rectangle& rect) {
       paper_onUnhandledLinkClicked(p, link, rect);
     };
@@ -66,6 +69,24 @@ std::optional<kit::Rectangle> Booth::inspectButtonArea() const {
   const auto button = overlay ? overlay->getChildByName("inspectUiOpenButton") : nullptr;
   if (!button) return std::nullopt;
   return button->getBounds(reriviRootSprite.get());
+}
+
+std::vector<kit::Rectangle> Booth::hangingButtonAreas() const {
+  std::vector<kit::Rectangle> areas;
+  if (!dropButtonClipSprite || !reriviRootSprite) return areas;
+  const auto hang = [&](const kit::DisplayObject* button) {
+    if (button == nullptr) return;
+    const kit::Point topLeft =
+        reriviRootSprite->globalToLocal(dropButtonClipSprite->localToGlobal(kit::Point(button->get_x(), 0)));
+    areas.emplace_back(topLeft.x, topLeft.y, button->get_width(), DropButton::kRowHeight);
+  };
+  if (day->hasFeature(Feature::FINGERPRINT)) hang(fingerprintButton.get());
+  if (day->hasFeature(Feature::SEARCH)) hang(searchButton.get());
+  if (day->hasFeature(Feature::DETAIN)) hang(detainButton.get());
+  if (day->hasFeature(Feature::DENIAL_REASON)) {
+    hang(dropButtonClipSprite->getChildByName("stampBarReasonButton").get());
+  }
+  return areas;
 }
 
 void Booth::engine_onPaperRemoved(const std::string& id) {

@@ -378,6 +378,18 @@ void DeskItem::keepWholeOnDesk() {
       y = aboveY;
     }
   }
+  // Below the buttons hanging over it, as long as the page still fits
+  // above the desk's foot and clear of the corner.
+  double belowY = y;
+  for (const kit::Rectangle& area : keepBelow_) {
+    if (kit::Rectangle(x, belowY, innerSize_.x, innerSize_.y).intersects(area)) {
+      belowY = std::max(belowY, area.bottom());
+    }
+  }
+  if (belowY != y && belowY + innerSize_.y <= bottom &&
+      !(keepClear_ && kit::Rectangle(x, belowY, innerSize_.x, innerSize_.y).intersects(*keepClear_))) {
+    y = belowY;
+  }
   setPos(x, y);
 }
 

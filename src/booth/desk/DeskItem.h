@@ -142,6 +142,11 @@ class DeskItem : public kit::Sprite {
   // in the item's parent's space: an open page laid whole on the desk keeps
   // clear of it where it can, so that its page arrows are not under it.
   void set_keepClear(std::optional<kit::Rectangle> area) { keepClear_ = area; }
+  // Where the action buttons hang from the desk's top edge once dropped
+  // (in the item's parent's space): an open page laid whole on the desk
+  // lies below any of them it would reach under, where it still fits, so
+  // that a button dropping later does not hide the top of the page.
+  void set_keepBelow(std::vector<kit::Rectangle> areas) { keepBelow_ = std::move(areas); }
   void bindPage(PageHooks hooks);
   void unbindPage();
 
@@ -372,6 +377,7 @@ class DeskItem : public kit::Sprite {
   // been picked up on the desk since (clampInnerOuterPos).
   bool wholeOnDesk_ = false;
   std::optional<kit::Rectangle> keepClear_;
+  std::vector<kit::Rectangle> keepBelow_;
 };
 
 }  // namespace booth
