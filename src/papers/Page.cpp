@@ -23,7 +23,39 @@ Page::Page(const pugi::xml_node& element, const Mark& paperDefaults, bool portra
 }
 
 BitmapDataAndMarkPositions Page::getInnerBitmapDataAndMarkPositions() const {
-  return scanMarkers(Art::getBitmapData("assets/rerivi/" + innerImageName)->clone());
+  // The asset pack decodes a new picture at every call: it is ours to change.
+  return scanMarkers(Art::getBitmapData("assets/rerivi/" + innerImageName));
+}
+
+std::shared_ptr<kit::BitmapData> Page::getInnerBitmapData() const {
+  std::shared_ptr<kit::BitmapData> picture = Art::getBitmapData("assets/rerivi/" + innerImageName);
+  repaintMarkers(*picture, [](int32_t, int32_t, int) {});
+  return picture;
+}
+
+template <class Found>
+void Page::repaintMarkers(kit::BitmapData& picture, Found&& found) {
+  uint32_t* pixels = picture.pixels();
+  const int32_t width = picture.get_width();
+  const int32_t height = picture.get_height();
+  // An opaque picture keeps its pixels opaque, as setPixel32 would.
+  const uint32_t opaque = picture.get_transparent() ? 0u : 0xFF000000u;
+  uint32_t previous = 0;
+  bool changed = false;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      const uint32_t colour = pixel;
+      const int side = colour == kMarker0 ? 0 : (colour == kMarker1 ? 1 : -1);
+      if (side >= 0) {
+        found(x, y, side);
+        pixel = previous | opaque;
+        changed = true;
+      }
+      previous = colour;
+    }
+  }
+  if (changed) picture.markChanged();
 }
 
 BitmapDataAndMarkPositions Page::scanMarkers(std::shared_ptr<kit::BitmapData> picture) const {
@@ -38,32 +70,12 @@ BitmapDataAndMarkPositions Page::scanMarkers(std::shared_ptr<kit::BitmapData> pi
       queues[mark.markSide == 1 ? 1 : 0].push_back(i);
     }
   }
-
-  uint32_t* pixels = picture->pixels();
-  const int32_t width = picture->get_width();
-  const int32_t height = picture->get_height();
-  // An opaque picture keeps its pixels opaque, as setPixel32 would.
-  const uint32_t opaque = picture->get_transparent() ? 0u : 0xFF000000u;
-  uint32_t previous = 0;
-  bool changed = false;
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t& pixel = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-      const uint32_t colour = pixel;
-      const int side = colour == kMarker0 ? 0 : (colour == kMarker1 ? 1 : -1);
-      if (side >= 0) {
-        auto& queue = queues[side];
-        if (!queue.empty()) {
-          out.markPositions[queue.front()] = kit::Point(x, y);
-          queue.pop_front();
-        }
-        pixel = previous | opaque;
-        changed = true;
-      }
-      previous = colour;
-    }
-  }
-  if (changed) picture->markChanged();
+  repaintMarkers(*picture, [&](int32_t x, int32_t y, int side) {
+    auto& queue = queues[side];
+    if (queue.empty()) return;
+    out.markPositions[queue.front()] = kit::Point(x, y);
+    queue.pop_front();
+  });
   out.bitmapData = std::move(picture);
   return out;
 }

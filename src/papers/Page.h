@@ -44,6 +44,10 @@ class Page {
   // when its side ran out of markers. Throws the asset pack's error for a
   // missing picture.
   BitmapDataAndMarkPositions getInnerBitmapDataAndMarkPositions() const;
+  // The same picture without the positions: a new copy with the marker
+  // pixels repainted, drawing no random numbers, so that a page's picture
+  // let go while the page is closed is made again pixel for pixel.
+  std::shared_ptr<kit::BitmapData> getInnerBitmapData() const;
   // The same scan on a picture that was loaded elsewhere (the picture is
   // changed in place).
   BitmapDataAndMarkPositions scanMarkers(std::shared_ptr<kit::BitmapData> picture) const;
@@ -51,6 +55,12 @@ class Page {
   std::string id;
   std::vector<MarkPtr> marks;
   std::string innerImageName;
+
+ private:
+  // Repaints each marker pixel of the picture and calls `found` with its
+  // place and side (0 or 1) in reading order.
+  template <class Found>
+  static void repaintMarkers(kit::BitmapData& picture, Found&& found);
 };
 
 using PagePtr = std::shared_ptr<const Page>;

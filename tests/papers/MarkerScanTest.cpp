@@ -141,5 +141,23 @@ TEST(MarkerScanTest, ThePagePictureComesFromThePackAnewEachTime) {
   EXPECT_EQ(a.bitmapData->getPixel32(4, 2), kPaper);
 }
 
+TEST(MarkerScanTest, ThePagePictureMadeAgainIsTheSamePixelsAndDrawsNoPlaces) {
+  // Markers of both sides, one in the corner, one after ink, and a mark
+  // whose place is drawn from a range.
+  auto drawn = picture(6, 4, {{{0, 0}, kBlack}, {{1, 1}, kInk}, {{2, 1}, kRed}, {{5, 3}, kBlack}});
+  Art::loadBytes(Art::pack({{"assets/rerivi/p.png", drawn->encodePng()}}), "pack");
+  TestPage page(R"(<mark text="a" pos="0 0" pos2="10 20"/><mark text="b"/><mark text="c" side="1"/>)");
+  Draws draws({0.5, 0.5});
+  const auto first = page.page->getInnerBitmapDataAndMarkPositions();
+  ASSERT_EQ(draws.taken(), 2u);
+  const auto again = page.page->getInnerBitmapData();
+  EXPECT_EQ(draws.taken(), 2u) << "making the picture again draws no place";
+  ASSERT_NE(again, first.bitmapData);
+  const kit::Rectangle all = first.bitmapData->get_rect();
+  EXPECT_EQ(again->getVector(all), first.bitmapData->getVector(all));
+  EXPECT_EQ(again->getPixel32(2, 1), kInk) << "the red marker painted as the first time";
+  EXPECT_EQ(again->getPixel32(0, 0), 0x00000000u);
+}
+
 }  // namespace
 }  // namespace booth

@@ -168,20 +168,40 @@ void DeskItem::setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
 }
 
 void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape,
-                                  int32_t page) {
+                                  int32_t page, PictureMaker remake) {
   innerIsOddShape_ = oddShape;
   innerPage_ = page;
+  innerRemake_ = std::move(remake);
   innerSize_ = kit::Point(picture->get_width(), picture->get_height());
   if (filerType_ == FilerType::ONLYFILER) filerSize_ = innerSize_;
   showInnerShadow(false);
   innerSprite_->removeChildren();
-  innerBitmap_->set_bitmapData(picture);
+  // A page drawn while closed is not kept: it is made again when opened.
+  const bool held = !innerRemake_ || innerSprite_->get_visible();
+  innerBitmap_->set_bitmapData(held ? picture : nullptr);
   innerSprite_->addChild(innerBitmap_);
   // The imprints kept with this page go back into its new picture.
   for (const Imprint& imprint : imprints_) {
     if (imprint.page == innerPage_) printImprint(imprint);
   }
   updateClipRects();
+}
+
+void DeskItem::keepInnerPictureWhileShown() {
+  if (!innerRemake_) return;
+  const bool shown = innerSprite_->get_visible();
+  const bool held = innerBitmap_->get_bitmapData() != nullptr;
+  if (!shown && held) {
+    innerBitmap_->set_bitmapData(nullptr);
+  } else if (shown && !held) {
+    auto picture = innerRemake_();
+    if (!picture) return;
+    innerBitmap_->set_bitmapData(picture);
+    // The marks kept their imprints; the new picture gets its own.
+    for (const Imprint& imprint : imprints_) {
+      if (imprint.page == innerPage_) printImprintIntoPicture(imprint);
+    }
+  }
 }
 
 // The shadow is a black copy of the page, as large as it: it is made when
@@ -259,6 +279,7 @@ Placement DeskItem::set_placement(Placement p) {
   innerSprite_->set_visible(inner);
   filerSprite_->set_visible(filed);
   if (mountSprite_) mountSprite_->set_visible(mount);
+  keepInnerPictureWhileShown();
   showInnerShadow(false);
   if (p == Placement::MOUNT && mountSprite_) {
     outerSprite_->set_alpha(0.01);
@@ -458,7 +479,7 @@ bool DeskItem::applyStampInkToInner(const std::shared_ptr<kit::BitmapData>& ink,
   return true;
 }
 
-void DeskItem::printImprint(const Imprint& imprint) {
+void DeskItem::printImprintIntoPicture(const Imprint& imprint) {
   const auto& picture = innerBitmap_->get_bitmapData();
   if (!picture || !imprint.picture) return;
   const kit::BitmapData& ink = *imprint.picture;
@@ -468,6 +489,18 @@ void DeskItem::printImprint(const Imprint& imprint) {
   if (v.isEmpty()) return;
   const kit::Rectangle source(std::max(0.0, v.x - local.x), std::max(0.0, v.y - local.y), v.width, v.height);
   picture->copyPixels(ink, source, kit::Point(v.x, v.y), nullptr, nullptr, true);
+}
+
+void DeskItem::printImprint(const Imprint& imprint) {
+  if (!imprint.picture) return;
+  // A page let go while closed gets the imprint when it is made again.
+  if (!innerBitmap_->get_bitmapData() && !innerRemake_) return;
+  const kit::Point local = imprint.pos;
+  const kit::BitmapData& ink = *imprint.picture;
+  const kit::Rectangle page(0, 0, innerSize_.x, innerSize_.y);
+  if (kit::Rectangle(local.x, local.y, ink.get_width(), ink.get_height()).intersection(page).isEmpty())
+    return;
+  printImprintIntoPicture(imprint);
   for (const auto& child : innerSprite_->children()) {
     if (child->kind() == kit::DisplayKind::SPRITE) {
       printIntoSprite(static_cast<kit::Sprite&>(*child), imprint.picture, local);

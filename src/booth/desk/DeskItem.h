@@ -214,7 +214,15 @@ class DeskItem : public kit::Sprite {
   // Installs an open page, removing the marks of the page before; `page`
   // names the page for the imprints kept with it, which are printed into
   // the new picture (and into the marks added afterwards).
-  void setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape, int32_t page = 0);
+  //
+  // Given `remake` (a new copy of the same picture, as the page's kind
+  // makes it), the picture is held only while the open look shows: it is
+  // let go when the item is closed, filed or mounted, and made again, its
+  // imprints printed into it, when the page is opened on the desk again.
+  // A desk of documents lying closed holds none of their open pages.
+  using PictureMaker = std::function<std::shared_ptr<kit::BitmapData>()>;
+  void setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape, int32_t page = 0,
+                          PictureMaker remake = nullptr);
   void setFilerBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
   void setMountBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
   // A mark on top of the open page; a sprite receives the imprints kept
@@ -310,6 +318,10 @@ class DeskItem : public kit::Sprite {
   void roundPos();
   void moveMountToItem();
   void printImprint(const Imprint& imprint);
+  void printImprintIntoPicture(const Imprint& imprint);
+  // Holds the open page's picture while the open look shows, and lets it
+  // go while it does not (when it can be made again).
+  void keepInnerPictureWhileShown();
   void printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
                        const kit::Point& pagePos);
   // Filer helpers: null-safe.
@@ -363,6 +375,9 @@ class DeskItem : public kit::Sprite {
   int32_t touchGlowId_ = -1;
 
   bool innerIsOddShape_ = false;
+  // Makes the open page's picture again after it was let go; null: the
+  // picture is kept whatever the look.
+  PictureMaker innerRemake_;
   // Seconds left of a printing or throwing reveal.
   double animCountdown_ = 0;
   // The item's position in the filer's own coordinates while filed.

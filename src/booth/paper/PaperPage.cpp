@@ -47,7 +47,10 @@ bool Paper::linkIsShown(const Mark& mark) const {
 void Paper::drawPage(int32_t i) {
   const Page& page = *def->pages[i];
   const BitmapDataAndMarkPositions drawn = page.getInnerBitmapDataAndMarkPositions();
-  deskItem->setInnerBitmapData(drawn.bitmapData, def->oddShape, i);
+  // The page's picture is held only while it lies open: made again from
+  // the page's kind when it is opened after being closed.
+  deskItem->setInnerBitmapData(drawn.bitmapData, def->oddShape, i,
+                               [pageOfKind = def->pages[i]] { return pageOfKind->getInnerBitmapData(); });
   kit::Point flow(0, 0);
   for (size_t k = 0; k < page.marks.size() && k < drawn.markPositions.size(); ++k) {
     const Mark& mark = *page.marks[k];

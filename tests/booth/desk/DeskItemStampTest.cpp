@@ -10,6 +10,7 @@
 #include "kit/BitmapData.h"
 #include "kit/SerialValue.h"
 #include "kit/Serializer.h"
+#include "kit/Sprite.h"
 #include "kit/Unserializer.h"
 #include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashTypes.h"
@@ -152,6 +153,63 @@ TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
   unknown->restoreFromStash(*back, std::nullopt, [](const std::string&) { return nullptr; });
   EXPECT_TRUE(unknown->get_imprints().empty());
   EXPECT_EQ(shown(56, 21), kKhaki);
+}
+
+TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSamePixels) {
+  // The page as its kind makes it: chalk with a khaki stripe.
+  int32_t made = 0;
+  const auto remake = [&made] {
+    ++made;
+    auto picture = plain(60, 40, kChalk);
+    picture->fillRect(kit::Rectangle(0, 30, 60, 4), kKhaki);
+    return picture;
+  };
+  auto item = openPage();
+  item->setInnerBitmapData(remake(), false, 0, remake);
+  auto mark = std::make_shared<kit::Sprite>();
+  mark->get_graphics().beginFill(kKhaki & 0xFFFFFF);
+  mark->get_graphics().drawRect(0, 0, 10, 10);
+  mark->get_graphics().endFill();
+  mark->set_x(50);
+  mark->set_y(15);
+  item->addInnerChild(mark);
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(55, 20), "approved"));
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(2, 28)));
+  const kit::Rectangle all(0, 0, 60, 40);
+  const std::vector<uint32_t> open = item->openPage().get_bitmapData()->getVector(all);
+  const uint32_t overMark = shown(56, 21);
+  ASSERT_EQ(overMark, kRed);
+  made = 0;
+
+  // Closed on the counter, and mounted on the wall (the fixture has no
+  // filer: a filed look would be the open one).
+  for (Placement away : {Placement::OUTER, Placement::MOUNT}) {
+    SCOPED_TRACE(static_cast<int>(away));
+    item->set_placement(away);
+    EXPECT_EQ(item->openPage().get_bitmapData(), nullptr) << "let go while the page is not shown";
+    EXPECT_EQ(item->openSize(), Point(60, 40));
+    item->set_placement(Placement::INNER);
+    ASSERT_NE(item->openPage().get_bitmapData(), nullptr);
+    EXPECT_EQ(item->openPage().get_bitmapData()->getVector(all), open) << "imprints printed once, as before";
+    EXPECT_EQ(shown(56, 21), overMark) << "the mark keeps its own imprint";
+  }
+  EXPECT_EQ(made, 2);
+
+  // Drawn again while closed, it is not held; stamped pages keep their
+  // imprints through it.
+  item->set_placement(Placement::OUTER);
+  made = 0;
+  item->setInnerBitmapData(remake(), false, 0, remake);
+  EXPECT_EQ(item->openPage().get_bitmapData(), nullptr);
+  item->set_placement(Placement::INNER);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(item->openPage().get_bitmapData()->getVector(all), open);
+
+  // A page that cannot be made again stays whatever the look.
+  item->setInnerBitmapData(plain(60, 40, kChalk), false, 1);
+  const auto kept = item->openPage().get_bitmapData();
+  item->set_placement(Placement::OUTER);
+  EXPECT_EQ(item->openPage().get_bitmapData(), kept);
 }
 
 TEST_F(DeskItemStampTest, ASnapshotWithoutImprintsReadsAsNone) {

@@ -122,7 +122,11 @@ TEST_F(PaperDrawTest, APageIsDrawnAsATableOfMarks) {
   ASSERT_TRUE(cut->get_scrollRect().has_value());
   EXPECT_EQ(cut->get_scrollRect()->height, 3);
   EXPECT_EQ(cut->get_scrollRect()->width, 20);
-  // The page's markers are gone from its picture.
+  // The page's markers are gone from its picture, which the document
+  // holds only while it lies open.
+  EXPECT_EQ(slip.deskItem->openPage().get_bitmapData(), nullptr) << "closed on the counter";
+  slip.deskItem->set_placement(Placement::INNER);
+  ASSERT_NE(slip.deskItem->openPage().get_bitmapData(), nullptr);
   EXPECT_EQ(slip.deskItem->openPage().get_bitmapData()->getPixel32(10, 12), kChalk);
   EXPECT_EQ(slip.deskItem->openPage().get_bitmapData()->getPixel32(50, 8), kChalk);
 }
