@@ -33,6 +33,35 @@ std::shared_ptr<kit::BitmapData> Page::getInnerBitmapData() const {
   return picture;
 }
 
+std::shared_ptr<kit::BitmapData> Page::getSharedInnerBitmapData() const {
+  if (auto held = shared_.lock()) return held;
+  std::shared_ptr<kit::BitmapData> picture = Art::getBitmapData("assets/rerivi/" + innerImageName);
+  std::vector<kit::Point> found[2];
+  repaintMarkers(*picture, [&](int32_t x, int32_t y, int side) { found[side].emplace_back(x, y); });
+  for (int side = 0; side < 2; ++side) sharedMarkers_[side] = std::move(found[side]);
+  shared_ = picture;
+  return picture;
+}
+
+BitmapDataAndMarkPositions Page::getSharedInnerBitmapDataAndMarkPositions() const {
+  BitmapDataAndMarkPositions out;
+  out.bitmapData = getSharedInnerBitmapData();
+  // As the scan gives them: the marks of a side take that side's markers
+  // in reading order; a fixed or ranged place is drawn in mark order.
+  size_t next[2] = {0, 0};
+  for (const MarkPtr& mark : marks) {
+    if (mark->forcePos) {
+      out.markPositions.push_back(mark->getRandomForcePos());
+      continue;
+    }
+    const int side = mark->markSide == 1 ? 1 : 0;
+    const std::vector<kit::Point>& markers = sharedMarkers_[side];
+    out.markPositions.push_back(next[side] < markers.size() ? markers[next[side]] : kit::Point(0, 0));
+    ++next[side];
+  }
+  return out;
+}
+
 template <class Found>
 void Page::repaintMarkers(kit::BitmapData& picture, Found&& found) {
   uint32_t* pixels = picture.pixels();

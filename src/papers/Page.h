@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Point.h"
 #include "papers/BitmapDataAndMarkPositions.h"
 #include "papers/Mark.h"
 
@@ -48,6 +49,12 @@ class Page {
   // pixels repainted, drawing no random numbers, so that a page's picture
   // let go while the page is closed is made again pixel for pixel.
   std::shared_ptr<kit::BitmapData> getInnerBitmapData() const;
+  // The same picture and positions, the picture shared by every page of
+  // this kind that shows it (decoded once while any holds it; the markers'
+  // places kept from that scan): it must not be drawn into. The positions
+  // draw the same random numbers as above.
+  BitmapDataAndMarkPositions getSharedInnerBitmapDataAndMarkPositions() const;
+  std::shared_ptr<kit::BitmapData> getSharedInnerBitmapData() const;
   // The same scan on a picture that was loaded elsewhere (the picture is
   // changed in place).
   BitmapDataAndMarkPositions scanMarkers(std::shared_ptr<kit::BitmapData> picture) const;
@@ -61,6 +68,11 @@ class Page {
   // place and side (0 or 1) in reading order.
   template <class Found>
   static void repaintMarkers(kit::BitmapData& picture, Found&& found);
+
+  // The shared picture while any page holds it, and its markers' places of
+  // each side in reading order (found once).
+  mutable std::weak_ptr<kit::BitmapData> shared_;
+  mutable std::vector<kit::Point> sharedMarkers_[2];
 };
 
 using PagePtr = std::shared_ptr<const Page>;

@@ -159,5 +159,36 @@ TEST(MarkerScanTest, ThePagePictureMadeAgainIsTheSamePixelsAndDrawsNoPlaces) {
   EXPECT_EQ(again->getPixel32(0, 0), 0x00000000u);
 }
 
+TEST(MarkerScanTest, ASharedPagePictureIsDecodedOnceWhileHeldAndPlacesMarksAsTheScanDoes) {
+  auto drawn = picture(6, 4, {{{0, 0}, kBlack}, {{1, 1}, kInk}, {{2, 1}, kRed}, {{5, 3}, kBlack}});
+  Art::loadBytes(Art::pack({{"assets/rerivi/p.png", drawn->encodePng()}}), "pack");
+  TestPage page(
+      R"(<mark text="a" pos="0 0" pos2="10 20"/><mark text="b"/><mark text="c" side="1"/><mark text="d"/>)"
+      R"(<mark text="e" side="1"/>)");
+  const std::vector<kit::Point> want = {{5, 10}, {0, 0}, {2, 1}, {5, 3}, {0, 0}};
+  {
+    Draws draws({0.5, 0.5});
+    EXPECT_EQ(page.page->getInnerBitmapDataAndMarkPositions().markPositions, want);
+  }
+  Draws draws({0.5, 0.5, 0.5, 0.5});
+  auto first = page.page->getSharedInnerBitmapDataAndMarkPositions();
+  auto second = page.page->getSharedInnerBitmapDataAndMarkPositions();
+  EXPECT_EQ(first.markPositions, want);
+  EXPECT_EQ(second.markPositions, want) << "the kept markers, the range drawn again";
+  EXPECT_EQ(draws.taken(), 4u);
+  EXPECT_EQ(first.bitmapData, second.bitmapData) << "one picture while it is held";
+  EXPECT_EQ(page.page->getSharedInnerBitmapData(), first.bitmapData);
+  const kit::Rectangle all = first.bitmapData->get_rect();
+  EXPECT_EQ(first.bitmapData->getVector(all), page.page->getInnerBitmapData()->getVector(all));
+  // Let go by all, it is decoded again, the same.
+  const std::vector<uint32_t> pixels = first.bitmapData->getVector(all);
+  const std::weak_ptr<kit::BitmapData> gone = first.bitmapData;
+  first.bitmapData.reset();
+  second.bitmapData.reset();
+  EXPECT_TRUE(gone.expired());
+  const auto again = page.page->getSharedInnerBitmapData();
+  EXPECT_EQ(again->getVector(all), pixels);
+}
+
 }  // namespace
 }  // namespace booth

@@ -172,6 +172,7 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
   innerIsOddShape_ = oddShape;
   innerPage_ = page;
   innerRemake_ = std::move(remake);
+  innerShared_ = innerRemake_ != nullptr;
   innerSize_ = kit::Point(picture->get_width(), picture->get_height());
   if (filerType_ == FilerType::ONLYFILER) filerSize_ = innerSize_;
   showInnerShadow(false);
@@ -197,6 +198,7 @@ void DeskItem::keepInnerPictureWhileShown() {
     auto picture = innerRemake_();
     if (!picture) return;
     innerBitmap_->set_bitmapData(picture);
+    innerShared_ = true;
     // The marks kept their imprints; the new picture gets its own.
     for (const Imprint& imprint : imprints_) {
       if (imprint.page == innerPage_) printImprintIntoPicture(imprint);
@@ -488,7 +490,12 @@ void DeskItem::printImprintIntoPicture(const Imprint& imprint) {
       kit::Rectangle(local.x, local.y, ink.get_width(), ink.get_height()).intersection(picture->get_rect());
   if (v.isEmpty()) return;
   const kit::Rectangle source(std::max(0.0, v.x - local.x), std::max(0.0, v.y - local.y), v.width, v.height);
-  picture->copyPixels(ink, source, kit::Point(v.x, v.y), nullptr, nullptr, true);
+  if (innerShared_) {
+    // Other documents of the kind show the same picture: this one gets its own.
+    innerBitmap_->set_bitmapData(picture->clone());
+    innerShared_ = false;
+  }
+  innerBitmap_->get_bitmapData()->copyPixels(ink, source, kit::Point(v.x, v.y), nullptr, nullptr, true);
 }
 
 void DeskItem::printImprint(const Imprint& imprint) {

@@ -215,11 +215,13 @@ class DeskItem : public kit::Sprite {
   // names the page for the imprints kept with it, which are printed into
   // the new picture (and into the marks added afterwards).
   //
-  // Given `remake` (a new copy of the same picture, as the page's kind
-  // makes it), the picture is held only while the open look shows: it is
-  // let go when the item is closed, filed or mounted, and made again, its
-  // imprints printed into it, when the page is opened on the desk again.
-  // A desk of documents lying closed holds none of their open pages.
+  // Given `remake` (the same picture again, as the page's kind gives it),
+  // the picture is taken as shared with other documents of the kind: it is
+  // copied before an imprint is printed into it. It is held only while the
+  // open look shows: let go when the item is closed or mounted, and taken
+  // again, its imprints printed into its copy, when the page is opened on
+  // the desk again. A desk of documents lying closed holds none of their
+  // open pages, and envelopes filed side by side one picture.
   using PictureMaker = std::function<std::shared_ptr<kit::BitmapData>()>;
   void setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& picture, bool oddShape, int32_t page = 0,
                           PictureMaker remake = nullptr);
@@ -378,6 +380,9 @@ class DeskItem : public kit::Sprite {
   // Makes the open page's picture again after it was let go; null: the
   // picture is kept whatever the look.
   PictureMaker innerRemake_;
+  // The open page's picture is shared (from innerRemake_'s kind): copied
+  // before anything is printed into it.
+  bool innerShared_ = false;
   // Seconds left of a printing or throwing reveal.
   double animCountdown_ = 0;
   // The item's position in the filer's own coordinates while filed.

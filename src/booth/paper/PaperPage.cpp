@@ -46,11 +46,13 @@ bool Paper::linkIsShown(const Mark& mark) const {
 
 void Paper::drawPage(int32_t i) {
   const Page& page = *def->pages[i];
-  const BitmapDataAndMarkPositions drawn = page.getInnerBitmapDataAndMarkPositions();
-  // The page's picture is held only while it lies open: made again from
-  // the page's kind when it is opened after being closed.
-  deskItem->setInnerBitmapData(drawn.bitmapData, def->oddShape, i,
-                               [pageOfKind = def->pages[i]] { return pageOfKind->getInnerBitmapData(); });
+  // The page's picture is the one its kind shares among the documents
+  // showing it (copied by the desk item before a stamp prints into it), and
+  // is held only while the page lies open.
+  const BitmapDataAndMarkPositions drawn = page.getSharedInnerBitmapDataAndMarkPositions();
+  deskItem->setInnerBitmapData(drawn.bitmapData, def->oddShape, i, [pageOfKind = def->pages[i]] {
+    return pageOfKind->getSharedInnerBitmapData();
+  });
   kit::Point flow(0, 0);
   for (size_t k = 0; k < page.marks.size() && k < drawn.markPositions.size(); ++k) {
     const Mark& mark = *page.marks[k];

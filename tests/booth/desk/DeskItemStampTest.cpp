@@ -212,6 +212,30 @@ TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSameP
   EXPECT_EQ(item->openPage().get_bitmapData(), kept);
 }
 
+TEST_F(DeskItemStampTest, DocumentsSharingAPagePictureEachGetTheirOwnCopyWhenStamped) {
+  auto shared = plain(60, 40, kChalk);
+  const auto kind = [shared] { return shared; };
+  auto stamped = openPage();
+  auto other = openPage();
+  stamped->setInnerBitmapData(shared, false, 0, kind);
+  other->setInnerBitmapData(shared, false, 0, kind);
+  ASSERT_TRUE(stamped->applyStampInkToInner(ink, onPage(55, 20), "approved"));
+  EXPECT_NE(stamped->openPage().get_bitmapData(), shared) << "its own copy";
+  EXPECT_EQ(stamped->openPage().get_bitmapData()->getPixel32(57, 22), kRed);
+  EXPECT_EQ(other->openPage().get_bitmapData(), shared);
+  EXPECT_EQ(shared->getPixel32(57, 22), kChalk) << "the shared picture is not drawn into";
+  // Closed and opened again, the stamped one prints its imprint into a new
+  // copy; the other takes the shared picture again.
+  for (auto& item : {stamped, other}) {
+    item->set_placement(Placement::OUTER);
+    item->set_placement(Placement::INNER);
+  }
+  EXPECT_NE(stamped->openPage().get_bitmapData(), shared);
+  EXPECT_EQ(stamped->openPage().get_bitmapData()->getPixel32(57, 22), kRed);
+  EXPECT_EQ(other->openPage().get_bitmapData(), shared);
+  EXPECT_EQ(shared->getPixel32(57, 22), kChalk);
+}
+
 TEST_F(DeskItemStampTest, ASnapshotWithoutImprintsReadsAsNone) {
   stash::RerivItate record;
   record.id = "Passport";
