@@ -161,7 +161,7 @@ std::shared_ptr<SoundChannel> Mixer::start(Voice voice, const SoundTransform& tr
 
 void Mixer::mix(float* out, int32_t frames) {
   if (frames <= 0) return;
-  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  if (out != nullptr) std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
     if (!v.used || v.ended) continue;
@@ -181,8 +181,10 @@ void Mixer::mix(float* out, int32_t frames) {
       } else if (v.data->pcm.empty()) {
         s = v.data->samples.data() + v.position * 2;
       }
-      float* o = out + done * 2;
-      if (s != nullptr) {
+      float* o = out == nullptr ? nullptr : out + done * 2;
+      if (o == nullptr) {
+        // Nothing is heard: the channel only moves on.
+      } else if (s != nullptr) {
         for (int64_t i = 0; i < n; ++i) {
           o[i * 2] += s[i * 2] * v.leftGain;
           o[i * 2 + 1] += s[i * 2 + 1] * v.rightGain;
@@ -215,7 +217,8 @@ void Mixer::mix(float* out, int32_t frames) {
       }
     }
   }
-  for (int64_t i = 0; i < static_cast<int64_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  if (out != nullptr)
+    for (int64_t i = 0; i < static_cast<int64_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   framesMixed_ += frames;
 }
 

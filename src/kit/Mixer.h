@@ -56,7 +56,9 @@ class Mixer : public std::enable_shared_from_this<Mixer> {
                                      int32_t loops, const SoundTransform& transform);
 
   // Adds every playing channel into out (frames x 2 floats, overwritten),
-  // clamped to [-1, 1]. Called by the audio device.
+  // clamped to [-1, 1]. Called by the audio device. With out null the
+  // channels move on by `frames` as they would (loops, ends and their
+  // order alike) and no sample is added: a device that plays nothing.
   void mix(float* out, int32_t frames);
 
   // Frees the slots of channels that ended and raises "soundComplete" on

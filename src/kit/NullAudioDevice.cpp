@@ -23,13 +23,14 @@ void NullAudioDevice::advance(double milliseconds) {
   const auto frames = static_cast<int64_t>(std::floor(pendingFrames_ + 1e-9));
   pendingFrames_ -= static_cast<double>(frames);
   constexpr int64_t kBlock = 4096;
-  scratch_.resize(static_cast<size_t>(kBlock) * 2);
+  if (capture_) scratch_.resize(static_cast<size_t>(kBlock) * 2);
   for (int64_t done = 0; done < frames; done += kBlock) {
     const auto n = static_cast<int32_t>(std::min(kBlock, frames - done));
     // On the main thread, so streamed sounds are decoded ahead here and
     // never run dry however long the step.
     mixer_->feedStreams();
-    mixer_->mix(scratch_.data(), n);
+    // Uncaptured, nothing listens: the channels only move on.
+    mixer_->mix(capture_ ? scratch_.data() : nullptr, n);
     if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.begin() + n * 2);
   }
   framesMixed_ += frames;

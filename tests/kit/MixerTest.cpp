@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "kit/NullAudioDevice.h"
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -202,6 +205,66 @@ TEST_F(MixerTest, VirtualTimeMixesExactlyTheFramesThatPassed) {
   for (int i = 0; i < 60; ++i) device.advance(1000.0 / 60);
   EXPECT_EQ(device.framesMixed(), 44100);
   EXPECT_EQ(mixer->framesMixed(), 44100);
+}
+
+// A 16-bit WAV of `channels` channels whose samples count up, `frames` long.
+std::vector<uint8_t> countingWav(uint16_t channels, uint32_t frames) {
+  std::vector<uint8_t> samples;
+  for (uint32_t i = 0; i < frames * channels; ++i) put16(samples, static_cast<uint16_t>((i % 2000) * 16));
+  return makeWav(1, channels, kit::Mixer::kSampleRate, 16, samples);
+}
+
+// A device that plays to nobody (the headless app's, uncaptured) moves the
+// channels on exactly as one whose samples are kept: the same positions
+// after every step, the same channels playing, the same completions in the
+// same order, for sounds of float samples, of 16-bit mono and stereo
+// samples and streamed, played once, from a start time and looped.
+TEST(MixerDeviceTest, AnUncapturedDeviceMovesTheChannelsOnAsACapturedOne) {
+  const auto play = [](bool capture) {
+    auto mixer = kit::Mixer::create();
+    kit::NullAudioDevice device;
+    device.open(mixer);
+    device.setCapture(capture);
+    struct Playing {
+      std::string name;
+      std::shared_ptr<kit::SoundChannel> channel;
+    };
+    std::vector<Playing> playing;
+    std::vector<std::string> log;
+    const auto start = [&](const std::string& name, const std::shared_ptr<kit::Sound>& sound, double startMs,
+                           int32_t loops) {
+      auto channel = sound->play(*mixer, startMs, loops);
+      EXPECT_TRUE(channel) << name;
+      if (!channel) return;
+      channel->addEventListener("soundComplete",
+                                [&log, name](kit::Event&) { log.push_back(name + " ended"); });
+      playing.push_back({name, channel});
+    };
+    start("floats", level(0.25f, 3000), 0, 0);
+    start("floats looped", level(0.5f, 1000), 5.0, 3);
+    start("mono", kit::Sound::fromWav(countingWav(1, 2500)), 0, 1);
+    start("stereo", kit::Sound::fromWav(countingWav(2, 7000)), 20.0, 0);
+    start("streamed", kit::Sound::streamFromBytes(countingWav(2, 30000)), 0, 2);
+    start("streamed from a time", kit::Sound::streamFromBytes(countingWav(1, 20000)), 100.0, 0);
+    const double steps[] = {1000.0 / 60, 1000.0 / 60, 3.3, 250.0, 1000.0 / 60, 777.7, 1000.0 / 60, 1500.0};
+    for (const double ms : steps) {
+      device.advance(ms);
+      mixer->pump();
+      std::string line = std::to_string(device.framesMixed()) + ":";
+      for (const Playing& p : playing)
+        line += " " + p.name + (p.channel->isPlaying() ? " at " : " done at ") +
+                std::to_string(p.channel->get_position());
+      log.push_back(line);
+    }
+    EXPECT_EQ(mixer->activeChannels(), 0);
+    return log;
+  };
+  const std::vector<std::string> heard = play(true);
+  const std::vector<std::string> unheard = play(false);
+  EXPECT_EQ(unheard, heard);
+  // Every sound ended within the steps, each once.
+  for (const char* name : {"floats", "floats looped", "mono", "stereo", "streamed", "streamed from a time"})
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(name) + " ended"), 1) << name;
 }
 
 }  // namespace
