@@ -126,9 +126,12 @@ uint32_t channelShift(uint32_t channel) {
 }
 
 // The source pixels a copy reads: a private copy when source and target
-// are one picture, so that overlapping copies read the old pixels.
-const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, std::vector<uint32_t>& keep) {
-  if (&source != &target) return source.pixels();
+// are one picture, so that overlapping copies read the old pixels. A copy
+// onto its own place (`inPlace`: the source rectangle lands where it lies)
+// reads each pixel just before it writes it, and needs none.
+const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, bool inPlace,
+                            std::vector<uint32_t>& keep) {
+  if (&source != &target || inPlace) return source.pixels();
   keep.assign(source.pixels(),
               source.pixels() + static_cast<size_t>(source.get_width()) * source.get_height());
   return keep.data();
@@ -331,7 +334,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
       clip(PixelRect{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
   if (dst.empty()) return;
   std::vector<uint32_t> keep;
-  const uint32_t* sp = sourceWords(source, *this, keep);
+  const uint32_t* sp = sourceWords(source, *this, dx == src.x0 && dy == src.y0, keep);
   const int64_t sw = source.get_width();
   const int64_t sh = source.get_height();
   int64_t ax = 0;
@@ -379,7 +382,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
   if (dst.empty()) return;
   if (to == 24 && !transparent_) return;
   std::vector<uint32_t> keep;
-  const uint32_t* sp = sourceWords(source, *this, keep);
+  const uint32_t* sp = sourceWords(source, *this, dx == src.x0 && dy == src.y0, keep);
   const int64_t sw = source.get_width();
   const uint32_t clear = ~(0xFFu << to);
   for (int64_t y = dst.y0; y < dst.y1; ++y) {
@@ -421,7 +424,7 @@ uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& source
       clip(PixelRect{dx, dy, dx + (src.x1 - src.x0), dy + (src.y1 - src.y0)}, width_, height_);
   if (dst.empty()) return 0;
   std::vector<uint32_t> keep;
-  const uint32_t* sp = sourceWords(source, *this, keep);
+  const uint32_t* sp = sourceWords(source, *this, dx == src.x0 && dy == src.y0, keep);
   const int64_t sw = source.get_width();
   const uint32_t t = thresholdValue & mask;
   const uint32_t fill = fix(color);

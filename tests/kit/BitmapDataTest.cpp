@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -478,6 +479,72 @@ TEST(BitmapData, NoOperationReachesOutsideThePicture) {
       (void)dst.getVector(r);
       dst.setVector(r, std::vector<uint32_t>(16, 0));
       EXPECT_EQ(dst.get_width(), 4);
+    }
+  }
+}
+
+// A picture copied, thresholded or given a channel of its own reads its
+// pixels as they were before the call, whether the rectangle lands on its
+// own place (read and written pixel by pixel) or overlaps it shifted: the
+// same pixels as the call with a separate copy of the picture as source.
+TEST(BitmapData, AnOperationOnItselfReadsThePixelsAsTheyWere) {
+  const auto painted = [] {
+    auto bd = BitmapData::create(6, 5, true, 0);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 6; ++x)
+        bd->setPixel32(x, y,
+                       static_cast<uint32_t>((x * 53 + y * 97) % 256) << 24 | (0x102030u * (x + y + 1)));
+    return bd;
+  };
+  using Op =
+      std::function<void(BitmapData & target, const BitmapData& source, const Rectangle& r, const Point& p)>;
+  const struct {
+    const char* name;
+    Op op;
+  } ops[] = {
+      {"copyPixels",
+       [](BitmapData& t, const BitmapData& s, const Rectangle& r, const Point& p) { t.copyPixels(s, r, p); }},
+      {"copyPixels merging alpha", [](BitmapData& t, const BitmapData& s, const Rectangle& r,
+                                      const Point& p) { t.copyPixels(s, r, p, nullptr, nullptr, true); }},
+      {"copyChannel red to alpha",
+       [](BitmapData& t, const BitmapData& s, const Rectangle& r, const Point& p) {
+         t.copyChannel(s, r, p, Channel::RED, Channel::ALPHA);
+       }},
+      {"copyChannel alpha to blue",
+       [](BitmapData& t, const BitmapData& s, const Rectangle& r, const Point& p) {
+         t.copyChannel(s, r, p, Channel::ALPHA, Channel::BLUE);
+       }},
+      {"threshold",
+       [](BitmapData& t, const BitmapData& s, const Rectangle& r, const Point& p) {
+         t.threshold(s, r, p, ">", 0x80000000, 0xFF00FF00, 0xFF000000, false);
+       }},
+      {"threshold copying the source",
+       [](BitmapData& t, const BitmapData& s, const Rectangle& r, const Point& p) {
+         t.threshold(s, r, p, "<", 0x00303030, 0x00000000, 0x00FFFFFF, true);
+       }},
+  };
+  const struct {
+    Rectangle r;
+    Point p;
+  } places[] = {
+      {{0, 0, 6, 5}, {0, 0}},    // the whole picture onto itself
+      {{1, 1, 3, 2}, {1, 1}},    // a part onto itself
+      {{-2, 1, 5, 9}, {-2, 1}},  // onto itself, reaching out of the picture
+      {{0, 0, 6, 5}, {1, 0}},    // shifted right: each pixel read after its left neighbour is written
+      {{0, 0, 6, 5}, {0, 1}},    // shifted down
+      {{1, 1, 5, 4}, {0, 0}},    // shifted up and left
+      {{2, 0, 3, 3}, {1, 2}},
+  };
+  for (const auto& op : ops) {
+    for (const auto& at : places) {
+      SCOPED_TRACE(std::string(op.name) + " of " + std::to_string(at.r.x) + "," + std::to_string(at.r.y) +
+                   " to " + std::to_string(at.p.x) + "," + std::to_string(at.p.y));
+      const auto itself = painted();
+      op.op(*itself, *itself, at.r, at.p);
+      const auto apart = painted();
+      const auto source = painted();
+      op.op(*apart, *source, at.r, at.p);
+      EXPECT_EQ(itself->getVector(itself->get_rect()), apart->getVector(apart->get_rect()));
     }
   }
 }
