@@ -456,6 +456,18 @@ void PxTextField::destroy() {
   _mtx.reset();
 }
 
+void PxTextField::dropPicture() {
+  if (!_bitmapData) return;
+  if (_bitmap) _bitmap->set_bitmapData(nullptr);
+  _bitmapData.reset();
+}
+
+void PxTextField::holdPicture() {
+  if (_bitmapData || !_font || !_bitmap) return;
+  updateBitmapData();
+  _bitmap->set_bitmapData(_bitmapData);
+}
+
 const std::vector<std::string>& PxTextField::propNames() {
   static const std::vector<std::string> names = {
       "text",          "color",       "useColor",    "outline",         "outlineColor",

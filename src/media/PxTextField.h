@@ -99,6 +99,13 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   // Lets the font, the picture and the bitmap child go; the field is not
   // used again.
   void destroy();
+  // Lets the picture go while the field is out of sight: the field then
+  // draws nothing and its bitmap child measures nothing. holdPicture draws
+  // it again from the field's properties, the same pixels; a property
+  // changed meanwhile draws it at once, as always.
+  void dropPicture();
+  void holdPicture();
+  bool holdsPicture() const { return _bitmapData != nullptr; }
 
   const std::shared_ptr<kit::BitmapData>& get_bitmapData() const { return _bitmapData; }
   // The rows of the last layout, for tests and developer tools.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -394,6 +395,58 @@ TEST(PxTextFieldLimitsTest, ATextTooWideForAPictureFailsAndKeepsTheLastPicture) 
   f->set_text("Fits again");
   EXPECT_EQ(f->debugRows(), std::vector<std::string>{"Fits again"});
   pxBitmapFont::PxBitmapFont::clearStore();
+}
+
+TEST_F(PxTextFieldTest, APictureLetGoIsDrawnAgainTheSamePixels) {
+  struct Case {
+    const char* name;
+    std::function<void(PxTextField&)> setup;
+  };
+  const std::vector<Case> cases = {
+      {"plain", [](PxTextField& f) { f.set_text("ab."); }},
+      {"outlined and shadowed",
+       [](PxTextField& f) { f.set_outline(true), f.set_shadow(true), f.set_text("a-b"); }},
+      {"on a background, padded",
+       [](PxTextField& f) {
+         f.set_background(true), f.set_backgroundColor(0x00FF00), f.set_paddingX(1), f.set_text(".a");
+       }},
+      {"wrapped and centred in a fixed width",
+       [](PxTextField& f) {
+         f.set_multiLine(true), f.set_alignment(PxTextAlign::CENTER), f.setWidth(9), f.set_text("aa bb-cc d");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = PxTextField::create(blockFont());
+    f->set_color(0xFF0000);
+    f->set_outlineColor(0x0000FF);
+    f->set_shadowColor(0x0000FF);
+    c.setup(*f);
+    const std::vector<std::string> drawn = fieldRows(*f->get_bitmapData());
+    const std::vector<std::string> rows = f->debugRows();
+    f->dropPicture();
+    EXPECT_FALSE(f->holdsPicture());
+    EXPECT_EQ(f->get_bitmapData(), nullptr);
+    EXPECT_EQ(f->get_bitmap()->get_bitmapData(), nullptr) << "nothing left to draw";
+    f->dropPicture();  // twice is once
+    f->holdPicture();
+    ASSERT_TRUE(f->holdsPicture());
+    EXPECT_EQ(f->get_bitmap()->get_bitmapData(), f->get_bitmapData());
+    EXPECT_EQ(fieldRows(*f->get_bitmapData()), drawn);
+    EXPECT_EQ(f->debugRows(), rows);
+    const auto held = f->get_bitmapData();
+    f->holdPicture();  // held already: not drawn again
+    EXPECT_EQ(f->get_bitmapData(), held);
+  }
+  // A property changed while the picture is let go draws it at once.
+  auto f = PxTextField::create(blockFont());
+  f->set_color(0xFF0000);
+  f->set_text(".");
+  f->dropPicture();
+  f->set_text("..");
+  ASSERT_TRUE(f->holdsPicture());
+  EXPECT_EQ(fieldRows(*f->get_bitmap()->get_bitmapData()),
+            (std::vector<std::string>{"R.R.", "....", "....", "....", "...."}));
 }
 
 }  // namespace

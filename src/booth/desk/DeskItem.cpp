@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/BitmapDataUtil.h"
 #include "core/ScreenSettings.h"
@@ -13,6 +14,7 @@
 #include "kit/Graphics.h"
 #include "kit/Matrix.h"
 #include "media/Art.h"
+#include "media/PxTextField.h"
 #include "papers/SoundsDef.h"
 #include "persistence/stash/RerivItate.h"
 #include "ui/DockPoint.h"
@@ -29,6 +31,14 @@ namespace booth {
 namespace {
 
 const kit::Point kPointZero(0, 0);
+
+// The game's plain text field, else null: a kind of its own may draw its
+// text its own way.
+pxBitmapFont::PxTextField* plainTextField(kit::DisplayObject& object) {
+  return typeid(object) == typeid(pxBitmapFont::PxTextField)
+             ? static_cast<pxBitmapFont::PxTextField*>(&object)
+             : nullptr;
+}
 
 // x rounded to the nearest whole pixel, halves up.
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
@@ -178,7 +188,7 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
   showInnerShadow(false);
   innerSprite_->removeChildren();
   // A page drawn while closed is not kept: it is made again when opened.
-  const bool held = !innerRemake_ || innerSprite_->get_visible();
+  const bool held = !innerRemake_ || innerLookShown();
   innerBitmap_->set_bitmapData(held ? picture : nullptr);
   innerSprite_->addChild(innerBitmap_);
   // The imprints kept with this page go back into its new picture.
@@ -188,9 +198,24 @@ void DeskItem::setInnerBitmapData(const std::shared_ptr<kit::BitmapData>& pictur
   updateClipRects();
 }
 
+bool DeskItem::innerLookShown() const { return innerSprite_->get_visible() && !innerCutAway_; }
+
+void DeskItem::holdTextPictures(bool hold) {
+  for (const auto& child : innerSprite_->children()) {
+    pxBitmapFont::PxTextField* field = plainTextField(*child);
+    if (!field) continue;
+    if (hold) {
+      field->holdPicture();
+    } else {
+      field->dropPicture();
+    }
+  }
+}
+
 void DeskItem::keepInnerPictureWhileShown() {
+  const bool shown = innerLookShown();
+  holdTextPictures(shown);
   if (!innerRemake_) return;
-  const bool shown = innerSprite_->get_visible();
   const bool held = innerBitmap_->get_bitmapData() != nullptr;
   if (!shown && held) {
     innerBitmap_->set_bitmapData(nullptr);
@@ -245,6 +270,10 @@ void DeskItem::addInnerChild(const std::shared_ptr<kit::DisplayObject>& child) {
       printIntoSprite(sprite, imprint.picture, imprint.pos);
     }
   }
+  // A text drawn while the open look is out of sight is not kept (after
+  // the imprints, which are cut to its picture's bounds).
+  if (pxBitmapFont::PxTextField* field = plainTextField(*child); field && !innerLookShown())
+    field->dropPicture();
 }
 
 void DeskItem::addFilerChild(const std::shared_ptr<kit::DisplayObject>& child) {
@@ -309,7 +338,7 @@ void DeskItem::moveMountToItem() {
 
 // Clipping and clamps ------------------------------------------------------
 
-void DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
+bool DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
                     const kit::Rectangle& region) {
   const double ix = roundHalfUp(get_x());
   const double iy = roundHalfUp(get_y());
@@ -318,11 +347,17 @@ void DeskItem::clip(kit::DisplayObject& target, const kit::Point& offset, const 
   target.set_scrollRect(kit::Rectangle(v.x - (ix + offset.x), v.y - (iy + offset.y), v.width, v.height));
   target.set_x(v.x - ix);
   target.set_y(v.y - iy);
-  if (v.width <= 0 || v.height <= 0) target.set_y(10000);
+  if (v.width > 0 && v.height > 0) return true;
+  target.set_y(10000);
+  return false;
 }
 
 void DeskItem::updateClipRects() {
-  clip(*innerSprite_, kPointZero, innerSize_, Layout::current().boothInnerClip);
+  const bool cutAway = !clip(*innerSprite_, kPointZero, innerSize_, Layout::current().boothInnerClip);
+  if (cutAway != innerCutAway_) {
+    innerCutAway_ = cutAway;
+    keepInnerPictureWhileShown();
+  }
   if (const auto& shadow = innerShadowBitmap_->get_bitmapData()) {
     clip(*innerShadowBitmap_, innerShadowOffset_, kit::Point(shadow->get_width(), shadow->get_height()),
          Layout::current().boothInnerClip);
@@ -508,11 +543,16 @@ void DeskItem::printImprint(const Imprint& imprint) {
   if (kit::Rectangle(local.x, local.y, ink.get_width(), ink.get_height()).intersection(page).isEmpty())
     return;
   printImprintIntoPicture(imprint);
+  // The imprint is cut to each mark's bounds: the texts out of sight are
+  // drawn for it and let go again.
+  const bool shown = innerLookShown();
+  if (!shown) holdTextPictures(true);
   for (const auto& child : innerSprite_->children()) {
     if (child->kind() == kit::DisplayKind::SPRITE) {
       printIntoSprite(static_cast<kit::Sprite&>(*child), imprint.picture, local);
     }
   }
+  if (!shown) holdTextPictures(false);
 }
 
 void DeskItem::printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,

@@ -247,7 +247,8 @@ class DeskItem : public kit::Sprite {
   // clip, above the slot while revealing or hiding, above the counter's
   // edge while being handed back).
   void updateClipRects();
-  void clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
+  // False when nothing of the look is left inside the region.
+  bool clip(kit::DisplayObject& target, const kit::Point& offset, const kit::Point& size,
             const kit::Rectangle& region);
   // Keeps an item on the desk or the counter inside its clamp area. An
   // open page brought onto the desk from elsewhere (the counter, the
@@ -321,9 +322,15 @@ class DeskItem : public kit::Sprite {
   void moveMountToItem();
   void printImprint(const Imprint& imprint);
   void printImprintIntoPicture(const Imprint& imprint);
-  // Holds the open page's picture while the open look shows, and lets it
-  // go while it does not (when it can be made again).
+  // Whether the open look is on show: chosen, and not cut away whole by
+  // the desk's edge (an envelope in the closed filer).
+  bool innerLookShown() const;
+  // Holds the open page's picture (when it can be made again) and its text
+  // marks' pictures while the open look shows, and lets them go while it
+  // does not.
   void keepInnerPictureWhileShown();
+  // The pictures of the open page's text marks drawn again, or let go.
+  void holdTextPictures(bool hold);
   void printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
                        const kit::Point& pagePos);
   // Filer helpers: null-safe.
@@ -383,6 +390,8 @@ class DeskItem : public kit::Sprite {
   // The open page's picture is shared (from innerRemake_'s kind): copied
   // before anything is printed into it.
   bool innerShared_ = false;
+  // The open look lies wholly outside the desk (updateClipRects).
+  bool innerCutAway_ = false;
   // Seconds left of a printing or throwing reveal.
   double animCountdown_ = 0;
   // The item's position in the filer's own coordinates while filed.

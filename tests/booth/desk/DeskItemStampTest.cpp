@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "kit/Serializer.h"
 #include "kit/Sprite.h"
 #include "kit/Unserializer.h"
+#include "media/PxTextField.h"
 #include "persistence/stash/RerivItate.h"
 #include "persistence/stash/StashTypes.h"
+#include "support/BlockFont.h"
 
 namespace {
 
@@ -210,6 +213,89 @@ TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSameP
   const auto kept = item->openPage().get_bitmapData();
   item->set_placement(Placement::OUTER);
   EXPECT_EQ(item->openPage().get_bitmapData(), kept);
+}
+
+TEST_F(DeskItemStampTest, TextMarksOutOfSightLetTheirPicturesGoAndShowTheSamePixelsAgain) {
+  // The page of its kind, a text mark over its stripe and an imprint half
+  // over the text.
+  int32_t made = 0;
+  const auto remake = [&made] {
+    ++made;
+    auto picture = plain(60, 40, kChalk);
+    picture->fillRect(kit::Rectangle(0, 30, 60, 4), kKhaki);
+    return picture;
+  };
+  auto item = openPage();
+  const auto draw = [&] {
+    item->setInnerBitmapData(remake(), false, 0, remake);
+    auto text = pxBitmapFont::PxTextField::create(blockFont());
+    text->set_color(0x141519);
+    text->set_text("ab cd");
+    text->set_x(4);
+    text->set_y(28);
+    item->addInnerChild(text);
+    return text;
+  };
+  auto text = draw();
+  ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(10, 30)));
+  const kit::Rectangle all(-4, -4, 68, 48);
+  const auto look = [&] {
+    std::vector<uint32_t> pixels;
+    for (double y = all.y; y < all.bottom(); ++y)
+      for (double x = all.x; x < all.right(); ++x) pixels.push_back(shown(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> open = look();
+  ASSERT_EQ(shown(12, 32), kRed) << "the imprint over the text";
+  ASSERT_NE(shown(4, 29), kChalk) << "the text";
+  const Point at(item->get_x(), item->get_y());
+
+  struct Case {
+    const char* name;
+    std::function<void()> away;
+    std::function<void()> back;
+  };
+  const std::vector<Case> cases = {
+      {"closed on the counter", [&] { item->set_placement(Placement::OUTER); },
+       [&] { item->set_placement(Placement::INNER); }},
+      {"mounted", [&] { item->set_placement(Placement::MOUNT); },
+       [&] { item->set_placement(Placement::INNER); }},
+      {"wholly below the desk's edge (a closed filer's envelope)",
+       [&] {
+         item->set_y(Layout::current().boothInnerClip.bottom() + 1);
+         item->updateClipRects();
+       },
+       [&] {
+         item->set_y(at.y);
+         item->updateClipRects();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    made = 0;
+    c.away();
+    EXPECT_FALSE(text->holdsPicture());
+    EXPECT_EQ(item->openPage().get_bitmapData(), nullptr);
+    c.back();
+    EXPECT_TRUE(text->holdsPicture());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(look(), open) << "page, text and imprint as before";
+  }
+
+  // Half over the desk's edge it still shows, and holds its pictures.
+  item->set_y(Layout::current().boothInnerClip.bottom() - 20);
+  item->updateClipRects();
+  EXPECT_TRUE(text->holdsPicture());
+  item->set_y(at.y);
+  item->updateClipRects();
+
+  // Drawn again while closed: the new text is not held, and shows the
+  // imprint once opened.
+  item->set_placement(Placement::OUTER);
+  text = draw();
+  EXPECT_FALSE(text->holdsPicture());
+  item->set_placement(Placement::INNER);
+  EXPECT_EQ(look(), open);
 }
 
 TEST_F(DeskItemStampTest, DocumentsSharingAPagePictureEachGetTheirOwnCopyWhenStamped) {
