@@ -17,11 +17,14 @@
 namespace {
 
 // The decoded effects kept, in bytes: the two ambient loops of a day
-// (2.4 MB, playing all day) and the effects played last. Past it the
-// effects played longest ago, and playing nowhere, are forgotten, to be
-// read again (a fraction of a millisecond) when next played: so a whole
-// story keeps no more than its first day.
-constexpr size_t kSoundBytesKept = size_t{4} << 20;
+// (2.4 MB, playing all day) and the effects played last (about 1.1 MB).
+// Past it the effects played longest ago, and playing nowhere, are
+// forgotten, to be read again (a fraction of a millisecond) when next
+// played: so a whole story keeps no more than its first day. The first
+// day of the story alone heard 3.7 MB of them: a larger room went on
+// filling with the later days' effects for a week (4 MB: 0.3 MB more at
+// day 7 than at day 2).
+constexpr size_t kSoundBytesKept = size_t{7} << 19;  // 3.5 MB
 // What loadAhead reads in one frame: a fraction of a millisecond of
 // reading, and a few dozen fresh pages.
 constexpr size_t kPieceBytes = size_t{256} << 10;
