@@ -10,8 +10,12 @@
 
 namespace {
 
+std::string invalidText(const std::vector<std::string>& tokens) {
+  return "Invalid conditional: " + StringUtil::join(tokens, " ");
+}
+
 [[noreturn]] void invalid(const std::vector<std::string>& tokens) {
-  throw std::runtime_error("Invalid conditional: " + StringUtil::join(tokens, " "));
+  throw std::runtime_error(invalidText(tokens));
 }
 
 // Equal once ASCII letters are in lower case (other bytes as they are).
@@ -148,6 +152,16 @@ std::vector<std::string> ExpressionTester::getSolutions(const std::vector<std::s
     if (has) solutions.push_back(StringUtil::quote(tokens[start]) + " = " + value);
     const std::string* glue = start + 3 < tokens.size() ? &tokens[start + 3] : nullptr;
     if (glue == nullptr || (*glue != "||" && *glue != "&&")) return solutions;
+    start += 4;
+  }
+}
+
+std::string ExpressionTester::chainError(const std::vector<std::string>& tokens, size_t start) {
+  // The walk of getSolutions, without its texts.
+  while (true) {
+    if (tokens.size() < 3 || start > tokens.size() - 3) return invalidText(tokens);
+    const std::string* glue = start + 3 < tokens.size() ? &tokens[start + 3] : nullptr;
+    if (glue == nullptr || (*glue != "||" && *glue != "&&")) return std::string();
     start += 4;
   }
 }

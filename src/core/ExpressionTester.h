@@ -37,4 +37,8 @@ class ExpressionTester {
   // One assignment text ("Age = 17") per condition of the chain that has
   // one; throws like testWithGlue.
   static std::vector<std::string> getSolutions(const std::vector<std::string>& tokens, size_t start = 0);
+  // What getSolutions would throw for the chain in tokens[start...] (the
+  // whole chain read, as getSolutions reads it), or the empty text when
+  // the chain is whole: a check of many lines learns it without throwing.
+  static std::string chainError(const std::vector<std::string>& tokens, size_t start = 0);
 };

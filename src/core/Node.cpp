@@ -1,6 +1,10 @@
 #include "core/Node.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
@@ -101,6 +105,105 @@ size_t countSiblings(const std::vector<std::string_view>& lines, size_t first, i
 
 }  // namespace
 
+// One call of consume: what every node it reads looks at.
+struct Node::Reading {
+  // The memory of the nodes read from one text: each node (with its count
+  // of owners, as make_shared lays them out) is taken in turn from a few
+  // large blocks instead of being allocated on its own, and the blocks go
+  // when the last node of the text goes. A script file is thousands of
+  // nodes, read at once and dropped at once; the fuzz build's allocator
+  // pays far more for each allocation than for each byte. A node given
+  // back is marked unaddressable for AddressSanitizer (its place is not
+  // used again), so a use after it is gone is still caught.
+  class NodeArena {
+   public:
+    // A new arena held by the reader; `expected` is how many nodes the
+    // text may give (its number of lines).
+    static NodeArena* open(size_t expected) { return new NodeArena(expected); }
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    // Drops one hold (the reader's, or a node's when it is given back);
+    // the arena goes with the last.
+    void release() {
+      if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+    void* take(size_t bytes, size_t align) {
+      size_t at = (used_ + align - 1) / align * align;
+      if (blocks_.empty() || at + bytes > blocks_.back().size) {
+        // Room for the nodes still expected, a few hundred at most at a
+        // time (a text has blank and comment lines too).
+        constexpr size_t kMostPerBlock = 256;
+        const size_t count = std::clamp<size_t>(remaining_, 1, kMostPerBlock);
+        Block block{std::make_unique_for_overwrite<std::byte[]>(bytes * count), bytes * count};
+        ASAN_POISON_MEMORY_REGION(block.bytes.get(), block.size);
+        blocks_.push_back(std::move(block));
+        at = 0;
+      }
+      if (remaining_ > 0) --remaining_;
+      used_ = at + bytes;
+      holds_.fetch_add(1, std::memory_order_relaxed);
+      std::byte* place = blocks_.back().bytes.get() + at;
+      ASAN_UNPOISON_MEMORY_REGION(place, bytes);
+      return place;
+    }
+
+    void give(void* place, size_t bytes) {
+      ASAN_POISON_MEMORY_REGION(place, bytes);
+      release();
+    }
+
+   private:
+    explicit NodeArena(size_t expected) : remaining_(expected) {}
+    ~NodeArena() {
+      for (const Block& block : blocks_) ASAN_UNPOISON_MEMORY_REGION(block.bytes.get(), block.size);
+    }
+
+    struct Block {
+      std::unique_ptr<std::byte[]> bytes;
+      size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t used_ = 0;
+    size_t remaining_ = 0;
+    // The reader while it reads, and every node not yet given back. Nodes
+    // of one text may be dropped on different threads.
+    std::atomic<size_t> holds_{1};
+  };
+
+  // Takes the memory of nodes from an arena (and gives it back).
+  template <class T>
+  class NodeAllocator {
+   public:
+    using value_type = T;
+
+    explicit NodeAllocator(NodeArena* arena) : arena_(arena) {}
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>& other) : arena_(other.arena()) {}
+
+    T* allocate(size_t n) {
+      static_assert(alignof(T) <= alignof(std::max_align_t));
+      return static_cast<T*>(arena_->take(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* place, size_t n) { arena_->give(place, n * sizeof(T)); }
+
+    NodeArena* arena() const { return arena_; }
+    template <class U>
+    bool operator==(const NodeAllocator<U>& other) const {
+      return arena_ == other.arena();
+    }
+
+   private:
+    NodeArena* arena_;
+  };
+
+  const std::vector<std::string_view>& lines;
+  const std::vector<int32_t>& lineNumbers;
+  std::vector<ParseWarning>* warnings;
+  NodeAllocator<Node> allocator;
+};
+
 int32_t Node::getTabIndent(std::string_view line) {
   int32_t tabs = 0;
   for (const char c : line) {
@@ -119,6 +222,20 @@ std::shared_ptr<Node> Node::findNode(std::string_view name) const {
 
 size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth,
                      const std::vector<int32_t>& lineNumbers, std::vector<ParseWarning>* warnings) {
+  const size_t expected = start < lines.size() ? lines.size() - start : 0;
+  Reading::NodeArena* const arena = Reading::NodeArena::open(expected);
+  // The reader's hold ends with the reading, thrown out of or not; the
+  // nodes read keep the arena after it.
+  const std::unique_ptr<Reading::NodeArena, void (*)(Reading::NodeArena*)> hold(
+      arena, [](Reading::NodeArena* held) { held->release(); });
+  const Reading reading{lines, lineNumbers, warnings, Reading::NodeAllocator<Node>(arena)};
+  return read(reading, start, depth);
+}
+
+size_t Node::read(const Reading& reading, size_t start, int32_t depth) {
+  const std::vector<std::string_view>& lines = reading.lines;
+  const std::vector<int32_t>& lineNumbers = reading.lineNumbers;
+  std::vector<ParseWarning>* const warnings = reading.warnings;
   if (depth < 0) {
     params.clear();
     paramsSet = true;
@@ -143,9 +260,9 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
                          sourceLine(index), excerptOf(lines[index]), enclosingLines());
       }
       if (nodes.empty()) nodes.reserve(countSiblings(lines, index, tabs));
-      auto child = std::make_shared<Node>();
+      auto child = std::allocate_shared<Node>(reading.allocator);
       child->parent_ = weak_from_this();
-      used += child->consume(lines, index, tabs, lineNumbers, warnings);
+      used += child->read(reading, index, tabs);
       nodes.push_back(std::move(child));
     } else {
       const size_t quoteEnd = loneQuoteEnd(line);

@@ -76,7 +76,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // line, -1 for a root. `lineNumbers` (when not empty) gives the line of
   // the original text for each entry. Throws as TabParser describes.
   // Lines that read but are almost certainly mistakes go to `warnings`
-  // when it is given (see TabParser).
+  // when it is given (see TabParser). The nodes read by one call share
+  // their memory (see Node.cpp): it goes when the last of them goes.
   size_t consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth = -1,
                  const std::vector<int32_t>& lineNumbers = {}, std::vector<ParseWarning>* warnings = nullptr);
 
@@ -91,8 +92,10 @@ class Node : public std::enable_shared_from_this<Node> {
   static constexpr size_t kMaxExpandedBytes = 8u << 20;
 
   struct Expansion;
+  struct Reading;
 
  private:
+  size_t read(const Reading& reading, size_t start, int32_t depth);
   void expand(const Node& source, Expansion& state, int32_t depth);
   std::shared_ptr<Node> copyExpanded(const std::vector<std::string>& args, Expansion* state) const;
 

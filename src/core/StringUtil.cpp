@@ -91,11 +91,27 @@ std::string StringUtil::quote(std::string_view text) {
 
 std::string StringUtil::joinQuoted(const std::vector<std::string>& items, std::string_view separator,
                                    int32_t start) {
-  std::string out;
+  // Measured first and made once at its size: every step line of the
+  // scripted data files is joined here when the files are read.
   const size_t first = start < 0 ? 0 : static_cast<size_t>(start);
+  const auto quoted = [](const std::string& item) {
+    return item.empty() || item.find(' ') != std::string::npos;
+  };
+  size_t size = 0;
+  for (size_t i = first; i < items.size(); ++i) {
+    size += items[i].size() + (quoted(items[i]) ? 2 : 0) + (i > first ? separator.size() : 0);
+  }
+  std::string out;
+  out.reserve(size);
   for (size_t i = first; i < items.size(); ++i) {
     if (i > first) out += separator;
-    out += quote(items[i]);
+    if (quoted(items[i])) {
+      out += '"';
+      out += items[i];
+      out += '"';
+    } else {
+      out += items[i];
+    }
   }
   return out;
 }
@@ -381,7 +397,10 @@ std::vector<std::string_view> StringUtil::splitViews(std::string_view text, char
 }
 
 std::string StringUtil::join(const std::vector<std::string>& items, std::string_view separator) {
+  size_t size = 0;
+  for (size_t i = 0; i < items.size(); ++i) size += items[i].size() + (i > 0 ? separator.size() : 0);
   std::string out;
+  out.reserve(size);
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += separator;
     out += items[i];

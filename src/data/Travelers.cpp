@@ -107,6 +107,53 @@ const std::string& param(const Node& node, size_t i) {
 
 std::shared_ptr<Node> findBlock(const Node& root, const std::string& id) { return root.findNode(id); }
 
+// What a script line is, by its first token (see Travelers.h). Named once
+// for each line instead of comparing the token with every marker in turn:
+// the walks and the check look at every line of a file this way.
+enum class Marker {
+  kGroup,
+  kFault,
+  kAddPaper,
+  kRemovePaper,
+  kAssign,
+  kResponse,
+  kCondition,
+  kBreak,
+  kInclude,
+  kManual,
+  kOther
+};
+
+Marker markerOf(const Node& line) {
+  const std::string& token = param(line, 0);
+  if (token.size() == 1) {
+    switch (token[0]) {
+      case '(':
+        return Marker::kGroup;
+      case '*':
+        return Marker::kFault;
+      case '+':
+        return Marker::kAddPaper;
+      case '-':
+        return Marker::kRemovePaper;
+      case '=':
+        return Marker::kAssign;
+      case '>':
+        return Marker::kResponse;
+      case '?':
+        return Marker::kCondition;
+      default:
+        return Marker::kOther;
+    }
+  }
+  // As views, the lengths are compared first.
+  const std::string_view word = token;
+  if (word == "BREAK") return Marker::kBreak;
+  if (word == "INCLUDE") return Marker::kInclude;
+  if (word == "MANUALRERIVI") return Marker::kManual;
+  return Marker::kOther;
+}
+
 std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
   std::string out;
   for (const std::string& id : chain) out += id + " -> ";
@@ -118,16 +165,26 @@ std::string chainText(const std::vector<std::string>& chain, const std::string& 
 Probability readChoices(const Node& line) {
   Probability choices;
   if (!line.nodes.empty()) {
+    choices.choices.reserve(line.nodes.size());
     for (const auto& child : line.nodes) {
       const double weight = Num::parseFloat(param(*child, 1));
       if (param(*child, 0) != "x" || !(weight > 0))
         throw std::runtime_error("Invalid choice: " + joined(*child));
-      std::vector<std::string> words(child->params.begin() + std::min<size_t>(2, child->params.size()),
-                                     child->params.end());
-      choices.addChoice(StringUtil::join(words, " "), weight);
+      // The words after the weight, joined by one space.
+      const std::vector<std::string>& tokens = child->params;
+      size_t size = 0;
+      for (size_t i = 2; i < tokens.size(); ++i) size += tokens[i].size() + (i > 2 ? 1 : 0);
+      std::string words;
+      words.reserve(size);
+      for (size_t i = 2; i < tokens.size(); ++i) {
+        if (i > 2) words += ' ';
+        words += tokens[i];
+      }
+      choices.choices.emplace_back(std::move(words), weight);
     }
     return choices;
   }
+  if (line.params.size() > 2) choices.choices.reserve(line.params.size() - 2);
   for (size_t i = 2; i < line.params.size(); ++i) {
     const std::string& text = line.params[i];
     const size_t colon = text.find(':');
@@ -175,31 +232,31 @@ class Walker {
 
  private:
   bool statement(const Node& line) {
-    const std::string& marker = param(line, 0);
-    if (marker == "(") {
+    const Marker marker = markerOf(line);
+    if (marker == Marker::kGroup) {
       spec_.customFactGroups->push_back(Travelers::getFactGroup(line));
-    } else if (marker == "*") {
+    } else if (marker == Marker::kFault) {
       std::optional<std::string> groupId;
       if (line.params.size() >= 3) groupId = line.params[2];
       spec_.customError =
           std::make_shared<const booth::Error>(param(line, 1), groupId, steps_.find(line, nullptr));
-    } else if (marker == "+") {
+    } else if (marker == Marker::kAddPaper) {
       spec_.initialPaperIds->insert(spec_.initialPaperIds->begin(), param(line, 1));
-    } else if (marker == "-") {
+    } else if (marker == Marker::kRemovePaper) {
       auto& ids = *spec_.initialPaperIds;
       const auto found = std::find(ids.begin(), ids.end(), param(line, 1));
       if (found != ids.end()) ids.erase(found);
-    } else if (marker == "=") {
+    } else if (marker == Marker::kAssign) {
       Travelers::assignVar(line, spec_.vars);
-    } else if (marker == ">") {
+    } else if (marker == Marker::kResponse) {
       spec_.responseOps.push_back(steps_.find(line, &root_));
-    } else if (marker == "?") {
+    } else if (marker == Marker::kCondition) {
       if (Travelers::testConditional(line.params, 1, spec_.vars, context_)) return block(line);
-    } else if (marker == "BREAK") {
+    } else if (marker == Marker::kBreak) {
       return false;
-    } else if (marker == "INCLUDE") {
+    } else if (marker == Marker::kInclude) {
       return include(param(line, 1));
-    } else if (marker == "MANUALRERIVI") {
+    } else if (marker == Marker::kManual) {
       spec_.vars["MANUALRERIVI"] = "true";
     } else {
       throw std::runtime_error("Unknown block node: " + joined(line));
@@ -334,12 +391,8 @@ class TravelersChecker {
   }
 
   void condition(const std::string& blockId, const Node& line, bool entrant) {
-    try {
-      ExpressionTester::getSolutions(line.params, 1);
-    } catch (const std::runtime_error& e) {
-      problem(blockId, line, e.what());
-      return;
-    }
+    const std::string error = ExpressionTester::chainError(line.params, 1);
+    if (!error.empty()) return problem(blockId, line, error);
     if (!entrant) return;
     for (const std::string& lhs : contextLeftSides(line.params, 1)) {
       if (lhs.starts_with("Day/") || lhs.starts_with("Game/") || lhs.starts_with("Night/")) continue;
@@ -352,31 +405,31 @@ class TravelersChecker {
   }
 
   void statement(const std::string& blockId, const Node& line) {
-    const std::string& marker = param(line, 0);
+    const Marker marker = markerOf(line);
     try {
-      if (marker == "(") {
+      if (marker == Marker::kGroup) {
         if (line.params.size() < 2) problem(blockId, line, "a fact group needs an id");
-      } else if (marker == "*") {
+      } else if (marker == Marker::kFault) {
         if (line.params.size() < 2) return problem(blockId, line, "a fault needs an id");
         const booth::Error error(param(line, 1), std::nullopt, made_.make(line, nullptr));
         for (const booth::Error::Problem& each : error.validate()) {
           const Node& at = each.step < line.nodes.size() ? *line.nodes[each.step] : line;
           problem(blockId, at, "fault " + error.id + ": " + each.message);
         }
-      } else if (marker == "+" || marker == "-") {
+      } else if (marker == Marker::kAddPaper || marker == Marker::kRemovePaper) {
         paper(blockId, line);
-      } else if (marker == "=") {
+      } else if (marker == Marker::kAssign) {
         assignment(blockId, line);
-      } else if (marker == ">") {
+      } else if (marker == Marker::kResponse) {
         steps(blockId, line, made_.make(line, &root_));
-      } else if (marker == "?") {
+      } else if (marker == Marker::kCondition) {
         condition(blockId, line, true);
         statements(blockId, line);
-      } else if (marker == "INCLUDE") {
+      } else if (marker == Marker::kInclude) {
         if (!findBlock(root_, param(line, 1))) {
           problem(blockId, line, "Included traveler not found: " + param(line, 1));
         }
-      } else if (marker != "BREAK" && marker != "MANUALRERIVI") {
+      } else if (marker == Marker::kOther) {
         problem(blockId, line, "Unknown block node: " + joined(line));
       }
     } catch (const std::runtime_error& e) {
@@ -417,11 +470,12 @@ class TravelersChecker {
   }
 
   void includesOf(const std::string& blockId, const Node& line, std::vector<std::string>& chain) {
-    if (param(line, 0) == "?") {
+    const Marker marker = markerOf(line);
+    if (marker == Marker::kCondition) {
       for (const auto& child : line.nodes) includesOf(blockId, *child, chain);
       return;
     }
-    if (param(line, 0) != "INCLUDE") return;
+    if (marker != Marker::kInclude) return;
     const std::string& id = param(line, 1);
     const std::shared_ptr<Node> target = findBlock(root_, id);
     if (!target) return;
@@ -441,11 +495,11 @@ class TravelersChecker {
   void defaults(const Node& block) {
     const std::string blockId = param(block, 0);
     for (const auto& line : block.nodes) {
-      const std::string& marker = param(*line, 0);
+      const Marker marker = markerOf(*line);
       try {
-        if (marker == ">") {
+        if (marker == Marker::kResponse) {
           steps(blockId, *line, made_.make(*line, &root_));
-        } else if (marker == "?") {
+        } else if (marker == Marker::kCondition) {
           condition(blockId, *line, false);
           defaults(*line);
         }
@@ -457,9 +511,9 @@ class TravelersChecker {
 
   void collectIncludes(const Node& node, bool inSteps) {
     for (const auto& line : node.nodes) {
-      const std::string& marker = param(*line, 0);
-      if (marker == "INCLUDE") (inSteps ? stepIncludes_ : statementIncludes_).insert(param(*line, 1));
-      collectIncludes(*line, inSteps || marker == ">" || marker == "*");
+      const Marker marker = markerOf(*line);
+      if (marker == Marker::kInclude) (inSteps ? stepIncludes_ : statementIncludes_).insert(param(*line, 1));
+      collectIncludes(*line, inSteps || marker == Marker::kResponse || marker == Marker::kFault);
     }
   }
 
@@ -644,12 +698,13 @@ Travelers::DefaultSearch Travelers::findDefaultRunOpNode(const Node& block,
                                                          const ExpressionTester::Lookup& lookup,
                                                          const std::string& key) {
   for (const auto& line : block.nodes) {
-    const std::string& marker = param(*line, 0);
-    if (marker == ">" && line->params.size() >= 2 && line->params[1] == key) return {line, true};
-    if (marker == "?" && ExpressionTester::testWithGlue(line->params, 1, lookup)) {
+    const Marker marker = markerOf(*line);
+    if (marker == Marker::kResponse && line->params.size() >= 2 && line->params[1] == key)
+      return {line, true};
+    if (marker == Marker::kCondition && ExpressionTester::testWithGlue(line->params, 1, lookup)) {
       DefaultSearch inner = findDefaultRunOpNode(*line, lookup, key);
       if (inner.stop) return inner;
-    } else if (marker == "BREAK") {
+    } else if (marker == Marker::kBreak) {
       return {nullptr, true};
     }
   }
@@ -659,6 +714,7 @@ Travelers::DefaultSearch Travelers::findDefaultRunOpNode(const Node& block,
 std::vector<std::string> Travelers::getAllTravelerIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
+  ids.reserve(travelersTable().root->nodes.size());
   for (const auto& block : travelersTable().root->nodes) {
     if (!block->params.empty()) ids.push_back(block->params[0]);
   }
@@ -675,7 +731,7 @@ std::vector<std::string> Travelers::getAllConditionalSolutions() {
 }
 
 void SolutionsBuilder::append(const Node& node) {
-  if (param(node, 0) == "?") {
+  if (markerOf(node) == Marker::kCondition) {
     for (const std::string& solution : ExpressionTester::getSolutions(node.params, 1)) {
       if (solution.find('/') == std::string::npos) continue;
       if (std::find(solutions.begin(), solutions.end(), solution) == solutions.end())

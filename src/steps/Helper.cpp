@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "core/Node.h"
@@ -141,36 +142,45 @@ OpPtr parseNode(const Node& node, Parse& parse) {
   if (p.empty()) return Op::RUNSTEPS(std::string(), parseChildren(node, parse));
   const std::string& first = p[0];
 
-  if (first == Helper::kInclude && parse.root != nullptr && p.size() >= 2) {
+  if (std::string_view(first) == Helper::kInclude && parse.root != nullptr && p.size() >= 2) {
     if (const auto target = parse.root->findNode(p[1])) return include(node, *target, parse);
   }
 
+  // Every step's marker is one character: the line's kind is read from it
+  // at once, not by comparing the token with each marker in turn.
   OpPtr op;
-  bool keepsChildren = false;
-  if (first == "\"") {
-    op = Op::SAY(joinedFrom(p, 1));
-  } else if (first == "\\") {
-    op = Op::REQUIREMENT(std::vector<std::string>(p.begin() + 1, p.end()));
-  } else if (first == "+") {
-    op = Op::ADDPAPER(joinedFrom(p, 1));
-  } else if (first == "-") {
-    op = Op::REMOVEPAPER(joinedFrom(p, 1));
-  } else if (first == "!") {
-    return Op::INVALIDATEFACT(paramAt(p, 1), parseChildren(node, parse));
-  } else if (first == "^") {
-    op = Op::VALIDATEFACT(paramAt(p, 1));
-  } else if (first == "=") {
-    op = Op::SETFACT(paramAt(p, 1), paramAt(p, 2));
-  } else if (first == "@") {
-    std::string word = joinedFrom(p, 1);
-    checkPaperPatternWord(node, word);
-    op = Op::ENABLEBUTTON(std::move(word));
-  } else if (first == "?") {
-    return Op::RUNSTEPS(joinedFrom(p, 0), parseChildren(node, parse));
-  } else {
-    keepsChildren = true;
+  switch (first.size() == 1 ? first[0] : '\0') {
+    case '"':
+      op = Op::SAY(joinedFrom(p, 1));
+      break;
+    case '\\':
+      op = Op::REQUIREMENT(std::vector<std::string>(p.begin() + 1, p.end()));
+      break;
+    case '+':
+      op = Op::ADDPAPER(joinedFrom(p, 1));
+      break;
+    case '-':
+      op = Op::REMOVEPAPER(joinedFrom(p, 1));
+      break;
+    case '!':
+      return Op::INVALIDATEFACT(paramAt(p, 1), parseChildren(node, parse));
+    case '^':
+      op = Op::VALIDATEFACT(paramAt(p, 1));
+      break;
+    case '=':
+      op = Op::SETFACT(paramAt(p, 1), paramAt(p, 2));
+      break;
+    case '@': {
+      std::string word = joinedFrom(p, 1);
+      checkPaperPatternWord(node, word);
+      op = Op::ENABLEBUTTON(std::move(word));
+      break;
+    }
+    case '?':
+      return Op::RUNSTEPS(joinedFrom(p, 0), parseChildren(node, parse));
+    default:
+      return namedBlock(node, parse);
   }
-  if (keepsChildren) return namedBlock(node, parse);
   // The child lines of the other kinds are read for their errors and
   // dropped: a step that cannot hold children gives them no meaning.
   for (const auto& child : node.nodes) parseNode(*child, parse);

@@ -167,6 +167,44 @@ TEST_F(ExpressionTesterTest, TooFewTokensIsAnError) {
                std::runtime_error);
 }
 
+// The check of a whole file asks chainError instead of catching what
+// getSolutions throws: for every chain, whole or broken, at any start, both
+// give the same message (the empty text for none).
+TEST_F(ExpressionTesterTest, ChainErrorIsWhatSolutionsThrow) {
+  const struct {
+    Strings tokens;
+    size_t start;
+    const char* error;
+  } cases[] = {
+      {{"a", "==", "b"}, 0, ""},
+      {{"?", "Day/Rules", "has", "quiet"}, 1, ""},
+      {{"a", "==", "b", "end"}, 0, ""},
+      {{"a", "==", "b", "&&", "c", "!=", "d", "||", "e", "<", "5"}, 0, ""},
+      {{}, 0, "Invalid conditional: "},
+      {{"x"}, 0, "Invalid conditional: x"},
+      {{"Age", ">="}, 0, "Invalid conditional: Age >="},
+      {{"?", "a", "=="}, 1, "Invalid conditional: ? a =="},
+      {{"a", "==", "a"}, 1, "Invalid conditional: a == a"},
+      {{"a", "==", "a", "||"}, 0, "Invalid conditional: a == a ||"},
+      {{"a", "==", "b", "&&", "c"}, 0, "Invalid conditional: a == b && c"},
+      {{"a", "==", "b", "||", "c", "==", "d", "&&", "e", "=="},
+       0,
+       "Invalid conditional: a == b || c == d && e =="},
+      {{"a", "==", "b"}, 7, "Invalid conditional: a == b"},
+  };
+  for (const auto& c : cases) {
+    const std::string context = StringUtil::join(c.tokens, " ") + " from " + std::to_string(c.start);
+    EXPECT_EQ(ExpressionTester::chainError(c.tokens, c.start), c.error) << context;
+    std::string thrown;
+    try {
+      (void)ExpressionTester::getSolutions(c.tokens, c.start);
+    } catch (const std::runtime_error& e) {
+      thrown = e.what();
+    }
+    EXPECT_EQ(thrown, c.error) << context;
+  }
+}
+
 TEST_F(ExpressionTesterTest, Solutions) {
   const struct {
     Strings tokens;

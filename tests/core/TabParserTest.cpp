@@ -157,6 +157,37 @@ TEST(TabParser, NodesKnowTheirLinesAndParents) {
   EXPECT_EQ(b->describe(false), "line 4: b x");
 }
 
+// The nodes of one text share their memory, which must last as long as
+// any of them is held: one kept alone, or a tree whose reading threw (the
+// sanitized build reports a node used after its memory went).
+TEST(TabParser, ANodeKeptOutlivesItsTree) {
+  const struct {
+    const char* text;
+    const char* kept;  // the path to the node kept, by first tokens
+    const char* dump;
+  } cases[] = {
+      {"a\n\tb x\n\t\tc\n\td\n", "a b", "b|x{c}"},
+      {"a\n\tb\n\nz\n\ty \"q r\"\n", "z y", "y|q r"},
+      {"a\n\tb\n\t\tc\n", "a", "a{b{c}}"},
+  };
+  for (const auto& c : cases) {
+    std::shared_ptr<Node> kept;
+    {
+      TabParser parser(c.text);
+      kept = parser.root;
+      for (const std::string& name : StringUtil::split(c.kept, " ")) kept = kept->findNode(name);
+      ASSERT_TRUE(kept) << c.text;
+    }
+    EXPECT_EQ(dumpNode(*kept), c.dump) << c.text;
+    EXPECT_FALSE(kept->getParent()) << c.text;
+    // A second text read meanwhile takes memory of its own.
+    TabParser other("p\n\tq\n");
+    EXPECT_EQ(dumpNode(*kept), c.dump) << c.text;
+  }
+  // A reading that throws leaves nothing held, and what it read goes.
+  EXPECT_THROW(TabParser("a\n\tb\n\t\t\tc\n"), ParseError);
+}
+
 TEST(TabParser, FindNodeLooksAtDirectChildrenOnly) {
   TabParser parser("p\n\tb 1\n\ta 2\n\t\tdeep\n\ta 3\nq");
   const auto p = parser.root->findNode("p");
