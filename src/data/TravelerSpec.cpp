@@ -5,6 +5,23 @@
 
 namespace booth {
 
+namespace {
+
+// The two lists of a new definition, held in one block: a definition is
+// made for every entrant, and each owner of either list keeps the block.
+struct SpecLists {
+  std::vector<std::string> paperIds;
+  std::vector<FactGroup> factGroups;
+};
+
+}  // namespace
+
+TravelerSpec::TravelerSpec() {
+  const auto lists = std::make_shared<SpecLists>();
+  initialPaperIds = std::shared_ptr<std::vector<std::string>>(lists, &lists->paperIds);
+  customFactGroups = std::shared_ptr<std::vector<FactGroup>>(lists, &lists->factGroups);
+}
+
 std::optional<std::string> TravelerSpec::resolve(const std::string& name) const {
   const auto found = vars.find(name);
   if (found == vars.end()) return std::nullopt;

@@ -25,7 +25,8 @@ class Error;
 // instead of copying.
 class TravelerSpec {
  public:
-  TravelerSpec() = default;
+  // Empty lists, made together in one allocation.
+  TravelerSpec();
 
   // The entrant's block in the scripts file; absent on a fresh definition.
   std::optional<std::string> id;
@@ -33,9 +34,9 @@ class TravelerSpec {
   // the set values of flags).
   std::map<std::string, std::string> vars;
   // The documents handed over, in list order.
-  std::shared_ptr<std::vector<std::string>> initialPaperIds = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<std::vector<std::string>> initialPaperIds;
   std::vector<OpPtr> responseOps;
-  std::shared_ptr<std::vector<FactGroup>> customFactGroups = std::make_shared<std::vector<FactGroup>>();
+  std::shared_ptr<std::vector<FactGroup>> customFactGroups;
   // A fault from the entrant's own script; it wins over the chosen one.
   std::shared_ptr<const Error> customError;
 

@@ -99,8 +99,14 @@ std::optional<std::string> WorldDef::getRandomNationality(const std::optional<st
 std::string WorldDef::getRandomIssuingCity(const std::string& nation) const {
   for (pugi::xml_node node : nationNodes) {
     if (read(node, "name") != nation) continue;
-    const std::vector<std::string> cities = StringUtil::split(read(node, "cities"), ";");
-    return cities[randomIndex(cities.size())];
+    // One of the names between ";" drawn, found in place: every entrant
+    // made draws one.
+    const std::string cities = read(node, "cities");
+    const auto count = static_cast<size_t>(std::count(cities.begin(), cities.end(), ';')) + 1;
+    size_t from = 0;
+    for (size_t skip = randomIndex(count); skip > 0; --skip) from = cities.find(';', from) + 1;
+    const size_t end = cities.find(';', from);
+    return cities.substr(from, end == std::string::npos ? std::string::npos : end - from);
   }
   return "UNKNOWN";
 }

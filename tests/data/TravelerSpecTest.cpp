@@ -25,6 +25,29 @@ TEST(TravelerSpecTest, AFreshDefinitionIsEmpty) {
   EXPECT_FALSE(spec.getByName("anything"));
 }
 
+// The entrant made from a definition and the fault context keep its two
+// lists after the definition is gone; each definition has lists of its own.
+TEST(TravelerSpecTest, TheListsOutliveTheDefinitionAndAreItsOwn) {
+  std::shared_ptr<std::vector<std::string>> papers;
+  std::shared_ptr<std::vector<FactGroup>> groups;
+  {
+    auto spec = std::make_shared<TravelerSpec>();
+    spec->initialPaperIds->push_back("Passport");
+    spec->customFactGroups->emplace_back();
+    spec->customFactGroups->back().id = "Names";
+    papers = spec->initialPaperIds;
+    groups = spec->customFactGroups;
+    const TravelerSpec other;
+    EXPECT_TRUE(other.initialPaperIds->empty());
+    EXPECT_TRUE(other.customFactGroups->empty());
+    EXPECT_NE(other.initialPaperIds, spec->initialPaperIds);
+  }
+  groups.reset();
+  EXPECT_EQ(*papers, std::vector<std::string>{"Passport"});
+  papers->push_back("Permit");
+  EXPECT_EQ(papers->size(), 2u);
+}
+
 TEST(TravelerSpecTest, VariablesResolveAndTheRandomFaultFlagNeedsNoOwnFault) {
   TravelerSpec spec;
   spec.vars["empty"] = "";
