@@ -379,12 +379,13 @@ kit::Rectangle pageArea(const kit::Rectangle& r) {
 }
 
 // Where a child of the page prints: the box of its pixels that are not
-// transparent, in the page's pixels.
-kit::Rectangle bounds(const kit::DisplayObject& o) {
-  auto alone = kit::BitmapData::create(362, 223, true, 0);
+// transparent, in the page's pixels, drawn alone on `alone` (the page's
+// size, cleared first; one picture serves every child of a page).
+kit::Rectangle bounds(const kit::DisplayObject& o, kit::BitmapData& alone) {
+  alone.fillRect(alone.get_rect(), 0);
   const kit::Matrix at(o.get_scaleX(), 0, 0, o.get_scaleY(), o.get_x(), o.get_y());
-  alone->draw(o, &at);
-  return alone->getColorBoundsRect(0xFF000000u, 0, false);
+  alone.draw(o, &at);
+  return alone.getColorBoundsRect(0xFF000000u, 0, false);
 }
 
 bool inside(const kit::Rectangle& inner, const kit::Rectangle& outer) {
@@ -403,6 +404,7 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
   const auto& page = *news.rerivIprite;
   auto picture = kit::BitmapData::create(362, 223, false, 0xFF000000u);
   picture->draw(page);
+  const auto alone = kit::BitmapData::create(362, 223, true, 0);
   std::vector<std::pair<std::string, kit::Rectangle>> texts;
   std::vector<std::pair<std::string, kit::Rectangle>> stamps;
   for (size_t i = 0; i < layout.size(); ++i) {
@@ -412,7 +414,7 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
       const auto& child = *page.getChildAt(k);
       const std::string& name = child.get_name();
       if (!name.starts_with(prefix + "-")) continue;
-      const kit::Rectangle box = bounds(child);
+      const kit::Rectangle box = bounds(child, *alone);
       if (box.width > 0 && !inside(box, area)) faults.push_back(name + " runs out of its area");
       if (name.ends_with("-title") || name.ends_with("-sub")) texts.emplace_back(name, box);
       if (name.ends_with("-stamp")) stamps.emplace_back(name, box);
