@@ -67,12 +67,20 @@ class DeskItemStampTest : public support::DeskTest {
     item.addInnerChild(mark);
   }
 
-  // The desk layer as shown (booth coordinates), read at a page pixel.
-  uint32_t shown(double px, double py) {
+  // The desk layer as shown (booth coordinates).
+  std::shared_ptr<kit::BitmapData> deskShown() {
     auto canvas = kit::BitmapData::create(600, 250, true, 0);
     canvas->draw(*deskLayer);
-    return canvas->getPixel32(static_cast<int32_t>(188 + px), static_cast<int32_t>(10 + py));
+    return canvas;
   }
+
+  // A page pixel of a picture of the desk layer.
+  static uint32_t onCanvas(const kit::BitmapData& canvas, double px, double py) {
+    return canvas.getPixel32(static_cast<int32_t>(188 + px), static_cast<int32_t>(10 + py));
+  }
+
+  // The desk layer as shown, read at a page pixel.
+  uint32_t shown(double px, double py) { return onCanvas(*deskShown(), px, py); }
 
   // The stage position of a page pixel.
   static Point onPage(double px, double py) { return stageAt(188 + px, 10 + py); }
@@ -239,10 +247,12 @@ TEST_F(DeskItemStampTest, TextMarksOutOfSightLetTheirPicturesGoAndShowTheSamePix
   auto text = draw();
   ASSERT_TRUE(item->applyStampInkToInner(ink, onPage(10, 30)));
   const kit::Rectangle all(-4, -4, 68, 48);
+  // Every pixel around the page, from one picture of the desk.
   const auto look = [&] {
+    const auto canvas = deskShown();
     std::vector<uint32_t> pixels;
     for (double y = all.y; y < all.bottom(); ++y)
-      for (double x = all.x; x < all.right(); ++x) pixels.push_back(shown(x, y));
+      for (double x = all.x; x < all.right(); ++x) pixels.push_back(onCanvas(*canvas, x, y));
     return pixels;
   };
   const std::vector<uint32_t> open = look();
