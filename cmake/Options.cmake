@@ -125,9 +125,9 @@ endfunction()
 # The unit tests are compiled lighter than the game they test: in the
 # optimised build at -O1 with line tables only (-g1), which halves their
 # compile time (they are most of a cold build) and checks the game's code
-# as optimised as ever; and gtest's and gmock's headers, more than half of
-# what each batch of tests reads, are compiled once into a precompiled
-# header. GCC 12 at -O1 warns of array bounds in std::string's
+# as optimised as ever; and with GCC, gtest's and gmock's headers, more
+# than half of what each batch of tests reads, are compiled once into a
+# precompiled header. GCC 12 at -O1 warns of array bounds in std::string's
 # copies that no run reaches (its known false alarms, silent at -O2
 # and -O0); in the tests only those warnings are off at -O1 (the sanitizer
 # build runs every test with the bounds checked).
@@ -142,12 +142,14 @@ function(checkpoint_test_build target)
   if(CHECKPOINT_SANITIZE AND CHECKPOINT_FUZZ)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  # Clang writes the time of each header into a precompiled header, so every
-  # build's differed and ccache never reused a compile that included one: a
-  # warm sanitizer build compiled all the tests again.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  # Only with GCC: clang writes the path of the build folder into a
+  # precompiled header, so each clone's differed and ccache reused none of
+  # the compiles that included it. CI builds a new clone every run, and its
+  # sanitizer build (clang) compiled every test again, about 1,000 s of
+  # processor time, where reading gtest's headers in each batch costs a few
+  # seconds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
 endfunction()
 
