@@ -67,6 +67,19 @@ class DeskItemStampTest : public support::DeskTest {
     item.addInnerChild(mark);
   }
 
+  // Shows the page as its kind makes it, chalk with a khaki stripe, and
+  // lets the item make it again when it is shown again; `made` counts the
+  // pictures made.
+  void showStripedPage(DeskItem& item) {
+    const auto stripedPage = [this] {
+      ++made;
+      auto picture = plain(60, 40, kChalk);
+      picture->fillRect(kit::Rectangle(0, 30, 60, 4), kKhaki);
+      return picture;
+    };
+    item.setInnerBitmapData(stripedPage(), false, 0, stripedPage);
+  }
+
   // The desk layer as shown (booth coordinates).
   std::shared_ptr<kit::BitmapData> deskShown() {
     auto canvas = kit::BitmapData::create(600, 250, true, 0);
@@ -87,6 +100,7 @@ class DeskItemStampTest : public support::DeskTest {
 
   std::shared_ptr<kit::BitmapData> ink;
   uint32_t blendedOnce = 0;
+  int32_t made = 0;
 };
 
 TEST_F(DeskItemStampTest, AnImprintHalfOverTheEdgePrintsItsOverlapIntoThePageAndItsMarks) {
@@ -167,16 +181,8 @@ TEST_F(DeskItemStampTest, AStampedPageRestoredFromItsSnapshotIsStillStamped) {
 }
 
 TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSamePixels) {
-  // The page as its kind makes it: chalk with a khaki stripe.
-  int32_t made = 0;
-  const auto remake = [&made] {
-    ++made;
-    auto picture = plain(60, 40, kChalk);
-    picture->fillRect(kit::Rectangle(0, 30, 60, 4), kKhaki);
-    return picture;
-  };
   auto item = openPage();
-  item->setInnerBitmapData(remake(), false, 0, remake);
+  showStripedPage(*item);
   auto mark = std::make_shared<kit::Sprite>();
   mark->get_graphics().beginFill(kKhaki & 0xFFFFFF);
   mark->get_graphics().drawRect(0, 0, 10, 10);
@@ -210,7 +216,7 @@ TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSameP
   // imprints through it.
   item->set_placement(Placement::OUTER);
   made = 0;
-  item->setInnerBitmapData(remake(), false, 0, remake);
+  showStripedPage(*item);
   EXPECT_EQ(item->openPage().get_bitmapData(), nullptr);
   item->set_placement(Placement::INNER);
   EXPECT_EQ(made, 2);
@@ -226,16 +232,9 @@ TEST_F(DeskItemStampTest, AClosedPageLetsItsPictureGoAndOpenedAgainDrawsTheSameP
 TEST_F(DeskItemStampTest, TextMarksOutOfSightLetTheirPicturesGoAndShowTheSamePixelsAgain) {
   // The page of its kind, a text mark over its stripe and an imprint half
   // over the text.
-  int32_t made = 0;
-  const auto remake = [&made] {
-    ++made;
-    auto picture = plain(60, 40, kChalk);
-    picture->fillRect(kit::Rectangle(0, 30, 60, 4), kKhaki);
-    return picture;
-  };
   auto item = openPage();
   const auto draw = [&] {
-    item->setInnerBitmapData(remake(), false, 0, remake);
+    showStripedPage(*item);
     auto text = pxBitmapFont::PxTextField::create(blockFont());
     text->set_color(0x141519);
     text->set_text("ab cd");
