@@ -18,7 +18,9 @@ class Probability {
   // add up for that name.
   void addChoice(const std::string& val, double prob) { choices.emplace_back(val, prob); }
   // One draw r in [0, 1): the first entry, in order, at which the running
-  // total of weights exceeds r times their sum. The list stays unchanged.
+  // total of weights exceeds r times their sum; the last entry of positive
+  // weight when none does (weights whose sum is infinite). The list stays
+  // unchanged.
   std::optional<std::string> select() const;
   int32_t get_numChoices() const { return static_cast<int32_t>(choices.size()); }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/Probability.h"
 #include "core/Random.h"
 
@@ -50,6 +52,30 @@ TEST_F(ProbabilityTest, DrawsInProportionToTheWeights) {
   for (const auto& c : cases) EXPECT_EQ(selectWith(*c.list, c.r), c.name) << c.r;
   EXPECT_EQ(twice.get_numChoices(), 3);
   EXPECT_EQ(twice.choices[2].val, "x");
+}
+
+// Weights whose sum is no finite number: no running total exceeds the draw
+// times the sum, and the last entry that can be drawn is given instead of
+// none (which its callers took for a value).
+TEST_F(ProbabilityTest, WeightsTooLargeToAddUpStillDrawOne) {
+  Probability huge;
+  huge.addChoice("a", 1e308);
+  huge.addChoice("b", 1e308);
+  huge.addChoice("c", 0);
+  Probability endless;
+  endless.addChoice("a", 1);
+  endless.addChoice("b", std::numeric_limits<double>::infinity());
+  const struct {
+    const Probability* list;
+    double r;
+    std::optional<std::string> name;
+  } cases[] = {
+      {&huge, 0.0, "b"},
+      {&huge, 0.5, "b"},
+      {&endless, 0.0, "b"},
+      {&endless, 0.9999, "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(selectWith(*c.list, c.r), c.name) << c.r;
 }
 
 TEST_F(ProbabilityTest, AZeroWeightIsNeverDrawn) {
