@@ -84,21 +84,38 @@ std::string excerptOf(std::string_view line) {
   return std::string(line.substr(0, kMax)) + "...";
 }
 
+// The TABs before each line of `lines` from `start` on, or kBlank for a
+// line that is blank once its comment is cut: worked out once a reading, as
+// every line is looked at again by the sibling count of each node above it.
+// A line that is not blank has its first other character before any "#",
+// so its TABs are the same with or without its comment.
+constexpr int32_t kBlank = -1;
+
+std::vector<int32_t> indentsOf(const std::vector<std::string_view>& lines, size_t start) {
+  std::vector<int32_t> indents;
+  if (start >= lines.size()) return indents;
+  indents.reserve(lines.size() - start);
+  for (size_t j = start; j < lines.size(); ++j) {
+    const std::string_view line = withoutComment(lines[j]);
+    indents.push_back(StringUtil::isBlank(line) ? kBlank : Node::getTabIndent(line));
+  }
+  return indents;
+}
+
 // How many lines from `first` on (within a look ahead of a few hundred)
 // stand at `tabs` TABs before one stands less deep: the children a node
 // will have when its first child is at `first`, to make room for them once.
-size_t countSiblings(const std::vector<std::string_view>& lines, size_t first, int32_t tabs) {
+// `indents` holds the lines' TABs from `offset` on (see indentsOf).
+size_t countSiblings(const std::vector<int32_t>& indents, size_t offset, size_t first, int32_t tabs) {
   constexpr size_t kLookAhead = 256;
   size_t count = 0;
-  for (size_t j = first; j < lines.size() && j - first < kLookAhead; ++j) {
-    // A line indented deeper neither counts nor ends the run, blank or
-    // not: only the others need their comment and blankness looked at.
-    if (Node::getTabIndent(lines[j]) > tabs) continue;
-    const std::string_view line = withoutComment(lines[j]);
-    if (StringUtil::isBlank(line)) continue;
-    const int32_t at = Node::getTabIndent(line);
+  const size_t end = std::min(indents.size() + offset, first + kLookAhead);
+  for (size_t j = first; j < end; ++j) {
+    // A blank line or one indented deeper neither counts nor ends the run.
+    const int32_t at = indents[j - offset];
+    if (at == kBlank || at > tabs) continue;
     if (at < tabs) break;
-    if (at == tabs) ++count;
+    ++count;
   }
   return count;
 }
@@ -202,6 +219,9 @@ struct Node::Reading {
   const std::vector<int32_t>& lineNumbers;
   std::vector<ParseWarning>* warnings;
   NodeAllocator<Node> allocator;
+  // The TABs of each line from `offset` on, kBlank for a blank line.
+  const std::vector<int32_t>& indents;
+  size_t offset;
 };
 
 int32_t Node::getTabIndent(std::string_view line) {
@@ -228,7 +248,8 @@ size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, i
   // nodes read keep the arena after it.
   const std::unique_ptr<Reading::NodeArena, void (*)(Reading::NodeArena*)> hold(
       arena, [](Reading::NodeArena* held) { held->release(); });
-  const Reading reading{lines, lineNumbers, warnings, Reading::NodeAllocator<Node>(arena)};
+  const std::vector<int32_t> indents = indentsOf(lines, start);
+  const Reading reading{lines, lineNumbers, warnings, Reading::NodeAllocator<Node>(arena), indents, start};
   return read(reading, start, depth);
 }
 
@@ -248,23 +269,24 @@ size_t Node::read(const Reading& reading, size_t start, int32_t depth) {
   int32_t tabs = 0;
   while (true) {
     const size_t index = start + used;
-    const std::string_view line = withoutComment(lines[index]);
-    if (StringUtil::isBlank(line)) {
+    const int32_t indent = reading.indents[index - reading.offset];
+    if (indent == kBlank) {
       ++used;
     } else if (paramsSet) {
-      tabs = getTabIndent(line);
+      tabs = indent;
       if (tabs != depth + 1) break;
       if (tabs > kMaxDepth) {
         throw ParseError("Indent deeper than " + std::to_string(kMaxDepth) + " TABs on line " +
                              std::to_string(index + 1) + " (" + std::to_string(tabs) + ")",
                          sourceLine(index), excerptOf(lines[index]), enclosingLines());
       }
-      if (nodes.empty()) nodes.reserve(countSiblings(lines, index, tabs));
+      if (nodes.empty()) nodes.reserve(countSiblings(reading.indents, reading.offset, index, tabs));
       auto child = std::allocate_shared<Node>(reading.allocator);
       child->parent_ = weak_from_this();
       used += child->read(reading, index, tabs);
       nodes.push_back(std::move(child));
     } else {
+      const std::string_view line = withoutComment(lines[index]);
       const size_t quoteEnd = loneQuoteEnd(line);
       if (warnings != nullptr) {
         if (indentHasSpaces(line)) {

@@ -8,9 +8,12 @@
 
 namespace {
 
+// The line feeds before `end`, found a line at a time (by memchr) rather
+// than by looking at every byte in turn.
 int32_t countLines(std::string_view text, size_t end) {
-  return static_cast<int32_t>(
-      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+  int32_t count = 0;
+  for (size_t at = text.find('\n'); at < end; at = text.find('\n', at + 1)) ++count;
+  return count;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "data/Travelers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -13,7 +14,6 @@
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
-#include "core/Probability.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
@@ -160,36 +160,74 @@ std::string chainText(const std::vector<std::string>& chain, const std::string& 
   return out + last;
 }
 
-// The choices of an "=" line, as assignVar draws them. Throws for a child
-// line that is no choice; the caller decides what no positive weight means.
-Probability readChoices(const Node& line) {
-  Probability choices;
-  if (!line.nodes.empty()) {
-    choices.choices.reserve(line.nodes.size());
-    for (const auto& child : line.nodes) {
-      const double weight = Num::parseFloat(param(*child, 1));
-      if (param(*child, 0) != "x" || !(weight > 0))
-        throw std::runtime_error("Invalid choice: " + joined(*child));
-      // The words after the weight, joined by one space.
-      const std::vector<std::string>& tokens = child->params;
-      size_t size = 0;
-      for (size_t i = 2; i < tokens.size(); ++i) size += tokens[i].size() + (i > 2 ? 1 : 0);
-      std::string words;
-      words.reserve(size);
-      for (size_t i = 2; i < tokens.size(); ++i) {
-        if (i > 2) words += ' ';
-        words += tokens[i];
-      }
-      choices.choices.emplace_back(std::move(words), weight);
+// The blocks a walk is inside through INCLUDE, outermost first. The ids are
+// views of texts that outlive the walk (the entrant's id in its context and
+// the tokens of the tree), kept on the stack for the few levels a script
+// nests: every entrant made walks at least one.
+class IncludeChain {
+ public:
+  void push(std::string_view id) {
+    if (size_ < kOnStack) {
+      onStack_[size_] = id;
+    } else {
+      more_.push_back(id);
     }
-    return choices;
+    ++size_;
   }
-  if (line.params.size() > 2) choices.choices.reserve(line.params.size() - 2);
+  void pop() {
+    --size_;
+    if (size_ >= kOnStack) more_.pop_back();
+  }
+  bool empty() const { return size_ == 0; }
+  std::string_view front() const { return at(0); }
+  bool contains(std::string_view id) const {
+    for (size_t i = 0; i < size_; ++i) {
+      if (at(i) == id) return true;
+    }
+    return false;
+  }
+  // "A -> B -> last".
+  std::string text(std::string_view last) const {
+    std::string out;
+    for (size_t i = 0; i < size_; ++i) {
+      out += at(i);
+      out += " -> ";
+    }
+    out += last;
+    return out;
+  }
+
+ private:
+  static constexpr size_t kOnStack = 8;
+  std::string_view at(size_t i) const { return i < kOnStack ? onStack_[i] : more_[i - kOnStack]; }
+
+  std::array<std::string_view, kOnStack> onStack_;
+  std::vector<std::string_view> more_;
+  size_t size_ = 0;
+};
+
+// Calls f(i, weight) with each choice of an "=" line in order, i counting
+// from 0: the child lines "x WEIGHT words..." when there are any, else the
+// words after the name, "value" (weight 1) or "value:WEIGHT". Throws for a
+// child line that is no choice and for a weight that is no number or below
+// 0, on reaching it; the caller decides what no positive weight means.
+template <class F>
+void forEachChoice(const Node& line, F&& f) {
+  if (!line.nodes.empty()) {
+    for (size_t i = 0; i < line.nodes.size(); ++i) {
+      const Node& child = *line.nodes[i];
+      const double weight = Num::parseFloat(param(child, 1));
+      if (param(child, 0) != "x" || !(weight > 0))
+        throw std::runtime_error("Invalid choice: " + joined(child));
+      f(i, weight);
+    }
+    return;
+  }
   for (size_t i = 2; i < line.params.size(); ++i) {
     const std::string& text = line.params[i];
     const size_t colon = text.find(':');
     if (colon == std::string::npos) {
-      choices.addChoice(text, 1);
+      f(i - 2, 1.0);
       continue;
     }
     const double weight = Num::parseFloat(std::string_view(text).substr(colon + 1));
@@ -198,14 +236,66 @@ Probability readChoices(const Node& line) {
       throw std::runtime_error("Invalid choice: " + text + " in " + joined(line) + " (line " +
                                Num::formatInt(line.line) + ")");
     }
-    choices.addChoice(text.substr(0, colon), weight);
+    f(i - 2, weight);
   }
-  return choices;
 }
 
-bool anyPositive(const Probability& choices) {
-  return std::any_of(choices.choices.begin(), choices.choices.end(),
-                     [](const Choice& c) { return c.prob > 0; });
+// The value of choice i of an "=" line (see forEachChoice): a child's words
+// after its weight joined by one space, or a word up to its colon.
+std::string choiceText(const Node& line, size_t i) {
+  if (!line.nodes.empty()) {
+    const std::vector<std::string>& tokens = line.nodes[i]->params;
+    size_t size = 0;
+    for (size_t k = 2; k < tokens.size(); ++k) size += tokens[k].size() + (k > 2 ? 1 : 0);
+    std::string words;
+    words.reserve(size);
+    for (size_t k = 2; k < tokens.size(); ++k) {
+      if (k > 2) words += ' ';
+      words += tokens[k];
+    }
+    return words;
+  }
+  const std::string& text = line.params[i + 2];
+  return text.substr(0, text.find(':'));
+}
+
+// How many choices an "=" line has, their weights' sum (added in order, as
+// Probability::select adds them) and whether any is above 0. Throws as
+// forEachChoice does.
+struct ChoiceWeights {
+  size_t count = 0;
+  double sum = 0;
+  bool anyPositive = false;
+};
+
+ChoiceWeights weighChoices(const Node& line) {
+  ChoiceWeights weights;
+  forEachChoice(line, [&weights](size_t, double weight) {
+    ++weights.count;
+    weights.sum += weight;
+    if (weight > 0) weights.anyPositive = true;
+  });
+  return weights;
+}
+
+// The choice Probability::select would draw from a list of the line's choices, with
+// the same one draw of the random source: the first, in order, at which the
+// running total of weights passes the draw times their sum. `weights` is
+// what weighChoices gave for the line.
+std::string drawChoice(const Node& line, const ChoiceWeights& weights) {
+  const double target = Random::next() * weights.sum;
+  double total = 0;
+  std::optional<size_t> drawn;
+  size_t lastPositive = 0;
+  forEachChoice(line, [&](size_t i, double weight) {
+    if (drawn) return;
+    if (weight > 0) lastPositive = i;
+    total += weight;
+    if (target < total) drawn = i;
+  });
+  // Weights too large to add up (their sum is infinite) draw nothing: the
+  // last one that can be drawn is taken, as Probability::select does.
+  return choiceText(line, drawn.value_or(lastPositive));
 }
 
 // One walk of an entrant's script into its definition.
@@ -218,7 +308,8 @@ class Walker {
   bool block(const Node& block) {
     for (const auto& child : block.nodes) {
       if (++statements_ > Travelers::kMaxStatements) {
-        throw std::runtime_error("Traveler " + (includes.empty() ? std::string() : includes.front()) +
+        throw std::runtime_error("Traveler " +
+                                 (includes.empty() ? std::string() : std::string(includes.front())) +
                                  " runs more than " + std::to_string(Travelers::kMaxStatements) +
                                  " script lines (INCLUDE repeats blocks too often)");
       }
@@ -228,7 +319,7 @@ class Walker {
   }
 
   // The blocks being walked through INCLUDE, outermost first.
-  std::vector<std::string> includes;
+  IncludeChain includes;
 
  private:
   bool statement(const Node& line) {
@@ -267,13 +358,13 @@ class Walker {
   bool include(const std::string& id) {
     const std::shared_ptr<Node> target = findBlock(root_, id);
     if (!target) throw std::runtime_error("Included traveler not found: " + id);
-    if (std::find(includes.begin(), includes.end(), id) != includes.end()) {
+    if (includes.contains(id)) {
       // A block that includes itself again would walk for ever.
-      throw std::runtime_error("Traveler INCLUDE loops: " + chainText(includes, id));
+      throw std::runtime_error("Traveler INCLUDE loops: " + includes.text(id));
     }
-    includes.push_back(id);
+    includes.push(id);
     const bool ran = block(*target);
-    includes.pop_back();
+    includes.pop();
     return ran;
   }
 
@@ -439,14 +530,14 @@ class TravelersChecker {
 
   void assignment(const std::string& blockId, const Node& line) {
     if (line.params.size() < 2) return problem(blockId, line, "\"=\" names no variable");
-    const Probability choices = readChoices(line);
-    if (!choices.choices.empty() && !anyPositive(choices)) {
+    const ChoiceWeights weights = weighChoices(line);
+    if (weights.count != 0 && !weights.anyPositive) {
       problem(blockId, line, "Invalid choice: no weight above 0: " + joined(line));
     }
     if (param(line, 1) != "fallback") return;
-    for (const Choice& choice : choices.choices) {
-      if (!findBlock(root_, choice.val))
-        problem(blockId, line, "falls back on " + choice.val + ", which has no block");
+    for (size_t i = 0; i < weights.count; ++i) {
+      const std::string value = choiceText(line, i);
+      if (!findBlock(root_, value)) problem(blockId, line, "falls back on " + value + ", which has no block");
     }
   }
 
@@ -562,7 +653,7 @@ std::shared_ptr<booth::TravelerSpec> makeSpec(const booth::TravelerContext& cont
   auto spec = std::make_shared<booth::TravelerSpec>();
   spec->id = context.travelerId;
   Walker walker(context, *spec, root, travelersTable().steps);
-  walker.includes.push_back(context.travelerId);
+  walker.includes.push(context.travelerId);
   walker.block(*block);
 
   auto& vars = spec->vars;
@@ -645,26 +736,28 @@ bool Travelers::applyToSpec(const booth::TravelerContext& context, booth::Travel
                             const Node& block) {
   loadIfNeeded();
   Walker walker(context, spec, *travelersTable().root, travelersTable().steps);
-  if (!block.params.empty()) walker.includes.push_back(block.params[0]);
+  if (!block.params.empty()) walker.includes.push(block.params[0]);
   return walker.block(block);
 }
 
 void Travelers::assignVar(const Node& line, Vars& vars) {
-  const Probability choices = readChoices(line);
+  // The choices are weighed and the drawn one made in place: no list of
+  // them is made for the one value kept.
+  const ChoiceWeights weights = weighChoices(line);
   const std::string& name = param(line, 1);
-  if (choices.choices.empty()) {
+  if (weights.count == 0) {
     vars.erase(name);
     if (name == "error") vars.erase("error_setRandomly");
     return;
   }
   // Choices none of which can be drawn would leave the variable unset
   // without a word.
-  if (!anyPositive(choices)) {
+  if (!weights.anyPositive) {
     throw std::runtime_error("Invalid choice: no weight above 0: " + joined(line) + " (line " +
                              Num::formatInt(line.line) + ")");
   }
-  vars[name] = *choices.select();
-  if (name == "error" && choices.choices.size() >= 2) vars["error_setRandomly"] = "YES";
+  vars[name] = drawChoice(line, weights);
+  if (name == "error" && weights.count >= 2) vars["error_setRandomly"] = "YES";
 }
 
 bool Travelers::testConditional(const std::vector<std::string>& tokens, size_t start, const Vars& vars,

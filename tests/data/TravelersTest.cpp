@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Node.h"
+#include "core/Probability.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
@@ -220,6 +221,14 @@ TEST_F(TravelersTest, AssignmentsDrawWeightedChoices) {
        {0.5},
        {{"mood", "fine"}, {"error_setRandomly", "old"}}},
       {"a colon splits once", "= when 12:30:2", {0.5}, {{"when", "12"}, {"error_setRandomly", "old"}}},
+      {"weights too large to add up draw the last",
+       "= mood a:1e308 b:1e308 c:0",
+       {0.1},
+       {{"mood", "b"}, {"error_setRandomly", "old"}}},
+      {"an endless weight draws the last",
+       "= mood a b:1e999",
+       {0.0},
+       {{"mood", "b"}, {"error_setRandomly", "old"}}},
   };
   for (const AssignCase& c : cases) {
     const TabParser parser(c.text);
@@ -228,6 +237,36 @@ TEST_F(TravelersTest, AssignmentsDrawWeightedChoices) {
     drawSequence(c.draws);
     Travelers::assignVar(*parser.root->nodes[0], vars);
     EXPECT_EQ(vars, c.expected) << c.name;
+  }
+}
+
+// An assignment draws in place what a list of its choices would draw: the
+// same choice for the same draw, at every edge between two choices.
+TEST_F(TravelersTest, AnAssignmentDrawsWhatAListOfItsChoicesWould) {
+  const struct {
+    const char* text;
+    std::vector<Choice> choices;
+  } lines[] = {
+      {"= mood a b:3 c:0 d:0.5", {{"a", 1}, {"b", 3}, {"c", 0}, {"d", 0.5}}},
+      {"= mood x:0.1 x:0.2 y:0.3", {{"x", 0.1}, {"x", 0.2}, {"y", 0.3}}},
+      {"= mood word:2:5 other", {{"word", 2}, {"other", 1}}},
+      {"= mood ignored\n\tx 2 long tired words\n\tx 0.25 \"quoted one\"\n\tx 1",
+       {{"long tired words", 2}, {"quoted one", 0.25}, {"", 1}}},
+  };
+  const double draws[] = {0.0, 0.1, 0.2, 0.25, 0.3333, 0.5, 0.6, 0.75, 0.8, 0.8888, 0.9, 0.9999};
+  for (const auto& line : lines) {
+    const TabParser parser(line.text);
+    Probability list;
+    list.choices = line.choices;
+    for (const double r : draws) {
+      drawSequence({r});
+      const std::optional<std::string> expected = list.select();
+      ASSERT_TRUE(expected.has_value());
+      std::map<std::string, std::string> vars;
+      drawSequence({r});
+      Travelers::assignVar(*parser.root->nodes[0], vars);
+      EXPECT_EQ(vars["mood"], *expected) << line.text << " at " << r;
+    }
   }
 }
 
