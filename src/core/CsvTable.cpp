@@ -115,6 +115,16 @@ const std::string& CsvTable::cell(std::string_view colId, std::string_view rowId
   return (*row)[static_cast<size_t>(col)];
 }
 
+const std::string& CsvTable::cellAt(int32_t col, std::string_view rowId) const {
+  return cellAt(col, findRow(rowId));
+}
+
+const std::string& CsvTable::cellAt(int32_t col, const std::vector<std::string>* row) {
+  static const std::string empty;
+  if (row == nullptr || col < 0 || static_cast<size_t>(col) >= row->size()) return empty;
+  return (*row)[static_cast<size_t>(col)];
+}
+
 const CsvTable::RowPlace* CsvTable::findRowPlace(std::string_view rowId) const {
   const auto found = rowIds.find(rowId);
   if (found == rowIds.end()) return nullptr;

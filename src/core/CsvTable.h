@@ -83,6 +83,18 @@ class CsvTable {
   std::string getCell(std::string_view colId, std::string_view rowId) const;
   // The same cell in place: valid while the table lives and is not changed.
   const std::string& cell(std::string_view colId, std::string_view rowId) const;
+  // The place of the column of that id in each row (as cell() reads it), -1
+  // when the table lacks the id.
+  int32_t columnIndex(std::string_view colId) const { return findCol(colId); }
+  // The cell at a column's place (columnIndex) in the row of that id, as
+  // cell() gives it: for reading many cells of one column, found once.
+  const std::string& cellAt(int32_t col, std::string_view rowId) const;
+  // The cell at a column's place in one row's cells (rowCells): "" when
+  // there is no row or the row is shorter.
+  static const std::string& cellAt(int32_t col, const std::vector<std::string>* row);
+  // The cells of the row of that id, null when the table lacks it: for
+  // reading many cells of one row, found once.
+  const std::vector<std::string>* rowCells(std::string_view rowId) const { return findRow(rowId); }
   // Where the row of that id stands; none when the table lacks it.
   const RowPlace* findRowPlace(std::string_view rowId) const;
   // Whether the row exists and has a cell at the column's position.

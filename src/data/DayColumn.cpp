@@ -38,13 +38,23 @@ std::vector<std::string> DayColumn::splitList(const std::string& cell) {
 
 DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   DayColumn day;
+  std::string error;
+  if (!tryRead(table, id, day, error)) throw std::runtime_error(error);
+  return day;
+}
+
+bool DayColumn::tryRead(const CsvTable& table, int32_t id, DayColumn& day, std::string& error) {
+  day = DayColumn();
   day.id = id;
   const std::string col = Num::formatInt(id);
   const std::string& n = col;
-  // Cells are read in place; only what the day keeps is copied.
-  const auto cell = [&](const char* row) -> const std::string& { return table.cell(col, row); };
+  // Cells are read in place, the column found once; only what the day
+  // keeps is copied.
+  const int32_t at = table.columnIndex(col);
+  const auto cell = [&](const char* row) -> const std::string& { return table.cellAt(at, row); };
   const auto fail = [&](const char* row, const std::string& message) {
-    return std::runtime_error(placed(table, row, message));
+    error = placed(table, row, message);
+    return false;
   };
 
   day.desc = cell(kDesc);
@@ -56,7 +66,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   day.features = table.getAccumulatedRow(col, kFeatures);
   for (const std::string& name : day.features) {
     const std::optional<Feature> feature = featureFromName(name);
-    if (!feature) throw fail(kFeatures, "No feature named " + quoted(name) + " (FEATURES of day " + n + ")");
+    if (!feature) return fail(kFeatures, "No feature named " + quoted(name) + " (FEATURES of day " + n + ")");
     day.featureFlags |= featureBit(*feature);
   }
 
@@ -64,15 +74,15 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   if (!confiscation.empty()) day.confiscationId = confiscation;
   if (day.hasFeature(Feature::FILER) != day.confiscationId.has_value()) {
     // At the confiscation, or at the features when the table has no such row.
-    throw fail(table.findRowPlace(kConfiscate) ? kConfiscate : kFeatures,
-               "FILER feature does not match confiscationId: Day " + n);
+    return fail(table.findRowPlace(kConfiscate) ? kConfiscate : kFeatures,
+                "FILER feature does not match confiscationId: Day " + n);
   }
   if (day.confiscationId) day.confiscationId = StringUtil::replaceAll(*day.confiscationId, "&amp;", "&");
 
   const std::string& attack = cell(kAttack);
   if (!attack.empty()) {
     const std::optional<Attack> value = attackFromName(attack);
-    if (!value) throw fail(kAttack, "No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
+    if (!value) return fail(kAttack, "No attack named " + quoted(attack) + " (ATTACK of day " + n + ")");
     day.attack = *value;
   }
 
@@ -89,7 +99,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   if (!pages.empty()) day.bulletinPageIds = StringUtil::split(pages, " ");
 
   day.rules = table.getAccumulatedRow(col, kRules);
-  if (day.rules.empty()) throw fail(kRules, "No rules for day: " + n);
+  if (day.rules.empty()) return fail(kRules, "No rules for day: " + n);
 
   day.nightEventIds = splitList(cell(kNightEvents));
 
@@ -107,7 +117,7 @@ DayColumn DayColumn::read(const CsvTable& table, int32_t id) {
   day.extraPaperIds = splitList(cell(kExtraPapers));
   day.newsIds = splitList(cell(kNews));
   day.nightMessages = splitList(cell(kNightMessages));
-  return day;
+  return true;
 }
 
 }  // namespace data

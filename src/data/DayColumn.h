@@ -114,6 +114,10 @@ struct DayColumn {
   // each placed at its row (FEATURES, CONFISCATE, ATTACK, RULES) when the
   // table names its file (see placed).
   static DayColumn read(const CsvTable& table, int32_t id);
+  // The same reading without the throw, for checks that list every column's
+  // problem: false, with `error` set to the text read would throw, when the
+  // column does not read (`day` then holds a part of it).
+  static bool tryRead(const CsvTable& table, int32_t id, DayColumn& day, std::string& error);
 
   // A message about a row of the table as data errors read: "file:line:
   // message" and the row's first line when the table names its file

@@ -127,8 +127,11 @@ const TravelerDays& travelerDays() {
   Tables& all = tables();
   if (!all.travelerDays) {
     TravelerDays index;
-    for (int32_t n = 1; n < Days::kMaxDays; ++n) {
-      forEachListItem(all.story->cell(column(n), DayColumn::kTravelers), [&](std::string_view id) {
+    // The row is found once, each day's column in it.
+    const CsvTable& story = *all.story;
+    const std::vector<std::string>* row = story.rowCells(DayColumn::kTravelers);
+    for (int32_t n = 1; n < Days::kMaxDays && row != nullptr; ++n) {
+      forEachListItem(CsvTable::cellAt(story.columnIndex(column(n)), row), [&](std::string_view id) {
         auto found = index.find(id);
         if (found == index.end()) found = index.emplace(std::string(id), std::vector<int32_t>()).first;
         if (found->second.empty() || found->second.back() != n) found->second.push_back(n);
@@ -331,9 +334,19 @@ class PlayableCheck {
 
   // False when the column does not read at all.
   bool playable() {
+    // Most columns of a broken table do not read: their problem is listed
+    // without a throw.
     try {
-      column_ = DayColumn::read(table_, dayId_);
+      std::string error;
+      if (!DayColumn::tryRead(table_, dayId_, column_, error)) {
+        column_ = DayColumn();
+        // As the thrown error's what() gives it: up to a NUL byte the table
+        // may hold.
+        problems_.emplace_back(error.c_str());
+        return false;
+      }
     } catch (const std::exception& e) {
+      column_ = DayColumn();
       problems_.emplace_back(e.what());
       return false;
     }
@@ -450,8 +463,9 @@ std::vector<std::string> checkTables(const Days::ColumnCheck& further) {
     problems.push_back(DayColumn::placed(*story, DayColumn::kDesc,
                                          "no day 1 (the first day is the column \"1\" with a DESC)"));
   }
+  const std::vector<std::string>* descriptions = story->rowCells(DayColumn::kDesc);
   for (int32_t n = 1; n < Days::kMaxDays; ++n) {
-    if (story->cell(column(n), DayColumn::kDesc).empty()) continue;
+    if (CsvTable::cellAt(story->columnIndex(column(n)), descriptions).empty()) continue;
     PlayableCheck check(*story, n, travelerIds, problems);
     if (check.playable() && further) further(*story, check.column(), false, problems);
   }

@@ -136,6 +136,14 @@ TEST_F(DaysTest, AColumnThatBreaksTheRulesOfTheTableFailsWithItsDay) {
     CsvTable table(std::string("DAY,1\nFEATURES,\"") + c.features + "\"\nCONFISCATE," + c.confiscate +
                    "\nATTACK," + c.attack + "\nRULES,\"" + c.rules + "\"\n");
     EXPECT_EQ(errorOf([&] { DayColumn::read(table, 1); }), c.error) << c.features << " " << c.attack;
+    // The reading without a throw gives the same text, placed the same.
+    table.source = "Days.csv";
+    const std::string thrown = errorOf([&] { DayColumn::read(table, 1); });
+    DayColumn day;
+    std::string error;
+    EXPECT_EQ(DayColumn::tryRead(table, 1, day, error), c.error.empty()) << c.features << " " << c.attack;
+    EXPECT_EQ(error, thrown) << c.features << " " << c.attack;
+    EXPECT_EQ(day.id, 1);
   }
 }
 
