@@ -537,6 +537,9 @@ void DaySoaker::tick() {
 }
 
 void DaySoaker::callNext() {
+  // The booth's second in "processing-calling" may come after the day
+  // screen was taken down under the black cover of a change.
+  if (!bound()) return;
   if (!taps) {
     border->outerBoothButton_onClick();
     return;

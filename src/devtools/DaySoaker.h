@@ -145,7 +145,8 @@ class DaySoaker {
   SoakVisit* visitInPlay();
 
   // Whether the booth and border are still there (a screen rebuilt from a
-  // snapshot replaces both; until the run rebinds, nothing is done).
+  // snapshot replaces both; until the run rebinds, nothing is done; a day
+  // screen taken down under the black cover of a change leaves none).
   bool bound() const;
 
   std::weak_ptr<booth::Booth> boothRef_;

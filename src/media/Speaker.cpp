@@ -25,6 +25,9 @@ struct Sounds {
   std::optional<std::string> room;
   double globalVolume = 1.0;
   bool globalMute = false;
+  // stop() only notes its play id while deferring (deferStops).
+  bool deferringStops = false;
+  std::vector<int32_t> deferredStops;
 };
 
 Sounds& st() {
@@ -92,7 +95,21 @@ bool Speaker::loadAhead(const std::string& id) {
 }
 
 void Speaker::stop(int32_t playId) {
+  if (st().deferringStops) {
+    if (isPlaying(playId)) st().deferredStops.push_back(playId);
+    return;
+  }
   if (const auto sound = getPlayingSound(playId)) sound->stop();
+}
+
+void Speaker::deferStops(bool defer) { st().deferringStops = defer; }
+
+void Speaker::stopDeferred() {
+  const std::vector<int32_t> noted = std::move(st().deferredStops);
+  st().deferredStops.clear();
+  for (const int32_t playId : noted) {
+    if (const auto sound = getPlayingSound(playId)) sound->stop();
+  }
 }
 
 void Speaker::stopAll(bool fadeOut) {

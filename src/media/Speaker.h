@@ -41,6 +41,12 @@ class Speaker {
   // At once, without a fade; unknown play ids are ignored.
   static void stop(int32_t playId);
   static void stopAll(bool fadeOut = false);
+  // While stops are deferred, stop() notes the play id and leaves its
+  // sound playing; stopDeferred() stops the noted sounds at once. A screen
+  // taken down under the black cover keeps its sounds until the next
+  // screen is built, as if it were taken down then.
+  static void deferStops(bool defer);
+  static void stopDeferred();
   static void setVolume(int32_t playId, double volume, bool fade = true);
   static std::shared_ptr<PlayingSound> getPlayingSound(int32_t playId);
   // True while the play id is playing, fading out or paused.

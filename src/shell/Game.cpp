@@ -203,7 +203,8 @@ void Game::stage_onKeyDown(kit::KeyboardEvent& event) {
   const uint32_t k = event.keyCode;
   if (event.repeat || getKeyDown(k)) return;
   keysDown[k] = true;
-  if (!screens->gameScreen) return;
+  // Alt+F4 and F11 work also while no screen is up (under the black cover
+  // of a change).
   if (event.altKey && k == kit::Keyboard::F4) {
     exit();
     return;
@@ -215,6 +216,7 @@ void Game::stage_onKeyDown(kit::KeyboardEvent& event) {
     settings.set_fullscreen(!settings.get_fullscreen());
     return;
   }
+  if (!screens->gameScreen) return;
   screens->onKeyDown(event);
 }
 

@@ -225,6 +225,42 @@ TEST_F(SpeakerTest, StopAllWithFadeSilencesEverythingWithinOneSecond) {
   EXPECT_TRUE(Speaker::get_playingSounds().empty());
 }
 
+// A screen taken down under the black cover stops its sounds while stops
+// are deferred: they play on, at their volume, until stopDeferred stops
+// them at once (where the screen's disposal used to stop them). A stop
+// outside the deferral is at once, as ever.
+TEST_F(SpeakerTest, DeferredStopsPlayOnUntilStoppedTogether) {
+  const int32_t loop = Speaker::play("hum");
+  const int32_t shot = Speaker::play("long");
+  const int32_t other = Speaker::play("hum-fade");
+  Speaker::setVolume(loop, 0.7, false);
+  Speaker::deferStops(true);
+  Speaker::stop(loop);
+  Speaker::stop(shot);
+  Speaker::stop(9999);  // no such play id
+  Speaker::deferStops(false);
+  for (int frame = 0; frame < 5; ++frame) {
+    rig.frame(100);
+    EXPECT_TRUE(Speaker::isPlaying(loop));
+    EXPECT_TRUE(Speaker::isPlaying(shot));
+    EXPECT_EQ(Speaker::getPlayingSound(loop)->playState, PlayState::PLAYING);
+    EXPECT_NEAR(channelVolume(loop), 0.7, 1e-9);
+  }
+  Speaker::stop(other);
+  rig.frame(10);
+  EXPECT_FALSE(Speaker::isPlaying(other));
+  EXPECT_TRUE(Speaker::isPlaying(loop));
+  Speaker::stopDeferred();
+  rig.frame(10);
+  EXPECT_FALSE(Speaker::isPlaying(loop));
+  EXPECT_FALSE(Speaker::isPlaying(shot));
+  // Nothing is left noted: a second call stops nothing.
+  const int32_t again = Speaker::play("hum");
+  Speaker::stopDeferred();
+  rig.frame(100);
+  EXPECT_TRUE(Speaker::isPlaying(again));
+}
+
 TEST_F(SpeakerTest, LoopingIdsShareOneChannel) {
   const int32_t first = Speaker::play("hum");
   rig.frame(300);

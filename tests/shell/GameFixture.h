@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "facts/GameState.h"
 #include "kit/KeyboardEvent.h"
 #include "kit/System.h"
 #include "kit/headless/HeadlessApp.h"
 #include "media/SoundLibrary.h"
+#include "media/Speaker.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
 #include "shell/Boot.h"
@@ -38,12 +40,15 @@ class LogScreen : public screen::GameScreen {
   void onEnterFrame() override {
     ++frames;
     if (throwOnFrame) throw std::runtime_error("The screen broke");
+    if (playTime && GameState::instance) GameState::instance->incPlaytime(1.0 / 60);
   }
+  bool countsPlayTime() const override { return playTime; }
   void onKeyDown(kit::KeyboardEvent& event) override {
     log_.push_back(id_ + " key " + std::to_string(event.keyCode));
   }
   void disposeGameScreen() override {
     log_.push_back(id_ + " dispose");
+    if (loopPlayId != 0) Speaker::stop(loopPlayId);
     GameScreen::disposeGameScreen();
   }
   bool restoreFromStash(const stash::StashedGame& stash) override {
@@ -58,6 +63,10 @@ class LogScreen : public screen::GameScreen {
 
   int frames = 0;
   bool throwOnFrame = false;
+  // Counts a sixtieth of a second of play time a frame, as the day does.
+  bool playTime = false;
+  // A sound it stops when disposed, as the booth stops its ambient loops.
+  int32_t loopPlayId = 0;
   // What makeStash gives, and the scenes a snapshot restored.
   std::shared_ptr<stash::StashedDayScreen> scenes;
   std::shared_ptr<stash::StashedDayScreen> restoredScenes;

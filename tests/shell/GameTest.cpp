@@ -162,6 +162,56 @@ TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
   EXPECT_TRUE(game->screens->stater.isInState("on"));
 }
 
+// A change takes the screen it leaves down once the cover is black, a
+// second before the next is built. The hold still counts the play time of
+// the screen left, frame for frame, and the sounds it stops in its
+// disposal play on until the build stops them, as when it was disposed
+// there.
+TEST_F(GameTest, TheScreenLeftGoesUnderTheBlackCoverAndTheHoldKeepsItsPlayTimeAndSounds) {
+  startGame();
+  game->fadeToScreen("day", true);
+  game->step();
+  LogScreen& day = current();
+  day.playTime = true;
+  const int32_t loop = Speaker::play("border-ambient");
+  ASSERT_TRUE(Speaker::isPlaying(loop));
+  day.loopPlayId = loop;
+  GameState& state = *GameState::instance;
+  const auto counted = [&state] {
+    return state.facts->getValueInt("Game/Stat/PlayTime", 0) + state.playtimeAccumulator;
+  };
+  const double before = counted();
+  takeLog();
+  game->fadeToScreen("night");
+  int frames = 0;
+  int disposedAt = -1;
+  while (game->screens->screenName != "night" && frames < 200) {
+    game->step();
+    ++frames;
+    const std::vector<std::string> happened = takeLog();
+    if (game->screens->screenName == "night") {
+      EXPECT_EQ(happened, Strings{"night new"});
+      break;
+    }
+    if (!happened.empty()) {
+      EXPECT_EQ(happened, Strings{"day dispose"});
+      EXPECT_EQ(game->screens->get_fade(), 1);
+      disposedAt = frames;
+    }
+    if (disposedAt > 0) {
+      EXPECT_EQ(game->screens->gameScreen, nullptr);
+      EXPECT_TRUE(Speaker::isPlaying(loop)) << "frame " << frames;
+    }
+  }
+  ASSERT_EQ(game->screens->screenName, "night");
+  // Down a second before the build (the hold, less a frame or two).
+  EXPECT_GT(disposedAt, 0);
+  EXPECT_GE(frames - disposedAt, 55);
+  EXPECT_FALSE(Speaker::isPlaying(loop));
+  // Every frame up to the build counted a sixtieth of a second.
+  EXPECT_NEAR(counted() - before, frames / 60.0, 1e-6);
+}
+
 TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
   startGame();
   game->fadeToScreen("day", true);

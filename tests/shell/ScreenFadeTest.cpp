@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,16 @@ class ScreenFadeTest : public ::testing::Test {
     screen::ScreenManager::Hooks hooks;
     hooks.make = [this](const std::string& name) {
       built.push_back(name);
-      return std::make_shared<screen::GameScreen>(screenHost);
+      auto made = std::make_shared<screen::GameScreen>(screenHost);
+      last = made;
+      return made;
+    };
+    hooks.warmUpsOf = [this](const std::string& name) {
+      return std::vector<std::function<bool()>>{[this, name] {
+        loadedAhead.push_back(name);
+        leftAliveWhenLoading = !left.expired();
+        return false;
+      }};
     };
     screens = std::make_unique<screen::ScreenManager>(host, hooks);
     screens->fadeTo("title", true);
@@ -43,6 +53,13 @@ class ScreenFadeTest : public ::testing::Test {
   FakeHost screenHost;
   Strings built;
   std::unique_ptr<screen::ScreenManager> screens;
+  // The screen built last; the one a change leaves (set by the test).
+  std::weak_ptr<screen::GameScreen> last;
+  std::weak_ptr<screen::GameScreen> left;
+  // The screens whose warm-ups ran, and whether the screen left was still
+  // alive when the last of them ran.
+  Strings loadedAhead;
+  bool leftAliveWhenLoading = false;
 };
 
 // A player who clicks a button twice (or two parts of the game that ask
@@ -107,6 +124,60 @@ TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOnlyOneBuilt) {
     EXPECT_TRUE(screens->stater.isInState("on"));
     screens->fadeTo("title", true);
     frames(2);
+  }
+}
+
+// A change takes the screen it leaves down once the cover is wholly black,
+// before anything of the next screen is loaded ahead: the two are never
+// alive together. Until the next is built the name stays the old one and
+// no screen is current; nothing of the old one is on the host.
+TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIsLoadedAhead) {
+  struct Case {
+    const char* name;
+    std::function<void(screen::ScreenManager&)> change;
+    // The screen built at the end; asked for after this many frames
+    // when the change went first to another (else -1).
+    const char* target;
+    int retargetAfter;
+  };
+  const Case cases[] = {
+      {"fade", [](screen::ScreenManager& s) { s.fadeTo("night", false); }, "night", -1},
+      {"flash", [](screen::ScreenManager& s) { s.flashTo("news", 0.2); }, "news", -1},
+      {"fade turned to another screen while black", [](screen::ScreenManager& s) { s.fadeTo("end", false); },
+       "credits", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screens->fadeTo("day", true);
+    frames(2);
+    ASSERT_EQ(screens->screenName, "day");
+    left = last;
+    built.clear();
+    loadedAhead.clear();
+    c.change(*screens);
+    bool seenDown = false;
+    for (int frame = 1; frame <= 60 && built.empty(); ++frame) {
+      if (frame == c.retargetAfter) screens->fadeTo(c.target, false);
+      frames(1);
+      if (!built.empty()) break;
+      if (left.expired()) {
+        seenDown = true;
+        EXPECT_EQ(screens->get_fade(), 1) << "frame " << frame;
+        EXPECT_EQ(screens->gameScreen, nullptr);
+        EXPECT_EQ(screens->screenName, "day");
+      } else {
+        EXPECT_TRUE(loadedAhead.empty()) << "frame " << frame;
+      }
+    }
+    EXPECT_TRUE(seenDown);
+    EXPECT_FALSE(loadedAhead.empty());
+    EXPECT_FALSE(leftAliveWhenLoading);
+    EXPECT_EQ(built, Strings{c.target});
+    EXPECT_EQ(screens->screenName, c.target);
+    ASSERT_NE(screens->gameScreen, nullptr);
+    EXPECT_EQ(screens->gameScreen->get_parent(), &host);
+    frames(10);
+    EXPECT_TRUE(screens->stater.isInState("on"));
   }
 }
 

@@ -50,6 +50,9 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
 
   // The screen's own per-frame update; the base does nothing.
   virtual void onEnterFrame() {}
+  // Whether its frames count as play time (the day, the news and the
+  // night count it): the black hold after it was taken down counts too.
+  virtual bool countsPlayTime() const { return false; }
   // A key went down while this screen receives keys; the base does nothing.
   virtual void onKeyDown(kit::KeyboardEvent& event) { (void)event; }
   // Releases the screen when it is replaced: every listed member is

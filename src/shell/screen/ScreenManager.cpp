@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Tweener.h"
+#include "facts/GameState.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Keyboard.h"
@@ -118,9 +119,35 @@ void ScreenManager::cutInTarget() {
   resuming_ = false;
 }
 
+void ScreenManager::takeDownCurrent() {
+  if (!gameScreen) return;
+  Tweener::stopAll();
+  const ScreenPtr leaving = gameScreen;
+  gameScreen.reset();
+  takenDown_ = true;
+  takenDownCountsPlayTime_ = leaving->countsPlayTime();
+  if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
+  Speaker::deferStops(true);
+  try {
+    leaving->disposeGameScreen();
+  } catch (...) {
+    Speaker::deferStops(false);
+    throw;
+  }
+  Speaker::deferStops(false);
+}
+
 void ScreenManager::buildTarget() {
   if (retargeting_) return;
   if (hooks_.leaving) hooks_.leaving();
+  if (takenDown_) {
+    // Taken down under the black cover: its tweens and its sounds end now,
+    // where its disposal used to end them.
+    takenDown_ = false;
+    takenDownCountsPlayTime_ = false;
+    Tweener::stopAll();
+    Speaker::stopDeferred();
+  }
   if (gameScreen) {
     Tweener::stopAll();
     const ScreenPtr leaving = gameScreen;
@@ -224,7 +251,11 @@ void ScreenManager::onEnterFrame(Clock& clock) {
   if (paused()) {
     if (pauseScreen) pauseScreen->onEnterFrameBase();
   } else {
-    if (gameScreen) gameScreen->onEnterFrameBase();
+    if (gameScreen) {
+      gameScreen->onEnterFrameBase();
+    } else if (takenDownCountsPlayTime_ && GameState::instance) {
+      GameState::instance->incPlaytime(clock.get_dt());
+    }
     Tweener::stepAll(clock);
     Stater::stepAll(clock.get_dt());
   }
@@ -307,6 +338,7 @@ void ScreenManager::setProp(const std::string& name, const PropValue& value) {
 
 void ScreenManager::dispose() {
   stater.dispose();
+  Speaker::stopDeferred();
   if (pauseScreen) {
     pauseScreen->disposeGameScreen();
     pauseScreen.reset();

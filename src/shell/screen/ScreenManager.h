@@ -102,13 +102,19 @@ class ScreenManager : public TransitionTarget {
   bool resuming() const { return resuming_; }
   // How many screens were built so far (0 while the first is built).
   uint64_t get_screensBuilt() const { return screensBuilt_; }
-  // Stops tweens, disposes the current screen, builds the one named
-  // targetScreenName and puts it at the bottom of the host (nothing while
-  // a fade under way is turned to another screen).
+  // Stops tweens and disposes the current screen (none is current then;
+  // screenName still names it until the next build). Sounds it stops in
+  // its disposal go on until the next build stops them, after the game's
+  // own leaving hook, as if it were disposed then.
+  void takeDownCurrent() override;
+  // Stops tweens, disposes the current screen (unless taken down before),
+  // builds the one named targetScreenName and puts it at the bottom of the
+  // host (nothing while a fade under way is turned to another screen).
   void buildTarget() override;
 
-  // One frame: the pause screen alone, or the current screen followed by
-  // every tween and every state machine.
+  // One frame: the pause screen alone, or the current screen (or the play
+  // time of one taken down) followed by every tween and every state
+  // machine.
   void onEnterFrame(Clock& clock);
   // Routes a key: Escape pauses and resumes a screen that allows it; other
   // keys go to the pause screen while paused, else to the current screen.
@@ -164,6 +170,10 @@ class ScreenManager : public TransitionTarget {
   std::set<std::string> warmedUp_;
   std::vector<std::function<bool()>> warmUps_;
   bool resuming_ = false;
+  // The current screen was taken down ahead of the next build; its play
+  // time goes on counting until then.
+  bool takenDown_ = false;
+  bool takenDownCountsPlayTime_ = false;
 };
 
 }  // namespace screen

@@ -30,7 +30,12 @@ void FadeToBlack::addTo(Stater& stater) {
       .setInterpDuration(0.5 * fadeTime())
       .addTarget(screens_, {{"fade", 1.0}})
       .setDuration(blackHold(), "on")
-      .addFunc(TimedFunc::STEP, [this] { screens_.decodeAheadStep(); })
+      // The steps come once the cover is black.
+      .addFunc(TimedFunc::STEP,
+               [this] {
+                 screens_.takeDownCurrent();
+                 screens_.decodeAheadStep();
+               })
       .addFunc(TimedFunc::EXIT, [this, &stater] {
         stater.getState("on")->setInterpDuration(0.5 * fadeTime());
         screens_.buildTarget();

@@ -17,13 +17,15 @@ namespace screen {
 
 // What a way between screens drives (the screen manager is one): the
 // display object the screens stand in, the window in its coordinates, the
-// fade cover's alpha (also its property "fade"), a step of decoding the
-// next screen's pictures ahead, and the build of the target screen.
+// fade cover's alpha (also its property "fade"), taking the current
+// screen down under the black cover, a step of decoding the next screen's
+// pictures ahead, and the build of the target screen.
 class TransitionTarget : public IPropTarget {
  public:
   virtual kit::Sprite& host() = 0;
   virtual kit::Rectangle windowArea() const = 0;
   virtual double set_fade(double value) = 0;
+  virtual void takeDownCurrent() = 0;
   virtual void decodeAheadStep() = 0;
   virtual void buildTarget() = 0;
 };
@@ -57,7 +59,9 @@ class FadeIn : public Transition {
 };
 
 // "off": the cover fades in over half the fade time, black is held for a
-// second, then the target screen is built and "on" fades it in.
+// second, then the target screen is built and "on" fades it in. Once the
+// cover is black the current screen is taken down, then the target's
+// pictures are decoded ahead: the two screens are never alive together.
 class FadeToBlack : public Transition {
  public:
   using Transition::Transition;

@@ -38,6 +38,7 @@ class DayScreen : public GameScreen {
   std::shared_ptr<border::Border> border;
 
   void onEnterFrame() override;
+  bool countsPlayTime() const override { return true; }
   void onKeyDown(kit::KeyboardEvent& event) override;
   // Removes both scenes and the resume overlay, then disposes the border
   // and the booth, each once (each refers to the other).

@@ -99,6 +99,7 @@ class NewsScreen : public GameScreen {
   // Fades to the day.
   void goButton_onClick();
   void onEnterFrame() override;
+  bool countsPlayTime() const override { return true; }
   void listMembers(MemberDisposal& members) override;
 
  private:

@@ -111,6 +111,7 @@ class NightScreen : public GameScreen {
   // sleep button's label (the paid line's own, else "budget_sleep").
   void updateBudgetTotal();
   void onEnterFrame() override;
+  bool countsPlayTime() const override { return true; }
   void disposeGameScreen() override;
   // Everything shown at once, under the resume overlay; true.
   bool restoreFromStash(const stash::StashedGame& stash) override;
