@@ -50,6 +50,9 @@ bool indentHasSpaces(std::string_view line) {
 // then takes the quote as a character and the words apart, which is never
 // what the writer meant.
 bool hasUnclosedQuote(std::string_view line) {
+  // Most lines hold no quote at all: found at once (by memchr) instead of
+  // walking their words.
+  if (line.find('"') == std::string_view::npos) return false;
   size_t i = 0;
   const size_t n = line.size();
   while (i < n) {
