@@ -123,20 +123,19 @@ function(checkpoint_write_unity_batches target)
 endfunction()
 
 # The unit tests are compiled lighter than the game they test: in the
-# optimised build at -O1 with line tables only (-g1), which halves their
-# compile time (they are most of a cold build) and checks the game's code
-# as optimised as ever; and with GCC, gtest's and gmock's headers, more
-# than half of what each batch of tests reads, are compiled once into a
-# precompiled header. GCC 12 at -O1 warns of array bounds in std::string's
-# copies that no run reaches (its known false alarms, silent at -O2
-# and -O0); in the tests only those warnings are off at -O1 (the sanitizer
-# build runs every test with the bounds checked).
+# optimised builds at -O0 with line tables only (-g1), with the same
+# warnings. The tests' own code is a small part of any test's run (2 % of
+# the processor samples of the slowest tests under the sanitizers): what
+# they run is the game, compiled as optimised as ever, which the
+# executable takes from the game's objects (tests/CMakeLists.txt links
+# them first, so that the game's optimised copies of inline functions and
+# templates are the ones kept). Test objects are most of a cold build:
+# at -O0 they compile in about half the processor time under the
+# sanitizers and three quarters in the optimised build. With GCC, gtest's
+# and gmock's headers, more than half of what each batch of tests reads,
+# are compiled once into a precompiled header.
 function(checkpoint_test_build target)
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE
-      "$<$<CONFIG:RelWithDebInfo,Release>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-restrict>")
-  endif()
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
   # The tests' own code is never fuzzed: in the build shared with the fuzz
   # targets only the game they test carries libFuzzer's coverage.
   if(CHECKPOINT_SANITIZE AND CHECKPOINT_FUZZ)
