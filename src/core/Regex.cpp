@@ -9,14 +9,12 @@
 
 struct Regex::Compiled {
   pcre2_code* code = nullptr;
-  pcre2_match_data* data = nullptr;
   uint32_t groupCount = 0;
 
   Compiled() = default;
   Compiled(const Compiled&) = delete;
   Compiled& operator=(const Compiled&) = delete;
   ~Compiled() {
-    if (data != nullptr) pcre2_match_data_free(data);
     if (code != nullptr) pcre2_code_free(code);
   }
 };
@@ -30,6 +28,40 @@ constexpr size_t kCacheLimit = 256;
 std::unordered_map<std::string, std::shared_ptr<Regex::Compiled>>& cache() {
   static std::unordered_map<std::string, std::shared_ptr<Regex::Compiled>> instance;
   return instance;
+}
+
+// One match data for all the patterns of a thread, grown to the most
+// groups asked for. pcre2 keeps the frames of a match in its match data
+// for the next (20 kB and more), so one match data for each compiled
+// pattern held that much for every pattern ever matched. The groups are
+// copied out right after each match.
+class SharedMatchData {
+ public:
+  SharedMatchData() = default;
+  SharedMatchData(const SharedMatchData&) = delete;
+  SharedMatchData& operator=(const SharedMatchData&) = delete;
+  ~SharedMatchData() {
+    if (data_ != nullptr) pcre2_match_data_free(data_);
+  }
+  pcre2_match_data* forGroups(uint32_t groupCount) {
+    if (data_ == nullptr || pairs_ < groupCount + 1) {
+      pcre2_match_data* grown = pcre2_match_data_create(groupCount + 1, nullptr);
+      if (grown == nullptr) throw std::bad_alloc();
+      if (data_ != nullptr) pcre2_match_data_free(data_);
+      data_ = grown;
+      pairs_ = groupCount + 1;
+    }
+    return data_;
+  }
+
+ private:
+  pcre2_match_data* data_ = nullptr;
+  uint32_t pairs_ = 0;
+};
+
+pcre2_match_data* matchDataFor(uint32_t groupCount) {
+  thread_local SharedMatchData shared;
+  return shared.forGroups(groupCount);
 }
 
 std::string errorText(int code) {
@@ -56,9 +88,7 @@ std::shared_ptr<Regex::Compiled> compile(const std::string& pattern, uint32_t fl
   }
   auto compiled = std::make_shared<Regex::Compiled>();
   compiled->code = code;
-  compiled->data = pcre2_match_data_create_from_pattern(code, nullptr);
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &compiled->groupCount);
-  if (compiled->data == nullptr) throw std::bad_alloc();
   if (shared.size() >= kCacheLimit) shared.clear();
   shared.emplace(std::move(key), compiled);
   return compiled;
@@ -94,13 +124,14 @@ Regex::Regex(std::string pattern, std::string_view options) : pattern_(std::move
 
 bool Regex::run(size_t pos, size_t end) {
   groups_.clear();
-  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject_.data()), end, pos, 0,
-                             compiled_->data, nullptr);
+  pcre2_match_data* data = matchDataFor(compiled_->groupCount);
+  const int rc =
+      pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject_.data()), end, pos, 0, data, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) {
     throw std::runtime_error("Regular expression \"" + pattern_ + "\" failed: " + errorText(rc));
   }
-  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled_->data);
+  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data);
   groups_.assign(vector, vector + 2 * (compiled_->groupCount + 1));
   for (size_t& g : groups_) {
     if (g == PCRE2_UNSET) g = std::string::npos;

@@ -603,6 +603,11 @@ const BitmapData::RowSpan* BitmapData::rowSpans() const {
   return rowSpans_.data();
 }
 
+size_t BitmapData::bytesHeld() const {
+  return pixels_.capacity() * sizeof(uint32_t) + runs_.capacity() * sizeof(OpacityRun) +
+         runRows_.capacity() * sizeof(uint32_t) + rowSpans_.capacity() * sizeof(RowSpan);
+}
+
 void BitmapData::scroll(int32_t dx, int32_t dy) {
   if (disposed_ || (dx == 0 && dy == 0)) return;
   if (dx >= width_ || -dx >= width_ || dy >= height_ || -dy >= height_) return;

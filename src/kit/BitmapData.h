@@ -148,6 +148,9 @@ class BitmapData {
     bool solid = false;
   };
   const RowSpan* rowSpans() const;
+  // The bytes it holds: its pixels and, once drawn, the renderer's
+  // summary of its rows (a cache that counts pictures counts both).
+  size_t bytesHeld() const;
 
  private:
   BitmapData() = default;

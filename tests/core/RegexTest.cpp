@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/Regex.h"
 #include "support/ErrorOf.h"
@@ -111,6 +115,42 @@ TEST(Regex, ReplaceSplitAndMapFirstOrEvery) {
 
   Regex word("[a-z]+", "g");
   EXPECT_EQ(word.map("ab 12 cde", [](Regex& r) { return std::to_string(r.matched(0)->size()); }), "2 12 3");
+}
+
+// Patterns with few and with many groups matched in turn (they share the
+// room pcre2 matches in, grown for the most groups): each still reads its
+// own groups, unset ones as none, before and after the room grew.
+TEST(Regex, PatternsWithFewAndManyGroupsMatchedInTurnReadTheirOwnGroups) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    std::vector<std::optional<std::string>> groups;
+  };
+  const std::vector<Case> cases = {
+      {"stamp", "a stamp here", {"stamp"}},
+      {"(\\d+)-(\\d+)", "gate 12-34", {"12-34", "12", "34"}},
+      {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)(m)(n)",
+       "abcdefghijklmn",
+       {"abcdefghijklmn", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"}},
+      {"(x)|(y)", "y", {"y", std::nullopt, "y"}},
+      {"(\\w+) (\\w+)", "border guard", {"border guard", "border", "guard"}},
+  };
+  std::vector<Regex> patterns;
+  for (const Case& c : cases) patterns.emplace_back(c.pattern, "");
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].pattern);
+      ASSERT_TRUE(patterns[i].match(cases[i].text));
+      for (size_t g = 0; g < cases[i].groups.size(); ++g)
+        EXPECT_EQ(patterns[i].matched(static_cast<int32_t>(g)), cases[i].groups[g]);
+      EXPECT_THROW(patterns[i].matched(static_cast<int32_t>(cases[i].groups.size())), std::runtime_error);
+    }
+    // Every pattern read again after all the others matched.
+    for (size_t i = 0; i < cases.size(); ++i) {
+      for (size_t g = 0; g < cases[i].groups.size(); ++g)
+        EXPECT_EQ(patterns[i].matched(static_cast<int32_t>(g)), cases[i].groups[g]);
+    }
+  }
 }
 
 TEST(Regex, CompiledPatternsAreShared) {

@@ -578,3 +578,23 @@ TEST(BitmapData, EachRowSpansItsPixelsThatAreNotTransparent) {
   EXPECT_EQ(bd->rowSpans()[0].x1, 1);
   EXPECT_TRUE(bd->rowSpans()[0].solid);
 }
+
+// What a picture holds: its pixels, and once the rows' summary is built
+// (the renderer builds it to draw the picture), that summary too.
+TEST(BitmapData, TheBytesHeldCountThePixelsAndTheRowSummaryOnceBuilt) {
+  auto bd = BitmapData::create(8, 4, true, 0);
+  for (int x = 0; x < 8; x += 2) bd->setPixel32(x, 1, 0xFF102030u);
+  const size_t pixels = 8 * 4 * sizeof(uint32_t);
+  EXPECT_EQ(bd->bytesHeld(), pixels);
+  bd->rowSpans();
+  // Four runs on row 1, the first run of each row and the end, a span a
+  // row: at least that much more.
+  const size_t summary =
+      4 * sizeof(BitmapData::OpacityRun) + 5 * sizeof(uint32_t) + 4 * sizeof(BitmapData::RowSpan);
+  EXPECT_GE(bd->bytesHeld(), pixels + summary);
+  const size_t built = bd->bytesHeld();
+  // Built again after a change, it does not grow for the same runs.
+  bd->setPixel32(0, 1, 0xFF405060u);
+  bd->rowSpans();
+  EXPECT_EQ(bd->bytesHeld(), built);
+}

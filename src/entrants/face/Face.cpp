@@ -263,26 +263,25 @@ struct FacePartCache {
     uint64_t lastUse = 0;
   };
   std::map<FacePartKey, Entry> parts;
-  // The pixels of the kept pictures.
+  // What the kept pictures hold: their pixels and the renderer's summary
+  // of their rows (built when a part is made).
   size_t bytes = 0;
   uint64_t uses = 0;
   uint64_t made = 0;
   uint64_t pack = 0;
 };
 
-// The pictures kept, in bytes. The parts of faces stay once made (every
-// part of both sexes' faces plain and mirrored, each cut to its drawn box,
-// is about 2.5 MB for our forty faces): a judged day composes no picture
-// but measures each face from its parts. The parts of document faces fill
-// the room left and are the first to go, the oldest first: a document's
-// photo is drawn once for its paper, and a part made again costs a tenth
-// of a millisecond (the sheets stay decoded). So the kept pictures reach
-// this size within the first day of a story and stay there.
-constexpr size_t kFacePartBytesKept = size_t{3} << 20;
-
-size_t bytesOf(const FaceMadePart& part) {
-  return static_cast<size_t>(part.picture->get_width()) * static_cast<size_t>(part.picture->get_height()) * 4;
-}
+// The pictures kept (Face::kPartBytesKept). The parts of faces stay once
+// made (every part of both sexes' faces plain and mirrored, each cut to
+// its drawn box, is about 2.5 MB for our forty faces): a judged day
+// composes no picture but measures each face from its parts. The parts of
+// document faces fill the room left and are the first to go, the oldest
+// first: a document's photo is drawn once for its paper, and a part made
+// again costs a tenth of a millisecond (the sheets stay decoded). So the
+// kept pictures reach this size within the first day of a story and stay
+// there. A part's row summary, which the renderer builds when the part is
+// first drawn, is built when it is made, so that it is counted too.
+size_t bytesOf(const FaceMadePart& part) { return part.picture->bytesHeld(); }
 
 FacePartCache& facePartCache() {
   static FacePartCache instance;
@@ -322,7 +321,8 @@ std::shared_ptr<const FaceMadePart> facePart(const FacePartKey& key) {
   }
   std::shared_ptr<const FaceMadePart> part = makeFacePart(key);
   ++cache.made;
-  while (!cache.parts.empty() && cache.bytes + bytesOf(*part) > kFacePartBytesKept) {
+  part->picture->rowSpans();
+  while (!cache.parts.empty() && cache.bytes + bytesOf(*part) > Face::kPartBytesKept) {
     // The oldest document part, or the oldest part when none is left.
     auto oldest = cache.parts.begin();
     for (auto it = cache.parts.begin(); it != cache.parts.end(); ++it) {
@@ -741,7 +741,11 @@ void Face::replaceColors(kit::BitmapData& bitmap, int32_t palette) {
 
 uint64_t Face::partsMade() { return facePartCache().made; }
 
-size_t Face::partBytesKept() { return facePartCache().bytes; }
+size_t Face::partBytesKept() {
+  size_t held = 0;
+  for (const auto& [key, entry] : facePartCache().parts) held += bytesOf(*entry.part);
+  return held;
+}
 
 void Face::reset() {
   paletteCache() = PaletteCache();

@@ -83,8 +83,10 @@ class Face {
   // from them.
   static void reset();
   // How many parts have been made since the start (or the last reset), and
-  // the bytes of the pictures of those kept: what tests and benchmarks
+  // the bytes the kept parts hold (their pixels and the renderer's summary
+  // of their rows), at most kPartBytesKept: what tests and benchmarks
   // measure the kept parts by.
+  static constexpr size_t kPartBytesKept = size_t{3} << 20;
   static uint64_t partsMade();
   static size_t partBytesKept();
 

@@ -176,6 +176,36 @@ TEST_F(FaceContentTest, DocumentPartsNeverPushOutTheFacesPartsAndTheKeptPartsSto
   EXPECT_EQ(Face::partBytesKept(), kept);
 }
 
+// The kept parts hold what the renderer builds to draw them (each row's
+// runs) as well as their pixels, and the room counts both: after every
+// face and every document photo was drawn, twice, the kept parts hold no
+// more than the room, and the parts let go and made again draw the same
+// photo.
+TEST_F(FaceContentTest, TheKeptPartsCountWhatDrawingThemBuildsAndStayWithinTheirRoom) {
+  Face::reset();
+  const auto drawEvery = [](bool forDoc) {
+    std::vector<std::vector<uint32_t>> drawn;
+    for (const bool male : {true, false})
+      for (int i = 0; i < 20; ++i)
+        for (const int flip : {0, Spec::kFlipMax - 1}) {
+          const Face face(Spec(male, i, (i + 3) % 20, (i + 7) % 20, (i + 11) % 20, 0, flip), forDoc);
+          const kit::BitmapData& picture = *face.get_bitmapData();
+          drawn.emplace_back(picture.pixels(), picture.pixels() + static_cast<size_t>(picture.get_width()) *
+                                                                      picture.get_height());
+        }
+    return drawn;
+  };
+  const auto faces = drawEvery(false);
+  const auto photos = drawEvery(true);
+  EXPECT_LE(Face::partBytesKept(), Face::kPartBytesKept);
+  const uint64_t made = Face::partsMade();
+  EXPECT_EQ(drawEvery(false), faces);
+  EXPECT_EQ(drawEvery(true), photos);
+  // Some document parts were let go and made again.
+  EXPECT_GT(Face::partsMade(), made);
+  EXPECT_LE(Face::partBytesKept(), Face::kPartBytesKept);
+}
+
 TEST_F(FaceContentTest, AHeightIsMeasuredWithoutDrawingTheFaceAsItsPictureShowsIt) {
   // Dealt recipes of both sexes with every flip: a new face draws no
   // picture, yet its height is the one the composed picture gives (the
