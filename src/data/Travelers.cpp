@@ -14,6 +14,7 @@
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
+#include "core/Probability.h"
 #include "core/Random.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
@@ -278,24 +279,14 @@ ChoiceWeights weighChoices(const Node& line) {
   return weights;
 }
 
-// The choice Probability::select would draw from a list of the line's choices, with
-// the same one draw of the random source: the first, in order, at which the
-// running total of weights passes the draw times their sum. `weights` is
-// what weighChoices gave for the line.
+// The choice Probability::select would draw from a list of the line's
+// choices, with the same one draw of the random source (WeightedDraw).
+// `weights` is what weighChoices gave for the line: a positive weight, so
+// something is drawn.
 std::string drawChoice(const Node& line, const ChoiceWeights& weights) {
-  const double target = Random::next() * weights.sum;
-  double total = 0;
-  std::optional<size_t> drawn;
-  size_t lastPositive = 0;
-  forEachChoice(line, [&](size_t i, double weight) {
-    if (drawn) return;
-    if (weight > 0) lastPositive = i;
-    total += weight;
-    if (target < total) drawn = i;
-  });
-  // Weights too large to add up (their sum is infinite) draw nothing: the
-  // last one that can be drawn is taken, as Probability::select does.
-  return choiceText(line, drawn.value_or(lastPositive));
+  WeightedDraw draw(weights.sum);
+  forEachChoice(line, [&draw](size_t i, double weight) { draw.feed(i, weight); });
+  return choiceText(line, draw.drawn().value_or(0));
 }
 
 // One walk of an entrant's script into its definition.

@@ -12,6 +12,16 @@ struct ProbabilityTest : ::testing::Test {
     Random::setSource([r] { return r; });
     return p.select();
   }
+
+  // A list, a draw and what it must give.
+  struct Draw {
+    const Probability* list;
+    double r;
+    std::optional<std::string> name;
+  };
+  void expectDraws(std::initializer_list<Draw> draws) {
+    for (const Draw& d : draws) EXPECT_EQ(selectWith(*d.list, d.r), d.name) << d.r;
+  }
 };
 
 TEST_F(ProbabilityTest, DrawsInProportionToTheWeights) {
@@ -39,17 +49,22 @@ TEST_F(ProbabilityTest, DrawsInProportionToTheWeights) {
   Probability one;
   one.addChoice("only", 5);
 
-  const struct {
-    const Probability* list;
-    double r;
-    std::optional<std::string> name;
-  } cases[] = {
-      {&ab, 0.0, "a"},      {&ab, 0.7499, "a"},     {&ab, 0.75, "b"},       {&ab, 0.9999, "b"},
-      {&zero, 0.4999, "a"}, {&zero, 0.5, "c"},      {&twice, 0.2499, "x"},  {&twice, 0.25, "y"},
-      {&twice, 0.75, "x"},  {&negative, 0.0, "p"},  {&negative, 0.99, "p"}, {&allZero, 0.3, std::nullopt},
-      {&one, 0.0, "only"},  {&one, 0.9999, "only"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(selectWith(*c.list, c.r), c.name) << c.r;
+  expectDraws({
+      {&ab, 0.0, "a"},
+      {&ab, 0.7499, "a"},
+      {&ab, 0.75, "b"},
+      {&ab, 0.9999, "b"},
+      {&zero, 0.4999, "a"},
+      {&zero, 0.5, "c"},
+      {&twice, 0.2499, "x"},
+      {&twice, 0.25, "y"},
+      {&twice, 0.75, "x"},
+      {&negative, 0.0, "p"},
+      {&negative, 0.99, "p"},
+      {&allZero, 0.3, std::nullopt},
+      {&one, 0.0, "only"},
+      {&one, 0.9999, "only"},
+  });
   EXPECT_EQ(twice.get_numChoices(), 3);
   EXPECT_EQ(twice.choices[2].val, "x");
 }
@@ -65,17 +80,12 @@ TEST_F(ProbabilityTest, WeightsTooLargeToAddUpStillDrawOne) {
   Probability endless;
   endless.addChoice("a", 1);
   endless.addChoice("b", std::numeric_limits<double>::infinity());
-  const struct {
-    const Probability* list;
-    double r;
-    std::optional<std::string> name;
-  } cases[] = {
+  expectDraws({
       {&huge, 0.0, "b"},
       {&huge, 0.5, "b"},
       {&endless, 0.0, "b"},
       {&endless, 0.9999, "b"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(selectWith(*c.list, c.r), c.name) << c.r;
+  });
 }
 
 TEST_F(ProbabilityTest, AZeroWeightIsNeverDrawn) {
