@@ -119,17 +119,21 @@ void ScreenManager::cutInTarget() {
   resuming_ = false;
 }
 
-void ScreenManager::takeDownCurrent() {
-  if (!gameScreen) return;
+void ScreenManager::disposeCurrent() {
   Tweener::stopAll();
   const ScreenPtr leaving = gameScreen;
   gameScreen.reset();
-  takenDown_ = true;
-  takenDownCountsPlayTime_ = leaving->countsPlayTime();
   if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
+  leaving->disposeGameScreen();
+}
+
+void ScreenManager::takeDownCurrent() {
+  if (!gameScreen) return;
+  takenDown_ = true;
+  takenDownCountsPlayTime_ = gameScreen->countsPlayTime();
   Speaker::deferStops(true);
   try {
-    leaving->disposeGameScreen();
+    disposeCurrent();
   } catch (...) {
     Speaker::deferStops(false);
     throw;
@@ -148,13 +152,7 @@ void ScreenManager::buildTarget() {
     Tweener::stopAll();
     Speaker::stopDeferred();
   }
-  if (gameScreen) {
-    Tweener::stopAll();
-    const ScreenPtr leaving = gameScreen;
-    gameScreen.reset();
-    if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
-    leaving->disposeGameScreen();
-  }
+  if (gameScreen) disposeCurrent();
   // Nothing is collected here: the old screen's memory went with its last
   // reference above.
   Speaker::ignoreNonLoopingPlaysThisFrame();

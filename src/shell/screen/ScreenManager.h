@@ -138,6 +138,9 @@ class ScreenManager : public TransitionTarget {
  private:
   void pauseSetUp();
   void pauseTearDown();
+  // Takes the current screen off the host and disposes of it (its tweens
+  // stopped first); no screen is current after.
+  void disposeCurrent();
 
   // While fadeTo or flashTo turns a fade to black that is under way
   // towards another screen: the fade is left without building its screen.
