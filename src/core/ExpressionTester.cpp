@@ -1,5 +1,6 @@
 #include "core/ExpressionTester.h"
 
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,11 +11,11 @@
 
 namespace {
 
-std::string invalidText(const std::vector<std::string>& tokens) {
+std::string invalidText(std::span<const std::string> tokens) {
   return "Invalid conditional: " + StringUtil::join(tokens, " ");
 }
 
-[[noreturn]] void invalid(const std::vector<std::string>& tokens) {
+[[noreturn]] void invalid(std::span<const std::string> tokens) {
   throw std::runtime_error(invalidText(tokens));
 }
 
@@ -77,7 +78,7 @@ bool special(const std::string& left, std::string& looked, std::string_view& val
 
 // The chain from `start`, each condition tested by `one(index)`.
 template <typename TestOne>
-bool chain(const std::vector<std::string>& tokens, size_t start, TestOne one) {
+bool chain(std::span<const std::string> tokens, size_t start, TestOne one) {
   // A loop rather than recursion, so a long chain cannot exhaust the stack.
   while (true) {
     if (tokens.size() < 3 || start > tokens.size() - 3) invalid(tokens);
@@ -115,20 +116,18 @@ bool ExpressionTester::testInPlace(const std::string& left, const std::string& o
   return compare(value, op, right);
 }
 
-bool ExpressionTester::testWithGlue(const std::vector<std::string>& tokens, size_t start,
-                                    const Lookup& lookup) {
+bool ExpressionTester::testWithGlue(std::span<const std::string> tokens, size_t start, const Lookup& lookup) {
   return chain(tokens, start,
                [&](size_t at) { return test(tokens[at], tokens[at + 1], tokens[at + 2], lookup); });
 }
 
-bool ExpressionTester::testWithGlueInPlace(const std::vector<std::string>& tokens, size_t start,
+bool ExpressionTester::testWithGlueInPlace(std::span<const std::string> tokens, size_t start,
                                            const ViewLookup& lookup) {
   return chain(tokens, start,
                [&](size_t at) { return testInPlace(tokens[at], tokens[at + 1], tokens[at + 2], lookup); });
 }
 
-std::vector<std::string> ExpressionTester::getSolutions(const std::vector<std::string>& tokens,
-                                                        size_t start) {
+std::vector<std::string> ExpressionTester::getSolutions(std::span<const std::string> tokens, size_t start) {
   std::vector<std::string> solutions;
   while (true) {
     if (tokens.size() < 3 || start > tokens.size() - 3) invalid(tokens);
@@ -156,7 +155,7 @@ std::vector<std::string> ExpressionTester::getSolutions(const std::vector<std::s
   }
 }
 
-std::string ExpressionTester::chainError(const std::vector<std::string>& tokens, size_t start) {
+std::string ExpressionTester::chainError(std::span<const std::string> tokens, size_t start) {
   // The walk of getSolutions, without its texts.
   while (true) {
     if (tokens.size() < 3 || start > tokens.size() - 3) return invalidText(tokens);

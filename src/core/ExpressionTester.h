@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,19 +27,19 @@ class ExpressionTester {
   // The chain in tokens[start...]. Throws "Invalid conditional: " + all
   // the tokens joined by spaces when fewer than three tokens remain where
   // a condition must start.
-  static bool testWithGlue(const std::vector<std::string>& tokens, size_t start, const Lookup& lookup);
+  static bool testWithGlue(std::span<const std::string> tokens, size_t start, const Lookup& lookup);
   // A look-up that hands the value text without copying it (the text must
   // outlive the test); the tests below mean the same as those above.
   using ViewLookup = std::function<std::string_view(const std::string& lhs)>;
   static bool testInPlace(const std::string& left, const std::string& op, const std::string& right,
                           const ViewLookup& lookup);
-  static bool testWithGlueInPlace(const std::vector<std::string>& tokens, size_t start,
+  static bool testWithGlueInPlace(std::span<const std::string> tokens, size_t start,
                                   const ViewLookup& lookup);
   // One assignment text ("Age = 17") per condition of the chain that has
   // one; throws like testWithGlue.
-  static std::vector<std::string> getSolutions(const std::vector<std::string>& tokens, size_t start = 0);
+  static std::vector<std::string> getSolutions(std::span<const std::string> tokens, size_t start = 0);
   // What getSolutions would throw for the chain in tokens[start...] (the
   // whole chain read, as getSolutions reads it), or the empty text when
   // the chain is whole: a check of many lines learns it without throwing.
-  static std::string chainError(const std::vector<std::string>& tokens, size_t start = 0);
+  static std::string chainError(std::span<const std::string> tokens, size_t start = 0);
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,19 @@
 // and the lines indented one TAB deeper below it.
 class Node : public std::enable_shared_from_this<Node> {
  public:
+  // A node's lists take their memory from the text they were read from
+  // (see consume), or from the heap for a node made in code.
+  using Tokens = std::pmr::vector<std::string>;
+  using Children = std::pmr::vector<std::shared_ptr<Node>>;
+
   // The tokens of the line, in order. Empty on a fresh node (until its line
   // is read, see paramsSet) and on a root; after parsing, every other node
   // has at least one.
-  std::vector<std::string> params;
+  Tokens params;
   // True once the node's line has been read (always true on a root).
   bool paramsSet = false;
   // The children, in the order of their lines.
-  std::vector<std::shared_ptr<Node>> nodes;
+  Children nodes;
   // The 1-based line of the text this node was read from (counting every
   // line of the text, block comments included), 0 for a root or a node
   // made in code. A copy made by template expansion keeps the line of the
@@ -28,6 +34,9 @@ class Node : public std::enable_shared_from_this<Node> {
   int32_t line = 0;
 
   Node() = default;
+  // A node whose lists take their memory from `memory`, which must
+  // outlive them.
+  explicit Node(std::pmr::memory_resource* memory) : params(memory), nodes(memory) {}
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
   virtual ~Node() = default;
@@ -76,8 +85,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // line, -1 for a root. `lineNumbers` (when not empty) gives the line of
   // the original text for each entry. Throws as TabParser describes.
   // Lines that read but are almost certainly mistakes go to `warnings`
-  // when it is given (see TabParser). The nodes read by one call share
-  // their memory (see Node.cpp): it goes when the last of them goes.
+  // when it is given (see TabParser). The nodes read by one call, and
+  // their lists, share their memory (see Node.cpp): it goes when the last
+  // of them goes.
   size_t consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth = -1,
                  const std::vector<int32_t>& lineNumbers = {}, std::vector<ParseWarning>* warnings = nullptr);
 

@@ -89,7 +89,7 @@ std::string StringUtil::quote(std::string_view text) {
   return out;
 }
 
-std::string StringUtil::joinQuoted(const std::vector<std::string>& items, std::string_view separator,
+std::string StringUtil::joinQuoted(std::span<const std::string> items, std::string_view separator,
                                    int32_t start) {
   // Measured first and made once at its size: every step line of the
   // scripted data files is joined here when the files are read.
@@ -241,11 +241,12 @@ void forEachQuotedToken(std::string_view text, F&& f) {
 
 namespace {
 
-// The tokens of `text` after `first` (when given): the text is scanned once
-// into views, kept on the stack for a line of a usual length, and the list
-// is made once at its size. Every line of the scripted data files is split
-// here.
-std::vector<std::string> quotedTokens(const std::string_view* first, std::string_view text) {
+// The tokens of `text` after `first` (when given), appended to `tokens`:
+// the text is scanned once into views, kept on the stack for a line of a
+// usual length, and the list grows once to its size. Every line of the
+// scripted data files is split here.
+template <class Tokens>
+void appendQuotedTokens(Tokens& tokens, const std::string_view* first, std::string_view text) {
   constexpr size_t kOnStack = 16;
   std::array<std::string_view, kOnStack> views;
   size_t count = 0;
@@ -258,8 +259,7 @@ std::vector<std::string> quotedTokens(const std::string_view* first, std::string
     }
     ++count;
   });
-  std::vector<std::string> tokens;
-  tokens.reserve(count + (first != nullptr ? 1 : 0));
+  tokens.reserve(tokens.size() + count + (first != nullptr ? 1 : 0));
   if (first != nullptr) tokens.emplace_back(*first);
   if (!more) {
     for (size_t i = 0; i < count; ++i) tokens.emplace_back(views[i]);
@@ -268,17 +268,29 @@ std::vector<std::string> quotedTokens(const std::string_view* first, std::string
     // its own.
     forEachQuotedToken(text, [&](std::string_view token) { tokens.emplace_back(token); });
   }
-  return tokens;
 }
 
 }  // namespace
 
 std::vector<std::string> StringUtil::splitQuoted(std::string_view text) {
-  return quotedTokens(nullptr, text);
+  std::vector<std::string> tokens;
+  appendQuotedTokens(tokens, nullptr, text);
+  return tokens;
 }
 
 std::vector<std::string> StringUtil::splitQuotedAfter(std::string_view first, std::string_view text) {
-  return quotedTokens(&first, text);
+  std::vector<std::string> tokens;
+  appendQuotedTokens(tokens, &first, text);
+  return tokens;
+}
+
+void StringUtil::splitQuotedInto(std::pmr::vector<std::string>& tokens, std::string_view text) {
+  appendQuotedTokens(tokens, nullptr, text);
+}
+
+void StringUtil::splitQuotedInto(std::pmr::vector<std::string>& tokens, std::string_view text,
+                                 std::string_view first) {
+  appendQuotedTokens(tokens, &first, text);
 }
 
 void StringUtil::loadCaseMap() {
@@ -396,7 +408,7 @@ std::vector<std::string_view> StringUtil::splitViews(std::string_view text, char
   return pieces;
 }
 
-std::string StringUtil::join(const std::vector<std::string>& items, std::string_view separator) {
+std::string StringUtil::join(std::span<const std::string> items, std::string_view separator) {
   size_t size = 0;
   for (size_t i = 0; i < items.size(); ++i) size += items[i].size() + (i > 0 ? separator.size() : 0);
   std::string out;

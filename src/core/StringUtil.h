@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ class StringUtil {
   // otherwise the text between two double quotes. Nothing is escaped.
   static std::string quote(std::string_view text);
   // The items from `start` on, each quoted, joined by the separator.
-  static std::string joinQuoted(const std::vector<std::string>& items, std::string_view separator,
+  static std::string joinQuoted(std::span<const std::string> items, std::string_view separator,
                                 int32_t start = 0);
   // Split at every occurrence of the delimiter, trim each piece, drop empty
   // pieces. An empty delimiter leaves the text as one piece.
@@ -38,6 +40,11 @@ class StringUtil {
   static std::vector<std::string> splitQuoted(std::string_view text);
   // `first` as a token of its own, then splitQuoted(text).
   static std::vector<std::string> splitQuotedAfter(std::string_view first, std::string_view text);
+  // The tokens of splitQuoted(text), after `first` when given, added to
+  // the end of `tokens`.
+  static void splitQuotedInto(std::pmr::vector<std::string>& tokens, std::string_view text);
+  static void splitQuotedInto(std::pmr::vector<std::string>& tokens, std::string_view text,
+                              std::string_view first);
 
   // Fills the case map from the text source (read once; see toUpperCaseU).
   // Throws what the source throws, or when no source was set.
@@ -76,7 +83,7 @@ class StringUtil {
   // the text, which must outlive them. Empty pieces are kept ("a;;b;" gives
   // "a", "", "b", ""), and "" gives one empty piece.
   static std::vector<std::string_view> splitViews(std::string_view text, char separator);
-  static std::string join(const std::vector<std::string>& items, std::string_view separator);
+  static std::string join(std::span<const std::string> items, std::string_view separator);
   // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
   static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 };

@@ -245,7 +245,7 @@ void forEachChoice(const Node& line, F&& f) {
 // after its weight joined by one space, or a word up to its colon.
 std::string choiceText(const Node& line, size_t i) {
   if (!line.nodes.empty()) {
-    const std::vector<std::string>& tokens = line.nodes[i]->params;
+    const Node::Tokens& tokens = line.nodes[i]->params;
     size_t size = 0;
     for (size_t k = 2; k < tokens.size(); ++k) size += tokens[k].size() + (k > 2 ? 1 : 0);
     std::string words;
@@ -367,7 +367,7 @@ class Walker {
 };
 
 // The left sides of a condition chain that the context must answer.
-std::vector<std::string> contextLeftSides(const std::vector<std::string>& tokens, size_t start) {
+std::vector<std::string> contextLeftSides(std::span<const std::string> tokens, size_t start) {
   std::vector<std::string> out;
   for (size_t i = start; i < tokens.size(); i += 4) {
     const std::string& lhs = tokens[i];
@@ -751,7 +751,7 @@ void Travelers::assignVar(const Node& line, Vars& vars) {
   if (name == "error" && weights.count >= 2) vars["error_setRandomly"] = "YES";
 }
 
-bool Travelers::testConditional(const std::vector<std::string>& tokens, size_t start, const Vars& vars,
+bool Travelers::testConditional(std::span<const std::string> tokens, size_t start, const Vars& vars,
                                 const booth::TravelerContext& context) {
   return ExpressionTester::testWithGlue(tokens, start, [&](const std::string& lhs) -> std::string {
     if (lhs.find('/') != std::string::npos || lhs.find("RANDOM") != std::string::npos) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ class Travelers {
   static void assignVar(const Node& line, Vars& vars);
   // The condition in tokens[start...]: plain names read `vars` (the empty
   // text when unset), names with "/" or "RANDOM" the context.
-  static bool testConditional(const std::vector<std::string>& tokens, size_t start, const Vars& vars,
+  static bool testConditional(std::span<const std::string> tokens, size_t start, const Vars& vars,
                               const booth::TravelerContext& context);
   // The group of a "(" line: its second token as id, one path per child.
   static booth::FactGroup getFactGroup(const Node& line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 #include "booth/Booth.h"
@@ -50,7 +51,7 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& by) {
+std::string joined(std::span<const std::string> parts, const std::string& by) {
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) out += (i ? by : "") + parts[i];
   return out;

@@ -1,5 +1,7 @@
 #include "entrants/NewsArticle.h"
 
+#include <span>
+
 #include "core/Node.h"
 #include "core/StringUtil.h"
 #include "core/Util.h"
@@ -7,11 +9,9 @@
 namespace {
 
 // The tokens after the marker, joined by single blanks.
-std::string words(const std::vector<std::string>& params) {
-  return StringUtil::join(std::vector<std::string>(params.begin() + 1, params.end()), " ");
-}
+std::string words(std::span<const std::string> params) { return StringUtil::join(params.subspan(1), " "); }
 
-std::optional<std::string> second(const std::vector<std::string>& params) {
+std::optional<std::string> second(std::span<const std::string> params) {
   if (params.size() < 2) return std::nullopt;
   return params[1];
 }
@@ -24,7 +24,7 @@ NewsArticle::NewsArticle(const Node& node) {
     if (node.params[0] == "-") sub = words(node.params);
   }
   for (const auto& child : node.nodes) {
-    const std::vector<std::string>& params = child->params;
+    const Node::Tokens& params = child->params;
     if (params.empty()) continue;
     const std::string& marker = params[0];
     if (marker == "-") {

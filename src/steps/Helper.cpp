@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -22,11 +23,11 @@ std::shared_ptr<const ValidateLookup>& installedLookup() {
   return lookup;
 }
 
-std::string joinedFrom(const std::vector<std::string>& params, int32_t start) {
+std::string joinedFrom(std::span<const std::string> params, int32_t start) {
   return StringUtil::joinQuoted(params, " ", start);
 }
 
-std::optional<std::string> paramAt(const std::vector<std::string>& params, size_t index) {
+std::optional<std::string> paramAt(std::span<const std::string> params, size_t index) {
   if (index < params.size()) return params[index];
   return std::nullopt;
 }
@@ -138,7 +139,7 @@ OpPtr include(const Node& node, const Node& target, Parse& parse) {
 
 OpPtr parseNode(const Node& node, Parse& parse) {
   countSteps(node, parse, 1);
-  const std::vector<std::string>& p = node.params;
+  const Node::Tokens& p = node.params;
   if (p.empty()) return Op::RUNSTEPS(std::string(), parseChildren(node, parse));
   const std::string& first = p[0];
 

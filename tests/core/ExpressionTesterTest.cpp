@@ -151,7 +151,7 @@ TEST_F(ExpressionTesterTest, ChainsNestToTheRightAndStopEarly) {
     EXPECT_EQ(StringUtil::join(facts.asked, " "), c.asked) << c.text << " (in place)";
   }
   // A start index skips leading tokens.
-  EXPECT_TRUE(ExpressionTester::testWithGlue({"?", "a", "==", "a"}, 1, nullptr));
+  EXPECT_TRUE(ExpressionTester::testWithGlue(Strings{"?", "a", "==", "a"}, 1, nullptr));
 }
 
 TEST_F(ExpressionTesterTest, TooFewTokensIsAnError) {
@@ -162,8 +162,8 @@ TEST_F(ExpressionTesterTest, TooFewTokensIsAnError) {
   EXPECT_EQ(testerErrorOf({"a", "==", "a", "||"}, false), "(no error)");  // settled before the glue
   EXPECT_EQ(testerErrorOf({"a", "==", "a", "||"}, true), "Invalid conditional: a == a ||");
   EXPECT_EQ(testerErrorOf({"x"}, true), "Invalid conditional: x");
-  EXPECT_THROW(ExpressionTester::testWithGlue({"a", "==", "a"}, 1, nullptr), std::runtime_error);
-  EXPECT_THROW(ExpressionTester::testWithGlueInPlace({"a", "==", "a", "&&", "c"}, 0, nullptr),
+  EXPECT_THROW(ExpressionTester::testWithGlue(Strings{"a", "==", "a"}, 1, nullptr), std::runtime_error);
+  EXPECT_THROW(ExpressionTester::testWithGlueInPlace(Strings{"a", "==", "a", "&&", "c"}, 0, nullptr),
                std::runtime_error);
 }
 
@@ -223,7 +223,7 @@ TEST_F(ExpressionTesterTest, Solutions) {
   for (const auto& c : cases) {
     EXPECT_EQ(ExpressionTester::getSolutions(c.tokens), c.solutions) << StringUtil::join(c.tokens, " ");
   }
-  EXPECT_EQ(ExpressionTester::getSolutions({"?", "a", "==", "b"}, 1), Strings{"a = b"});
+  EXPECT_EQ(ExpressionTester::getSolutions(Strings{"?", "a", "==", "b"}, 1), Strings{"a = b"});
 }
 
 }  // namespace

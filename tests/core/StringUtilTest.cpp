@@ -31,9 +31,9 @@ TEST(StringUtil, QuoteAndJoinQuoted) {
   EXPECT_EQ(StringUtil::quote("a b"), "\"a b\"");
   EXPECT_EQ(StringUtil::quote("a\tb"), "a\tb");
   EXPECT_EQ(StringUtil::quote("say\"x"), "say\"x");
-  EXPECT_EQ(StringUtil::joinQuoted({"a", "b c", "d"}, ", ", 1), "\"b c\", d");
-  EXPECT_EQ(StringUtil::joinQuoted({"a", "", "d"}, " "), "a \"\" d");
-  EXPECT_EQ(StringUtil::joinQuoted({"a"}, " ", 5), "");
+  EXPECT_EQ(StringUtil::joinQuoted(std::vector<std::string>{"a", "b c", "d"}, ", ", 1), "\"b c\", d");
+  EXPECT_EQ(StringUtil::joinQuoted(std::vector<std::string>{"a", "", "d"}, " "), "a \"\" d");
+  EXPECT_EQ(StringUtil::joinQuoted(std::vector<std::string>{"a"}, " ", 5), "");
 }
 
 TEST(StringUtil, SplitAndTrimDropsBlankPieces) {

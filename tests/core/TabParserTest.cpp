@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
@@ -186,6 +189,66 @@ TEST(TabParser, ANodeKeptOutlivesItsTree) {
   }
   // A reading that throws leaves nothing held, and what it read goes.
   EXPECT_THROW(TabParser("a\n\tb\n\t\t\tc\n"), ParseError);
+}
+
+// A node's lists share the memory of the text they were read from: a list
+// taken out of its tree, or grown after the reading, must stay whole when
+// the tree goes (under AddressSanitizer any read of memory given back is
+// reported), however many lines or tokens the text has.
+TEST(TabParser, ListsTakenFromATreeOutliveIt) {
+  std::string manyLines;
+  for (int i = 0; i < 3000; ++i)
+    manyLines += "line" + std::to_string(i) + " a\n\tchild " + std::to_string(i) + "\n";
+  std::string manyTokens = "wide";
+  for (int i = 0; i < 4000; ++i) manyTokens += " token" + std::to_string(i);
+  const std::string longToken = "long " + std::string(200, 'x') + " \"quoted words that go on\"";
+  const struct {
+    std::string text;
+    size_t line;  // the top-level line looked at
+    size_t tokens;
+    std::string last;  // its last token
+    size_t children;
+  } cases[] = {
+      {"a b c\n\td\n\te\n", 0, 3, "c", 2},
+      {manyLines, 2999, 2, "a", 1},
+      {manyTokens + "\n\tx\n", 0, 4001, "token3999", 1},
+      {"first\n" + longToken + "\n", 1, 3, "quoted words that go on", 0},
+  };
+  for (const auto& c : cases) {
+    // Each list is kept alone, moved out whole (it keeps the memory it was
+    // given), after its tree and parser are gone.
+    const auto lineOf = [&c](const TabParser& parser) -> Node& {
+      EXPECT_LT(c.line, parser.root->nodes.size());
+      return *parser.root->nodes.at(c.line);
+    };
+    std::optional<Node::Tokens> taken;
+    {
+      const TabParser parser(c.text);
+      taken.emplace(std::move(lineOf(parser).params));
+    }
+    ASSERT_EQ(taken->size(), c.tokens) << c.text.substr(0, 40);
+    EXPECT_EQ(taken->back(), c.last);
+    std::optional<Node::Children> children;
+    {
+      const TabParser parser(c.text);
+      children.emplace(std::move(lineOf(parser).nodes));
+    }
+    ASSERT_EQ(children->size(), c.children);
+    if (c.children > 0) {
+      EXPECT_FALSE((*children)[0]->params.empty());
+    }
+    // A list that grows after the reading.
+    std::optional<Node::Tokens> grown;
+    {
+      const TabParser parser(c.text);
+      Node& node = lineOf(parser);
+      for (int i = 0; i < 40; ++i) node.params.push_back("more" + std::to_string(i));
+      grown.emplace(std::move(node.params));
+    }
+    ASSERT_EQ(grown->size(), c.tokens + 40);
+    EXPECT_EQ((*grown)[c.tokens - 1], c.last);
+    EXPECT_EQ(grown->back(), "more39");
+  }
 }
 
 TEST(TabParser, FindNodeLooksAtDirectChildrenOnly) {

@@ -505,7 +505,7 @@ void collectNightLines(const std::map<std::string, const Node*>& events, const N
                        size_t& rows, int depth = 0) {
   ASSERT_LT(depth, 8) << "night events include each other";
   for (const auto& child : node.nodes) {
-    const Strings& p = child->params;
+    const Node::Tokens& p = child->params;
     if (p.empty()) continue;
     if (p[0] == "\"") {
       lines.push_back(StringUtil::joinQuoted(p, " ", 1));  // as the night's steps read it
@@ -549,7 +549,7 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
     const TabParser travelers = loc::Importer::getTabParser(Travelers::kPath);
     for (const auto& node : travelers.root->nodes)
       for (const auto& child : node->nodes)
-        if (child->params == Strings{"+", "Poison"}) poisoners.insert(node->params.at(0));
+        if (std::ranges::equal(child->params, Strings{"+", "Poison"})) poisoners.insert(node->params.at(0));
     ASSERT_FALSE(poisoners.empty());
     // What an earlier night schedules ("+ n EVENT"), by the night it falls on.
     std::map<int32_t, Strings> scheduled;
@@ -559,7 +559,7 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
       for (const std::string& id : day->nightEventIds) {
         if (!events.count(id)) continue;
         for (const auto& child : events.at(id)->nodes) {
-          const Strings& p = child->params;
+          const Node::Tokens& p = child->params;
           if (p.size() == 3 && p[0] == "+") scheduled[n + std::stoi(p[1])].push_back(p[2]);
         }
       }

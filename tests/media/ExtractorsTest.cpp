@@ -38,10 +38,13 @@ std::unique_ptr<pugi::xml_document> parseXml(const std::string& text) {
 
 std::shared_ptr<Node> nodeOf(const std::vector<std::string>& params) {
   auto node = std::make_shared<Node>();
-  node->params = params;
+  node->params.assign(params.begin(), params.end());
   node->paramsSet = true;
   return node;
 }
+
+// A node's tokens as a plain list, to compare.
+std::vector<std::string> tokensOf(const Node& node) { return {node.params.begin(), node.params.end()}; }
 
 const loc::XmlExtractor& xmlRow(size_t row) { return loc::Extractors::get_xml().at(row - 1); }
 
@@ -182,8 +185,9 @@ TEST(TabExtractorTest, WalkContextsAndWritesBeforeChildren) {
   const Offered expected = {
       {"speech:greet", "Hello there"}, {"speech:greet", "Nested line"}, {"speech:bye", "Good night"}};
   EXPECT_EQ(rec.offered, expected);
-  EXPECT_EQ(parser.root->nodes[0]->nodes[0]->params, (std::vector<std::string>{"Hello", "there!"}));
-  EXPECT_EQ(parser.root->nodes[1]->nodes[0]->params, (std::vector<std::string>{"?late", "Good", "night!"}));
+  EXPECT_EQ(tokensOf(*parser.root->nodes[0]->nodes[0]), (std::vector<std::string>{"Hello", "there!"}));
+  EXPECT_EQ(tokensOf(*parser.root->nodes[1]->nodes[0]),
+            (std::vector<std::string>{"?late", "Good", "night!"}));
 }
 
 TEST(TabExtractorTest, EntryWritesTokensOrOneQuotedParameter) {
@@ -211,7 +215,7 @@ TEST(TabExtractorTest, EntryWritesTokensOrOneQuotedParameter) {
     auto node = nodeOf(c.params);
     loc::TabEntry entry(node, c.pos, c.end, c.quoted);
     EXPECT_EQ(entry.set_text(c.written), c.written);
-    EXPECT_EQ(node->params, c.after) << c.written;
+    EXPECT_EQ(tokensOf(*node), c.after) << c.written;
   }
   // The range is fixed when the entry is made.
   auto node = nodeOf({"a", "b"});

@@ -36,8 +36,7 @@ std::string TabEntry::get_text() const {
 
 std::string TabEntry::set_text(const std::string& text) {
   const auto [from, to] = clampRun(*node, posParam, endParam);
-  std::vector<std::string> params(node->params.begin(),
-                                  node->params.begin() + static_cast<std::ptrdiff_t>(from));
+  Node::Tokens params(node->params.begin(), node->params.begin() + static_cast<std::ptrdiff_t>(from));
   if (quoted) {
     params.push_back(text);
   } else {
