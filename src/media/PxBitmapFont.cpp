@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <pugixml.hpp>
@@ -330,14 +331,32 @@ std::shared_ptr<kit::BitmapData> PxBitmapFont::prepareBitmapData(const kit::Bitm
 int32_t PxBitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing, double fontScale) const {
   int64_t sum = 0;
   int64_t n = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80) {
-      sum += _asciiAdvance[c];
-      ++pos;
+  // Every row is measured as it is laid out, often more than once: the text
+  // is stepped by pointer, and eight bytes at a time while they are all
+  // ASCII (the fuzz build traces every comparison of numbers).
+  const unsigned char* const start = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = start + text.size();
+  const unsigned char* p = start;
+  const int32_t* const advance = _asciiAdvance.data();
+  while (p != end) {
+    if (static_cast<size_t>(end - p) >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if ((eight & 0x8080808080808080ull) == 0) {
+        sum += static_cast<int64_t>(advance[p[0]]) + advance[p[1]] + advance[p[2]] + advance[p[3]] +
+               advance[p[4]] + advance[p[5]] + advance[p[6]] + advance[p[7]];
+        p += 8;
+        n += 8;
+        continue;
+      }
+    }
+    if (*p < 0x80) {
+      sum += advance[*p];
+      ++p;
     } else {
+      size_t pos = static_cast<size_t>(p - start);
       sum += getGlyphAdvanceX(getGlyphIndex(nextCodePoint(text, pos)));
+      p = start + pos;
     }
     ++n;
   }
@@ -469,35 +488,32 @@ bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view t
   _point = kit::Point(pen + 2, y + 2);
   if (_placed.empty() || ink.ink == 0) return true;
 
-  // hits: the ink pixels of one draw, over [x0, x1) x [y0, y1) with two
-  // empty columns and rows before and after. sums: over the nine pens.
+  // The cells cover [x0 - 2, x1 + 2) x [y0 - 2, y1 + 2): each counts the
+  // ink pixels the nine draws put there. An ink pixel of the draw from the
+  // pen counts in its own cell and the cells up to 2 right and 2 down of it
+  // (where the other draws put it); only ink pixels are visited, so no pass
+  // goes over every cell but the count's own.
   const int64_t w = (x1 - x0) + 4;
   const int64_t h = (y1 - y0) + 4;
   const size_t cells = static_cast<size_t>(w * h);
-  // The loops over cells step pointers: they run for every pixel, and the
+  // The loops over pixels step pointers: they run for every pixel, and the
   // fuzz build traces every comparison of numbers (not of pointers).
   _hits.assign(cells, 0);
-  _hitSums.resize(cells);
   const uint8_t* mask = ink.mask.data();
   for (const Placed& p : _placed) {
     for (int64_t sy = p.top; sy < p.bottom; ++sy) {
       const uint8_t* m = mask + sy * sw + p.left;
       const uint8_t* const end = m + (p.right - p.left);
       uint32_t* cell = _hits.data() + (p.y - y0 + 2 + (sy - p.top)) * w + (p.x - x0 + 2);
-      while (m != end) *cell++ += *m++;
+      for (; m != end; ++m, ++cell) {
+        if (*m == 0) continue;
+        for (uint32_t* row = cell; row != cell + 3 * w; row += w) {
+          row[0] += 1;
+          row[1] += 1;
+          row[2] += 1;
+        }
+      }
     }
-  }
-  // Down first: a cell sums itself and the two above (the first two rows
-  // are empty); then right: itself and the two to its left. The first two
-  // cells of each row are left out of the sums: they lie left of what any
-  // draw reaches.
-  uint32_t* const third = _hits.data() + 2 * w;
-  for (uint32_t* cell = _hits.data() + (cells - 1); cell >= third; --cell) *cell += cell[-w] + cell[-2 * w];
-  {
-    const uint32_t* in = _hits.data() + 2;
-    uint32_t* out = _hitSums.data() + 2;
-    uint32_t* const end = _hitSums.data() + cells;
-    for (; out != end; ++out, ++in) *out = in[0] + in[-1] + in[-2];
   }
 
   const Tint tint = tintOf(color, alpha, !target.get_transparent());
@@ -512,7 +528,7 @@ bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view t
   uint32_t lastCount = 0;
   uint32_t lastWord = 0;
   for (int64_t ty = fromY; ty < toY; ++ty) {
-    const uint32_t* count = _hitSums.data() + (ty - y0 + 2) * w + (fromX - x0 + 2);
+    const uint32_t* count = _hits.data() + (ty - y0 + 2) * w + (fromX - x0 + 2);
     const uint32_t* const end = count + (toX - fromX);
     uint32_t* pixel = dst + ty * tw + fromX;
     for (; count != end; ++count, ++pixel) {

@@ -151,7 +151,6 @@ class PxBitmapFont : public IDisposable {
   };
   std::vector<Placed> _placed;
   std::vector<uint32_t> _hits;
-  std::vector<uint32_t> _hitSums;
 };
 
 }  // namespace pxBitmapFont

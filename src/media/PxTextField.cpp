@@ -244,6 +244,9 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
   std::string w;
   std::string candidate;
   std::string piece;
+  // The character starts of a word being cut (see below), kept for the
+  // same reason.
+  std::vector<size_t> starts;
   size_t k = 0;
   bool rowsChanged = false;
   while (k < left()) {
@@ -261,7 +264,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
           // The word's character starts, read only as far as a cut looks:
           // a long word is cut row by row, and reading it whole for each
           // cut made its layout quadratic.
-          std::vector<size_t> starts{0};
+          starts.assign(1, 0);
           const auto readTo = [&w, &starts](size_t n) {
             size_t pos = starts.back();
             while (starts.size() <= n && pos < w.size()) {
@@ -297,7 +300,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
               rows.push_back(w);
               ++first;
             } else {
-              words[first] = w.substr(firstOf(1).size());
+              words[first].assign(w, firstOf(1).size());
               putFirst(firstOf(1));
             }
             if (!_multiLine) first = words.size();
@@ -309,7 +312,7 @@ void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& 
           size_t n = 1;
           while (hasMore(n) && measureCut(n + 1) < _fieldWidth) ++n;
           const std::string head = firstOf(n);
-          words[first] = w.substr(head.size());
+          words[first].assign(w, head.size());
           putFirst(head + hyphen);
         } else {
           rows.push_back(rtrim(txt));
