@@ -1,16 +1,45 @@
 #include "core/CsvTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
 
 namespace {
 
-int32_t lineAt(std::string_view text, size_t pos) {
-  return 1 + static_cast<int32_t>(
-                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+// The line feeds in the text, found by memchr: tables are read byte by
+// byte only where a byte can end a cell (the fuzz build traces the
+// comparison of every byte std::count looks at).
+size_t countFeeds(std::string_view text) {
+  size_t feeds = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (p == nullptr) break;
+    ++feeds;
+    ++p;
+  }
+  return feeds;
 }
+
+int32_t lineAt(std::string_view text, size_t pos) {
+  return 1 + static_cast<int32_t>(countFeeds(text.substr(0, pos)));
+}
+
+// The bytes that end a run of plain cell text: a quote, a comma, a line
+// feed (a table, so that a byte costs one look).
+struct RunEnds {
+  bool at[256];
+};
+constexpr RunEnds kRunEnds = [] {
+  RunEnds ends{};
+  ends.at[static_cast<unsigned char>('"')] = true;
+  ends.at[static_cast<unsigned char>(',')] = true;
+  ends.at[static_cast<unsigned char>('\n')] = true;
+  return ends;
+}();
 
 }  // namespace
 
@@ -18,7 +47,7 @@ std::string Col::get(std::string_view rowId) const { return table->getCell(id, r
 
 CsvTable::CsvTable(std::string_view text) {
   // Every row starts on a line of its own, so the line count bounds them.
-  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const size_t lines = countFeeds(text) + 1;
   rows.reserve(lines);
   rowPlaces.reserve(lines);
   rowIds.reserve(lines);
@@ -30,7 +59,7 @@ CsvTable::CsvTable(std::string_view text) {
     PoppedRow row = popRow(text, pos, colIdList.size());
     const std::string_view read = text.substr(pos, row.end - pos);
     const int32_t rowLine = line;
-    line += static_cast<int32_t>(std::count(read.begin(), read.end(), '\n'));
+    line += static_cast<int32_t>(countFeeds(read));
     if (!haveHeader) {
       haveHeader = true;
       colIds.reserve(row.cols.size());
@@ -53,40 +82,77 @@ PoppedRow CsvTable::popRow(std::string_view text, size_t start) { return popRow(
 
 PoppedRow CsvTable::popRow(std::string_view text, size_t start, size_t expectedCells) {
   PoppedRow row;
-  row.cols.reserve(expectedCells);
-  std::string cell;
+  // Room for the header's cells, but no more than the commas of the row's
+  // first line allow: a header of many cells over rows of few made every
+  // row that large.
+  const size_t feed = std::min(text.find('\n', start), text.size());
+  if (expectedCells > 0) {
+    size_t cells = 1;
+    for (size_t comma = text.find(',', start); comma < feed && cells < expectedCells;
+         comma = text.find(',', comma + 1))
+      ++cells;
+    row.cols.reserve(cells);
+  }
+  // A cell is a view of the text until a quoted section replaces what it
+  // held; from then on it is `held`, the section and what follows it.
+  // Plain text is taken a run at a time, up to the next byte that can end
+  // it.
+  std::string held;
+  bool quoted = false;
+  size_t cellStart = start;
+  const auto cellText = [&](size_t end) {
+    return quoted ? std::string_view(held) : text.substr(cellStart, end - cellStart);
+  };
   size_t i = start;
+  bool lineEnded = false;
   while (i < text.size()) {
-    const char c = text[i];
+    const char* const from = text.data() + i;
+    const char* const last = text.data() + text.size();
+    const char* run = from;
+    while (run != last && !kRunEnds.at[static_cast<unsigned char>(*run)]) ++run;
+    const size_t stop = i + static_cast<size_t>(run - from);
+    if (quoted) held.append(from, static_cast<size_t>(run - from));
+    if (run == last) {
+      i = stop;
+      break;
+    }
+    const char c = *run;
     if (c == '"') {
-      size_t close = text.find('"', i + 1);
+      size_t close = text.find('"', stop + 1);
       while (close != std::string_view::npos && close + 1 < text.size() && text[close + 1] == '"') {
         close = text.find('"', close + 2);
       }
       if (close == std::string_view::npos) {
-        const std::string excerpt(text.substr(i + 1, 40));
-        throw ParseError("Unclosed quote from " + excerpt, lineAt(text, i), excerpt);
+        const std::string excerpt(text.substr(stop + 1, 40));
+        throw ParseError("Unclosed quote from " + excerpt, lineAt(text, stop), excerpt);
       }
-      const std::string_view quoted = text.substr(i + 1, close - i - 1);
-      if (quoted.find("\"\"") == std::string_view::npos) {
-        cell.assign(quoted);
+      const std::string_view section = text.substr(stop + 1, close - stop - 1);
+      if (section.find("\"\"") == std::string_view::npos) {
+        held.assign(section);
       } else {
-        cell = StringUtil::replaceAll(quoted, "\"\"", "\"");
+        held = StringUtil::replaceAll(section, "\"\"", "\"");
       }
+      quoted = true;
       i = close + 1;
     } else if (c == ',') {
-      row.cols.push_back(StringUtil::trim(cell));
-      cell.clear();
-      ++i;
-    } else if (c == '\n') {
-      ++i;
-      break;
+      row.cols.emplace_back(StringUtil::trimView(cellText(stop)));
+      held.clear();
+      quoted = false;
+      cellStart = stop + 1;
+      i = stop + 1;
     } else {
-      cell += c;
-      ++i;
+      // A line feed ends the row.
+      const std::string_view cell = cellText(stop);
+      if (!cell.empty()) row.cols.emplace_back(StringUtil::trimView(cell));
+      i = stop + 1;
+      lineEnded = true;
+      break;
     }
   }
-  if (!cell.empty()) row.cols.push_back(StringUtil::trim(cell));
+  if (!lineEnded) {
+    const std::string_view cell = cellText(i);
+    if (!cell.empty()) row.cols.emplace_back(StringUtil::trimView(cell));
+  }
   row.end = i;
   return row;
 }
@@ -157,14 +223,22 @@ std::vector<std::string> CsvTable::getAccumulatedRow(std::string_view colId, std
     const auto col = colIds.find(column);
     const size_t at = col == colIds.end() ? row->size() : static_cast<size_t>(col->second);
     if (at < row->size() && !(*row)[at].empty()) {
-      for (const std::string& piece : StringUtil::splitAndTrim((*row)[at], "\n")) {
+      // The cell's items as splitAndTrim gives them (split at line feeds,
+      // trimmed, empty ones dropped), looked at in place.
+      const std::string_view cell = (*row)[at];
+      size_t start = 0;
+      while (start <= cell.size()) {
+        const size_t feed = std::min(cell.find('\n', start), cell.size());
+        const std::string_view piece = StringUtil::trimView(cell.substr(start, feed - start));
+        start = feed + 1;
+        if (piece.empty()) continue;
         if (piece[0] == '+') {
-          result.push_back(piece.substr(1));
+          result.emplace_back(piece.substr(1));
         } else if (piece[0] == '-') {
-          const auto found = std::find(result.begin(), result.end(), std::string_view(piece).substr(1));
+          const auto found = std::find(result.begin(), result.end(), piece.substr(1));
           if (found != result.end()) result.erase(found);
         } else if (last) {
-          result.push_back(piece);
+          result.emplace_back(piece);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "data/Days.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -72,8 +73,17 @@ std::shared_ptr<const CsvTable> import(const std::string& path) {
 // Content that reads, but almost certainly not as its writer meant.
 void check(const CsvTable& table, const std::string& fileName, bool story,
            std::vector<std::string>& problems) {
-  const auto problem = [&](const std::string& text) {
-    problems.push_back(fileName + ": " + text);
+  // Each problem is put together at its length at once: a broken table
+  // has one for nearly every row.
+  const auto problem = [&](std::initializer_list<std::string_view> parts) {
+    size_t size = fileName.size() + 2;
+    for (const std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    text += fileName;
+    text += ": ";
+    for (const std::string_view part : parts) text += part;
+    problems.push_back(std::move(text));
     Trace::warn(problems.back());
   };
   int32_t previous = 0;
@@ -82,9 +92,8 @@ void check(const CsvTable& table, const std::string& fileName, bool story,
     const std::optional<int32_t> number = Num::tryParseInt(id);
     const bool isNumber = number && Num::formatInt(*number) == id;
     if (story ? !isNumber || *number != previous + 1 : !isNumber || *number <= previous) {
-      problem(
-          "column " + Num::formatInt(static_cast<int32_t>(i + 1)) + " is \"" + id + "\", expected " +
-          (story ? "day " + Num::formatInt(previous + 1) : "a day number above " + Num::formatInt(previous)));
+      problem({"column ", Num::formatInt(static_cast<int32_t>(i + 1)), " is \"", id, "\", expected ",
+               story ? "day " : "a day number above ", Num::formatInt(story ? previous + 1 : previous)});
       if (!isNumber) continue;
     }
     previous = *number;
@@ -94,14 +103,11 @@ void check(const CsvTable& table, const std::string& fileName, bool story,
   for (size_t i = 0; i < table.rows.size(); ++i) {
     const std::vector<std::string>& row = table.rows[i];
     if (row.empty() || (row.size() == 1 && row[0].empty())) continue;
-    const auto where = [&] {
-      return "row " + Num::formatInt(static_cast<int32_t>(i + 2)) + " \"" + row[0] + "\"";
-    };
     const size_t at = static_cast<size_t>(std::find(known.begin(), known.end(), row[0]) - known.begin());
-    if (at == known.size()) {
-      problem(where() + " is not a row of the day table");
-    } else if (seen[at]) {
-      problem(where() + " comes twice; only the last is read");
+    if (at == known.size() || seen[at]) {
+      problem({"row ", Num::formatInt(static_cast<int32_t>(i + 2)), " \"", row[0],
+               at == known.size() ? "\" is not a row of the day table"
+                                  : "\" comes twice; only the last is read"});
     }
     if (at < known.size()) seen[at] = true;
   }
