@@ -141,11 +141,22 @@ TEST_F(PxBitmapFontTest, TextWidths) {
     int32_t width;
   };
   const Case cases[] = {
-      {"", 2, 1.0, 0},          {"A", 5, 1.0, 4},
-      {"A0", 2, 1.0, 10},       {"AB", 0, 1.0, 6},  // "B" measures as "*"
-      {"A\xC3\xA9", 3, 1.0, 7},                     // "é" lies above the table: no advance, only spacing
-      {"Ag", 0, 1.5, 11},                           // floor(7 * 1.5 + 0.5)
-      {"A g", 1, 1.0, 11},      {"AAA", -1, 1.0, 10},
+      {"", 2, 1.0, 0},
+      {"A", 5, 1.0, 4},
+      {"A0", 2, 1.0, 10},
+      {"AB", 0, 1.0, 6},         // "B" measures as "*"
+      {"A\xC3\xA9", 3, 1.0, 7},  // "é" lies above the table: no advance, only spacing
+      {"Ag", 0, 1.5, 11},        // floor(7 * 1.5 + 0.5)
+      {"A g", 1, 1.0, 11},
+      {"AAA", -1, 1.0, 10},
+      // Eight ASCII bytes are measured at once: whole blocks, a block
+      // broken by a character above ASCII, a text that ends inside one.
+      {"AAAAAAAA", 0, 1.0, 32},
+      {"AAAAAAAAA0g", 0, 1.0, 43},
+      {"AAAAAAA\xC3\xA9"
+       "AAAAAAAA",
+       1, 1.0, 75},                            // 15 A, and 15 spacings between 16 characters
+      {"A\xC3\xA9 g AAAAAAAA B", 2, 1.0, 75},  // 4 + 0 + 2 + 3 + 2 + 32 + 2 + 2, and 14 spacings of 2
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
