@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Num.h"
@@ -148,17 +150,24 @@ Family::Family(const ::Summary& summary)
 
 void Family::makeMembers() {
   const bool withNiece = haveNiece.get() != 0;
+  // Every night makes the members anew: their texts' ids are put together
+  // in one buffer.
+  std::string key;
   for (const MemberKind& kind : kMemberKinds) {
-    const std::string id = kind.id;
+    const std::string_view id = kind.id;
     if (id == "niece" && !withNiece) continue;
-    // Text ids: family_wife_status family_wife_message family_wife_budget
-    // Text ids: family_son_status family_son_message family_son_budget family_mil_status
-    // Text ids: family_mil_message family_mil_budget family_uncle_status family_uncle_message
-    const std::string status = Lang::text.get("family_" + id + "_status");
-    // Text ids: family_uncle_budget family_niece_status family_niece_message family_niece_budget
-    members.push_back(std::make_shared<FamilyMember>(id, kind.sickMax, kind.hungryMax, kind.coldMax, status,
-                                                     Lang::text.get("family_" + id + "_message"),
-                                                     Lang::text.get("family_" + id + "_budget"), kind.male));
+    // Text ids: family_wife_status family_son_status family_mil_status
+    // Text ids: family_uncle_status family_niece_status
+    std::string status = Lang::text.get(key.assign("family_").append(id).append("_status"));
+    // Text ids: family_wife_message family_son_message family_mil_message
+    // Text ids: family_uncle_message family_niece_message
+    std::string message = Lang::text.get(key.assign("family_").append(id).append("_message"));
+    // Text ids: family_wife_budget family_son_budget family_mil_budget
+    // Text ids: family_uncle_budget family_niece_budget
+    std::string budget = Lang::text.get(key.assign("family_").append(id).append("_budget"));
+    members.push_back(std::make_shared<FamilyMember>(std::string(id), kind.sickMax, kind.hungryMax,
+                                                     kind.coldMax, std::move(status), std::move(message),
+                                                     std::move(budget), kind.male));
   }
 }
 

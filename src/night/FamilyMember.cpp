@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/Num.h"
-#include "core/StringUtil.h"
 #include "core/Trace.h"
 
 namespace night {
@@ -91,7 +90,13 @@ void FamilyMember::fromString(const std::string& text, std::vector<std::string>*
   std::optional<std::string_view> sickText;
   std::optional<std::string_view> justDiedText;
   std::optional<std::string_view> moodText;
-  for (const std::string_view piece : StringUtil::splitViews(text, ' ')) {
+  // Every member is read back every night: the pieces are walked without
+  // a list of them.
+  const std::string_view all = text;
+  for (size_t start = 0; start <= all.size();) {
+    const size_t blank = std::min(all.find(' ', start), all.size());
+    const std::string_view piece = all.substr(start, blank - start);
+    start = blank + 1;
     const size_t equals = piece.find('=');
     if (equals == std::string_view::npos) continue;
     const std::string_view key = piece.substr(0, equals);
