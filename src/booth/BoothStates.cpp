@@ -408,6 +408,9 @@ void Booth::onEnterFrame() {
       borderCamR_->update();
     }
   }
+
+  // Once everything on the desk has moved: texts under filed envelopes.
+  for (const auto& paper : rerivi) paper->deskItem->updateCoveredTexts();
 }
 
 }  // namespace booth

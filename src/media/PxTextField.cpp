@@ -448,6 +448,7 @@ void PxTextField::drawText(kit::Graphics& graphics, double x, double y) {
 
 void PxTextField::destroy() {
   _font.reset();
+  _droppedArea.reset();
   if (_bitmap) {
     if (_bitmap->get_parent() == this) removeChild(*_bitmap);
     _bitmap.reset();
@@ -461,8 +462,20 @@ void PxTextField::destroy() {
 
 void PxTextField::dropPicture() {
   if (!_bitmapData) return;
-  if (_bitmap) _bitmap->set_bitmapData(nullptr);
+  _droppedArea.reset();
+  if (_bitmap) {
+    if (_bitmap->get_visible() && _bitmapData->get_width() > 0 && _bitmapData->get_height() > 0)
+      _droppedArea = _bitmap->getBounds(this);
+    _bitmap->set_bitmapData(nullptr);
+  }
   _bitmapData.reset();
+}
+
+bool PxTextField::contentRect(kit::Rectangle& out, bool withStrokes) const {
+  const bool drawn = kit::Sprite::contentRect(out, withStrokes);
+  if (_bitmapData || !_droppedArea) return drawn;
+  out = drawn ? out.unionWith(*_droppedArea) : *_droppedArea;
+  return true;
 }
 
 void PxTextField::holdPicture() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,11 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   // used again.
   void destroy();
   // Lets the picture go while the field is out of sight: the field then
-  // draws nothing and its bitmap child measures nothing. holdPicture draws
-  // it again from the field's properties, the same pixels; a property
-  // changed meanwhile draws it at once, as always.
+  // draws nothing, and its bitmap child measures nothing, but the field
+  // still measures (its bounds, as the desk's hit tests and word lists
+  // read them) what the picture covered. holdPicture draws it again from
+  // the field's properties, the same pixels; a property changed meanwhile
+  // draws it at once, as always.
   void dropPicture();
   void holdPicture();
   bool holdsPicture() const { return _bitmapData != nullptr; }
@@ -120,6 +123,10 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   void setProp(const std::string& name, const PropValue& value) override;
   static const std::vector<std::string>& propNames();
 
+  // The field's own content: its drawing and, while the picture is let
+  // go, the place the picture took.
+  bool contentRect(kit::Rectangle& out, bool withStrokes) const override;
+
   // Where the hyphen text of split words comes from: the user-interface
   // text "wrap_hyphen" once the text lookup is wired in. Read at every
   // layout; "NONE" stands for no hyphen. Until set, the hyphen is "-".
@@ -136,6 +143,9 @@ class PxTextField : public kit::Sprite, public IPropTarget {
                   const std::string& hyphen);
 
   std::shared_ptr<PxBitmapFont> _font;
+  // Where the bitmap child showed the picture let go (field coordinates);
+  // none while the picture is held or when it showed nothing.
+  std::optional<kit::Rectangle> _droppedArea;
   std::string _text;
   int32_t _color = 0;
   bool _useColor = true;

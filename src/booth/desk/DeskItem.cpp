@@ -40,6 +40,25 @@ pxBitmapFont::PxTextField* plainTextField(kit::DisplayObject& object) {
              : nullptr;
 }
 
+// Drawn as it is: shown, wholly opaque where its content is, neither
+// tinted, blended nor turned or scaled.
+bool drawnPlainly(const kit::DisplayObject& object) {
+  return object.get_visible() && object.get_alpha() == 1 && object.get_colorTransform().isIdentity() &&
+         object.get_blendMode() == kit::BlendMode::NORMAL && object.get_scaleX() == 1 &&
+         object.get_scaleY() == 1 && object.get_rotation() == 0;
+}
+
+// Every pixel of the picture is opaque.
+bool opaqueThroughout(const kit::BitmapData& picture) {
+  if (!picture.get_transparent()) return true;
+  const int32_t w = picture.get_width();
+  const kit::BitmapData::RowSpan* rows = picture.rowSpans();
+  for (int32_t y = 0; y < picture.get_height(); ++y) {
+    if (!rows[y].solid || rows[y].x0 != 0 || rows[y].x1 != w) return false;
+  }
+  return true;
+}
+
 // x rounded to the nearest whole pixel, halves up.
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
@@ -85,6 +104,7 @@ void DeskItem::unbindPage() { page_ = {}; }
 
 bool DeskItem::handBackAtOnce() {
   if (state_ == State::GIVEN) return false;
+  uncoverTexts();
   state_ = State::GIVEN;
   set_visible(false);
   return true;
@@ -111,6 +131,7 @@ void DeskItem::addToParent(kit::DisplayObjectContainer& parent, kit::DisplayObje
 }
 
 void DeskItem::removeFromParent() {
+  uncoverTexts();
   if (auto* parent = get_parent()) parent->removeChild(*this);
   if (mountSprite_) {
     if (auto* parent = mountSprite_->get_parent()) parent->removeChild(*mountSprite_);
@@ -231,6 +252,79 @@ void DeskItem::keepInnerPictureWhileShown() {
   }
 }
 
+bool DeskItem::liesStillInFiler() const {
+  if (placement_ != Placement::FILER || state_ != State::NORMAL || dragging_) return false;
+  if (!innerLookShown() || !innerBitmap_->get_bitmapData()) return false;
+  const std::optional<kit::Point> slot = filerSlotLocal();
+  return slot && *slot == posInFiler_;
+}
+
+bool DeskItem::hidesInFiler(const kit::Rectangle& area) const {
+  if (!liesStillInFiler() || innerIsOddShape_) return false;
+  if (!drawnPlainly(*this) || !drawnPlainly(*innerSprite_) || !drawnPlainly(*innerBitmap_)) return false;
+  const std::shared_ptr<kit::BitmapData>& picture = innerBitmap_->get_bitmapData();
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent) return false;
+  // Both looks are cut to the same desk: a text whole under the page is
+  // hidden whatever of the two the desk's edge leaves.
+  kit::Rectangle page = innerBitmap_->getBounds(parent);
+  page.inflate(-1, -1);
+  if (!page.containsRect(area)) return false;
+  if (opaquePicture_.lock() != picture || opaqueVersion_ != picture->get_version()) {
+    opaquePicture_.reset();
+    if (!opaqueThroughout(*picture)) return false;
+    opaquePicture_ = picture;
+    opaqueVersion_ = picture->get_version();
+  }
+  return true;
+}
+
+void DeskItem::updateCoveredTexts() {
+  const bool still = liesStillInFiler();
+  if (!still && !textsCovered_) return;
+  const bool shown = innerLookShown();
+  textsCovered_ = false;
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent) return;
+  const auto& siblings = parent->children();
+  const int32_t index = parent->getChildIndex(*this);
+  for (const auto& child : innerSprite_->children()) {
+    pxBitmapFont::PxTextField* field = plainTextField(*child);
+    if (!field) continue;
+    bool covered = false;
+    if (still && field->get_visible()) {
+      const kit::Rectangle area = field->getBounds(parent);
+      for (size_t k = static_cast<size_t>(index) + 1; k < siblings.size() && !covered; ++k) {
+        const auto* above = dynamic_cast<const DeskItem*>(siblings[k].get());
+        covered = above != nullptr && above->hidesInFiler(area);
+      }
+    }
+    if (covered) {
+      field->dropPicture();
+      textsCovered_ = true;
+    } else if (shown) {
+      field->holdPicture();
+    }
+  }
+}
+
+void DeskItem::uncoverTexts() {
+  const auto uncover = [](DeskItem& item) {
+    if (!item.textsCovered_) return;
+    item.textsCovered_ = false;
+    item.holdTextPictures(item.innerLookShown());
+  };
+  uncover(*this);
+  // Only a page lying still in the filer covers texts: those under it.
+  const kit::DisplayObjectContainer* parent = get_parent();
+  if (!parent || !liesStillInFiler()) return;
+  const auto& siblings = parent->children();
+  const int32_t index = parent->getChildIndex(*this);
+  for (int32_t k = 0; k < index; ++k) {
+    if (auto* item = dynamic_cast<DeskItem*>(siblings[static_cast<size_t>(k)].get())) uncover(*item);
+  }
+}
+
 // The shadow is a black copy of the page, as large as it: it is made when
 // it is shown and let go when hidden, so that of the many pages on a desk
 // only the one being lifted holds one.
@@ -289,6 +383,7 @@ kit::Point DeskItem::set_innerShadowOffset(const kit::Point& offset) {
 
 Placement DeskItem::set_placement(Placement p) {
   if (!filer_ && p == Placement::FILER) p = Placement::INNER;
+  uncoverTexts();
   placement_ = p;
   const bool onlyFiler = filerType_ == FilerType::ONLYFILER;
   bool outer = false, inner = false, filed = false, mount = false;

@@ -242,6 +242,14 @@ class DeskItem : public kit::Sprite {
   const kit::Point& get_innerShadowOffset() const { return innerShadowOffset_; }
   kit::Point set_innerShadowOffset(const kit::Point& offset);
 
+  // The open look's texts that filed pages lying still above the item in
+  // the filer hide whole let their pictures go, and those uncovered again
+  // draw them again (the same pixels): of the envelopes stacked in the
+  // open filer only the top edge of all but the last shows. The booth
+  // calls it for every item once all have moved in a frame; an item not
+  // lying still in the filer holds its texts as before.
+  void updateCoveredTexts();
+
   // Cuts each look to its region (the open page, its shadow and the filed
   // look to the desk; the closed picture to the outer view, to its dock's
   // clip, above the slot while revealing or hiding, above the counter's
@@ -331,6 +339,18 @@ class DeskItem : public kit::Sprite {
   void keepInnerPictureWhileShown();
   // The pictures of the open page's text marks drawn again, or let go.
   void holdTextPictures(bool hold);
+  // Filed in its slot, lying still, its open page shown: an envelope in
+  // the filer, whose texts may be covered or cover others.
+  bool liesStillInFiler() const;
+  // Whether this item's open page, lying still in the filer, drawn plainly
+  // and opaque throughout, hides `area` (in the parent's coordinates)
+  // whole, with a pixel to spare on every side.
+  bool hidesInFiler(const kit::Rectangle& area) const;
+  // Gives back the texts let go under cover, this item's and, when it
+  // lies still in the filer, those of the items under it, before it
+  // moves, goes or changes its look between two frames'
+  // updateCoveredTexts.
+  void uncoverTexts();
   void printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
                        const kit::Point& pagePos);
   // Filer helpers: null-safe.
@@ -392,6 +412,13 @@ class DeskItem : public kit::Sprite {
   bool innerShared_ = false;
   // The open look lies wholly outside the desk (updateClipRects).
   bool innerCutAway_ = false;
+  // Some of the open look's texts are let go because filed pages above
+  // cover them (updateCoveredTexts).
+  bool textsCovered_ = false;
+  // The open page's picture last found opaque throughout, and its version
+  // then.
+  mutable std::weak_ptr<kit::BitmapData> opaquePicture_;
+  mutable uint64_t opaqueVersion_ = 0;
   // Seconds left of a printing or throwing reveal.
   double animCountdown_ = 0;
   // The item's position in the filer's own coordinates while filed.

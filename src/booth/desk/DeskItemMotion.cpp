@@ -62,6 +62,7 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
   if (state_ != State::NORMAL || get_parent() != parent) return false;
 
   const kit::Point local = parent->globalToLocal(stagePos);
+  uncoverTexts();
   dragging_ = true;
   draggingMoved_ = false;
   dragStartPlacement_ = placement_.value_or(Placement::OUTER);
@@ -519,6 +520,7 @@ void DeskItem::animateReveal(double dt) {
 // Hides -----------------------------------------------------------------------------
 
 void DeskItem::startHideAnim(std::optional<Hide> newHide) {
+  uncoverTexts();
   state_ = State::HIDING;
   dropVel_ = 0;
   playSound(&SoundsDef::dragStart);
