@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -105,19 +106,29 @@ void useLargePagesForHeap() {
   // The stretch set aside below (kept here, so that it is not a leak).
   static void* const setAside = []() -> void* {
     constexpr size_t kHeapBlocks = size_t{32} << 20;  // blocks the heap gives, up to the C library's limit
-    constexpr size_t kReserve = size_t{24} << 20;     // heap grown at once, then marked
+    constexpr size_t kReserve = size_t{24} << 20;     // heap grown at once
+    // The part of it in large pages: less than the game holds at any time
+    // once the first day is under way (about 17 MB), so that every large
+    // page is full of what is in use. A 2 MB page is resident whole as
+    // soon as any of it is touched (and the kernel fills pages half in use
+    // to whole ones), so large pages above that would each cost up to
+    // 2 MB of resident memory the heap does not use, in steps of 2 MB as
+    // the heap's high-water mark drifts up over a story; above it the heap
+    // is in ordinary 4 kB pages, resident only as far as touched.
+    constexpr size_t kLargePart = size_t{16} << 20;
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlocks));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve * 2));
     mallopt(M_TOP_PAD, static_cast<int>(kPage));
-    // One block the size of the reserve grows the heap past it; the 2 MB
-    // pages inside it are marked, and freed it stays as the heap's free top
-    // (below the trim threshold), where later blocks are cut from. Nothing
-    // of it is touched here, so none of it is resident until used.
+    // One block the size of the reserve grows the heap past it; the first
+    // 2 MB pages inside it are marked, and freed it stays as the heap's
+    // free top (below the trim threshold), where later blocks are cut
+    // from. Nothing of it is touched here, so none of it is resident until
+    // used.
     void* block = std::malloc(kReserve);
     if (block == nullptr) return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t first = (start + kPage - 1) / kPage * kPage;
-    const uintptr_t last = (start + kReserve) / kPage * kPage;
+    const uintptr_t last = std::min(first + kLargePart, (start + kReserve) / kPage * kPage);
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     std::free(block);
     // Below the first 2 MB boundary there are no large pages: that stretch

@@ -16,12 +16,15 @@ constexpr size_t kLargeBlock = size_t{1} << 20;
 // allocates anything; once is enough.
 void useLargePagesForSdl();
 
-// Puts the C library's heap in 2 MB pages where the system allows it, and
-// lets blocks up to 32 MB come from the heap instead of each from a mapping
-// of its own: the pictures, sounds and the asset pack the game reads at
-// start then cost a page fault per 2 MB instead of per 4 kB. The heap
-// keeps its memory once grown (the game's working set stays about the same
-// while it runs). Called first thing in main, before the heap is used much.
+// Puts the first 16 MB of the C library's heap in 2 MB pages where the
+// system allows it, and lets blocks up to 32 MB come from the heap instead
+// of each from a mapping of its own: the pictures, sounds and the asset
+// pack the game reads at start then cost a page fault per 2 MB instead of
+// per 4 kB. Above that (less than the game holds once the first day is
+// under way) the heap is in 4 kB pages, so large pages never hold memory
+// the heap does not use. The heap keeps its memory once grown (the game's
+// working set stays about the same while it runs). Called first thing in
+// main, before the heap is used much.
 void useLargePagesForHeap();
 
 }  // namespace kit
