@@ -507,11 +507,19 @@ bool PxBitmapFont::renderOutlineOnce(kit::BitmapData& target, std::string_view t
       uint32_t* cell = _hits.data() + (p.y - y0 + 2 + (sy - p.top)) * w + (p.x - x0 + 2);
       for (; m != end; ++m, ++cell) {
         if (*m == 0) continue;
-        for (uint32_t* row = cell; row != cell + 3 * w; row += w) {
-          row[0] += 1;
-          row[1] += 1;
-          row[2] += 1;
-        }
+        // The three rows from the pixel's own down, three cells each.
+        uint32_t* const own = cell;
+        uint32_t* const below = own + w;
+        uint32_t* const twoBelow = below + w;
+        own[0] += 1;
+        own[1] += 1;
+        own[2] += 1;
+        below[0] += 1;
+        below[1] += 1;
+        below[2] += 1;
+        twoBelow[0] += 1;
+        twoBelow[1] += 1;
+        twoBelow[2] += 1;
       }
     }
   }

@@ -205,6 +205,74 @@ TEST_F(PxTextFieldTest, LongLinesAreCutRowByRowAsShortOnesAre) {
   }
 }
 
+// Texts of the game in the built-in font, laid out as the layout laid them
+// out before its cut words kept their character starts in one list and
+// their rest in their own room: wrapped between words, words hyphenated in
+// a narrow field and cut one character a row in a field narrower than a
+// character and the hyphen, a line cut without wrapping, and a tab.
+TEST_F(PxTextFieldTest, LaysOutTheGamesTextsAsItDid) {
+  struct Case {
+    std::string text;
+    int32_t width;
+    bool wordWrap;
+    std::vector<std::string> rows;
+    bool hyphenated;
+    int32_t finalWidth, finalHeight;
+  };
+  const std::vector<Case> cases = {
+      {"More than one of the family is very sick. Without medicine they will not see the week out.",
+       60,
+       true,
+       {"More than", "one of the", "family is very", "sick. Without", "medicine they", "will not see",
+        "the week out."},
+       false,
+       60,
+       49},
+      {"Of $0, $1, $2 and $3 you hear nothing more. Letters to C8 come back unopened.",
+       25,
+       true,
+       {"Of $0,", "$1, $2", "and", "$3", "you", "hear", "noth-", "ing", "more.", "Lett-", "ers", "to C8",
+        "come", "back", "unop-", "ened."},
+       true,
+       25,
+       112},
+      {"The checkpoint is closed. Come back tomorrow.",
+       9,
+       true,
+       {"T-", "h-", "e",  "c-", "h-", "e-", "c-", "k-", "p-", "o-", "i-", "nt", "is", "c-", "l-", "o-", "s-",
+        "e-", "d.", "C-", "o-", "m",  "e",  "b-", "a-", "ck", "t-", "o-", "m",  "o-", "r-", "r-", "o-", "w."},
+       true,
+       11,
+       238},
+      {"A save was missing from the list of saves. It is listed again.",
+       40,
+       false,
+       {"A save "},
+       false,
+       40,
+       7},
+      {"Sickness at home:\n\tseveral of the family are in bed.",
+       45,
+       true,
+       {"Sickness", "at home:", "", "several of", "the family", "are in bed."},
+       false,
+       48,
+       42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto f = PxTextField::create();
+    f->set_multiLine(true);
+    f->set_wordWrap(c.wordWrap);
+    f->setWidth(c.width);
+    f->set_text(c.text);
+    EXPECT_EQ(f->debugRows(), c.rows);
+    EXPECT_EQ(f->hyphenated, c.hyphenated);
+    EXPECT_EQ(f->finalWidth, c.finalWidth);
+    EXPECT_EQ(f->finalHeight, c.finalHeight);
+  }
+}
+
 TEST_F(PxTextFieldTest, PictureSizes) {
   struct Case {
     const char* name;
