@@ -1,12 +1,10 @@
 #include "core/Node.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 
 #include "core/ParseError.h"
+#include "core/SharedArena.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 
@@ -127,124 +125,12 @@ size_t countSiblings(const std::vector<int32_t>& indents, size_t offset, size_t 
 
 // One call of consume: what every node it reads looks at.
 struct Node::Reading {
-  // The memory of the nodes read from one text and of their lists (tokens
-  // and children): each is taken in turn from a few large blocks instead of
-  // being allocated on its own, and the blocks go when the last node or
-  // list of the text goes. A script file is thousands of lines, read at
-  // once and dropped at once; the fuzz build's allocator pays far more for
-  // each allocation than for each byte. A piece given back is marked
-  // unaddressable for AddressSanitizer (its place is not used again), and
-  // under it every piece is followed by a few unaddressable bytes, so a
-  // use after it is gone, or past its end, is still caught. Once the
-  // reading ends, what a tree of it allocates (a list that grows, a list
-  // moved out of it) comes from the heap, as other threads may do so, but
-  // still holds the arena, whose address the list keeps.
-  class NodeArena final : public std::pmr::memory_resource {
-   public:
-    // A new arena held by the reader; `expected` is how many nodes the
-    // text may give (its number of lines).
-    static NodeArena* open(size_t expected) { return new NodeArena(expected); }
-    NodeArena(const NodeArena&) = delete;
-    NodeArena& operator=(const NodeArena&) = delete;
-
-    // Drops one hold (the reader's, or a piece's when it is given back);
-    // the arena goes with the last.
-    void release() {
-      if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-    }
-
-    // The reading is over: pieces come from the heap from now on.
-    void close() { closed_ = true; }
-
-   private:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr size_t kGap = 16;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr size_t kGap = 16;
-#else
-    static constexpr size_t kGap = 0;
-#endif
-#else
-    static constexpr size_t kGap = 0;
-#endif
-    // What a line of a script usually takes: its node and its count of
-    // owners, a few tokens and its place in its parent's list.
-    static constexpr size_t kBytesPerLine = 320;
-
-    // The first block holds what the text's lines are expected to take; a
-    // block after it twice the one before, up to a megabyte: few blocks
-    // for a text of any length (a piece given back looks through them).
-    static constexpr size_t kFirstBlock = 4096;
-    static constexpr size_t kLargestBlock = 1 << 20;
-
-    explicit NodeArena(size_t expected)
-        : blockSize_(std::clamp<size_t>(expected * kBytesPerLine, kFirstBlock, kLargestBlock)) {}
-    ~NodeArena() override {
-      for (const Block& block : blocks_) ASAN_UNPOISON_MEMORY_REGION(block.bytes.get(), block.size);
-    }
-
-    void* do_allocate(size_t bytes, size_t align) override {
-      holds_.fetch_add(1, std::memory_order_relaxed);
-      if (closed_ || align > alignof(std::max_align_t)) {
-        return std::pmr::new_delete_resource()->allocate(bytes, align);
-      }
-      size_t at = (used_ + align - 1) / align * align;
-      if (blocks_.empty() || at + bytes + kGap > blocks_.back().size) {
-        // A piece larger than a block has a block of its own.
-        if (!blocks_.empty()) blockSize_ = std::min(blockSize_ * 2, kLargestBlock);
-        const size_t size = std::max(blockSize_, bytes + kGap);
-        Block block{std::make_unique_for_overwrite<std::byte[]>(size), size};
-        ASAN_POISON_MEMORY_REGION(block.bytes.get(), block.size);
-        blocks_.push_back(std::move(block));
-        at = 0;
-      }
-      used_ = at + bytes + kGap;
-      std::byte* place = blocks_.back().bytes.get() + at;
-      ASAN_UNPOISON_MEMORY_REGION(place, bytes);
-      return place;
-    }
-
-    void do_deallocate(void* place, size_t bytes, size_t align) override {
-      if (owns(place)) {
-        ASAN_POISON_MEMORY_REGION(place, bytes);
-      } else {
-        std::pmr::new_delete_resource()->deallocate(place, bytes, align);
-      }
-      release();
-    }
-
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-      return this == &other;
-    }
-
-    // Whether `place` is in one of the blocks (which never change once the
-    // reading is over).
-    bool owns(const void* place) const {
-      const auto* at = static_cast<const std::byte*>(place);
-      for (const Block& block : blocks_) {
-        if (at >= block.bytes.get() && at < block.bytes.get() + block.size) return true;
-      }
-      return false;
-    }
-
-    struct Block {
-      std::unique_ptr<std::byte[]> bytes;
-      size_t size = 0;
-    };
-    std::vector<Block> blocks_;
-    size_t used_ = 0;
-    size_t blockSize_;
-    bool closed_ = false;
-    // The reader while it reads, and every piece not yet given back. Nodes
-    // of one text may be dropped on different threads.
-    std::atomic<size_t> holds_{1};
-  };
-
   const std::vector<std::string_view>& lines;
   const std::vector<int32_t>& lineNumbers;
   std::vector<ParseWarning>* warnings;
-  NodeArena* arena;
+  // The memory of the nodes read and of their lists (see SharedArena): a
+  // script file is thousands of lines, read at once and dropped at once.
+  SharedArena* arena;
   // The TABs of each line from `offset` on, kBlank for a blank line.
   const std::vector<int32_t>& indents;
   size_t offset;
@@ -268,17 +154,13 @@ std::shared_ptr<Node> Node::findNode(std::string_view name) const {
 
 size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth,
                      const std::vector<int32_t>& lineNumbers, std::vector<ParseWarning>* warnings) {
+  // What a line of a script usually takes: its node and its count of
+  // owners, a few tokens and its place in its parent's list.
+  constexpr size_t kBytesPerLine = 320;
   const size_t expected = start < lines.size() ? lines.size() - start : 0;
-  Reading::NodeArena* const arena = Reading::NodeArena::open(expected);
-  // The reader's hold ends with the reading, thrown out of or not; the
-  // nodes read keep the arena after it.
-  const std::unique_ptr<Reading::NodeArena, void (*)(Reading::NodeArena*)> hold(arena,
-                                                                                [](Reading::NodeArena* held) {
-                                                                                  held->close();
-                                                                                  held->release();
-                                                                                });
+  const SharedArena::Use arena(expected * kBytesPerLine);
   const std::vector<int32_t> indents = indentsOf(lines, start);
-  const Reading reading{lines, lineNumbers, warnings, arena, indents, start};
+  const Reading reading{lines, lineNumbers, warnings, arena.get(), indents, start};
   return read(reading, start, depth);
 }
 

@@ -10,6 +10,7 @@
 #include "core/Node.h"
 #include "core/ParseError.h"
 #include "core/Regex.h"
+#include "core/SharedArena.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "steps/ValidateLookup.h"
@@ -68,7 +69,12 @@ OpListPtr parseChildren(const Node& node, Parse& parse) {
   // steps is never changed once made).
   static const OpListPtr kNoChildren = std::make_shared<const OpList>();
   if (node.nodes.empty()) return kNoChildren;
-  auto children = std::make_shared<OpList>();
+  std::shared_ptr<OpList> children;
+  if (std::pmr::memory_resource* memory = Op::scopeMemory()) {
+    children = std::allocate_shared<OpList>(std::pmr::polymorphic_allocator<OpList>(memory));
+  } else {
+    children = std::make_shared<OpList>();
+  }
   children->reserve(node.nodes.size());
   for (const auto& child : node.nodes) children->push_back(parseNode(*child, parse));
   return children;
@@ -375,9 +381,27 @@ Problem problemOf(const OpPtr& op, const ValidateLookup& lookup) {
 
 }  // namespace
 
+namespace {
+
+// The lines of a tree, its root included.
+size_t linesOf(const Node& node) {
+  size_t count = 1;
+  for (const auto& child : node.nodes) count += linesOf(*child);
+  return count;
+}
+
+}  // namespace
+
 OpPtr Helper::makeOp(const Node& node, const Node* root) {
   Parse parse;
   parse.root = root;
+  if (node.nodes.empty()) return parseNode(node, parse);
+  // The steps of a line with children, and their lists, share their
+  // memory (see SharedArena): made together, and most often kept or
+  // dropped together.
+  constexpr size_t kBytesPerStep = 224;
+  const SharedArena::Use arena(linesOf(node) * kBytesPerStep);
+  const Op::MemoryScope scope(arena.get());
   return parseNode(node, parse);
 }
 

@@ -13,7 +13,26 @@ const std::optional<std::string>& Op::none() {
   return absent;
 }
 
-std::shared_ptr<Op> Op::make(Kind kind) { return std::make_shared<Op>(Private{}, kind); }
+namespace {
+
+thread_local std::pmr::memory_resource* tScopeMemory = nullptr;
+
+}  // namespace
+
+Op::MemoryScope::MemoryScope(std::pmr::memory_resource* memory) : previous_(tScopeMemory) {
+  tScopeMemory = memory;
+}
+
+Op::MemoryScope::~MemoryScope() { tScopeMemory = previous_; }
+
+std::pmr::memory_resource* Op::scopeMemory() { return tScopeMemory; }
+
+std::shared_ptr<Op> Op::make(Kind kind) {
+  if (tScopeMemory != nullptr) {
+    return std::allocate_shared<Op>(std::pmr::polymorphic_allocator<Op>(tScopeMemory), Private{}, kind);
+  }
+  return std::make_shared<Op>(Private{}, kind);
+}
 
 const char* Op::kindName(Kind kind) {
   switch (kind) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,21 @@ class Op {
   bool operator==(const Op& other) const;
   static bool equals(const OpPtr& a, const OpPtr& b);
   static bool equals(const OpListPtr& a, const OpListPtr& b);
+
+  // While one is alive, the steps made on its thread take their memory
+  // from `memory` (see Helper::makeOp); scopes nest.
+  class MemoryScope {
+   public:
+    explicit MemoryScope(std::pmr::memory_resource* memory);
+    ~MemoryScope();
+    MemoryScope(const MemoryScope&) = delete;
+    MemoryScope& operator=(const MemoryScope&) = delete;
+
+   private:
+    std::pmr::memory_resource* previous_;
+  };
+  // The memory of the innermost scope on this thread, or null (the heap).
+  static std::pmr::memory_resource* scopeMemory();
 
   // Made only through the kind functions above.
   struct Private;

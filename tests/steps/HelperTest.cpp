@@ -163,6 +163,39 @@ TEST(HelperTest, IncludedBlocksAreMadeOnceAndShared) {
       "inner)))");
 }
 
+// The steps of a line with children share their memory: any one kept alone
+// must stay whole when its line's other steps are gone (under
+// AddressSanitizer any read of memory given back is reported), however many
+// steps the line has; and the memory is theirs alone once makeOp returns or
+// throws.
+TEST(HelperTest, AStepKeptAloneOutlivesTheRestOfItsLine) {
+  std::string many = "> Many\n";
+  for (int i = 0; i < 300; ++i)
+    many += "\t\" line " + std::to_string(i) + "\n\t> ?x == " + std::to_string(i) + "\n\t\t+ P\n";
+  const struct {
+    std::string text;
+    std::string kept;  // the kept step's text
+  } cases[] = {
+      {"> Intro\n\t\" hello\n\t> Inner\n\t\t+ Passport\n", "RUNSTEPS Inner (ADDPAPER Passport)"},
+      {"> Intro\n\tINCLUDE Common\nCommon\n\t\" shared\n",
+       "RUNSTEPS ? PASSTHROUGH == PASSTHROUGH (SAY shared)"},
+      {many, "RUNSTEPS ?x == 299 (ADDPAPER P)"},
+  };
+  for (const auto& c : cases) {
+    OpPtr kept;
+    {
+      TabParser parser(c.text);
+      const OpPtr op = Helper::makeOp(*parser.root->nodes.at(0), parser.root.get());
+      ASSERT_TRUE(op->ops() && !op->ops()->empty());
+      kept = op->ops()->back();
+    }
+    EXPECT_EQ(Helper::toString(kept), c.kept);
+    EXPECT_EQ(Op::scopeMemory(), nullptr);
+  }
+  EXPECT_THROW(firstOp("Traveler\n\t> Intro\n\t> Give-(*\n"), ParseError);
+  EXPECT_EQ(Op::scopeMemory(), nullptr);
+}
+
 std::string makeError(const std::string& text, bool withRoot, int32_t* line = nullptr) {
   try {
     firstOp(text, withRoot);
