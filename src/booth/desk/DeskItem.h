@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "booth/furniture/IFilerItem.h"
 #include "kit/Bitmap.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
@@ -96,7 +97,7 @@ struct PageHooks {
 // Files: DeskItem.cpp (pictures, layers, placement, clipping, hit tests,
 // imprints, the filer's slots, the snapshot), DeskItemMotion.cpp (dragging
 // and the drop zones, the per-step update, the reveals and the hides).
-class DeskItem : public kit::Sprite {
+class DeskItem : public kit::Sprite, public IFilerItem {
  public:
   // Seconds of a printing reveal, and the wait before a bottom print.
   static constexpr double kPrintCountdownMax = 3.0;
@@ -181,6 +182,8 @@ class DeskItem : public kit::Sprite {
 
   bool isOnDesk() const { return placement_ == Placement::INNER; }
   bool isInFiler() const { return placement_ == Placement::FILER; }
+  // For the filer, which counts the filed items under an item's slot.
+  bool get_isInFiler() const override { return isInFiler(); }
   bool isOnWall() const { return placement_ == Placement::MOUNT; }
   bool isHiding() const { return state_ == State::HIDING; }
   bool isHidden() const { return state_ == State::HIDDEN; }

@@ -1,6 +1,7 @@
-// Envelopes stacked in the open filer: the texts of those that the ones
-// above hide whole let their pictures go, and take them again, the same
-// pixels, as soon as anything could uncover them.
+// Envelopes in the open filer: they lie in a column of slots 10 pixels
+// apart, and the texts of those that the ones above hide whole let their
+// pictures go, and take them again, the same pixels, as soon as anything
+// could uncover them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,7 +38,7 @@ constexpr uint32_t kInk = 0x3D322A;
 // The open filer holding envelopes of 150 x 100 (sand, an ochre flap over
 // the top), each with its title at the middle and a word near its foot, as
 // the confiscation envelopes are drawn.
-class DeskItemCoverTest : public support::DeskTest {
+class DeskItemFilerTest : public support::DeskTest {
  protected:
   std::vector<std::pair<std::string, std::vector<uint8_t>>> packItems() override {
     auto items = DeskTest::packItems();
@@ -152,7 +153,28 @@ class DeskItemCoverTest : public support::DeskTest {
   std::vector<std::shared_ptr<DeskItem>> items;
 };
 
-TEST_F(DeskItemCoverTest, TextsUnderTheTopEnvelopeLetTheirPicturesGoAndShowTheSamePixelsWhenUncovered) {
+TEST_F(DeskItemFilerTest, FiledItemsLieInAColumnTenPixelsApartAndCloseUpWhenOneLeaves) {
+  auto first = fileEnvelope("Passport of Ana Ek");
+  auto second = fileEnvelope("Permit of Bo Li");
+  auto third = fileEnvelope("Ticket of Oren Vale");
+  for (int32_t i = 0; i < 10; ++i) frame();
+  const Point slot0 = filer->localToParent(Point(Filer::kSlotX, filer->shiftY + Filer::kFirstSlotY));
+  const auto at = [](const DeskItem& item) { return Point(item.get_x(), item.get_y()); };
+  EXPECT_EQ(at(*first), slot0);
+  EXPECT_EQ(at(*second), Point(slot0.x, slot0.y + 10));
+  EXPECT_EQ(at(*third), Point(slot0.x, slot0.y + 20));
+  // The lowest in the column is drawn over the others.
+  EXPECT_GT(deskLayer->getChildIndex(*third), deskLayer->getChildIndex(*second));
+  EXPECT_GT(deskLayer->getChildIndex(*second), deskLayer->getChildIndex(*first));
+  // An item laid open on the desk no longer counts: the one below it moves up.
+  second->set_placement(Placement::INNER);
+  second->set_y(0);
+  for (int32_t i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(at(*first), slot0);
+  EXPECT_EQ(at(*third), Point(slot0.x, slot0.y + 10));
+}
+
+TEST_F(DeskItemFilerTest, TextsUnderTheTopEnvelopeLetTheirPicturesGoAndShowTheSamePixelsWhenUncovered) {
   auto first = fileEnvelope("Passport of Ana Ek");
   auto second = fileEnvelope("Permit of Bo Li");
   auto top = fileEnvelope("Ticket of Oren Vale");
@@ -203,7 +225,7 @@ TEST_F(DeskItemCoverTest, TextsUnderTheTopEnvelopeLetTheirPicturesGoAndShowTheSa
   EXPECT_EQ(texts(*first)[0]->getBounds(deskLayer.get()), before);
 }
 
-TEST_F(DeskItemCoverTest, OnlyAnOpaqueEnvelopeDrawnPlainlyCoversTexts) {
+TEST_F(DeskItemFilerTest, OnlyAnOpaqueEnvelopeDrawnPlainlyCoversTexts) {
   struct Case {
     const char* name;
     std::function<void(DeskItem& top)> make;
