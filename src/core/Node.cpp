@@ -155,11 +155,13 @@ std::shared_ptr<Node> Node::findNode(std::string_view name) const {
 size_t Node::consume(const std::vector<std::string_view>& lines, size_t start, int32_t depth,
                      const std::vector<int32_t>& lineNumbers, std::vector<ParseWarning>* warnings) {
   // What a line of a script usually takes: its node and its count of
-  // owners, a few tokens and its place in its parent's list.
+  // owners, a few tokens and its place in its parent's list. Blank and
+  // comment lines take nothing.
   constexpr size_t kBytesPerLine = 320;
-  const size_t expected = start < lines.size() ? lines.size() - start : 0;
-  const SharedArena::Use arena(expected * kBytesPerLine);
   const std::vector<int32_t> indents = indentsOf(lines, start);
+  const auto lineCount = static_cast<size_t>(
+      std::count_if(indents.begin(), indents.end(), [](int32_t indent) { return indent != kBlank; }));
+  const SharedArena::Use arena(lineCount * kBytesPerLine);
   const Reading reading{lines, lineNumbers, warnings, arena.get(), indents, start};
   return read(reading, start, depth);
 }

@@ -20,9 +20,12 @@ constexpr size_t kGap = 0;
 constexpr size_t kGap = 0;
 #endif
 
-// A block after the first is twice the one before, up to a megabyte: few
-// blocks for any number of pieces (a piece given back looks through them).
+// The first block is at most kLargestFirst bytes (a larger block costs the
+// fuzz build's allocator far more, and an estimate may be far off); a block
+// after it is twice the one before, up to a megabyte: few blocks for any
+// number of pieces (a piece given back looks through them).
 constexpr size_t kSmallestBlock = 256;
+constexpr size_t kLargestFirst = 16384;
 constexpr size_t kLargestBlock = 1 << 20;
 
 }  // namespace
@@ -30,7 +33,7 @@ constexpr size_t kLargestBlock = 1 << 20;
 SharedArena* SharedArena::create(size_t firstBlock) {
   constexpr size_t kHead = (sizeof(SharedArena) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
                            alignof(std::max_align_t);
-  const size_t size = std::clamp<size_t>(firstBlock, kSmallestBlock, kLargestBlock);
+  const size_t size = std::clamp<size_t>(firstBlock, kSmallestBlock, kLargestFirst);
   auto* raw = static_cast<std::byte*>(::operator new(kHead + size));
   return new (raw) SharedArena(raw + kHead, size);
 }
