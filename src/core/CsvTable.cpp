@@ -1,31 +1,14 @@
 #include "core/CsvTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
 
 namespace {
 
-// The line feeds in the text, found by memchr: tables are read byte by
-// byte only where a byte can end a cell (the fuzz build traces the
-// comparison of every byte std::count looks at).
-size_t countFeeds(std::string_view text) {
-  size_t feeds = 0;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p != end) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    if (p == nullptr) break;
-    ++feeds;
-    ++p;
-  }
-  return feeds;
-}
-
 int32_t lineAt(std::string_view text, size_t pos) {
-  return 1 + static_cast<int32_t>(countFeeds(text.substr(0, pos)));
+  return 1 + static_cast<int32_t>(StringUtil::countLineFeeds(text.substr(0, pos)));
 }
 
 // The bytes that end a run of plain cell text: a quote, a comma, a line
@@ -47,7 +30,7 @@ std::string Col::get(std::string_view rowId) const { return table->getCell(id, r
 
 CsvTable::CsvTable(std::string_view text) {
   // Every row starts on a line of its own, so the line count bounds them.
-  const size_t lines = countFeeds(text) + 1;
+  const size_t lines = StringUtil::countLineFeeds(text) + 1;
   rows.reserve(lines);
   rowPlaces.reserve(lines);
   rowIds.reserve(lines);
@@ -59,7 +42,7 @@ CsvTable::CsvTable(std::string_view text) {
     PoppedRow row = popRow(text, pos, colIdList.size());
     const std::string_view read = text.substr(pos, row.end - pos);
     const int32_t rowLine = line;
-    line += static_cast<int32_t>(countFeeds(read));
+    line += static_cast<int32_t>(StringUtil::countLineFeeds(read));
     if (!haveHeader) {
       haveHeader = true;
       colIds.reserve(row.cols.size());

@@ -401,6 +401,12 @@ std::vector<std::string> StringUtil::split(std::string_view text, std::string_vi
   return pieces;
 }
 
+size_t StringUtil::countLineFeeds(std::string_view text) {
+  size_t feeds = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++feeds;
+  return feeds;
+}
+
 std::vector<std::string_view> StringUtil::splitViews(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   forEachPiece(text, std::string_view(&separator, 1),

@@ -83,6 +83,10 @@ class StringUtil {
   // the text, which must outlive them. Empty pieces are kept ("a;;b;" gives
   // "a", "", "b", ""), and "" gives one empty piece.
   static std::vector<std::string_view> splitViews(std::string_view text, char separator);
+  // The line feeds in the text, found a line at a time (by memchr) rather
+  // than by looking at every byte in turn: the fuzz build traces each
+  // comparison, and the readers count lines of whole files.
+  static size_t countLineFeeds(std::string_view text);
   static std::string join(std::span<const std::string> items, std::string_view separator);
   // Every occurrence of `from` replaced by `to`; an empty `from` changes nothing.
   static std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "core/ParseError.h"
-
-namespace {
-
-// The line feeds before `end`, found a line at a time (by memchr) rather
-// than by looking at every byte in turn.
-int32_t countLines(std::string_view text, size_t end) {
-  int32_t count = 0;
-  for (size_t at = text.find('\n'); at < end; at = text.find('\n', at + 1)) ++count;
-  return count;
-}
-
-}  // namespace
+#include "core/StringUtil.h"
 
 TabParser::TabParser(std::string_view text) {
   // Sized once from the line count: a script file has thousands of lines.
-  const size_t lineCount = static_cast<size_t>(countLines(text, text.size())) + 1;
+  const size_t lineCount = StringUtil::countLineFeeds(text) + 1;
   std::vector<std::string_view> lines;
   lines.reserve(lineCount);
   const auto splitLines = [&lines](std::string_view all) {
@@ -65,12 +54,13 @@ TabParser::TabParser(std::string_view text) {
     // The closer is searched from the opener itself, so "#*#" is complete.
     const size_t close = text.find("*#", open);
     if (close == std::string_view::npos) {
-      throw ParseError("Unclosed block comment: " + std::string(text.substr(open, 30)) + "...",
-                       sourceLine + countLines(text.substr(pos), open - pos),
-                       std::string(text.substr(open, 30)));
+      throw ParseError(
+          "Unclosed block comment: " + std::string(text.substr(open, 30)) + "...",
+          sourceLine + static_cast<int32_t>(StringUtil::countLineFeeds(text.substr(pos, open - pos))),
+          std::string(text.substr(open, 30)));
     }
     keep(pos, open);
-    sourceLine += countLines(text.substr(open), close + 2 - open);
+    sourceLine += static_cast<int32_t>(StringUtil::countLineFeeds(text.substr(open, close + 2 - open)));
     pos = close + 2;
   }
   keep(pos, text.size());

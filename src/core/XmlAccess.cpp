@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/StringUtil.h"
+
 pugi::xml_node XmlAccess::child(pugi::xml_node parent, const char* name) {
   for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_element && std::string_view(node.name()) == name) return node;
@@ -46,7 +48,7 @@ pugi::xml_node XmlAccess::root(const pugi::xml_document& document) {
 
 int32_t XmlAccess::lineAt(std::string_view text, ptrdiff_t offset) {
   if (offset < 0 || static_cast<size_t>(offset) > text.size()) return 0;
-  return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+  return 1 + static_cast<int32_t>(StringUtil::countLineFeeds(text.substr(0, static_cast<size_t>(offset))));
 }
 
 XmlAccess::Lines::Lines(std::string_view text) : size_(text.size()) {
