@@ -1,6 +1,7 @@
 // The entry of checkpoint: starts the game object, which opens the window
 // and runs the game until it quits.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -36,7 +37,10 @@ int runHeadlessSoak(Game::Setup setup) {
     std::fprintf(stderr, "checkpoint: %s\n", e.what());
     return 1;
   }
-  const SoakHeadless::Result result = SoakHeadless::run(*game, *headless, {});
+  SoakHeadless::Options options;
+  // For bench/soak-memory: the memory in use day by day, to a file.
+  if (const char* path = std::getenv("CHECKPOINT_MEMORY_LOG")) options.memoryLog = path;
+  const SoakHeadless::Result result = SoakHeadless::run(*game, *headless, options);
   std::printf("soak: %s after %lld frames%s%s\n", SoakHeadless::toString(result.outcome),
               static_cast<long long>(result.frames), result.detail.empty() ? "" : ": ",
               result.detail.c_str());

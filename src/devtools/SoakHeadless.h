@@ -21,6 +21,12 @@ class SoakHeadless {
     int64_t maxFrames = 60LL * 60 * 60 * 4;
     // Frames without a line in the soak log before the run counts as stuck.
     int64_t stuckFrames = 60LL * 60 * 3;
+    // When set, a file written day by day (and at the end): for each day
+    // of the story the most memory in use after any of its frames and the
+    // most of the heap touched (kit::memoryFigures), "day <n> <in use>
+    // <heap extent>" in kB, one line a day; day 0 is before the first
+    // day. Every frame then asks the heap (a few microseconds).
+    std::string memoryLog;
   };
 
   struct Result {

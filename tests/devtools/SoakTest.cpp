@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,18 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
 
 // --- the tap rhythms ---------------------------------------------------------
 
@@ -558,9 +572,31 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
   EXPECT_TRUE(Soaker::instance->quitAtEnd);
   SoakHeadless::Options options;
   options.maxFrames = 60 * 60 * 60;
+  options.memoryLog = temp.path() + "/memory.txt";
   const SoakHeadless::Result result = SoakHeadless::run(*game, *app, options);
   ASSERT_EQ(result.outcome, SoakHeadless::Outcome::ENDING)
       << result.detail << " " << Soaker::instance->describe();
+  // The memory log: a line for the time before the first day and one for
+  // each day played, in order, each figure a number of kB.
+  std::vector<int32_t> logged;
+  std::istringstream memoryLog(kit::Files::readText(options.memoryLog));
+  for (std::string line; std::getline(memoryLog, line);) {
+    int32_t day = -1;
+    unsigned long inUse = 0;
+    unsigned long extent = 0;
+    char end = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "day %d %lu %lu%c", &day, &inUse, &extent, &end), 3) << line;
+    // The game holds megabytes (the sanitizer's heap is not the C
+    // library's, which then holds next to nothing).
+    if (!kUnderAddressSanitizer) {
+      EXPECT_GT(inUse, 1000u) << line;
+    }
+    logged.push_back(day);
+  }
+  std::vector<int32_t> played{0};
+  for (const SoakDay& day : Soaker::instance->days)
+    if (played.back() != day.day) played.push_back(day.day);
+  EXPECT_EQ(logged, played);
   EXPECT_EQ(Soaker::instance->endId, result.detail);
   ASSERT_FALSE(Soaker::instance->days.empty());
   EXPECT_EQ(Soaker::instance->days.back().ending, result.detail);
