@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -21,38 +20,12 @@ namespace {
 thread_local size_t decodeCap = SIZE_MAX;
 thread_local bool decodeCapHit = false;
 
-// The decoder's blocks (its inflated rows, the picture it returns) are
-// as large as the picture and live only while it decodes: they come
-// through kit::allocateBlock, so that large ones are blocks of their own
-// given back when freed instead of holes left in the heap. Each carries its
-// size in front (the decoder frees without one).
-constexpr size_t kSizeHead = 16;
-
-void* decoderMalloc(size_t size) {
-  if (size > SIZE_MAX - kSizeHead) return nullptr;
-  auto* p = static_cast<unsigned char*>(kit::allocateBlock(size + kSizeHead));
-  if (p == nullptr) return nullptr;
-  std::memcpy(p, &size, sizeof size);
-  return p + kSizeHead;
-}
-
-size_t decoderSize(const void* block) {
-  size_t size = 0;
-  std::memcpy(&size, static_cast<const unsigned char*>(block) - kSizeHead, sizeof size);
-  return size;
-}
-
-void decoderFree(void* block) {
-  if (block == nullptr) return;
-  kit::freeBlock(static_cast<unsigned char*>(block) - kSizeHead, decoderSize(block) + kSizeHead);
-}
-
 void* cappedMalloc(size_t size) {
   if (size > decodeCap) {
     decodeCapHit = true;
     return nullptr;
   }
-  return decoderMalloc(size);
+  return std::malloc(size);
 }
 
 void* cappedRealloc(void* block, size_t size) {
@@ -60,14 +33,7 @@ void* cappedRealloc(void* block, size_t size) {
     decodeCapHit = true;
     return nullptr;
   }
-  if (block == nullptr) return decoderMalloc(size);
-  const size_t old = decoderSize(block);
-  if (size <= old) return block;
-  void* grown = decoderMalloc(size);
-  if (grown == nullptr) return nullptr;
-  std::memcpy(grown, block, old);
-  decoderFree(block);
-  return grown;
+  return std::realloc(block, size);
 }
 
 // The PNG writer's deflate: zlib's, at its default level. The writer's own
@@ -90,7 +56,7 @@ unsigned char* deflateForPng(const unsigned char* data, int length, int* outLeng
 
 #define STBI_MALLOC(size) cappedMalloc(size)
 #define STBI_REALLOC(block, size) cappedRealloc(block, size)
-#define STBI_FREE(block) decoderFree(block)
+#define STBI_FREE(block) std::free(block)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION

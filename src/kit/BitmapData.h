@@ -10,7 +10,6 @@
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
 #include "kit/Matrix.h"
-#include "kit/Memory.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 
@@ -164,10 +163,9 @@ class BitmapData {
   uint64_t version_ = 0;
   // Grown without zeroing: every pixel is written when the picture is made
   // (filled or decoded), and a large picture's fresh memory is not gone
-  // over twice. A large picture's pixels are a mapped block of their own
-  // (kit::allocateBlock), given back to the system when it goes.
+  // over twice.
   template <class T>
-  struct Unzeroed : BlockAllocator<T> {
+  struct Unzeroed : std::allocator<T> {
     template <class U>
     struct rebind {
       using other = Unzeroed<U>;

@@ -152,7 +152,7 @@ std::shared_ptr<Sound> SoundLoad::finish() {
   }
   ::close(fd_);
   fd_ = -1;
-  BlockVector<int16_t> words = std::move(words_);
+  std::vector<int16_t> words = std::move(words_);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()), size_);
   if (startsWith(bytes, "RIFF")) {
     if (std::optional<Pcm16> pcm = decodeWavPcm16InPlace(words, size_))

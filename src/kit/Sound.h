@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "kit/Memory.h"
 #include "kit/SoundTransform.h"
 
 namespace kit {
@@ -24,12 +23,10 @@ class SoundStream;
 // samples at the mixer's rate (every sound effect of ours), those samples
 // as 16 bits in `pcm`, `channels` to a frame: a quarter of the floats'
 // size for a mono sound, half for a stereo one, and the mixer reads from
-// them the very floats `samples` would hold. Either is a block of its own
-// once large (kit::allocateBlock), given back to the system when the sound
-// goes.
+// them the very floats `samples` would hold.
 struct SoundData {
   std::vector<float> samples;
-  BlockVector<int16_t> pcm;
+  std::vector<int16_t> pcm;
   int32_t channels = 2;  // of `pcm`: 1 or 2
   int64_t frames() const {
     return pcm.empty() ? static_cast<int64_t>(samples.size() / 2)
@@ -113,7 +110,7 @@ class SoundLoad {
   size_t expected_ = 0;  // the file's length when opened
   size_t size_ = 0;
   bool ended_ = false;
-  BlockVector<int16_t> words_;
+  std::vector<int16_t> words_;
 };
 
 }  // namespace kit

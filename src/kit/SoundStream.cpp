@@ -407,7 +407,7 @@ std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes) {
   return pcm;
 }
 
-std::optional<Pcm16> decodeWavPcm16InPlace(BlockVector<int16_t>& words, size_t size) {
+std::optional<Pcm16> decodeWavPcm16InPlace(std::vector<int16_t>& words, size_t size) {
   if (size > words.size() * sizeof(int16_t))
     throw std::invalid_argument("decodeWavPcm16InPlace: size past the buffer");
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()), size);

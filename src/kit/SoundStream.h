@@ -6,8 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "kit/Memory.h"
-
 namespace kit {
 
 class SoundReader;
@@ -101,7 +99,7 @@ std::vector<float> decodeOgg(std::span<const uint8_t> bytes);
 
 // A WAV's samples as 16 bits, `channels` (1 or 2) to a frame.
 struct Pcm16 {
-  BlockVector<int16_t> samples;
+  std::vector<int16_t> samples;
   int32_t channels = 1;
 };
 // The samples of a WAV of 8- or 16-bit PCM at the mixer's rate, which 16
@@ -111,6 +109,6 @@ std::optional<Pcm16> decodeWavPcm16(std::span<const uint8_t> bytes);
 // The same for a file's first `size` bytes held in `words`: a 16-bit WAV's
 // samples are moved to the front of that buffer, which becomes the
 // result's, with no second buffer (`words` is then empty).
-std::optional<Pcm16> decodeWavPcm16InPlace(BlockVector<int16_t>& words, size_t size);
+std::optional<Pcm16> decodeWavPcm16InPlace(std::vector<int16_t>& words, size_t size);
 
 }  // namespace kit

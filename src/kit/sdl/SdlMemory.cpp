@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "kit/Memory.h"
-
 namespace kit {
 
 namespace {
@@ -131,14 +129,7 @@ void useLargePagesForHeap() {
     const auto start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t first = (start + kPage - 1) / kPage * kPage;
     const uintptr_t last = std::min(first + kLargePart, (start + kReserve) / kPage * kPage);
-    if (last > first) {
-      madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-      // Large blocks (pictures, sounds) come from the heap while it places
-      // them below the end of these pages (below them lies what the heap
-      // held before, touched at start anyway), and are mapped of their own
-      // beyond.
-      setHeapStretchForBlocks(nullptr, reinterpret_cast<void*>(last));
-    }
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     std::free(block);
     // Below the first 2 MB boundary there are no large pages: that stretch
     // is set aside (untouched, so never resident) for blocks to be cut from

@@ -22,10 +22,8 @@ void useLargePagesForSdl();
 // pack the game reads at start then cost a page fault per 2 MB instead of
 // per 4 kB. Above that (less than the game holds once the first day is
 // under way) the heap is in 4 kB pages, so large pages never hold memory
-// the heap does not use. Large blocks (kit::allocateBlock: pixels,
-// samples) come from the large pages while they fit in them and are
-// mapped of their own beyond, so that the 4 kB part grows only with small
-// blocks. The heap keeps its memory once grown. Called first thing in
+// the heap does not use. The heap keeps its memory once grown (the game's
+// working set stays about the same while it runs). Called first thing in
 // main, before the heap is used much.
 void useLargePagesForHeap();
 
