@@ -13,7 +13,9 @@
 // loaded ahead yet, and a fresh heap. BM_ScreenChangeFirst measures it when
 // it is the only benchmark of its process (the game's pictures, sounds and
 // fonts stay loaded for the process's life); bench/screen-change-first runs
-// it in fresh processes and gives the medians.
+// it in fresh processes and gives the medians. With
+// CHECKPOINT_BENCH_GAME_HEAP=1 the heap is set up as the game's (see
+// bench/sdl/GameHeap.cpp); bench/screen-change-first does so.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -80,7 +82,9 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
       longest.wall =
           std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       longest.processor = std::max(longest.processor, processorMs() - startProcessor);
-      if (frame > 30 && game->screens->screenName == to && game->screens->stater.isInState("on")) break;
+      if (frame > 30 && game->screens->screenName == to && game->screens->stater.isInState("on") &&
+          game->screens->get_fade() == 0)
+        break;
     }
     return longest;
   };

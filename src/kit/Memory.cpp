@@ -3,8 +3,37 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace kit {
+
+namespace {
+
+uint64_t givenBack = 0;
+void* largeStart = nullptr;
+size_t largeBytes = 0;
+
+}  // namespace
+
+void noteLargePages(void* start, size_t bytes) {
+  largeStart = start;
+  largeBytes = bytes;
+}
+
+void giveBackFreeMemory() {
+#if defined(__linux__)
+  if (largeBytes > 0) madvise(largeStart, largeBytes, MADV_NOHUGEPAGE);
+#endif
+  largeBytes = 0;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  ++givenBack;
+}
+
+uint64_t freeMemoryGivenBack() { return givenBack; }
 
 MemoryFigures memoryFigures() {
   MemoryFigures f;

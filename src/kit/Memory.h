@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace kit {
 
@@ -16,5 +17,19 @@ struct MemoryFigures {
   size_t heapExtent = 0;
 };
 MemoryFigures memoryFigures();
+
+// Hands the whole free pages inside the C library's heap back to the
+// system: the holes a screen's pictures, papers and sounds leave between
+// blocks still in use stay resident otherwise, for as long as the game
+// runs. One to three milliseconds over the game's heap; a page given back
+// costs a fault when it is used again. The first call also takes the
+// stretch noted by noteLargePages off the kernel's large pages: their job
+// (fewer faults while the game starts) is done, and the kernel would fill
+// every 2 MB page given back in part with zeros again.
+void giveBackFreeMemory();
+// How many times giveBackFreeMemory was called (for tests).
+uint64_t freeMemoryGivenBack();
+// The stretch of the heap marked for large pages at start-up.
+void noteLargePages(void* start, size_t bytes);
 
 }  // namespace kit

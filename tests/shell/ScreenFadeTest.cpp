@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Stater.h"
+#include "kit/Memory.h"
 #include "kit/Sprite.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
@@ -18,6 +20,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// A screen that leaves much of the heap free when it goes, as the day does.
+class DayLike : public screen::GameScreen {
+ public:
+  using GameScreen::GameScreen;
+  bool leavesHolesInHeap() const override { return true; }
+};
+
 // The screens' machine on a bare host, writing down each screen it builds,
 // the title shown.
 class ScreenFadeTest : public ::testing::Test {
@@ -26,7 +35,8 @@ class ScreenFadeTest : public ::testing::Test {
     screen::ScreenManager::Hooks hooks;
     hooks.make = [this](const std::string& name) {
       built.push_back(name);
-      auto made = std::make_shared<screen::GameScreen>(screenHost);
+      auto made = name == "day" ? std::make_shared<DayLike>(screenHost)
+                                : std::make_shared<screen::GameScreen>(screenHost);
       last = made;
       return made;
     };
@@ -190,6 +200,51 @@ TEST_F(ScreenFadeTest, ChangesOneAfterAnotherEachBuildTheirScreen) {
   screens->fadeTo("night", true);
   frames(2);
   EXPECT_EQ(built, (Strings{"news", "day", "night"}));
+}
+
+// The heap's free pages go back once a day is over and the screen after
+// it is on: not during the fade (the build has just used many of them),
+// not again on later frames, and not when other screens change.
+TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnceTheScreenAfterADayIsOn) {
+  Clock clock;
+  const auto played = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.update(0.1);
+      screens->onEnterFrame(clock);
+    }
+  };
+  const uint64_t before = kit::freeMemoryGivenBack();
+  const auto givenBack = [&] { return kit::freeMemoryGivenBack() - before; };
+  screens->fadeTo("news", false);
+  played(30);
+  screens->fadeTo("day", false);
+  played(30);
+  EXPECT_EQ(givenBack(), 0u) << "the news and the day built";
+  screens->fadeTo("night", false);
+  const auto in = [&] { return screens->stater.isInState("on") && screens->get_fade() == 0; };
+  int fading = 0;
+  for (int i = 0; i < 40 && !in(); ++i) {
+    played(1);
+    if (!in()) {
+      ++fading;
+      EXPECT_EQ(givenBack(), 0u) << "during the change, frame " << i;
+    }
+  }
+  EXPECT_GT(fading, 5);
+  ASSERT_TRUE(in());
+  EXPECT_EQ(built.back(), "night");
+  EXPECT_EQ(givenBack(), 1u) << "once the night is on";
+  played(30);
+  screens->fadeTo("news", false);
+  played(30);
+  EXPECT_EQ(givenBack(), 1u) << "the night left and the news on";
+  // A day cut short (back to the title at once) gives back too.
+  screens->fadeTo("day", true);
+  played(10);
+  screens->fadeTo("title", true);
+  played(10);
+  EXPECT_EQ(givenBack(), 2u);
+  EXPECT_EQ(built, (Strings{"news", "day", "night", "news", "day", "title"}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Memory.h"
+
 namespace kit {
 
 namespace {
@@ -129,7 +131,10 @@ void useLargePagesForHeap() {
     const auto start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t first = (start + kPage - 1) / kPage * kPage;
     const uintptr_t last = std::min(first + kLargePart, (start + kReserve) / kPage * kPage);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (last > first) {
+      madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+      noteLargePages(reinterpret_cast<void*>(first), last - first);
+    }
     std::free(block);
     // Below the first 2 MB boundary there are no large pages: that stretch
     // is set aside (untouched, so never resident) for blocks to be cut from

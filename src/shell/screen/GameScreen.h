@@ -53,6 +53,10 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // Whether its frames count as play time (the day, the news and the
   // night count it): the black hold after it was taken down counts too.
   virtual bool countsPlayTime() const { return false; }
+  // Whether leaving it frees much of the heap between blocks still in use
+  // (the day: its papers, faces and sounds); once the next screen has
+  // faded in, those free pages go back to the system.
+  virtual bool leavesHolesInHeap() const { return false; }
   // A key went down while this screen receives keys; the base does nothing.
   virtual void onKeyDown(kit::KeyboardEvent& event) { (void)event; }
   // Releases the screen when it is replaced: every listed member is

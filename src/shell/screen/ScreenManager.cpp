@@ -12,6 +12,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Keyboard.h"
 #include "kit/KeyboardEvent.h"
+#include "kit/Memory.h"
 #include "kit/Sprite.h"
 #include "media/Art.h"
 #include "media/Speaker.h"
@@ -124,6 +125,7 @@ void ScreenManager::disposeCurrent() {
   const ScreenPtr leaving = gameScreen;
   gameScreen.reset();
   if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
+  if (leaving->leavesHolesInHeap()) giveBackPending_ = true;
   leaving->disposeGameScreen();
 }
 
@@ -256,6 +258,16 @@ void ScreenManager::onEnterFrame(Clock& clock) {
     }
     Tweener::stepAll(clock);
     Stater::stepAll(clock.get_dt());
+  }
+  // Once the screen after a day has faded in, what the day left free in
+  // the heap goes back to the system, in a frame with nothing else to do
+  // (the build and the fade are over): resident memory starts every day
+  // from the same floor instead of keeping each day's holes. Not more
+  // often: a page given back costs a fault when used again (tens of
+  // microseconds on some virtual machines), and the next build uses many.
+  if (giveBackPending_ && gameScreen && stater.isInState("on") && get_fade() == 0) {
+    giveBackPending_ = false;
+    kit::giveBackFreeMemory();
   }
 }
 

@@ -177,6 +177,9 @@ class ScreenManager : public TransitionTarget {
   // time goes on counting until then.
   bool takenDown_ = false;
   bool takenDownCountsPlayTime_ = false;
+  // A screen that leaves holes in the heap was disposed: its free pages go
+  // back to the system once the next screen is on.
+  bool giveBackPending_ = false;
 };
 
 }  // namespace screen

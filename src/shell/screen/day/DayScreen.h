@@ -39,6 +39,7 @@ class DayScreen : public GameScreen {
 
   void onEnterFrame() override;
   bool countsPlayTime() const override { return true; }
+  bool leavesHolesInHeap() const override { return true; }
   void onKeyDown(kit::KeyboardEvent& event) override;
   // Removes both scenes and the resume overlay, then disposes the border
   // and the booth, each once (each refers to the other).
