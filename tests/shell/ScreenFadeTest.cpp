@@ -238,13 +238,17 @@ TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnceTheScreenAfterADayIsOn) {
   screens->fadeTo("news", false);
   played(30);
   EXPECT_EQ(givenBack(), 1u) << "the night left and the news on";
-  // A day cut short (back to the title at once) gives back too.
+  // A day built over a day (a snapshot resumed) gives nothing back; a day
+  // cut short (back to the title at once) does.
   screens->fadeTo("day", true);
   played(10);
+  screens->fadeTo("day", true);
+  played(10);
+  EXPECT_EQ(givenBack(), 1u) << "a day over a day";
   screens->fadeTo("title", true);
   played(10);
   EXPECT_EQ(givenBack(), 2u);
-  EXPECT_EQ(built, (Strings{"news", "day", "night", "news", "day", "title"}));
+  EXPECT_EQ(built, (Strings{"news", "day", "night", "news", "day", "day", "title"}));
 }
 
 }  // namespace

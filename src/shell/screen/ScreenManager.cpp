@@ -198,6 +198,9 @@ void ScreenManager::buildTarget() {
   gameScreen = made;
   screenName = targetScreenName;
   ++screensBuilt_;
+  // A day built over a day (a snapshot resumed) takes up what the old one
+  // left: giving it back would only fault it in again.
+  if (gameScreen->leavesHolesInHeap()) giveBackPending_ = false;
   if (hooks_.shown) hooks_.shown(*gameScreen);
   host_.addChildAt(gameScreen, 0);
 }
