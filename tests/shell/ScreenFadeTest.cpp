@@ -221,17 +221,16 @@ TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnceTheScreenAfterADayIsOn) {
   played(30);
   EXPECT_EQ(givenBack(), 0u) << "the news and the day built";
   screens->fadeTo("night", false);
-  const auto in = [&] { return screens->stater.isInState("on") && screens->get_fade() == 0; };
   int fading = 0;
-  for (int i = 0; i < 40 && !in(); ++i) {
+  for (int i = 0; i < 40 && !screens->fadedIn(); ++i) {
     played(1);
-    if (!in()) {
+    if (!screens->fadedIn()) {
       ++fading;
       EXPECT_EQ(givenBack(), 0u) << "during the change, frame " << i;
     }
   }
   EXPECT_GT(fading, 5);
-  ASSERT_TRUE(in());
+  ASSERT_TRUE(screens->fadedIn());
   EXPECT_EQ(built.back(), "night");
   EXPECT_EQ(givenBack(), 1u) << "once the night is on";
   played(30);

@@ -268,7 +268,7 @@ void ScreenManager::onEnterFrame(Clock& clock) {
   // from the same floor instead of keeping each day's holes. Not more
   // often: a page given back costs a fault when used again (tens of
   // microseconds on some virtual machines), and the next build uses many.
-  if (giveBackPending_ && gameScreen && stater.isInState("on") && get_fade() == 0) {
+  if (giveBackPending_ && gameScreen && fadedIn()) {
     giveBackPending_ = false;
     kit::giveBackFreeMemory();
   }
@@ -306,6 +306,8 @@ void ScreenManager::togglePause() {
 }
 
 bool ScreenManager::paused() const { return stater.isInState("paused"); }
+
+bool ScreenManager::fadedIn() const { return stater.isInState("on") && get_fade() == 0; }
 
 void ScreenManager::pauseIfAllowed() {
   if (gameScreen && gameScreen->get_canPause() && stater.isInState("on")) stater.go("paused");

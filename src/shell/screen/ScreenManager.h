@@ -122,6 +122,9 @@ class ScreenManager : public TransitionTarget {
   // "paused" <-> "on"; in any other state nothing.
   void togglePause();
   bool paused() const;
+  // A screen is on and the cover has faded out of it (the fade in is the
+  // "on" state's own interpolation, so "on" alone is not enough).
+  bool fadedIn() const;
   // Pauses a screen that allows it while it shows (focus lost).
   void pauseIfAllowed();
 
