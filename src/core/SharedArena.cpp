@@ -5,20 +5,12 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Sanitizers.h"
+
 namespace {
 
 // The unaddressable bytes after each piece under AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kGap = 16;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kGap = 16;
-#else
-constexpr size_t kGap = 0;
-#endif
-#else
-constexpr size_t kGap = 0;
-#endif
+constexpr size_t kGap = kUnderAddressSanitizer ? 16 : 0;
 
 // The first block is at most kLargestFirst bytes (a larger block costs the
 // fuzz build's allocator far more, and an estimate may be far off); a block

@@ -19,6 +19,7 @@
 #include "core/Clock.h"
 #include "core/Node.h"
 #include "core/Random.h"
+#include "core/Sanitizers.h"
 #include "core/Stater.h"
 #include "core/TabParser.h"
 #include "devtools/DaySoaker.h"
@@ -46,18 +47,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
 
 // --- the tap rhythms ---------------------------------------------------------
 
