@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   // The command line, read once; the game hands it on.
   Game::Setup setup;
   setup.options = Options::parse(std::vector<std::string>(argv + 1, argv + argc));
+  Soaker::fromDay = setup.options.soakFromDay;
   if (setup.options.soak && setup.options.headless) return runHeadlessSoak(setup);
   setup.makeApp = [](const kit::App::Config& config) -> std::unique_ptr<kit::App> {
     return kit::SdlApp::create(config);

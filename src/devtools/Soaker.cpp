@@ -38,6 +38,7 @@
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/IntroScreen.h"
+#include "shell/screen/load/LoadButton.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/night/NightScreen.h"
@@ -293,9 +294,7 @@ void Soaker::onScreenChanged() {
   } else if (name == "intro") {
     if (auto* page = dynamic_cast<screen::IntroScreen*>(now)) page->intro_onDone();
   } else if (name == "load") {
-    if (auto* page = dynamic_cast<screen::LoadScreen*>(now)) {
-      page->loadButton_onClick(std::make_shared<save::SaveNode>());
-    }
+    if (auto* page = dynamic_cast<screen::LoadScreen*>(now)) loadFirstGame(*page);
   } else if (name == "news") {
     if (auto* page = dynamic_cast<screen::NewsScreen*>(now)) page->goButton_onClick();
   } else if (name == "night") {
@@ -303,6 +302,35 @@ void Soaker::onScreenChanged() {
   } else if (name == "title") {
     if (auto* page = dynamic_cast<screen::TitleScreen*>(now)) page->menu_onClick("story");
   }
+}
+
+// A new game, or the first time with fromDay, the newest save of that day.
+void Soaker::loadFirstGame(screen::LoadScreen& page) {
+  if (!fromDay || fromDayLoaded_) {
+    page.loadButton_onClick(std::make_shared<save::SaveNode>());
+    return;
+  }
+  fromDayLoaded_ = true;
+  std::shared_ptr<save::SaveNode> newest;
+  for (const auto& button : page.loadButtons) {
+    const std::shared_ptr<save::SaveNode>& node = button->saveNode;
+    if (node && !node->header.isNew() && node->header.day == *fromDay &&
+        (!newest || node->header.date > newest->header.date)) {
+      newest = node;
+    }
+  }
+  if (!newest) {
+    const std::string message = "No save of day " + std::to_string(*fromDay) + " in " +
+                                save::SaveFolders::saveDir() + " to go on from";
+    log(message);
+    stop();
+    if (const auto game = game_.lock()) game->reportError(message);
+    return;
+  }
+  log("From the save of day " + std::to_string(*fromDay) + " (" + newest->header.id + ")");
+  // The page asks before it loads: the run says go on.
+  page.loadButton_onClick(newest);
+  page.confirm_onClick("continue");
 }
 
 // --- the night -------------------------------------------------------------------
@@ -411,6 +439,7 @@ void Soaker::reset() {
   restoredSoakIds().clear();
   testStash = false;
   scriptOverride.reset();
+  fromDay.reset();
   Clock::globalSpeed = 1.0;
   closeSoakLog();
 }

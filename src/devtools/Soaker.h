@@ -18,6 +18,7 @@ class Booth;
 }
 namespace screen {
 class GameScreen;
+class LoadScreen;
 class NightScreen;
 }  // namespace screen
 
@@ -114,6 +115,10 @@ class Soaker {
   static inline std::shared_ptr<Soaker> instance;
   // The script text to use instead of the asset pack's (tests).
   static inline std::optional<std::string> scriptOverride;
+  // The day the run goes on from: at its first load page it loads the
+  // newest save of that day instead of starting a new game (the command
+  // line's "from"). None: a new game.
+  static inline std::optional<int32_t> fromDay;
 
   // Starts a run for that soak id on the game: the save folder of the
   // runs, no achievements layer, the clocks' speed, the script, and the
@@ -145,6 +150,9 @@ class Soaker {
   void stage_onEnterFrame();
   // The action on the screen now shown.
   void onScreenChanged();
+  // At a load page: a new game, or once, the save fromDay asks for; an
+  // error when there is none.
+  void loadFirstGame(screen::LoadScreen& page);
   // The night: the script's budget choices, the heat on even and the food
   // on odd days, the budget balanced, and sleep 10 s later.
   void soakNight();
@@ -196,4 +204,5 @@ class Soaker {
   const void* prevGameScreen_ = nullptr;
   kit::ListenerHandle frameHandle_;
   bool stopped_ = false;
+  bool fromDayLoaded_ = false;
 };

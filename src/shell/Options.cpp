@@ -32,6 +32,13 @@ Options Options::parse(const std::vector<std::string>& args) {
           ++i;
         }
       }
+    } else if (arg == "from") {
+      if (hasValue) {
+        if (const auto n = Num::tryParseInt(args[i + 1]); n && *n > 0) {
+          o.soakFromDay = *n;
+          ++i;
+        }
+      }
     } else if (arg == "dev") {
       o.dev = true;
     } else if (arg == "scenario") {

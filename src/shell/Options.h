@@ -23,6 +23,10 @@ struct Options {
   // "seed" and a number (with "soak"): the random numbers of the run start
   // from it, so a run can be played again.
   std::optional<uint64_t> seed;
+  // "from" and a day number (with "soak"): the run goes on from the newest
+  // save of that day in its save folder instead of a new game (the saves
+  // an earlier run left there).
+  std::optional<int32_t> soakFromDay;
   // "dev": the development switch; the title page's hidden soak switches
   // listen.
   bool dev = false;

@@ -608,6 +608,53 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
   }
 }
 
+// A run told a day goes on from the newest save of that day that an
+// earlier run left in the folder, without the intro; a day with no save is
+// an error that names it, and nothing is played.
+TEST_F(SoakGameTest, ARunGoesOnFromTheNewestSaveOfTheDayAsked) {
+  Random::seed(77);
+  Soaker::scriptOverride = "default\n\tNIGHT\n";
+  startGame(real({"soak", "default"}));
+  const auto onDay = [this](int32_t day) {
+    return game->screens->screenName == "day" && dayPage() != nullptr && GameState::instance &&
+           GameState::instance->get_dayId() == day;
+  };
+  ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 20)) << Soaker::instance->describe();
+
+  for (const int32_t asked : {2, 9}) {
+    Soaker::reset();
+    game->dispose();
+    game.reset();
+    Random::seed(78);
+    Soaker::scriptOverride = "default\n\tNIGHT\n";
+    Soaker::fromDay = asked;
+    startGame(real({"soak", "default"}));
+    const Strings before = logLines();
+    if (asked == 2) {
+      ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 5)) << Soaker::instance->describe();
+      const Strings lines = logLines();
+      const Strings run(lines.begin() + static_cast<std::ptrdiff_t>(before.size()), lines.end());
+      ASSERT_GE(run.size(), 3u);
+      EXPECT_TRUE(std::any_of(run.begin(), run.end(), [](const std::string& l) {
+        return l.rfind("From the save of day 2 (", 0) == 0;
+      }));
+      EXPECT_FALSE(std::any_of(run.begin(), run.end(), [](const std::string& l) {
+        return l.rfind("---- intro", 0) == 0;
+      })) << "a saved game goes on without the intro";
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+    } else {
+      ASSERT_TRUE(until([&] { return !boxes.empty(); }, 60 * 20));
+      EXPECT_NE(boxes.front().find("No save of day 9 in " + soakFolder() + " to go on from"),
+                std::string::npos)
+          << boxes.front();
+      EXPECT_FALSE(Soaker::active);
+      game->step(60 * 5);
+      EXPECT_NE(game->screens->screenName, "intro") << "nothing is played";
+      EXPECT_NE(game->screens->screenName, "day");
+    }
+  }
+}
+
 // The soak's switches on the command line: "headless" and the development
 // switch "dev" are words of their own, the soak id is never read as one.
 TEST(SoakCommandLineTest, HeadlessAndDevAreSwitches) {
@@ -615,6 +662,10 @@ TEST(SoakCommandLineTest, HeadlessAndDevAreSwitches) {
   EXPECT_EQ(o.soak, std::optional<std::string>("headless"));
   EXPECT_FALSE(o.headless);
   EXPECT_TRUE(o.dev);
+  EXPECT_EQ(Options::parse({"soak", "full", "from", "18"}).soakFromDay, std::optional<int32_t>(18));
+  for (const char* notADay : {"0", "-3", "x", "headless"}) {
+    EXPECT_EQ(Options::parse({"soak", "full", "from", notADay}).soakFromDay, std::nullopt) << notADay;
+  }
   o = Options::parse({"headless", "soak", "help-corvane"});
   EXPECT_EQ(o.soak, std::optional<std::string>("help-corvane"));
   EXPECT_TRUE(o.headless);
