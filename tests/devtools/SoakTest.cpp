@@ -35,6 +35,7 @@
 #include "papers/Approval.h"
 #include "papers/PaperDef.h"
 #include "persistence/SaveFolders.h"
+#include "persistence/SaveManager.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/GameFixture.h"
@@ -608,51 +609,51 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
   }
 }
 
-// A run told a day goes on from the newest save of that day that an
-// earlier run left in the folder, without the intro; a day with no save is
-// an error that names it, and nothing is played.
+// A run told a day goes on from the newest save of that day that earlier
+// runs left in the folder, without the intro; a day with no save is an
+// error that names it, and nothing is played.
 TEST_F(SoakGameTest, ARunGoesOnFromTheNewestSaveOfTheDayAsked) {
-  Random::seed(77);
-  Soaker::scriptOverride = "default\n\tNIGHT\n";
-  startGame(real({"soak", "default"}));
   const auto onDay = [this](int32_t day) {
     return game->screens->screenName == "day" && dayPage() != nullptr && GameState::instance &&
            GameState::instance->get_dayId() == day;
   };
-  ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 20)) << Soaker::instance->describe();
-
-  for (const int32_t asked : {2, 9}) {
+  // A run from the title; each starts its own log lines.
+  const auto run = [&](uint64_t seed, std::optional<int32_t> from) {
     Soaker::reset();
-    game->dispose();
+    if (game) game->dispose();
     game.reset();
-    Random::seed(78);
+    Random::seed(seed);
     Soaker::scriptOverride = "default\n\tNIGHT\n";
-    Soaker::fromDay = asked;
+    Soaker::fromDay = from;
     startGame(real({"soak", "default"}));
-    const Strings before = logLines();
-    if (asked == 2) {
-      ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 5)) << Soaker::instance->describe();
-      const Strings lines = logLines();
-      const Strings run(lines.begin() + static_cast<std::ptrdiff_t>(before.size()), lines.end());
-      ASSERT_GE(run.size(), 3u);
-      EXPECT_TRUE(std::any_of(run.begin(), run.end(), [](const std::string& l) {
-        return l.rfind("From the save of day 2 (", 0) == 0;
-      }));
-      EXPECT_FALSE(std::any_of(run.begin(), run.end(), [](const std::string& l) {
-        return l.rfind("---- intro", 0) == 0;
-      })) << "a saved game goes on without the intro";
-      EXPECT_TRUE(boxes.empty()) << boxes.front();
-    } else {
-      ASSERT_TRUE(until([&] { return !boxes.empty(); }, 60 * 20));
-      EXPECT_NE(boxes.front().find("No save of day 9 in " + soakFolder() + " to go on from"),
-                std::string::npos)
-          << boxes.front();
-      EXPECT_FALSE(Soaker::active);
-      game->step(60 * 5);
-      EXPECT_NE(game->screens->screenName, "intro") << "nothing is played";
-      EXPECT_NE(game->screens->screenName, "day");
-    }
+    return logLines().size();
+  };
+  // Two new games played into day 2: two saves of day 2, the second newer.
+  for (const uint64_t seed : {77u, 78u}) {
+    run(seed, std::nullopt);
+    ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 20)) << Soaker::instance->describe();
   }
+  const std::string newest = save::SaveManager::getLatestId();
+
+  const size_t before = run(79, 2);
+  ASSERT_TRUE(until([&] { return onDay(2); }, 60 * 60 * 5)) << Soaker::instance->describe();
+  const Strings lines = logLines();
+  const Strings from(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+  EXPECT_NE(std::find(from.begin(), from.end(), "From the save of day 2 (" + newest + ")"), from.end())
+      << "the newest save of day 2 is " << newest;
+  EXPECT_FALSE(std::any_of(from.begin(), from.end(), [](const std::string& l) {
+    return l.rfind("---- intro", 0) == 0;
+  })) << "a saved game goes on without the intro";
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  run(80, 9);
+  ASSERT_TRUE(until([&] { return !boxes.empty(); }, 60 * 20));
+  EXPECT_NE(boxes.front().find("No save of day 9 in " + soakFolder() + " to go on from"), std::string::npos)
+      << boxes.front();
+  EXPECT_FALSE(Soaker::active);
+  game->step(60 * 5);
+  EXPECT_NE(game->screens->screenName, "intro") << "nothing is played";
+  EXPECT_NE(game->screens->screenName, "day");
 }
 
 // The soak's switches on the command line: "headless" and the development
