@@ -12,6 +12,16 @@ bool isFastBoothDayArg(const std::string& text) {
   return true;
 }
 
+// The number after args[i] when there is one and it is at least `least`,
+// and then i is moved onto it; otherwise nothing, and i stays.
+std::optional<int32_t> takeNumber(const std::vector<std::string>& args, size_t& i, int32_t least) {
+  if (i + 1 >= args.size()) return std::nullopt;
+  const std::optional<int32_t> n = Num::tryParseInt(args[i + 1]);
+  if (!n || *n < least) return std::nullopt;
+  ++i;
+  return n;
+}
+
 }  // namespace
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -26,19 +36,9 @@ Options Options::parse(const std::vector<std::string>& args) {
     } else if (arg == "headless") {
       o.headless = true;
     } else if (arg == "seed") {
-      if (hasValue) {
-        if (const auto n = Num::tryParseInt(args[i + 1]); n && *n >= 0) {
-          o.seed = static_cast<uint64_t>(*n);
-          ++i;
-        }
-      }
+      if (const auto n = takeNumber(args, i, 0)) o.seed = static_cast<uint64_t>(*n);
     } else if (arg == "from") {
-      if (hasValue) {
-        if (const auto n = Num::tryParseInt(args[i + 1]); n && *n > 0) {
-          o.soakFromDay = *n;
-          ++i;
-        }
-      }
+      if (const auto n = takeNumber(args, i, 1)) o.soakFromDay = n;
     } else if (arg == "dev") {
       o.dev = true;
     } else if (arg == "scenario") {
@@ -54,11 +54,8 @@ Options Options::parse(const std::vector<std::string>& args) {
       if (hasValue) o.regenerateSaveDir = args[++i];
     } else if (arg == "screen") {
       if (hasValue) o.devScreen = args[++i];
-      if (o.devScreen && i + 1 < args.size()) {
-        if (const auto day = Num::tryParseInt(args[i + 1]); day && *day > 0) {
-          o.devScreenDay = *day;
-          ++i;
-        }
+      if (o.devScreen) {
+        if (const auto day = takeNumber(args, i, 1)) o.devScreenDay = day;
       }
     }
   }

@@ -14,6 +14,8 @@ std::string parse(const std::vector<std::string>& args) {
   std::string text;
   if (o.forceWindow) text += " win";
   if (o.soak) text += " soak=" + *o.soak;
+  if (o.seed) text += " seed=" + std::to_string(*o.seed);
+  if (o.soakFromDay) text += " from=" + std::to_string(*o.soakFromDay);
   if (o.scenario) text += " scenario=" + *o.scenario;
   if (o.forceSoftwareRendering) text += " softren";
   if (o.exportLoc) text += " exportloc";
@@ -45,6 +47,14 @@ TEST(Options, ReadsTheSwitchesExactly) {
       {{"regensaves", "softren"}, "regensaves=softren"},
       {{"regensaves"}, ""},
       {{"soak", "a", "soak", "b"}, "soak=b"},
+      // A soak run's seed and the day it goes on from, when numbers follow.
+      {{"soak", "full", "seed", "5", "from", "18", "win"}, "win soak=full seed=5 from=18"},
+      {{"seed", "0"}, "seed=0"},
+      {{"seed", "-1", "win"}, "win"},
+      {{"seed", "win"}, "win"},
+      {{"from", "0", "win"}, "win"},
+      {{"from", "x"}, ""},
+      {{"from"}, ""},
       {{"--help", "anything", "win"}, "win"},
       {{"scenario", "Night 4: a cold flat", "win"}, "win scenario=Night 4: a cold flat"},
       {{"scenario"}, ""},
