@@ -39,12 +39,6 @@ Music* musicPlayer() { return musicSource() ? musicSource()() : nullptr; }
 
 double onOff(bool on) { return on ? 1 : 0; }
 
-std::optional<std::string> noText(const Settings&) { return std::nullopt; }
-void setNoText(Settings&, const std::string&) {}
-double noNumber(const Settings&) { return 0; }
-void setNoNumber(Settings&, double) {}
-std::string noLabel(const Settings&) { return ""; }
-
 }  // namespace
 
 Settings& Settings::instance() {
@@ -84,37 +78,74 @@ std::string Settings::formatDate(const altdate::Gregorian& date, bool useShort) 
 const std::vector<SettingRow>& Settings::rows() {
   // Written in a member, the rows reach the private parts.
   static const std::vector<SettingRow> table = {
-      {"fullscreen", SettingKind::Window, "true", "fullscreen", "menu_fullscreen", nullptr, true,
-       [](const Settings& s) { return onOff(s.get_fullscreen()); },
-       [](Settings& s, double v) { s.set_fullscreen(v != 0); }, noText, setNoText, noLabel},
-      {"nudity", SettingKind::Switch, "true", "nudity", "menu_nudity", nullptr, true,
-       [](const Settings& s) { return onOff(s.nudity); }, [](Settings& s, double v) { s.set_nudity(v != 0); },
-       noText, setNoText, noLabel},
-      {"easyMode", SettingKind::Switch, "false", "easy", "menu_easy", "menu_easytip", false,
-       [](const Settings& s) { return onOff(s.easyMode); },
-       [](Settings& s, double v) { s.set_easyMode(v != 0); }, noText, setNoText, noLabel},
-      {"dateFormatIndex", SettingKind::Choice, "0", "date", "menu_dateformat", nullptr, false,
-       [](const Settings& s) { return static_cast<double>(s.dateFormatIndex_); },
-       [](Settings& s, double v) { s.set_dateFormatIndex(static_cast<int32_t>(v)); }, noText, setNoText,
-       [](const Settings& s) { return s.get_dateFormat().description; }},
-      {"musicVolume", SettingKind::Volume, "1", "for-music", "menu_music", nullptr, true,
-       [](const Settings& s) { return s.get_musicVolume(); },
-       [](Settings& s, double v) { s.set_musicVolume(v); }, noText, setNoText, noLabel},
-      {"soundVolume", SettingKind::Volume, "1", "for-sound", "menu_sound", nullptr, true,
-       [](const Settings& s) { return s.get_soundVolume(); },
-       [](Settings& s, double v) { s.set_soundVolume(v); }, noText, setNoText, noLabel},
-      {"languageCode", SettingKind::Language, nullptr, "language", "menu_language", nullptr, false, noNumber,
-       setNoNumber, [](const Settings& s) { return s.languageCode_; },
-       [](Settings& s, const std::string& code) { s.applyLanguage(code); }, noLabel},
-      {"endlessId", SettingKind::Text, "", nullptr, nullptr, nullptr, false, noNumber, setNoNumber,
-       [](const Settings& s) { return s.endlessId_; },
-       [](Settings& s, const std::string& id) {
-         s.endlessId_ = id.empty() ? std::nullopt : std::optional(id);
-       },
-       noLabel},
-      {"endlessUnlocked", SettingKind::Switch, "false", nullptr, nullptr, nullptr, false,
-       [](const Settings& s) { return onOff(s.endlessUnlocked_); },
-       [](Settings& s, double v) { s.set_endlessUnlocked(v != 0); }, noText, setNoText, noLabel},
+      {.key = "fullscreen",
+       .kind = SettingKind::Window,
+       .defaultValue = "true",
+       .rowName = "fullscreen",
+       .title = "menu_fullscreen",
+       .onPause = true,
+       .number = [](const Settings& s) { return onOff(s.get_fullscreen()); },
+       .setNumber = [](Settings& s, double v) { s.set_fullscreen(v != 0); }},
+      {.key = "nudity",
+       .kind = SettingKind::Switch,
+       .defaultValue = "true",
+       .rowName = "nudity",
+       .title = "menu_nudity",
+       .onPause = true,
+       .number = [](const Settings& s) { return onOff(s.nudity); },
+       .setNumber = [](Settings& s, double v) { s.set_nudity(v != 0); }},
+      {.key = "easyMode",
+       .kind = SettingKind::Switch,
+       .defaultValue = "false",
+       .rowName = "easy",
+       .title = "menu_easy",
+       .tip = "menu_easytip",
+       .number = [](const Settings& s) { return onOff(s.easyMode); },
+       .setNumber = [](Settings& s, double v) { s.set_easyMode(v != 0); }},
+      {.key = "dateFormatIndex",
+       .kind = SettingKind::Choice,
+       .defaultValue = "0",
+       .rowName = "date",
+       .title = "menu_dateformat",
+       .number = [](const Settings& s) { return static_cast<double>(s.dateFormatIndex_); },
+       .setNumber = [](Settings& s, double v) { s.set_dateFormatIndex(static_cast<int32_t>(v)); },
+       .label = [](const Settings& s) { return s.get_dateFormat().description; }},
+      {.key = "musicVolume",
+       .kind = SettingKind::Volume,
+       .defaultValue = "1",
+       .rowName = "for-music",
+       .title = "menu_music",
+       .onPause = true,
+       .number = [](const Settings& s) { return s.get_musicVolume(); },
+       .setNumber = [](Settings& s, double v) { s.set_musicVolume(v); }},
+      {.key = "soundVolume",
+       .kind = SettingKind::Volume,
+       .defaultValue = "1",
+       .rowName = "for-sound",
+       .title = "menu_sound",
+       .onPause = true,
+       .number = [](const Settings& s) { return s.get_soundVolume(); },
+       .setNumber = [](Settings& s, double v) { s.set_soundVolume(v); }},
+      {.key = "languageCode",
+       .kind = SettingKind::Language,
+       .defaultValue = nullptr,
+       .rowName = "language",
+       .title = "menu_language",
+       .text = [](const Settings& s) { return s.languageCode_; },
+       .setText = [](Settings& s, const std::string& code) { s.applyLanguage(code); }},
+      {.key = "endlessId",
+       .kind = SettingKind::Text,
+       .defaultValue = "",
+       .text = [](const Settings& s) { return s.endlessId_; },
+       .setText =
+           [](Settings& s, const std::string& id) {
+             s.endlessId_ = id.empty() ? std::nullopt : std::optional(id);
+           }},
+      {.key = "endlessUnlocked",
+       .kind = SettingKind::Switch,
+       .defaultValue = "false",
+       .number = [](const Settings& s) { return onOff(s.endlessUnlocked_); },
+       .setNumber = [](Settings& s, double v) { s.set_endlessUnlocked(v != 0); }},
   };
   return table;
 }

@@ -47,29 +47,33 @@ enum class SettingKind {
 };
 
 // One setting: the one place a new one goes. Load, save, reset and the
-// settings page walk the rows (Settings::rows()) in their order.
+// settings page walk the rows (Settings::rows()) in their order. A row
+// names its fields; those it leaves out are not used by its kind.
 struct SettingRow {
   // The key in the stored entry.
-  const char* key;
-  SettingKind kind;
+  const char* key = nullptr;
+  SettingKind kind = SettingKind::Switch;
   // The value as stored when the entry lacks it (and after a reset); null:
   // the system's language.
-  const char* defaultValue;
+  const char* defaultValue = nullptr;
   // The row on the settings page: its display name and its title's text
   // id (null: not on the page), a text id shown for three seconds when a
   // switch is turned on, and whether the pause screen's short form has it.
-  const char* rowName;
-  const char* title;
-  const char* tip;
-  bool onPause;
+  const char* rowName = nullptr;
+  const char* title = nullptr;
+  const char* tip = nullptr;
+  bool onPause = false;
   // The value: a switch 1 or 0, a volume, an index (Switch, Window, Volume,
-  // Choice), or a text (Language, Text; none: not stored).
-  double (*number)(const Settings&);
-  void (*setNumber)(Settings&, double);
-  std::optional<std::string> (*text)(const Settings&);
-  void (*setText)(Settings&, const std::string&);
-  // A Choice's label on the settings page.
-  std::string (*label)(const Settings&);
+  // Choice), or a text (Language, Text; none: not stored). A kind reads
+  // and sets only its own; the other pair reads 0 or none and sets nothing.
+  double (*number)(const Settings&) = [](const Settings&) { return 0.0; };
+  void (*setNumber)(Settings&, double) = [](Settings&, double) {};
+  std::optional<std::string> (*text)(const Settings&) = [](const Settings&) -> std::optional<std::string> {
+    return std::nullopt;
+  };
+  void (*setText)(Settings&, const std::string&) = [](Settings&, const std::string&) {};
+  // A Choice's label on the settings page; others: empty.
+  std::string (*label)(const Settings&) = [](const Settings&) { return std::string(); };
 };
 
 // The player's preferences: window mode, uncensored scanner pictures, easy
