@@ -678,16 +678,6 @@ void SaveManager::startUpOnce() { tidyOnce(); }
 
 void SaveManager::reset() { saveManagerState() = SaveManagerState(); }
 
-std::string SaveManager::backupName(std::time_t time, int32_t counter) {
-  return SaveBackups::name(time, counter);
-}
-
-bool SaveManager::isBackupName(std::string_view name) { return SaveBackups::isName(name); }
-
-bool SaveManager::backupNameLess(std::string_view a, std::string_view b) {
-  return SaveBackups::nameLess(a, b);
-}
-
 std::optional<std::string> SaveManager::makeBackup() {
   tidyOnce();
   std::optional<std::set<std::string>> listed;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "persistence/SaveBackups.h"
@@ -160,11 +158,6 @@ class SaveManager {
   // The start-up tidying of the current save folder, once a run (as the
   // first operation would); a failure is logged, not thrown.
   static void startUpOnce();
-
-  // The names of the backups (SaveBackups::name, isName, nameLess).
-  static std::string backupName(std::time_t time, int32_t counter = 0);
-  static bool isBackupName(std::string_view name);
-  static bool backupNameLess(std::string_view a, std::string_view b);
 
   // The facts' save form as the entry keeps it: FactSet::toXmlString, the
   // text the facts' hash is taken of.

@@ -15,6 +15,7 @@
 #include "kit/Files.h"
 #include "kit/System.h"
 #include "kit/Zip.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveFolders.h"
@@ -387,7 +388,7 @@ TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {
 TEST(SaveBackupNames, OnlyOurNamesCountAndTheyOrderByTime) {
   for (const char* name : {"backup-2024-03-09-07-05-01.zip", "backup-2024-03-09-07-05-01-1.zip",
                            "backup-2024-03-09-07-05-01-123456789.zip"}) {
-    EXPECT_TRUE(SaveManager::isBackupName(name)) << name;
+    EXPECT_TRUE(save::SaveBackups::isName(name)) << name;
   }
   for (const char* name :
        {"backup-2024-03-09-07-05-01.ZIP", "Backup-2024-03-09-07-05-01.zip", "backup-2024-03-09-07-05.zip",
@@ -395,15 +396,15 @@ TEST(SaveBackupNames, OnlyOurNamesCountAndTheyOrderByTime) {
         "backup-2024-03-09-07-05-01-0.zip", "backup-2024-03-09-07-05-01-.zip",
         "backup-2024-03-09-07-05-01-01.zip", "backup-2024-03-09-07-05-01x.zip", "mine.zip", "backup-.zip",
         "backup-2024-03-09-07-05-01.zip.old"}) {
-    EXPECT_FALSE(SaveManager::isBackupName(name)) << name;
+    EXPECT_FALSE(save::SaveBackups::isName(name)) << name;
   }
   const std::vector<std::string> ordered = {
       "backup-2024-03-09-07-05-01.zip",   "backup-2024-03-09-07-05-01-1.zip",
       "backup-2024-03-09-07-05-01-2.zip", "backup-2024-03-09-07-05-01-10.zip",
       "backup-2024-03-09-07-05-02.zip",   "backup-2025-01-01-00-00-00.zip"};
   for (size_t i = 0; i + 1 < ordered.size(); ++i) {
-    EXPECT_TRUE(SaveManager::backupNameLess(ordered[i], ordered[i + 1])) << ordered[i];
-    EXPECT_FALSE(SaveManager::backupNameLess(ordered[i + 1], ordered[i])) << ordered[i];
+    EXPECT_TRUE(save::SaveBackups::nameLess(ordered[i], ordered[i + 1])) << ordered[i];
+    EXPECT_FALSE(save::SaveBackups::nameLess(ordered[i + 1], ordered[i])) << ordered[i];
   }
 }
 
@@ -431,7 +432,7 @@ TEST_F(SaveManagerTest, BackupsKeepTheNewestFiveOfOursAndLeaveOtherZipsAlone) {
   const std::optional<std::string> path = SaveManager::makeBackup();
   ASSERT_TRUE(path.has_value());
   const std::string name = path->substr(folder_.backups().size());
-  EXPECT_EQ(name, SaveManager::backupName(static_cast<std::time_t>(now_ / 1000)));
+  EXPECT_EQ(name, save::SaveBackups::name(static_cast<std::time_t>(now_ / 1000)));
   std::vector<std::string> expected = foreign;
   expected.insert(expected.end(), old.end() - 4, old.end());
   expected.push_back(name);
