@@ -9,7 +9,6 @@
 #include "kit/SoundTransform.h"
 #include "media/SoundDef.h"
 #include "media/SoundLibrary.h"
-#include "media/Speaker.h"
 
 namespace {
 
@@ -25,8 +24,9 @@ std::shared_ptr<kit::SoundChannel> PlayingSound::loopingChannelOf(const std::str
   return it == loopingSoundChannels().end() ? nullptr : it->second;
 }
 
-PlayingSound::PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef)
-    : playId(playId), soundDef(std::move(soundDef)) {
+PlayingSound::PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef, double globalVolume,
+                           bool globalMute)
+    : playId(playId), soundDef(std::move(soundDef)), globalVolume_(globalVolume), globalMute_(globalMute) {
   startPlaying();
 }
 
@@ -38,10 +38,15 @@ void PlayingSound::reset() {
   loopingSoundChannels().clear();
 }
 
+void PlayingSound::setGlobalVolume(double volume, bool mute) {
+  globalVolume_ = volume;
+  globalMute_ = mute;
+  if (playState == PlayState::PLAYING) applyVolume();
+}
+
 void PlayingSound::applyVolume() {
   if (!soundChannel) return;
-  const double v =
-      _volume * soundDef->volScale * Speaker::get_globalVolume() * (Speaker::get_globalMute() ? 0.0 : 1.0);
+  const double v = _volume * soundDef->volScale * globalVolume_ * (globalMute_ ? 0.0 : 1.0);
   soundChannel->set_soundTransform(kit::SoundTransform(v, 0.0));
 }
 

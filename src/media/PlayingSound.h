@@ -17,8 +17,10 @@ class SoundDef;
 // one channel of the mixer, fades its volume, pauses and resumes.
 class PlayingSound {
  public:
-  // Stores both and starts playing at once.
-  PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef);
+  // Stores both and starts playing at once, at the speaker's volume and
+  // mute for every sound as they are now (setGlobalVolume tells changes).
+  PlayingSound(int32_t playId, std::shared_ptr<SoundDef> soundDef, double globalVolume = 1.0,
+               bool globalMute = false);
   PlayingSound(const PlayingSound&) = delete;
   PlayingSound& operator=(const PlayingSound&) = delete;
   ~PlayingSound();
@@ -58,6 +60,9 @@ class PlayingSound {
   void soundChannel_onComplete(kit::Event& event);
   void dispose();
 
+  // The speaker's volume and mute for every sound: kept for each later
+  // change of this one's volume, and given to its channel while it plays.
+  void setGlobalVolume(double volume, bool mute);
   // Gives the channel the volume formula's value with pan 0.
   void applyVolume();
   // Forgets every looping channel (for tests).
@@ -65,4 +70,6 @@ class PlayingSound {
 
  private:
   kit::ListenerHandle completeHandle_;
+  double globalVolume_ = 1.0;
+  bool globalMute_ = false;
 };

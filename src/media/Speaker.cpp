@@ -80,7 +80,7 @@ int32_t Speaker::play(const std::string& id) {
   if (st().ignoringNonLoopingPlaysThisFrame && !def->loop) return 0;
   if (def->room && st().room && *def->room != *st().room) return 0;
   st().curPlayId += 1;
-  auto sound = std::make_shared<PlayingSound>(st().curPlayId, def);
+  auto sound = std::make_shared<PlayingSound>(st().curPlayId, def, st().globalVolume, st().globalMute);
   if (sound->playState == PlayState::PLAYING) {
     st().playingSounds[st().curPlayId] = sound;
     return st().curPlayId;
@@ -157,8 +157,7 @@ void Speaker::setRoom(const std::optional<std::string>& newRoom) { st().room = n
 
 double Speaker::set_globalVolume(double v) {
   st().globalVolume = v;
-  for (auto& [id, sound] : st().playingSounds)
-    if (sound->playState == PlayState::PLAYING) sound->applyVolume();
+  for (auto& [id, sound] : st().playingSounds) sound->setGlobalVolume(v, st().globalMute);
   return v;
 }
 
