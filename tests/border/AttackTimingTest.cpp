@@ -12,23 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "border/AttackScene.h"
 #include "border/Border.h"
-#include "border/BorderSceneFixture.h"
 #include "border/Person.h"
-#include "core/Clock.h"
-#include "core/Random.h"
-#include "core/Stater.h"
 #include "core/Tweener.h"
 #include "data/Attack.h"
-#include "data/Feature.h"
-#include "entrants/Day.h"
-#include "kit/Stage.h"
-#include "media/Lang.h"
-#include "media/SoundLibrary.h"
-#include "media/Speaker.h"
-#include "media/loc/Importer.h"
-#include "support/GameMedia.h"
-#include "ui/Layout.h"
 
 namespace {
 
@@ -58,14 +46,7 @@ double needed() {
   return sum;
 }
 
-class AttackTimingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    support::loadGameMedia();
-    Layout::initForWindow(1140, 640);
-    Clock::fixedFrameDelta = 1.0 / 60;
-  }
-};
+using AttackTimingTest = bordertest::AttackPlayTest;
 
 struct Timed {
   double caseOut = -1;   // seconds into the attack
@@ -74,45 +55,14 @@ struct Timed {
 };
 
 Timed playUntouched(Attack attack) {
-  auto day = bordertest::makeTestDay();
-  day->waitingLineLength = 20;
-  day->guardFlags = 0b11111;
-  day->featureFlags |= featureBit(Feature::SNIPING);
-  day->attack = attack;
-  bordertest::FakeBooth booth;
-  Random::seed(48);
-  auto border = std::make_shared<border::Border>(*day, booth);
-  kit::Stage stage(570, 320);
-  stage.addChild(border);
-  Clock game;
-  game.start();
-  auto frame = [&] {
-    border->onEnterFrame();
-    game.update();
-    Tweener::stepAll(game);
-    Stater::stepAll(game.get_dt());
-  };
-  for (int i = 0; i < 60 * 30 && !border->get_stater().isInState("ready-to-call"); ++i) frame();
-  switch (attack) {
-    case Attack::RUNNER:
-      border->sendRunner();
-      break;
-    case Attack::BIKE:
-      border->sendBikeAttack();
-      break;
-    case Attack::BIKERUNNER:
-      border->sendBikeRunner();
-      break;
-    case Attack::TRUCK:
-      border->sendTruck();
-      break;
-    default:
-      break;
-  }
+  bordertest::AttackScene scene(attack);
+  const std::shared_ptr<border::Border>& border = scene.border;
+  scene.waitUntilReady();
+  scene.send(attack);
   Timed t;
   bool runnerOut = false;
   for (int i = 1; i <= 60 * 60 && t.ended < 0; ++i) {
-    frame();
+    scene.frame();
     const double now = i / 60.0;
     if (t.caseOut < 0 && border->get_snipingEnabled()) t.caseOut = now;
     const border::Person& runner = *border->get_runner();

@@ -13,37 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "border/AttackScene.h"
 #include "border/Border.h"
-#include "border/BorderSceneFixture.h"
 #include "border/Person.h"
 #include "border/RifleButton.h"
-#include "core/Clock.h"
-#include "core/Random.h"
-#include "core/Stater.h"
 #include "core/Tweener.h"
 #include "data/Attack.h"
-#include "data/Feature.h"
-#include "entrants/Day.h"
-#include "kit/Stage.h"
-#include "media/Art.h"
-#include "media/Lang.h"
-#include "media/SoundLibrary.h"
-#include "media/Speaker.h"
-#include "media/loc/Importer.h"
 #include "records/AttackResult.h"
-#include "support/GameMedia.h"
-#include "ui/Layout.h"
 
 namespace {
 
-class BorderAttackPlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    support::loadGameMedia();
-    Layout::initForWindow(1140, 640);
-    Clock::fixedFrameDelta = 1.0 / 60;
-  }
-};
+using BorderAttackPlayTest = bordertest::AttackPlayTest;
 
 // What became of one attack.
 struct Played {
@@ -53,16 +33,8 @@ struct Played {
 };
 
 Played play(Attack attack, double shootAt, const std::function<border::Person*(border::Border&)>& target) {
-  auto day = bordertest::makeTestDay();
-  day->waitingLineLength = 20;
-  day->guardFlags = 0b11111;
-  day->featureFlags |= featureBit(Feature::SNIPING);
-  day->attack = attack;
-  bordertest::FakeBooth booth;
-  Random::seed(48);
-  auto border = std::make_shared<border::Border>(*day, booth);
-  kit::Stage stage(570, 320);
-  stage.addChild(border);
+  bordertest::AttackScene scene(attack);
+  const std::shared_ptr<border::Border>& border = scene.border;
   Played played;
   border->bindGame({.fadeToNight =
                         [&played] {
@@ -72,41 +44,11 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
                         [&played](double) {
                           if (played.end.empty()) played.end = "title";
                         }});
-  Clock game;
-  game.start();
-  auto frame = [&] {
-    border->onEnterFrame();
-    game.update();
-    Tweener::stepAll(game);
-    Stater::stepAll(game.get_dt());
-  };
   // The inspector in his booth first.
-  for (int i = 0; i < 60 * 30 && !border->get_stater().isInState("ready-to-call"); ++i) frame();
-  EXPECT_TRUE(border->get_stater().isInState("ready-to-call"));
-  switch (attack) {
-    case Attack::RUNNER:
-      border->sendRunner();
-      break;
-    case Attack::RUNNERSHOT:
-      border->sendRunnerShot();
-      break;
-    case Attack::BIKE:
-      border->sendBikeAttack();
-      break;
-    case Attack::BIKESHOT:
-      border->sendBikeAttackShot();
-      break;
-    case Attack::BIKERUNNER:
-      border->sendBikeRunner();
-      break;
-    case Attack::TRUCK:
-      border->sendTruck();
-      break;
-    case Attack::NONE:
-      break;
-  }
+  EXPECT_TRUE(scene.waitUntilReady());
+  scene.send(attack);
   for (int i = 0; i < 60 * 45 && played.end.empty(); ++i) {
-    frame();
+    scene.frame();
     if (shootAt > 0 && i == static_cast<int>(shootAt * 60)) {
       // The key was turned long ago: the tranquilliser out and chosen, one
       // dart at the middle of the attacker's body.
@@ -120,7 +62,7 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
       if (border->guard(g).get_pathId().find("grenaded") != std::string::npos) played.guardsFell = true;
     }
   }
-  played.result = day->attackResult;
+  played.result = scene.day->attackResult;
   border->dispose();
   Tweener::stopAll();
   return played;
