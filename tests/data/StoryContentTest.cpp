@@ -41,6 +41,7 @@
 #include "papers/Mark.h"
 #include "papers/Page.h"
 #include "papers/PaperDef.h"
+#include "rules/Env.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
@@ -606,6 +607,47 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
           << " budget rows (" << budget << " px) from " << fit.top << " to " << bottom;
     }
     EXPECT_GE(worstMessages, 6u);
+  }
+}
+
+// A bulletin's words about its own pages match their order: a notice that
+// sends the inspector to the next (or following) page is followed by the
+// page of faces it speaks of, on every day of the story, in English and in
+// every shipped pack.
+TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  struct Language {
+    const char* code;
+    Strings nextPage;
+  };
+  const Language languages[] = {{"en", {"next page", "following page"}},
+                                {"de", {"nächsten Seite", "folgenden Seite"}}};
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.code);
+    ASSERT_NO_THROW(loc::Importer::load(language.code));
+    Lang::load();
+    Facts::load();
+    Days::loadTable();
+    GameState::create();
+    int32_t pointers = 0;
+    for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+      SCOPED_TRACE("day " + std::to_string(n));
+      const booth::Env env(DayTables::getDay(n));
+      const Strings pages = StringUtil::split(env.getFactValueText("Bulletin/PageMask"), "-");
+      for (size_t k = 0; k < pages.size(); ++k) {
+        if (!pages[k].starts_with("notice")) continue;
+        const std::string text = env.getFactValueText("Bulletin/Notice" + pages[k].substr(6));
+        const bool pointsOn =
+            std::any_of(language.nextPage.begin(), language.nextPage.end(),
+                        [&](const std::string& words) { return text.find(words) != std::string::npos; });
+        if (!pointsOn) continue;
+        ++pointers;
+        EXPECT_TRUE(k + 1 < pages.size() && pages[k + 1] == "criminals")
+            << "\"" << text << "\" is followed by the page "
+            << (k + 1 < pages.size() ? pages[k + 1] : "(none)");
+      }
+    }
+    EXPECT_GE(pointers, 2);
   }
 }
 
