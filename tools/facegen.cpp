@@ -1732,7 +1732,8 @@ void drawNoseMouth(Cell& cell, const FaceDef& d, const Geo& g, const Mask& clip,
   for (int dx = -1; dx <= 0; ++dx)
     if (clip(colAt(dx), g.chinY - 3) && d.beard == Beard::kNone) cell.put(colAt(dx), g.chinY - 3, kFace2);
   // From the nose to the corners of the mouth: a hint at forty, a fold
-  // when old.
+  // when old. The fold is shaded only: a lit line beside it reads as a
+  // white moustache.
   if (stage >= 1) {
     for (int i = 0; i < 6; ++i) {
       const int y = g.noseY - 1 + i;
@@ -1741,9 +1742,6 @@ void drawNoseMouth(Cell& cell, const FaceDef& d, const Geo& g, const Mask& clip,
       for (const int side : {-1, 1}) {
         const int x = side < 0 ? colAt(-dx - 1) : colAt(dx);
         if (clip(x, y)) cell.put(x, y, stage >= 3 && i >= 2 && i <= 3 ? kFace0 : kFace3);
-        // The lit cheek beside the fold.
-        const int outer = side < 0 ? x - 1 : x + 1;
-        if (stage >= 2 && clip(outer, y) && i < 4) cell.put(outer, y, kFace2);
       }
     }
   }

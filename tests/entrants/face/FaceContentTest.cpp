@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -105,6 +106,42 @@ TEST_F(FaceContentTest, EveryMarkerCellHasOnlyKeysAndSevenAnchorsInTheirPlaces) 
       EXPECT_EQ(anchors[2].first, anchors[4].first);
     }
   }
+}
+
+// Between the nose and the mouth nothing is drawn in the light skin beside
+// the nose: a pale line there, along the fold to the mouth's corners,
+// reads as a white moustache (on a woman most of all). The folds of age are
+// shaded, never lit. Read off each drawn face between its nose and mouth
+// anchors, away from the nose itself.
+TEST_F(FaceContentTest, NoPaleLineRunsFromTheNoseToTheMouth) {
+  int checked = 0;
+  for (const bool male : {true, false}) {
+    for (int i = 0; i < 20; ++i) {
+      SCOPED_TRACE(data::Faces::makeId(male, i));
+      const auto markers = cellOf(Piece::sheetPath(male, i / 4, "p"), i % 4);
+      const auto colors = cellOf(Piece::sheetPath(male, i / 4, ""), i % 4);
+      std::vector<std::pair<int, int>> anchors;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x)
+          if (markers->getPixel32(x, y) == Piece::kMarkKey) anchors.emplace_back(x, y);
+      ASSERT_EQ(anchors.size(), 7u);
+      const auto [noseX, noseY] = anchors[2];
+      const int mouthY = anchors[3].second;
+      ASSERT_LT(noseY, mouthY);
+      std::vector<std::string> pale;
+      for (int y = noseY - 2; y < mouthY; ++y)
+        for (int x = 0; x < 150; ++x) {
+          const uint32_t key = markers->getPixel32(x, y);
+          if (key != Piece::kNoseMouthKey0 && key != Piece::kNoseMouthKey1) continue;
+          if (std::abs(x - noseX) < 4) continue;
+          if (colors->getPixel32(x, y) == Piece::kFaceColor2)
+            pale.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+      EXPECT_TRUE(pale.empty()) << "light skin beside the nose at " << ::testing::PrintToString(pale);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 40);
 }
 
 TEST_F(FaceContentTest, DealtFacesFromKeptPartsMatchFreshlyMadeOnes) {
