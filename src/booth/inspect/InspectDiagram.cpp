@@ -214,6 +214,15 @@ void InspectUi::layoutDiagram() {
     const double right = ox + std::max(r.right(), label.get_x() + label.finalWidth + 3);
     fields.emplace_back(left, top, right - left, oy + r.bottom() - top);
   }
+  // Inspect mode's own hint and its close button at the bottom right, where
+  // the open mode shows them: a verdict over them would bury the hint.
+  {
+    const double hintW = instructionsTextField->finalWidth, hintH = instructionsTextField->finalHeight;
+    const double buttonW = openButtonSprite->get_width();
+    const double closeW = closeButtonSprite->get_width(), closeH = closeButtonSprite->get_height();
+    fields.emplace_back(w - hintW - buttonW, h - hintH, hintW, hintH);
+    fields.emplace_back(w - closeW, h - closeH, closeW, closeH);
+  }
   std::vector<kit::Rectangle> wholes;
   std::vector<kit::Rectangle> words;
   if (booth) {

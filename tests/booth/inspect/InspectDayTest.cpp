@@ -236,5 +236,62 @@ TEST_F(InspectDayTest, TheVerdictLeavesTheQuestionButtonClear) {
   EXPECT_GE(laidOut, 20);
 }
 
+// The verdict is never written over inspect mode's own hint ("Pick two
+// things to compare") nor the close button beside it at the booth's
+// bottom right, even on a desk so full that the corner is the only room
+// left: the bulletin, an entry slip and the rule book open, the passport
+// pushed down to the desk's lower edge, and the rule book's lines or the
+// passport picked against the entrant in the window.
+TEST_F(InspectDayTest, TheVerdictLeavesTheHintAndTheCloseButtonClear) {
+  const kit::Rectangle& desk = Layout::current().desk;
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Rules/RulePassportValid", "Booth/Face"},
+      {"Rules/RuleEntrySlip", "Booth/Face"},
+      {"Passport/Name", "Booth/Face"},
+      {"Rules/RulePassportValid", "Passport/Name"}};
+  int32_t laidOut = 0;
+  for (double x = desk.x; x <= desk.right() - 60; x += 20) {
+    for (const double slipX : {300.0, 380.0, 460.0}) {
+      SCOPED_TRACE("the passport at " + std::to_string(int(x)) + ", the slip at " +
+                   std::to_string(int(slipX)));
+      entrantOn(
+          3, {},
+          {{"Bulletin", {440, 0}}, {"EntrySlip", {slipX, 60}}, {"Rules", {190, 4}}, {"Passport", {x, 0}}});
+      Paper& passport = *papers.back();
+      passport.deskItem->set_y(desk.bottom() - passport.deskItem->openSize().y);
+      booth->areas = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
+                      Inspectable("Booth/Face", Layout::current().inspectableFace),
+                      Inspectable("Booth/Clock", Layout::current().inspectableClock),
+                      Inspectable("Booth/Weight", Layout::current().inspectableWeight)};
+      ui->set_open(true);
+      // The hint and the close button where the open inspect mode shows them.
+      const pxBitmapFont::PxTextField& hint = *ui->instructionsTextField;
+      const double w = Layout::current().booth.width, h = Layout::current().booth.height;
+      const double closeW = ui->closeButtonSprite->get_width(), closeH = ui->closeButtonSprite->get_height();
+      const kit::Rectangle hintAt(w - closeW - hint.finalWidth, h - hint.finalHeight, hint.finalWidth,
+                                  hint.finalHeight);
+      const kit::Rectangle closeAt(w - closeW, h - closeH, closeW, closeH);
+      for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE(a + " and " + b);
+        ui->selectedInspectables.clear();
+        const auto pa = pointOf(a), pb = pointOf(b);
+        if (!pa || !pb) continue;
+        ui->selectInspectableAt(*pa);
+        ui->selectInspectableAt(*pb);
+        if (ui->getSelectedInspectableFactPaths() != Strings{a, b}) continue;
+        ++laidOut;
+        const pxBitmapFont::PxTextField& verdict = *ui->discrepancyTextField;
+        const kit::Rectangle written(verdict.get_x(), verdict.get_y(), verdict.finalWidth,
+                                     verdict.finalHeight);
+        EXPECT_FALSE(written.intersects(hintAt))
+            << "\"" << verdict.get_text() << "\" at " << written.x << "," << written.y << " over the hint";
+        EXPECT_FALSE(written.intersects(closeAt)) << "\"" << verdict.get_text() << "\" at " << written.x
+                                                  << "," << written.y << " over the close button";
+      }
+    }
+  }
+  EXPECT_GE(laidOut, 20);
+}
+
 }  // namespace
 }  // namespace booth
