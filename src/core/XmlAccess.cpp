@@ -80,5 +80,16 @@ ParseError XmlAccess::errorAt(std::string_view text, const std::string& message,
 }
 
 ParseError XmlAccess::parseError(std::string_view text, const pugi::xml_parse_result& result) {
-  return errorAt(text, std::string("not well-formed XML (") + result.description() + ")", result.offset);
+  // A text that ends too soon (cut inside a name, say) stops the parser
+  // past its last byte, and one that ends in blank lines on a line with
+  // nothing on it: either way the place to show is where the text stops,
+  // its last line that holds something.
+  ptrdiff_t offset = std::min<ptrdiff_t>(result.offset, static_cast<ptrdiff_t>(text.size()));
+  if (offset >= 0) {
+    const size_t rest = text.find_first_not_of(" \t\r\n", static_cast<size_t>(offset));
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (rest == std::string_view::npos && last != std::string_view::npos)
+      offset = static_cast<ptrdiff_t>(last);
+  }
+  return errorAt(text, std::string("not well-formed XML (") + result.description() + ")", offset);
 }

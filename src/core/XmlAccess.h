@@ -67,6 +67,7 @@ class XmlAccess {
   // message with the line and the text of the line the offset stands on.
   static ParseError errorAt(std::string_view text, const std::string& message, ptrdiff_t offset);
   // The parser's failure on the text: "not well-formed XML (" + what the
-  // parser says + ")" at the line where it stopped (fileError prints it).
+  // parser says + ")" at the line where it stopped (fileError prints it);
+  // a text that ends before the parser is done names its last line.
   static ParseError parseError(std::string_view text, const pugi::xml_parse_result& result);
 };

@@ -38,4 +38,30 @@ TEST(XmlAccessTest, AParsersFailureStandsAtItsLine) {
             "Text.xml:3: not well-formed XML (Start-end tags mismatch)\n  3 | </texts>");
 }
 
+// A text cut short stops the parser past its end, or on blank lines after
+// the last that holds anything: the error names that last line.
+TEST(XmlAccessTest, ATextCutShortNamesItsLastLine) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"<faces>\n  <sheet id=\"M0\">\n    <face age=\"31\" hairhe",
+       "Faces.xml:3: not well-formed XML (Error parsing element attribute)\n  3 |     <face age=\"31\" "
+       "hairhe"},
+      {"<faces>\n  <face age=\"31\" hairhe\n",
+       "Faces.xml:2: not well-formed XML (Error parsing element attribute)\n  2 |   <face age=\"31\" hairhe"},
+      {"<faces>\n<face age=\"3\"\n\n\t\n",
+       "Faces.xml:2: not well-formed XML (Error parsing start element tag)\n  2 | <face age=\"3\""},
+      {"<a b", "Faces.xml:1: not well-formed XML (Error parsing element attribute)\n  1 | <a b"},
+      {"", "Faces.xml:1: not well-formed XML (No document element found)"},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(c.text.data(), c.text.size());
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(fileErrorText("Faces.xml", XmlAccess::parseError(c.text, result)), c.error) << c.text;
+  }
+}
+
 }  // namespace
