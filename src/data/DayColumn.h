@@ -21,7 +21,8 @@ namespace data {
 //   TRAVELERS   entrant ids in order of appearance, one a line
 //   FILL        the entrant id that comes after them, again and again
 //   DURATION    the shift's length in minutes (a decimal number)
-//   LINE        the waiting line at the start of the day (an integer)
+//   LINE        the waiting line at the start of the day (an integer,
+//               1 to kMaxWaitingLine)
 //   FEATURES    Feature names, accumulated (see below)
 //   CONFISCATE  what the filer keeps ("&amp;" stands for "&"); present
 //               exactly on the days that have the feature FILER
@@ -64,6 +65,13 @@ struct DayColumn {
   static constexpr const char* kNightMessages = "NIGHTMSG";
   // Every row name above, in this order.
   static const std::vector<std::string>& rowNames();
+  // The longest waiting line a day can hold. Every walker of the line is
+  // stepped every frame, and the line's path in the street is about 430
+  // pixels long: at this many they already stand less than half a pixel
+  // apart, and the street takes a third of a millisecond a frame more
+  // (at 10000 five milliseconds, at 100000 a quarter of a second; at
+  // 2147483647 the day never starts).
+  static constexpr int32_t kMaxWaitingLine = 1000;
 
   // The wanted criminal that a CRIMFACE cell scripts.
   struct ScriptedCriminal {

@@ -382,6 +382,11 @@ class PlayableCheck {
     // call for the next entrant is never answered.
     if (column_.waitingLineLength < 1) {
       problem(DayColumn::kLine, "\"" + cell(DayColumn::kLine) + "\" is not a waiting line of 1 or more");
+    } else if (column_.waitingLineLength > DayColumn::kMaxWaitingLine) {
+      // Nor can the street hold more than so many.
+      problem(DayColumn::kLine, "\"" + cell(DayColumn::kLine) +
+                                    "\" is a longer waiting line than a day holds (" +
+                                    Num::formatInt(DayColumn::kMaxWaitingLine) + " at most)");
     }
   }
 

@@ -65,7 +65,8 @@ class Days {
 
   // What would stop a day of either table, or its night, half-way: a story
   // without day 1; a column that does not read (DayColumn::read's errors);
-  // a LINE below 1 (nobody would answer the booth's call); an entrant
+  // a LINE below 1 (nobody would answer the booth's call) or above
+  // DayColumn::kMaxWaitingLine (more than the street holds); an entrant
   // (TRAVELERS, FILL, CRIMFACE) without a script ("Traveler not found: "),
   // a day without any entrant; a rule the rule book lacks, a document
   // (RERIVI) or bulletin page (BPAGES) that does not exist, a CRIMFACE
