@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,7 +37,9 @@
 // 30, every guard and the traffic; in the booth an entrant at the window,
 // six documents open on the desk and one of them dragged in a circle by
 // the mouse. The frame steps both scenes, the state machines and tweens,
-// and draws the screen into the canvas, as the game does.
+// and draws the screen into the canvas, as the game does. The counter
+// pictures_per_frame tells how many pictures a frame makes (none, where
+// nothing changes what a picture shows).
 static void BM_DayScreenBusyFrame(benchmark::State& state) {
   Art::load(CHECKPOINT_GAME_DIR "/assets/");
   loc::Importer::init();
@@ -111,10 +114,16 @@ static void BM_DayScreenBusyFrame(benchmark::State& state) {
     canvas.draw(*page);
   };
   for (int i = 0; i < 30; ++i) frame();
+  // Pictures made in the frames timed: a frame that only moves what is
+  // there makes none.
+  const uint64_t madeBefore = kit::BitmapData::madeCount();
   for (auto _ : state) frame();
+  const uint64_t made = kit::BitmapData::madeCount() - madeBefore;
   if (const char* out = std::getenv("CHECKPOINT_BENCH_DAY_PNG")) {
     kit::Files::writeBytes(out, canvas.encodePng());
   }
+  state.counters["pictures_per_frame"] =
+      static_cast<double>(made) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["papers_open"] = open;
   state.counters["dragging"] = booth.isDragging() ? 1.0 : 0.0;
   state.counters["walkers"] =

@@ -137,16 +137,23 @@ const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, 
   return keep.data();
 }
 
+uint64_t picturesMade = 0;
+
 }  // namespace
+
+BitmapData::BitmapData() { ++picturesMade; }
 
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
   checkSize(width, height);
+  ++picturesMade;
   width_ = width;
   height_ = height;
   transparent_ = transparent;
   pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   pixel::fill(pixels_.data(), width, 0, 0, width, height, fix(fillColor));
 }
+
+uint64_t BitmapData::madeCount() { return picturesMade; }
 
 std::shared_ptr<BitmapData> BitmapData::create(int32_t width, int32_t height, bool transparent,
                                                uint32_t fillColor) {

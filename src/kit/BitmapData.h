@@ -152,8 +152,12 @@ class BitmapData {
   // summary of its rows (a cache that counts pictures counts both).
   size_t bytesHeld() const;
 
+  // How many pictures were made since the program started (made, decoded
+  // or cloned): what a frame or a change makes, for tests and benchmarks.
+  static uint64_t madeCount();
+
  private:
-  BitmapData() = default;
+  BitmapData();
   uint32_t fix(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
 
   int32_t width_ = 0;

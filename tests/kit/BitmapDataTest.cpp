@@ -290,6 +290,24 @@ TEST(BitmapData, CloneIsIndependentAndDisposeEmptiesThePicture) {
   EXPECT_EQ(b->getPixel32(0, 0), 0xFF000000u);
 }
 
+// The count of pictures made takes each one made, cloned or decoded, and
+// nothing for a size refused or for drawing into a picture.
+TEST(BitmapData, TheCountOfPicturesMadeTakesEachOneOnce) {
+  const uint64_t start = BitmapData::madeCount();
+  auto a = BitmapData::create(3, 2);
+  EXPECT_EQ(BitmapData::madeCount() - start, 1u);
+  auto b = a->clone();
+  EXPECT_EQ(BitmapData::madeCount() - start, 2u);
+  const std::vector<uint8_t> png = a->encodePng();
+  EXPECT_EQ(BitmapData::madeCount() - start, 2u);
+  auto c = BitmapData::fromBytes(png, "three.png");
+  EXPECT_EQ(BitmapData::madeCount() - start, 3u);
+  EXPECT_THROW(BitmapData::create(0, 2), std::runtime_error);
+  b->draw(*c);
+  b->fillRect(Rectangle(0, 0, 1, 1), 0xFF000000u);
+  EXPECT_EQ(BitmapData::madeCount() - start, 3u);
+}
+
 TEST(BitmapData, PngRoundTripIsExact) {
   BitmapData bd(5, 3, true, 0);
   uint32_t v = 0x00123456;

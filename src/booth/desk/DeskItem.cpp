@@ -325,19 +325,27 @@ void DeskItem::uncoverTexts() {
   }
 }
 
-// The shadow is a black copy of the page, as large as it: it is made when
-// it is shown and let go when hidden, so that of the many pages on a desk
-// only the one being lifted holds one.
+// The shadow is a black copy of the page, as large as it. Of the many pages
+// on a desk only the one in hand holds one: it is made when first shown and
+// kept while the page is held (a drag hides it over the counter and shows
+// it again over the desk), made again only when the page's picture changes,
+// and let go when it is hidden otherwise.
 void DeskItem::showInnerShadow(bool show) {
   if (!show) {
     innerShadowBitmap_->set_visible(false);
-    innerShadowBitmap_->set_bitmapData(nullptr);
+    if (!dragging_) {
+      innerShadowBitmap_->set_bitmapData(nullptr);
+      shadowOf_.reset();
+    }
     return;
   }
-  if (!innerShadowBitmap_->get_bitmapData()) {
-    const auto& picture = innerBitmap_->get_bitmapData();
-    if (!picture) return;
+  const auto& picture = innerBitmap_->get_bitmapData();
+  if (!picture) return;
+  if (!innerShadowBitmap_->get_bitmapData() || shadowOf_.lock() != picture ||
+      shadowOfVersion_ != picture->get_version()) {
     innerShadowBitmap_->set_bitmapData(BitmapDataUtil::createShadow(*picture, 0xFF000000));
+    shadowOf_ = picture;
+    shadowOfVersion_ = picture->get_version();
     clip(*innerShadowBitmap_, innerShadowOffset_, kit::Point(picture->get_width(), picture->get_height()),
          Layout::current().boothInnerClip);
   }

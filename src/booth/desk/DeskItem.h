@@ -380,6 +380,9 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   kit::Point innerSize_{10, 10};
   kit::Point filerSize_{10, 10};
   std::shared_ptr<kit::Bitmap> innerShadowBitmap_;
+  // The page picture (and its version) the shadow was made from.
+  std::weak_ptr<const kit::BitmapData> shadowOf_;
+  uint64_t shadowOfVersion_ = 0;
   std::shared_ptr<kit::Bitmap> innerBitmap_;
   std::shared_ptr<kit::Bitmap> giveIconBitmap_;
   State state_ = State::NORMAL;

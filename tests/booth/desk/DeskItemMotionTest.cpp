@@ -616,4 +616,63 @@ TEST_F(DeskItemMotionTest, AnOpenPageHoldsAShadowPictureOnlyWhileLifted) {
   }
 }
 
+// A page dragged about for a second shows one shadow all along: the black
+// copy is made at the lift and kept while the hand holds the page, also
+// while it is hidden over the counter, and no other frame of the drag makes
+// a picture. Put down, the shadow goes. What changes the page's picture
+// during a drag (a stamp printed into it, a new picture) changes its shadow.
+TEST_F(DeskItemMotionTest, ADraggedPageMakesItsShadowOncePerChangeOfItsPicture) {
+  struct Case {
+    const char* name;
+    int32_t leaveAt;  // the frames from here to 30 over the counter (none: 60)
+  };
+  for (const Case c : {Case{"about the desk", 60}, Case{"over the counter and back", 20}}) {
+    auto item = onDesk();
+    ASSERT_TRUE(item->startCustomDrag(stageAt(200, 20))) << c.name;
+    const uint64_t before = kit::BitmapData::madeCount();
+    std::shared_ptr<kit::BitmapData> first;
+    int32_t shown = 0;
+    for (int32_t frame = 0; frame < 60; ++frame) {
+      const bool away = frame >= c.leaveAt && frame < 30;
+      const double angle = frame * 0.1;
+      const Point at =
+          away ? stageAt(100, 140) : stageAt(220 + 20 * std::cos(angle), 40 + 12 * std::sin(angle));
+      item->updateCustomDrag(at, 1.0 / 60);
+      ASSERT_EQ(item->get_placement(), away ? Placement::OUTER : Placement::INNER) << c.name << frame;
+      const std::shared_ptr<kit::BitmapData>& shadow = item->openShadow().get_bitmapData();
+      ASSERT_NE(shadow, nullptr) << c.name << ", frame " << frame;
+      if (!first) first = shadow;
+      ASSERT_EQ(shadow, first) << c.name << ", frame " << frame;
+      EXPECT_EQ(item->openShadow().get_visible(), !away) << c.name << frame;
+      if (item->openShadow().get_visible()) ++shown;
+    }
+    EXPECT_EQ(kit::BitmapData::madeCount() - before, 1u) << c.name << ": pictures made over 60 frames";
+    EXPECT_EQ(shown, c.leaveAt == 60 ? 60 : 50) << c.name;
+    item->endCustomDrag(stageAt(220, 40));
+    EXPECT_EQ(item->openShadow().get_bitmapData(), nullptr) << c.name << ": put down";
+    item->removeFromParent();
+  }
+
+  auto item = onDesk();
+  ASSERT_TRUE(item->startCustomDrag(stageAt(200, 20)));
+  item->updateCustomDrag(stageAt(210, 30), 1.0 / 60);
+  const std::shared_ptr<kit::BitmapData> page = item->openPage().get_bitmapData();
+  ASSERT_NE(page, nullptr);
+  // A hole printed into the page: transparent in its shadow too.
+  page->fillRect(kit::Rectangle(0, 0, 10, 10), 0);
+  item->updateCustomDrag(stageAt(212, 30), 1.0 / 60);
+  const std::shared_ptr<kit::BitmapData> holed = item->openShadow().get_bitmapData();
+  ASSERT_NE(holed, nullptr);
+  EXPECT_EQ(holed->getPixel32(5, 5) >> 24, 0u) << "the hole printed into the page";
+  EXPECT_EQ(holed->getPixel32(20, 20), 0xFF000000u);
+  // A new, smaller picture.
+  item->setInnerBitmapData(plain(30, 20, 0xFFE2DFD8), false);
+  item->updateCustomDrag(stageAt(214, 30), 1.0 / 60);
+  const std::shared_ptr<kit::BitmapData>& now = item->openShadow().get_bitmapData();
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->get_width(), 30);
+  EXPECT_EQ(now->get_height(), 20);
+  item->endCustomDrag(stageAt(214, 30));
+}
+
 }  // namespace
