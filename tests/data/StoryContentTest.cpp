@@ -307,6 +307,53 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
   }
 }
 
+// The rule book says how the reason stamp is had, on every day that asks
+// for it and on no other: a page of the day's book names the reason stamp
+// and the Question button that brings it, in English and in every shipped
+// pack.
+TEST_F(StoryContentTest, TheRuleBookSaysHowTheReasonStampIsHad) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  const auto book = PaperDefs::find("Rules");
+  ASSERT_TRUE(book);
+  struct Language {
+    const char* code;
+    const char* reasonStamp;
+  };
+  for (const Language& language : {Language{"en", "reason stamp"}, Language{"de", "Begründungsstempel"}}) {
+    SCOPED_TRACE(language.code);
+    ASSERT_NO_THROW(loc::Importer::load(language.code));
+    Lang::load();
+    Facts::load();
+    PaperDefs::loadAll();
+    Days::loadTable();
+    GameState::create();
+    const std::string question = Lang::text.get("booth_interrogate");
+    int32_t days = 0;
+    for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+      SCOPED_TRACE("day " + std::to_string(n));
+      const std::shared_ptr<Day> day = DayTables::getDay(n);
+      const booth::Env env(day);
+      const std::string mask = "-" + env.getFactValueText("Rules/PageMask");
+      bool told = false;
+      for (const auto& page : PaperDefs::find("Rules")->pages) {
+        if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+        std::string text;
+        for (const auto& mark : page->marks) {
+          if (mark->text) text += *mark->text + "\n";
+        }
+        told = told || (text.find(language.reasonStamp) != std::string::npos &&
+                        text.find(question) != std::string::npos);
+      }
+      const bool asked = day->hasFeature(Feature::DENIAL_REASON);
+      EXPECT_EQ(told, asked)
+          << (asked ? "the reason stamp is asked for, and the book does not say how to get it"
+                    : "the book tells of a reason stamp the day does not have");
+      days += asked ? 1 : 0;
+    }
+    EXPECT_GE(days, 10);
+  }
+}
+
 // Every document whose expiry a day judges has a sentence in that day's
 // rule book that names it and says how long it is good for: the passport
 // once passports must be valid, every other from the day its rule brings
