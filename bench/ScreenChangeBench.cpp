@@ -82,7 +82,7 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
       longest.wall =
           std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       longest.processor = std::max(longest.processor, processorMs() - startProcessor);
-      if (frame > 30 && game->screens->screenName == to && game->screens->fadedIn()) break;
+      if (frame > 30 && game->screens().screenName() == to && game->screens().fadedIn()) break;
     }
     return longest;
   };

@@ -17,6 +17,7 @@
 #include "shell/Options.h"
 #include "shell/StoryHost.h"
 #include "shell/screen/ScreenHost.h"
+#include "shell/screen/ScreenSet.h"
 
 class Canvas;
 class Day;
@@ -41,8 +42,8 @@ class MouseCursor;
 // The game object: the root of the running program, the one display object
 // on the stage that holds the canvas, and the host of what the game is made
 // of. It starts every service in a fixed order, runs the main loop on the
-// stage's frame event, routes keys and focus, knows the game's day and
-// ending, and reports errors that escape. The rest is in its parts:
+// stage's frame event, routes keys and focus, and reports errors that
+// escape. The rest is in its parts:
 //   screens    screen/ScreenManager: the current screen, the pause screen,
 //              the fades (screen/Transitions) and the screen table
 //              (screen/Screens)
@@ -57,7 +58,8 @@ class MouseCursor;
 // renderer check, the game's services (Services::startGame), the music
 // player, the game clock, the screen manager with the fade cover and its
 // machine, the bars and the overlay. Once added to the stage it sizes
-// the canvas, listens to the stage and fades to the first screen.
+// the canvas, listens to the stage and fades to the first screen
+// (GameStartUp.cpp, with dispose).
 //
 // One frame (stage_onEnterFrame): game clock, music, shake, then the
 // screens (the pause screen alone, or the current screen followed by every
@@ -93,8 +95,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
     std::function<void(const std::string& step)> onStartupStep;
   };
 
-  // The one game object while it lives, else null.
-  static inline Game* instance = nullptr;
+  // The one game object while it lives, else null (tests).
+  static const Game* running() { return instance_; }
 
   // Constructs the game (the whole start-up), adds it to the app's stage
   // as its game object and starts it. Errors of the start-up propagate.
@@ -115,38 +117,25 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   // The same for a given number of frames (headless runs and tests).
   void step(int64_t frames = 1);
 
-  std::unique_ptr<Music> music;
-  Clock clock;
-  std::unique_ptr<screen::ScreenManager> screens;
-  std::unique_ptr<Canvas> canvas;
-  std::unique_ptr<GameSnapshots> snapshots;
-  std::unique_ptr<Story> story;
-  // The frame-rate and memory overlay: made hidden; nothing shows it.
-  std::shared_ptr<debug::Stats> stats;
-  // The game's pointer on the stage, scaled with the canvas.
-  std::shared_ptr<ui::MouseCursor> mouseCursor;
-  std::map<uint32_t, bool> keysDown;
-  // The day the day, night and news screens are built for; made from the
-  // fact "Game/Day" when one of them is asked for without it.
-  std::shared_ptr<Day> day;
-  // "day" builds the fast day screen instead (development: the command
+  // The parts, to read (tests and the development tools): the screens and
+  // their changes, the canvas, the music player, the game clock, the
+  // snapshots, the frame-rate overlay (made hidden; nothing shows it) and
+  // the game's pointer on the stage (scaled with the canvas; none before
+  // the game is on the stage and after dispose).
+  const screen::ScreenManager& screens() const { return *screens_; }
+  const Canvas& canvas() const { return *canvas_; }
+  const Music& music() const { return *music_; }
+  const Clock& clock() const { return clock_; }
+  const GameSnapshots& snapshots() const { return *snapshots_; }
+  const std::shared_ptr<debug::Stats>& stats() const { return stats_; }
+  const std::shared_ptr<ui::MouseCursor>& mouseCursor() const { return mouseCursor_; }
+  // The story: the day and the ending the screens are built for, the
+  // next day, the development jumps.
+  Story& story() { return *story_; }
+  // Whether "day" builds the fast day screen (development: the command
   // line's "fastbooth").
-  bool debugUseFastBooth = false;
-  // The ending the end screen shows.
-  std::optional<std::string> endId;
+  bool usesFastBooth() const { return screenSet_.usesFastBooth(); }
 
-  void this_onAddedToStage();
-  void stage_onEnterFrame();
-  void stage_onKeyDown(kit::KeyboardEvent& event);
-  void stage_onKeyUp(kit::KeyboardEvent& event);
-  void stage_onResize();
-  // Focus: losing it mutes sounds and music and pauses a screen that
-  // allows it; getting it back unmutes both.
-  void stage_onActivate();
-  void stage_onDeactivate();
-
-  // Scale, position, fade cover, bars and pointer for the stage's size.
-  void applySizing();
   // Shakes the picture; a running shake is replaced.
   void shake(double duration = 1.0, double magnitude = 2.0) override;
   // "paused" <-> "on"; in any other state nothing.
@@ -178,7 +167,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   std::string firstScreenName() const override;
 
   // The rest of what the screens ask of their host: the story's steps (its
-  // Story), the day and the ending above, the music's beat, the day's
+  // Story), the story's day and ending, the music's beat, the day's
   // snapshot (GameSnapshots::makeDayStash), the game object itself as the
   // root, and exit.
   void advanceToNextDay() override;
@@ -186,8 +175,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   void fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) override;
   std::optional<std::string> takeNotice() override;
   std::shared_ptr<const endless::Result> takeEndlessResult() override;
-  std::shared_ptr<Day> currentDay() const override { return day; }
-  std::optional<std::string> currentEnding() const override { return endId; }
+  std::shared_ptr<Day> currentDay() const override;
+  std::optional<std::string> currentEnding() const override;
   double musicBeat() const override;
   void storeDay() override;
   std::shared_ptr<kit::DisplayObjectContainer> root() override;
@@ -209,11 +198,9 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   std::string currentScreenName() const override;
   void reportError(const std::string& text) override { uncaughtErrorHandler(text); }
 
-  // What the story and the snapshots steer: the day and the ending above,
-  // the fast test booth, the stored game (GameSnapshots::restoreFromStash).
-  std::shared_ptr<Day>& storyDay() override { return day; }
-  std::optional<std::string>& storyEnding() override { return endId; }
-  void useFastBooth() override { debugUseFastBooth = true; }
+  // What the story steers: the fast test booth, the stored game
+  // (GameSnapshots::restoreFromStash).
+  void useFastBooth(bool on) override { screenSet_.useFastBooth(on); }
   bool resume(const std::shared_ptr<stash::StashedGame>& stash) override;
 
   // Quits: stores what must survive, then asks the app to end with 0.
@@ -229,12 +216,24 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   static void reset();
 
  private:
+  // The one game object while it lives, else null: read only where no game
+  // is at hand (exit, uncaughtErrorHandler).
+  static inline Game* instance_ = nullptr;
+
+  void this_onAddedToStage();
+  void stage_onEnterFrame();
+  void stage_onKeyDown(kit::KeyboardEvent& event);
+  void stage_onKeyUp(kit::KeyboardEvent& event);
+  void stage_onResize();
+  // Focus: losing it mutes sounds and music and pauses a screen that
+  // allows it; getting it back unmutes both.
+  void stage_onActivate();
+  void stage_onDeactivate();
+  // Scale, position, fade cover, bars and pointer for the stage's size.
+  void applySizing();
+
   void startUp();
   void startupStep(const std::string& name);
-  ScreenPtr makeScreen(const std::string& name);
-  // The screen a name builds: "day" is the fast day screen while
-  // debugUseFastBooth is on.
-  std::string builtScreenName(const std::string& name) const;
   void guarded(const std::function<void()>& frame);
   // The hooks start-up sets on the lower layers, which reach this game,
   // dropped when it goes.
@@ -242,6 +241,16 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
 
   Setup setup_;
   Folders folders_;
+  std::unique_ptr<Music> music_;
+  Clock clock_;
+  std::unique_ptr<screen::ScreenManager> screens_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<GameSnapshots> snapshots_;
+  std::unique_ptr<Story> story_;
+  std::shared_ptr<debug::Stats> stats_;
+  std::shared_ptr<ui::MouseCursor> mouseCursor_;
+  std::map<uint32_t, bool> keysDown_;
+  screen::ScreenSet screenSet_;
   std::unique_ptr<kit::App> app_;
   std::vector<kit::ListenerHandle> stageListeners_;
   kit::ListenerHandle addedHandle_;

@@ -6,19 +6,18 @@
 #include "core/Trace.h"
 #include "data/Names.h"
 #include "entrants/Day.h"
-#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "persistence/SaveManager.h"
-#include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedDayScreen.h"
 #include "persistence/stash/StashedGame.h"
+#include "shell/Story.h"
 #include "shell/screen/GameScreen.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
 
 void GameSnapshots::makeDayStash() {
-  const std::shared_ptr<Day>& day = game_.storyDay();
-  const auto& screen = screens_.gameScreen;
+  const std::shared_ptr<Day>& day = story_.day();
+  const auto& screen = screens_.gameScreen();
   if (!day || !screen || !day->get_canStash()) return;
   // Only the day screen has scenes to store.
   std::shared_ptr<stash::StashedDayScreen> scenes = screen->makeStash();
@@ -31,17 +30,17 @@ void GameSnapshots::makeDayStash() {
 }
 
 void GameSnapshots::makeNightStash() {
-  if (!game_.storyDay()) return;
+  if (!story_.day()) return;
   auto stash = std::make_shared<stash::StashedGame>(stash::Screen::NIGHT);
-  stash->day = game_.storyDay()->makeStash();
+  stash->day = story_.day()->makeStash();
   stash->gameStateFacts = GameState::instance->facts->clone();
   saveStashedGame(stash);
 }
 
 void GameSnapshots::makeEndStash() {
-  if (!game_.storyEnding()) return;
+  if (!story_.ending()) return;
   auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
-  stash->endId = game_.storyEnding();
+  stash->endId = story_.ending();
   stash->gameStateFacts = GameState::instance->facts->clone();
   saveStashedGame(stash);
 }
@@ -54,14 +53,14 @@ void GameSnapshots::saveStashedGame(const std::shared_ptr<stash::StashedGame>& s
     // The game goes on; only a resume after a quit would miss this point.
     Trace::userError("The game in progress was not stored: " + error);
   }
-  if (stash && restoreAfterStore && restoreAfterStore(*stash)) soakWantRestoreFromStash = true;
+  if (stash && restoreAfterStore && restoreAfterStore(*stash)) soakWantRestoreFromStash_ = true;
 }
 
 void GameSnapshots::deleteStashedGame() { save::SaveManager::deleteStashedGame(); }
 
 void GameSnapshots::stepSoak() {
-  if (!soakWantRestoreFromStash) return;
-  soakWantRestoreFromStash = false;
+  if (!soakWantRestoreFromStash_) return;
+  soakWantRestoreFromStash_ = false;
   restoreFromStash(save::SaveManager::getStashedGame());
 }
 
@@ -74,18 +73,15 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
   // What a resume changes, put back when it fails at any step after the
   // facts were taken back: the game as it was before it began.
   GameState& state = *GameState::instance;
-  screen::ScreenManager& screens = screens_;
   const std::shared_ptr<booth::FactSet> facts = state.facts;
   const double playtime = state.playtimeAccumulator;
-  const std::shared_ptr<Day> day = game_.storyDay();
-  const std::optional<std::string> endId = game_.storyEnding();
-  const std::string target = screens.targetScreenName;
+  const Story::Point story = story_.point();
+  const std::string target = screens_.targetScreenName();
   const auto undo = [&] {
     state.facts = facts;
     state.playtimeAccumulator = playtime;
-    game_.storyDay() = day;
-    game_.storyEnding() = endId;
-    screens.targetScreenName = target;
+    story_.returnTo(story);
+    screens_.setTargetScreenName(target);
     // The pools deal on from their stored places again, as before the
     // resumed day could draw from them.
     data::Names::reset();
@@ -103,15 +99,8 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
 
 bool GameSnapshots::resume(const stash::StashedGame& stash, const std::string& name) {
   GameState::instance->restoreFromStash(*stash.gameStateFacts);
-  screen::ScreenManager& screens = screens_;
-  screens.targetScreenName = name;
-  if (stash.screen == stash::Screen::END) game_.storyEnding() = stash.endId;
-  std::shared_ptr<Day>& day = game_.storyDay();
-  day = DayTables::getDay(GameState::instance->get_dayId());
-  // The day and the night resume the day of "Game/Day", and only when the
-  // snapshot's day is that one.
-  if (stash.screen != stash::Screen::END && !day) return false;
-  if (stash.day && (!day || !day->restoreFromStash(*stash.day))) return false;
-  screens.cutInTarget();
-  return screens.gameScreen->restoreFromStash(stash);
+  screens_.setTargetScreenName(name);
+  if (!story_.resume(stash)) return false;
+  screens_.cutInTarget();
+  return screens_.gameScreen()->restoreFromStash(stash);
 }

@@ -12,6 +12,7 @@ class ScreenManager;
 namespace stash {
 class StashedGame;
 }
+class Story;
 
 // The snapshots of a game in progress that the game object writes to the
 // save store's entry "stash" and resumes from: of the day screen between
@@ -19,8 +20,9 @@ class StashedGame;
 // screen switch writes or deletes one on every change (Game::fadeToScreen).
 class GameSnapshots {
  public:
-  // The game's day and ending and its screens.
-  GameSnapshots(StoryHost& game, screen::ScreenManager& screens) : game_(game), screens_(screens) {}
+  // The game, its story (the day and the ending) and its screens.
+  GameSnapshots(StoryHost& game, Story& story, screen::ScreenManager& screens)
+      : game_(game), story_(story), screens_(screens) {}
   GameSnapshots(const GameSnapshots&) = delete;
   GameSnapshots& operator=(const GameSnapshots&) = delete;
 
@@ -29,8 +31,6 @@ class GameSnapshots {
   // (devtools/, above the shell) install it: the soak tester, while it
   // tests snapshots.
   static inline std::function<bool(const stash::StashedGame& stash)> restoreAfterStore;
-  // The soak tester asked for a restore at the end of this frame.
-  bool soakWantRestoreFromStash = false;
 
   // Each does nothing without what it stores (no day, not on a day screen,
   // a day that may not be stored now, no ending).
@@ -52,6 +52,8 @@ class GameSnapshots {
   bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
   // At the end of a frame: the restore the soak tester asked for.
   void stepSoak();
+  // The soak tester asked for a restore at the end of this frame.
+  bool restorePending() const { return soakWantRestoreFromStash_; }
 
   static void reset() { restoreAfterStore = nullptr; }
 
@@ -61,5 +63,7 @@ class GameSnapshots {
   bool resume(const stash::StashedGame& stash, const std::string& name);
 
   StoryHost& game_;
+  Story& story_;
   screen::ScreenManager& screens_;
+  bool soakWantRestoreFromStash_ = false;
 };

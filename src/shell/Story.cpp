@@ -34,13 +34,12 @@ std::optional<std::string> Story::takeNotice() {
 
 void Story::prepareScreen(std::string& name) {
   if (name == "title") {
-    host_.storyDay().reset();
-    host_.storyEnding().reset();
+    day_.reset();
+    ending_.reset();
   }
-  std::shared_ptr<Day>& day = host_.storyDay();
-  if (screen::Screens::needsDay(name) && !day) {
-    day = DayTables::getDay(currentDayId());
-    if (!day) {
+  if (screen::Screens::needsDay(name) && !day_) {
+    day_ = DayTables::getDay(currentDayId());
+    if (!day_) {
       // No row of the day table for "Game/Day": the story has no such day
       // to show.
       Trace::userError("There is no day " + std::to_string(currentDayId()) + " for the " + name +
@@ -48,6 +47,20 @@ void Story::prepareScreen(std::string& name) {
       name = "title";
     }
   }
+}
+
+void Story::returnTo(Point point) {
+  day_ = std::move(point.day);
+  ending_ = std::move(point.ending);
+}
+
+bool Story::resume(const stash::StashedGame& stash) {
+  if (stash.screen == stash::Screen::END) ending_ = stash.endId;
+  day_ = DayTables::getDay(currentDayId());
+  // The day and the night resume the day of "Game/Day", and only when the
+  // snapshot's day is that one.
+  if (stash.screen != stash::Screen::END && !day_) return false;
+  return !stash.day || (day_ && day_->restoreFromStash(*stash.day));
 }
 
 void Story::advanceToNextDay() {
@@ -60,17 +73,17 @@ void Story::advanceToNextDay() {
     // The day goes on; the player keeps the previous save point.
     Trace::userError(std::string("Could not save the game: ") + e.what());
   }
-  host_.storyDay() = DayTables::getDay(state.get_dayId());
+  day_ = DayTables::getDay(state.get_dayId());
   host_.fadeToScreen("news");
 }
 
 void Story::fadeToEnd(const std::string& id) {
-  host_.storyEnding() = id;
+  ending_ = id;
   host_.fadeToScreen("end");
 }
 
 void Story::fadeToEndlessDay(const std::shared_ptr<endless::Endless>& run) {
-  host_.storyDay() = DayTables::getEndlessDay(run);
+  day_ = DayTables::getEndlessDay(run);
   host_.fadeToScreen("day");
 }
 
@@ -84,13 +97,13 @@ void Story::skipToDay(int32_t dayNumber, bool reload) {
     }
   }
   state.set_dayId(dayNumber);
-  host_.storyDay() = DayTables::getDay(dayNumber);
+  day_ = DayTables::getDay(dayNumber);
   host_.fadeToScreen("news");
 }
 
 void Story::skipToNight(int32_t dayNumber) {
   GameState::instance->set_dayId(dayNumber);
-  host_.storyDay() = DayTables::getDay(dayNumber);
+  day_ = DayTables::getDay(dayNumber);
   host_.fadeToScreen("night");
 }
 
@@ -100,16 +113,15 @@ void Story::testTraveler(const std::string& travelerId, bool clear, std::optiona
   const int32_t n =
       onDay ? *onDay : data::Days::getDayIdForTravelerId(travelerId).value_or(data::Days::kMaxDays);
   state.set_dayId(n);
-  std::shared_ptr<Day>& day = host_.storyDay();
-  day = DayTables::getDay(n);
-  if (!day) {
+  day_ = DayTables::getDay(n);
+  if (!day_) {
     Trace::userError("There is no day " + std::to_string(n) + " to test " + travelerId + " on");
     return;
   }
   if (travelerId == "TIME_BOMBER") {
-    day->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
+    day_->makeTravelerTest({"TIME_BOMBER", "PRISON_GUARD_BOMB"});
   } else {
-    day->makeTravelerTest({travelerId});
+    day_->makeTravelerTest({travelerId});
   }
   host_.fadeToScreen("day");
 }
@@ -121,7 +133,7 @@ void Story::jumpToDay(int32_t dayNumber) {
   }
   // No morning paper in this build: straight to the day.
   if (GameState::instance) GameState::instance->set_dayId(dayNumber);
-  host_.storyDay() = DayTables::getDay(dayNumber);
+  day_ = DayTables::getDay(dayNumber);
   host_.fadeToScreen("day");
 }
 
@@ -150,7 +162,7 @@ void Story::begin(const Options& options) {
   if (options.fastBooth) {
     // A development run: the fast test booth on the day asked for (else
     // the game's), from a fresh game; no stored game is resumed.
-    host_.useFastBooth();
+    host_.useFastBooth(true);
     if (options.fastBoothDay && GameState::instance) GameState::instance->set_dayId(*options.fastBoothDay);
     host_.fadeToScreen("day", true);
     return;

@@ -4,19 +4,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/StoryHost.h"
 
+class Day;
 struct Options;
 
 namespace endless {
 class Endless;
 }
+namespace stash {
+class StashedGame;
+}
 
 // The story's way through the game object's screens: the day the day,
-// night and news screens are built for (from the fact "Game/Day"), the
-// next day, the ending, an endless run's day and the development jumps.
-// Each asks its host (StoryHost) for the screen.
+// night and news screens are built for (from the fact "Game/Day") and the
+// ending the end screen shows, which it holds; the next day, the ending, an
+// endless run's day and the development jumps. Each asks its host
+// (StoryHost) for the screen.
 class Story {
  public:
   explicit Story(StoryHost& host) : host_(host) {}
@@ -25,6 +31,29 @@ class Story {
 
   // "Game/Day"; 1 without a game state.
   static int32_t currentDayId();
+
+  // The day the day, night and news screens are built for; none until one
+  // of them is asked for (then made from "Game/Day"), and after the title.
+  const std::shared_ptr<Day>& day() const { return day_; }
+  // The ending the end screen shows.
+  const std::optional<std::string>& ending() const { return ending_; }
+  // The screens are built for this day from now on (tests set one up).
+  void useDay(std::shared_ptr<Day> day) { day_ = std::move(day); }
+
+  // The day and the ending together: what a resume changes of the story,
+  // taken before it and given back when it fails.
+  struct Point {
+    std::shared_ptr<Day> day;
+    std::optional<std::string> ending;
+  };
+  Point point() const { return {day_, ending_}; }
+  void returnTo(Point point);
+  // Takes up a stored game's story once its facts are back: the snapshot's
+  // ending (of the end screen), the day of "Game/Day" with the snapshot's
+  // record of it. False when the day or the night has no day of "Game/Day",
+  // or the snapshot's day is another; the story is then half-changed and
+  // returnTo puts it back.
+  bool resume(const stash::StashedGame& stash);
   // Logs that the story cannot show the screen and keeps the notice.
   void reportMissingScreen(const std::string& name);
   // What the title should tell the player, once; nothing when all is well.
@@ -68,4 +97,6 @@ class Story {
 
   StoryHost& host_;
   std::optional<std::string> notice_;
+  std::shared_ptr<Day> day_;
+  std::optional<std::string> ending_;
 };

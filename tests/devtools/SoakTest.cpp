@@ -185,7 +185,7 @@ class SoakGameTest : public GameTest {
     return test();
   }
   screen::DayScreen* dayPage() const {
-    return dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+    return dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
   }
 };
 
@@ -199,7 +199,7 @@ TEST_F(SoakGameTest, TheTitleStartsARunFromItsRhythmOnlyWithTheDevelopmentSwitch
     game.reset();
     startGame(real(dev ? Strings{"dev"} : Strings{}));
     game->step(90);
-    auto title = std::dynamic_pointer_cast<screen::TitleScreen>(game->screens->gameScreen);
+    auto title = std::dynamic_pointer_cast<screen::TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->soakSwitch) << "the title page hears its hidden switches";
     const kit::Point corner = title->localToGlobal(kit::Point(4, 4));
@@ -340,7 +340,7 @@ TEST_F(SoakGameTest, TheDefaultPlayOfADayIsTheReferees) {
           shift = page->day->durationInMinutes * 60;
           clockAtEnd = page->booth->get_clock().get_time();
         }
-        return game->screens->screenName == "night";
+        return game->screens().screenName() == "night";
       },
       60 * 60 * 20))
       << run.describe();
@@ -405,7 +405,7 @@ TEST_F(SoakGameTest, WithTapsTheDayIsPlayedByThePointer) {
               imprinted.insert(page->day->numMadeTravelers);
           }
         }
-        return game->screens->screenName == "night";
+        return game->screens().screenName() == "night";
       },
       60 * 60 * 20))
       << run.describe();
@@ -614,7 +614,7 @@ TEST_F(SoakGameTest, ARunPlaysFromANewGameToAnEndingInAFolderOfItsOwn) {
 // error that names it, and nothing is played.
 TEST_F(SoakGameTest, ARunGoesOnFromTheNewestSaveOfTheDayAsked) {
   const auto onDay = [this](int32_t day) {
-    return game->screens->screenName == "day" && dayPage() != nullptr && GameState::instance &&
+    return game->screens().screenName() == "day" && dayPage() != nullptr && GameState::instance &&
            GameState::instance->get_dayId() == day;
   };
   // A run from the title; each starts its own log lines.
@@ -652,8 +652,8 @@ TEST_F(SoakGameTest, ARunGoesOnFromTheNewestSaveOfTheDayAsked) {
       << boxes.front();
   EXPECT_FALSE(Soaker::active);
   game->step(60 * 5);
-  EXPECT_NE(game->screens->screenName, "intro") << "nothing is played";
-  EXPECT_NE(game->screens->screenName, "day");
+  EXPECT_NE(game->screens().screenName(), "intro") << "nothing is played";
+  EXPECT_NE(game->screens().screenName(), "day");
 }
 
 // The soak's switches on the command line: "headless" and the development
@@ -683,7 +683,7 @@ TEST_F(SoakGameTest, TheFriendlyGuardsChatOpensTheDay) {
   game->fadeToScreen("day");
   game->step(80);
   ASSERT_NE(dayPage(), nullptr);
-  ASSERT_EQ(game->day->friendlyGuard, FriendlyGuard::CHAT);
+  ASSERT_EQ(game->currentDay()->friendlyGuard, FriendlyGuard::CHAT);
   DayPlayer player(*game, *app);
   const auto visits = player.playDay([](int32_t) { return DayPlayer::Play::CORRECT; }, 1);
   EXPECT_EQ(visits.size(), 1u);
@@ -704,7 +704,7 @@ TEST_F(SoakGameTest, ARunCanBeStopped) {
   EXPECT_FALSE(Soaker::active);
   EXPECT_DOUBLE_EQ(Clock::globalSpeed, 1.0);
   game->step(60 * 5);
-  EXPECT_EQ(game->screens->screenName, "title") << "nobody pressed story";
+  EXPECT_EQ(game->screens().screenName(), "title") << "nobody pressed story";
   const Strings lines = logLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Stopped");

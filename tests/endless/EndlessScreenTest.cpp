@@ -53,7 +53,7 @@ class EndlessScreenTest : public GameTest {
     return s;
   }
 
-  EndlessScreen* page() const { return dynamic_cast<EndlessScreen*>(game->screens->gameScreen.get()); }
+  EndlessScreen* page() const { return dynamic_cast<EndlessScreen*>(game->screens().gameScreen().get()); }
 
   EndlessScreen& openEndless() {
     Random::seed(4906);
@@ -61,7 +61,8 @@ class EndlessScreenTest : public GameTest {
     game->fadeToScreen("endless");
     game->step(120);
     EndlessScreen* screen = page();
-    EXPECT_NE(screen, nullptr) << game->screens->screenName << " -> " << game->screens->targetScreenName;
+    EXPECT_NE(screen, nullptr) << game->screens().screenName() << " -> "
+                               << game->screens().targetScreenName();
     return *screen;
   }
 
@@ -78,7 +79,7 @@ class EndlessScreenTest : public GameTest {
 
   void writeShot(const std::string& name) {
     kit::BitmapData canvas(570, 320, false, 0xFF000000);
-    canvas.draw(*game->screens->gameScreen);
+    canvas.draw(*game->screens().gameScreen());
     kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/" + name, canvas.encodePng());
   }
 };
@@ -198,7 +199,7 @@ TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
   page()->confirm->button_onClick(*page()->confirm->buttons.at(0));
   page()->menu_onClick("back");
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   game->fadeToScreen("endless");
   game->step(120);
   ASSERT_NE(page(), nullptr);
@@ -223,12 +224,12 @@ TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
   DayPlayer player(*game, *app);
   player.click(DayPlayer::middleOf(*screen.menu->getButton("play")));
   ASSERT_TRUE(player.until([&] { return player.page() != nullptr && player.page()->booth != nullptr; }, 600))
-      << game->screens->screenName << " " << (boxes.empty() ? "" : boxes.back());
-  const std::shared_ptr<endless::Endless> run = game->day->endless;
+      << game->screens().screenName() << " " << (boxes.empty() ? "" : boxes.back());
+  const std::shared_ptr<endless::Endless> run = game->currentDay()->endless;
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->style->id, "clean");
   EXPECT_EQ(run->course->id, "post");
-  EXPECT_EQ(game->day->id, 1);
+  EXPECT_EQ(game->currentDay()->id, 1);
   ASSERT_NE(player.border().get_endlessScoreboard(), nullptr);
   EXPECT_FALSE(run->running);
 
@@ -279,23 +280,23 @@ TEST_F(EndlessScreenTest, LeavingARunThroughTheMainMenuRecordsItAndShowsTheResul
   EndlessScreen& screen = openEndless();
   screen.menu_onClick("play");
   game->step(120);
-  ASSERT_EQ(game->screens->screenName, "day");
-  const auto run = game->day->endless;
+  ASSERT_EQ(game->screens().screenName(), "day");
+  const auto run = game->currentDay()->endless;
   ASSERT_NE(run, nullptr);
-  EXPECT_FALSE(game->day->get_canStash());
+  EXPECT_FALSE(game->currentDay()->get_canStash());
   // Through the pause: its box says what leaving does to the run.
   app->typeKey(kit::Keyboard::ESCAPE);
   game->step();
   ASSERT_TRUE(game->getPause());
   app->clickOn("game/pauseScreen/mainmenu");
-  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+  auto pause = std::dynamic_pointer_cast<screen::PauseScreen>(game->screens().pauseScreen());
   ASSERT_NE(pause, nullptr);
   ASSERT_NE(pause->confirm, nullptr);
   EXPECT_EQ(pause->confirm->messageTextField->get_text(),
             "Back to the main menu? The run ends here and its score is recorded.");
   app->clickOn("game/pauseScreen/confirm/confirm-mainmenu");
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "endless");
+  EXPECT_EQ(game->screens().screenName(), "endless");
   ASSERT_NE(page(), nullptr);
   ASSERT_NE(page()->confirm, nullptr);
   const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey("Shift Papers"));
@@ -304,7 +305,7 @@ TEST_F(EndlessScreenTest, LeavingARunThroughTheMainMenuRecordsItAndShowsTheResul
   // Off the day, the main menu is the title again.
   game->fadeToMainMenu();
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ class AttackPaceTest : public GameTest, public ::testing::WithParamInterface<siz
     GameState::instance->set_dayId(a.day);
     game->fadeToScreen("day");
     game->step(80);
-    auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+    auto* page = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
     if (page == nullptr) throw std::runtime_error("no day screen");
     page->booth->get_day().makeTravelerTest(a.entrants);
     return *page;
@@ -170,16 +170,16 @@ TEST_P(AttackPaceTest, ANewPlayerStopsTheAttack) {
   p.fireAt(*target);
   EXPECT_TRUE(p.until([&] { return target->isDead; }, 30)) << "the dart missed";
   // Nothing blows up afterwards: the night follows, the attack solved.
-  const std::shared_ptr<Day> day = game->day;
+  const std::shared_ptr<Day> day = game->currentDay();
   bool grenade = false;
   EXPECT_TRUE(p.until(
       [&] {
-        if (game->screens->screenName != "day" || p.page() == nullptr || !p.page()->border) return true;
+        if (game->screens().screenName() != "day" || p.page() == nullptr || !p.page()->border) return true;
         grenade = grenade || !p.border().get_grenades().empty();
         return false;
       },
       60 * 60));
-  EXPECT_EQ(game->screens->screenName, "night");
+  EXPECT_EQ(game->screens().screenName(), "night");
   EXPECT_FALSE(grenade) << "a grenade flew after the dart";
   EXPECT_EQ(day->attackResult.toString(), AttackResult::SOLVED().toString());
 }

@@ -48,14 +48,14 @@ class ButtonLabelsTest : public GameTest {
  protected:
   std::vector<std::string> uncentred() {
     std::vector<std::string> out;
-    collectUncentred(*game->screens->gameScreen, out);
-    if (game->screens->pauseScreen) collectUncentred(*game->screens->pauseScreen, out);
+    collectUncentred(*game->screens().gameScreen(), out);
+    if (game->screens().pauseScreen()) collectUncentred(*game->screens().pauseScreen(), out);
     return out;
   }
   void show(const std::string& name) {
     game->fadeToScreen(name, true);
     game->step(120);
-    ASSERT_EQ(game->screens->screenName, name);
+    ASSERT_EQ(game->screens().screenName(), name);
   }
 };
 
@@ -81,9 +81,9 @@ TEST_F(ButtonLabelsTest, EveryLabelIsCentredOnEveryScreen) {
 
   // The night of the first day, before and after the budget changes.
   GameState::instance->set_dayId(1);
-  game->day = DayTables::getDay(1);
+  game->story().useDay(DayTables::getDay(1));
   show("night");
-  auto night = std::dynamic_pointer_cast<screen::NightScreen>(game->screens->gameScreen);
+  auto night = std::dynamic_pointer_cast<screen::NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
   for (int i = 0; i < 60 * 30 && !night->stater->isInState("on"); ++i) game->step();
   EXPECT_EQ(uncentred(), std::vector<std::string>{}) << "night";

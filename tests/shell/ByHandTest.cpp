@@ -66,7 +66,7 @@ class ByHandTest : public GameTest {
     GameState::instance->set_dayId(m.day);
     game->fadeToScreen("day");
     game->step(80);
-    auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+    auto* page = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
     if (page == nullptr) throw std::runtime_error("no day screen");
     if (!m.entrants.empty()) page->booth->get_day().makeTravelerTest(m.entrants);
     return *page;
@@ -102,7 +102,7 @@ class ByHandTest : public GameTest {
 
   // What the rules as written say of the entrant at the window now.
   referee::Verdict verdict(HandPlayer& p) {
-    return referee::verdict(DayDriver::refereeDayOf(*game->day), p.readEntrant());
+    return referee::verdict(DayDriver::refereeDayOf(*game->currentDay()), p.readEntrant());
   }
 
   // Every question the rules call for, asked in inspect mode.
@@ -145,7 +145,7 @@ class ByHandTest : public GameTest {
   // The screen drawn into build/<name>.png.
   void picture(const std::string& name) {
     kit::BitmapData canvas(Layout::current().pixelWidth, Layout::current().pixelHeight, false, 0xFF000000);
-    canvas.draw(*game->screens->gameScreen);
+    canvas.draw(*game->screens().gameScreen());
     kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/") + name + ".png", canvas.encodePng());
   }
 };
@@ -339,7 +339,7 @@ void answerAnAttack(ByHandTest& t, HandPlayer& p) {
   }
   EXPECT_TRUE(runner.isDead) << "the runner was not stopped";
   EXPECT_EQ(p.booth().get_day().attackResult.toString(), AttackResult::SOLVED().toString());
-  EXPECT_TRUE(p.until([&] { return t.game->screens->screenName == "night"; }, 60 * 30));
+  EXPECT_TRUE(p.until([&] { return t.game->screens().screenName() == "night"; }, 60 * 30));
 }
 
 void keepAToken(ByHandTest& t, HandPlayer& p) {

@@ -61,8 +61,8 @@ class DayScreenTest : public GameTest {
     GameState::instance->set_dayId(dayNumber);
     game->fadeToScreen("day");
     game->step(80);
-    auto* day = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
-    EXPECT_NE(day, nullptr) << game->screens->screenName;
+    auto* day = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
+    EXPECT_NE(day, nullptr) << game->screens().screenName();
     return *day;
   }
 
@@ -111,7 +111,7 @@ TEST_F(DayScreenTest, BuildsTheBoothBelowTheBorderForTheGamesDay) {
   screen::DayScreen& page = startDay(2);
   ASSERT_TRUE(page.booth);
   ASSERT_TRUE(page.border);
-  EXPECT_EQ(page.day, game->day);
+  EXPECT_EQ(page.day, game->currentDay());
   EXPECT_EQ(page.day->id, 2);
   EXPECT_TRUE(page.get_canPause());
   EXPECT_FALSE(page.songId.has_value());
@@ -162,7 +162,7 @@ TEST_F(DayScreenTest, KeysReachTheBoothAndEscapePausesTheDay) {
 // the booth's callbacks while the booth still lives), each once.
 TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
   startDay(1);
-  const auto held = std::dynamic_pointer_cast<screen::DayScreen>(game->screens->gameScreen);
+  const auto held = std::dynamic_pointer_cast<screen::DayScreen>(game->screens().gameScreen());
   ASSERT_NE(held, nullptr);
   screen::DayScreen& page = *held;
   const std::shared_ptr<booth::Booth> booth = page.booth;
@@ -170,7 +170,7 @@ TEST_F(DayScreenTest, LeavingTheDayDisposesEachSceneOnce) {
   ASSERT_TRUE(booth->whenTravelerLeaves);
   game->fadeToScreen("title");
   game->step(80);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_TRUE(booth->get_disposed());
   EXPECT_FALSE(booth->whenTravelerLeaves) << "the border let go of the booth";
   EXPECT_EQ(booth->get_parent(), nullptr);
@@ -285,7 +285,7 @@ TEST_F(DayScreenTest, ASnapshotWhoseBoothDoesNotFitGivesTheTitle) {
       return built;
     };
     restartGame(std::move(s));
-    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(game->screens().screenName(), "title");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->booth, nullptr);
     EXPECT_EQ(built->border, nullptr);
@@ -317,17 +317,17 @@ TEST_F(DayScreenTest, AWholeDayPlayedAsTheRefereeSaysEndsInTheNight) {
   EXPECT_GT(decisions[Decision::DENY], 0);
   EXPECT_EQ(visits.front().travelerId, "GRANDMOTHER_ILSE");
   EXPECT_EQ(player.state(), "done");
-  EXPECT_EQ(game->day->get_numCitations(), 0);
+  EXPECT_EQ(game->currentDay()->get_numCitations(), 0);
   // The boss's word at the start of the day is a visit of the booth too.
   const auto firstIn = std::find_if(player.boothStates.begin(), player.boothStates.end(),
                                     [](const std::string& s) { return s.rfind("entering", 0) == 0; });
   ASSERT_NE(firstIn, player.boothStates.end());
   EXPECT_EQ(*firstIn, "entering BOSS_MOSTEK");
-  EXPECT_EQ(game->day->numProcessedTravelersPaid, player.entrantsIn());
+  EXPECT_EQ(game->currentDay()->numProcessedTravelersPaid, player.entrantsIn());
   EXPECT_EQ(player.entrantsIn(), static_cast<int32_t>(visits.size()) + 1);
-  EXPECT_EQ(game->day->numProcessedTravelersUnpaid, 0);
-  ASSERT_TRUE(player.until([&] { return game->screens->screenName == "night"; }, 60 * 20));
-  EXPECT_EQ(game->day->id, 1) << "the night of the same day";
+  EXPECT_EQ(game->currentDay()->numProcessedTravelersUnpaid, 0);
+  ASSERT_TRUE(player.until([&] { return game->screens().screenName() == "night"; }, 60 * 20));
+  EXPECT_EQ(game->currentDay()->id, 1) << "the night of the same day";
 }
 
 // Planted mistakes: exactly those visits earn a citation, each printed on
@@ -341,7 +341,7 @@ TEST_F(DayScreenTest, EachMistakeEarnsACitationPrintedOnTheDesk) {
   for (size_t i = 0; i < visits.size(); ++i) {
     EXPECT_EQ(visits[i].citation, i == 1 || i == 3) << i << " " << visits[i].travelerId;
   }
-  EXPECT_EQ(game->day->get_numCitations(), 2);
+  EXPECT_EQ(game->currentDay()->get_numCitations(), 2);
   int printed = 0;
   for (const auto& paper : player.booth().get_rerivi()) printed += paper->def->id == "Citation" ? 1 : 0;
   EXPECT_EQ(printed, 2);
@@ -373,7 +373,7 @@ TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
   Summary whole;
   {
     DayPlayer player(*game, *app);
-    whole = summarise(player.playDay(plays), *game->day);
+    whole = summarise(player.playDay(plays), *game->currentDay());
   }
   // Back to the title (which drops the night's snapshot), and day 1 again.
   game->fadeToScreen("title");
@@ -390,11 +390,11 @@ TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
   const auto stored = save::SaveManager::getStashedGame();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->screen, stash::Screen::DAY);
-  EXPECT_EQ(stored->getSoakId(), "day-1-" + std::to_string(game->day->numMadeTravelers));
+  EXPECT_EQ(stored->getSoakId(), "day-1-" + std::to_string(game->currentDay()->numMadeTravelers));
 
   restartGame(withDay());
-  ASSERT_EQ(game->screens->screenName, "day");
-  auto* page = dynamic_cast<screen::DayScreen*>(game->screens->gameScreen.get());
+  ASSERT_EQ(game->screens().screenName(), "day");
+  auto* page = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->unstashOverlay, nullptr);
   EXPECT_EQ(page->booth->get_stateName(), "empty");
@@ -411,7 +411,7 @@ TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
   const std::vector<DayPlayer::Visit> rest =
       player.playDay([&](int32_t i) { return plays(static_cast<int32_t>(before) + i); });
   visits.insert(visits.end(), rest.begin(), rest.end());
-  Summary broken = summarise(visits, *game->day);
+  Summary broken = summarise(visits, *game->currentDay());
   EXPECT_EQ(broken.citations, whole.citations);
   EXPECT_EQ(whole.citations, 2);
   EXPECT_LE(std::abs(broken.visits - whole.visits), 1) << broken.visits << " " << whole.visits;
@@ -422,7 +422,7 @@ TEST_F(DayScreenTest, ADayInProgressSurvivesAKillAndEndsAsWithoutIt) {
   // The boss's visit, and every entrant but those judged wrong, is paid.
   EXPECT_EQ(whole.processed, whole.visits + 1 - whole.citations);
   EXPECT_EQ(broken.processed, broken.visits + 1 - broken.citations);
-  ASSERT_TRUE(player.until([&] { return game->screens->screenName == "night"; }, 60 * 20));
+  ASSERT_TRUE(player.until([&] { return game->screens().screenName() == "night"; }, 60 * 20));
 }
 
 }  // namespace

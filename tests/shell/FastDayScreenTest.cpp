@@ -28,12 +28,12 @@ TEST_F(FastDayScreenTest, TheSwitchOpensTheFastBoothOnTheDayAskedFor) {
   s.options = Options::parse({"fastbooth", "3"});
   startGame(std::move(s));
   game->step(3);
-  const auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen);
-  ASSERT_NE(fast, nullptr) << game->screens->gameScreen->get_name();
+  const auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens().gameScreen());
+  ASSERT_NE(fast, nullptr) << game->screens().gameScreen()->get_name();
   ASSERT_NE(fast->fastBooth, nullptr);
   EXPECT_EQ(fast->fastBooth->day->id, 3);
   EXPECT_EQ(GameState::instance->get_dayId(), 3);
-  EXPECT_TRUE(game->debugUseFastBooth);
+  EXPECT_TRUE(game->usesFastBooth());
   const std::string saves = save::SaveFolders::saveDir();
   EXPECT_EQ(saves, temp.path() + "/saves/devtools/");
   // Frames step the booth: the first entrant's queued steps run out.
@@ -49,11 +49,11 @@ TEST_F(FastDayScreenTest, TheFlagDecidesWhatTheDayScreenIs) {
     bool fast;
   } cases[] = {{false, false}, {true, true}, {false, false}};
   for (const auto& c : cases) {
-    game->debugUseFastBooth = c.flag;
+    game->useFastBooth(c.flag);
     game->fadeToScreen("day", true);
     game->step(2);
     const bool isFast =
-        std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen) != nullptr;
+        std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens().gameScreen()) != nullptr;
     EXPECT_EQ(isFast, c.fast) << c.flag;
     EXPECT_TRUE(game->hasScreen("day"));
   }
@@ -86,18 +86,18 @@ TEST_F(FastDayScreenTest, TheMenusJumpToADayOrAnEntrantThroughTheGame) {
     if (!c.withNews) s.screens["news"] = nullptr;
     startGame(std::move(s));
     game->step(3);
-    auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens->gameScreen);
+    auto fast = std::dynamic_pointer_cast<screen::FastDayScreen>(game->screens().gameScreen());
     ASSERT_NE(fast, nullptr);
     const int32_t day = c.day != 0 ? c.day : data::Days::getDayIdForTravelerId(entrant).value_or(0);
     ASSERT_GT(day, 0);
     ASSERT_NE(day, 3) << "a jump away from the day the booth opened on";
     fast->fastBooth->menu_onClickItem(c.tab, c.item);
     game->step(120);
-    EXPECT_EQ(game->screens->screenName, c.screen);
-    ASSERT_NE(game->day, nullptr);
-    EXPECT_EQ(game->day->id, day);
+    EXPECT_EQ(game->screens().screenName(), c.screen);
+    ASSERT_NE(game->currentDay(), nullptr);
+    EXPECT_EQ(game->currentDay()->id, day);
     EXPECT_EQ(GameState::instance->get_dayId(), day);
-    EXPECT_EQ(game->day->testingTraveler, std::string(c.tab) == "TRAVELERS");
+    EXPECT_EQ(game->currentDay()->testingTraveler, std::string(c.tab) == "TRAVELERS");
   }
 }
 

@@ -40,7 +40,7 @@ class FrontRepairsTest : public GameTest {
   void show(const std::string& name) {
     game->fadeToScreen(name, true);
     game->step(2);
-    ASSERT_EQ(game->screens->screenName, name);
+    ASSERT_EQ(game->screens().screenName(), name);
   }
 };
 
@@ -66,11 +66,11 @@ TEST_F(FrontRepairsTest, ALinkThatCannotOpenShowsItsAddressAndTheGameGoesOn) {
     const std::string page = std::string("game/") + c.screen + "Screen";
     ASSERT_NO_THROW(app->clickOn(page + "/" + c.button));
     game->step(2);
-    EXPECT_EQ(game->screens->screenName, c.screen);
+    EXPECT_EQ(game->screens().screenName(), c.screen);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    const auto& box = game->screens->gameScreen->linkConfirm;
+    const auto& box = game->screens().gameScreen()->linkConfirm;
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->get_parent(), game->screens->gameScreen.get());
+    EXPECT_EQ(box->get_parent(), game->screens().gameScreen().get());
     EXPECT_EQ(box->messageTextField->get_text(),
               "No browser could be opened. The page is at:\n" + screen::GameScreen::addressLines(c.url));
     app->clickOn(page + "/confirm/ok");
@@ -98,14 +98,14 @@ TEST_F(FrontRepairsTest, TheLanguageRowNamesAPackWithoutANameByItsFile) {
   show("settings");
   app->clickOn("game/settingsScreen/settingsMenu/language/MINUS");
   game->step(2);
-  auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
+  auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens().gameScreen());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("Plattdeutsch"));
   EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Plattdeutsch");
   // English again names itself.
   app->clickOn("game/settingsScreen/settingsMenu/language/PLUS");
   game->step(2);
-  page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
+  page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens().gameScreen());
   EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "English");
 }
 
@@ -185,7 +185,7 @@ TEST_F(FrontRepairsTest, TheSoftwareMarkerFollowsAnyFallback) {
     startGame(std::move(s));
     testing::internal::GetCapturedStdout();
     show("settings");
-    auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens->gameScreen);
+    auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens().gameScreen());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->snailBitmap != nullptr, c.marker);
     game->dispose();

@@ -50,11 +50,11 @@ class FrontTest : public GameTest {
   void show(const std::string& name) {
     game->fadeToScreen(name, true);
     game->step(2);
-    ASSERT_EQ(game->screens->screenName, name);
+    ASSERT_EQ(game->screens().screenName(), name);
   }
   template <class T>
   std::shared_ptr<T> screenAs() {
-    return std::dynamic_pointer_cast<T>(game->screens->gameScreen);
+    return std::dynamic_pointer_cast<T>(game->screens().gameScreen());
   }
   std::string stored(const std::string& key) {
     const auto text = save::SaveDir::get(Settings::kEntry).value_or("");
@@ -71,7 +71,7 @@ class FrontTest : public GameTest {
     game->step(2);
     app->typeKey(kit::Keyboard::ESCAPE);
     game->step();
-    return std::dynamic_pointer_cast<screen::PauseScreen>(game->screens->pauseScreen);
+    return std::dynamic_pointer_cast<screen::PauseScreen>(game->screens().pauseScreen());
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
 
   click(rowsPath + "for-music/MINUS");
   EXPECT_EQ(stored("musicVolume"), "0.9");
-  EXPECT_DOUBLE_EQ(game->music->volume, 0.9);
+  EXPECT_DOUBLE_EQ(game->music().volume, 0.9);
   click(rowsPath + "for-sound/MINUS");
   click(rowsPath + "for-sound/MINUS");
   EXPECT_EQ(stored("soundVolume"), "0.8");
@@ -163,7 +163,7 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
   const size_t callbacks = s.countChangeCallbacks();
   click("game/settingsScreen/back");
   game->step(100);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(s.countChangeCallbacks(), callbacks - 1);
 }
 
@@ -249,9 +249,9 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
             "Back to the main menu? The day will start again from its morning paper.");
   click("game/pauseScreen/confirm/confirm-mainmenu");
   game->step();
-  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
   game->step(100);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
 
   // Resume ends the pause; quit, confirmed, quits.
   game->fadeToScreen("day", true);
@@ -291,7 +291,7 @@ TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
   show("credit");
   auto page = screenAs<screen::CreditScreen>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(game->music->songId, std::optional<std::string>("Victory"));
+  EXPECT_EQ(game->music().songId, std::optional<std::string>("Victory"));
   EXPECT_EQ(page->menu->getButton("back")->get_x(), 20);
   // Its label stands in the middle of the button, clear of both edges.
   const auto& label = *page->menu->getButton("back")->textField;
@@ -318,7 +318,7 @@ TEST_F(FrontTest, TheCreditsRestScrollAndComeBackFromBelow) {
   EXPECT_EQ(page->bitmap->get_y(), screen::CreditScreen::kStopY);
   EXPECT_GT(page->stopCountdown, 0);
   click("game/creditScreen/back");
-  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
 }
 
 TEST_F(FrontTest, WritesTheFrontSheet) {
@@ -327,7 +327,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   auto sheet = kit::BitmapData::create(1140 * 3 + 2 * kGap, 640 * 2 + kGap, false, 0xFF50545Cu);
   auto drawAt = [&](int col, int row) {
     const kit::Matrix m(2, 0, 0, 2, col * (1140 + kGap), row * (640 + kGap));
-    sheet->draw(*game->screens->gameScreen, &m);
+    sheet->draw(*game->screens().gameScreen(), &m);
   };
   auto title = screenAs<screen::TitleScreen>();
   ASSERT_NE(title, nullptr);
@@ -347,7 +347,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   drawAt(1, 1);
   pauseOverTheDay();
   const kit::Matrix m(2, 0, 0, 2, 0, 640 + kGap);
-  sheet->draw(*game->screens->pauseScreen, &m);
+  sheet->draw(*game->screens().pauseScreen(), &m);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/front-sheet.png", sheet->encodePng());
 }
 

@@ -62,18 +62,18 @@ class GameDayTest : public GameTest {
 // starting a day raises the "Day" statistic, looking at one does not.
 TEST_F(GameDayTest, TheScreensOfADayGetTheDayOfTheGame) {
   startGame();
-  EXPECT_EQ(game->day, nullptr);
+  EXPECT_EQ(game->currentDay(), nullptr);
   GameState::instance->set_dayId(3);
   goTo("news");
-  ASSERT_NE(game->day, nullptr);
-  EXPECT_EQ(game->day->id, 3);
+  ASSERT_NE(game->currentDay(), nullptr);
+  EXPECT_EQ(game->currentDay()->id, 3);
   EXPECT_EQ(dayStat(), 0);
-  const Day* news = game->day.get();
+  const Day* news = game->currentDay().get();
   goTo("day");
-  EXPECT_EQ(game->day.get(), news) << "the same day goes on";
+  EXPECT_EQ(game->currentDay().get(), news) << "the same day goes on";
   EXPECT_EQ(dayStat(), 3);
   goTo("title");
-  EXPECT_EQ(game->day, nullptr);
+  EXPECT_EQ(game->currentDay(), nullptr);
 }
 
 // A day, night or news screen for a day the table lacks shows the title.
@@ -83,8 +83,8 @@ TEST_F(GameDayTest, ADayTheTableLacksGivesTheTitle) {
   testing::internal::CaptureStdout();
   goTo("night");
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(game->screens->screenName, "title");
-  EXPECT_EQ(game->day, nullptr);
+  EXPECT_EQ(game->screens().screenName(), "title");
+  EXPECT_EQ(game->currentDay(), nullptr);
   EXPECT_NE(out.find("There is no day 500 for the night screen"), std::string::npos) << out;
 }
 
@@ -98,15 +98,15 @@ TEST_F(GameDayTest, AdvancingSavesBeforeTheFadeAndMakesTheNextDay) {
   // Saves are dated to the millisecond, and on a tie the list's first line
   // stays the latest: let the clock move past the list's own date.
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  game->story->advanceToNextDay();
+  game->story().advanceToNextDay();
   EXPECT_EQ(dayFact(), 5);
   EXPECT_NE(SaveManager::getLatestId(), "NEW");
   EXPECT_EQ(GameState::instance->saveId, SaveManager::getLatestId());
-  EXPECT_EQ(game->day->id, 5);
-  EXPECT_TRUE(game->screens->stater.isInState("off"));
-  EXPECT_EQ(game->screens->targetScreenName, "news");
+  EXPECT_EQ(game->currentDay()->id, 5);
+  EXPECT_TRUE(game->screens().stater().isInState("off"));
+  EXPECT_EQ(game->screens().targetScreenName(), "news");
   game->step(90);
-  EXPECT_EQ(game->screens->screenName, "news");
+  EXPECT_EQ(game->screens().screenName(), "news");
 }
 
 // On the way to the night the day's run state and the facts are stored;
@@ -116,9 +116,9 @@ TEST_F(GameDayTest, TheNightIsStoredAndResumedWithItsDay) {
   startGame();
   GameState::instance->set_dayId(2);
   goTo("day");
-  game->day->numMadeTravelers = 6;
-  game->day->numProcessedTravelersPaid = 5;
-  game->day->bribeMoney = 20;
+  game->currentDay()->numMadeTravelers = 6;
+  game->currentDay()->numProcessedTravelersPaid = 5;
+  game->currentDay()->bribeMoney = 20;
   game->fadeToScreen("night");
   const auto written = SaveManager::getStashedGame();
   ASSERT_NE(written, nullptr);
@@ -127,13 +127,13 @@ TEST_F(GameDayTest, TheNightIsStoredAndResumedWithItsDay) {
   EXPECT_EQ(written->day->numProcessedTravelersPaid, 5);
 
   restartGame();
-  EXPECT_EQ(game->screens->screenName, "night");
+  EXPECT_EQ(game->screens().screenName(), "night");
   EXPECT_EQ(takeLog(), (Strings{"night new", "night restore"}));
-  ASSERT_NE(game->day, nullptr);
-  EXPECT_EQ(game->day->id, 2);
-  EXPECT_EQ(game->day->numMadeTravelers, 6);
-  EXPECT_EQ(game->day->numProcessedTravelersPaid, 5);
-  EXPECT_EQ(game->day->bribeMoney, 20);
+  ASSERT_NE(game->currentDay(), nullptr);
+  EXPECT_EQ(game->currentDay()->id, 2);
+  EXPECT_EQ(game->currentDay()->numMadeTravelers, 6);
+  EXPECT_EQ(game->currentDay()->numProcessedTravelersPaid, 5);
+  EXPECT_EQ(game->currentDay()->bribeMoney, 20);
   EXPECT_EQ(dayFact(), 2);
 }
 
@@ -149,7 +149,7 @@ TEST_F(GameDayTest, ASnapshotOfAnotherDayIsDropped) {
   ASSERT_TRUE(SaveManager::setStashedGame(stored));
 
   restartGame();
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
 }
@@ -162,10 +162,10 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
   GameState::instance->set_dayId(2);
   goTo("day");
   current().scenes = scenes(77);
-  game->snapshots->makeDayStash();
+  game->storeDay();
   EXPECT_FALSE(save::SaveDir::get("stash").has_value()) << "no entrant made yet";
-  game->day->numMadeTravelers = 1;
-  game->snapshots->makeDayStash();
+  game->currentDay()->numMadeTravelers = 1;
+  game->storeDay();
   auto written = SaveManager::getStashedGame();
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(written->screen, Screen::DAY);
@@ -173,17 +173,17 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
   // Another screen has no scenes: nothing is written.
   save::SaveManager::deleteStashedGame();
   goTo("news");
-  game->snapshots->makeDayStash();
+  game->storeDay();
   EXPECT_FALSE(save::SaveDir::get("stash").has_value());
   ASSERT_TRUE(SaveManager::setStashedGame(written));
 
   restartGame();
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
   EXPECT_EQ(takeLog(), (Strings{"day new", "day restore"}));
   ASSERT_NE(last->restoredScenes, nullptr);
   EXPECT_EQ(last->restoredScenes->border->borderPan, 77);
   EXPECT_EQ(last->restoredScenes->booth->time, 40);
-  EXPECT_EQ(game->day->numMadeTravelers, 1);
+  EXPECT_EQ(game->currentDay()->numMadeTravelers, 1);
   EXPECT_EQ(dayStat(), 2) << "from the stored facts, not counted again";
   EXPECT_NE(last->unstashOverlay, nullptr);
 }
@@ -191,15 +191,15 @@ TEST_F(GameDayTest, TheDayScreenIsStoredBetweenEntrantsAndResumed) {
 // The development jumps set "Game/Day" and its day.
 TEST_F(GameDayTest, TheJumpsSetTheDay) {
   startGame();
-  game->story->skipToNight(3);
+  game->story().skipToNight(3);
   EXPECT_EQ(dayFact(), 3);
-  EXPECT_EQ(game->day->id, 3);
-  EXPECT_EQ(game->screens->targetScreenName, "night");
+  EXPECT_EQ(game->currentDay()->id, 3);
+  EXPECT_EQ(game->screens().targetScreenName(), "night");
   game->step(90);
-  game->story->skipToDay(5, false);
+  game->story().skipToDay(5, false);
   EXPECT_EQ(dayFact(), 5);
-  EXPECT_EQ(game->day->id, 5);
-  EXPECT_EQ(game->screens->targetScreenName, "news");
+  EXPECT_EQ(game->currentDay()->id, 5);
+  EXPECT_EQ(game->screens().targetScreenName(), "news");
 }
 
 // One entrant on the first day that lists it; the time bomber brings the
@@ -208,21 +208,21 @@ TEST_F(GameDayTest, TheJumpsSetTheDay) {
 TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
   startGame();
   GameState::instance->facts->setValueText("Game/Something", "kept");
-  game->story->testTraveler("JOURNALIST_ROE", true);
+  game->story().testTraveler("JOURNALIST_ROE", true);
   EXPECT_EQ(dayFact(), 1);
   EXPECT_FALSE(GameState::instance->facts->has("Game/Something"));
-  ASSERT_NE(game->day, nullptr);
-  EXPECT_TRUE(game->day->testingTraveler);
-  EXPECT_EQ(game->day->travelerIds, (Strings{"JOURNALIST_ROE"}));
-  EXPECT_EQ(game->screens->targetScreenName, "day");
+  ASSERT_NE(game->currentDay(), nullptr);
+  EXPECT_TRUE(game->currentDay()->testingTraveler);
+  EXPECT_EQ(game->currentDay()->travelerIds, (Strings{"JOURNALIST_ROE"}));
+  EXPECT_EQ(game->screens().targetScreenName(), "day");
   game->step(90);
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
 
   // On a day of its own when one is given (Roe comes again on day 7).
-  game->story->testTraveler("JOURNALIST_ROE", false, 7);
+  game->story().testTraveler("JOURNALIST_ROE", false, 7);
   EXPECT_EQ(dayFact(), 7);
-  EXPECT_EQ(game->day->id, 7);
-  EXPECT_EQ(game->day->travelerIds, (Strings{"JOURNALIST_ROE"}));
+  EXPECT_EQ(game->currentDay()->id, 7);
+  EXPECT_EQ(game->currentDay()->travelerIds, (Strings{"JOURNALIST_ROE"}));
   game->step(90);
 
   // Our table with the bomber on day 2.
@@ -232,17 +232,17 @@ TEST_F(GameDayTest, TestingAnEntrantPlaysItAloneOnItsDay) {
   table.replace(table.find(day2), day2.size(), "\",TIME_BOMBER,");
   data::Days::loadTexts(table,
                         kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/assets/data/Endless.csv"));
-  game->story->testTraveler("TIME_BOMBER");
-  EXPECT_EQ(game->day->id, 2);
-  EXPECT_EQ(game->day->travelerIds, (Strings{"TIME_BOMBER", "PRISON_GUARD_BOMB"}));
+  game->story().testTraveler("TIME_BOMBER");
+  EXPECT_EQ(game->currentDay()->id, 2);
+  EXPECT_EQ(game->currentDay()->travelerIds, (Strings{"TIME_BOMBER", "PRISON_GUARD_BOMB"}));
 
   game->step(90);
   testing::internal::CaptureStdout();
-  game->story->testTraveler("NOBODY_AT_ALL");
+  game->story().testTraveler("NOBODY_AT_ALL");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(dayFact(), 100);
   EXPECT_NE(out.find("There is no day 100 to test NOBODY_AT_ALL on"), std::string::npos) << out;
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
 }
 
 // While a soak run tests snapshots, a night is read back and restored once.
@@ -256,7 +256,7 @@ TEST_F(GameDayTest, ASoakRunRestoresTheNightOnce) {
   EXPECT_EQ(Soaker::restoredStashes(), (Strings{"night-2"}));
   takeLog();
   game->step();
-  EXPECT_EQ(game->screens->screenName, "night");
+  EXPECT_EQ(game->screens().screenName(), "night");
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "night new", "night restore"}));
 }
 
@@ -267,7 +267,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   startGame();
   GameState::instance->set_dayId(2);
   goTo("day");
-  game->day->numMadeTravelers = 3;
+  game->currentDay()->numMadeTravelers = 3;
   auto env = std::make_shared<stash::StashedEnv>();
   env->facts = std::make_shared<booth::FactSet>();
   env->facts->set("Passport/Name",
@@ -291,7 +291,7 @@ TEST_F(GameDayTest, AWholeDaySnapshotOfTheRealRecordsReadsBack) {
   paper->placement = booth::Placement::INNER;
   screenRecord->booth->rerivItates.push_back(paper);
   current().scenes = screenRecord;
-  game->snapshots->makeDayStash();
+  game->storeDay();
 
   const auto back = SaveManager::getStashedGame();
   ASSERT_NE(back, nullptr);

@@ -139,7 +139,7 @@ class GameTest : public ::testing::Test {
     startGame(std::move(s));
   }
 
-  LogScreen& current() { return static_cast<LogScreen&>(*game->screens->gameScreen); }
+  LogScreen& current() { return static_cast<LogScreen&>(*game->screens().gameScreen()); }
   // The log since the last call.
   std::vector<std::string> takeLog() {
     std::vector<std::string> out;

@@ -77,8 +77,8 @@ class GameStashTest : public GameTest {
 TEST_F(GameStashTest, StartUpResumesAStoredGameInsteadOfTheTitle) {
   storeBeforeStart(endStash("killed-target", 9));
   startGame(withEnd());
-  EXPECT_EQ(game->screens->screenName, "end");
-  EXPECT_EQ(game->endId, "killed-target");
+  EXPECT_EQ(game->screens().screenName(), "end");
+  EXPECT_EQ(game->currentEnding(), "killed-target");
   EXPECT_EQ(takeLog(), (Strings{"end new", "end restore"}));
   EXPECT_EQ(GameState::instance->facts->getValueInt("Game/Day"), 9);
   EXPECT_EQ(GameState::instance->facts->getValueText("Night/Savings"), "45");
@@ -86,10 +86,10 @@ TEST_F(GameStashTest, StartUpResumesAStoredGameInsteadOfTheTitle) {
   EXPECT_TRUE(stored()) << "the snapshot stays until the next change of screen";
   // Half way through the fade-in.
   game->step(14);
-  EXPECT_GT(game->screens->get_fade(), 0.3);
-  EXPECT_LT(game->screens->get_fade(), 0.7);
+  EXPECT_GT(game->screens().get_fade(), 0.3);
+  EXPECT_LT(game->screens().get_fade(), 0.7);
   game->step(20);
-  EXPECT_EQ(game->screens->get_fade(), 0);
+  EXPECT_EQ(game->screens().get_fade(), 0);
 }
 
 // A stored game that its screen refuses, or whose screen the game does not
@@ -100,7 +100,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
   startGame(withEnd());
   // The refused screen stands for the first frame, black; the next builds
   // the title.
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(takeLog(), (Strings{"end new", "end restore", "end dispose", "title new"}));
   EXPECT_FALSE(stored());
   game->dispose();
@@ -109,7 +109,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeGivesTheTitleAndGoes) {
 
   storeBeforeStart(endStash("killed-target", 9));
   startGame(withoutEnd());
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(stored());
 }
@@ -140,7 +140,7 @@ TEST_F(GameStashTest, AStoredGameThatCannotResumeIsKeptAsideAndTold) {
     }
     const std::vector<uint8_t> bytes = kit::Files::readBytes(saves + "stash.sav");
     startGame(c.withEndScreen ? withEnd() : withoutEnd());
-    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(game->screens().screenName(), "title");
     const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
     EXPECT_EQ(kit::Files::readBytes(saves + kept), bytes);
     const std::optional<std::string> notice = SaveManager::takeNotice();
@@ -196,7 +196,7 @@ TEST_F(GameStashTest, ADamagedSnapshotFileIsKeptAsideAndToldAtTheNextStart) {
     c.damage();
     const std::vector<uint8_t> bytes = folder ? std::vector<uint8_t>() : kit::Files::readBytes(file);
     startGame(withEnd());
-    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(game->screens().screenName(), "title");
     EXPECT_EQ(takeLog(), (Strings{"title new"})) << "no screen was built for it";
     const std::string kept = "stash_damaged_" + std::to_string(++n) + ".sav";
     if (folder) {
@@ -216,7 +216,7 @@ TEST_F(GameStashTest, ADamagedSnapshotFileIsKeptAsideAndToldAtTheNextStart) {
   }
   // The place is free again: the next game in progress is stored.
   startGame(withEnd());
-  game->story->fadeToEnd("killed-guard");
+  game->story().fadeToEnd("killed-guard");
   EXPECT_NE(SaveManager::getStashedGame(), nullptr);
 }
 
@@ -266,13 +266,13 @@ TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
       beforeText = before->toXmlString();
     };
     startGame(std::move(s));
-    EXPECT_EQ(game->screens->screenName, "title");
+    EXPECT_EQ(game->screens().screenName(), "title");
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(GameState::instance->facts.get(), before.get()) << "the same store";
     EXPECT_EQ(GameState::instance->facts->toXmlString(), beforeText);
     EXPECT_FALSE(GameState::instance->facts->has("Night/Savings"));
-    EXPECT_EQ(game->day, nullptr);
-    EXPECT_EQ(game->endId, std::nullopt);
+    EXPECT_EQ(game->currentDay(), nullptr);
+    EXPECT_EQ(game->currentEnding(), std::nullopt);
     SaveManager::takeNotice();
     game->dispose();
     game.reset();
@@ -286,18 +286,18 @@ TEST_F(GameStashTest, AFailedResumeLeavesTheGameAsItWasBefore) {
 TEST_F(GameStashTest, AnEndingIsStoredBeforeItsFadeAndOtherScreensDeleteIt) {
   startGame(withEnd());
   GameState::instance->facts->setValueInt("Game/Day", 14);
-  game->story->fadeToEnd("tranqed-innocent");
+  game->story().fadeToEnd("tranqed-innocent");
   const auto written = SaveManager::getStashedGame();
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(written->screen, Screen::END);
   EXPECT_EQ(written->endId, "tranqed-innocent");
   EXPECT_EQ(written->gameStateFacts->getValueInt("Game/Day"), 14);
-  EXPECT_TRUE(game->screens->stater.isInState("off"));
+  EXPECT_TRUE(game->screens().stater().isInState("off"));
   // The stored facts are a copy.
   GameState::instance->facts->setValueInt("Game/Day", 15);
   EXPECT_EQ(SaveManager::getStashedGame()->gameStateFacts->getValueInt("Game/Day"), 14);
   game->step(90);
-  EXPECT_EQ(game->screens->screenName, "end");
+  EXPECT_EQ(game->screens().screenName(), "end");
   game->fadeToScreen("title");
   EXPECT_FALSE(stored());
 }
@@ -309,7 +309,7 @@ TEST_F(GameStashTest, StoringTheGameStoresTheNamePools) {
   data::Names::loadText("Ann Lee\nBo Mar\n", "Cy Dor\nDi Eve\n");
   data::Names::get(false);
   EXPECT_FALSE(save::SaveDir::get(data::Names::kSaveEntry));
-  game->story->fadeToEnd("tranqed-innocent");
+  game->story().fadeToEnd("tranqed-innocent");
   std::string entry = save::SaveDir::get(data::Names::kSaveEntry).value_or("");
   while (!entry.empty() && entry.back() == '\0') entry.pop_back();
   EXPECT_EQ(entry, data::Names::getPool(true)->getPositionStr() + "\n" +
@@ -322,11 +322,11 @@ TEST_F(GameStashTest, AFailedSnapshotWriteIsReportedAndTheChangeGoesOn) {
   startGame(withEnd());
   kit::Files::makeFolders(save::SaveFolders::saveDir() + "stash.sav/inside");
   testing::internal::CaptureStdout();
-  game->story->fadeToEnd("killed-guard");
+  game->story().fadeToEnd("killed-guard");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("The game in progress was not stored: "), std::string::npos) << out;
   game->step(90);
-  EXPECT_EQ(game->screens->screenName, "end");
+  EXPECT_EQ(game->screens().screenName(), "end");
 }
 
 // With a soak id the game fades to the title (not at once), starts the run
@@ -340,9 +340,9 @@ TEST_F(GameStashTest, ASoakRunStartsOnTheTitleAndPlaysOnWithoutFocus) {
   EXPECT_TRUE(Soaker::active);
   ASSERT_NE(Soaker::instance, nullptr);
   EXPECT_EQ(Soaker::instance->soakId, "help-corvane");
-  EXPECT_TRUE(game->screens->stater.isInState("off"));
+  EXPECT_TRUE(game->screens().stater().isInState("off"));
   game->step(90);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
   EXPECT_FALSE(stored()) << "the fade to the title deleted it";
 
@@ -358,25 +358,25 @@ TEST_F(GameStashTest, ASoakRunRestoresEachSnapshotOnce) {
   startGame(withEnd());
   Soaker::start(game, "stash-test");
   Soaker::testStash = true;
-  game->story->fadeToEnd("killed-guard");
-  EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
+  game->story().fadeToEnd("killed-guard");
+  EXPECT_TRUE(game->snapshots().restorePending());
   EXPECT_EQ(Soaker::restoredStashes(), (Strings{"end-killed-guard"}));
   takeLog();
   game->step();
-  EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
-  EXPECT_EQ(game->screens->screenName, "end");
+  EXPECT_FALSE(game->snapshots().restorePending());
+  EXPECT_EQ(game->screens().screenName(), "end");
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "end new", "end restore"}));
 
   // The same snapshot again is not restored again.
-  game->story->fadeToEnd("killed-guard");
-  EXPECT_FALSE(game->snapshots->soakWantRestoreFromStash);
-  game->story->fadeToEnd("killed-target");
-  EXPECT_TRUE(game->snapshots->soakWantRestoreFromStash);
+  game->story().fadeToEnd("killed-guard");
+  EXPECT_FALSE(game->snapshots().restorePending());
+  game->story().fadeToEnd("killed-target");
+  EXPECT_TRUE(game->snapshots().restorePending());
   EXPECT_EQ(Soaker::restoredStashes(), (Strings{"end-killed-guard", "end-killed-target"}));
 
   // Without the stash test, nothing is restored.
   Soaker::testStash = false;
-  game->story->fadeToEnd("tranqed-guard");
+  game->story().fadeToEnd("tranqed-guard");
   EXPECT_EQ(Soaker::restoredStashes().size(), 2u);
 }
 
@@ -404,7 +404,7 @@ TEST_F(GameStashTest, TheServiceMarkerAloneDoesNotDropAStoredGame) {
     } else {
       startGame(withEnd());
     }
-    EXPECT_EQ(game->screens->screenName, "end") << c.serviceWhenStored << " " << c.serviceNow;
+    EXPECT_EQ(game->screens().screenName(), "end") << c.serviceWhenStored << " " << c.serviceNow;
   }
 }
 

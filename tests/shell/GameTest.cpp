@@ -55,17 +55,17 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   EXPECT_EQ(steps, (Strings{"boot", "languagePacks", "art", "facts", "texts", "dataLookup", "dataCheck",
                             "window", "renderer", "layout", "gameState", "sounds", "alltimeStats", "pictures",
                             "stats", "states"}));
-  EXPECT_EQ(Game::instance, game.get());
+  EXPECT_EQ(Game::running(), game.get());
   EXPECT_EQ(Layout::current().pixelWidth, 570);
   EXPECT_EQ(Layout::current().pixelHeight, 320);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_EQ(takeLog(), (Strings{"title new"}));
-  EXPECT_EQ(game->screens->get_fade(), 0);
-  EXPECT_FALSE(game->screens->fadeSprite->get_visible());
+  EXPECT_EQ(game->screens().get_fade(), 0);
+  EXPECT_FALSE(game->screens().fadeSprite()->get_visible());
   Strings order;
   for (const auto& child : game->children()) order.push_back(child->get_name());
   EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR", "stats"}));
-  EXPECT_FALSE(game->stats->get_visible());
+  EXPECT_FALSE(game->stats()->get_visible());
   EXPECT_EQ(app->stage().get_quality(), "low");
   EXPECT_EQ(app->gameObject(), game);
 }
@@ -76,13 +76,13 @@ TEST_F(GameTest, TheTitleOpensTheGameAndTheTestCardStaysByName) {
   Game::Setup s = setup();
   s.screens.erase("title");
   startGame(std::move(s));
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
   EXPECT_NE(app->find("game/titleScreen/container/titlePicture"), nullptr);
   game->fadeToScreen("testcard", true);
   game->step(2);
-  EXPECT_EQ(game->screens->screenName, "testcard");
+  EXPECT_EQ(game->screens().screenName(), "testcard");
   EXPECT_NE(app->find("game/testCardScreen/testCard/spinner"), nullptr);
-  EXPECT_EQ(game->music->songId, std::nullopt);
+  EXPECT_EQ(game->music().songId, std::nullopt);
   app->typeKey(kit::Keyboard::ESCAPE);
   EXPECT_TRUE(app->quitRequested());
   EXPECT_EQ(app->exitCode(), 0);
@@ -117,16 +117,16 @@ TEST_F(GameTest, AppliesAWholeScaleCentredWithBlackBars) {
     EXPECT_EQ(std::to_string(static_cast<int>(game->get_x())) + "," +
                   std::to_string(static_cast<int>(game->get_y())),
               c.place);
-    EXPECT_EQ(game->canvas->basePos.x, game->get_x());
+    EXPECT_EQ(game->canvas().basePos.x, game->get_x());
     if (c.top == nullptr) continue;
-    EXPECT_EQ(rect(*game->canvas->borderBitmapT), c.top);
-    EXPECT_EQ(rect(*game->canvas->borderBitmapB), c.bottom);
-    EXPECT_EQ(rect(*game->canvas->borderBitmapL), c.left);
-    EXPECT_EQ(rect(*game->canvas->borderBitmapR), c.right);
+    EXPECT_EQ(rect(*game->canvas().borderBitmapT), c.top);
+    EXPECT_EQ(rect(*game->canvas().borderBitmapB), c.bottom);
+    EXPECT_EQ(rect(*game->canvas().borderBitmapL), c.left);
+    EXPECT_EQ(rect(*game->canvas().borderBitmapR), c.right);
   }
   // The fade cover spans the window in canvas pixels.
   app->resize(1280, 720);
-  EXPECT_EQ(rect(*game->screens->fadeBitmap), "0,0 640x360");
+  EXPECT_EQ(rect(*game->screens().fadeBitmap()), "0,0 640x360");
   EXPECT_FALSE(app->stage().get_systemCursorVisible());
 }
 
@@ -137,18 +137,18 @@ TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
   startGame();
   takeLog();
   game->fadeToScreen("day");
-  EXPECT_TRUE(game->screens->stater.isInState("off"));
-  EXPECT_EQ(game->screens->targetScreenName, "day");
+  EXPECT_TRUE(game->screens().stater().isInState("off"));
+  EXPECT_EQ(game->screens().targetScreenName(), "day");
   int built = -1;
   int clear = -1;
   double fadeAt8 = -1;
   double fadeBeforeBuild = -1;
   for (int frame = 1; frame <= 120; ++frame) {
-    if (built < 0) fadeBeforeBuild = game->screens->get_fade();
+    if (built < 0) fadeBeforeBuild = game->screens().get_fade();
     game->step();
-    if (frame == 8) fadeAt8 = game->screens->get_fade();
-    if (built < 0 && game->screens->screenName == "day") built = frame;
-    if (built > 0 && clear < 0 && game->screens->get_fade() == 0) clear = frame;
+    if (frame == 8) fadeAt8 = game->screens().get_fade();
+    if (built < 0 && game->screens().screenName() == "day") built = frame;
+    if (built > 0 && clear < 0 && game->screens().get_fade() == 0) clear = frame;
   }
   EXPECT_NEAR(fadeAt8, 0.5, 0.07);
   EXPECT_EQ(fadeBeforeBuild, 1);
@@ -159,7 +159,7 @@ TEST_F(GameTest, FadesThroughBlackBetweenTwoScreens) {
   EXPECT_GE(clear - built, 14);
   EXPECT_LE(clear - built, 16);
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "day new"}));
-  EXPECT_TRUE(game->screens->stater.isInState("on"));
+  EXPECT_TRUE(game->screens().stater().isInState("on"));
 }
 
 // A change takes the screen it leaves down once the cover is black, a
@@ -185,25 +185,25 @@ TEST_F(GameTest, TheScreenLeftGoesUnderTheBlackCoverAndTheHoldKeepsItsPlayTimeAn
   game->fadeToScreen("night");
   int frames = 0;
   int disposedAt = -1;
-  while (game->screens->screenName != "night" && frames < 200) {
+  while (game->screens().screenName() != "night" && frames < 200) {
     game->step();
     ++frames;
     const std::vector<std::string> happened = takeLog();
-    if (game->screens->screenName == "night") {
+    if (game->screens().screenName() == "night") {
       EXPECT_EQ(happened, Strings{"night new"});
       break;
     }
     if (!happened.empty()) {
       EXPECT_EQ(happened, Strings{"day dispose"});
-      EXPECT_EQ(game->screens->get_fade(), 1);
+      EXPECT_EQ(game->screens().get_fade(), 1);
       disposedAt = frames;
     }
     if (disposedAt > 0) {
-      EXPECT_EQ(game->screens->gameScreen, nullptr);
+      EXPECT_EQ(game->screens().gameScreen(), nullptr);
       EXPECT_TRUE(Speaker::isPlaying(loop)) << "frame " << frames;
     }
   }
-  ASSERT_EQ(game->screens->screenName, "night");
+  ASSERT_EQ(game->screens().screenName(), "night");
   // Down a second before the build (the hold, less a frame or two).
   EXPECT_GT(disposedAt, 0);
   EXPECT_GE(frames - disposedAt, 55);
@@ -215,12 +215,12 @@ TEST_F(GameTest, TheScreenLeftGoesUnderTheBlackCoverAndTheHoldKeepsItsPlayTimeAn
 TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
   startGame();
   game->fadeToScreen("day", true);
-  EXPECT_EQ(game->screens->get_fade(), 1);
-  EXPECT_TRUE(game->screens->fadeSprite->get_visible());
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().get_fade(), 1);
+  EXPECT_TRUE(game->screens().fadeSprite()->get_visible());
+  EXPECT_EQ(game->screens().screenName(), "title");
   game->step();
-  EXPECT_EQ(game->screens->screenName, "day");
-  EXPECT_EQ(game->screens->get_fade(), 0);
+  EXPECT_EQ(game->screens().screenName(), "day");
+  EXPECT_EQ(game->screens().get_fade(), 0);
 }
 
 // With the development switch for slow stuff the game opens on the day and
@@ -228,10 +228,10 @@ TEST_F(GameTest, AnInstantChangeIsBlackForOneFrame) {
 TEST_F(GameTest, SkippingSlowStuffStartsOnTheDayAndChangesFast) {
   Debug::skipSlowStuff = true;
   startGame();
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
   game->fadeToScreen("night");
   game->step(4);
-  EXPECT_EQ(game->screens->screenName, "night");
+  EXPECT_EQ(game->screens().screenName(), "night");
 }
 
 // A restored screen runs its first frames under the resume overlay, then
@@ -260,13 +260,13 @@ TEST_F(GameTest, TheResumeOverlayHoldsTheScreenUntilResumed) {
 // The game's pointer sits on the stage above the game, at the canvas scale.
 TEST_F(GameTest, ThePointerFollowsTheScale) {
   startGame();
-  ASSERT_NE(game->mouseCursor, nullptr);
+  ASSERT_NE(game->mouseCursor(), nullptr);
   const auto& children = app->stage().children();
-  EXPECT_EQ(children.back(), game->mouseCursor);
+  EXPECT_EQ(children.back(), game->mouseCursor());
   app->resize(1920, 1080);
-  EXPECT_EQ(game->mouseCursor->get_scaleX(), 3);
+  EXPECT_EQ(game->mouseCursor()->get_scaleX(), 3);
   game->dispose();
-  EXPECT_EQ(game->mouseCursor, nullptr);
+  EXPECT_EQ(game->mouseCursor(), nullptr);
   EXPECT_EQ(ui::MouseCursor::get_instance(), nullptr);
 }
 
@@ -280,7 +280,7 @@ TEST_F(GameTest, ASecondRequestDuringTheFadeBuildsOnlyTheSecond) {
   game->step(5);
   game->fadeToScreen("night");
   EXPECT_EQ(takeLog(), Strings{});
-  EXPECT_EQ(game->screens->targetScreenName, "night");
+  EXPECT_EQ(game->screens().targetScreenName(), "night");
   game->step(90);
   EXPECT_EQ(takeLog(), (Strings{"title dispose", "night new"}));
   EXPECT_EQ(game->currentScreenName(), "night");
@@ -360,14 +360,14 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
   EXPECT_TRUE(game->getPause());
   EXPECT_EQ(takeLog(), (Strings{"pause new"}));
   EXPECT_FALSE(day.get_visible());
-  ASSERT_NE(game->screens->pauseScreen, nullptr);
-  EXPECT_EQ(game->getChildAt(game->get_numChildren() - 1), game->screens->pauseScreen);
-  const double time = game->clock.get_time();
+  ASSERT_NE(game->screens().pauseScreen(), nullptr);
+  EXPECT_EQ(game->getChildAt(game->get_numChildren() - 1), game->screens().pauseScreen());
+  const double time = game->clock().get_time();
   game->step(10);
   EXPECT_EQ(day.frames, framesBefore);
   EXPECT_EQ(tweenFrames, tweensBefore);
-  EXPECT_EQ(static_cast<LogScreen&>(*game->screens->pauseScreen).frames, 10);
-  EXPECT_GT(game->clock.get_time(), time);
+  EXPECT_EQ(static_cast<LogScreen&>(*game->screens().pauseScreen()).frames, 10);
+  EXPECT_GT(game->clock().get_time(), time);
   // Other keys go to the pause screen.
   app->typeKey('C');
   EXPECT_EQ(takeLog(), (Strings{"pause key 67"}));
@@ -375,7 +375,7 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
   app->typeKey(kit::Keyboard::ESCAPE);
   EXPECT_FALSE(game->getPause());
   EXPECT_EQ(takeLog(), (Strings{"pause dispose"}));
-  EXPECT_EQ(game->screens->pauseScreen, nullptr);
+  EXPECT_EQ(game->screens().pauseScreen(), nullptr);
   EXPECT_TRUE(day.get_visible());
   game->step();
   EXPECT_EQ(day.frames, framesBefore + 1);
@@ -394,11 +394,11 @@ TEST_F(GameTest, LosingTheFocusMutesAndPauses) {
   startGame();
   app->focus(false);
   EXPECT_TRUE(Speaker::get_globalMute());
-  EXPECT_TRUE(game->music->mute);
+  EXPECT_TRUE(game->music().mute);
   EXPECT_FALSE(game->getPause());  // the title does not pause
   app->focus(true);
   EXPECT_FALSE(Speaker::get_globalMute());
-  EXPECT_FALSE(game->music->mute);
+  EXPECT_FALSE(game->music().mute);
 
   game->fadeToScreen("day", true);
   game->step();
@@ -430,22 +430,22 @@ TEST_F(GameTest, ShakesAroundTheRestingPlaceAndStops) {
   bool moved = false;
   for (int i = 0; i < 20; ++i) {
     game->step();
-    const double dx = game->get_x() - game->canvas->basePos.x;
-    const double dy = game->get_y() - game->canvas->basePos.y;
+    const double dx = game->get_x() - game->canvas().basePos.x;
+    const double dy = game->get_y() - game->canvas().basePos.y;
     EXPECT_LE(std::abs(dx), 4);
     EXPECT_LE(std::abs(dy), 4);
     moved = moved || dx != 0 || dy != 0;
   }
   EXPECT_TRUE(moved);
   game->step(20);
-  EXPECT_EQ(game->canvas->shakeStartTime, 0);
-  EXPECT_EQ(game->get_x(), game->canvas->basePos.x);
-  EXPECT_EQ(game->get_y(), game->canvas->basePos.y);
+  EXPECT_EQ(game->canvas().shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->canvas().basePos.x);
+  EXPECT_EQ(game->get_y(), game->canvas().basePos.y);
   // Magnitude 0 stops on its first frame.
   game->shake(1.0, 0);
   game->step();
-  EXPECT_EQ(game->canvas->shakeStartTime, 0);
-  EXPECT_EQ(game->get_x(), game->canvas->basePos.x);
+  EXPECT_EQ(game->canvas().shakeStartTime, 0);
+  EXPECT_EQ(game->get_x(), game->canvas().basePos.x);
 }
 
 // The white flash rises, fades over black, and leads to the title.
@@ -456,13 +456,13 @@ TEST_F(GameTest, FlashesToTheTitle) {
   takeLog();
   game->flashToTitle(0.5);
   game->step(15);
-  EXPECT_NEAR(game->screens->flash->bitmap->get_alpha(), 0.5, 0.05);
-  EXPECT_EQ(game->screens->flash->bitmap->get_parent(), game.get());
+  EXPECT_NEAR(game->screens().flash().bitmap->get_alpha(), 0.5, 0.05);
+  EXPECT_EQ(game->screens().flash().bitmap->get_parent(), game.get());
   game->step(60);
-  EXPECT_EQ(game->screens->get_fade(), 1);
-  EXPECT_LT(game->screens->flash->bitmap->get_alpha(), 1);
+  EXPECT_EQ(game->screens().get_fade(), 1);
+  EXPECT_LT(game->screens().flash().bitmap->get_alpha(), 1);
   game->step(200);
-  EXPECT_EQ(game->screens->flash->bitmap->get_parent(), nullptr);
+  EXPECT_EQ(game->screens().flash().bitmap->get_parent(), nullptr);
   EXPECT_EQ(takeLog(), (Strings{"day dispose", "title new"}));
 }
 
@@ -485,7 +485,7 @@ TEST_F(GameTest, TheSnapshotIsDeletedOnTheWayToOtherScreens) {
   game->step();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Save entry \"stash\""), std::string::npos) << out;
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
 }
 
 TEST_F(GameTest, NewsAfterTheLastDayGoesToTheTitle) {
@@ -494,8 +494,8 @@ TEST_F(GameTest, NewsAfterTheLastDayGoesToTheTitle) {
   game->step();
   GameState::instance->set_dayId(1000);
   game->fadeToScreen("news", true);
-  EXPECT_EQ(game->screens->targetScreenName, "title");
-  EXPECT_TRUE(game->screens->stater.isInState("off"));
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
+  EXPECT_TRUE(game->screens().stater().isInState("off"));
 }
 
 // While frames are captured the game clock takes the fixed step.
@@ -503,9 +503,9 @@ TEST_F(GameTest, ACaptureGivesTheClockAFixedStep) {
   startGame();
   ScreenCapture::start(game, "day", 30, 2);
   game->step();
-  const double before = game->clock.get_time();
+  const double before = game->clock().get_time();
   game->step();
-  EXPECT_DOUBLE_EQ(game->clock.get_time() - before, 1.0 / 30);
+  EXPECT_DOUBLE_EQ(game->clock().get_time() - before, 1.0 / 30);
   ScreenCapture::stop();
   EXPECT_EQ(Clock::fixedFrameDelta, 0);
 }
@@ -545,13 +545,13 @@ TEST_F(GameTest, AButtonPressedByNameChangesTheScreen) {
   startGame(std::move(s));
   auto next = page->menu->getButton("next");
   app->clickOn("game/menu/next");
-  EXPECT_EQ(game->screens->targetScreenName, "day");
+  EXPECT_EQ(game->screens().targetScreenName(), "day");
   game->step(5);
   // Under the fade the button takes no press.
   EXPECT_EQ(app->stage().findMouseTarget(app->pointOf("game/menu/next").x, app->pointOf("game/menu/next").y),
-            game->screens->fadeSprite.get());
+            game->screens().fadeSprite().get());
   game->step(100);
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
   EXPECT_EQ(page->menu, nullptr);
   EXPECT_EQ(next->whenClick, nullptr);
 }
@@ -644,7 +644,7 @@ TEST_F(GameTest, TheRendererCheckRefusesOnlyWhenNothingCanDraw) {
   EXPECT_EQ(error.rfind("\"checkpoint\" needs a way to draw its window", 0), 0u) << error;
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Rendering Error|" + error);
-  EXPECT_EQ(Game::instance, nullptr);
+  EXPECT_EQ(Game::running(), nullptr);
 }
 
 // An error without text gives the box one line break; a start-up that
@@ -656,7 +656,7 @@ TEST_F(GameTest, ErrorsOutsideTheFrames) {
   const std::string saves = temp.path() + "/saves/";
   s.boot = [saves](const Options&) { return Boot::setUpFolders("/nonexistent/", saves); };
   EXPECT_NE(errorOf([&s] { Game::start(std::move(s)); }), "");
-  EXPECT_EQ(Game::instance, nullptr);
+  EXPECT_EQ(Game::running(), nullptr);
 }
 
 // A data file the game cannot play stops it while it starts, before the
@@ -682,7 +682,7 @@ TEST_F(GameTest, ADayTableWithoutDaysStopsTheStartBeforeTheTitle) {
   EXPECT_EQ(errorOf([&s] { Game::start(std::move(s)); }),
             "The game cannot play its data files:\n"
             "assets/data/Days.csv: no day 1 (the first day is the column \"1\" with a DESC)");
-  EXPECT_EQ(Game::instance, nullptr);
+  EXPECT_EQ(Game::running(), nullptr);
   EXPECT_EQ(steps.back(), "dataLookup");
   EXPECT_EQ(app, nullptr);  // no window
 }

@@ -90,8 +90,8 @@ class LoadScreenTest : public GameTest {
   void openLoad() {
     game->fadeToScreen("load", true);
     game->step();
-    ASSERT_EQ(game->screens->screenName, "load");
-    load = std::dynamic_pointer_cast<LoadScreen>(game->screens->gameScreen);
+    ASSERT_EQ(game->screens().screenName(), "load");
+    load = std::dynamic_pointer_cast<LoadScreen>(game->screens().gameScreen());
     ASSERT_NE(load, nullptr);
   }
 
@@ -244,7 +244,7 @@ TEST_F(LoadScreenTest, TheNewGameStartsWithTheIntro) {
   clickNew();
   EXPECT_EQ(question(), "");
   EXPECT_EQ(GameState::instance->get_dayId(), 1);
-  EXPECT_EQ(game->screens->targetScreenName, "intro");
+  EXPECT_EQ(game->screens().targetScreenName(), "intro");
 }
 
 // A save is summarised first; continuing loads it and opens its morning
@@ -265,12 +265,12 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   EXPECT_LE(text.get_y() + text.finalHeight, load->confirm->buttons.at(0)->get_y());
   answer("cancel");
   EXPECT_EQ(question(), "");
-  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+  EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
   clickSave(0, 2);
   answer("continue");
   EXPECT_EQ(GameState::instance->get_dayId(), 2);
   EXPECT_EQ(GameState::instance->facts->getValueInt("Night/Savings"), 20);
-  EXPECT_EQ(game->screens->targetScreenName, "news");
+  EXPECT_EQ(game->screens().targetScreenName(), "news");
 }
 
 TEST_F(LoadScreenTest, HeadlinesLongerThanThirtyCharactersAreCut) {
@@ -306,7 +306,7 @@ TEST_F(LoadScreenTest, AFullTreeRefusesANewLine) {
   clickNew();
   EXPECT_NE(question(), "") << "the new game opens a line too";
   answer("ok");
-  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+  EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
   clickSave(0, 4);
   EXPECT_TRUE(question().starts_with("Day 4\n")) << question();
 }
@@ -390,7 +390,7 @@ TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
   EXPECT_EQ(question(), "");
   EXPECT_TRUE(message().starts_with("The save of day 3 cannot be read")) << message();
   EXPECT_EQ(GameState::instance->get_dayId(), 7) << "nothing was loaded";
-  EXPECT_EQ(game->screens->targetScreenName, "load") << "still here";
+  EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
 
   app->clickOn("game/loadScreen/message/ok");
   EXPECT_EQ(message(), "");

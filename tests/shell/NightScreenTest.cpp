@@ -80,15 +80,15 @@ class NightScreenTest : public GameTest {
   // events, shown at once.
   void showNight(int32_t dayId, int32_t paid, const Strings& events) {
     GameState::instance->set_dayId(dayId);
-    game->day = DayTables::getDay(dayId);
-    ASSERT_NE(game->day, nullptr);
-    game->day->numMadeTravelers = paid;
-    game->day->numProcessedTravelersPaid = paid;
-    for (const std::string& id : events) game->day->addNightEvent(id);
+    game->story().useDay(DayTables::getDay(dayId));
+    ASSERT_NE(game->currentDay(), nullptr);
+    game->currentDay()->numMadeTravelers = paid;
+    game->currentDay()->numProcessedTravelersPaid = paid;
+    for (const std::string& id : events) game->currentDay()->addNightEvent(id);
     game->fadeToScreen("night", true);
     game->step();
-    ASSERT_EQ(game->screens->screenName, "night");
-    night = std::dynamic_pointer_cast<NightScreen>(game->screens->gameScreen);
+    ASSERT_EQ(game->screens().screenName(), "night");
+    night = std::dynamic_pointer_cast<NightScreen>(game->screens().gameScreen());
     ASSERT_NE(night, nullptr);
   }
 
@@ -586,23 +586,23 @@ TEST_F(NightScreenTest, ANightPlayedThroughToTheMorningPaper) {
   EXPECT_NE(GameState::instance->saveId, saveBefore) << "a save point of the new day";
   EXPECT_EQ(GameState::instance->facts->getValueText("Night/son").value_or(""),
             "alive=true cold=1 hungry=0 justDied=false sick=0");
-  EXPECT_EQ(game->screens->targetScreenName, "news");
+  EXPECT_EQ(game->screens().targetScreenName(), "news");
   // A second click on the way out does nothing.
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Night/Savings"), 15);
   EXPECT_EQ(fact("Game/Day"), 3);
 
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "news");
-  ASSERT_NE(game->day, nullptr);
-  EXPECT_EQ(game->day->id, 3);
-  const auto news = std::dynamic_pointer_cast<screen::NewsScreen>(game->screens->gameScreen);
+  EXPECT_EQ(game->screens().screenName(), "news");
+  ASSERT_NE(game->currentDay(), nullptr);
+  EXPECT_EQ(game->currentDay()->id, 3);
+  const auto news = std::dynamic_pointer_cast<screen::NewsScreen>(game->screens().gameScreen());
   ASSERT_NE(news, nullptr);
   EXPECT_TRUE(news->goButton->get_enabled()) << "the game has a day screen";
   EXPECT_EQ(save::SaveManager::getStashedGame(), nullptr) << "the snapshot goes on the way to the paper";
   app->clickOn("game/newsScreen/goButton");
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "day");
+  EXPECT_EQ(game->screens().screenName(), "day");
 }
 
 // Sleep works while the report is still appearing, with the lines as they
@@ -635,7 +635,7 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   app->clickOn("game/nightScreen/" + night->endConfirm->get_name() + "/" +
                night->endConfirm->buttons[0]->get_name());
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "title");
+  EXPECT_EQ(game->screens().screenName(), "title");
 
   // A game with the ending screen goes there.
   Game::Setup s = nightSetup();
@@ -646,9 +646,9 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   loadNightData();
   showNight(2, 6, {"DEBTS"});
   app->clickOn("game/nightScreen/sleepButton");
-  EXPECT_EQ(game->endId, "in-debt");
+  EXPECT_EQ(game->currentEnding(), "in-debt");
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "end");
+  EXPECT_EQ(game->screens().screenName(), "end");
 }
 
 // The night stored on the way there resumes after a restart with the whole
@@ -658,8 +658,8 @@ TEST_F(NightScreenTest, AResumedNightShowsEverythingAtOnce) {
   showNight(2, 6, {"SCHOOL_PLAY"});
   restartGame(nightSetup());
   loadNightData();
-  ASSERT_EQ(game->screens->screenName, "night");
-  night = std::dynamic_pointer_cast<NightScreen>(game->screens->gameScreen);
+  ASSERT_EQ(game->screens().screenName(), "night");
+  night = std::dynamic_pointer_cast<NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
   EXPECT_TRUE(night->stater->isInState("on"));
   EXPECT_NE(night->unstashOverlay, nullptr);
@@ -684,8 +684,8 @@ TEST_F(NightScreenTest, ADevelopmentRunStartsAtATestScenario) {
   s.options = Options::parse({"scenario", "Night 4: a cold flat"});
   startGame(std::move(s));
   game->step(120);
-  ASSERT_EQ(game->screens->screenName, "night");
-  night = std::dynamic_pointer_cast<NightScreen>(game->screens->gameScreen);
+  ASSERT_EQ(game->screens().screenName(), "night");
+  night = std::dynamic_pointer_cast<NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
   EXPECT_EQ(night->day->id, 4);
   EXPECT_EQ(night->dayTextField->get_text(), "Day 4");
@@ -701,7 +701,7 @@ TEST_F(NightScreenTest, ADevelopmentRunStartsAtATestScenario) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("There is no test scenario \"Night 99: nobody home\""), std::string::npos) << out;
   // The stored night of the first run is resumed instead.
-  EXPECT_EQ(game->screens->screenName, "night");
+  EXPECT_EQ(game->screens().screenName(), "night");
 }
 
 }  // namespace

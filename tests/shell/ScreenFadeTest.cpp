@@ -90,8 +90,8 @@ TEST_F(ScreenFadeTest, TheSameScreenAskedForAgainDuringItsFadeIsBuiltOnce) {
     EXPECT_EQ(built, Strings{});
     frames(30);
     EXPECT_EQ(built, Strings{"news"});
-    EXPECT_EQ(screens->screenName, "news");
-    EXPECT_TRUE(screens->stater.isInState("on"));
+    EXPECT_EQ(screens->screenName(), "news");
+    EXPECT_TRUE(screens->stater().isInState("on"));
     // Back to the title for the next case.
     screens->fadeTo("title", true);
     frames(2);
@@ -130,8 +130,8 @@ TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOnlyOneBuilt) {
     }
     frames(40);
     EXPECT_EQ(built, Strings{"day"});
-    EXPECT_EQ(screens->screenName, "day");
-    EXPECT_TRUE(screens->stater.isInState("on"));
+    EXPECT_EQ(screens->screenName(), "day");
+    EXPECT_TRUE(screens->stater().isInState("on"));
     screens->fadeTo("title", true);
     frames(2);
   }
@@ -160,7 +160,7 @@ TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIs
     SCOPED_TRACE(c.name);
     screens->fadeTo("day", true);
     frames(2);
-    ASSERT_EQ(screens->screenName, "day");
+    ASSERT_EQ(screens->screenName(), "day");
     left = last;
     built.clear();
     loadedAhead.clear();
@@ -173,8 +173,8 @@ TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIs
       if (left.expired()) {
         seenDown = true;
         EXPECT_EQ(screens->get_fade(), 1) << "frame " << frame;
-        EXPECT_EQ(screens->gameScreen, nullptr);
-        EXPECT_EQ(screens->screenName, "day");
+        EXPECT_EQ(screens->gameScreen(), nullptr);
+        EXPECT_EQ(screens->screenName(), "day");
       } else {
         EXPECT_TRUE(loadedAhead.empty()) << "frame " << frame;
       }
@@ -183,11 +183,11 @@ TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIs
     EXPECT_FALSE(loadedAhead.empty());
     EXPECT_FALSE(leftAliveWhenLoading);
     EXPECT_EQ(built, Strings{c.target});
-    EXPECT_EQ(screens->screenName, c.target);
-    ASSERT_NE(screens->gameScreen, nullptr);
-    EXPECT_EQ(screens->gameScreen->get_parent(), &host);
+    EXPECT_EQ(screens->screenName(), c.target);
+    ASSERT_NE(screens->gameScreen(), nullptr);
+    EXPECT_EQ(screens->gameScreen()->get_parent(), &host);
     frames(10);
-    EXPECT_TRUE(screens->stater.isInState("on"));
+    EXPECT_TRUE(screens->stater().isInState("on"));
   }
 }
 

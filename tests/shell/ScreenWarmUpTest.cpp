@@ -39,7 +39,7 @@ TEST(ScreenWarmUpTest, OnePieceAFrameOnceForEachScreenAndAFaultyPieceDoesNotStop
     };
   };
   screen::ScreenManager screens(host, hooks);
-  screens.targetScreenName = "day";
+  screens.setTargetScreenName("day");
   const std::vector<std::vector<std::string>> afterEachFrame = {
       {"day sound"}, {"day sound"}, {"day sound", "day font"}, {"day sound", "day font"}};
   for (const auto& expected : afterEachFrame) {
@@ -50,7 +50,7 @@ TEST(ScreenWarmUpTest, OnePieceAFrameOnceForEachScreenAndAFaultyPieceDoesNotStop
   // screen loads its own.
   screens.decodeAheadStep();
   EXPECT_EQ(asked, std::vector<std::string>{"day"});
-  screens.targetScreenName = "night";
+  screens.setTargetScreenName("night");
   screens.decodeAheadStep();
   EXPECT_EQ(asked, (std::vector<std::string>{"day", "night"}));
   EXPECT_EQ(done, (std::vector<std::string>{"day sound", "day font", "night sound"}));
@@ -82,7 +82,7 @@ TEST(ScreenWarmUpTest, APieceWithMoreToDoRunsAgainTheNextFrame) {
     };
   };
   screen::ScreenManager screens(host, hooks);
-  screens.targetScreenName = "day";
+  screens.setTargetScreenName("day");
   const std::vector<size_t> doneAfterEachFrame = {1, 2, 3, 3, 4, 4};
   for (size_t expected : doneAfterEachFrame) {
     screens.decodeAheadStep();

@@ -24,7 +24,7 @@ TEST(StatsTest, NormalisesMemoryToTheGraphsHeight) {
 
 TEST_F(GameTest, TheOverlayMeasuresOnceASecondWhileHidden) {
   startGame();
-  const std::shared_ptr<debug::Stats> stats = game->stats;
+  const std::shared_ptr<debug::Stats> stats = game->stats();
   ASSERT_NE(stats, nullptr);
   EXPECT_FALSE(stats->get_visible());
   EXPECT_EQ(stats->get_parent(), game.get());

@@ -56,8 +56,8 @@ class StoryScreensTest : public GameTest {
   template <class T>
   std::shared_ptr<T> showScreen(const std::string& name) {
     game->step(120);
-    EXPECT_EQ(game->screens->screenName, name);
-    return std::dynamic_pointer_cast<T>(game->screens->gameScreen);
+    EXPECT_EQ(game->screens().screenName(), name);
+    return std::dynamic_pointer_cast<T>(game->screens().gameScreen());
   }
 
   // "x,y wxh" of a bitmap's scroll window and place, "hidden" when hidden.
@@ -184,9 +184,9 @@ TEST_F(StoryScreensTest, AClickShowsThePageWholeAndTheLastNextLeadsToThePaper) {
     app->clickOn("game/introScreen/intro/next");
     app->clickOn("game/introScreen/fill");
   }
-  EXPECT_EQ(game->screens->targetScreenName, "intro");
+  EXPECT_EQ(game->screens().targetScreenName(), "intro");
   app->clickOn("game/introScreen/intro/next");
-  EXPECT_EQ(game->screens->targetScreenName, "news");
+  EXPECT_EQ(game->screens().targetScreenName(), "news");
 }
 
 // Pages passed over by their condition (the first too), texts and pictures
@@ -287,7 +287,7 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
               {"End/FamilyPassportsImage", "Passport4.png"},
               {"End/FamilyEscapeIntro", "Four passports in a tin."}});
     const int32_t bitsBefore = AlltimeStats::get("EndBits");
-    game->story->fadeToEnd(c.id);
+    game->story().fadeToEnd(c.id);
     const auto end = showScreen<EndScreen>("end");
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->songId, c.song);
@@ -361,7 +361,7 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
       kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/end-stats-sheet.png", sheet->encodePng());
     }
     app->clickOn("game/endScreen/" + end->mainMenuButton->get_name());
-    EXPECT_EQ(game->screens->targetScreenName, c.leadsTo);
+    EXPECT_EQ(game->screens().targetScreenName(), c.leadsTo);
   }
 }
 
@@ -375,7 +375,7 @@ TEST_F(StoryScreensTest, AnEndingMayBorrowPagesAndMissingCountsAreZero) {
       "<end id=\"second\" music=\"Victory\" num=\"32\" gocredits=\"yes\" pages=\"first\"/>"
       "</ends>",
       "Ends.xml");
-  game->story->fadeToEnd("second");
+  game->story().fadeToEnd("second");
   const auto end = showScreen<EndScreen>("end");
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->songId, "Victory");
@@ -393,12 +393,12 @@ TEST_F(StoryScreensTest, AnEndingMayBorrowPagesAndMissingCountsAreZero) {
 // again sets the same bit without further effect.
 TEST_F(StoryScreensTest, AStoredEndingResumesWithItsFirstPageWhole) {
   startGame();
-  game->story->fadeToEnd("family-dead");
+  game->story().fadeToEnd("family-dead");
   game->step(120);
-  ASSERT_EQ(game->screens->screenName, "end");
+  ASSERT_EQ(game->screens().screenName(), "end");
   EXPECT_EQ(AlltimeStats::get("EndBits"), 1 << 1);
   restartGame();
-  const auto end = std::dynamic_pointer_cast<EndScreen>(game->screens->gameScreen);
+  const auto end = std::dynamic_pointer_cast<EndScreen>(game->screens().gameScreen());
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->endId, "family-dead");
   EXPECT_TRUE(end->intro->stater.isInState("idle"));
@@ -417,13 +417,13 @@ TEST_F(StoryScreensTest, ANightInDebtLeadsToItsEnding) {
   data::Days::loadTexts(fixtureText("night/Days.csv"),
                         "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
   GameState::instance->set_dayId(2);
-  game->day = DayTables::getDay(2);
-  ASSERT_NE(game->day, nullptr);
-  game->day->numProcessedTravelersPaid = 6;
-  game->day->addNightEvent("DEBTS");
+  game->story().useDay(DayTables::getDay(2));
+  ASSERT_NE(game->currentDay(), nullptr);
+  game->currentDay()->numProcessedTravelersPaid = 6;
+  game->currentDay()->addNightEvent("DEBTS");
   game->fadeToScreen("night", true);
   game->step();
-  ASSERT_EQ(game->screens->screenName, "night");
+  ASSERT_EQ(game->screens().screenName(), "night");
   app->clickOn("game/nightScreen/sleepButton");
   const auto end = showScreen<EndScreen>("end");
   ASSERT_NE(end, nullptr);
@@ -457,7 +457,7 @@ TEST_F(StoryScreensTest, TheFrameScreensStandBeforeTheFlatsWall) {
   ASSERT_NE(intro, nullptr);
   check(*intro, 1);
   EXPECT_LT(intro->getChildIndex(*intro->getChildByName("backdrop")), intro->getChildIndex(*intro->intro));
-  game->story->fadeToEnd("served");
+  game->story().fadeToEnd("served");
   const auto end = showScreen<EndScreen>("end");
   ASSERT_NE(end, nullptr);
   check(*end, 0);
@@ -496,13 +496,13 @@ TEST_F(StoryScreensTest, FromTheTitleThroughTheIntroToTheFirstPaper) {
   }
   const auto news = showScreen<screen::NewsScreen>("news");
   ASSERT_NE(news, nullptr);
-  ASSERT_NE(game->day, nullptr);
-  EXPECT_EQ(game->day->id, 1);
+  ASSERT_NE(game->currentDay(), nullptr);
+  EXPECT_EQ(game->currentDay()->id, 1);
   EXPECT_TRUE(news->goButton->get_enabled());
   app->clickOn("game/newsScreen/goButton");
   game->step(120);
-  EXPECT_EQ(game->screens->screenName, "title");
-  EXPECT_EQ(game->story->takeNotice().value_or(""),
+  EXPECT_EQ(game->screens().screenName(), "title");
+  EXPECT_EQ(game->story().takeNotice().value_or(""),
             "The day screen is not part of this build yet, so the story stops here for now.");
 }
 

@@ -43,7 +43,7 @@ class TitleNoticeTest : public GameTest {
     Game::Setup s = setup();
     s.screens.erase("title");
     startGame(std::move(s));
-    title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+    title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
   }
 
@@ -125,7 +125,7 @@ TEST_F(TitleNoticeTest, ADamagedSnapshotIsToldOnTheFirstTitleOnce) {
     // Another title of the same run has nothing to tell.
     game->fadeToScreen("title", true);
     game->step(2);
-    title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+    title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(shownNotice(), nullptr);
 

@@ -39,7 +39,7 @@ class TitleTest : public GameTest {
       }
     }
     startGame(std::move(s));
-    title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+    title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
     title->beat = [this] { return beat; };
   }
@@ -90,7 +90,7 @@ TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   // A second title page in the same run: the final layout at once.
   game->fadeToScreen("title", true);
   game->step(2);
-  title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(TitleScreen::numInstancesCreated, 2);
   title->beat = [] { return 0.0; };
@@ -113,7 +113,7 @@ TEST_F(TitleTest, AButtonPressedOnItsWayUpTakesTheClick) {
   at(36.2);
   app->release(story.x, story.y);
   at(36.3);
-  EXPECT_EQ(game->screens->targetScreenName, "load");
+  EXPECT_EQ(game->screens().targetScreenName(), "load");
   EXPECT_EQ(title->container->get_y(), 0) << "and the rise is over";
 }
 
@@ -135,12 +135,12 @@ TEST_F(TitleTest, ATitleReachedLaterAnswersItsFirstClick) {
   game->step(120);
   game->fadeToScreen("title");
   game->step(120);
-  title = std::dynamic_pointer_cast<TitleScreen>(game->screens->gameScreen);
+  title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(TitleScreen::numInstancesCreated, 1) << "the first title page of the run";
   EXPECT_EQ(title->container->get_y(), 0);
   app->clickOn("game/titleScreen/container/story");
-  EXPECT_EQ(game->screens->targetScreenName, "load");
+  EXPECT_EQ(game->screens().targetScreenName(), "load");
 }
 
 TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
@@ -158,7 +158,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   title->menu_onClick("story");
   title->menu_onClick("endless");
   title->menu_onClick("nothing");
-  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
   EXPECT_EQ(title->unlockConfirm, nullptr);
   // The version line and the update page.
   EXPECT_EQ(button("version")->findMode("normal")->text, VersionChecker::decoratedVersion());
@@ -171,7 +171,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   EXPECT_EQ(button("version")->get_x(), 570 - 64 - 10);
   at(40);
   app->clickOn("game/titleScreen/container/credit");
-  EXPECT_EQ(game->screens->targetScreenName, "credit");
+  EXPECT_EQ(game->screens().targetScreenName(), "credit");
   title->menu_onClick("quit");
   EXPECT_TRUE(app->quitRequested());
 }
@@ -187,7 +187,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   EXPECT_EQ(pad->code, "30594");
   // A press on the veil reaches nothing below.
   app->clickOn("game/titleScreen/unlockConfirm/box");
-  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
 
   // Cancel, then open again: the same pad, empty.
   app->clickOn("game/titleScreen/unlockConfirm/numpad3");
@@ -226,7 +226,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   game->step(20);
   EXPECT_EQ(pad->get_parent(), nullptr);
   EXPECT_FALSE(Settings::instance().get_endlessUnlocked());
-  EXPECT_EQ(game->screens->targetScreenName, "title");
+  EXPECT_EQ(game->screens().targetScreenName(), "title");
 
   // The right code (its 0 is the last key of the second row), on the
   // places of the digits again.
@@ -239,7 +239,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
     app->clickOn(std::string("game/titleScreen/unlockConfirm/numpad") + d);
   game->step(185);
   EXPECT_TRUE(Settings::instance().get_endlessUnlocked());
-  EXPECT_EQ(game->screens->targetScreenName, "endless");
+  EXPECT_EQ(game->screens().targetScreenName(), "endless");
   // The pad stays while the title fades away.
   EXPECT_NE(pad->get_parent(), nullptr);
 }
@@ -249,7 +249,7 @@ TEST_F(TitleTest, AnUnlockedEndlessModeNeedsNoPad) {
   Settings::instance().set_endlessUnlocked(true);
   title->menu_onClick("endless");
   EXPECT_EQ(title->unlockConfirm, nullptr);
-  EXPECT_EQ(game->screens->targetScreenName, "endless");
+  EXPECT_EQ(game->screens().targetScreenName(), "endless");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class DayPlayer {
   DayPlayer(Game& game, kit::HeadlessApp& app) : game_(game), app_(app) {}
 
   screen::DayScreen* page() const {
-    return dynamic_cast<screen::DayScreen*>(game_.screens->gameScreen.get());
+    return dynamic_cast<screen::DayScreen*>(game_.screens().gameScreen().get());
   }
   booth::Booth& booth() const { return *page()->booth; }
   border::Border& border() const { return *page()->border; }
@@ -367,7 +367,7 @@ class DayPlayer {
     waitForHandOver();
     takeOntoDesk();
 
-    const referee::Day today = DayDriver::refereeDayOf(*game_.day);
+    const referee::Day today = DayDriver::refereeDayOf(*game_.currentDay());
     v.verdict = referee::verdict(today, readEntrant());
     if (!v.verdict.questions.empty()) {
       for (const auto& [a, b] : v.verdict.questions) e.interrogateFactPaths({a, b});

@@ -29,26 +29,26 @@ constexpr std::chrono::microseconds kDecodeAheadPerFrame{3000};
 }  // namespace
 
 ScreenManager::ScreenManager(kit::Sprite& host, Hooks hooks) : host_(host), hooks_(std::move(hooks)) {
-  fadeBitmap = std::make_shared<kit::Bitmap>(kit::BitmapData::create(10, 10, false, 0xFF000000u));
-  fadeBitmap->set_name("fade");
-  fadeBitmap->set_alpha(1);
-  flash = std::make_unique<FlashToBlack>(*this);
-  fadeSprite = std::make_shared<kit::Sprite>();
-  fadeSprite->set_name("fadeSprite");
-  fadeSprite->addChild(fadeBitmap);
-  fadeSprite->set_mouseEnabled(true);
-  fadeSprite->set_mouseChildren(false);
-  host_.addChild(fadeSprite);
+  fadeBitmap_ = std::make_shared<kit::Bitmap>(kit::BitmapData::create(10, 10, false, 0xFF000000u));
+  fadeBitmap_->set_name("fade");
+  fadeBitmap_->set_alpha(1);
+  flash_ = std::make_unique<FlashToBlack>(*this);
+  fadeSprite_ = std::make_shared<kit::Sprite>();
+  fadeSprite_->set_name("fadeSprite");
+  fadeSprite_->addChild(fadeBitmap_);
+  fadeSprite_->set_mouseEnabled(true);
+  fadeSprite_->set_mouseChildren(false);
+  host_.addChild(fadeSprite_);
 
   fadeIn_ = std::make_unique<FadeIn>(*this);
   fadeToBlack_ = std::make_unique<FadeToBlack>(*this);
   cutToBlack_ = std::make_unique<CutToBlack>(*this);
-  stater.debugName = "Game";
-  fadeIn_->addTo(stater);
-  fadeToBlack_->addTo(stater);
-  cutToBlack_->addTo(stater);
-  flash->addTo(stater);
-  stater.addState("paused")
+  stater_.debugName = "Game";
+  fadeIn_->addTo(stater_);
+  fadeToBlack_->addTo(stater_);
+  cutToBlack_->addTo(stater_);
+  flash_->addTo(stater_);
+  stater_.addState("paused")
       .addFunc(TimedFunc::ENTER, [this] { pauseSetUp(); })
       .addFunc(TimedFunc::EXIT, [this] { pauseTearDown(); });
 }
@@ -66,10 +66,10 @@ void ScreenManager::fadeTo(const std::string& name, bool instant) {
   // clicked twice): that is the same fade. Going to its state again would
   // leave it, and leaving it builds the screen, once now and once more
   // when the new fade ends.
-  if (!instant && name == targetScreenName && stater.isInState(fadeToBlack_->state())) return;
+  if (!instant && name == targetScreenName_ && stater_.isInState(fadeToBlack_->state())) return;
   // Asked again for the same screen, what is decoded ahead for it stays
   // (decoding it again would keep two copies of each picture).
-  if (name != targetScreenName) {
+  if (name != targetScreenName_) {
     Art::forgetDecodedAhead();
     decodedAhead_ = 0;
     warmUps_.clear();
@@ -79,27 +79,27 @@ void ScreenManager::fadeTo(const std::string& name, bool instant) {
   {
     const Retargeting turning(*this);
     if (instant) {
-      stater.go(cutToBlack_->state(), true);
+      stater_.go(cutToBlack_->state(), true);
     } else {
-      stater.go(fadeToBlack_->state());
+      stater_.go(fadeToBlack_->state());
     }
   }
-  targetScreenName = name;
+  targetScreenName_ = name;
 }
 
 void ScreenManager::flashTo(const std::string& name, double duration) {
   {
     const Retargeting turning(*this);
-    stater.go(flash->state());
+    stater_.go(flash_->state());
   }
-  flash->duration = duration;
-  targetScreenName = name;
+  flash_->duration = duration;
+  targetScreenName_ = name;
 }
 
 ScreenManager::Retargeting::Retargeting(ScreenManager& screens)
     : screens_(screens), was_(screens.retargeting_) {
-  screens_.retargeting_ = screens_.stater.isInState(screens_.fadeToBlack_->state()) ||
-                          screens_.stater.isInState(screens_.cutToBlack_->state());
+  screens_.retargeting_ = screens_.stater_.isInState(screens_.fadeToBlack_->state()) ||
+                          screens_.stater_.isInState(screens_.cutToBlack_->state());
 }
 
 ScreenManager::Retargeting::~Retargeting() { screens_.retargeting_ = was_; }
@@ -107,11 +107,11 @@ ScreenManager::Retargeting::~Retargeting() { screens_.retargeting_ = was_; }
 void ScreenManager::cutInTarget() {
   // Leaving a fade builds the target screen already (the soak tester
   // restores at any time); it is not built twice.
-  stater.getState(fadeIn_->state())->setInterpDuration(0.5);
+  stater_.getState(fadeIn_->state())->setInterpDuration(0.5);
   const uint64_t built = screensBuilt_;
   resuming_ = true;
   try {
-    stater.go(fadeIn_->state());
+    stater_.go(fadeIn_->state());
     if (screensBuilt_ == built) buildTarget();
   } catch (...) {
     resuming_ = false;
@@ -122,17 +122,17 @@ void ScreenManager::cutInTarget() {
 
 void ScreenManager::disposeCurrent() {
   Tweener::stopAll();
-  const ScreenPtr leaving = gameScreen;
-  gameScreen.reset();
+  const ScreenPtr leaving = gameScreen_;
+  gameScreen_.reset();
   if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
   if (leaving->leavesHolesInHeap()) giveBackPending_ = true;
   leaving->disposeGameScreen();
 }
 
 void ScreenManager::takeDownCurrent() {
-  if (!gameScreen) return;
+  if (!gameScreen_) return;
   takenDown_ = true;
-  takenDownCountsPlayTime_ = gameScreen->countsPlayTime();
+  takenDownCountsPlayTime_ = gameScreen_->countsPlayTime();
   Speaker::deferStops(true);
   try {
     disposeCurrent();
@@ -154,19 +154,19 @@ void ScreenManager::buildTarget() {
     Tweener::stopAll();
     Speaker::stopDeferred();
   }
-  if (gameScreen) disposeCurrent();
+  if (gameScreen_) disposeCurrent();
   // Nothing is collected here: the old screen's memory went with its last
   // reference above.
   Speaker::ignoreNonLoopingPlaysThisFrame();
   // What the screen decodes is noted for the next time it is built; what
   // was decoded ahead and not taken goes.
-  const std::string asked = targetScreenName;
+  const std::string asked = targetScreenName_;
   std::vector<std::string> pictures;
   Art::setDecodeListener([&pictures](const std::string& name) { pictures.push_back(name); });
   ScreenPtr made;
   try {
-    if (hooks_.preparing) hooks_.preparing(targetScreenName);
-    made = hooks_.make(targetScreenName);
+    if (hooks_.preparing) hooks_.preparing(targetScreenName_);
+    made = hooks_.make(targetScreenName_);
   } catch (...) {
     Art::setDecodeListener(nullptr);
     Art::forgetDecodedAhead();
@@ -194,23 +194,23 @@ void ScreenManager::buildTarget() {
   warmUps_.clear();
   taken.insert(taken.end(), pictures.begin(), pictures.end());
   picturesOf_[asked] = std::move(taken);
-  if (hooks_.made) hooks_.made(targetScreenName);
-  gameScreen = made;
-  screenName = targetScreenName;
+  if (hooks_.made) hooks_.made(targetScreenName_);
+  gameScreen_ = made;
+  screenName_ = targetScreenName_;
   ++screensBuilt_;
   // A day built over a day (a snapshot resumed) takes up what the old one
   // left: giving it back would only fault it in again.
-  if (gameScreen->leavesHolesInHeap()) giveBackPending_ = false;
-  if (hooks_.shown) hooks_.shown(*gameScreen);
-  host_.addChildAt(gameScreen, 0);
+  if (gameScreen_->leavesHolesInHeap()) giveBackPending_ = false;
+  if (hooks_.shown) hooks_.shown(*gameScreen_);
+  host_.addChildAt(gameScreen_, 0);
 }
 
 void ScreenManager::decodeAheadStep() {
-  auto found = picturesOf_.find(targetScreenName);
+  auto found = picturesOf_.find(targetScreenName_);
   if (found == picturesOf_.end()) {
     found = picturesOf_
-                .emplace(targetScreenName, hooks_.largePicturesOf ? hooks_.largePicturesOf(targetScreenName)
-                                                                  : std::vector<std::string>())
+                .emplace(targetScreenName_, hooks_.largePicturesOf ? hooks_.largePicturesOf(targetScreenName_)
+                                                                   : std::vector<std::string>())
                 .first;
   }
   // Pictures for a few milliseconds of each frame, at least one (a large
@@ -229,8 +229,8 @@ void ScreenManager::decodeAheadStep() {
     return;
   }
   // Then one warm-up a frame, the first time the screen is asked for.
-  if (hooks_.warmUpsOf && warmedUp_.insert(targetScreenName).second) {
-    warmUps_ = hooks_.warmUpsOf(targetScreenName);
+  if (hooks_.warmUpsOf && warmedUp_.insert(targetScreenName_).second) {
+    warmUps_ = hooks_.warmUpsOf(targetScreenName_);
     std::reverse(warmUps_.begin(), warmUps_.end());
   }
   if (warmUps_.empty()) return;
@@ -252,10 +252,10 @@ std::vector<std::string> ScreenManager::picturesAheadOf(const std::string& name)
 
 void ScreenManager::onEnterFrame(Clock& clock) {
   if (paused()) {
-    if (pauseScreen) pauseScreen->onEnterFrameBase();
+    if (pauseScreen_) pauseScreen_->onEnterFrameBase();
   } else {
-    if (gameScreen) {
-      gameScreen->onEnterFrameBase();
+    if (gameScreen_) {
+      gameScreen_->onEnterFrameBase();
     } else if (takenDownCountsPlayTime_ && GameState::instance) {
       GameState::instance->incPlaytime(clock.get_dt());
     }
@@ -268,29 +268,29 @@ void ScreenManager::onEnterFrame(Clock& clock) {
   // from the same floor instead of keeping each day's holes. Not more
   // often: a page given back costs a fault when used again (tens of
   // microseconds on some virtual machines), and the next build uses many.
-  if (giveBackPending_ && gameScreen && fadedIn()) {
+  if (giveBackPending_ && gameScreen_ && fadedIn()) {
     giveBackPending_ = false;
     kit::giveBackFreeMemory();
   }
 }
 
 void ScreenManager::onKeyDown(kit::KeyboardEvent& event) {
-  if (!gameScreen) return;
-  if (!gameScreen->get_canPause()) {
-    gameScreen->onKeyDown(event);
+  if (!gameScreen_) return;
+  if (!gameScreen_->get_canPause()) {
+    gameScreen_->onKeyDown(event);
     return;
   }
-  if (stater.isInState("on")) {
+  if (stater_.isInState("on")) {
     if (event.keyCode == kit::Keyboard::ESCAPE) {
-      stater.go("paused");
+      stater_.go("paused");
     } else {
-      gameScreen->onKeyDown(event);
+      gameScreen_->onKeyDown(event);
     }
   } else if (paused()) {
     if (event.keyCode == kit::Keyboard::ESCAPE) {
-      stater.go("on");
-    } else if (pauseScreen) {
-      pauseScreen->onKeyDown(event);
+      stater_.go("on");
+    } else if (pauseScreen_) {
+      pauseScreen_->onKeyDown(event);
     }
   }
 }
@@ -299,45 +299,45 @@ void ScreenManager::onKeyDown(kit::KeyboardEvent& event) {
 
 void ScreenManager::togglePause() {
   if (paused()) {
-    stater.go("on");
-  } else if (stater.isInState("on")) {
-    stater.go("paused");
+    stater_.go("on");
+  } else if (stater_.isInState("on")) {
+    stater_.go("paused");
   }
 }
 
-bool ScreenManager::paused() const { return stater.isInState("paused"); }
+bool ScreenManager::paused() const { return stater_.isInState("paused"); }
 
-bool ScreenManager::fadedIn() const { return stater.isInState("on") && get_fade() == 0; }
+bool ScreenManager::fadedIn() const { return stater_.isInState("on") && get_fade() == 0; }
 
 void ScreenManager::pauseIfAllowed() {
-  if (gameScreen && gameScreen->get_canPause() && stater.isInState("on")) stater.go("paused");
+  if (gameScreen_ && gameScreen_->get_canPause() && stater_.isInState("on")) stater_.go("paused");
 }
 
 void ScreenManager::pauseSetUp() {
   Speaker::pauseAll();
-  if (!pauseScreen && hooks_.makePause) pauseScreen = hooks_.makePause();
-  if (pauseScreen) host_.addChild(pauseScreen);
-  if (gameScreen) gameScreen->set_visible(false);
+  if (!pauseScreen_ && hooks_.makePause) pauseScreen_ = hooks_.makePause();
+  if (pauseScreen_) host_.addChild(pauseScreen_);
+  if (gameScreen_) gameScreen_->set_visible(false);
 }
 
 void ScreenManager::pauseTearDown() {
   Speaker::resumeAll();
-  if (pauseScreen) {
-    const ScreenPtr leaving = pauseScreen;
+  if (pauseScreen_) {
+    const ScreenPtr leaving = pauseScreen_;
     if (leaving->get_parent() == &host_) host_.removeChild(*leaving);
     leaving->disposeGameScreen();
-    pauseScreen.reset();
+    pauseScreen_.reset();
   }
-  if (gameScreen) gameScreen->set_visible(true);
+  if (gameScreen_) gameScreen_->set_visible(true);
 }
 
 // --- the fade cover ------------------------------------------------------------------
 
-double ScreenManager::get_fade() const { return fadeBitmap->get_alpha(); }
+double ScreenManager::get_fade() const { return fadeBitmap_->get_alpha(); }
 
 double ScreenManager::set_fade(double value) {
-  fadeBitmap->set_alpha(value);
-  fadeSprite->set_visible(value != 0);
+  fadeBitmap_->set_alpha(value);
+  fadeSprite_->set_visible(value != 0);
   return value;
 }
 
@@ -352,15 +352,15 @@ void ScreenManager::setProp(const std::string& name, const PropValue& value) {
 }
 
 void ScreenManager::dispose() {
-  stater.dispose();
+  stater_.dispose();
   Speaker::stopDeferred();
-  if (pauseScreen) {
-    pauseScreen->disposeGameScreen();
-    pauseScreen.reset();
+  if (pauseScreen_) {
+    pauseScreen_->disposeGameScreen();
+    pauseScreen_.reset();
   }
-  if (gameScreen) {
-    gameScreen->disposeGameScreen();
-    gameScreen.reset();
+  if (gameScreen_) {
+    gameScreen_->disposeGameScreen();
+    gameScreen_.reset();
   }
 }
 

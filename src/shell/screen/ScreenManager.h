@@ -77,15 +77,22 @@ class ScreenManager : public TransitionTarget {
   // the screen took when it was built last (none before its first build).
   std::vector<std::string> picturesAheadOf(const std::string& name) const;
 
-  Stater stater;
-  ScreenPtr gameScreen;
-  ScreenPtr pauseScreen;
+  // The machine of the changes and the pause.
+  const Stater& stater() const { return stater_; }
+  // The current screen (none while a change is under way), and the pause
+  // screen while paused.
+  const ScreenPtr& gameScreen() const { return gameScreen_; }
+  const ScreenPtr& pauseScreen() const { return pauseScreen_; }
   // The screen asked for last, and the screen built last.
-  std::string targetScreenName;
-  std::string screenName;
-  std::shared_ptr<kit::Bitmap> fadeBitmap;
-  std::shared_ptr<kit::Sprite> fadeSprite;
-  std::unique_ptr<FlashToBlack> flash;
+  const std::string& targetScreenName() const { return targetScreenName_; }
+  const std::string& screenName() const { return screenName_; }
+  // The next build makes this screen (a resume names it before
+  // cutInTarget, and names the one before again when it fails).
+  void setTargetScreenName(const std::string& name) { targetScreenName_ = name; }
+  // The fade cover, its picture, and the white flash.
+  const std::shared_ptr<kit::Bitmap>& fadeBitmap() const { return fadeBitmap_; }
+  const std::shared_ptr<kit::Sprite>& fadeSprite() const { return fadeSprite_; }
+  const FlashToBlack& flash() const { return *flash_; }
 
   kit::Sprite& host() override { return host_; }
   kit::Rectangle windowArea() const override;
@@ -137,6 +144,8 @@ class ScreenManager : public TransitionTarget {
 
   // Drops the machine and both screens.
   void dispose();
+  // Drops the machine only (a start-up that failed half-way).
+  void disposeMachine() { stater_.dispose(); }
 
  private:
   void pauseSetUp();
@@ -160,6 +169,14 @@ class ScreenManager : public TransitionTarget {
   };
   bool retargeting_ = false;
 
+  Stater stater_;
+  ScreenPtr gameScreen_;
+  ScreenPtr pauseScreen_;
+  std::string targetScreenName_;
+  std::string screenName_;
+  std::shared_ptr<kit::Bitmap> fadeBitmap_;
+  std::shared_ptr<kit::Sprite> fadeSprite_;
+  std::unique_ptr<FlashToBlack> flash_;
   kit::Sprite& host_;
   Hooks hooks_;
   std::unique_ptr<FadeIn> fadeIn_;
