@@ -307,6 +307,57 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
   }
 }
 
+// Every day on which a rule asks for a paper and inspect mode is there to
+// ask with, the rule book says how to ask for a paper not handed over: its
+// rule's line against the empty counter, with the Question button; in
+// English and in every shipped pack. (A paper kept back, or missing, is
+// otherwise a dead end: the entrant has nothing to compare with the rule.)
+TEST_F(StoryContentTest, TheRuleBookSaysHowToAskForAPaperNotHandedOver) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  struct Language {
+    const char* code;
+    const char* emptyCounter;
+  };
+  for (const Language& language : {Language{"en", "empty counter"}, Language{"de", "leeren Schalter"}}) {
+    SCOPED_TRACE(language.code);
+    ASSERT_NO_THROW(loc::Importer::load(language.code));
+    Lang::load();
+    Facts::load();
+    PaperDefs::loadAll();
+    Days::loadTable();
+    GameState::create();
+    const std::string question = Lang::text.get("booth_interrogate");
+    const std::vector<booth::FactGroup> groups = Facts::getFactGroups("Yelvaria");
+    int32_t days = 0;
+    for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+      SCOPED_TRACE("day " + std::to_string(n));
+      const std::shared_ptr<Day> day = DayTables::getDay(n);
+      bool asksForAPaper = false;
+      for (const std::string& rule : Days::getColumn(n).rules) {
+        for (const booth::FactGroup& group : groups) {
+          asksForAPaper = asksForAPaper || (group.hasPath("Rules/" + rule) && group.hasPath("Booth/Counter"));
+        }
+      }
+      if (!asksForAPaper || !day->hasFeature(Feature::INSPECT)) continue;
+      ++days;
+      const booth::Env env(day);
+      const std::string mask = "-" + env.getFactValueText("Rules/PageMask");
+      bool told = false;
+      for (const auto& page : PaperDefs::find("Rules")->pages) {
+        if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+        std::string text;
+        for (const auto& mark : page->marks) {
+          if (mark->text) text += *mark->text + "\n";
+        }
+        told = told || (text.find(language.emptyCounter) != std::string::npos &&
+                        text.find(question) != std::string::npos);
+      }
+      EXPECT_TRUE(told) << "a paper the rules ask for may be missing, and the book does not say how to ask";
+    }
+    EXPECT_GE(days, 20);
+  }
+}
+
 // The rule book says how the reason stamp is had, on every day that asks
 // for it and on no other: a page of the day's book names the reason stamp
 // and the Question button that brings it, in English and in every shipped

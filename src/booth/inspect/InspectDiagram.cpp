@@ -40,7 +40,9 @@ double gapBetween(double start0, double end0, double start1, double end1) {
   return 0;
 }
 
-const char* verdictTextId(const FactRelationship& relationship) {
+}  // namespace
+
+const char* InspectUi::verdictTextId(const FactRelationship& relationship) const {
   switch (relationship.kind()) {
     case FactRelationship::Kind::AGREE:
       return relationship.cleared() ? "booth_cleared" : "booth_matching";
@@ -49,10 +51,25 @@ const char* verdictTextId(const FactRelationship& relationship) {
     case FactRelationship::Kind::NONE:
       break;
   }
+  // A rule of the book picked with something it has nothing to do with:
+  // the verdict says what the rule is held against instead. A rule that
+  // asks for a paper goes with the empty counter, a rule on nations with
+  // the passport's nation.
+  if (env) {
+    for (const Inspectable& pick : selectedInspectables) {
+      if (!pick.factPath.starts_with(kRuleLinePrefix)) continue;
+      bool counter = false, nation = false;
+      for (const FactGroup& group : env->factGroups) {
+        if (!group.hasPath(pick.factPath)) continue;
+        counter = counter || group.hasPath(kCounterPath);
+        nation = nation || group.hasPath(kNationPath);
+      }
+      if (counter) return "booth_nocorrelation_counter";
+      if (nation) return "booth_nocorrelation_nation";
+    }
+  }
   return "booth_nocorrelation";
 }
-
-}  // namespace
 
 void InspectUi::updateOverlay() {
   const auto w = static_cast<int32_t>(Layout::current().booth.width);

@@ -68,6 +68,11 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
   static constexpr const char* kLinePath = "assets/InspectLine.png";
   static constexpr const char* kSurroundLinePath = "assets/InspectSurroundLine.png";
   static constexpr const char* kInterrogateId = "Interrogate";
+  // A rule's own line in the rule book, and what rules are held against:
+  // the counter (a paper not handed over) and the passport's nation.
+  static constexpr const char* kRuleLinePrefix = "Rules/Rule";
+  static constexpr const char* kCounterPath = "Booth/Counter";
+  static constexpr const char* kNationPath = "Passport/Nation";
 
   // Throws "Font not found: ui_regular" without that font and the asset
   // pack's error for a missing picture. Starts closed ("inspect-close"
@@ -157,6 +162,8 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
   void sweepStep();
   void layoutDiagram();
   bool interrogateEnabled() const;
+  // The text id of the verdict on the two picks.
+  const char* verdictTextId(const FactRelationship& relationship) const;
 
   double diagramT_ = 0;
   double surroundT_ = 0;

@@ -80,6 +80,67 @@ TEST_F(InspectDayTest, TheVerdictOnADayOfOurStory) {
   }
 }
 
+// "Nothing to compare" after a rule of the rule book says what the rule is
+// held against instead: a rule that asks for a paper against the empty
+// counter, a rule on nations against the passport's nation. Other pairs
+// keep their verdicts, and two unrelated facts the plain one.
+TEST_F(InspectDayTest, NothingToCompareWithARuleSaysWhatTheRuleGoesWith) {
+  struct Case {
+    const char* name;
+    int32_t day;
+    std::vector<std::pair<std::string, kit::Point>> laid;
+    std::string a, b;
+    const char* verdictId;
+  };
+  const kit::Point rulesAt(190, 4), slipAt(380, 100);
+  const Case cases[] = {
+      {"day 3: the passport's rule and the entrant, no passport handed over",
+       3,
+       {{"Rules", rulesAt}, {"EntrySlip", slipAt}},
+       "Rules/RulePassportValid",
+       "Booth/Face",
+       "booth_nocorrelation_counter"},
+      {"day 3: the slip's rule and the slip's name",
+       3,
+       {{"Rules", rulesAt}, {"EntrySlip", slipAt}},
+       "Rules/RuleEntrySlip",
+       "EntrySlip/Name",
+       "booth_nocorrelation_counter"},
+      {"day 1: the citizens' rule and the entrant",
+       1,
+       {{"Rules", rulesAt}, {"EntrySlip", slipAt}},
+       "Rules/RuleCitizensOnly",
+       "Booth/Face",
+       "booth_nocorrelation_nation"},
+      {"day 3: the passport's rule and the counter",
+       3,
+       {{"Rules", rulesAt}},
+       "Rules/RulePassportValid",
+       "Booth/Counter",
+       "booth_matching"},
+      {"day 3: two facts of the slip",
+       3,
+       {{"EntrySlip", slipAt}},
+       "EntrySlip/Name",
+       "EntrySlip/Purpose",
+       "booth_nocorrelation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entrantOn(c.day, {}, c.laid);
+    booth->areas = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
+                    Inspectable("Booth/Face", Layout::current().inspectableFace)};
+    ui->set_open(true);
+    const auto pa = pointOf(c.a), pb = pointOf(c.b);
+    ASSERT_TRUE(pa.has_value()) << c.a;
+    ASSERT_TRUE(pb.has_value()) << c.b;
+    ui->selectInspectableAt(*pa);
+    ui->selectInspectableAt(*pb);
+    ASSERT_EQ(ui->getSelectedInspectableFactPaths(), (Strings{c.a, c.b}));
+    EXPECT_EQ(ui->discrepancyTextField->get_text(), Lang::text.get(c.verdictId));
+  }
+}
+
 // The verdict is written where no other text is: clear of every text on
 // the documents on show (their fields and their printed words) and of the
 // booth's fixed areas, and inside the booth, for picks on documents laid
