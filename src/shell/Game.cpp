@@ -129,13 +129,7 @@ void Game::fadeToScreen(const std::string& target, bool instant) {
     fadeToScreen("title");
     return;
   }
-  if (name == "night") {
-    snapshots_->makeNightStash();
-  } else if (name == "end") {
-    snapshots_->makeEndStash();
-  } else {
-    snapshots_->deleteStashedGame();
-  }
+  snapshots_->storeForChangeTo(name);
   screens_->fadeTo(name, instant);
 }
 

@@ -143,7 +143,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   bool getPause() const;
   bool getKeyDown(uint32_t keyCode) const;
 
-  // Asks for a screen by name: the snapshot is written or deleted for it,
+  // Asks for a screen by name: the snapshot is written or deleted for it
+  // as its row says (GameSnapshots::storeForChangeTo),
   // the picture fades to black (or goes black at once when instant) and the
   // screen is built when the fade ends (Story::prepareScreen gives it its
   // day), and a day screen that starts a day enters it. A screen of the

@@ -15,6 +15,25 @@
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
 
+void GameSnapshots::storeForChangeTo(const std::string& name) {
+  const std::optional<stash::Screen> stored = screen::Screens::storedOnArrival(name);
+  if (!stored) {
+    deleteStashedGame();
+    return;
+  }
+  switch (*stored) {
+    case stash::Screen::DAY:
+      makeDayStash();
+      break;
+    case stash::Screen::NIGHT:
+      makeNightStash();
+      break;
+    case stash::Screen::END:
+      makeEndStash();
+      break;
+  }
+}
+
 void GameSnapshots::makeDayStash() {
   const std::shared_ptr<Day>& day = story_.day();
   const auto& screen = screens_.gameScreen();

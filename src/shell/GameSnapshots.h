@@ -32,6 +32,9 @@ class GameSnapshots {
   // tests snapshots.
   static inline std::function<bool(const stash::StashedGame& stash)> restoreAfterStore;
 
+  // As the game turns to the named screen: the snapshot its row stores on
+  // arrival (Screens::storedOnArrival), else the stored game deleted.
+  void storeForChangeTo(const std::string& name);
   // Each does nothing without what it stores (no day, not on a day screen,
   // a day that may not be stored now, no ending).
   void makeDayStash();

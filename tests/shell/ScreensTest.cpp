@@ -46,6 +46,20 @@ TEST(ScreensTest, EachRowAnswersForItsScreen) {
   EXPECT_EQ(Screens::forSnapshot(stash::Screen::DAY), "day");
   EXPECT_EQ(Screens::forSnapshot(stash::Screen::NIGHT), "night");
   EXPECT_EQ(Screens::forSnapshot(stash::Screen::END), "end");
+  // The night and the end store the game as the game turns to them; every
+  // other change deletes it (the day stores its own between entrants).
+  for (const screen::ScreenRow& row : Screens::rows()) {
+    const std::string name = row.name;
+    const auto stored = Screens::storedOnArrival(name);
+    if (name == "night") {
+      EXPECT_EQ(stored, stash::Screen::NIGHT);
+    } else if (name == "end") {
+      EXPECT_EQ(stored, stash::Screen::END);
+    } else {
+      EXPECT_EQ(stored, std::nullopt) << name;
+    }
+  }
+  EXPECT_EQ(Screens::storedOnArrival("nowhere"), std::nullopt);
 }
 
 // No name twice, and "day" built as its stand-in only while the fast booth

@@ -133,7 +133,8 @@ const std::vector<ScreenRow>& Screens::rows() {
          return std::make_shared<EndScreen>(host, host.currentEnding().value_or(""));
        },
        .story = true,
-       .snapshot = stash::Screen::END},
+       .snapshot = stash::Screen::END,
+       .storedOnArrival = true},
       // Endless mode's menu; a run's day comes back to it with the result.
       {.name = "endless", .make = &build<EndlessScreen>, .story = true},
       {.name = "intro", .make = &build<IntroScreen>, .story = true},
@@ -150,6 +151,7 @@ const std::vector<ScreenRow>& Screens::rows() {
        .story = true,
        .needsDay = true,
        .snapshot = stash::Screen::NIGHT,
+       .storedOnArrival = true,
        .largePictures = {"assets/NightReport.png", "assets/PushButton.png", "assets/ApartmentClass.png",
                          "assets/BudgetLineCheck.png", "assets/BudgetLineCheck.png", "assets/InspectLine.png",
                          "assets/FamilyPortraits.png", "assets/FamilyPortraits.png",
@@ -200,6 +202,12 @@ std::string Screens::forSnapshot(stash::Screen snapshot) {
     if (row.snapshot == snapshot) return row.name;
   }
   return "";
+}
+
+std::optional<stash::Screen> Screens::storedOnArrival(const std::string& name) {
+  const ScreenRow* row = find(name);
+  if (row == nullptr || !row->storedOnArrival) return std::nullopt;
+  return row->snapshot;
 }
 
 std::string Screens::builtName(const std::string& name, bool fastBooth) {

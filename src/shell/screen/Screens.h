@@ -30,6 +30,10 @@ struct ScreenRow {
   bool development = false;
   // The snapshot of a game in progress that resumes on it, if any.
   std::optional<stash::Screen> snapshot = std::nullopt;
+  // That snapshot is stored as the game turns to the screen (the night,
+  // the end). A change to any other screen deletes the stored game; the
+  // day screen stores its own between two entrants.
+  bool storedOnArrival = false;
   // The pictures it decodes when it is built (on an ordinary day; a name
   // once for each time it is asked for, the largest first), which a change
   // decodes ahead during its fade the first time it builds the screen
@@ -71,6 +75,9 @@ class Screens {
   static bool needsDay(const std::string& name);
   // The screen a snapshot of that kind resumes on.
   static std::string forSnapshot(stash::Screen snapshot);
+  // The snapshot stored as the game turns to the screen of that name
+  // (storedOnArrival); none: the stored game is deleted.
+  static std::optional<stash::Screen> storedOnArrival(const std::string& name);
   // The screen a name builds: "day" is the development stand-in of the day
   // screen while the fast test booth is on.
   static std::string builtName(const std::string& name, bool fastBooth);
