@@ -7,7 +7,10 @@
 #include "entrants/face/Face.h"
 
 Criminal::Criminal(int32_t index_, face::Spec faceSpec_, std::optional<std::string> forTravelerId_)
-    : index(index_), forTravelerId(std::move(forTravelerId_)), faceSpec(faceSpec_) {}
+    : WantedPersonFields{index_, false, std::move(forTravelerId_)}, faceSpec(faceSpec_) {}
+
+Criminal::Criminal(const WantedPersonFields& kept, face::Spec faceSpec_)
+    : WantedPersonFields(kept), faceSpec(faceSpec_) {}
 
 const std::shared_ptr<face::Face>& Criminal::get_face() {
   if (!face_) face_ = std::make_shared<face::Face>(faceSpec, true);

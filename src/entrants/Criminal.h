@@ -7,26 +7,22 @@
 #include <vector>
 
 #include "data/FaceSpec.h"
+#include "records/WantedPersonFields.h"
 
 namespace face {
 class Face;
 }
 
-// One wanted person on the day's bulletin. An entrant scripted for the
+// One wanted person on the day's bulletin (its kept part:
+// WantedPersonFields). An entrant scripted for the
 // criminal (forTravelerId) always becomes it; other entrants whose fault
 // makes them a criminal draw one of the unscripted, unused ones.
-class Criminal {
+class Criminal : public WantedPersonFields {
  public:
   Criminal(int32_t index, face::Spec faceSpec, std::optional<std::string> forTravelerId);
+  // One whose kept part is `kept` (a resumed day's).
+  Criminal(const WantedPersonFields& kept, face::Spec faceSpec);
 
-  // The position in the day's list; entrants and the bulletin's facts
-  // ("Bulletin/Criminal" + index) refer to the criminal by it.
-  int32_t index = 0;
-  // The rules environment sets it on the criminal an entrant has become; a
-  // used criminal is not drawn again.
-  bool used = false;
-  // The entrant id the criminal is scripted for; none for a random one.
-  std::optional<std::string> forTravelerId;
   face::Spec faceSpec;
 
   // The document form of the face (as photos show it), composed on the

@@ -16,23 +16,17 @@ std::shared_ptr<stash::StashedDay> Day::makeStash() const {
   stashed->id = id;
   stashed->facts = facts->clone();
   static_cast<DayProgress&>(*stashed) = *this;
+  // Each wanted person's and each article's kept part whole.
   for (const auto& criminal : criminals) {
     auto record = std::make_shared<stash::StashedCriminal>();
-    record->index = criminal->index;
+    static_cast<WantedPersonFields&>(*record) = *criminal;
     record->faceSpec = criminal->faceSpec.toString();
-    record->forTravelerId = criminal->forTravelerId;
-    record->used = criminal->used;
     stashed->criminals.push_back(std::move(record));
   }
   if (news) {
     for (const NewsArticle& article : news->articles) {
       auto record = std::make_shared<stash::StashedNewsArticle>();
-      record->title = article.title;
-      record->sub = article.sub;
-      record->image = article.image;
-      record->stamp = article.stamp;
-      record->factId = article.factId;
-      record->sortScore = article.sortScore;
+      static_cast<NewsArticleFields&>(*record) = article;
       stashed->newsArticles.push_back(std::move(record));
     }
   }
@@ -49,9 +43,9 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
   if (!stashed.criminals.empty()) {
     std::vector<std::shared_ptr<Criminal>> kept;
     for (const auto& record : stashed.criminals) {
-      auto criminal = std::make_shared<Criminal>(
-          static_cast<int32_t>(kept.size()), face::Spec::fromString(record->faceSpec), record->forTravelerId);
-      criminal->used = record->used;
+      auto criminal = std::make_shared<Criminal>(*record, face::Spec::fromString(record->faceSpec));
+      // Its place in the list, which is what the bulletin's facts name.
+      criminal->index = static_cast<int32_t>(kept.size());
       kept.push_back(std::move(criminal));
     }
     criminals = std::move(kept);
@@ -60,12 +54,7 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
     auto kept = std::make_shared<News>();
     for (const auto& record : stashed.newsArticles) {
       NewsArticle article;
-      article.title = record->title;
-      article.sub = record->sub;
-      article.image = record->image;
-      article.stamp = record->stamp;
-      article.factId = record->factId;
-      article.sortScore = record->sortScore;
+      static_cast<NewsArticleFields&>(article) = *record;
       if (article.factId) {
         kept->factIdRemap["News" + Num::formatInt(static_cast<int32_t>(kept->articles.size()))] =
             *article.factId;

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "records/NewsArticleFields.h"
+
 class Node;
 
 // One article of the morning newspaper, read from its lines in the news
-// file (data::News describes the markers).
-class NewsArticle {
+// file (data::News describes the markers); what it holds is its kept part
+// (NewsArticleFields).
+class NewsArticle : public NewsArticleFields {
  public:
   // Reads the article's own line and its indented lines, then the score.
   // The article's own line gives the headline ("*") or the sub-headline
@@ -29,13 +32,4 @@ class NewsArticle {
   // What the bulletin shows of the article: the headline, else the
   // sub-headline, else none.
   std::optional<std::string> get_textForBulletin() const;
-
-  std::optional<std::string> title;
-  std::optional<std::string> sub;
-  std::optional<std::string> image;
-  std::optional<std::string> stamp;
-  std::optional<std::string> factId;
-  // 1000 with a fact id, + 100 with a headline, + 10 with a sub-headline,
-  // + 1 with a picture: set once, when the article is read.
-  int32_t sortScore = 0;
 };

@@ -114,6 +114,7 @@ inline kit::SerialValue valueOf(int32_t v) { return kit::SerialValue::integer(v)
 inline kit::SerialValue valueOf(bool v) { return kit::SerialValue::boolean(v); }
 inline kit::SerialValue valueOf(double v) { return kit::SerialValue::number(v); }
 inline kit::SerialValue valueOf(const std::string& v) { return kit::SerialValue::text(v); }
+inline kit::SerialValue valueOf(const std::optional<std::string>& v) { return optionalText(v); }
 inline kit::SerialValue valueOf(const std::vector<std::string>& items) {
   std::vector<kit::SerialValue> values;
   values.reserve(items.size());
@@ -132,6 +133,14 @@ inline void readInto(const kit::SerialValue& value, int32_t& out) { out = value.
 inline void readInto(const kit::SerialValue& value, bool& out) { out = value.asBool(); }
 inline void readInto(const kit::SerialValue& value, double& out) { out = value.asFloat(); }
 inline void readInto(const kit::SerialValue& value, std::string& out) { out = value.asString(); }
+// Null reads as none.
+inline void readInto(const kit::SerialValue& value, std::optional<std::string>& out) {
+  if (value.isNull()) {
+    out = std::nullopt;
+  } else {
+    out = value.asString();
+  }
+}
 inline void readInto(const kit::SerialValue& value, std::vector<std::string>& out) {
   out.clear();
   for (const kit::SerialValue& item : value.asArray()) out.push_back(item.asString());
@@ -165,6 +174,15 @@ template <class R, class T>
 Row<R> row(const char* key, T R::*member) {
   return {key, [member](const R& r) { return valueOf(r.*member); },
           [member](R& r, const kit::SerialValue& v) { readInto(v, r.*member); }, nullptr, false};
+}
+
+// The row of member `member` of R's base B, a model's kept part that the
+// record R holds besides fields of its own (row<R>("key", &B::member)).
+template <class R, class B, class T>
+requires(!std::is_same_v<R, B> && std::is_base_of_v<B, R>) Row<R> row(const char* key, T B::*member) {
+  return {key, [member](const R& r) { return valueOf(static_cast<const B&>(r).*member); },
+          [member](R& r, const kit::SerialValue& v) { readInto(v, static_cast<B&>(r).*member); }, nullptr,
+          false};
 }
 
 // The row of a member with its own writer and reader.

@@ -1,25 +1,39 @@
 #include "persistence/stash/StashedCriminal.h"
 
+#include <vector>
+
 #include "persistence/stash/SerialFields.h"
 
 namespace stash {
 
+namespace {
+
 using kit::SerialValue;
 
-SerialValue::Fields StashedCriminal::serialFields() const {
-  return {
-      {"index", SerialValue::integer(index)},
-      {"faceSpec", SerialValue::text(faceSpec)},
-      {"forTravelerId", fields::optionalText(forTravelerId)},
-      {"used", SerialValue::boolean(used)},
+// The criminal's kept part and its face, key by key, in the order of the
+// text.
+const std::vector<fields::Row<StashedCriminal>>& criminalRows() {
+  using C = StashedCriminal;
+  using W = WantedPersonFields;
+  static const std::vector<fields::Row<C>> rows = {
+      fields::row<C>("index", &W::index),
+      fields::row("faceSpec", &C::faceSpec),
+      fields::row<C>("forTravelerId", &W::forTravelerId),
+      fields::row<C>("used", &W::used),
   };
+  return rows;
+}
+
+}  // namespace
+
+SerialValue::Fields StashedCriminal::serialFields() const {
+  SerialValue::Fields out;
+  fields::writeRows(criminalRows(), *this, out);
+  return out;
 }
 
 void StashedCriminal::setSerialFields(const SerialValue::Fields& in) {
-  index = SerialValue::field(in, "index").asInt();
-  faceSpec = SerialValue::field(in, "faceSpec").asString();
-  forTravelerId = fields::readOptionalText(in, "forTravelerId");
-  used = SerialValue::field(in, "used").asBool();
+  fields::readRows(criminalRows(), in, *this);
 }
 
 }  // namespace stash

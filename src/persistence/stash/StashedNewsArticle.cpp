@@ -1,26 +1,36 @@
 #include "persistence/stash/StashedNewsArticle.h"
 
+#include <vector>
+
 #include "persistence/stash/SerialFields.h"
 
 namespace stash {
 
+namespace {
+
 using kit::SerialValue;
 
-SerialValue::Fields StashedNewsArticle::serialFields() const {
-  return {
-      {"title", fields::optionalText(title)},   {"sub", fields::optionalText(sub)},
-      {"image", fields::optionalText(image)},   {"stamp", fields::optionalText(stamp)},
-      {"factId", fields::optionalText(factId)}, {"sortScore", SerialValue::integer(sortScore)},
+// The article's kept part, key by key, in the order of the text.
+const std::vector<fields::Row<NewsArticleFields>>& articleRows() {
+  using A = NewsArticleFields;
+  static const std::vector<fields::Row<A>> rows = {
+      fields::row("title", &A::title),   fields::row("sub", &A::sub),
+      fields::row("image", &A::image),   fields::row("stamp", &A::stamp),
+      fields::row("factId", &A::factId), fields::row("sortScore", &A::sortScore),
   };
+  return rows;
+}
+
+}  // namespace
+
+SerialValue::Fields StashedNewsArticle::serialFields() const {
+  SerialValue::Fields out;
+  fields::writeRows(articleRows(), *this, out);
+  return out;
 }
 
 void StashedNewsArticle::setSerialFields(const SerialValue::Fields& in) {
-  title = fields::readOptionalText(in, "title");
-  sub = fields::readOptionalText(in, "sub");
-  image = fields::readOptionalText(in, "image");
-  stamp = fields::readOptionalText(in, "stamp");
-  factId = fields::readOptionalText(in, "factId");
-  sortScore = SerialValue::field(in, "sortScore").asInt();
+  fields::readRows(articleRows(), in, *this);
 }
 
 }  // namespace stash

@@ -1,25 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "kit/SerialRecord.h"
+#include "records/NewsArticleFields.h"
 
 namespace stash {
 
 // One article of the day's newspaper, as drawn for the day
-// ("stash.StashedNewsArticle").
-class StashedNewsArticle : public kit::SerialRecord {
+// ("stash.StashedNewsArticle"): its kept part whole (NewsArticleFields).
+class StashedNewsArticle : public kit::SerialRecord, public NewsArticleFields {
  public:
   static constexpr const char* kClassName = "stash.StashedNewsArticle";
-
-  std::optional<std::string> title;
-  std::optional<std::string> sub;
-  std::optional<std::string> image;
-  std::optional<std::string> stamp;
-  std::optional<std::string> factId;
-  int32_t sortScore = 0;
 
   std::string serialClassName() const override { return kClassName; }
   kit::SerialValue::Fields serialFields() const override;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// One article of the morning newspaper as the day keeps it and its
+// snapshot holds: the base of both the article (entrants/NewsArticle) and
+// its snapshot record (stash::StashedNewsArticle, copied whole), whose
+// table of rows (StashedNewsArticle.cpp) writes and reads each member by
+// its key. A new kept member is declared here and given its row there.
+struct NewsArticleFields {
+  std::optional<std::string> title;
+  std::optional<std::string> sub;
+  std::optional<std::string> image;
+  std::optional<std::string> stamp;
+  std::optional<std::string> factId;
+  // 1000 with a fact id, + 100 with a headline, + 10 with a sub-headline,
+  // + 1 with a picture: set once, when the article is read.
+  int32_t sortScore = 0;
+};
