@@ -31,6 +31,7 @@
 #include "media/loc/Importer.h"
 #include "night/NightDisplay.h"
 #include "shell/screen/news/LayoutImage.h"
+#include "shell/screen/news/NewsPage.h"
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/news/NewsType.h"
 #include "support/FakeHost.h"
@@ -140,7 +141,7 @@ TEST_F(NewsScreenTest, FiveArticlesFillTheFiveAreas) {
   // The photograph at twice its size from the line under the headline, a
   // pixel below it; the sub-headline to its right, from its top.
   const int32_t photoTop =
-      56 + NewsScreen::roundToNearestLine(title->get_y() + title->finalHeight + 1 - 56) + 1;
+      56 + NewsPage::roundToNearestLine(title->get_y() + title->finalHeight + 1 - 56) + 1;
   const auto photo = bitmap(*news, "article0-picture");
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(geometry(*photo), "13," + std::to_string(photoTop) + " 128x48");
@@ -434,7 +435,7 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
     }
     // Ink in every column of the area, every three lines; the rows of a
     // headline count as printed across the area.
-    const uint32_t paper = 0xFF000000u | NewsScreen::kPaperColor;
+    const uint32_t paper = 0xFF000000u | NewsPage::kPaperColor;
     for (double colX = area.x; colX < area.right() - 1; colX += 85) {
       for (double top = area.y; top < area.bottom(); top += 18) {
         const double bottom = std::min(top + 18, area.bottom());
@@ -512,11 +513,6 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
     }
     kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/news-mornings-" + code + "-sheet.png", sheet->encodePng());
   }
-}
-
-TEST_F(NewsScreenTest, RoundingToLinesGoesUp) {
-  const std::pair<double, int32_t> cases[] = {{0, 0}, {0.5, 6}, {6, 6}, {6.01, 12}, {35, 36}, {-3, 0}};
-  for (const auto& [y, line] : cases) EXPECT_EQ(NewsScreen::roundToNearestLine(y), line) << y;
 }
 
 TEST_F(NewsScreenTest, WithoutADayThereIsNoPaper) {
