@@ -219,12 +219,6 @@ class Booth : public kit::Sprite,
   bool isBefore6PM() const;
   // The current state's name.
   std::string get_stateName() const;
-  Env& get_env() const;
-  void hideTransientRerivi();
-  bool updateHidingRerivi();
-  // The entrant goes: inspect mode closes, and its picks go with it (no
-  // question about his papers can reach the next entrant).
-  void closeInspectForLeaving();
 
   // --- engine handlers (BoothEngineHandlers.cpp) ---------------------------
   void engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi) override;
@@ -240,43 +234,20 @@ class Booth : public kit::Sprite,
   void engine_onWantEnd(const std::string& endId) override;
 
   // --- desk handlers (BoothDesk.cpp) ---------------------------------------
-  void deskItem_onGiven(DeskItem& item);
   void deskItem_onPutInFiler(DeskItem& item, bool firstTime);
-  void deskItem_onRemoveFromFiler(DeskItem& item, bool firstTime);
-  void deskItem_onHidden(DeskItem& item);
-  void deskItem_onMounted(DeskItem& item, bool mounted);
   bool deskItem_testGiveable(DeskItem& item);
-  // A stamp came down (the tray's ink callback): prints into the topmost
-  // stampable open page under it and tells the engine, or presses links.
-  void onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
-                       const kit::Point& stagePos);
   // Prints into the first of `papers` that takes the imprint and tells the
   // engine a stamp of that kind; null, calling nothing, when none takes it.
   Paper* applyStampInk(const std::vector<Paper*>& papers, ApprovalType type,
                        const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos);
   void dropButton_onClick(DropButton& button);
   void shutterSwitch_onClick();
-  void inspectUi_onOpen();
-  // Where the inspect mode's open button stands over the desk's corner, in
-  // the documents' space; none without inspect mode.
-  std::optional<kit::Rectangle> inspectButtonArea() const;
-  // Where the day's action buttons (prints, search, detain, the reason
-  // stamp's) hang from the desk's top edge once dropped, in the
-  // documents' space; only those the day's features can drop.
-  std::vector<kit::Rectangle> hangingButtonAreas() const;
-  void inspectUi_onDenialEnabledClick();
-  void inspectUi_onInterrogateClick();
-  void inspectUi_onErrorFound(const std::vector<std::string>& errors);
 
   // --- lookups (Booth.cpp) -------------------------------------------------
-  Paper* getPaperForDeskItem(const DeskItem& item) const;
   // Every document, topmost first.
   std::vector<Paper*> getSortedRerivi() const;
   // The first document whose id with index is `id`; null for none.
   Paper* findPaper(const std::string& idWithIndex) const;
-  // The open document under the mouse, topmost first; null for none.
-  Paper* getFocusedPaperOnDesk() const;
-  DeskItem* getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const;
   std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) const;
   std::vector<Inspectable> getAllVisibleInspectables() const;
 
@@ -287,25 +258,17 @@ class Booth : public kit::Sprite,
   kit::DisplayObject& get_inspectSpace() override { return *this; }
 
   // --- hazards and links (BoothHazards.cpp) --------------------------------
-  void timeBombExplode();
   void paper_onUnhandledLinkClicked(Paper& paper, const std::string& link, const kit::Rectangle& rect);
 
   // --- pointer (BoothInput.cpp) --------------------------------------------
   void this_onMouseDown(kit::MouseEvent& event);
-  void this_onMouseDrag(kit::MouseEvent& event);
   void this_onMouseUp(kit::MouseEvent& event);
-  void this_onMouseDoubleClick(kit::MouseEvent& event);
 
   // --- development hooks (BoothHazards.cpp; never called in play) ----------
   // Hands back the entrant's document with that id with index, as if dragged
   // over the counter (true when it went).
   bool debugGive(const std::string& idWithIndex);
-  // Hands back every entrant document the engine lets go.
-  void debugGiveAll();
-  // Stamps every stampable document of the entrant with that kind.
-  void debugStampAll(ApprovalType type);
   bool debugHasPaper(const std::string& idWithIndex) const;
-  void debugConfiscatePassport();
   // Follows a link on the first document of that kind id.
   void debugClickLink(const std::string& paperId, const std::string& link);
   void applyNextQuedOp();
@@ -355,6 +318,49 @@ class Booth : public kit::Sprite,
  private:
   // Puts the booth into scenes a player cannot make step by step (tests).
   friend struct BoothPeer;
+
+  // What only the booth's own files call.
+  // --- the visit -----------------------------------------------------------
+  Env& get_env() const;
+  void hideTransientRerivi();
+  bool updateHidingRerivi();
+  // The entrant goes: inspect mode closes, and its picks go with it (no
+  // question about his papers can reach the next entrant).
+  void closeInspectForLeaving();
+
+  // --- desk handlers (BoothDesk.cpp) ---------------------------------------
+  void deskItem_onGiven(DeskItem& item);
+  void deskItem_onRemoveFromFiler(DeskItem& item, bool firstTime);
+  void deskItem_onHidden(DeskItem& item);
+  void deskItem_onMounted(DeskItem& item, bool mounted);
+  // A stamp came down (the tray's ink callback): prints into the topmost
+  // stampable open page under it and tells the engine, or presses links.
+  void onApplyStampInk(ApprovalType type, const std::shared_ptr<kit::BitmapData>& ink,
+                       const kit::Point& stagePos);
+  void inspectUi_onOpen();
+  // Where the inspect mode's open button stands over the desk's corner, in
+  // the documents' space; none without inspect mode.
+  std::optional<kit::Rectangle> inspectButtonArea() const;
+  // Where the day's action buttons (prints, search, detain, the reason
+  // stamp's) hang from the desk's top edge once dropped, in the
+  // documents' space; only those the day's features can drop.
+  std::vector<kit::Rectangle> hangingButtonAreas() const;
+  void inspectUi_onDenialEnabledClick();
+  void inspectUi_onInterrogateClick();
+  void inspectUi_onErrorFound(const std::vector<std::string>& errors);
+
+  // --- lookups (Booth.cpp) -------------------------------------------------
+  Paper* getPaperForDeskItem(const DeskItem& item) const;
+  // The open document under the mouse, topmost first; null for none.
+  Paper* getFocusedPaperOnDesk() const;
+  DeskItem* getDeskItem(const kit::DisplayObject* target, double stageX, double stageY) const;
+
+  // --- hazards (BoothHazards.cpp) ------------------------------------------
+  void timeBombExplode();
+
+  // --- pointer (BoothInput.cpp) --------------------------------------------
+  void this_onMouseDrag(kit::MouseEvent& event);
+  void this_onMouseDoubleClick(kit::MouseEvent& event);
 
   std::unique_ptr<BoothEngine> engine;
   std::shared_ptr<kit::Bitmap> wallBitmap;

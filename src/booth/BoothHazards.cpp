@@ -189,32 +189,7 @@ bool Booth::debugGive(const std::string& idWithIndex) {
   return true;
 }
 
-void Booth::debugGiveAll() {
-  std::vector<std::string> ids;
-  for (const auto& paper : rerivi) {
-    if (paper->def->fromTraveler) ids.push_back(paper->idWithIndex);
-  }
-  for (const auto& id : ids) debugGive(id);
-}
-
-void Booth::debugStampAll(ApprovalType type) {
-  std::vector<std::string> ids;
-  for (const auto& paper : rerivi) {
-    if (paper->def->fromTraveler && paper->def->stampable) ids.push_back(paper->idWithIndex);
-  }
-  for (const auto& id : ids) engine->stampPaper(id, type, true);
-}
-
 bool Booth::debugHasPaper(const std::string& idWithIndex) const { return findPaper(idWithIndex) != nullptr; }
-
-void Booth::debugConfiscatePassport() {
-  for (const auto& paper : rerivi) {
-    if (paper->def->id == "Passport") {
-      engine->confiscatePaper(paper->idWithIndex);
-      return;
-    }
-  }
-}
 
 void Booth::debugClickLink(const std::string& paperId, const std::string& link) {
   for (const auto& paper : rerivi) {

@@ -192,36 +192,22 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   bool restoreFromStash(const stash::StashedBorder& stashed);
 
   // --- for the scene's neighbours ---------------------------------------------
-  Person& addPerson(const std::string& id, const std::string& prefix,
-                    const std::string& idleSuffix = "-Idle");
   // The first free leaving walker; all busy: one at random (re-routed).
   Person& getFreeLeavingPerson();
-  // The view follows the first that exists, is on screen and alive.
-  void panToPeople(const Person* a, const Person* b = nullptr, const Person* c = nullptr);
   void panToSide(bool left);
   // A press on the scene: true when the scene takes it itself (so that no
   // drag starts): a shot while sniping is on, else a press on the outer
   // booth button.
   bool handleMouseDown(kit::MouseEvent& event);
-  // The ordinary walkers' looks the atlas has: "Man0", "Man1", ... (those
-  // with an idle sequence), in order.
-  std::vector<std::string> getWalkerLooks() const;
 
   // --- booth callbacks, path events, visitors (BorderEvents.cpp) --------------
-  void booth_onTravelerLeaves(const std::string& leaveDir);
-  void booth_onDetainStart(bool resisting);
-  void booth_onDetaineeLeaves(bool resisting);
   void person_onEvent(Person* person, const std::string& event);
-  void sendBoss();
 
   // --- attacks, explosions, grenades (BorderAttacks.cpp) -----------------------
   // Seconds between the alarm's sounds.
   static constexpr double kAlarmPeriod = 1.8;
   // The alarm's last time when it is silent: the state time never passes it.
   static constexpr double kAlarmSilent = 1000;
-  // Every guard to his post at once (resetGuards), the traffic stopped, the
-  // explosion hidden.
-  void prepareForAttack(bool resetGuards = false);
   void sendRunner();
   void sendRunnerShot();
   void sendBikeAttack();
@@ -232,15 +218,11 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // parked bike and the runner is not running: the right guards stand down
   // and the day ends 5 s later. True then.
   bool checkEnemiesDead();
-  void playAlarmSound();
-  void standDownRightGuards();
   Person& makeEnemy(const std::string& id);
   // The crowd panics, once a day.
   void panic();
-  void panicLeavingPersonRight();
   void resetLeavingPeopleAndEnemies();
   void throwGrenade(const kit::Point& from, const kit::Point& vector);
-  void grenade_onHit(Grenade& grenade);
   void spawnExplosion(const kit::Point& pos, bool killsGuards = true);
 
   // --- sniping (BorderSniping.cpp) ---------------------------------------------
@@ -257,8 +239,6 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // under the cross-hair hit, the result recorded, the crowd's panic. Nothing
   // outside the street picture, without a chosen rifle or without bullets.
   void snipe(const kit::Point& pos);
-  // Whether the point (street coordinates) lies on the street picture.
-  bool inStreetPicture(const kit::Point& pos) const;
   // Whether the walker is alive and under the point; it then falls (a bike
   // blows up).
   bool checkSniped(const kit::Point& point, Person& person, const std::string& pathId = "shot");
@@ -286,6 +266,35 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   // Puts the scene into states a player cannot make step by step, and shows
   // its pictures, to its own tests.
   friend struct BorderPeer;
+
+  // What only the scene's own files call.
+  // --- the scene's neighbours ------------------------------------------------
+  Person& addPerson(const std::string& id, const std::string& prefix,
+                    const std::string& idleSuffix = "-Idle");
+  // The view follows the first that exists, is on screen and alive.
+  void panToPeople(const Person* a, const Person* b = nullptr, const Person* c = nullptr);
+  // The ordinary walkers' looks the atlas has: "Man0", "Man1", ... (those
+  // with an idle sequence), in order.
+  std::vector<std::string> getWalkerLooks() const;
+
+  // --- booth callbacks, visitors (BorderEvents.cpp) ---------------------------
+  void booth_onTravelerLeaves(const std::string& leaveDir);
+  void booth_onDetainStart(bool resisting);
+  void booth_onDetaineeLeaves(bool resisting);
+  void sendBoss();
+
+  // --- attacks, explosions, grenades (BorderAttacks.cpp) -----------------------
+  // Every guard to his post at once (resetGuards), the traffic stopped, the
+  // explosion hidden.
+  void prepareForAttack(bool resetGuards = false);
+  void playAlarmSound();
+  void standDownRightGuards();
+  void panicLeavingPersonRight();
+  void grenade_onHit(Grenade& grenade);
+
+  // --- sniping (BorderSniping.cpp) ---------------------------------------------
+  // Whether the point (street coordinates) lies on the street picture.
+  bool inStreetPicture(const kit::Point& pos) const;
 
   std::shared_ptr<kit::Tilemap> tilemap;
   std::shared_ptr<kit::Bitmap> backgroundBitmap;

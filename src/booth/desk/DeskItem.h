@@ -184,7 +184,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   bool isInFiler() const { return placement_ == Placement::FILER; }
   // For the filer, which counts the filed items under an item's slot.
   bool get_isInFiler() const override { return isInFiler(); }
-  bool isOnWall() const { return placement_ == Placement::MOUNT; }
   bool isHiding() const { return state_ == State::HIDING; }
   bool isHidden() const { return state_ == State::HIDDEN; }
   bool wasGiven() const { return state_ == State::GIVEN; }
@@ -234,8 +233,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // with the page.
   void addInnerChild(const std::shared_ptr<kit::DisplayObject>& child);
   void addFilerChild(const std::shared_ptr<kit::DisplayObject>& child);
-  // The page the open look shows, as given to setInnerBitmapData.
-  int32_t get_innerPage() const { return innerPage_; }
 
   // None until the first reveal or restore.
   std::optional<Placement> get_placement() const { return placement_; }
@@ -243,7 +240,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // placement taken.
   Placement set_placement(Placement placement);
   const kit::Point& get_innerShadowOffset() const { return innerShadowOffset_; }
-  kit::Point set_innerShadowOffset(const kit::Point& offset);
 
   // The open look's texts that filed pages lying still above the item in
   // the filer hide whole let their pictures go, and those uncovered again
@@ -283,8 +279,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // shown or the imprint misses it.
   bool applyStampInkToInner(const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos,
                             const std::string& inkId = "");
-  bool pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
-                                 const kit::Point& stagePos);
 
   // Snapshot. Writes pos, state, placement and the named imprints while
   // the item is revealing, lying still or returning to its dock; false,
@@ -299,9 +293,7 @@ class DeskItem : public kit::Sprite, public IFilerItem {
 
   // Motion.
   void startRevealAnim(const std::optional<kit::Point>& pos = std::nullopt);
-  void animateReveal(double dt);
   void startHideAnim(std::optional<Hide> hide = std::nullopt);
-  void animateHide(double dt);
   void returnToDock();
   void initInFiler(const kit::Point& pos);
   bool isOverFiler(const kit::Point& pos) const;
@@ -366,6 +358,16 @@ class DeskItem : public kit::Sprite, public IFilerItem {
 
   // Tests stage an item's state and looks directly through it.
   friend struct DeskItemPeer;
+
+  // What only the item's own files call.
+  bool isOnWall() const { return placement_ == Placement::MOUNT; }
+  // The page the open look shows, as given to setInnerBitmapData.
+  int32_t get_innerPage() const { return innerPage_; }
+  kit::Point set_innerShadowOffset(const kit::Point& offset);
+  bool pasteBitmapDataIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
+                                 const kit::Point& stagePos);
+  void animateReveal(double dt);
+  void animateHide(double dt);
 
   DeskHooks desk_;
   PageHooks page_;
