@@ -114,81 +114,107 @@ struct DiagramPlan {
   double textY = 0;
 };
 
-}  // namespace
-
-void InspectUi::layoutDiagram() {
-  const double w = Layout::current().booth.width;
-  const double h = Layout::current().booth.height;
-  pxBitmapFont::PxTextField& text = *discrepancyTextField;
-  const double textW = text.finalWidth;
-  const double textH = text.finalHeight;
-  const double ascent = text.get_font()->ascent;
-  const double tw = textW + 4;
-  const kit::Rectangle r0 = selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[0].rect);
-  const kit::Rectangle r1 = selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[1].rect);
-  const double hGap = gapBetween(r0.x, r0.right(), r1.x, r1.right());
-  const double vGap = gapBetween(r0.y, r0.bottom(), r1.y, r1.bottom());
-  const kit::Point c0 = centreOf(r0), c1 = centreOf(r1);
-  const kit::Point mean(std::floor((c0.x + c1.x) / 2), std::floor((c0.y + c1.y) / 2));
-  const double minLeft = std::min(r0.x, r1.x), maxRight = std::max(r0.right(), r1.right());
-  const double minTop = std::min(r0.y, r1.y), maxBottom = std::max(r0.bottom(), r1.bottom());
+// The two picks (their frames' outer rectangles) and the verdict's text in
+// a booth `w` x `h`: the ways the diagram can be laid out.
+struct DiagramGeometry {
+  DiagramGeometry(double boothW, double boothH, const pxBitmapFont::PxTextField& text,
+                  const kit::Rectangle& pick0, const kit::Rectangle& pick1)
+      : w(boothW),
+        h(boothH),
+        textW(text.finalWidth),
+        textH(text.finalHeight),
+        ascent(text.get_font()->ascent),
+        tw(textW + 4),
+        r0(pick0),
+        r1(pick1),
+        hGap(gapBetween(r0.x, r0.right(), r1.x, r1.right())),
+        vGap(gapBetween(r0.y, r0.bottom(), r1.y, r1.bottom())),
+        c0(centreOf(r0)),
+        c1(centreOf(r1)),
+        mean(std::floor((c0.x + c1.x) / 2), std::floor((c0.y + c1.y) / 2)),
+        minLeft(std::min(r0.x, r1.x)),
+        maxRight(std::max(r0.right(), r1.right())),
+        minTop(std::min(r0.y, r1.y)),
+        maxBottom(std::max(r0.bottom(), r1.bottom())) {}
 
   // The plan of one layout: 'H' between picks side by side, 'V' between
   // picks one above the other, or a side (L, R, T, B) the verdict goes to,
   // `away` pixels beyond the picks and moved `along` that side.
-  const auto plan = [&](char side, double away = 20, double along = 0) {
-    DiagramPlan out;
-    out.m = mean;
-    if (side == 'H' || side == 'V') {
-      if (side == 'H') {
-        const kit::Rectangle& leftR = r0.x < r1.x ? r0 : r1;
-        const kit::Rectangle& rightR = r0.x < r1.x ? r1 : r0;
-        out.m.x = std::floor((leftR.right() + rightR.x) / 2);
-      } else {
-        const kit::Rectangle& upper = r0.y < r1.y ? r0 : r1;
-        const kit::Rectangle& lower = r0.y < r1.y ? r1 : r0;
-        out.m.x = std::floor((std::floor(c0.x) + std::floor(c1.x)) / 2);
-        out.m.y = std::floor((upper.bottom() + lower.y) / 2);
-      }
-      out.textX = std::floor(out.m.x - textW / 2);
-      out.textY = std::floor(out.m.y) - 1 - ascent;
-      return out;
-    }
-    kit::Point& m = out.m;
-    if (side == 'L') m.x = minLeft - away;
-    if (side == 'R') m.x = maxRight + away;
-    if (side == 'T') m.y = minTop - away;
-    if (side == 'B') m.y = maxBottom + away;
-    if (side == 'L' || side == 'R') m.y += along;
-    if (side == 'T' || side == 'B') m.x += along;
-    out.verticalFirst = side == 'T' || side == 'B';
-    out.underline.push_back(m);
-    switch (side) {
-      case 'L':
-        out.underline.emplace_back(m.x - tw, m.y);
-        break;
-      case 'R':
-        out.underline.emplace_back(m.x + tw, m.y);
-        break;
-      case 'T':
-        out.underline.emplace_back(m.x, m.y - 20);
-        out.underline.emplace_back(m.x - tw > 0 ? m.x - tw : m.x + tw, m.y - 20);
-        break;
-      default:
-        out.underline.emplace_back(m.x, m.y + 20);
-        out.underline.emplace_back(m.x + tw < w ? m.x + tw : m.x - tw, m.y + 20);
-        break;
-    }
-    const kit::Point e = out.underline.back(), d = out.underline[out.underline.size() - 2];
-    const double ex = std::floor(e.x), dx = std::floor(d.x);
-    out.alignment = dx > ex ? kAlignLeft : kAlignRight;
-    out.textX = dx > ex ? ex : ex - textW;
-    out.textY = std::floor(e.y) - 1 - ascent;
-    return out;
-  };
-
+  DiagramPlan plan(char side, double away = 20, double along = 0) const;
   // The layouts in the order they are wanted: between the picks when they
-  // leave room, then the sides by the table (those with room first).
+  // leave room, then the sides of `order` with room (none with room: its
+  // last).
+  std::vector<char> wantedSides(const char* order) const;
+  // Whether the plan's verdict lies inside the booth clear of `rects`.
+  bool clearOf(const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) const {
+    const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
+    if (area.x < 0 || area.y < 0 || area.right() > w || area.bottom() > h) return false;
+    return std::none_of(rects.begin(), rects.end(),
+                        [&](const kit::Rectangle& r) { return r.intersects(area); });
+  }
+
+  const double w, h;
+  const double textW, textH, ascent;
+  // The underline's length.
+  const double tw;
+  const kit::Rectangle r0, r1;
+  const double hGap, vGap;
+  const kit::Point c0, c1, mean;
+  const double minLeft, maxRight, minTop, maxBottom;
+};
+
+DiagramPlan DiagramGeometry::plan(char side, double away, double along) const {
+  DiagramPlan out;
+  out.m = mean;
+  if (side == 'H' || side == 'V') {
+    if (side == 'H') {
+      const kit::Rectangle& leftR = r0.x < r1.x ? r0 : r1;
+      const kit::Rectangle& rightR = r0.x < r1.x ? r1 : r0;
+      out.m.x = std::floor((leftR.right() + rightR.x) / 2);
+    } else {
+      const kit::Rectangle& upper = r0.y < r1.y ? r0 : r1;
+      const kit::Rectangle& lower = r0.y < r1.y ? r1 : r0;
+      out.m.x = std::floor((std::floor(c0.x) + std::floor(c1.x)) / 2);
+      out.m.y = std::floor((upper.bottom() + lower.y) / 2);
+    }
+    out.textX = std::floor(out.m.x - textW / 2);
+    out.textY = std::floor(out.m.y) - 1 - ascent;
+    return out;
+  }
+  kit::Point& m = out.m;
+  if (side == 'L') m.x = minLeft - away;
+  if (side == 'R') m.x = maxRight + away;
+  if (side == 'T') m.y = minTop - away;
+  if (side == 'B') m.y = maxBottom + away;
+  if (side == 'L' || side == 'R') m.y += along;
+  if (side == 'T' || side == 'B') m.x += along;
+  out.verticalFirst = side == 'T' || side == 'B';
+  out.underline.push_back(m);
+  switch (side) {
+    case 'L':
+      out.underline.emplace_back(m.x - tw, m.y);
+      break;
+    case 'R':
+      out.underline.emplace_back(m.x + tw, m.y);
+      break;
+    case 'T':
+      out.underline.emplace_back(m.x, m.y - 20);
+      out.underline.emplace_back(m.x - tw > 0 ? m.x - tw : m.x + tw, m.y - 20);
+      break;
+    default:
+      out.underline.emplace_back(m.x, m.y + 20);
+      out.underline.emplace_back(m.x + tw < w ? m.x + tw : m.x - tw, m.y + 20);
+      break;
+  }
+  const kit::Point e = out.underline.back(), d = out.underline[out.underline.size() - 2];
+  const double ex = std::floor(e.x), dx = std::floor(d.x);
+  out.alignment = dx > ex ? kAlignLeft : kAlignRight;
+  out.textX = dx > ex ? ex : ex - textW;
+  out.textY = std::floor(e.y) - 1 - ascent;
+  return out;
+}
+
+std::vector<char> DiagramGeometry::wantedSides(const char* order) const {
   std::vector<char> sides;
   if (hGap > tw) {
     sides.push_back('H');
@@ -199,67 +225,38 @@ void InspectUi::layoutDiagram() {
   const bool roomR = maxRight < w - (tw + 20);
   const bool roomT = minTop > 50;
   const bool roomB = maxBottom < h - 50;
-  const char* order = nullptr;
-  if (!Layout::current().inspectDiagramFavorDownRight) {
-    order = vGap < hGap ? "TBLR" : "LRTB";
-  } else {
-    order = vGap < hGap ? "BTRL" : "RLBT";
-  }
   for (const char* side = order; *side != 0; ++side) {
     const bool room = *side == 'L' ? roomL : *side == 'R' ? roomR : *side == 'T' ? roomT : roomB;
     if (room) sides.push_back(*side);
   }
   if (sides.empty()) sides.push_back(order[3]);
+  return sides;
+}
 
-  // The first layout whose verdict lies inside the booth clear of the
-  // picks and of every document and fixed area on show; else the first
-  // clear of every word printed on the documents and of the fields and
-  // areas (on a desk full of papers); else the first clear of the fields
-  // and areas at least; none clear: the first. The layouts above are tried
-  // first; when none of them is clear, the verdict may also go further
-  // out on any side and slide along it, the nearest place first. So the
-  // verdict is never written over another text where it can help.
-  std::vector<kit::Rectangle> fields = {r0, r1};
-  // The Question button that comes with this verdict: its label over its
-  // outline, which the verdict must not touch either.
-  if (interrogateButton && interrogateEnabled()) {
-    const pxBitmapFont::PxTextField& label = *interrogateButton->textField;
-    const kit::Rectangle& r = Layout::current().interrogateButtonRect;
-    const double ox = interrogateButton->get_x(), oy = interrogateButton->get_y();
-    const double top = oy + label.get_y() - 2;
-    const double left = ox + std::min(r.x, label.get_x() - 3);
-    const double right = ox + std::max(r.right(), label.get_x() + label.finalWidth + 3);
-    fields.emplace_back(left, top, right - left, oy + r.bottom() - top);
-  }
-  // Inspect mode's own hint and its close button at the bottom right, where
-  // the open mode shows them: a verdict over them would bury the hint.
-  {
-    const double hintW = instructionsTextField->finalWidth, hintH = instructionsTextField->finalHeight;
-    const double buttonW = openButtonSprite->get_width();
-    const double closeW = closeButtonSprite->get_width(), closeH = closeButtonSprite->get_height();
-    fields.emplace_back(w - hintW - buttonW, h - hintH, hintW, hintH);
-    fields.emplace_back(w - closeW, h - closeH, closeW, closeH);
-  }
+// What the verdict keeps clear of: the picks, the fields and fixed areas
+// on show (`fields`), the documents on show as a whole (`wholes`) and every
+// word printed on them (`words`).
+struct DiagramObstacles {
+  std::vector<kit::Rectangle> fields;
   std::vector<kit::Rectangle> wholes;
   std::vector<kit::Rectangle> words;
-  if (booth) {
-    for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
-      // A document as a whole has its id for its fact path.
-      (shown.factPath.find('/') != std::string::npos ? fields : wholes).push_back(shown.rect);
-    }
-    words = booth->getPrintedWords();
-  }
-  const auto clearOf = [&](const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) {
-    const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
-    if (area.x < 0 || area.y < 0 || area.right() > w || area.bottom() > h) return false;
-    return std::none_of(rects.begin(), rects.end(),
-                        [&](const kit::Rectangle& r) { return r.intersects(area); });
-  };
-  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOf(p, fields); };
-  const auto clearOfWords = [&](const DiagramPlan& p) { return clearOfFields(p) && clearOf(p, words); };
-  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOfWords(p) && clearOf(p, wholes); };
+};
+
+// The first layout whose verdict lies inside the booth clear of the picks
+// and of every document and fixed area on show; else the first clear of
+// every word printed on the documents and of the fields and areas (on a
+// desk full of papers); else the first clear of the fields and areas at
+// least; none clear: the first. The layouts of `sides` are tried first;
+// when none of them is clear, the verdict may also go further out on any
+// side of `order` and slide along it, the nearest place first. So the
+// verdict is never written over another text where it can help.
+DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides, const char* order,
+                       const DiagramObstacles& o) {
+  const auto clearOfFields = [&](const DiagramPlan& p) { return g.clearOf(p, o.fields); };
+  const auto clearOfWords = [&](const DiagramPlan& p) { return clearOfFields(p) && g.clearOf(p, o.words); };
+  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOfWords(p) && g.clearOf(p, o.wholes); };
   std::vector<DiagramPlan> plans;
-  for (const char side : sides) plans.push_back(plan(side));
+  for (const char side : sides) plans.push_back(g.plan(side));
   if (std::none_of(plans.begin(), plans.end(), clearOfAll)) {
     // Further out: every side, 20 to 200 pixels beyond the picks, moved up
     // to 200 pixels along it, the smallest move first.
@@ -278,27 +275,72 @@ void InspectUi::layoutDiagram() {
     }
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.cost < b.cost; });
-    for (const Place& place : places) plans.push_back(plan(place.side, place.away, place.along));
+    for (const Place& place : places) plans.push_back(g.plan(place.side, place.away, place.along));
   }
-  const DiagramPlan* chosen = &plans.front();
   for (const auto& test : {std::function<bool(const DiagramPlan&)>(clearOfAll),
                            std::function<bool(const DiagramPlan&)>(clearOfWords),
                            std::function<bool(const DiagramPlan&)>(clearOfFields)}) {
-    if (auto it = std::find_if(plans.begin(), plans.end(), test); it != plans.end()) {
-      chosen = &*it;
-      break;
-    }
+    if (auto it = std::find_if(plans.begin(), plans.end(), test); it != plans.end()) return *it;
   }
+  return plans.front();
+}
 
-  buildCurvedLine(*diagramLines[0], r0, chosen->m, chosen->verticalFirst);
-  buildCurvedLine(*diagramLines[1], r1, chosen->m, chosen->verticalFirst);
+}  // namespace
+
+void InspectUi::layoutDiagram() {
+  pxBitmapFont::PxTextField& text = *discrepancyTextField;
+  const DiagramGeometry g(Layout::current().booth.width, Layout::current().booth.height, text,
+                          selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[0].rect),
+                          selectionOuterFrameBitmapData->getExpandedForFrame(selectedInspectables[1].rect));
+  const char* order = nullptr;
+  if (!Layout::current().inspectDiagramFavorDownRight) {
+    order = g.vGap < g.hGap ? "TBLR" : "LRTB";
+  } else {
+    order = g.vGap < g.hGap ? "BTRL" : "RLBT";
+  }
+  const std::vector<char> sides = g.wantedSides(order);
+
+  DiagramObstacles obstacles;
+  obstacles.fields = {g.r0, g.r1};
+  // The Question button that comes with this verdict: its label over its
+  // outline, which the verdict must not touch either.
+  if (interrogateButton && interrogateEnabled()) {
+    const pxBitmapFont::PxTextField& label = *interrogateButton->textField;
+    const kit::Rectangle& r = Layout::current().interrogateButtonRect;
+    const double ox = interrogateButton->get_x(), oy = interrogateButton->get_y();
+    const double top = oy + label.get_y() - 2;
+    const double left = ox + std::min(r.x, label.get_x() - 3);
+    const double right = ox + std::max(r.right(), label.get_x() + label.finalWidth + 3);
+    obstacles.fields.emplace_back(left, top, right - left, oy + r.bottom() - top);
+  }
+  // Inspect mode's own hint and its close button at the bottom right, where
+  // the open mode shows them: a verdict over them would bury the hint.
+  {
+    const double hintW = instructionsTextField->finalWidth, hintH = instructionsTextField->finalHeight;
+    const double buttonW = openButtonSprite->get_width();
+    const double closeW = closeButtonSprite->get_width(), closeH = closeButtonSprite->get_height();
+    obstacles.fields.emplace_back(g.w - hintW - buttonW, g.h - hintH, hintW, hintH);
+    obstacles.fields.emplace_back(g.w - closeW, g.h - closeH, closeW, closeH);
+  }
+  if (booth) {
+    for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
+      // A document as a whole has its id for its fact path.
+      (shown.factPath.find('/') != std::string::npos ? obstacles.fields : obstacles.wholes)
+          .push_back(shown.rect);
+    }
+    obstacles.words = booth->getPrintedWords();
+  }
+  const DiagramPlan chosen = choosePlan(g, sides, order, obstacles);
+
+  buildCurvedLine(*diagramLines[0], g.r0, chosen.m, chosen.verticalFirst);
+  buildCurvedLine(*diagramLines[1], g.r1, chosen.m, chosen.verticalFirst);
   ui::DiagramLine& underline = *diagramLines[2];
   underline.clearPoints();
-  for (const kit::Point& point : chosen->underline) underline.addPoint(point);
+  for (const kit::Point& point : chosen.underline) underline.addPoint(point);
   underline.draw(0);
-  text.set_alignment(chosen->alignment);
-  text.set_x(chosen->textX);
-  text.set_y(chosen->textY);
+  text.set_alignment(chosen.alignment);
+  text.set_x(chosen.textX);
+  text.set_y(chosen.textY);
 }
 
 void InspectUi::buildCurvedLine(ui::DiagramLine& line, const kit::Rectangle& rect, const kit::Point& point,
