@@ -14,8 +14,8 @@ class FastBooth;
 namespace screen {
 
 // The development stand-in for the day screen (built through the shell's
-// DevHooks, as the shell stands below the tools): while Game::debugUseFastBooth
-// is on (the command line's "fastbooth"), the screen name "day" builds this
+// DevHooks, as the shell stands below the tools): while the fast booth is on
+// (ScreenSet::usesFastBooth; the command line's "fastbooth"), "day" builds this
 // screen, which holds the fast test booth for the game's day in place of
 // the booth and border scenes. Escape pauses it; it has no keys and no
 // song of its own.

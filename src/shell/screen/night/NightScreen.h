@@ -66,7 +66,7 @@ class NightScreen : public GameScreen {
   // built.
   bool landscape = true;
 
-  // Builds the report for `day` (Game::day in the game). Throws "The night
+  // Builds the report for `day` (the story's day in the game). Throws "The night
   // needs a day" without one, and what the night's model, the fonts and the
   // asset pack throw.
   NightScreen(ScreenHost& host, std::shared_ptr<Day> day);
