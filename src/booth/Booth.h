@@ -152,6 +152,9 @@ class Booth : public kit::Sprite,
   // Seconds a day that starts with the shutter down waits for the player
   // to open it before the hint beside the switch says how.
   static constexpr double kShutterHintDelay = 5;
+  // Seconds an entrant with his decision in hand waits, nothing else being
+  // said, for papers of his own still on the desk before he asks for them.
+  static constexpr double kAskForHeldDelay = 2;
   static constexpr const char* kFadeFont = "title_tall";
   // Seconds from the start of a time bomb to its explosion.
   static constexpr double kTimeBombSeconds = 60;
@@ -405,6 +408,9 @@ class Booth : public kit::Sprite,
   void buildStates();
   void addLayers();
   void raise(const EngineEvent& event);
+  // Goes to "waiting-to-leave" once the decision is given and the entrant
+  // holds all his papers again; while he waits for some, asks for them
+  // once a visit (kAskForHeldDelay).
   void testVisitFinished();
   void stepTimeBomb();
   void showTimeBombClock(double secondsLeft);
@@ -419,6 +425,10 @@ class Booth : public kit::Sprite,
   void updateShutterHint(double dt);
   double shutterHintWait_ = 0;
   bool shutterHintDone_ = true;
+  // This visit: how long the entrant has waited, decision in hand, for
+  // papers still on the desk, and whether he has asked for them.
+  double heldWait_ = 0;
+  bool askedForHeld_ = false;
   std::shared_ptr<Env> sharedEnv() const;
 
   Options options_;

@@ -127,6 +127,8 @@ void Booth::buildStates() {
       .addFunc(TimedFunc::ENTER,
                [this] {
                  raise(EngineEvent::WELCOMING_START());
+                 heldWait_ = 0;
+                 askedForHeld_ = false;
                  consoleSprite->set_travelerCount(engine->numTravelers);
                })
       .addFunc(TimedFunc::STEP, [this] { engine->applyNextQuedOp(clock.get_time()); })
@@ -282,9 +284,22 @@ void Booth::testVisitFinished() {
   for (const auto& paper : rerivi) {
     if (paper->def->fromTraveler && !paper->def->stampable && !paper->deskItem->wasGiven()) ++held;
   }
-  if (held != 0) return;
   const Approval given = engine->get_givenApproval();
-  if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
+  if (held == 0) {
+    if (given.isApprovedOrDenied()) stater.go("waiting-to-leave");
+    return;
+  }
+  // The decision in hand, he waits for papers of his own still on the desk
+  // (the pressed fingerprint card, an envelope): after a moment in which
+  // nothing else is said, he asks for them, once a visit.
+  if (!given.isApprovedOrDenied() || askedForHeld_ || engine->getOpQueHasItems()) {
+    heldWait_ = 0;
+    return;
+  }
+  heldWait_ += clock.get_dt();
+  if (heldWait_ < kAskForHeldDelay) return;
+  askedForHeld_ = true;
+  engine->askForHeldPapers();
 }
 
 void Booth::closeInspectForLeaving() {

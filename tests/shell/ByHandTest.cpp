@@ -415,6 +415,133 @@ TEST_F(ByHandTest, NeitherKeyLiesHiddenWhenTheCasesComeOut) {
   EXPECT_TRUE(p.uncovered(*keys[0])) << "the key stays under the rule book" << p.debugDesk();
 }
 
+// An entrant with his decision in hand who still waits for a paper of his
+// own on the desk says that he wants it, and that paper shows the give
+// arrow over the counter (a paper of the booth's own, the record on file,
+// does not); handed back, it lets him go. Branka waits for her pressed
+// fingerprint card (day 10), Kesto for his envelope of money (day 5), Sorel
+// for his envelope of powder (day 17). What he says is his script's line
+// for the moment (our content).
+struct Waiting {
+  Mechanic day;
+  std::string held;
+  std::string boothsOwn;  // empty: none on the desk
+  std::string says;
+};
+
+void pressFingerprints(ByHandTest&, HandPlayer& p) {
+  ASSERT_TRUE(p.press(p.booth().get_actionButton(booth::EngineAction::FINGERPRINT), "fingerprint"));
+  ASSERT_TRUE(p.until([&] { return p.paperOf("FingerprintsBlank") != nullptr; }, 60 * 10));
+  booth::Paper* card = p.paperOf("FingerprintsBlank");
+  ASSERT_TRUE(p.until([&] { return card->deskItem->isOnDesk() && DayPlayer::still(*card); }, 60 * 10));
+  ASSERT_TRUE(p.handOver(*card));
+  ASSERT_TRUE(p.until([&] { return p.paperOf("Fingerprints") != nullptr; }, 60 * 10));
+  p.waitForHandOver();
+  p.takeOntoDesk();
+}
+
+// His permit ran out: asked about against the clock, which brings the
+// reason stamp for the denial.
+void askAboutThePermit(ByHandTest&, HandPlayer& p) {
+  ASSERT_TRUE(p.ask("VisitPermit/ExpirationDate", "Booth/Clock"));
+  p.waitForHandOver();
+}
+
+const std::vector<Waiting>& waitings() {
+  static const std::vector<Waiting> table = {
+      {{"BrankasPrints", 10, {"SMUGGLER_BRANKA"}, pressFingerprints},
+       "Fingerprints",
+       "IdentityRecord",
+       "My prints too, inspector. They are not yours to keep."},
+      {{"KestosMoney", 5, {"SMUGGLER_KESTO"}, nullptr},
+       "Money",
+       "",
+       "The envelope, inspector. If you will not keep it, I will."},
+      {{"SorelsPowder", 17, {"AGENT_SOREL"}, askAboutThePermit},
+       "Poison",
+       "",
+       "My envelope too, inspector. Do not spill it."},
+  };
+  return table;
+}
+
+class ByHandWaitingTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ByHandWaitingTest, AnEntrantWaitingForAPaperOfHisOwnAsksForIt) {
+  const Waiting& c = waitings()[GetParam()];
+  startDay(c.day);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30)) << p.state();
+  ASSERT_TRUE(callIn(p, c.day.entrants.front()));
+  askAsTheRulesSay(p);
+  if (c.day.play) c.day.play(*this, p);
+  ASSERT_NE(p.paperOf(c.held), nullptr) << p.debugDesk();
+  // The decision stamped and handed back with every other paper of his.
+  const referee::Verdict said = verdict(p);
+  for (booth::Paper* paper : p.entrantPapers()) {
+    if (!paper->def->stampable || !paper->deskItem->isOnDesk()) continue;
+    const bool approve = said.decision == Decision::APPROVE;
+    EXPECT_TRUE(p.stamp(*paper, approve ? booth::ApprovalType::APPROVED : booth::ApprovalType::DENIED));
+    if (!approve && p.booth().get_day().hasFeature(Feature::DENIAL_REASON)) {
+      EXPECT_TRUE(p.stamp(*paper, booth::ApprovalType::REASONED));
+    }
+  }
+  p.closeTray();
+  for (booth::Paper* paper : p.entrantPapers()) {
+    if (paper->def->id == c.held) continue;
+    if ((paper->deskItem->isOnDesk() || paper->deskItem->get_placement() == booth::Placement::OUTER) &&
+        p.booth().get_engine()->canGivePaperToTraveler(paper->idWithIndex)) {
+      EXPECT_TRUE(p.handOver(*paper)) << paper->idWithIndex;
+    }
+  }
+  ASSERT_TRUE(p.booth().get_engine()->get_givenApproval().isApprovedOrDenied());
+  // He waits, and says that he wants it.
+  const booth::Env& env = *p.booth().get_engine()->env;
+  const auto lastSaid = [&] {
+    const size_t n = env.transcriptFactPaths.size();
+    return n == 0 ? std::string() : env.getFactValueText("Transcript/Speech" + std::to_string(n - 1));
+  };
+  EXPECT_TRUE(p.until([&] { return lastSaid() == c.says; }, 60 * 6))
+      << "he stands silent; last said: \"" << lastSaid() << "\"";
+  EXPECT_EQ(p.state(), "working");
+  // The paper he waits for shows the give arrow over the counter; the
+  // booth's own record does not.
+  const auto arrowOver = [&](booth::Paper& paper) {
+    const booth::DeskItem& item = *paper.deskItem;
+    const kit::Rectangle& give = Layout::current().give;
+    const kit::Point to = item.get_parent()->localToGlobal(
+        kit::Point(std::floor(give.x + give.width / 2), std::floor(give.y + give.height * 0.4)));
+    const kit::Point from = p.gripOf(paper).value_or(DayPlayer::middleOf(item.openPage()));
+    app->move(from.x, from.y);
+    app->press(from.x, from.y);
+    game->step();
+    for (int i = 1; i <= 10; ++i) {
+      app->move(std::floor(from.x + (to.x - from.x) * i / 10), std::floor(from.y + (to.y - from.y) * i / 10));
+      game->step();
+    }
+    const bool shown = item.giveIcon().get_visible();
+    app->move(from.x, from.y);
+    game->step();
+    app->release(from.x, from.y);
+    game->step();
+    p.until([&] { return DayPlayer::still(paper); }, 120);
+    return shown;
+  };
+  EXPECT_TRUE(arrowOver(*p.paperOf(c.held))) << c.held << " shows no give arrow";
+  if (!c.boothsOwn.empty()) {
+    ASSERT_NE(p.paperOf(c.boothsOwn), nullptr);
+    EXPECT_FALSE(arrowOver(*p.paperOf(c.boothsOwn))) << c.boothsOwn << " shows the give arrow";
+  }
+  // Given, it lets him go.
+  EXPECT_TRUE(p.handOver(*p.paperOf(c.held)));
+  EXPECT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 60)) << "he never left; " << p.state();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waitings, ByHandWaitingTest, ::testing::Range<size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(waitings()[info.param].day.name);
+                         });
+
 class ByHandMechanicTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(ByHandMechanicTest, PlaysThroughTheScreen) {

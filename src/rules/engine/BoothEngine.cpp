@@ -149,6 +149,10 @@ bool BoothEngine::applyDefaultResponseOps(const std::string& key) {
   return true;
 }
 
+void BoothEngine::askForHeldPapers() {
+  if (!applyTravelerResponseOps(kWantBackKey)) applyDefaultResponseOps(kWantBackKey);
+}
+
 OpList BoothEngine::expandConditionalOps(const OpList& ops) const {
   OpList result;
   for (const OpPtr& op : ops) {

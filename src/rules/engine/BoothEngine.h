@@ -116,6 +116,10 @@ class BoothEngine {
   // ---- response steps ----
   bool applyTravelerResponseOps(const std::string& key);
   bool applyDefaultResponseOps(const std::string& key);
+  // The entrant has his decision and still waits for papers of his own:
+  // he asks for them, in his own words ("WantBack") or the default
+  // entrant's.
+  void askForHeldPapers();
   OpList expandConditionalOps(const OpList& ops) const;
   void applyOps(const OpList& ops, bool fromQue = false);
 
@@ -152,6 +156,8 @@ class BoothEngine {
   // The pause after a traded document is handed back before the document
   // it is traded for comes (seconds of the booth's clock).
   static constexpr double kTradeDelay = 2.0;
+  // The response an entrant gives when he asks for papers still held.
+  static constexpr const char* kWantBackKey = "WantBack";
 
  private:
   struct PendingTrade {
