@@ -364,6 +364,29 @@ TEST_F(RecurringPeopleTest, EachMeetsTheIntendedVerdictAndKeepsTheFace) {
   kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/recurring-sheet.png", sheet->encodePng());
 }
 
+// The commandant and the guard are not judged, but they carry what the day
+// asks of every entrant: read as an entrant's, their papers are in order.
+TEST_F(RecurringPeopleTest, TheCommandantAndTheGuardCarryWhatTheDayAsks) {
+  int32_t specials = 0;
+  for (int32_t n = 1; n <= kStoryDays; ++n) {
+    GameState::create();
+    DayDriver driver(DayTables::getDay(n));
+    for (int32_t i = 0; i < scriptedOn(n); ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      if (!v.special) continue;
+      ++specials;
+      referee::Entrant asAnyone = v.entrant;
+      asAnyone.special = false;
+      const referee::Verdict said = referee::verdict(driver.refereeDay(), asAnyone);
+      std::string broken;
+      for (const std::string& reason : said.reasons) broken += " " + reason;
+      EXPECT_TRUE(said.reasons.empty()) << v.travelerId << " on day " << n << " breaks" << broken;
+    }
+  }
+  // Mostek on days 1, 6, 22 and 25; Drunik on days 3 and 16.
+  EXPECT_EQ(specials, 6);
+}
+
 // What a person who comes back keeps from visit to visit: the birth date,
 // sex, face, height and prints, the passport's number, city and expiry,
 // the resident card's dates and district. The story changes only these,
