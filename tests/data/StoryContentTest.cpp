@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -18,6 +19,8 @@
 #include "data/Attack.h"
 #include "data/DayColumn.h"
 #include "data/Days.h"
+#include "data/Error.h"
+#include "data/Errors.h"
 #include "data/FaceSpec.h"
 #include "data/Faces.h"
 #include "data/Facts.h"
@@ -485,6 +488,60 @@ TEST_F(StoryContentTest, EveryDaysRuleBookSaysThatAllNamesAgreeTheSpokenOneToo) 
       }
     }
     EXPECT_TRUE(said) << "day " << n << ": no page of the rule book says the names agree";
+  }
+}
+
+// The EVERY ENTRANT page states what holds of every entrant on every day.
+// Where a later paper may clear a fact that looks wrong (a confusing fault
+// of Errors.txt: a passport's name the fingerprints clear, a sex the
+// search photograph settles), the page's sentence on that fact says so and
+// names the paper that decides, so that no bulletin has to take it back.
+TEST_F(StoryContentTest, TheEveryEntrantPageNamesThePaperThatClearsWhatOnlyLooksWrong) {
+  const auto book = PaperDefs::find("Rules");
+  ASSERT_TRUE(book);
+  Strings sentences;
+  for (const auto& page : book->pages) {
+    if (page->id != "Checks") continue;
+    for (const auto& mark : page->marks) {
+      if (mark->text && !mark->text->starts_with("$"))
+        sentences.push_back(StringUtil::toLowerAscii(*mark->text));
+    }
+  }
+  ASSERT_FALSE(sentences.empty());
+  // Every fact a fault makes only confusingly wrong ("~" first).
+  IdSet confusing;
+  std::function<void(const booth::OpListPtr&)> collect = [&](const booth::OpListPtr& ops) {
+    if (!ops) return;
+    for (const booth::OpPtr& op : *ops) {
+      if (op->kind() == booth::Op::Kind::INVALIDATEFACT && op->path() && op->path()->starts_with("~")) {
+        confusing.insert(op->path()->substr(1));
+      }
+      collect(op->ops());
+    }
+  };
+  for (const auto& error : Errors::debugGetErrrors()) collect(error->ops);
+  ASSERT_GE(confusing.size(), 2u);
+  for (const std::string& path : confusing) {
+    SCOPED_TRACE(path);
+    Strings clearers;
+    for (const std::string& paper : Facts::debugGetAllPaperIds()) {
+      const Strings cleared = Facts::getClearConfusionFactPaths(paper);
+      if (std::find(cleared.begin(), cleared.end(), path) != cleared.end()) {
+        clearers.push_back(StringUtil::toLowerAscii(Facts::getLocalized(paper)));
+      }
+    }
+    ASSERT_FALSE(clearers.empty()) << "no paper clears it";
+    const std::string fact = StringUtil::toLowerAscii(Facts::getLocalized(path.substr(path.find('/') + 1)));
+    int32_t said = 0;
+    for (const std::string& sentence : sentences) {
+      if (sentence.find(fact) == std::string::npos) continue;
+      ++said;
+      bool named = false;
+      for (const std::string& clearer : clearers)
+        named = named || sentence.find(clearer) != std::string::npos;
+      EXPECT_TRUE(named) << "\"" << sentence << "\" says nothing of the " << clearers.front();
+    }
+    EXPECT_GT(said, 0) << "the page says nothing of the " << fact;
   }
 }
 
