@@ -240,6 +240,44 @@ TEST(RuleBookTest, EveryRuleTheBookStatesBitesOnADayItStands) {
   }
 }
 
+// The bulletin shows three wanted faces on every day from the sixth, and
+// wanted persons come: one walk-in in twenty is one of the day's three
+// still at large (STORY.md; Kesto is the first of day 6). The referee
+// knows them by their faces on the bulletin; each comes at most once a
+// day.
+TEST(WantedPersonsTest, TheyComeOnTheDaysTheBulletinShowsThem) {
+  support::loadGamePack();
+  Lang::load();
+  constexpr int32_t kWalkIns = 60;
+  int32_t walkIns = 0, wanted = 0, daysWithOne = 0, daysShown = 0;
+  for (int32_t n = 6; n <= kStoryDays; ++n) {
+    GameState::create();
+    Random::seed(4700 + n);
+    auto day = DayTables::getDay(n);
+    DayDriver driver(day);
+    const referee::Day today = driver.refereeDay();
+    if (today.wantedFaces.empty()) continue;
+    ++daysShown;
+    std::set<std::string> faces;
+    for (int32_t i = 0; i < scriptedOn(n) + kWalkIns; ++i) {
+      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+      if (v.travelerId != kWalkIn) continue;
+      ++walkIns;
+      if (v.verdict.decision != Decision::DETAIN) continue;
+      ++wanted;
+      EXPECT_TRUE(faces.insert(v.entrant.face).second) << v.entrant.face << " came twice on day " << n;
+      EXPECT_TRUE(v.detained) << "day " << n;
+      EXPECT_FALSE(v.citation) << "day " << n;
+    }
+    daysWithOne += faces.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(daysShown, kStoryDays - 5);
+  // Three at most a day: a little less than one in twenty comes.
+  EXPECT_GE(wanted * 100, walkIns * 3) << wanted << " of " << walkIns;
+  EXPECT_LE(wanted * 100, walkIns * 6) << wanted << " of " << walkIns;
+  EXPECT_GE(daysWithOne, daysShown - 3);
+}
+
 // The confiscation page says the cover decides: a passport in the cover of
 // the nation it names is kept whatever nation its page prints, and a
 // passport in another cover is not, even when its page prints that nation.
