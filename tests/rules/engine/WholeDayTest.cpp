@@ -295,7 +295,9 @@ TEST(KeepingTest, TheCoverDecidesAsTheRuleBookSays) {
     return text;
   };
   int32_t keptWithOtherPage = 0, otherCoverWithPage = 0;
-  for (int32_t n = 7; n <= 13 && (keptWithOtherPage < 2 || otherCoverWithPage < 2); ++n) {
+  // The days Yelvarian passports are kept, until each case came twice.
+  for (int32_t n = 7; n <= kStoryDays && (keptWithOtherPage < 2 || otherCoverWithPage < 2); ++n) {
+    if (n == 14) n = 19;
     GameState::create();
     Random::seed(900 + n);
     auto day = DayTables::getDay(n);
