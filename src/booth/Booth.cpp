@@ -417,6 +417,10 @@ std::optional<kit::Rectangle> Booth::get_filerBounds() const {
   return filer->getBounds(nullptr);
 }
 
+const kit::DisplayObject* Booth::get_filer() const { return filer.get(); }
+
+bool Booth::get_filerOpen() const { return filer && filer->get_open(); }
+
 kit::Point Booth::deskToStage(const kit::Point& deskPoint) const {
   return reriviRootSprite->localToGlobal(deskPoint);
 }

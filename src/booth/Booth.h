@@ -296,6 +296,10 @@ class Booth : public kit::Sprite,
   kit::Rectangle get_counterBounds() const;
   // The filer's drawer on the stage; none on days without the filer.
   std::optional<kit::Rectangle> get_filerBounds() const;
+  // The filer's drawer; null on days without it.
+  const kit::DisplayObject* get_filer() const;
+  // Whether the filer's drawer is open (or opening); false without one.
+  bool get_filerOpen() const;
   // A point of the desk layer (where the documents lie) on the stage.
   kit::Point deskToStage(const kit::Point& deskPoint) const;
   // The stamp tray; the inspect mode, null on days without it.

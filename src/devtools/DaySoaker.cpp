@@ -445,7 +445,35 @@ void DaySoaker::stampAll(bool approve) {
 void DaySoaker::detain() {
   if (!booth->get_actionButton(booth::EngineAction::DETAIN)) return;
   noteAction("detained");
+  // A drawer left open over the desk by a passport kept would take the next
+  // entrant's papers as they are laid on the desk; no stamp shuts it after
+  // a detention, so the hand shuts it with a press where nothing lies over
+  // it.
+  if (taps) {
+    taps->then([this] {
+      if (!booth->get_filerOpen()) return;
+      taps->click([this]() -> std::optional<kit::Point> { return filerGrip(); });
+      taps->waitFor([this] { return !booth->get_filerOpen(); }, 60);
+    });
+  }
   pressButton(booth->get_actionButton(booth::EngineAction::DETAIN));
+}
+
+std::optional<kit::Point> DaySoaker::filerGrip() const {
+  const kit::DisplayObject* filer = booth->get_filer();
+  const std::optional<kit::Rectangle> drawer = booth->get_filerBounds();
+  kit::Stage* stage = booth->get_stage();
+  if (filer == nullptr || !drawer || stage == nullptr || !booth->get_filerOpen()) return std::nullopt;
+  // From the drawer's foot up: the first point the drawer itself takes.
+  for (double y = std::floor(drawer->bottom() - 3); y > drawer->y; y -= 4) {
+    if (y >= stage->get_stageHeight()) continue;
+    for (double x = std::floor(drawer->x + 3); x < drawer->right() - 1; x += 4) {
+      for (const kit::DisplayObject* t = stage->findMouseTarget(x, y); t != nullptr; t = t->get_parent()) {
+        if (t == filer) return kit::Point(x, y);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 void DaySoaker::noteAction(const std::string& action) {

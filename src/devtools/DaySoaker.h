@@ -133,6 +133,9 @@ class DaySoaker {
   // reason.
   void stampAll(bool approve);
   void detain();
+  // A point of the open filer's drawer where nothing lies over it (the
+  // drawer takes a press there); none when it is shut or covered.
+  std::optional<kit::Point> filerGrip() const;
   // Asks the run's judge once per visit, before the first decision.
   void judgeOnce();
   void visitEnded();
