@@ -1,27 +1,32 @@
 // The longest frame of each screen change of the story: the game object on
-// the headless app (saves in a folder of its own) starts at a morning's
-// paper of a test scenario, then goes news -> day -> night -> news the way
-// the story goes (Game::fadeToScreen); every frame (the game's step and the
-// drawing of its canvas) is timed, and each change's longest frame is a
-// counter in milliseconds (the first and the median over the iterations),
-// by the wall clock and by the processor time of the thread ("cpu": what
-// the frame itself cost, less swayed by other programs on a busy machine).
-// Goal: no frame longer than 17 ms. Run:
+// the headless app (saves in a folder of its own) goes from screen to screen
+// the way the story goes (Game::fadeToScreen); every frame (the game's step
+// and the drawing of its canvas) is timed, and each change's longest frame
+// is a counter in milliseconds (the first and the median over the
+// iterations), by the wall clock and by the processor time of the thread
+// ("cpu": what the frame itself cost, less swayed by other programs on a
+// busy machine). Two ways through the story: from a morning's paper of a
+// test scenario, news -> day -> night -> news (BM_ScreenChange...); from
+// the title page, with the saves of a player some weeks into the story,
+// title -> load -> intro, a new game (BM_ScreenChangeFromTitle...). Goal: no
+// frame longer than 17 ms. Run:
 // build/bench/bench --benchmark_filter=ScreenChange
 //
 // The first change of each kind is what a player meets: nothing decoded or
-// loaded ahead yet, and a fresh heap. BM_ScreenChangeFirst measures it when
-// it is the only benchmark of its process (the game's pictures, sounds and
-// fonts stay loaded for the process's life); bench/screen-change-first runs
-// it in fresh processes and gives the medians. With
-// CHECKPOINT_BENCH_GAME_HEAP=1 the heap is set up as the game's (see
-// bench/sdl/GameHeap.cpp); bench/screen-change-first does so.
+// loaded ahead yet, and a fresh heap. BM_ScreenChangeFirst and
+// BM_ScreenChangeFromTitleFirst measure it when each is the only benchmark
+// of its process (the game's pictures, sounds and fonts stay loaded for the
+// process's life); bench/screen-change-first runs them in fresh processes
+// and gives the medians. With CHECKPOINT_BENCH_GAME_HEAP=1 the heap is set
+// up as the game's (see bench/sdl/GameHeap.cpp); bench/screen-change-first
+// does so.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,9 +34,12 @@
 #include <utility>
 #include <vector>
 
+#include "facts/FactSet.h"
 #include "kit/BitmapData.h"
 #include "kit/headless/HeadlessApp.h"
 #include "media/SoundLibrary.h"
+#include "persistence/SaveHeader.h"
+#include "persistence/SaveManager.h"
 #include "shell/Boot.h"
 #include "shell/Game.h"
 #include "shell/Options.h"
@@ -39,7 +47,44 @@
 
 namespace {
 
-void BM_ScreenChangeLongestFrame(benchmark::State& state) {
+using Change = std::pair<const char*, const char*>;  // the counters' name (none: not timed), the screen
+
+// A player's saves some weeks into the story: a line of days 2 to 20, and
+// two lines that branch off it (days 8 to 12 again, and 15 to 17), each
+// save with the facts of a family's night.
+void makeSaves() {
+  struct Line {
+    int32_t from;
+    int32_t to;
+    int32_t branchDay;  // on the first line; 0: from a new game
+  };
+  std::map<int32_t, std::string> first;
+  for (const Line line : {Line{2, 20, 0}, Line{8, 12, 7}, Line{15, 17, 14}}) {
+    booth::FactSet facts;
+    facts.setValueText("Save/ParentId", line.branchDay == 0 ? std::string(save::SaveHeader::kNewId)
+                                                            : first.at(line.branchDay));
+    for (int32_t day = line.from; day <= line.to; ++day) {
+      facts.setValueInt("Game/Day", day);
+      facts.setValueInt("Night/Savings", 10 * day);
+      for (const char* who : {"Wife", "Son", "MotherInLaw", "Uncle", "Niece"}) {
+        const std::string family = std::string("Night/Family/") + who;
+        facts.setValueInt(family + "/Hunger", day % 3);
+        facts.setValueInt(family + "/Cold", day % 2);
+        facts.setValueInt(family + "/Sick", day % 4 == 0 ? 1 : 0);
+        facts.setValueText(family + "/State", "alive");
+      }
+      for (int32_t d = 1; d <= day; ++d)
+        facts.setValueInt("Game/Processed/Day" + std::to_string(d), 20 + d % 9);
+      const std::string id = save::SaveManager::save(facts);
+      if (line.branchDay == 0) first[day] = id;
+    }
+  }
+}
+
+// The game started with `words` on the command line, stepped through
+// `changes` once an iteration, each change's longest frame a counter.
+void runChanges(benchmark::State& state, const std::vector<std::string>& words,
+                const std::vector<Change>& changes, bool saves) {
   std::string folder = std::filesystem::temp_directory_path().string() + "/checkpoint-bench-XXXXXX";
   if (!mkdtemp(folder.data())) {
     state.SkipWithError("no temporary folder");
@@ -47,7 +92,7 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   }
   kit::HeadlessApp* app = nullptr;
   Game::Setup setup;
-  setup.options = Options::parse({"win", "scenario", "Morning 6: the wanted man"});
+  setup.options = Options::parse(words);
   setup.boot = [folder](const Options& options) {
     SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
     return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
@@ -86,14 +131,14 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
     }
     return longest;
   };
-  // Settle on the first paper.
+  // Settle on the first page.
   for (int frame = 0; frame < 120; ++frame) game->step();
+  if (saves) makeSaves();
   std::map<std::string, std::vector<double>> longest;
   for (auto _ : state) {
-    for (const auto& [name, to] : {std::pair<const char*, const char*>{"news->day", "day"},
-                                   {"day->night", "night"},
-                                   {"night->news", "news"}}) {
+    for (const auto& [name, to] : changes) {
       const Longest frame = change(to);
+      if (name == nullptr) continue;
       longest[std::string(name) + " "].push_back(frame.wall);
       longest[std::string(name) + " cpu "].push_back(frame.processor);
     }
@@ -109,9 +154,25 @@ void BM_ScreenChangeLongestFrame(benchmark::State& state) {
   game.reset();
   std::filesystem::remove_all(folder);
 }
+
+void BM_ScreenChangeLongestFrame(benchmark::State& state) {
+  runChanges(state, {"win", "scenario", "Morning 6: the wanted man"},
+             {{"news->day", "day"}, {"day->night", "night"}, {"night->news", "news"}}, false);
+}
 BENCHMARK(BM_ScreenChangeLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScreenChangeLongestFrame)
     ->Name("BM_ScreenChangeFirst")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// From the title page, a new game: back to the title (not timed) for the
+// next iteration.
+void BM_ScreenChangeFromTitle(benchmark::State& state) {
+  runChanges(state, {"win"}, {{"title->load", "load"}, {"load->intro", "intro"}, {nullptr, "title"}}, true);
+}
+BENCHMARK(BM_ScreenChangeFromTitle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScreenChangeFromTitle)
+    ->Name("BM_ScreenChangeFromTitleFirst")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
