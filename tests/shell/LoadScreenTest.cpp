@@ -7,6 +7,7 @@
 // with two endings reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +36,8 @@
 #include "persistence/SaveNode.h"
 #include "shell/GameFixture.h"
 #include "shell/screen/Confirm.h"
+#include "shell/screen/ScreenManager.h"
+#include "shell/screen/Screens.h"
 #include "shell/screen/load/LoadButton.h"
 #include "shell/screen/load/LoadScreen.h"
 #include "ui/Button.h"
@@ -249,6 +252,35 @@ TEST_F(LoadScreenTest, TheNewGameStartsWithTheIntro) {
 
 // A save is summarised first; continuing loads it and opens its morning
 // paper; cancelling changes nothing.
+// The first change to the load screen, and from it to the intro, decodes
+// the pictures their builds take ahead, during the fade to black: every
+// picture such a build decodes is on the screen's list (once for each time
+// it is taken), or is a font's picture and the screen loads the fonts
+// ahead. A build cut in at once decodes them all itself.
+TEST_F(LoadScreenTest, TheLoadScreenAndTheIntroHaveTheirPicturesDecodedAheadOfTheirFirstBuild) {
+  startLoad();
+  makeSaves({{2, 4}, {3, 3, 0, 2}});
+  for (const std::string name : {"load", "intro"}) {
+    game->fadeToScreen(name, true);
+    game->step();
+    ASSERT_EQ(game->screens().screenName(), name);
+    const screen::ScreenRow* row = screen::Screens::find(name);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> listed = row->largePictures;
+    const std::vector<std::string> decoded = game->screens().picturesAheadOf(name);
+    EXPECT_FALSE(decoded.empty()) << name;
+    for (const std::string& picture : decoded) {
+      if (picture.starts_with("assets/fonts/")) {
+        EXPECT_TRUE(row->fontsAhead) << name << " loads the font of " << picture << " in its build";
+        continue;
+      }
+      const auto found = std::find(listed.begin(), listed.end(), picture);
+      EXPECT_NE(found, listed.end()) << name << " decodes " << picture << " in its build";
+      if (found != listed.end()) listed.erase(found);
+    }
+  }
+}
+
 TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   startLoad();
   makeSaves({{2, 3}});

@@ -139,8 +139,10 @@ TEST_F(ScreenFadeTest, AnotherScreenAskedForDuringAFadeIsTheOnlyOneBuilt) {
 
 // A change takes the screen it leaves down once the cover is wholly black,
 // before anything of the next screen is loaded ahead: the two are never
-// alive together. Until the next is built the name stays the old one and
-// no screen is current; nothing of the old one is on the host.
+// alive together, and taking down is a frame's work of its own (loading
+// ahead starts the frame after). Until the next is built the name stays
+// the old one and no screen is current; nothing of the old one is on the
+// host.
 TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIsLoadedAhead) {
   struct Case {
     const char* name;
@@ -171,6 +173,9 @@ TEST_F(ScreenFadeTest, TheScreenLeftIsTakenDownUnderTheBlackCoverBeforeTheNextIs
       frames(1);
       if (!built.empty()) break;
       if (left.expired()) {
+        if (!seenDown) {
+          EXPECT_TRUE(loadedAhead.empty()) << "the frame that took it down, " << frame;
+        }
         seenDown = true;
         EXPECT_EQ(screens->get_fade(), 1) << "frame " << frame;
         EXPECT_EQ(screens->gameScreen(), nullptr);

@@ -129,8 +129,8 @@ void ScreenManager::disposeCurrent() {
   leaving->disposeGameScreen();
 }
 
-void ScreenManager::takeDownCurrent() {
-  if (!gameScreen_) return;
+bool ScreenManager::takeDownCurrent() {
+  if (!gameScreen_) return false;
   takenDown_ = true;
   takenDownCountsPlayTime_ = gameScreen_->countsPlayTime();
   Speaker::deferStops(true);
@@ -141,6 +141,7 @@ void ScreenManager::takeDownCurrent() {
     throw;
   }
   Speaker::deferStops(false);
+  return true;
 }
 
 void ScreenManager::buildTarget() {

@@ -112,8 +112,8 @@ class ScreenManager : public TransitionTarget {
   // Stops tweens and disposes the current screen (none is current then;
   // screenName still names it until the next build). Sounds it stops in
   // its disposal go on until the next build stops them, after the game's
-  // own leaving hook, as if it were disposed then.
-  void takeDownCurrent() override;
+  // own leaving hook, as if it were disposed then. Whether there was one.
+  bool takeDownCurrent() override;
   // Stops tweens, disposes the current screen (unless taken down before),
   // builds the one named targetScreenName and puts it at the bottom of the
   // host (nothing while a fade under way is turned to another screen).

@@ -30,11 +30,12 @@ void FadeToBlack::addTo(Stater& stater) {
       .setInterpDuration(0.5 * fadeTime())
       .addTarget(screens_, {{"fade", 1.0}})
       .setDuration(blackHold(), "on")
-      // The steps come once the cover is black.
+      // The steps come once the cover is black: the screen left is taken
+      // down in a frame of its own, then the next one's pictures are
+      // decoded ahead, a few milliseconds a frame.
       .addFunc(TimedFunc::STEP,
                [this] {
-                 screens_.takeDownCurrent();
-                 screens_.decodeAheadStep();
+                 if (!screens_.takeDownCurrent()) screens_.decodeAheadStep();
                })
       .addFunc(TimedFunc::EXIT, [this, &stater] {
         stater.getState("on")->setInterpDuration(0.5 * fadeTime());

@@ -25,7 +25,8 @@ class TransitionTarget : public IPropTarget {
   virtual kit::Sprite& host() = 0;
   virtual kit::Rectangle windowArea() const = 0;
   virtual double set_fade(double value) = 0;
-  virtual void takeDownCurrent() = 0;
+  // Whether there was a screen to take down.
+  virtual bool takeDownCurrent() = 0;
   virtual void decodeAheadStep() = 0;
   virtual void buildTarget() = 0;
 };
