@@ -9,6 +9,7 @@
 #include "data/Faces.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
+#include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Travelers.h"
@@ -38,6 +39,8 @@ std::vector<std::string> DataCheck::findErrors() {
   // The entrants' scripts, and the faces the game deals.
   add(Travelers::getErrors());
   add(Faces::getMissingFaces());
+  // The morning papers: their photographs and stamps.
+  add(News::getErrors());
   // A language pack's own fonts: each font the texts are drawn with loads
   // now, not on the first screen that draws it. The built-in fonts load
   // when they are first drawn, as ever.

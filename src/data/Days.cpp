@@ -308,27 +308,6 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// A face recipe as a table writes it, read without drawing the fields left
-// to chance ("*" or missing): a sex letter, then parts of drawn faces, a
-// palette and a mirroring within their ranges. Empty when it is one, else
-// what is wrong.
-std::string faceRecipeProblem(const std::string& recipe) {
-  const std::vector<std::string> fields = StringUtil::split(recipe, "-");
-  const bool male = !fields.empty() && fields[0] == "M";
-  const int32_t parts = male ? face::Spec::kPieceMaxMale : face::Spec::kPieceMaxFemale;
-  const int32_t limits[] = {parts, parts, parts, parts, face::Spec::kNumPalettes, face::Spec::kFlipMax};
-  const char* const names[] = {"shoulders", "head", "eyes", "nose-mouth", "palette", "mirroring"};
-  for (size_t i = 1; i < fields.size() && i <= 6; ++i) {
-    if (fields[i] == "*") continue;
-    const std::optional<int32_t> value = Num::tryParseInt(fields[i]);
-    if (!value || *value < 0 || *value >= limits[i - 1]) {
-      return std::string("the ") + names[i - 1] + " \"" + fields[i] + "\" is not a number from 0 to " +
-             Num::formatInt(limits[i - 1] - 1);
-    }
-  }
-  return "";
-}
-
 // The checks of one column of one table: what would stop the day (or its
 // night) half-way. Each problem is placed at its row ("file:line: day N,
 // ROW: text" and the row's first line).
@@ -427,7 +406,7 @@ class PlayableCheck {
 
   void checkCriminalFace() {
     if (!column_.criminal) return;
-    const std::string wrong = faceRecipeProblem(column_.criminal->faceSpec);
+    const std::string wrong = face::Spec::problemOf(column_.criminal->faceSpec);
     if (!wrong.empty()) {
       problem(DayColumn::kCriminalFace, "face \"" + column_.criminal->faceSpec + "\": " + wrong);
     }

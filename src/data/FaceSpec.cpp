@@ -1,5 +1,6 @@
 #include "data/FaceSpec.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/Num.h"
@@ -14,6 +15,23 @@ namespace {
 int32_t drawBelow(double n) { return Num::truncToInt(Random::next() * n); }
 
 }  // namespace
+
+std::string Spec::problemOf(const std::string& text) {
+  const std::vector<std::string> fields = StringUtil::split(text, "-");
+  const bool isMale = !fields.empty() && fields[0] == "M";
+  const int32_t parts = isMale ? kPieceMaxMale : kPieceMaxFemale;
+  const int32_t limits[] = {parts, parts, parts, parts, kNumPalettes, kFlipMax};
+  const char* const names[] = {"shoulders", "head", "eyes", "nose-mouth", "palette", "mirroring"};
+  for (size_t i = 1; i < fields.size() && i <= 6; ++i) {
+    if (fields[i] == "*") continue;
+    const std::optional<int32_t> value = Num::tryParseInt(fields[i]);
+    if (!value || *value < 0 || *value >= limits[i - 1]) {
+      return std::string("the ") + names[i - 1] + " \"" + fields[i] + "\" is not a number from 0 to " +
+             Num::formatInt(limits[i - 1] - 1);
+    }
+  }
+  return "";
+}
 
 Spec::Spec(bool pMale, int32_t pShoulders, int32_t pHead, int32_t pEyes, int32_t pNoseMouth, int32_t pPalette,
            int32_t pFlip)

@@ -14,8 +14,9 @@ namespace face {
 // made each time the text is read.
 //
 // A part index i names face i % kNumFacesPerSheet on sheet i /
-// kNumFacesPerSheet of the sex's set. No range check is made here: a part
-// or palette beyond the drawn ones fails only when the face is composed.
+// kNumFacesPerSheet of the sex's set. Reading makes no range check: a part
+// or palette beyond the drawn ones fails only when the face is composed,
+// which problemOf tells beforehand.
 class Spec {
  public:
   static constexpr int32_t kNumPalettes = 6;
@@ -44,6 +45,13 @@ class Spec {
   // is drawn from Random, one draw per such field in field order; fields
   // after the seventh are ignored. Never fails.
   static Spec fromString(const std::string& text);
+  // What keeps recipe text written in a data file from being drawn, read
+  // without drawing the fields left to chance ("*" or missing): a part, the
+  // palette or the mirroring that is not a whole number within the drawn
+  // ones, as in "the shoulders \"20\" is not a number from 0 to 19". Empty
+  // when every face it can give is drawn. The data files' checks at load
+  // use it, so that no face fails only when it is composed.
+  static std::string problemOf(const std::string& text);
   // All seven fields in decimal, never "*".
   std::string toString() const;
   Spec clone() const { return *this; }

@@ -7,8 +7,11 @@
 #include "core/Node.h"
 #include "core/Num.h"
 #include "core/ParseError.h"
+#include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "core/Trace.h"
+#include "data/FaceSpec.h"
+#include "media/Art.h"
 #include "media/loc/Importer.h"
 
 namespace data {
@@ -17,6 +20,8 @@ namespace {
 
 struct NewsTable {
   std::shared_ptr<const Node> root;
+  // The file as its load named it, for errors.
+  std::string fileName = News::kPath;
   std::vector<std::string> problems;
 };
 
@@ -34,6 +39,7 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
            const std::vector<ParseWarning>& warnings) {
   NewsTable next;
   next.root = std::move(root);
+  next.fileName = fileName;
   for (const ParseWarning& warning : warnings) {
     next.problems.push_back(fileWarningText(fileName, warning));
     Trace::warn(next.problems.back());
@@ -108,6 +114,41 @@ std::vector<std::string> News::getAllNewsIds() {
 }
 
 const std::vector<std::string>& News::getProblems() { return newsTable().problems; }
+
+std::vector<std::string> News::getErrors() {
+  loadIfNeeded();
+  const NewsTable& table = newsTable();
+  std::vector<std::string> errors;
+  const auto error = [&](const Node& line, const std::string& message) {
+    errors.push_back(fileErrorText(
+        table.fileName,
+        ParseError(message, line.line, StringUtil::join(line.params, " "), line.parentLines())));
+  };
+  const auto havePicture = [](const std::string& path) {
+    return Art::has(path) || loc::Importer::hasFile(path);
+  };
+  static const std::string kFace = "Face:";
+  for (const auto& news : table.root->nodes) {
+    for (const auto& article : news->nodes) {
+      for (const auto& line : article->nodes) {
+        // As the newspaper reads them: the token after the marker.
+        if (line->params.size() < 2) continue;
+        const std::string& marker = line->params[0];
+        const std::string& picture = line->params[1];
+        if (marker == "@" && picture.starts_with(kFace)) {
+          const std::string recipe = picture.substr(kFace.size());
+          const std::string wrong = face::Spec::problemOf(recipe);
+          if (!wrong.empty()) error(*line, "face \"" + recipe + "\": " + wrong);
+        } else if (marker == "@" && !havePicture(picture)) {
+          error(*line, "no picture \"" + picture + "\" in the asset pack");
+        } else if (marker == "$" && !havePicture("assets/" + picture)) {
+          error(*line, "no stamp picture \"assets/" + picture + "\" in the asset pack");
+        }
+      }
+    }
+  }
+  return errors;
+}
 
 void News::reset() { newsTable() = NewsTable(); }
 

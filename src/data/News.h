@@ -48,6 +48,13 @@ class News {
   // article line or a line under it that begins with no marker of the list
   // above (the newspaper passes over it). The tree is kept all the same.
   static const std::vector<std::string>& getProblems();
+  // What would stop the newspaper that prints an article (loads the file
+  // first): a face recipe ("@ Face:" and the recipe) that no face can be
+  // drawn from (face::Spec::problemOf), a picture ("@") or stamp ("$", below
+  // "assets/") that neither the asset pack nor the language pack has. One
+  // text each, "file:line: message", the line and the lines it stands
+  // under; empty when every article can be printed.
+  static std::vector<std::string> getErrors();
 
   // Forgets the tree (for tests); the next query reads the file again.
   static void reset();

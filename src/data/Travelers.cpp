@@ -21,6 +21,7 @@
 #include "core/Trace.h"
 #include "core/Util.h"
 #include "data/Error.h"
+#include "data/FaceSpec.h"
 #include "data/Facts.h"
 #include "data/TravelerContext.h"
 #include "data/TravelerSpec.h"
@@ -32,6 +33,9 @@
 namespace data {
 
 namespace {
+
+// The variable an entrant's face recipe is set in ("= face M-3-17-5-12-2-9").
+constexpr const char* kFaceVariable = "face";
 
 // The steps of the ">" and "*" lines of one tree, each made once when the
 // file is checked: every entrant made afterwards (and every default
@@ -524,6 +528,14 @@ class TravelersChecker {
     const ChoiceWeights weights = weighChoices(line);
     if (weights.count != 0 && !weights.anyPositive) {
       problem(blockId, line, "Invalid choice: no weight above 0: " + joined(line));
+    }
+    if (param(line, 1) == kFaceVariable) {
+      // The entrant's face is drawn from the recipe when he comes.
+      for (size_t i = 0; i < weights.count; ++i) {
+        const std::string recipe = choiceText(line, i);
+        const std::string wrong = face::Spec::problemOf(recipe);
+        if (!wrong.empty()) problem(blockId, line, "face \"" + recipe + "\": " + wrong);
+      }
     }
     if (param(line, 1) != "fallback") return;
     for (size_t i = 0; i < weights.count; ++i) {

@@ -114,7 +114,8 @@ class Travelers {
   // with the file and line (loads the file first): lines indented with
   // blanks and quotes never closed (the text tree's warnings, first; the
   // lines are read all the same), statements the walk would refuse, includes and fallbacks of unknown blocks,
-  // includes that come back to themselves, conditions that cannot be read, and documents, facts and speech
+  // includes that come back to themselves, conditions that cannot be read, face recipes ("= face") no face
+  // can be drawn from (face::Spec::problemOf), and documents, facts and speech
   // that the data does not define (checked through the step language's installed lookup; not at all while
   // none is installed).
   static const std::vector<std::string>& getProblems();

@@ -14,6 +14,7 @@
 #include "data/Days.h"
 #include "data/Ends.h"
 #include "data/Faces.h"
+#include "data/News.h"
 #include "data/Nights.h"
 #include "data/Travelers.h"
 #include "kit/Files.h"
@@ -119,6 +120,71 @@ TEST_F(DataCheckTest, WhatTheScriptsAndTheFacesNameMustExist) {
                    ": traveler PLANTED: Included traveler not found: NOBODY_HERE",
                "assets/data/Faces.xml: Face not found: F4:3 (the game deals every face of F0:0 to F4:3)"}));
   EXPECT_EQ(Travelers::getProblems().size(), 2u);  // the speech too
+}
+
+// The number of the line of `text` that holds `what` (1-based).
+int32_t lineOf(const std::string& text, const std::string& what) {
+  const size_t at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(at), '\n'));
+}
+
+// Every face recipe the data files write is checked with the data, not when
+// its face is first drawn (a day's newspaper, an entrant at the window):
+// our news and scripts with a recipe each changed to one that no face can
+// be drawn from, and planted ones beside them; and the newspaper's other
+// pictures and stamps, which must be in the asset pack.
+TEST_F(DataCheckTest, EveryFaceRecipeAndNewsPictureIsCheckedWithTheData) {
+  std::string news = Art::getText(News::kPath);
+  const std::string kesto = "@ Face:M-5-13-2-9-3-0";
+  ASSERT_NE(news.find(kesto), std::string::npos);
+  news.replace(news.find(kesto), kesto.size(), "@ Face:M-99-13-2-9-3-0");
+  news +=
+      "\nPLANTED_NEWS\n\t* Planted\n\t\t@ assets/news/Nowhere.png\n\t\t$ news/NoStamp.png\n"
+      "\t\t@ Face:F-*-*-*-*-6\n\t\t@ Face:F\n";
+  News::loadText(news, News::kPath);
+  std::string scripts = Art::getText(Travelers::kPath);
+  const std::string mostek = "= face M-6-17-6-17-0-0";
+  ASSERT_NE(scripts.find(mostek), std::string::npos);
+  scripts.replace(scripts.find(mostek), mostek.size(), "= face M-6-17-6-17-0-16");
+  scripts +=
+      "PLANTED\n\t= face F-1-2-3-4-5-0:2 M-1-20-1-1-1-1:1\n\t= face\n\t\tx 1 F-*-*-*-*-*-*\n"
+      "\t\tx 2 F-1-2-3-4-5-x\n";
+  Travelers::loadText(scripts, Travelers::kPath);
+
+  const int32_t kestoLine = lineOf(news, "@ Face:M-99");
+  const int32_t plantedNews = lineOf(news, "PLANTED_NEWS");
+  const int32_t planted = lineOf(scripts, "PLANTED\n");
+  const std::string kestoPlace = "\n  " + std::to_string(kestoLine - 2) +
+                                 " |   * Trader wanted for smuggling\n  " + std::to_string(kestoLine - 3) +
+                                 " | KESTO_WANTED";
+  const std::string plantedPlace = "\n  " + std::to_string(plantedNews + 1) + " |   * Planted\n  " +
+                                   std::to_string(plantedNews) + " | PLANTED_NEWS";
+  const auto newsAt = [&](int32_t line) { return "assets/data/News.txt:" + std::to_string(line) + ": "; };
+  const auto scriptsAt = [&](int32_t line) {
+    return "assets/data/Travelers.txt:" + std::to_string(line) + ": traveler ";
+  };
+  EXPECT_EQ(
+      DataCheck::findErrors(),
+      (Strings{
+          scriptsAt(lineOf(scripts, "= face M-6-17-6-17-0-16")) +
+              "BOSS_MOSTEK: face \"M-6-17-6-17-0-16\": the mirroring \"16\" is not a number from 0 to 15",
+          scriptsAt(planted + 1) + "PLANTED: face \"M-1-20-1-1-1-1\": the head \"20\" is not a number from 0 "
+                                   "to 19",
+          scriptsAt(planted + 2) +
+              "PLANTED: face \"F-1-2-3-4-5-x\": the mirroring \"x\" is not a number from "
+              "0 to 15",
+          newsAt(kestoLine) +
+              "face \"M-99-13-2-9-3-0\": the shoulders \"99\" is not a number from 0 to 19\n  " +
+              std::to_string(kestoLine) + " | @ Face:M-99-13-2-9-3-0" + kestoPlace,
+          newsAt(plantedNews + 2) + "no picture \"assets/news/Nowhere.png\" in the asset pack\n  " +
+              std::to_string(plantedNews + 2) + " | @ assets/news/Nowhere.png" + plantedPlace,
+          newsAt(plantedNews + 3) + "no stamp picture \"assets/news/NoStamp.png\" in the asset pack\n  " +
+              std::to_string(plantedNews + 3) + " | $ news/NoStamp.png" + plantedPlace,
+          newsAt(plantedNews + 4) +
+              "face \"F-*-*-*-*-6\": the palette \"6\" is not a number from 0 to 5\n  " +
+              std::to_string(plantedNews + 4) + " | @ Face:F-*-*-*-*-6" + plantedPlace,
+      }));
 }
 
 // A pack that brings its own fonts has them loaded with its data: a font
