@@ -9,12 +9,17 @@
 
 #include "data/DataCheck.h"
 #include "data/DataLookup.h"
+#include "data/Bodies.h"
 #include "data/Days.h"
+#include "data/Emblems.h"
+#include "data/Endlesses.h"
 #include "data/Ends.h"
+#include "data/Errors.h"
 #include "data/Faces.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Paths.h"
 #include "data/Speeches.h"
 #include "data/Travelers.h"
 #include "entrants/DayTables.h"
@@ -41,6 +46,11 @@ void forgetReaders() {
   data::Faces::reset();
   data::PaperDefs::reset();
   data::Speeches::reset();
+  data::Errors::reset();
+  data::Endlesses::reset();
+  data::Emblems::reset();
+  data::Bodies::reset();
+  data::Paths::reset();
 }
 
 void BM_DataCheckOnReadData(benchmark::State& state) {

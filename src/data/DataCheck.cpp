@@ -4,14 +4,20 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "data/Bodies.h"
 #include "data/Days.h"
+#include "data/Emblems.h"
+#include "data/Endlesses.h"
 #include "data/Ends.h"
+#include "data/Errors.h"
 #include "data/Faces.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
+#include "data/Paths.h"
+#include "data/StoryPages.h"
 #include "data/Travelers.h"
 #include "media/loc/Importer.h"
 
@@ -22,7 +28,28 @@ std::vector<std::string> DataCheck::findErrors() {
   const auto add = [&errors](std::vector<std::string> more) {
     for (std::string& error : more) errors.push_back(std::move(error));
   };
+  // The files read whole when first used (the intro's pages, the faults,
+  // the endless courses, the seals, the body scan, the walk paths): read
+  // now, so that one that does not read stops the game here and not at the
+  // intro, the first entrant or the first endless run.
+  const auto read = [&errors](const auto& load) {
+    try {
+      load();
+      return true;
+    } catch (const std::exception& e) {
+      errors.emplace_back(e.what());
+      return false;
+    }
+  };
+  read([] { (void)StoryPages::loadIntro(); });
+  read([] { (void)Errors::getProblems(); });
+  const bool haveCourses = read([] { (void)Endlesses::getCourses(); });
+  read([] { (void)Emblems::getIds(); });
+  read([] { Bodies::loadXml(); });
+  read([] { (void)Paths::getPathIds(); });
   add(Days::checkPlayable());
+  // Every endless course plays a column of the endless table.
+  if (haveCourses) add(Days::checkCourses(Endlesses::getCourses()));
   // The night: what would stop it, the events it applies by name, and the
   // endings and documents its events name.
   add(Nights::getErrors());

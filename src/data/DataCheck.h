@@ -9,10 +9,14 @@ namespace data {
 // Whether the game can play its data: checked when the data is read, at
 // start-up and after every change of language, so that a file the game
 // cannot play stops it before the title with the file and the line,
-// rather than a day or a night half-way. It looks at what the readers hold
-// and at every id one file names for another to define; what it finds is
-// what would fail later, not what merely reads oddly (the readers' own
-// problems, which are logged).
+// rather than a day or a night half-way. It reads every data file the
+// story and the endless courses play with (also those read whole only when
+// first used: the intro, the faults, the endless courses, the seals, the
+// body scan, the walk paths) and looks at what the readers hold and at
+// every id one file names for another to define (an endless course's
+// column of the endless table, the face recipes and pictures of the
+// news); what it finds is what would fail later, not what merely reads
+// oddly (the readers' own problems, which are logged).
 class DataCheck {
  public:
   // At most this many errors are shown; the rest are counted.

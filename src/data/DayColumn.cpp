@@ -27,9 +27,16 @@ const std::vector<std::string>& DayColumn::rowNames() {
 
 std::string DayColumn::placed(const CsvTable& table, const std::string& row, const std::string& message) {
   if (table.source.empty()) return message;
-  const CsvTable::RowPlace* place = table.findRowPlace(row);
-  return place ? fileErrorText(table.source, place->line, message, place->text)
-               : fileErrorText(table.source, 0, message, {});
+  if (const CsvTable::RowPlace* place = table.findRowPlace(row))
+    return fileErrorText(table.source, place->line, message, place->text);
+  // Without the row, the place to look is where the table stops: its last
+  // row that holds anything (the header when none does).
+  const std::string told = message + " (there is no " + row + " row; the table ends here)";
+  for (auto place = table.rowPlaces.rbegin(); place != table.rowPlaces.rend(); ++place) {
+    if (!StringUtil::trimView(place->text).empty())
+      return fileErrorText(table.source, place->line, told, place->text);
+  }
+  return fileErrorText(table.source, 1, told, StringUtil::join(table.colIdList, ","));
 }
 
 std::vector<std::string> DayColumn::splitList(const std::string& cell) {

@@ -129,8 +129,10 @@ struct DayColumn {
 
   // A message about a row of the table as data errors read: "file:line:
   // message" and the row's first line when the table names its file
-  // (CsvTable::source), "file: message" when it lacks the row; the message
-  // alone when the table names no file.
+  // (CsvTable::source). A table that lacks the row (one cut short, say) is
+  // told where it ends: at its last row, "file:line: message (there is no
+  // ROW row; the table ends here)" and that row's first line (line 1 when
+  // it has no rows). The message alone when the table names no file.
   static std::string placed(const CsvTable& table, const std::string& row, const std::string& message);
 
   // A cell split at line breaks, items trimmed, empty ones dropped.

@@ -16,6 +16,8 @@
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
+#include "data/EndlessCourse.h"
+#include "data/Endlesses.h"
 #include "data/FaceSpec.h"
 #include "data/Facts.h"
 #include "data/Nights.h"
@@ -473,6 +475,22 @@ std::vector<std::string> Days::checkPlayable() { return checkPlayable(nullptr); 
 std::vector<std::string> Days::checkPlayable(const ColumnCheck& further) {
   loadIfNeeded();
   return checkTables(further);
+}
+
+std::vector<std::string> Days::checkCourses(
+    const std::vector<std::shared_ptr<const endless::Course>>& courses) {
+  loadIfNeeded();
+  const std::shared_ptr<const CsvTable> table = tables().endless;
+  std::vector<std::string> problems;
+  for (const auto& course : courses) {
+    if (!course || table->columnIndex(column(course->dayId)) >= 0) continue;
+    // The columns are named on the table's first line.
+    problems.push_back(fileErrorText(table->source.empty() ? tables().endlessName : table->source, 1,
+                                     "no column \"" + column(course->dayId) + "\" for the endless course \"" +
+                                         course->id + "\" of " + Endlesses::kPath,
+                                     StringUtil::join(table->colIdList, ",")));
+  }
+  return problems;
 }
 
 const std::vector<std::string>& Days::getProblems() { return tables().problems; }

@@ -11,6 +11,10 @@
 
 class CsvTable;
 
+namespace endless {
+class Course;
+}
+
 namespace data {
 
 // The day tables: "assets/data/Days.csv", the whole story with one column
@@ -84,6 +88,12 @@ class Days {
   // checkPlayable's problems with, right after each column's own, what
   // `further` finds in that column when it reads.
   static std::vector<std::string> checkPlayable(const ColumnCheck& further);
+  // The endless courses whose day number has no column in the endless
+  // table, which would give them a day without rules: one text each,
+  // "file:1: no column \"N\" for the endless course \"id\" of
+  // assets/data/Endlesses.xml" and the table's first line.
+  static std::vector<std::string> checkCourses(
+      const std::vector<std::shared_ptr<const endless::Course>>& courses);
 
   // The tables themselves, for the day record. A reload replaces them;
   // holders keep the ones they have.

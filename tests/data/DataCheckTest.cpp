@@ -213,11 +213,15 @@ TEST_F(DataCheckTest, ManyErrorsAreCounted) {
     desc += ",Day";
     fill += ",WALKIN";
   }
+  // The endless table has a column for each of our courses.
   Days::loadTexts(table + "\n" + desc + "\n" + fill + "\nRULES,+RulePassportValid\n",
-                  "DAY,1\nFILL,WALKIN\nLINE,9\nRULES,+RulePassportValid\n", "D.csv", "E.csv");
+                  "DAY,1,2,3\nFILL,WALKIN,WALKIN,WALKIN\nLINE,9,9,9\nRULES,+RulePassportValid\n", "D.csv",
+                  "E.csv");
   const std::string error = errorOf([] { DataCheck::run(); });
   EXPECT_EQ(error.substr(0, error.find('\n')), "The game cannot play its data files:");
-  EXPECT_NE(error.find("\nD.csv: day 12, LINE: \"\" is not a waiting line of 1 or more\n(and 2 more)"),
+  EXPECT_NE(error.find(
+                "\nD.csv:4: day 12, LINE: \"\" is not a waiting line of 1 or more (there is no LINE row; the "
+                "table ends here)\n  4 | RULES,+RulePassportValid\n(and 2 more)"),
             std::string::npos)
       << error;
   EXPECT_EQ(error.find("day 13"), std::string::npos);

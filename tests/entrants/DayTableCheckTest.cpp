@@ -121,9 +121,11 @@ TEST_F(DayTableCheckTest, WhatWouldStopADayIsFoundWithoutDrawingAnything) {
   // A table without day 1, and an endless course whose line is empty.
   data::Days::loadTexts("DAY,2\nDESC,Later\nFILL,WALKIN\nLINE,3\nRULES,+RulePassportValid\n",
                         "DAY,7\nFILL,WALKIN\nRULES,+RulePassportValid\n", "D.csv", "E.csv");
-  EXPECT_EQ(data::Days::checkPlayable(),
-            (Strings{"D.csv:2: no day 1 (the first day is the column \"1\" with a DESC)\n  2 | DESC,Later",
-                     "E.csv: day 7, LINE: \"\" is not a waiting line of 1 or more"}));
+  EXPECT_EQ(
+      data::Days::checkPlayable(),
+      (Strings{"D.csv:2: no day 1 (the first day is the column \"1\" with a DESC)\n  2 | DESC,Later",
+               "E.csv:3: day 7, LINE: \"\" is not a waiting line of 1 or more (there is no LINE row; the "
+               "table ends here)\n  3 | RULES,+RulePassportValid"}));
 }
 
 TEST_F(DayTableCheckTest, MissingTextsOfTheBulletinAndCitationsAreProblemsNotCrashes) {

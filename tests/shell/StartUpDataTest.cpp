@@ -1,0 +1,184 @@
+// Start-up reads every data file the game will play with and stops, with
+// the file and the line, at one that it could not play: our own asset pack
+// packed again with one data file damaged, started as the game starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/Files.h"
+#include "media/Art.h"
+#include "shell/Folders.h"
+#include "shell/Services.h"
+#include "support/ErrorOf.h"
+#include "support/GamePack.h"
+#include "support/StaticTables.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Items = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// The 1-based number of the line of `text` at which `at` stands.
+int32_t lineAt(const std::string& text, size_t at) {
+  return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(at), '\n'));
+}
+
+// "  12 | text" as data errors show a line (at most 120 bytes of it, TABs
+// as two blanks).
+std::string shown(const std::string& text, int32_t line) {
+  size_t start = 0;
+  for (int32_t n = 1; n < line; ++n) start = text.find('\n', start) + 1;
+  std::string out = "\n  " + std::to_string(line) + " | ";
+  for (const char c :
+       text.substr(start, std::min(text.find('\n', start), text.size()) - start).substr(0, 120)) {
+    out += c == '\t' ? std::string("  ") : std::string(1, c);
+  }
+  return out;
+}
+
+// The text cut in the middle of the name of the first attribute that
+// stands after `from` (after its first two letters).
+std::string cutInAttributeName(const std::string& text, size_t from) {
+  const size_t equals = text.find("=\"", from);
+  const size_t name = text.rfind(' ', equals) + 1;
+  return text.substr(0, name + 2);
+}
+
+class StartUpDataTest : public ::testing::Test {
+ protected:
+  // Our asset pack's items, each as the packer takes it.
+  Items ourItems() {
+    support::loadGamePack();
+    Items items;
+    for (const auto& [name, item] : Art::getItems()) {
+      items.emplace_back(name, item.text ? std::vector<uint8_t>(item.text->begin(), item.text->end())
+                                         : *item.imageOrZipBytes);
+    }
+    return items;
+  }
+
+  // Start-up's data services on our pack with `path` holding `text`: the
+  // error they stop with, "" when they start.
+  std::string startWith(const Items& ours, const std::string& path, const std::string& text) {
+    support::resetStaticTables();
+    Items items = ours;
+    for (auto& [name, bytes] : items) {
+      if (name == path) bytes.assign(text.begin(), text.end());
+    }
+    kit::Files::makeFolders(folder / "assets");
+    kit::Files::writeBytes(folder / "assets/Art.dat", Art::pack(items));
+    Folders folders;
+    folders.assetsDir = folder / "assets/";
+    return errorOf([&] { Services::startData(folders, [](const std::string&) {}); });
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
+  const Items ours = ourItems();
+  const auto our = [&ours](const std::string& path) {
+    for (const auto& [name, bytes] : ours) {
+      if (name == path) return std::string(bytes.begin(), bytes.end());
+    }
+    ADD_FAILURE() << "no " << path;
+    return std::string();
+  };
+  EXPECT_EQ(startWith(ours, "", ""), "");
+  const std::string cannot = "The game cannot play its data files:\n";
+
+  struct Case {
+    std::string file;
+    // Our file damaged.
+    std::string text;
+    // The error's first lines: the message and the line at fault.
+    std::string error;
+  };
+  std::vector<Case> cases;
+  {
+    const std::string path = "assets/data/Days.csv";
+    const std::string days = our(path);
+    // Day 1's waiting line beyond what a day holds.
+    const std::string huge = std::regex_replace(days, std::regex("\nLINE,[0-9]+,"), "\nLINE,2147483647,",
+                                                std::regex_constants::format_first_only);
+    const int32_t line = lineAt(huge, huge.find("\nLINE,") + 1);
+    cases.push_back({path, huge,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": day 1, LINE: \"2147483647\" is a longer waiting line than a day holds (1000 at "
+                         "most)" +
+                         shown(huge, line)});
+    // Cut short after its LINE row: no day has rules.
+    const std::string cut = days.substr(0, days.find('\n', days.find("\nLINE,") + 1) + 1);
+    cases.push_back({path, cut,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": No rules for day: 1 (there is no RULES row; the table ends here)" +
+                         shown(cut, line)});
+  }
+  {
+    // The first photograph of the news changed to one no face has.
+    const std::string path = "assets/data/News.txt";
+    std::string news = our(path);
+    const size_t at = news.find("@ Face:");
+    ASSERT_NE(at, std::string::npos);
+    news.replace(at, news.find('\n', at) - at, "@ Face:M-32-13-2-9-3-0");
+    const int32_t line = lineAt(news, at);
+    cases.push_back({path, news,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": face \"M-32-13-2-9-3-0\": the shoulders \"32\" is not a number from 0 to 19\n  " +
+                         std::to_string(line) + " | @ Face:M-32-13-2-9-3-0"});
+  }
+  {
+    // No column for any course.
+    const std::string path = "assets/data/Endless.csv";
+    const std::string courses = our("assets/data/Endlesses.xml");
+    std::string error = cannot;
+    const std::regex course("<course id=\"([a-z]+)\"[^>]* day=\"([0-9]+)\"");
+    for (auto it = std::sregex_iterator(courses.begin(), courses.end(), course); it != std::sregex_iterator();
+         ++it) {
+      error += (error == cannot ? "" : "\n") + path + ":1: no column \"" + (*it)[2].str() +
+               "\" for the endless course \"" + (*it)[1].str() + "\" of assets/data/Endlesses.xml";
+    }
+    ASSERT_NE(error, cannot);
+    cases.push_back({path, "", error});
+  }
+  // The XML files read when first used, cut in the middle of a name.
+  for (const char* file :
+       {"Intro.xml", "Endlesses.xml", "Emblems.xml", "Bodies.xml", "Paths.xml", "Faces.xml"}) {
+    const std::string path = std::string("assets/data/") + file;
+    const std::string whole = our(path);
+    const std::string cut = cutInAttributeName(whole, whole.size() * 6 / 10);
+    const int32_t line = lineAt(cut, cut.size() - 1);
+    // Faces.xml is read by the check that the game deals every face.
+    cases.push_back({path, cut,
+                     (path.ends_with("Faces.xml") ? "" : cannot) + path + ":" + std::to_string(line) +
+                         ": not well-formed XML (Error parsing element attribute)" + shown(cut, line)});
+  }
+  {
+    // A fault whose step stands too deep.
+    const std::string path = "assets/data/Errors.txt";
+    const std::string faults = our(path) + "BROKEN\n\t\t\tdeep\n";
+    const int32_t line = lineAt(faults, faults.size() - 1);
+    cases.push_back({path, faults,
+                     cannot + path + ":" + std::to_string(line) + ": Invalid indent on line " +
+                         std::to_string(line) + " (3)" + shown(faults, line)});
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string error = startWith(ours, c.file, c.text);
+    // The lines the error shows it under, if any, come after.
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    const std::string after = error.substr(std::min(c.error.size(), error.size()));
+    EXPECT_TRUE(after.empty() || after.starts_with("\n  ") || after.starts_with("\nassets/data/") ||
+                after.starts_with("\n(and "))
+        << after;
+  }
+}
+
+}  // namespace
