@@ -679,9 +679,11 @@ TEST_F(GameTest, ADayTableWithoutDaysStopsTheStartBeforeTheTitle) {
   Game::Setup s = setup();
   const std::string saves = temp.path() + "/saves/";
   s.boot = [program, saves](const Options&) { return Boot::setUpFolders(program, saves); };
-  EXPECT_EQ(errorOf([&s] { Game::start(std::move(s)); }),
-            "The game cannot play its data files:\n"
-            "assets/data/Days.csv: no day 1 (the first day is the column \"1\" with a DESC)");
+  EXPECT_EQ(
+      errorOf([&s] { Game::start(std::move(s)); }),
+      "The game cannot play its data files:\n"
+      "assets/data/Days.csv:1: no day 1 (the first day is the column \"1\" with a DESC) (there is no DESC "
+      "row; the table ends here)");
   EXPECT_EQ(Game::running(), nullptr);
   EXPECT_EQ(steps.back(), "dataLookup");
   EXPECT_EQ(app, nullptr);  // no window

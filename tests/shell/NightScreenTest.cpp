@@ -62,18 +62,21 @@ class NightScreenTest : public GameTest {
     startGame(std::move(s));
     loadNightData();
   }
+  // A column for each of our endless courses, as a game that starts again
+  // checks.
+  static constexpr const char* kEndlessDays =
+      "DAY,1,2,3\nFILL,WALKIN,WALKIN,WALKIN\nLINE,6,6,6\nRULES,+RuleCitizensOnly\n";
   static void loadNightData() {
     data::Nights::loadText(fixtureText("nightscreen/Nights.txt"), "Nights.txt");
-    data::Days::loadTexts(fixtureText("night/Days.csv"),
-                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
+    data::Days::loadTexts(fixtureText("night/Days.csv"), kEndlessDays, "Days.csv", "Endless.csv");
   }
 
   // The night table with a TRAVELERS row (one cell a day) and the entrant
   // scripts `travelers`: who can still hand over which token.
   static void loadTokenGivers(const std::string& travelersRow, const std::string& travelers) {
     data::Travelers::loadText(travelers, "Travelers.txt");
-    data::Days::loadTexts(fixtureText("night/Days.csv") + travelersRow + "\n",
-                          "DAY,1\nFILL,WALKIN\nLINE,6\nRULES,+RuleCitizensOnly\n", "Days.csv", "Endless.csv");
+    data::Days::loadTexts(fixtureText("night/Days.csv") + travelersRow + "\n", kEndlessDays, "Days.csv",
+                          "Endless.csv");
   }
 
   // The night of day `dayId` after `paid` entrants in time and tonight's
