@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "data/Bodies.h"
 #include "data/DataCheck.h"
 #include "data/DataLookup.h"
-#include "data/Bodies.h"
 #include "data/Days.h"
 #include "data/Emblems.h"
 #include "data/Endlesses.h"
