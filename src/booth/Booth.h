@@ -153,7 +153,8 @@ class Booth : public kit::Sprite,
   // to open it before the hint beside the switch says how.
   static constexpr double kShutterHintDelay = 5;
   // Seconds an entrant with his decision in hand waits, nothing else being
-  // said, for papers of his own still on the desk before he asks for them.
+  // said or handed back, for papers of his own still on the desk before he
+  // asks for them.
   static constexpr double kAskForHeldDelay = 2;
   static constexpr const char* kFadeFont = "title_tall";
   // Seconds from the start of a time bomb to its explosion.
@@ -430,8 +431,10 @@ class Booth : public kit::Sprite,
   double shutterHintWait_ = 0;
   bool shutterHintDone_ = true;
   // This visit: how long the entrant has waited, decision in hand, for
-  // papers still on the desk, and whether he has asked for them.
+  // papers still on the desk, how many he waited for in the last frame,
+  // and whether he has asked for them.
   double heldWait_ = 0;
+  int32_t heldBefore_ = 0;
   bool askedForHeld_ = false;
   std::shared_ptr<Env> sharedEnv() const;
 

@@ -128,6 +128,7 @@ void Booth::buildStates() {
                [this] {
                  raise(EngineEvent::WELCOMING_START());
                  heldWait_ = 0;
+                 heldBefore_ = 0;
                  askedForHeld_ = false;
                  consoleSprite->set_travelerCount(engine->numTravelers);
                })
@@ -290,9 +291,12 @@ void Booth::testVisitFinished() {
     return;
   }
   // The decision in hand, he waits for papers of his own still on the desk
-  // (the pressed fingerprint card, an envelope): after a moment in which
-  // nothing else is said, he asks for them, once a visit.
-  if (!given.isApprovedOrDenied() || askedForHeld_ || engine->getOpQueHasItems()) {
+  // (the pressed fingerprint card, an envelope): once the inspector has
+  // stopped handing things back and nothing else is said for a moment, he
+  // asks for them, once a visit.
+  const bool handingBack = held != heldBefore_ || isDragging();
+  heldBefore_ = held;
+  if (!given.isApprovedOrDenied() || askedForHeld_ || handingBack || engine->getOpQueHasItems()) {
     heldWait_ = 0;
     return;
   }
