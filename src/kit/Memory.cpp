@@ -41,6 +41,7 @@ MemoryFigures memoryFigures() {
   const struct mallinfo2 info = mallinfo2();
   f.inUse = info.uordblks + info.hblkhd;
   f.heapExtent = info.arena > info.keepcost ? info.arena - info.keepcost : 0;
+  f.freeBetween = info.fordblks > info.keepcost ? info.fordblks - info.keepcost : 0;
 #endif
   return f;
 }

@@ -15,6 +15,9 @@ struct MemoryFigures {
   // touched of it, in use or in holes between blocks still in use (it
   // keeps those pages once touched).
   size_t heapExtent = 0;
+  // The holes: the heap's free memory between blocks in use (its free top
+  // not counted), what giveBackFreeMemory hands back.
+  size_t freeBetween = 0;
 };
 MemoryFigures memoryFigures();
 
@@ -22,7 +25,8 @@ MemoryFigures memoryFigures();
 // system: the holes a screen's pictures, papers and sounds leave between
 // blocks still in use stay resident otherwise, for as long as the game
 // runs. One to three milliseconds over the game's heap; a page given back
-// costs a fault when it is used again. The first call also takes the
+// costs a fault when it is used again, so it pays only for holes the game
+// will not fill again soon. The first call also takes the
 // stretch noted by noteLargePages off the kernel's large pages: their job
 // (fewer faults while the game starts) is done, and the kernel would fill
 // every 2 MB page given back in part with zeros again.

@@ -47,6 +47,7 @@ class ScreenFadeTest : public ::testing::Test {
         return false;
       }};
     };
+    hooks.freeInHeap = [this] { return heapHoles; };
     screens = std::make_unique<screen::ScreenManager>(host, hooks);
     screens->fadeTo("title", true);
     frames(2);
@@ -70,6 +71,8 @@ class ScreenFadeTest : public ::testing::Test {
   // alive when the last of them ran.
   Strings loadedAhead;
   bool leftAliveWhenLoading = false;
+  // The heap's free memory between blocks in use, as the manager reads it.
+  size_t heapHoles = size_t{20} << 20;
 };
 
 // A player who clicks a button twice (or two parts of the game that ask
@@ -209,7 +212,9 @@ TEST_F(ScreenFadeTest, ChangesOneAfterAnotherEachBuildTheirScreen) {
 
 // The heap's free pages go back once a day is over and the screen after
 // it is on: not during the fade (the build has just used many of them),
-// not again on later frames, and not when other screens change.
+// not again on later frames, and not when other screens change. (The
+// heap holds 20 MB free between blocks in use: more than a day fills
+// again.)
 TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnceTheScreenAfterADayIsOn) {
   Clock clock;
   const auto played = [&](int n) {
@@ -253,6 +258,35 @@ TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnceTheScreenAfterADayIsOn) {
   played(10);
   EXPECT_EQ(givenBack(), 2u);
   EXPECT_EQ(built, (Strings{"news", "day", "night", "news", "day", "day", "title"}));
+}
+
+// A day that leaves no more holes in the heap than a day of the story
+// (3-6.5 MB) gives nothing back: the next day would only fault the pages
+// in again. One that leaves more than twice that gives them back.
+TEST_F(ScreenFadeTest, FreeMemoryGoesBackOnlyWhenADayLeftMoreHolesThanTheNextFillsAgain) {
+  Clock clock;
+  const auto played = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.update(0.1);
+      screens->onEnterFrame(clock);
+    }
+  };
+  const uint64_t before = kit::freeMemoryGivenBack();
+  const auto givenBack = [&] { return kit::freeMemoryGivenBack() - before; };
+  struct Case {
+    size_t holes;
+    uint64_t givenBack;
+  };
+  for (const Case c : {Case{size_t{6} << 20, 0}, Case{size_t{12} << 20, 0}, Case{(size_t{12} << 20) + 1, 1},
+                       Case{size_t{64} << 20, 2}}) {
+    heapHoles = c.holes;
+    screens->fadeTo("day", false);
+    played(30);
+    screens->fadeTo("night", false);
+    played(30);
+    ASSERT_TRUE(screens->fadedIn());
+    EXPECT_EQ(givenBack(), c.givenBack) << c.holes << " bytes of holes";
+  }
 }
 
 }  // namespace

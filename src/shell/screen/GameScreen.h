@@ -55,7 +55,8 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   virtual bool countsPlayTime() const { return false; }
   // Whether leaving it frees much of the heap between blocks still in use
   // (the day: its papers, faces and sounds); once the next screen has
-  // faded in, those free pages go back to the system.
+  // faded in, those free pages go back to the system when they are more
+  // than a day fills again.
   virtual bool leavesHolesInHeap() const { return false; }
   // A key went down while this screen receives keys; the base does nothing.
   virtual void onKeyDown(kit::KeyboardEvent& event) { (void)event; }

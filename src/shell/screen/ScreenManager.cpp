@@ -26,6 +26,10 @@ namespace {
 // What decoding ahead may take of a frame, at most, past its first picture.
 constexpr std::chrono::microseconds kDecodeAheadPerFrame{3000};
 
+// The holes in the heap a day must leave for them to go back to the
+// system: twice the most a day of the story leaves.
+constexpr size_t kGiveBackAbove = size_t{12} << 20;
+
 }  // namespace
 
 ScreenManager::ScreenManager(kit::Sprite& host, Hooks hooks) : host_(host), hooks_(std::move(hooks)) {
@@ -263,15 +267,18 @@ void ScreenManager::onEnterFrame(Clock& clock) {
     Tweener::stepAll(clock);
     Stater::stepAll(clock.get_dt());
   }
-  // Once the screen after a day has faded in, what the day left free in
-  // the heap goes back to the system, in a frame with nothing else to do
-  // (the build and the fade are over): resident memory starts every day
-  // from the same floor instead of keeping each day's holes. Not more
-  // often: a page given back costs a fault when used again (tens of
-  // microseconds on some virtual machines), and the next build uses many.
+  // Once the screen after a day has faded in, in a frame with nothing else
+  // to do (the build and the fade are over), the holes the day left in the
+  // heap go back to the system, but only when they are more than the next
+  // day fills again. A page given back costs a fault when it is used again
+  // (tens of microseconds on some virtual machines): the story's days leave
+  // 3-6.5 MB of holes, and giving those back every night only had the next
+  // day fault them in again (a whole story: 2.6 times the page faults, and
+  // no lower peak).
   if (giveBackPending_ && gameScreen_ && fadedIn()) {
     giveBackPending_ = false;
-    kit::giveBackFreeMemory();
+    const size_t holes = hooks_.freeInHeap ? hooks_.freeInHeap() : kit::memoryFigures().freeBetween;
+    if (holes > kGiveBackAbove) kit::giveBackFreeMemory();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +62,9 @@ class ScreenManager : public TransitionTarget {
     std::function<std::vector<std::function<bool()>>(const std::string& name)> warmUpsOf;
     // The window in the host's coordinates (the flash covers it).
     std::function<kit::Rectangle()> windowArea;
+    // The bytes free between blocks in use in the heap; none: the C
+    // library's own figure (kit::memoryFigures).
+    std::function<size_t()> freeInHeap;
   };
 
   // Makes the fade cover and adds it to the host, and the machine's states.
@@ -198,7 +202,7 @@ class ScreenManager : public TransitionTarget {
   bool takenDown_ = false;
   bool takenDownCountsPlayTime_ = false;
   // A screen that leaves holes in the heap was disposed: its free pages go
-  // back to the system once the next screen is on.
+  // back to the system once the next screen is on, when they are many.
   bool giveBackPending_ = false;
 };
 
