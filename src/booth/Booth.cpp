@@ -374,6 +374,7 @@ void Booth::addLayers() {
 }
 
 void Booth::set_border(border::Border* scene) {
+  border_ = scene;
   if (borderCamL_) borderCamL_->border = scene;
   if (borderCamR_) borderCamR_->border = scene;
 }
@@ -569,6 +570,9 @@ void Booth::listMembers(MemberDisposal& members) {
   borderAmbientPlayId_ = boothAmbientPlayId_ = -1;
   if (mouseCapture_) mouseCapture_->dispose();
   draggingDeskItems.clear();
+  border_ = nullptr;
+  movingDeskItems_.clear();
+  landedDeskItems_.clear();
   // The engine may outlive nothing of the booth: it stops telling it first.
   if (engine) engine->setListener(nullptr);
   game_ = {};

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,8 @@ class Booth : public kit::Sprite,
   void stepTimeBomb();
   void showTimeBombClock(double secondsLeft);
   void keepKeysInSight();
+  void keepKeysClear();
+  std::vector<kit::Rectangle> caseAreas() const;
   void updateAmbience();
   // The desk's hint shows only while nothing on the desk lies over any of
   // it: whole or not at all.
@@ -442,6 +445,13 @@ class Booth : public kit::Sprite,
   BoothHooks game_;
   std::shared_ptr<border::BorderCam> borderCamL_;
   std::shared_ptr<border::BorderCam> borderCamR_;
+  // The border scene of the day (its rifles' cases); null until set.
+  border::Border* border_ = nullptr;
+  // The desk items that were moving (carried, gliding, revealing, off the
+  // desk) at the last frame, and those that have come to rest since and
+  // are still to be laid clear of the keys (keepKeysClear).
+  std::set<const DeskItem*> movingDeskItems_;
+  std::set<const DeskItem*> landedDeskItems_;
   EventDisposer eventDisposer_;
   std::unique_ptr<MouseCapture> mouseCapture_;
   std::vector<Inspectable> nonPaperInspectables_;

@@ -2,14 +2,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
+#include "booth/scene/StampTray.h"
 #include "booth/stamps/StampInk.h"
+#include "border/Border.h"
+#include "border/RifleButton.h"
+#include "data/Feature.h"
 #include "entrants/Day.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/DisplayObjectContainer.h"
 #include "media/Art.h"
 #include "media/Speaker.h"
 #include "papers/SoundsDef.h"
@@ -175,6 +181,80 @@ void Booth::keepKeysInSight() {
       }
     }
   }
+}
+
+// The rifles' keys and the cases they open: nothing that comes to rest on
+// the desk lies over a key or where a case comes out when the alarm
+// sounds. A document, a token or a parcel laid there (let go, gliding on,
+// or at the end of its reveal) is laid aside at once, the shortest way to
+// a place whole on the desk and clear of them all, and stops there; where
+// none is, the keys come up over it. One carried is left alone until it is
+// let go, one a key was laid on stays under it, and one that only turns a
+// page where it lies stays where it is. While the stamp tray is open its
+// stamps come down over the keys' side of the desk and a document goes
+// under them: what came to rest meanwhile is laid aside once it is shut.
+void Booth::keepKeysClear() {
+  std::set<const DeskItem*> moving;
+  std::set<const DeskItem*> landed;
+  for (const auto& paper : rerivi) {
+    const DeskItem& o = *paper->deskItem;
+    // Let go on the desk (perhaps still gliding: it is looked at on every
+    // step of its glide, and laid aside at once when it comes onto a key).
+    const bool released = o.get_visible() && o.isOnDesk() && !o.isDragging() && o.isAtRest();
+    if (!released || o.isGliding()) moving.insert(&o);
+    if (released && (movingDeskItems_.count(&o) != 0 || landedDeskItems_.count(&o) != 0)) landed.insert(&o);
+  }
+  movingDeskItems_ = std::move(moving);
+  landedDeskItems_ = std::move(landed);
+  if (landedDeskItems_.empty() || (stampBar && stampBar->get_open())) return;
+
+  std::vector<DeskItem*> keys;
+  std::vector<kit::Rectangle> areas = caseAreas();
+  const size_t numCases = areas.size();
+  for (const auto& paper : rerivi) {
+    DeskItem& k = *paper->deskItem;
+    if (!paper->def->id.starts_with(kKeyIdPrefix) || !k.get_parent() || !k.get_visible() || !k.isOnDesk())
+      continue;
+    keys.push_back(&k);
+    areas.push_back(k.get_openRect());
+  }
+  for (const auto& paper : rerivi) {
+    DeskItem& o = *paper->deskItem;
+    if (landedDeskItems_.count(&o) == 0) continue;
+    landedDeskItems_.erase(&o);
+    kit::DisplayObjectContainer* parent = o.get_parent();
+    if (paper->def->id.starts_with(kKeyIdPrefix) || parent == nullptr) continue;
+    const kit::Rectangle page = o.get_openRect();
+    std::vector<DeskItem*> covered;
+    for (DeskItem* k : keys) {
+      if (k->get_parent() == parent && parent->getChildIndex(*k) < parent->getChildIndex(o) &&
+          page.intersects(k->get_openRect()))
+        covered.push_back(k);
+    }
+    const bool underCase = std::any_of(areas.begin(), areas.begin() + static_cast<std::ptrdiff_t>(numCases),
+                                       [&](const kit::Rectangle& a) { return page.intersects(a); });
+    if (covered.empty() && !underCase) continue;
+    if (o.layAside(areas)) continue;
+    for (DeskItem* k : covered) k->moveDepthToTop();
+  }
+}
+
+// Where the rifles' cases come out over the desk, in the desk's space; none
+// but on the days with the rifles.
+std::vector<kit::Rectangle> Booth::caseAreas() const {
+  std::vector<kit::Rectangle> areas;
+  if (border_ == nullptr || !day->hasFeature(Feature::SNIPING) || !reriviRootSprite) return areas;
+  for (const border::RifleButton* rifle :
+       {&border_->get_tranqRifleButton(), &border_->get_killRifleButton()}) {
+    const kit::DisplayObjectContainer* parent = rifle->get_parent();
+    if (parent == nullptr) continue;
+    const kit::Rectangle out = rifle->get_lockedBounds();
+    const kit::Point topLeft = reriviRootSprite->globalToLocal(parent->localToGlobal(out.topLeft()));
+    const kit::Point bottomRight =
+        reriviRootSprite->globalToLocal(parent->localToGlobal(kit::Point(out.right(), out.bottom())));
+    areas.emplace_back(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+  }
+  return areas;
 }
 
 // ---------------------------------------------------------------- development hooks

@@ -400,6 +400,7 @@ void Booth::onEnterFrame() {
   items.reserve(rerivi.size());
   for (const auto& paper : rerivi) items.push_back(paper->deskItem);
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
+  keepKeysClear();
   keepKeysInSight();
 
   speechChat->onEnterFrame();

@@ -146,6 +146,11 @@ RifleState RifleButton::set_state(RifleState state) {
   return state;
 }
 
+kit::Rectangle RifleButton::get_lockedBounds() const {
+  return kit::Rectangle(Layout::current().pixelWidth - lockWidth, get_y(), lockWidth,
+                        lockNoKeyBitmap->get_height());
+}
+
 double RifleButton::get_openX() const {
   return Layout::current().pixelWidth - (rifleNormalBitmap->get_bitmapData()->get_width() + lockWidth);
 }

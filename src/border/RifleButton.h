@@ -89,6 +89,9 @@ class RifleButton : public kit::Sprite, public IDisposable {
   int32_t set_numBullets(int32_t n);
   // The x of the button when the whole rifle shows.
   double get_openX() const;
+  // Where the case stands once it has come out locked (its lock alone at
+  // the canvas's right edge), in its parent's space.
+  kit::Rectangle get_lockedBounds() const;
 
   void this_onMouseDown(kit::MouseEvent& event);
   void this_onMouseOver(kit::MouseEvent& event);

@@ -542,6 +542,103 @@ INSTANTIATE_TEST_SUITE_P(Waitings, ByHandWaitingTest, ::testing::Range<size_t>(0
                            return std::string(waitings()[info.param].day.name);
                          });
 
+// Day 21: Danica leaves her token. Whatever the player lays on the desk,
+// dropped on a key, on the place where a case comes out, or let go in
+// motion so that it glides there, comes to rest clear of both keys and of
+// both cases, whole on the desk.
+TEST_F(ByHandTest, NothingLaidOnTheDeskCoversAKeyOrACase) {
+  const Mechanic day21{"token", 21, {"REFUGEE_DANICA"}, nullptr};
+  screen::DayScreen& page = startDay(day21);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30));
+  booth::Paper* keys[2] = {p.paperOf("KeyTranq"), p.paperOf("KeyKill")};
+  ASSERT_NE(keys[0], nullptr);
+  ASSERT_NE(keys[1], nullptr);
+  // Where the cases stand when they come out for the alarm.
+  border::RifleButton* cases[2] = {&page.border->get_tranqRifleButton(), &page.border->get_killRifleButton()};
+  kit::Rectangle locks[2];
+  ASSERT_TRUE(page.border->set_snipingEnabled(true));
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_TRUE(p.until(
+        [&] {
+          return cases[c]->get_state() == border::RifleState::LOCKED && cases[c]->stater.interpCountdown <= 0;
+        },
+        120));
+    locks[c] = cases[c]->lockNoKeyBitmap->getBounds(nullptr);
+  }
+  page.border->set_snipingEnabled(false);
+  p.until([&] { return !cases[1]->get_visible(); }, 120);
+  ASSERT_TRUE(callIn(p, "REFUGEE_DANICA"));
+  booth::Paper* token = p.paperOf("TokenQuenna");
+  booth::Paper* passport = p.paperOf("Passport");
+  ASSERT_NE(token, nullptr) << "she gave no token";
+  ASSERT_NE(passport, nullptr);
+  const auto middleOfPage = [](const booth::Paper& paper) {
+    const booth::DeskItem& item = *paper.deskItem;
+    return DayPlayer::middleOf(item.isOnDesk() ? static_cast<const kit::DisplayObject&>(item.openPage())
+                                               : item.closedLook());
+  };
+  const kit::Point tranqKey = DayPlayer::middleOf(keys[0]->deskItem->openPage());
+  const kit::Point killKey = DayPlayer::middleOf(keys[1]->deskItem->openPage());
+  const kit::Point tranqCase(std::floor(locks[0].x + locks[0].width / 2),
+                             std::floor(locks[0].y + locks[0].height / 2));
+  const struct {
+    const char* what;
+    booth::Paper* paper;
+    kit::Point to;
+    bool flick;  // let go in motion
+  } drops[] = {
+      {"the token on the tranquilliser's key", token, tranqKey, false},
+      {"the token on the rifle's key", token, killKey, false},
+      {"the token where the tranquilliser's case comes out", token, tranqCase, false},
+      {"the token flung at the keys", token, tranqKey, true},
+      {"the passport on the tranquilliser's key", passport, tranqKey, false},
+      {"the passport on the rifle's key", passport, killKey, false},
+  };
+  const kit::Rectangle desk = p.booth().get_deskBounds();
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.what);
+    const kit::Point from = p.gripOf(*drop.paper).value_or(middleOfPage(*drop.paper));
+    if (drop.flick) {
+      // Three quick moves and the release on the last.
+      const kit::Point start(std::floor(desk.x + desk.width * 0.3), std::floor(drop.to.y));
+      p.drag(from, start, 8);
+      p.until([&] { return DayPlayer::still(*drop.paper); }, 120);
+      const kit::Point grip = p.gripOf(*drop.paper).value_or(middleOfPage(*drop.paper));
+      app->move(grip.x, grip.y);
+      app->press(grip.x, grip.y);
+      game->step();
+      for (int i = 1; i <= 3; ++i) {
+        app->move(std::floor(grip.x + (drop.to.x - grip.x) * i / 3), grip.y);
+        game->step();
+      }
+      app->release(drop.to.x, grip.y);
+      game->step();
+    } else {
+      p.drag(from, drop.to, 10);
+    }
+    p.until([&] { return DayPlayer::still(*drop.paper) && !drop.paper->deskItem->isGliding(); }, 600);
+    p.until([] { return false; }, 2);
+    const kit::Rectangle laid = drop.paper->deskItem->openPage().getBounds(nullptr);
+    ASSERT_TRUE(drop.paper->deskItem->isOnDesk());
+    for (booth::Paper* key : keys) {
+      EXPECT_TRUE(p.uncovered(*key)) << key->idWithIndex << " is covered" << p.debugDesk();
+    }
+    for (const kit::Rectangle& lock : locks) {
+      EXPECT_FALSE(laid.intersects(lock)) << "it lies where a case comes out" << p.debugDesk();
+    }
+    EXPECT_TRUE(desk.containsRect(laid)) << "it does not lie whole on the desk" << p.debugDesk();
+  }
+  // Under the stamps of the open tray the passport may lie on a key; once
+  // the tray is shut it lies clear of them.
+  ASSERT_TRUE(p.stamp(*passport, booth::ApprovalType::APPROVED));
+  p.closeTray();
+  p.until([] { return false; }, 2);
+  for (booth::Paper* key : keys) {
+    EXPECT_TRUE(p.uncovered(*key)) << key->idWithIndex << " is covered after stamping" << p.debugDesk();
+  }
+}
+
 class ByHandMechanicTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(ByHandMechanicTest, PlaysThroughTheScreen) {

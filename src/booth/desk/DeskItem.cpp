@@ -514,14 +514,19 @@ void DeskItem::setPos(double x, double y) {
   set_y(y);
 }
 
-void DeskItem::keepWholeOnDesk() {
-  const kit::Rectangle& desk = Layout::current().boothInnerClamp;
+kit::Rectangle DeskItem::wholeOnDeskArea() const {
+  kit::Rectangle area = Layout::current().boothInnerClamp;
   // The closed filer's lip covers the desk's foot: a page that fits above
   // it lies above it.
-  double bottom = desk.bottom();
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer_ && innerSize_.y <= desk.height - filer_->closedHeight) bottom -= filer_->closedHeight;
+  if (filer_ && innerSize_.y <= area.height - filer_->closedHeight) area.height -= filer_->closedHeight;
 #endif
+  return area;
+}
+
+void DeskItem::keepWholeOnDesk() {
+  const kit::Rectangle& desk = Layout::current().boothInnerClamp;
+  const double bottom = wholeOnDeskArea().bottom();
   double x = get_x();
   double y = get_y();
   if (innerSize_.x <= desk.width) x = std::max(desk.x, std::min(x, desk.right() - innerSize_.x));
@@ -553,6 +558,52 @@ void DeskItem::keepWholeOnDesk() {
   }
   setPos(x, y);
 }
+
+bool DeskItem::layAside(const std::vector<kit::Rectangle>& areas) {
+  const kit::Rectangle desk = wholeOnDeskArea();
+  const double w = innerSize_.x;
+  const double h = innerSize_.y;
+  if (w > desk.width || h > desk.height) return false;
+  const auto fits = [&](double x, double y) {
+    const kit::Rectangle page(x, y, w, h);
+    if (x < desk.x || y < desk.y || page.right() > desk.right() || page.bottom() > desk.bottom())
+      return false;
+    if (keepClear_ && page.intersects(*keepClear_)) return false;
+    return std::none_of(areas.begin(), areas.end(),
+                        [&](const kit::Rectangle& a) { return page.intersects(a); });
+  };
+  // The places worth trying: where it lies, against either side of each
+  // area (a pixel of desk between), and against the desk's edges.
+  const double x0 = get_x();
+  const double y0 = get_y();
+  std::vector<double> xs = {x0, desk.x, desk.right() - w};
+  std::vector<double> ys = {y0, desk.y, desk.bottom() - h};
+  for (const kit::Rectangle& a : areas) {
+    xs.push_back(a.x - w - 1);
+    xs.push_back(a.right() + 1);
+    ys.push_back(a.y - h - 1);
+    ys.push_back(a.bottom() + 1);
+  }
+  std::optional<kit::Point> best;
+  double bestDist = 0;
+  for (const double x : xs) {
+    for (const double y : ys) {
+      if (!fits(x, y)) continue;
+      const double dist = (x - x0) * (x - x0) + (y - y0) * (y - y0);
+      if (!best || dist < bestDist) {
+        best = kit::Point(x, y);
+        bestDist = dist;
+      }
+    }
+  }
+  if (!best) return false;
+  setPos(best->x, best->y);
+  touchDrag_.clearVel();
+  updateClipRects();
+  return true;
+}
+
+bool DeskItem::isGliding() const { return touchDrag_.get_hasVel(); }
 
 void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); }
 

@@ -148,6 +148,14 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // lies below any of them it would reach under, where it still fits, so
   // that a button dropping later does not hide the top of the page.
   void set_keepBelow(std::vector<kit::Rectangle> areas) { keepBelow_ = std::move(areas); }
+  // Lays the open page, lying on the desk, aside from the areas (in the
+  // item's parent's space): the shortest move to a place where it lies
+  // whole on the desk, clear of every area and of the keep-clear corner,
+  // where it stops gliding. False, and the item stays, where there is no
+  // such place.
+  bool layAside(const std::vector<kit::Rectangle>& areas);
+  // Where the open page lies on the desk, in its parent's space.
+  kit::Rectangle get_openRect() const { return kit::Rectangle(get_x(), get_y(), innerSize_.x, innerSize_.y); }
   void bindPage(PageHooks hooks);
   void unbindPage();
 
@@ -175,6 +183,8 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   bool isSettled() const { return state_ == State::NORMAL; }
   // Settled, and not falling or sliding either.
   bool isAtRest() const { return state_ == State::NORMAL && dropVel_ == 0; }
+  // Still gliding on from a drag let go in motion.
+  bool isGliding() const;
   // Hands the item back at once, without the slide over the counter: it is
   // gone from sight and counts as given. The desk hears nothing (the caller
   // tells it). False, changing nothing, when it was given already.
@@ -321,6 +331,9 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // Moves the open page inside the desk, on each axis where it fits, and
   // off the keep-clear corner by the shorter way that keeps it on the desk.
   void keepWholeOnDesk();
+  // Where an open page lies whole on the desk: the desk, above the closed
+  // filer's lip when the page fits there.
+  kit::Rectangle wholeOnDeskArea() const;
   void roundPos();
   void moveMountToItem();
   void printImprint(const Imprint& imprint);
