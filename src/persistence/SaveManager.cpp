@@ -36,6 +36,8 @@ constexpr std::string_view kSavePrefix = "save_";
 // loses them until their entries are gone.
 constexpr const char* kDeletingEntry = "deleting";
 constexpr const char* kStashEntry = "stash";
+// The fact of the game's day.
+constexpr const char* kDayFact = "Game/Day";
 constexpr std::string_view kDamagedListPrefix = "headers_damaged_";
 constexpr std::string_view kDamagedJournalPrefix = "deleting_damaged_";
 constexpr std::string_view kDamagedStashPrefix = "stash_damaged_";
@@ -46,6 +48,8 @@ const std::string& saveFolder() { return SaveFolders::saveDir(); }
 const std::string& backupFolder() { return SaveFolders::backupDir(); }
 
 struct SaveManagerState {
+  // Which days a save may be of (none: every day).
+  std::function<bool(int32_t)> dayCheck;
   // The save folder that start-up has tidied in this run.
   std::optional<std::string> tidied;
   std::optional<std::string> notice;
@@ -523,18 +527,35 @@ std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
   } else if (entry.status != SaveDir::Status::Ok) {
     problem = entry.error;
   } else {
+    std::shared_ptr<booth::FactSet> facts;
     try {
-      std::shared_ptr<booth::FactSet> facts = readFacts(id, entry);
-      facts->setValueText("Save/ParentId", id);
-      facts->setValueInt("Save/ParentDay", facts->getValueInt("Game/Day", 1));
-      return facts;
+      facts = readFacts(id, entry);
     } catch (const std::exception& e) {
       problem = e.what();
+    }
+    if (facts) {
+      // The day the game would go on with, read as the game reads it: one
+      // the story lacks would leave the game nothing to show.
+      const std::function<bool(int32_t)>& dayCheck = saveManagerState().dayCheck;
+      if (facts->has(kDayFact) && dayCheck && !dayCheck(facts->getValueInt(kDayFact, 1))) {
+        const std::string dayText = facts->getValueText(kDayFact).value_or("");
+        const std::string message =
+            "Save " + id + " cannot be continued: its day \"" + dayText + "\" is not a day of the story";
+        Trace::userError(message);
+        throw SaveOutsideStory(message, dayText);
+      }
+      facts->setValueText("Save/ParentId", id);
+      facts->setValueInt("Save/ParentDay", facts->getValueInt(kDayFact, 1));
+      return facts;
     }
   }
   const std::string message = "Save " + id + " is damaged and cannot be loaded: " + problem;
   Trace::userError(message);
   throw DamagedSave(message);
+}
+
+void SaveManager::setDayCheck(std::function<bool(int32_t day)> check) {
+  saveManagerState().dayCheck = std::move(check);
 }
 
 void SaveManager::deleteSave(const std::string& id) {

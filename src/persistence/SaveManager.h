@@ -27,6 +27,20 @@ class DamagedSave : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A save that reads, but whose day ("Game/Day", as the game reads it) is
+// not a day of the story: continuing it would find no day to play. It is
+// refused like a damaged one and its file left as it is. `dayText` is the
+// fact's text as stored ("999", "two", or empty).
+class SaveOutsideStory : public DamagedSave {
+ public:
+  SaveOutsideStory(const std::string& message, std::string dayText)
+      : DamagedSave(message), dayText_(std::move(dayText)) {}
+  const std::string& dayText() const { return dayText_; }
+
+ private:
+  std::string dayText_;
+};
+
 // Makes, lists, loads and deletes save points. A save point is a header in
 // the tree kept in the entry "headers" plus the game's facts in the entry
 // "save_" + id. Before every change the store's files are copied into a
@@ -57,8 +71,12 @@ class SaveManager {
   // "Game/Day" (1 when absent). An empty store for "NEW" and for an id that
   // is no save (never saved, or deleted). Throws DamagedSave, naming the
   // save and why, when its entry is empty, damaged or unreadable, or when
-  // the list of saves names it but its entry is gone.
+  // the list of saves names it but its entry is gone; SaveOutsideStory
+  // when its "Game/Day" is present and the day check says no.
   static std::shared_ptr<booth::FactSet> load(const std::string& id);
+  // Which days a save may be of: the story's days, told by the game at
+  // start-up (the store does not know the story). None: every day.
+  static void setDayCheck(std::function<bool(int32_t day)> check);
 
   // Removes a save and every save below it: backup, tree, then their
   // entries. Nothing happens for "NEW" or an id that is not in the tree.

@@ -1,6 +1,7 @@
 #include "shell/Wiring.h"
 
 #include "core/StringUtil.h"
+#include "data/Days.h"
 #include "endless/AlltimeStats.h"
 #include "endless/ScoreEntry.h"
 #include "entrants/Endless.h"
@@ -28,6 +29,8 @@ void Wiring::connect() {
   services.incAlltime = [](const std::string& name, int32_t amount) { AlltimeStats::inc(name, amount); };
   services.maxAlltime = [](const std::string& name, int32_t value) { AlltimeStats::max(name, value); };
   GameState::setServices(std::move(services));
+  // A save can be continued only on a day the story has.
+  save::SaveManager::setDayCheck([](int32_t day) { return data::Days::hasDay(day); });
 
   booth::EnvServices::Services envServices;
   envServices.awardAchievement = [](const std::string& id) { AlltimeStats::awardAchievement(id); };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -227,6 +228,56 @@ TEST_F(SaveManagerTest, ADamagedSaveIsReportedAndKeptAsItIs) {
     EXPECT_EQ(Files::readText(folder_.saves() + name), content) << name;
   EXPECT_NE(SaveManager::getRoot()->find(flipped), nullptr);
   EXPECT_NE(SaveManager::getRoot()->find(empty), nullptr);
+}
+
+// A save that reads but whose day the story lacks (its day fact edited,
+// say) is refused as a damaged one is and left as it is: continuing it
+// would find no day to play. The day is read as the game reads it; a save
+// without a day fact plays the first day, as a new game does.
+TEST_F(SaveManagerTest, ASaveWhoseDayIsNotTheStorysIsRefusedAndKept) {
+  SaveManager::setDayCheck([](int32_t day) { return day >= 1 && day <= 25; });
+  struct Case {
+    std::optional<std::string> day;  // the day fact's text; none: no fact
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"2", true},  {"25", true},  {"999", false},       {"-5", false},      {"two", false}, {"", false},
+      {"0", false}, {"26", false}, {std::nullopt, true}, {"3 apples", true},  // read as 3, as the game reads
+                                                                              // it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day.value_or("(no fact)"));
+    FactSet game = gameAt(2);
+    const std::string id = saveAt(game, 2);
+    // The save's own file, edited.
+    FactSet edited = *SaveManager::load(id);
+    if (c.day) {
+      edited.setValueText("Game/Day", *c.day);
+    } else {
+      edited.keepOnly([](const std::string& path) { return path != "Game/Day"; });
+    }
+    Files::writeText(folder_.file("save_" + id), SaveDir::encrypt(SaveManager::printFacts(edited)));
+    const std::string before = Files::readText(folder_.file("save_" + id));
+    if (c.loads) {
+      EXPECT_NO_THROW(SaveManager::load(id));
+      continue;
+    }
+    try {
+      SaveManager::load(id);
+      ADD_FAILURE() << "loaded";
+    } catch (const save::SaveOutsideStory& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Save " + id + " cannot be continued: its day \"" + *c.day + "\" is not a day of the story");
+      EXPECT_EQ(e.dayText(), *c.day);
+    }
+    // Kept as it is, and still listed.
+    EXPECT_EQ(Files::readText(folder_.file("save_" + id)), before);
+    EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
+  }
+  // Without a check (the store alone) every day loads.
+  SaveManager::setDayCheck(nullptr);
+  FactSet game = gameAt(999);
+  EXPECT_EQ(SaveManager::load(saveAt(game, 999))->getValueInt("Game/Day"), 999);
 }
 
 TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {

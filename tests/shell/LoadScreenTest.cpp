@@ -30,6 +30,7 @@
 #include "kit/System.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
+#include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveHeader.h"
 #include "persistence/SaveManager.h"
@@ -431,6 +432,39 @@ TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
   EXPECT_EQ(question(), "Delete the save of day 3?");
   answer("delete");
   EXPECT_EQ(load->findButton(ids_[0][3]), nullptr);
+}
+
+// A save whose day is not a day of the story (its day fact edited) is
+// refused as a damaged one is, with why in the box, and left as it is; it
+// never leads to the title in silence.
+TEST_F(LoadScreenTest, ASaveWhoseDayIsNotTheStorysSaysSoAndIsNeverLoaded) {
+  startLoad();
+  makeSaves({{2, 2}, {2, 2}, {2, 2}, {2, 2}});
+  const std::vector<std::string> days = {"999", "-5", "two", ""};
+  std::vector<std::string> files;
+  for (size_t i = 0; i < days.size(); ++i) {
+    const std::string file = save::SaveFolders::saveDir() + "save_" + ids_[i][2] + ".sav";
+    booth::FactSet facts = *save::SaveManager::load(ids_[i][2]);
+    facts.setValueText("Game/Day", days[i]);
+    kit::Files::writeText(file, save::SaveDir::encrypt(save::SaveManager::printFacts(facts)));
+    files.push_back(kit::Files::readText(file));
+  }
+  GameState::instance->set_dayId(7);
+  openLoad();
+  for (size_t i = 0; i < days.size(); ++i) {
+    SCOPED_TRACE("day \"" + days[i] + "\"");
+    ASSERT_TRUE(button(static_cast<int32_t>(i), 2)->damaged);
+    clickSave(static_cast<int32_t>(i), 2);
+    EXPECT_EQ(question(), "");
+    EXPECT_EQ(message(),
+              "The save of day 2 cannot be continued: the day it holds, \"" + days[i] +
+                  "\", is not a day of the story. You may delete it. Copies of your saves are kept in "
+                  "the backups folder.");
+    EXPECT_EQ(GameState::instance->get_dayId(), 7) << "nothing was loaded";
+    EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
+    app->clickOn("game/loadScreen/message/ok");
+    EXPECT_EQ(kit::Files::readText(save::SaveFolders::saveDir() + "save_" + ids_[i][2] + ".sav"), files[i]);
+  }
 }
 
 // The label: the save's local date and time, then its money; a date that

@@ -230,6 +230,7 @@ std::shared_ptr<save::SaveNode> LoadScreen::createLoadButtons() {
   numTracks = 0;
   highestDay = 0;
   damagedIds.clear();
+  outsideStoryDays.clear();
 
   std::shared_ptr<save::SaveNode> root;
   try {
@@ -291,6 +292,10 @@ int32_t LoadScreen::addLoadButton(const std::shared_ptr<const LoadTabTemplate>& 
   if (!saveNode->header.isNew()) {
     try {
       (void)save::SaveManager::load(saveNode->header.id);
+    } catch (const save::SaveOutsideStory& e) {
+      damaged = true;
+      damagedIds.insert(saveNode->header.id);
+      outsideStoryDays[saveNode->header.id] = e.dayText();
     } catch (const save::DamagedSave&) {
       damaged = true;
       damagedIds.insert(saveNode->header.id);
@@ -428,7 +433,20 @@ void LoadScreen::showDamaged(const save::SaveNode& node) {
     damagedIds.insert(node.header.id);
     createLoadButtons();
   }
+  const auto outside = outsideStoryDays.find(node.header.id);
+  if (outside != outsideStoryDays.end()) {
+    showMessage(
+        Lang::repl.get("load_outside_story_box").get(Num::formatInt(node.header.day), outside->second));
+    return;
+  }
   showMessage(Lang::repl.get("load_damaged_box").get(Num::formatInt(node.header.day)));
+}
+
+void LoadScreen::refuse(const save::SaveNode& node, const save::DamagedSave& why) {
+  if (const auto* outside = dynamic_cast<const save::SaveOutsideStory*>(&why)) {
+    outsideStoryDays[node.header.id] = outside->dayText();
+  }
+  showDamaged(node);
 }
 
 void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveNode) {
@@ -451,8 +469,8 @@ void LoadScreen::loadButton_onClick(const std::shared_ptr<save::SaveNode>& saveN
     std::shared_ptr<booth::FactSet> facts;
     try {
       facts = save::SaveManager::load(node.header.id);
-    } catch (const save::DamagedSave&) {
-      showDamaged(node);
+    } catch (const save::DamagedSave& e) {
+      refuse(node, e);
       return;
     }
     confirmingSaveNode = saveNode;
@@ -490,9 +508,9 @@ void LoadScreen::confirm_onClick(const std::string& id) {
   } else if (id == "continue") {
     try {
       if (GameState::instance) GameState::instance->load(node->header.id);
-    } catch (const save::DamagedSave&) {
+    } catch (const save::DamagedSave& e) {
       // Damaged since it was summarised: never a new game in its place.
-      showDamaged(*node);
+      refuse(*node, e);
       return;
     }
     host().fadeToScreen("news");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,8 +26,9 @@ namespace pxBitmapFont {
 class PxTextField;
 }
 namespace save {
+class DamagedSave;
 class SaveNode;
-}
+}  // namespace save
 namespace ui {
 class Button;
 class TouchScroll;
@@ -49,9 +51,9 @@ class Menu;
 // The grid scrolls by dragging, with momentum. Ctrl+S or Alt+S reads the
 // saves again. Song "Theme"; Escape does not pause here.
 //
-// A save whose file cannot be read is shown as damaged and cannot be
-// continued (it can be deleted); a save found damaged when chosen is
-// marked so then.
+// A save whose file cannot be read, or whose day is not a day of the story,
+// is shown as damaged and cannot be continued (it can be deleted): chosen,
+// it says why in a box; a save found so only when chosen is marked then.
 class LoadScreen : public GameScreen {
  public:
   explicit LoadScreen(ScreenHost& host);
@@ -77,8 +79,11 @@ class LoadScreen : public GameScreen {
   std::vector<std::shared_ptr<pxBitmapFont::PxTextField>> dayHeaders;
   std::unique_ptr<ui::TouchScroll> touchScroll;
   double scroll = 0;
-  // The ids of the saves whose files could not be read at the last build.
+  // The ids of the saves that cannot be continued (their files could not
+  // be read, or their day is not the story's) at the last build.
   std::set<std::string> damagedIds;
+  // Of those, the saves whose day is not the story's: the day as stored.
+  std::map<std::string, std::string> outsideStoryDays;
 
   // Reads the tree of saves and builds its buttons anew; buttons of saves
   // that were there before glide from their old places. Returns the root.
@@ -129,6 +134,8 @@ class LoadScreen : public GameScreen {
            const std::vector<Confirm::ButtonRecord>& records);
   // Tells the player that a save cannot be read, and marks its button.
   void showDamaged(const save::SaveNode& node);
+  // A save refused when chosen or continued: why is kept, then told.
+  void refuse(const save::SaveNode& node, const save::DamagedSave& why);
   void showMessage(const std::string& message);
   kit::Point pointerOf(const kit::MouseEvent& event) const;
 };
