@@ -346,13 +346,15 @@ TEST_F(PxBitmapFontTest, AnOutlineDrawsAsItsNineDrawsToThePixel) {
     bool transparent;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  // The words are our content's: a test scenario's name, an entrant's
+  // line of Speeches.txt, the inspector's of Text.xml, the denial stamp's.
   const std::vector<Case> cases = {
-      {"built-in", builtIn, "Gate 7, row B!", 0x000000, 1.0, 1, 1, 0, true},
-      {"built-in tinted, half seen", builtIn, "Papers, please?", 0x336699, 0.5, 2, 0, 1, true},
-      {"built-in, opaque target", builtIn, "Next in line", 0xFF0000, 0.25, 0, 1, 2, false},
+      {"built-in", builtIn, "Day 1: the reopening", 0x000000, 1.0, 1, 1, 0, true},
+      {"built-in tinted, half seen", builtIn, "Who stamped this?", 0x336699, 0.5, 2, 0, 1, true},
+      {"built-in, opaque target", builtIn, "Next. Your documents.", 0xFF0000, 0.25, 0, 1, 2, false},
       {"built-in, no tint", builtIn, "stamp \xC3\xA9 \xE2\x82\xAC \xFF end", -1, 1.0, 3, 2, 0, true},
       {"built-in cut left and above", builtIn, "WAIT", 0x00FF00, 1.0, -4, -3, 0, true},
-      {"built-in cut right and below", builtIn, "ENTRY DENIED", 0x0000FF, 0.75, 20, 9, 1, false},
+      {"built-in cut right and below", builtIn, "REFUSED", 0x0000FF, 0.75, 20, 9, 1, false},
       {"built-in wholly left", builtIn, "AB", 0xFFFFFF, 1.0, -30, 0, 0, true},
       {"built-in wholly right", builtIn, "AB", 0xFFFFFF, 1.0, 40, 0, 0, true},
       {"built-in, pen between pixels", builtIn, "AB", 0x808080, 1.0, -1.5, 0.5, 0, true},
