@@ -1,5 +1,7 @@
 #include "data/News.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -32,8 +34,10 @@ NewsTable& newsTable() {
 
 bool isMarker(const std::string& token, bool articleLine) {
   if (articleLine) return token == "*" || token == "-";
-  return token == "-" || token == "@" || token == "=" || token == "$";
+  return token == "-" || token == "@" || token == "=" || token == "$" || token == "!";
 }
+
+bool isFillerId(const std::string& id) { return id.starts_with(News::kFillerPrefix); }
 
 void build(std::shared_ptr<const Node> root, const std::string& fileName,
            const std::vector<ParseWarning>& warnings) {
@@ -48,6 +52,8 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
     next.problems.push_back(fileName + ":" + Num::formatInt(node.line) + ": " + text);
     Trace::warn(next.problems.back());
   };
+  // Where each one-off id was first given.
+  std::map<std::string, int32_t> onceIds;
   for (const auto& news : next.root->nodes) {
     for (const auto& article : news->nodes) {
       if (!isMarker(article->params[0], true)) {
@@ -56,8 +62,22 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
       }
       for (const auto& line : article->nodes) {
         if (!isMarker(line->params[0], false)) {
-          problem(*line, "a line of an article begins with \"-\", \"@\", \"=\" or \"$\", not \"" +
+          problem(*line, "a line of an article begins with \"-\", \"@\", \"=\", \"$\" or \"!\", not \"" +
                              line->params[0] + "\"");
+        }
+        if (line->params[0] != "!") continue;
+        if (!isFillerId(news->params[0])) {
+          problem(*line, "only a filler (" + std::string(News::kFillerPrefix) +
+                             "...) is printed once a story; " + news->params[0] + " prints on its own day");
+        }
+        if (line->params.size() < 2 || line->params[1].find_first_of(":;") != std::string::npos) {
+          problem(*line, "a one-off article names its id after \"!\", one word without \":\" or \";\"");
+          continue;
+        }
+        const auto [first, isNew] = onceIds.emplace(line->params[1], line->line);
+        if (!isNew) {
+          problem(*line, "the one-off id " + line->params[1] + " is given already on line " +
+                             Num::formatInt(first->second));
         }
       }
     }
@@ -67,6 +87,16 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
     const std::shared_ptr<Node> node = next.root->findNode(id);
     if (!node || node->nodes.empty()) {
       throw std::runtime_error(fileName + ": the filler news id " + id + " has no article");
+    }
+    // The one-off fillers run out in a long story; the category lives on
+    // by those that may run again.
+    const bool repeats = std::any_of(node->nodes.begin(), node->nodes.end(), [](const auto& article) {
+      return std::none_of(article->nodes.begin(), article->nodes.end(),
+                          [](const auto& line) { return line->params[0] == "!"; });
+    });
+    if (!repeats) {
+      throw std::runtime_error(fileName + ": the filler news id " + id +
+                               " has no article that may run more than once (every one has a \"!\" line)");
     }
   }
   newsTable() = std::move(next);

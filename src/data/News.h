@@ -20,10 +20,13 @@ namespace data {
 //   @ picture  a picture: "Face:" and a face recipe, or an asset path
 //   = factId   the id the headline is filed under on the bulletin
 //   $ stamp    a stamp picture below "assets/"
+//   ! id       a filler that tells of something that happens once: a
+//              story prints it on one morning at most (the id is kept in
+//              the game's facts, ::News)
 // The day table names news ids in its NEWS row; entrant scripts add news
 // ids that the next morning prints. The filler ids RANDOM_WEATHER,
 // RANDOM_SPORTS, RANDOM_POLITICS and RANDOM_ENTERTAINMENT must each hold
-// at least one article.
+// at least one article that may run more than once.
 class News {
  public:
   static constexpr const char* kPath = "assets/data/News.txt";
@@ -33,8 +36,8 @@ class News {
 
   // Reads the file (again) and replaces the tree. A file that does not
   // parse, or whose filler ids do not each hold an article ("the filler
-  // news id RANDOM_SPORTS has no article"), fails the load with the file
-  // named, and the tree stays as it was.
+  // news id RANDOM_SPORTS has no article") and one without a "!" line,
+  // fails the load with the file named, and the tree stays as it was.
   static void load();
   // The same from a text; `fileName` names it in errors and problems.
   static void loadText(const std::string& text, const std::string& fileName = kPath);
@@ -46,7 +49,9 @@ class News {
 
   // What the last load found amiss, one line each with file and line: an
   // article line or a line under it that begins with no marker of the list
-  // above (the newspaper passes over it). The tree is kept all the same.
+  // above (the newspaper passes over it), a "!" line without an id, with
+  // an id given before, or under a news id that is no filler. The tree is
+  // kept all the same.
   static const std::vector<std::string>& getProblems();
   // What would stop the newspaper that prints an article (loads the file
   // first): a face recipe ("@ Face:" and the recipe) that no face can be

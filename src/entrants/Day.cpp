@@ -117,6 +117,7 @@ Day::Day(int32_t id_, const CsvTable& table, std::shared_ptr<endless::Endless> e
   }
 
   news = std::make_shared<News>(id);
+  recordOneOffNews();
   nightEventIds = column.nightEventIds;
 
   if (column.criminal) {
@@ -271,6 +272,12 @@ void Day::addNightEvent(const std::string& eventId) {
   if (std::find(nightEventIds.begin(), nightEventIds.end(), eventId) != nightEventIds.end()) return;
   nightEventIds.push_back(eventId);
   if (whenAddNightEvent) whenAddNightEvent(eventId);
+}
+
+void Day::recordOneOffNews() const {
+  // An endless run's papers are no part of the story.
+  if (endless || !GameState::instance || !GameState::instance->facts) return;
+  News::recordPrinted(*GameState::instance->facts, id, news->articles);
 }
 
 void Day::addTravelerNews(const std::string& newsId) {

@@ -55,6 +55,7 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
     for (const auto& record : stashed.newsArticles) {
       NewsArticle article;
       static_cast<NewsArticleFields&>(article) = *record;
+      if (!article.onceId) article.onceId = News::findOnceId(article);
       if (article.factId) {
         kept->factIdRemap["News" + Num::formatInt(static_cast<int32_t>(kept->articles.size()))] =
             *article.factId;
@@ -62,6 +63,7 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
       kept->articles.push_back(std::move(article));
     }
     news = std::move(kept);
+    recordOneOffNews();
   }
   return true;
 }

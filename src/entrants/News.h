@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ class News {
   //     NewsArticle::compare;
   //  3. with fewer than kMinNewsIds ids (ids, not articles), one article
   //     drawn from each of the first (kMinNewsIds - ids) filler categories
-  //     in a shuffled order, sorted among themselves, after the others;
+  //     in a shuffled order, sorted among themselves, after the others; a
+  //     one-off filler that an earlier morning of the story printed
+  //     (kOnceFactPath) is not drawn again;
   //  4. every article without a fact id gets "NewsDefault" + k, counting
   //     from 0 in the final order; factIdRemap maps "News" + i to the fact
   //     id of article i.
@@ -42,6 +45,22 @@ class News {
   // "Game/Day" + day + "TravelerNews": the news ids the player's decisions
   // of that day made, ";"-separated.
   static std::string getStorageFactPath(int32_t day);
+
+  // The game fact of the one-off fillers printed so far: "day:onceId"
+  // items, ";"-separated. It travels with the game's facts through saves
+  // and snapshots; a game saved before it existed has none, and its
+  // fillers are drawn as before.
+  static constexpr const char* kOnceFactPath = "Game/OneOffNews";
+  // The one-off ids that `facts` records for the mornings before `day`.
+  static std::vector<std::string> printedBefore(const booth::FactSet& facts, int32_t day);
+  // Records the one-off fillers among `articles` as printed on `day`, in
+  // place of what was recorded for that day or a later one (a day played
+  // again prints its own paper).
+  static void recordPrinted(booth::FactSet& facts, int32_t day, const std::vector<NewsArticle>& articles);
+  // The one-off id of the filler that prints this headline and
+  // sub-headline; none when no filler of the news file does (an article
+  // kept by a snapshot made before one-off ids were kept with it).
+  static std::optional<std::string> findOnceId(const NewsArticle& article);
 
   std::map<std::string, std::string> factIdRemap;
   std::vector<NewsArticle> articles;

@@ -35,6 +35,8 @@ NewsArticle::NewsArticle(const Node& node) {
       factId = second(params);
     } else if (marker == "$") {
       stamp = second(params);
+    } else if (marker == "!") {
+      onceId = second(params);
     }
   }
   sortScore = (factId ? 1000 : 0) + (title ? 100 : 0) + (sub ? 10 : 0) + (image ? 1 : 0);

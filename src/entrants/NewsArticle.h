@@ -17,8 +17,9 @@ class NewsArticle : public NewsArticleFields {
   // Reads the article's own line and its indented lines, then the score.
   // The article's own line gives the headline ("*") or the sub-headline
   // ("-"); an indented line gives the sub-headline ("-", a later one
-  // replaces an earlier one), the picture ("@"), the fact id ("=") or the
-  // stamp ("$") from its second token. Other lines are passed over.
+  // replaces an earlier one), the picture ("@"), the fact id ("="), the
+  // stamp ("$") or the one-off id ("!") from its second token. Other lines
+  // are passed over.
   explicit NewsArticle(const Node& node);
   NewsArticle() = default;
 

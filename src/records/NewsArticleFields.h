@@ -8,13 +8,19 @@
 // snapshot holds: the base of both the article (entrants/NewsArticle) and
 // its snapshot record (stash::StashedNewsArticle, copied whole), whose
 // table of rows (StashedNewsArticle.cpp) writes and reads each member by
-// its key. A new kept member is declared here and given its row there.
+// its key. A new kept member is declared here and given its row there;
+// one that older snapshots lack is written after the rows and read only
+// when present (onceId).
 struct NewsArticleFields {
   std::optional<std::string> title;
   std::optional<std::string> sub;
   std::optional<std::string> image;
   std::optional<std::string> stamp;
   std::optional<std::string> factId;
+  // A filler that tells of something that happens once (a cup won, a
+  // theatre reopened) has an id of its own, so that a story prints it on
+  // one morning at most (News). It does not weigh in the score.
+  std::optional<std::string> onceId;
   // 1000 with a fact id, + 100 with a headline, + 10 with a sub-headline,
   // + 1 with a picture: set once, when the article is read.
   int32_t sortScore = 0;

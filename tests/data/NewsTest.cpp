@@ -39,8 +39,8 @@ TEST_F(NewsFileTest, NewsIdsAndTheirNodes) {
   // Lines the newspaper passes over are reported.
   EXPECT_EQ(
       News::getProblems(),
-      (Strings{"News.txt:14: a line of an article begins with \"-\", \"@\", \"=\" or \"$\", not \"^\"",
-               "News.txt:15: a line of an article begins with \"-\", \"@\", \"=\" or \"$\", not \"*\"",
+      (Strings{"News.txt:14: a line of an article begins with \"-\", \"@\", \"=\", \"$\" or \"!\", not \"^\"",
+               "News.txt:15: a line of an article begins with \"-\", \"@\", \"=\", \"$\" or \"!\", not \"*\"",
                "News.txt:20: an article begins with \"*\" (headline) or \"-\" (sub-headline), not \"~\""}));
 }
 
@@ -59,6 +59,15 @@ TEST_F(NewsFileTest, AFillerWithoutAnArticleFailsTheLoadNamingIt) {
        "News.txt: the filler news id RANDOM_WEATHER has no article"},
       {"", "News.txt: the filler news id RANDOM_WEATHER has no article"},
       {"A\n\t\t* too deep\n", "News.txt:2: Invalid indent on line 2 (2)\n  2 |     * too deep\n  1 | A"},
+      // A category whose every story runs once would run out in a long story.
+      {"RANDOM_WEATHER\n\t* Snow\nRANDOM_SPORTS\n\t* Chess\n\t\t! Chess\n\t- Cup\n\t\t! Cup\n"
+       "RANDOM_POLITICS\n\t* Bread\nRANDOM_ENTERTAINMENT\n\t* Circus\n",
+       "News.txt: the filler news id RANDOM_SPORTS has no article that may run more than once (every one has "
+       "a "
+       "\"!\" line)"},
+      {"RANDOM_WEATHER\n\t* Snow\nRANDOM_SPORTS\n\t* Chess\n\t\t! Chess\n\t- Cup\n"
+       "RANDOM_POLITICS\n\t* Bread\nRANDOM_ENTERTAINMENT\n\t* Circus\n",
+       ""},
   };
   for (const Case& c : cases) {
     News::loadText(fixtureText("days/News.txt"), "News.txt");
@@ -68,6 +77,34 @@ TEST_F(NewsFileTest, AFillerWithoutAnArticleFailsTheLoadNamingIt) {
       EXPECT_TRUE(News::getTabNode("FULL"));
     }
   }
+}
+
+// A "!" line gives a filler its one-off id: one word, given once in the
+// file, under a filler; what is amiss is reported with its line, and the
+// tree is kept.
+TEST_F(NewsFileTest, OneOffIdsAreOneWordGivenOnceUnderAFiller) {
+  const std::string text = std::string(kFillers) +
+                           "RANDOM_SPORTS_MORE\n"
+                           "TODAY\n"
+                           "\t* Planned\n"
+                           "\t\t! Planned\n"
+                           "RANDOM_POLITICS\n"
+                           "\t* Treaty\n"
+                           "\t\t! Treaty\n"
+                           "\t* Treaty again\n"
+                           "\t\t! Treaty\n"
+                           "\t* No id\n"
+                           "\t\t!\n"
+                           "\t* Two parts\n"
+                           "\t\t! 3:Treaty\n";
+  News::loadText(text, "News.txt");
+  EXPECT_EQ(
+      News::getProblems(),
+      (Strings{"News.txt:12: only a filler (RANDOM_...) is printed once a story; TODAY prints on its own day",
+               "News.txt:17: the one-off id Treaty is given already on line 15",
+               "News.txt:19: a one-off article names its id after \"!\", one word without \":\" or \";\"",
+               "News.txt:21: a one-off article names its id after \"!\", one word without \":\" or \";\""}));
+  EXPECT_TRUE(News::getTabNode("TODAY"));
 }
 
 TEST(NewsImportTest, TheFirstQueryReadsTheFileThroughTheLanguagePackPath) {

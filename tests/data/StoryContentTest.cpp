@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -36,6 +38,9 @@
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/Files.h"
+#include "kit/SerialRegistry.h"
+#include "kit/Serializer.h"
+#include "kit/Unserializer.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
@@ -44,7 +49,12 @@
 #include "papers/Mark.h"
 #include "papers/Page.h"
 #include "papers/PaperDef.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/SaveFolders.h"
+#include "persistence/stash/StashedDay.h"
 #include "rules/Env.h"
+#include "shell/Wiring.h"
+#include "support/DaySnapshotTypes.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
@@ -804,6 +814,81 @@ TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
     }
     EXPECT_GE(pointers, 2);
   }
+}
+
+// A filler of something that happens once ("!" in the news file: the
+// committee's first meeting, the puppet theatre reopening) runs on one
+// morning of a story at most: every morning of a story is drawn, as the
+// game draws them, on several seeds; halfway the game is saved, the
+// program starts again and goes on from the save point, and the next day
+// is resumed from its snapshot on a day built anew.
+TEST_F(StoryContentTest, AOneOffFillerRunsOnOneMorningOfAStoryAtMost) {
+  // The one-off fillers by their words, as the news file marks them, with
+  // their ids.
+  std::map<std::string, std::string> oneOffs;
+  const TabParser news = loc::Importer::getTabParser(News::kPath);
+  for (const auto& id : news.root->nodes) {
+    if (!id->params[0].starts_with(News::kFillerPrefix)) continue;
+    for (const auto& article : id->nodes) {
+      for (const auto& line : article->nodes) {
+        if (line->params[0] == "!" && line->params.size() > 1)
+          oneOffs[StringUtil::join(Strings(article->params.begin() + 1, article->params.end()), " ")] =
+              line->params[1];
+      }
+    }
+  }
+  EXPECT_GE(oneOffs.size(), 8u);
+
+  SaveFolder folder;
+  save::SaveFolders::setBackups(false);
+  Wiring::connect();  // the save store and the snapshot's records
+  const kit::SerialRegistry registry = daySnapshotTypes();
+  const int32_t numDays = Days::getNumDays();
+  int32_t printed = 0;
+  for (int32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto state = GameState::create();
+    Random::seed(seed);
+    std::map<std::string, int32_t> ranOn;
+    for (int32_t n = 1; n <= numDays; ++n) {
+      // The save point of the morning is written before its paper is drawn.
+      if (n > 1) {
+        state->set_dayId(n);
+        state->save();
+      }
+      if (n == numDays / 2) {
+        const std::string saveId = state->saveId;
+        state = GameState::create();
+        state->load(saveId);
+      }
+      std::shared_ptr<::Day> day = DayTables::getDay(n);
+      if (n == numDays / 2 + 1) {
+        const std::string text = kit::Serializer::run(kit::SerialValue::instance(day->makeStash()));
+        Random::seed(seed * 1000);
+        std::shared_ptr<::Day> again = DayTables::getDay(n);
+        ASSERT_TRUE(again->restoreFromStash(
+            *kit::Unserializer::run(text, registry).asInstanceOf<stash::StashedDay>()));
+        day = again;
+      }
+      for (const NewsArticle& article : day->news->articles) {
+        const std::string words = article.title ? *article.title : article.sub.value_or("");
+        if (!oneOffs.count(words)) continue;
+        ++printed;
+        const auto [first, isNew] = ranOn.emplace(words, n);
+        EXPECT_TRUE(isNew) << "\"" << words << "\" runs on day " << first->second << " and on day " << n;
+      }
+    }
+    // The game keeps exactly what the mornings showed: the resumed day's
+    // own paper, not the one the day built anew drew.
+    std::vector<std::string> shown;
+    for (const auto& [words, n] : ranOn) shown.push_back(oneOffs.at(words));
+    std::vector<std::string> kept = ::News::printedBefore(*state->facts, numDays + 1);
+    std::sort(shown.begin(), shown.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, shown);
+  }
+  // Most one-off fillers run in a story.
+  EXPECT_GE(printed, 4 * 5);
 }
 
 // No rule id is part of another: the game finds a rule in the day's rules

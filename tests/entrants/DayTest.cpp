@@ -421,6 +421,9 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   birth->set(false, nullptr, 1950, 4, 17);
   played->facts->set("Day/Born", booth::FactValue::makeDate("1950.05.17", birth));
   played->facts->set("Day/Shown", booth::FactValue::makeText(std::string("x"), std::string("X shown")));
+  // A one-off id travels with its article (no filler has these words, so
+  // only the snapshot can tell it).
+  played->news->articles[0].onceId = "OddOne";
 
   const kit::SerialRegistry registry = daySnapshotTypes();
   const std::string text = kit::Serializer::run(kit::SerialValue::instance(played->makeStash()));
@@ -468,8 +471,23 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   for (size_t i = 0; i < played->news->articles.size(); ++i) {
     EXPECT_EQ(resumed->news->articles[i].title, played->news->articles[i].title) << i;
     EXPECT_EQ(resumed->news->articles[i].factId, played->news->articles[i].factId) << i;
+    EXPECT_EQ(resumed->news->articles[i].onceId, played->news->articles[i].onceId) << i;
   }
   EXPECT_EQ(resumed->news->factIdRemap, played->news->factIdRemap);
+  // The game keeps the resumed paper's one-off fillers as printed today.
+  Strings printed;
+  for (const NewsArticle& article : played->news->articles) {
+    if (article.onceId) printed.push_back(*article.onceId);
+  }
+  EXPECT_EQ(News::printedBefore(game(), 3), printed);
+  // An article of a snapshot written before one-off ids were kept reads
+  // without one (and the day then finds it by its words).
+  kit::SerialValue::Fields older = stashed->newsArticles[0]->serialFields();
+  std::erase_if(older, [](const auto& field) { return field.first == "onceId"; });
+  stash::StashedNewsArticle oldArticle;
+  oldArticle.setSerialFields(older);
+  EXPECT_EQ(oldArticle.title, played->news->articles[0].title);
+  EXPECT_EQ(oldArticle.onceId, std::nullopt);
   // The next entrant is the one after the last one made.
   EXPECT_EQ(resumed->getNextTravelerId(), "X");
 

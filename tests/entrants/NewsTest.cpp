@@ -173,6 +173,55 @@ TEST_F(NewspaperTest, FewerIdsThanThreeAreMadeUpWithFillersOfDifferentCategories
   }
 }
 
+// A one-off filler (the chess match) that a morning printed is not drawn
+// again on a later morning of the story; the record the day keeps says on
+// which morning it ran, so that a morning played again draws as it did.
+TEST_F(NewspaperTest, AOneOffFillerIsNotDrawnAgainOnALaterMorning) {
+  auto facts = std::make_shared<booth::FactSet>();
+  // Day 2 plans two ids: one filler, SPORTS' first, the chess match.
+  const News second(2, facts);
+  EXPECT_EQ(namesOf(second.articles), (Strings{"Two B", "Two A", "Plain one", "Plain two", "Chess"}));
+  EXPECT_EQ(second.articles.back().onceId, "ChessMatch");
+  // Drawing writes nothing: the load screen draws papers from save points.
+  EXPECT_FALSE(facts->getValue(News::kOnceFactPath));
+  News::recordPrinted(*facts, 2, second.articles);
+  EXPECT_EQ(facts->getValueText(News::kOnceFactPath), "2:ChessMatch");
+
+  // Day 3: the same draws take the football in its place.
+  EXPECT_EQ(namesOf(News(3, facts).articles), (Strings{"Bread prices", "Football", "Circus"}));
+  // Day 2 again: the record of day 2 itself does not count.
+  EXPECT_EQ(namesOf(News(2, facts).articles).back(), "Chess");
+  // Without the record (a game saved before it was kept) the chess match
+  // may run.
+  EXPECT_EQ(namesOf(News(3, std::make_shared<booth::FactSet>()).articles),
+            (Strings{"Bread prices", "Chess", "Circus"}));
+
+  // Recording a day again replaces that day's and any later day's items;
+  // what another form holds stays.
+  facts->setValueText(News::kOnceFactPath, "1:Cup;2:ChessMatch;x:Odd;Loose;5:Circus");
+  EXPECT_EQ(News::printedBefore(*facts, 5), (Strings{"Cup", "ChessMatch"}));
+  EXPECT_EQ(News::printedBefore(*facts, 2), (Strings{"Cup"}));
+  News::recordPrinted(*facts, 2, News(3, facts).articles);
+  EXPECT_EQ(facts->getValueText(News::kOnceFactPath), "1:Cup;x:Odd;Loose");
+  News::recordPrinted(*facts, 4, second.articles);
+  EXPECT_EQ(facts->getValueText(News::kOnceFactPath), "1:Cup;x:Odd;Loose;4:ChessMatch");
+  // A paper without one-off fillers (draws near 1 take the snow) leaves a
+  // game without the record as it was.
+  Random::setSource([] { return 0.99; });
+  auto none = std::make_shared<booth::FactSet>();
+  const News snow(2, none);
+  EXPECT_EQ(namesOf(snow.articles).back(), "Snow");
+  News::recordPrinted(*none, 2, snow.articles);
+  EXPECT_FALSE(none->getValue(News::kOnceFactPath));
+
+  // An article kept by an older snapshot finds its one-off id by its words.
+  NewsArticle kept;
+  kept.title = "Chess";
+  EXPECT_EQ(News::findOnceId(kept), "ChessMatch");
+  kept.title = "Football";
+  EXPECT_EQ(News::findOnceId(kept), std::nullopt);
+}
+
 TEST_F(NewspaperTest, ThePlayersNewsOfTheDayBeforeJoinTheDaysNewsAfterThem) {
   const News news(1, factsWith("Game/Day0TravelerNews", "PLAIN"));
   // PLAIN's headlines weigh as much as FULL's plain one, and come after it.

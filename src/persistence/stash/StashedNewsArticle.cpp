@@ -26,11 +26,15 @@ const std::vector<fields::Row<NewsArticleFields>>& articleRows() {
 SerialValue::Fields StashedNewsArticle::serialFields() const {
   SerialValue::Fields out;
   fields::writeRows(articleRows(), *this, out);
+  out.emplace_back("onceId", fields::optionalText(onceId));
   return out;
 }
 
 void StashedNewsArticle::setSerialFields(const SerialValue::Fields& in) {
   fields::readRows(articleRows(), in, *this);
+  // A snapshot written before one-off ids were kept has none.
+  const SerialValue* once = SerialValue::find(in, "onceId");
+  onceId = once && !once->isNull() ? std::optional<std::string>(once->asString()) : std::nullopt;
 }
 
 }  // namespace stash
