@@ -84,6 +84,7 @@ Family::Family(const ::Summary& summary)
   for (const auto& member : members) {
     member->fromString(facts_->getValueText("Night/" + member->id).value_or(std::string()), &repairs);
   }
+  storeAbsent();
 
   facts_->setValueText("Night/AttackResult", attackResultText(daySummary.attackResult));
 
@@ -194,6 +195,15 @@ void Family::addBudgetLines() {
   }
 }
 
+void Family::storeAbsent() {
+  std::vector<std::string> absent;
+  for (const MemberKind& kind : kMemberKinds) {
+    const std::shared_ptr<FamilyMember> member = getMember(std::string(kind.id));
+    if (!member || !member->get_isAlive()) absent.emplace_back(kind.id);
+  }
+  facts_->setValueStringArray(kAbsentPath, absent);
+}
+
 void Family::tellSickness() {
   Members sick;
   Members verySick;
@@ -248,6 +258,7 @@ void Family::applyBudget() {
 
   calendarAdaptor.set(calendar.toString());
   facts_->setValueInt("Night/FamilyAlive", getNumMembersAlive());
+  storeAbsent();
   for (const auto& member : members) facts_->setValueText("Night/" + member->id, member->toString());
   if (daySummary.id == data::Days::getNumDays()) applyEventWithId(data::Nights::kFinal);
 

@@ -31,9 +31,10 @@ namespace night {
 // under "Night/": the family object itself is never saved.
 //
 // The evening, in this order: the night facts are bound; the calendar and
-// the members are read back; the day's attack result is stored; the budget
-// gets its lines (savings, salary, penalties, bribes, rent, food, heat,
-// medicine per sick member); the attack and poisoning events, the day's
+// the members are read back and who is not at home is stored (kAbsentPath);
+// the day's attack result is stored; the budget gets its lines (savings,
+// salary, penalties, bribes, rent, food, heat, medicine per sick member);
+// the attack and poisoning events, the day's
 // night messages, the after-hours warning, who died last night and who is
 // sick are told; the escape passports and the profit are stored; then the
 // day's night events, the calendar's events for tonight and, in easy mode,
@@ -55,6 +56,17 @@ class Family {
  public:
   using Members = std::vector<std::shared_ptr<FamilyMember>>;
 
+  // The game fact that lists, ";"-separated in member order, the ids of the
+  // members who are not at home: those who died, and the niece until she
+  // has come. The evening stores it before the night's events apply, and
+  // the night stores it again after its deaths, so that the conditions of
+  // the night's events and of the next day's entrants can keep a line
+  // about a member to the nights and days that member is at home
+  // ("? Night/Absent !has niece"). A game before its first night has no
+  // such fact, which reads as nobody away (and no entrant speaks of the
+  // niece before she has come).
+  static constexpr const char* kAbsentPath = "Night/Absent";
+
   // The record the load screen shows for a save point.
   struct SaveSummary {
     int32_t numFamily = 4;
@@ -74,10 +86,11 @@ class Family {
   // heat and food make everyone colder and hungrier (paid ones warmer and
   // fed), paid medicine makes its member less sick, every line's choice
   // runs its "YES" or "NO" steps, sickness and deaths follow, the
-  // calendar, the number alive and every member are stored, the last day
-  // of the story applies FINAL, and an ending is chosen when none was:
-  // "in-debt" for a negative total, else "family-dead" when nobody is
-  // alive. Runs once: a second call does nothing.
+  // calendar, the number alive, who is not at home and every member are
+  // stored, the last day of the story applies FINAL, and an ending is
+  // chosen when none was: "in-debt" for a negative total, else
+  // "family-dead" when nobody is alive. Runs once: a second call does
+  // nothing.
   void applyBudget();
 
   // Applies one step of a night event with its night meaning (see
@@ -150,6 +163,8 @@ class Family {
   void makeMembers();
   void addBudgetLines();
   void tellSickness();
+  // Stores at kAbsentPath who is not at home.
+  void storeAbsent();
   void applyOps(const booth::OpListPtr& ops);
   void addBudgetItem(const booth::OpPtr& op);
   void command(const std::string& text);

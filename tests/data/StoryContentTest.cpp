@@ -665,14 +665,58 @@ TEST_F(StoryContentTest, EveryConfiscationRuleFitsTheFilersLabel) {
   }
 }
 
-// The lines a night event can say, both sides of every condition and the
-// events it includes; `rows` counts its budget lines ("> name | cost | mode").
+// The condition that holds exactly when a one-comparison condition line
+// ("? lhs op rhs") does not; none for a chain or another line.
+std::optional<Node::Tokens> negationOf(const Node::Tokens& p) {
+  static const std::map<std::string, std::string> opposite = {{"has", "!has"}, {"!has", "has"}, {"==", "!="},
+                                                              {"!=", "=="},    {"<", ">="},     {">=", "<"},
+                                                              {">", "<="},     {"<=", ">"}};
+  if (p.size() != 4 || p[0] != "?" || !opposite.count(p[2])) return std::nullopt;
+  return Node::Tokens{"?", p[1], opposite.at(p[2]), p[3]};
+}
+
 void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
-                       size_t& rows, int depth = 0) {
+                       size_t& rows, int depth = 0);
+
+// Of two conditions that exclude each other, only one side is said: the
+// one with more lines (and then more words); `a` and `b` are its nodes.
+void collectEitherSide(const std::map<std::string, const Node*>& events, const Node& a, const Node& b,
+                       Strings& lines, size_t& rows, int depth) {
+  Strings linesA, linesB;
+  size_t rowsA = 0, rowsB = 0;
+  collectNightLines(events, a, linesA, rowsA, depth);
+  collectNightLines(events, b, linesB, rowsB, depth);
+  const auto weight = [](const Strings& said) {
+    size_t letters = 0;
+    for (const std::string& line : said) letters += line.size();
+    return std::make_pair(said.size(), letters);
+  };
+  const bool takeA = weight(linesA) >= weight(linesB);
+  const Strings& taken = takeA ? linesA : linesB;
+  lines.insert(lines.end(), taken.begin(), taken.end());
+  rows += std::max(rowsA, rowsB);
+}
+
+// The lines a night event can say, both sides of every condition (but one
+// side of two conditions that exclude each other, "? X has y" and
+// "? X !has y") and the events it includes; `rows` counts its budget lines
+// ("> name | cost | mode").
+void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
+                       size_t& rows, int depth) {
   ASSERT_LT(depth, 8) << "night events include each other";
+  std::set<const Node*> paired;
   for (const auto& child : node.nodes) {
     const Node::Tokens& p = child->params;
-    if (p.empty()) continue;
+    if (p.empty() || paired.count(child.get())) continue;
+    if (const std::optional<Node::Tokens> negation = negationOf(p)) {
+      const auto other = std::find_if(node.nodes.begin(), node.nodes.end(),
+                                      [&](const auto& sibling) { return sibling->params == *negation; });
+      if (other != node.nodes.end() && !paired.count(other->get())) {
+        paired.insert(other->get());
+        collectEitherSide(events, *child, **other, lines, rows, depth);
+        continue;
+      }
+    }
     if (p[0] == "\"") {
       lines.push_back(StringUtil::joinQuoted(p, " ", 1));  // as the night's steps read it
     } else if (p[0] == "@" && p.size() > 2 && p[1] == "Include" && events.count(p[2])) {

@@ -63,7 +63,8 @@ TEST_F(FamilyEveningTest, AGoodFirstDay) {
 
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
-  EXPECT_EQ(factsUnder(), (Facts{{"Night/AttackResult", "NONE"},
+  EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
+                                 {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", ""},
                                  {"Night/FamilyAlive", "4"},
                                  {"Night/NumEscapePassports", "0"},
@@ -116,7 +117,8 @@ TEST_F(FamilyEveningTest, APoorDay) {
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
   const char* const coldAndHungry = "alive=true cold=1 hungry=1 justDied=false sick=0";
-  EXPECT_EQ(factsUnder(), (Facts{{"Night/AttackResult", "NONE"},
+  EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
+                                 {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "4"},
                                  {"Night/Flags", "1"},
@@ -160,7 +162,7 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
             (Strings{"There was trouble at the gate today. At home nobody asks about it.",
                      "They say the man at the gate came from Dastrevia. Nobody says his name.",
                      "Bořek is very sick. Without medicine he will not see the week out.",
-                     "The first hard frost. Coal costs more from tonight."}));
+                     "The first hard frost. Coal costs more from tomorrow."}));
   // Hungry and cold; the son sick, the uncle very sick.
   EXPECT_EQ(flagsOf(family), (std::vector<int32_t>{136, 152, 136, 168}));
 
@@ -173,7 +175,9 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
   EXPECT_EQ(family.messages.back(), "Snow falls on Kelmstad. Whatever comes next, it comes tomorrow.");
-  EXPECT_EQ(factsUnder(), (Facts{{"Night/AttackResult", "NONE"},
+  // The uncle died tonight: he is away from tomorrow's conditions on.
+  EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "uncle;niece"},
+                                 {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "3"},
                                  {"Night/Flags", "1"},

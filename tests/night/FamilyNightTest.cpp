@@ -269,7 +269,7 @@ TEST_F(FamilyNightTest, TheCalendarFiresOnItsNight) {
   setFacts({{"Night/Calendar", "4:RENT_RISE;5:RENT_RISE;5:COLD_SNAP"}});
   Family family(day(5, 0));
   EXPECT_EQ(family.messages, (Strings{"The landlord has raised the rent of C8.",
-                                      "The first hard frost. Coal costs more from tonight."}));
+                                      "The first hard frost. Coal costs more from tomorrow."}));
   EXPECT_EQ(facts().getValueText("Night/Rent"), "-25");
   family.applyEvent(event("\t+ 2 WEEK_END\n"));
   family.applyBudget();
@@ -290,7 +290,7 @@ TEST_F(FamilyNightTest, StoredDataNeverStopsTheNight) {
                      "Night/uncle: sick -4 is outside 0..3, read as 0",
                      "night event REMOVED_EVENT of day 2 is not defined, skipped"}));
   EXPECT_EQ(family.messages, (Strings{"Vojta is sick and stays in bed. He needs medicine.",
-                                      "The first hard frost. Coal costs more from tonight.",
+                                      "The first hard frost. Coal costs more from tomorrow.",
                                       "The landlord has raised the rent of C8."}));
   family.applyBudget();
   EXPECT_EQ(facts().getValueText("Night/Calendar"), "2:RENT_RISE");

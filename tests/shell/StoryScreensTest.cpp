@@ -319,7 +319,8 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
       if (intro.pageIndex + 1 >= static_cast<int32_t>(pages.size())) break;
       app->clickOn("game/endScreen/intro/next");
     }
-    EXPECT_EQ(texts.size(), pages.size() - (c.id == "served" ? 1 : 0)) << "served's feather needs Corvane";
+    // Served's feather needs the Corvane, and of its two suppers one shows.
+    EXPECT_EQ(texts.size(), pages.size() - (c.id == "served" ? 2 : 0));
     if (c.id == "escape") {
       EXPECT_EQ(texts.at(1), "Four passports in a tin.");
     }
