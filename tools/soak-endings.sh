@@ -15,10 +15,11 @@ cd "$(dirname "$0")/../build"
 
 # soak id, seed, extra words, the ending it must reach. Whether "flee"
 # flees or escapes depends on how many Yelvarians its short days bring (the
-# run's day lines count the passports for the boat): with seed 4 three
-# passports for a family of five, the widest margin of the seeds 1-10 (6
-# and 9 also bring three, 1, 2 and 7 four; 3, 5, 8 and 10 bring enough:
-# "escape").
+# run's day lines count the passports for the boat): with seed 1 three
+# passports for a family of five, the widest margin of the seeds 1-10 (5
+# and 6 also bring three, 2, 8 and 10 four; 3, 4, 7 and 9 bring enough:
+# "escape"). The seeds move when the entrants' words change, as they
+# take their time at the window.
 # Longest first (processor seconds of each run on a loaded machine in
 # brackets), so that the last two runs to start are short ones and neither
 # job waits long for the other at the end.
@@ -33,7 +34,7 @@ runs=(
   "tranq-target 1 - tranqed-target"       # 13
   "taps-full 1 - served"                  # 13
   "kill-guard 1 - killed-guard"           # 12
-  "flee 4 - flee"                         # 11
+  "flee 1 - flee"                         # 11
   "tranq-innocent 1 - tranqed-innocent"   # 9
   "cold 2 stash family-dead"              # 8
   "default 1 stash in-debt"               # 1

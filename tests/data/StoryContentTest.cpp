@@ -860,6 +860,44 @@ TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
   }
 }
 
+// STORY.md's table of recurring people names every day each of them comes
+// (the day table's TRAVELERS row), not only the first ones.
+TEST_F(StoryContentTest, TheStoryListsEveryDayOfEachRecurringPerson) {
+  std::map<std::string, std::set<int32_t>> listed;
+  bool inside = false;
+  const std::regex row(R"(^\| `([A-Z_]+)` \|[^|]*\|[^|]*\|([^|]*)\|)");
+  for (const std::string& line :
+       StringUtil::split(kit::Files::readText(CHECKPOINT_SOURCE_DIR "/content/STORY.md"), "\n")) {
+    if (line.starts_with("#")) inside = line == "### Recurring people (TRAVELERS row)";
+    std::smatch m;
+    if (!inside || !std::regex_search(line, m, row)) continue;
+    // "1 (what happens), 6 (...); face `...`": the numbers outside the
+    // brackets, before the face.
+    std::string cell = m[2].str();
+    cell = cell.substr(0, cell.find("; face"));
+    std::string plain;
+    int depth = 0;
+    for (const char c : cell) {
+      if (c == '(') ++depth;
+      if (depth == 0) plain += c;
+      if (c == ')') --depth;
+    }
+    for (const std::string& piece : StringUtil::split(plain, ",")) {
+      const std::string day = StringUtil::trim(piece);
+      if (!day.empty() && std::isdigit(static_cast<unsigned char>(day[0])))
+        listed[m[1]].insert(std::stoi(day));
+    }
+  }
+  std::map<std::string, std::set<int32_t>> comes;
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    for (const std::string& id : Days::getColumn(n).travelerIds) {
+      if (listed.count(id)) comes[id].insert(n);
+    }
+  }
+  EXPECT_GE(listed.size(), 14u);
+  for (const auto& [id, days] : listed) EXPECT_EQ(days, comes[id]) << id;
+}
+
 // A filler of something that happens once ("!" in the news file: the
 // committee's first meeting, the puppet theatre reopening) runs on one
 // morning of a story at most: every morning of a story is drawn, as the

@@ -505,6 +505,50 @@ TEST_F(RecurringPeopleTest, EachKeepsWhatAPersonKeepsFromDayToDay) {
   EXPECT_GT(compared, 200);
 }
 
+// A citizen coming home says how long he stays like every entrant, but the
+// stay of a citizen is "for good" on paper only: Ilse crosses to sell her
+// socks, Panek drives a van's run. Only those who come to stay say "For
+// good." (Speeches.txt, say-duration).
+TEST_F(RecurringPeopleTest, OnlyThoseWhoComeToStaySayForGood) {
+  const std::string forGood = "For good.";
+  const auto says = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  for (const auto& [id, n] : std::vector<std::pair<std::string, int32_t>>{
+           {"DRIVER_PANEK", 11}, {"GRANDMOTHER_ILSE", 5}, {"CORVANE_LENKA", 8}}) {
+    for (int32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(id + " on day " + std::to_string(n) + ", seed " + std::to_string(seed));
+      GameState::create();
+      Random::seed(seed);
+      const auto day = DayTables::getDay(n);
+      day->makeTravelerTest({id});
+      DayDriver driver(day);
+      driver.playVisit(DayDriver::Play::CORRECT);
+      EXPECT_TRUE(says(driver.lines(), "I am coming home.") || says(driver.lines(), "Home, inspector."));
+      EXPECT_FALSE(says(driver.lines(), forGood));
+    }
+  }
+  // Those who come to live here still say it.
+  int32_t immigrants = 0;
+  for (int32_t seed = 1; seed <= 6 && immigrants < 2; ++seed) {
+    GameState::create();
+    Random::seed(500 + seed);
+    DayDriver driver(DayTables::getDay(3));
+    for (int32_t i = 0; i < 10; ++i) {
+      const size_t before = driver.lines().size();
+      driver.playVisit(DayDriver::Play::CORRECT);
+      const booth::Env& env = *driver.engine().env;
+      if (!env.traveler || env.getFactValueText("Speech/Purpose", "") != "immigrate") continue;
+      ++immigrants;
+      const std::vector<std::string> said(driver.lines().begin() + static_cast<std::ptrdiff_t>(before),
+                                          driver.lines().end());
+      EXPECT_TRUE(says(said, forGood));
+    }
+  }
+  EXPECT_GE(immigrants, 2);
+}
+
 TEST_F(RecurringPeopleTest, TheirStoriesMakeTheNewsTheyShould) {
   // Roe turned away on day 1; Kesto detained on day 6, not merely denied;
   // Branka and Sorel turned back on days 15 and 17.
