@@ -157,7 +157,8 @@ Booth::Booth(std::shared_ptr<Day> day_, Options options)
   nonPaperInspectables_ = {Inspectable("Booth/Counter", Layout::current().inspectableCounter),
                            Inspectable("Booth/Face", Layout::current().inspectableFace),
                            Inspectable("Booth/Clock", Layout::current().inspectableClock),
-                           Inspectable("Booth/Weight", Layout::current().inspectableWeight)};
+                           Inspectable("Booth/Weight", Layout::current().inspectableWeight),
+                           Inspectable("Booth/Height", Layout::current().inspectableHeight)};
 
   buildLayers();
   addLayers();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "core/ExpressionTester.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
 #include "data/Error.h"
@@ -66,6 +67,25 @@ void collectSaid(const booth::OpListPtr& ops, std::set<std::string>& out) {
   }
 }
 
+// Whether the steps light the fingerprint button for the entrant whose
+// facts `lookup` reads: the engine word "Fingerprint" on its own, or in a
+// conditional block whose condition holds (named blocks run only when
+// asked for).
+bool lightsFingerprint(const booth::OpListPtr& ops, const ExpressionTester::Lookup& lookup) {
+  if (!ops) return false;
+  for (const booth::OpPtr& op : *ops) {
+    if (!op) continue;
+    if (op->kind() == booth::Op::Kind::ENABLEBUTTON && op->word() == "Fingerprint") return true;
+    if (op->kind() == booth::Op::Kind::RUNSTEPS && op->text() && op->text()->starts_with("?")) {
+      const std::vector<std::string> tokens =
+          StringUtil::splitQuoted(std::string_view(*op->text()).substr(1));
+      if (ExpressionTester::testWithGlue(tokens, 0, lookup) && lightsFingerprint(op->ops(), lookup))
+        return true;
+    }
+  }
+  return false;
+}
+
 // One entrant the day can make: a nation with one of its purposes, the
 // documents the rules hand that purpose, and everything on the desk for him.
 // Whether a wrong fact shows is kept per fact: many faults make the same
@@ -88,7 +108,8 @@ class DayDesk {
     const auto lookup = [rules](const std::string& lhs) {
       return lhs == "Day/Rules" ? rules : std::string();
     };
-    collectSaid(data::Travelers::getDefaultRunOps(lookup, "Intro"), said_);
+    intro_ = data::Travelers::getDefaultRunOps(lookup, "Intro");
+    collectSaid(intro_, said_);
   }
 
   std::vector<std::string> check() {
@@ -126,7 +147,7 @@ class DayDesk {
               return std::nullopt;
             },
             papers);
-        std::vector<std::string> desk = deskPaths(*papers);
+        std::vector<std::string> desk = deskPaths(*papers, printsTaken(nation, purpose));
         entrants_.push_back({nation, purpose, papers, std::move(context), std::move(desk), {}});
       }
     }
@@ -152,10 +173,29 @@ class DayDesk {
     return false;
   }
 
-  // Every fact the inspector can read for an entrant with these documents.
-  std::vector<std::string> deskPaths(const std::vector<std::string>& papers) const {
-    std::vector<std::string> out = {"Booth/Counter", "Booth/Face", "Booth/Clock"};
+  // Whether the booth takes the prints of every entrant of that nation and
+  // purpose: the default intro lights the fingerprint button for them.
+  bool printsTaken(const std::string& nation, const std::string& purpose) const {
+    if (!day_.hasFeature(Feature::FINGERPRINT)) return false;
+    const auto lookup = [&](const std::string& lhs) -> std::string {
+      if (lhs == "Traveler/Nationality") return nation;
+      if (lhs == "Traveler/Purpose") return purpose;
+      if (lhs == "Day/Rules") return rules_;
+      if (lhs == "Day/Features") return features_.value_or("");
+      return std::string();
+    };
+    return lightsFingerprint(intro_, lookup);
+  }
+
+  // Every fact the inspector can read for an entrant with these documents
+  // (and the prints, when they are taken).
+  std::vector<std::string> deskPaths(const std::vector<std::string>& papers, bool prints) const {
+    std::vector<std::string> out = {"Booth/Counter", "Booth/Face", "Booth/Clock", "Booth/Height"};
     if (features_ && features_->find("SEARCH") != std::string::npos) out.push_back("Booth/Weight");
+    if (prints) {
+      out.emplace_back("IdentityRecord/Fingerprints");
+      out.emplace_back("Fingerprints/Fingerprints");
+    }
     out.insert(out.end(), said_.begin(), said_.end());
     for (const std::string& paper : papers) {
       const auto facts = data::Facts::getFacts(paper);
@@ -221,6 +261,7 @@ class DayDesk {
   std::string rules_;
   std::optional<std::string> features_;
   std::set<std::string> said_;
+  booth::OpListPtr intro_;
   std::vector<Entrant> entrants_;
   bool entrantsMade_ = false;
 };

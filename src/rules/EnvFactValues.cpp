@@ -229,6 +229,19 @@ std::shared_ptr<FactValue> makeFingerprints(const FactAsk& a) {
       drawOther(a.path, a.t->fingerprintCode.toString(), [] { return FingerprintCode().toString(); }));
 }
 
+// A thumbprint shows the first finger alone, so a wrong one is a code whose
+// first finger is not the entrant's: another code with the entrant's own
+// first finger would show the right thumb.
+std::shared_ptr<FactValue> makeThumbprint(const FactAsk& a) {
+  const std::string own = a.t->fingerprintCode.toString();
+  if (a.valid) return textValue(own);
+  for (int32_t i = 0; i < kMaxRedraws; ++i) {
+    std::string drawn = FingerprintCode().toString();
+    if (drawn.substr(0, 1) != own.substr(0, 1)) return textValue(drawn);
+  }
+  throw std::runtime_error("No other value for the fact: " + a.path);
+}
+
 std::shared_ptr<FactValue> makeHeight(const FactAsk& a) {
   const int32_t height = a.t->get_heightInCm();
   if (a.valid) return textValue(std::to_string(height) + "cm");
@@ -349,7 +362,7 @@ const FactRow kFactRows[] = {
     {"Face", false, true, makeFace},
     {"Description", false, true, makeDescription},
     {"Fingerprints", false, true, makeFingerprints},
-    {"Thumbprint", false, true, makeFingerprints},
+    {"Thumbprint", false, true, makeThumbprint},
     {"Height", false, true, makeHeight},
     {"Weight", false, true, makeWeight},
     {"Duration", false, true, makeDuration},

@@ -123,6 +123,7 @@ void layOutAgainstRegions(Layout& l) {
   l.inspectableFace = {wall.x + 47, wall.y + 23, 80, 80};
   l.inspectableClock = {console.x + 2, console.y + 18, 30, 31};
   l.inspectableWeight = {console.x + 146, console.y + 18, 30, 31};
+  l.inspectableHeight = {wall.x + 5, wall.y + 6, 41, 56};
 
   l.fingerprintButton = {desk.width - 95 - 20, desk.y};
   l.searchButton = {l.fingerprintButton.x - 71 - 15, desk.y};

@@ -119,6 +119,9 @@ struct Layout {
   kit::Rectangle inspectableFace;
   kit::Rectangle inspectableClock;
   kit::Rectangle inspectableWeight;
+  // The height chart on the wall behind the entrant (its heights written at
+  // the left), booth coordinates.
+  kit::Rectangle inspectableHeight;
   // Read-outs on the console, console coordinates.
   kit::Point consoleClock;
   kit::Point consoleTranscriptBolt;

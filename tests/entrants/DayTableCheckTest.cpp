@@ -13,6 +13,7 @@
 #include "data/Errors.h"
 #include "data/Loader.h"
 #include "data/TravelerSpec.h"
+#include "data/Travelers.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
 #include "entrants/DayTables.h"
@@ -182,6 +183,35 @@ TEST_F(DayTableCheckTest, AFaultNoOneCouldSeeIsRefusedWithItsLineAndDay) {
   }
   EXPECT_EQ(problems, expected);
   data::Errors::reset();
+  EXPECT_EQ(DayTables::validate(), Strings{});
+}
+
+// A refuge decree's thumbprint is held against the prints taken at the
+// counter, which the booth takes only of those whose intro lights the
+// fingerprint button: our default intro does so for refuge seekers. An
+// intro without it leaves the thumb with nothing to hold it against, on
+// every day of refuge decrees.
+TEST_F(DayTableCheckTest, AThumbprintIsSeenOnlyWhereTheIntroTakesThePrints) {
+  EXPECT_EQ(DayTables::validate(), Strings{});
+  std::string ours = data::Loader::getText(data::Travelers::kPath);
+  const std::string prints = "\t\t? Traveler/Purpose == asylum\n\t\t\t@ Fingerprint\n";
+  const size_t at = ours.find(prints);
+  ASSERT_NE(at, std::string::npos);
+  data::Travelers::loadText(ours.erase(at, prints.size()));
+  const Strings problems = DayTables::validate();
+  int32_t thumbs = 0;
+  for (const std::string& problem : problems) {
+    EXPECT_NE(
+        problem.find("fault RefugeDecree-Thumbprint makes RefugeDecree/Thumbprint wrong, and nothing on "
+                     "the desk states it for an entrant of "),
+        std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find("(purpose asylum)"), std::string::npos) << problem;
+    ++thumbs;
+  }
+  // Days 13 to 25.
+  EXPECT_EQ(thumbs, data::Days::getNumDays() - 12);
+  data::Travelers::reset();
   EXPECT_EQ(DayTables::validate(), Strings{});
 }
 

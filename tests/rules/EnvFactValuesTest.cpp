@@ -156,6 +156,9 @@ TEST_F(EnvFactValuesTest, WrongValuesDifferAsTheRulesSay) {
         std::abs(julian(value("Passport/BirthDate", false)) - julian(value("Passport/BirthDate", true)));
     EXPECT_TRUE(shift >= 10 && shift < 1825) << shift;
     EXPECT_NE(value("Passport/Fingerprints", false)->text(), traveler->fingerprintCode.toString());
+    // A thumbprint shows the first finger alone: a wrong one shows another.
+    EXPECT_NE(value("Passport/Thumbprint", false)->text().substr(0, 1),
+              traveler->fingerprintCode.toString().substr(0, 1));
     const std::string duration = value("Traveler/Duration", false)->text();
     EXPECT_TRUE(duration == "0.5" || duration == "12") << duration;
     // "transit" is never drawn as a wrong purpose.

@@ -200,6 +200,7 @@ inline referee::Entrant DayDriver::readEntrantOf(const booth::BoothEngine& engin
     if (const auto f = read(path)) e.said[said] = *f;
   }
   if (const auto weight = read("Booth/Weight")) e.weight = weight->text;
+  if (const auto height = read("Booth/Height")) e.height = height->text;
   // The passport's cover, as its look on the desk shows it.
   if (const auto passport = engine.findEnginePaper("Passport")) e.cover = passport->def->nation;
   // The search photograph shows the body the documents were made for.
@@ -266,9 +267,11 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   // What does not agree is asked about; a paper kept back then comes out,
   // a wanted face calls the guards' button up, a name asked about may
   // call for the fingerprints and a sex asked about for the search. Prints
-  // asked for are taken, and the blank card traded for the prints; a
-  // search asked for prints its photograph. Then the desk is read again.
-  if (!v.verdict.questions.empty()) {
+  // asked for (or wanted by the referee, for a refuge decree's thumb) are
+  // taken when the booth offers them, and the blank card traded for the
+  // prints; a search asked for prints its photograph. Then the desk is
+  // read again.
+  if (!v.verdict.questions.empty() || v.verdict.takePrints) {
     for (const auto& [a, b] : v.verdict.questions) {
       e.interrogateFactPaths({a, b});
       drain();

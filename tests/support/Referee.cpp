@@ -59,16 +59,20 @@ bool printsOnRecord(const Entrant& e) {
   return taken && record && taken->text == record->text;
 }
 
-// A name on a paper or the name said is not the person's. A passport in
-// another name of the same person (a married name, an old spelling) is
-// no fault once the prints match the record.
-bool otherName(const Day&, const Entrant& e) {
+// The names on the papers and the name said that are not the person's. A
+// passport in another name of the same person (a married name, an old
+// spelling) is no fault once the prints match the record.
+std::vector<std::string> otherNames(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
   for (const auto& [path, f] : everywhere(e, "Name")) {
     if (path == "Passport/Name" && printsOnRecord(e)) continue;
-    if (f->person && *f->person != e.person) return true;
+    if (f->person && *f->person != e.person) out.push_back(path);
   }
   const auto said = e.said.find("Name");
-  return said != e.said.end() && said->second.person && *said->second.person != e.person;
+  if (said != e.said.end() && said->second.person && *said->second.person != e.person) {
+    out.emplace_back("Speech/Name");
+  }
+  return out;
 }
 std::pair<std::string, std::string> askName(const Day&, const Entrant& e) {
   for (const auto& [path, f] : everywhere(e, "Name")) {
@@ -78,12 +82,13 @@ std::pair<std::string, std::string> askName(const Day&, const Entrant& e) {
   return {"Passport/Name", "Speech/Name"};
 }
 
-// A photograph does not show the face in the window.
-bool otherFace(const Day&, const Entrant& e) {
+// The photographs that do not show the face in the window.
+std::vector<std::string> otherFaces(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
   for (const auto& [path, f] : everywhere(e, "Face")) {
-    if (f->text != e.face) return true;
+    if (f->text != e.face) out.push_back(path);
   }
-  return false;
+  return out;
 }
 std::pair<std::string, std::string> askFace(const Day&, const Entrant& e) {
   for (const auto& [path, f] : everywhere(e, "Face")) {
@@ -105,23 +110,27 @@ std::pair<std::string, std::string> askSex(const Day&, const Entrant&) {
   return {"Passport/Gender", "Booth/Face"};
 }
 
-// Two papers with different dates of birth or document numbers.
-bool disagree(const Entrant& e, const std::string& fact) {
+// The papers whose date of birth or document number is not the one the
+// passport gives (or, with no passport on the counter, the first paper).
+std::vector<std::string> disagreeing(const Entrant& e, const std::string& fact) {
+  std::vector<std::string> out;
   const auto all = everywhere(e, fact);
   for (const auto& [path, f] : all) {
-    if (f->text != all.front().second->text) return true;
+    if (f->text != all.front().second->text) out.push_back(path);
   }
-  return false;
+  return out;
 }
-bool otherBirthDate(const Day&, const Entrant& e) { return disagree(e, "BirthDate"); }
-bool otherIdNumber(const Day&, const Entrant& e) { return disagree(e, "IdNumber"); }
+std::vector<std::string> otherBirthDates(const Day&, const Entrant& e) { return disagreeing(e, "BirthDate"); }
+std::vector<std::string> otherIdNumbers(const Day&, const Entrant& e) { return disagreeing(e, "IdNumber"); }
 
-// The passport names another nation than the one it was issued for, or
-// its seal is not the nation's.
-bool wrongNation(const Day&, const Entrant& e) {
+// The passport names another nation than the one it was issued for; or
+// it names the right one, and its seal is not the nation's.
+std::vector<std::string> wrongNation(const Day&, const Entrant& e) {
   const Fact* nation = factOf(e, "Passport", "Nation");
   const Fact* seal = factOf(e, "Passport", "Emblem");
-  return (nation && nation->text != upper(e.nation)) || (seal && seal->text != "VALID");
+  if (nation && nation->text != upper(e.nation)) return {"Passport/Nation"};
+  if (seal && seal->text != "VALID") return {"Passport/Emblem"};
+  return {};
 }
 
 // The passport's city is not one of the nation's issuing cities.
@@ -133,37 +142,62 @@ bool unknownCity(const Day& d, const Entrant& e) {
   return std::find(cities->second.begin(), cities->second.end(), city->text) == cities->second.end();
 }
 
-// What the entrant said about the visit is not what the entry slip or
-// the visit permit says.
-bool saidOtherwise(const Day&, const Entrant& e) {
-  for (const char* fact : {"Purpose", "Duration"}) {
-    const auto said = e.said.find(fact);
-    if (said == e.said.end()) continue;
-    for (const char* kind : {"EntrySlip", "VisitPermit"}) {
+// The entries of the entry slip and the visit permit that are not what the
+// entrant said about the visit.
+std::vector<std::string> saidOtherwise(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
+  for (const char* kind : {"EntrySlip", "VisitPermit"}) {
+    for (const char* fact : {"Purpose", "Duration"}) {
+      const auto said = e.said.find(fact);
       const Fact* paper = factOf(e, kind, fact);
-      if (paper && said->second.text != paper->text) return true;
+      if (said != e.said.end() && paper && said->second.text != paper->text) {
+        out.push_back(std::string(kind) + "/" + fact);
+      }
     }
   }
-  return false;
+  return out;
 }
 
-// A seal on a paper is not the true one (the rule book shows them).
-bool falseSeal(const Day&, const Entrant& e) {
+// The seals on the papers that are not the true ones (the rule book shows
+// them).
+std::vector<std::string> falseSeals(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
   for (const std::string& kind : kSealedPapers) {
     const Fact* seal = factOf(e, kind, "Emblem");
-    if (seal && seal->text != "VALID") return true;
+    if (seal && seal->text != "VALID") out.push_back(kind + "/Emblem");
   }
-  return false;
+  return out;
 }
 
-// The scale does not show what the resident card or the refuge decree says.
-bool otherWeight(const Day&, const Entrant& e) {
-  if (e.weight.empty()) return false;
+// The resident card's or the refuge decree's weight, where the scale does
+// not show it.
+std::vector<std::string> otherWeights(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
+  if (e.weight.empty()) return out;
   for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
     const Fact* weight = factOf(e, kind, "Weight");
-    if (weight && weight->text != e.weight) return true;
+    if (weight && weight->text != e.weight) out.push_back(std::string(kind) + "/Weight");
   }
-  return false;
+  return out;
+}
+
+// The resident card's or the refuge decree's height, where the chart on
+// the wall behind the entrant does not show it.
+std::vector<std::string> otherHeights(const Day&, const Entrant& e) {
+  std::vector<std::string> out;
+  if (e.height.empty()) return out;
+  for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
+    const Fact* height = factOf(e, kind, "Height");
+    if (height && height->text != e.height) out.push_back(std::string(kind) + "/Height");
+  }
+  return out;
+}
+std::pair<std::string, std::string> askHeight(const Day&, const Entrant& e) {
+  for (const char* kind : {"ResidentCard", "RefugeDecree"}) {
+    const Fact* height = factOf(e, kind, "Height");
+    if (height && height->text != e.height) return {"Booth/Height", std::string(kind) + "/Height"};
+  }
+  return {};
 }
 
 // The scale against the paper it disagrees with: the bulletin of the
@@ -335,6 +369,16 @@ std::pair<std::string, std::string> askDecree(const Day&, const Entrant&) {
   return {"Booth/Counter", "Rules/RuleRefuge"};
 }
 bool decreeExpired(const Day& d, const Entrant& e) { return expiredPaper(d, e, "RefugeDecree"); }
+// The decree's thumbprint (the first finger) is not the thumb of the prints
+// taken at the counter.
+bool otherThumb(const Day&, const Entrant& e) {
+  const Fact* thumb = factOf(e, "RefugeDecree", "Thumbprint");
+  const Fact* taken = factOf(e, "Fingerprints", "Fingerprints");
+  return thumb && taken && thumb->text.substr(0, 1) != taken->text.substr(0, 1);
+}
+std::pair<std::string, std::string> askThumb(const Day&, const Entrant&) {
+  return {"RefugeDecree/Thumbprint", "Fingerprints/Fingerprints"};
+}
 
 std::pair<std::string, std::string> none(const Day&, const Entrant&) { return {}; }
 
@@ -370,67 +414,267 @@ const Paper* Entrant::paper(const std::string& kind) const {
   return found == papers.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> Rule::breaches(const Day& day, const Entrant& entrant) const {
+  if (brokenChecks) return brokenChecks(day, entrant);
+  if (broken && broken(day, entrant)) return {checks.front()};
+  return {};
+}
+
 const std::vector<Rule>& rules() {
   using namespace rulebook;
   static const std::vector<Rule> table = {
       // Every day: the papers are the person's and agree with each other.
-      {"Passport", "Every entrant shows a passport.", always, noPassport, Decision::DENY, askPassport},
-      {"SameName", "Every paper, and the entrant, give the same name.", always, otherName, Decision::DENY,
-       askName},
-      {"SameFace", "The photographs show the face in the window.", always, otherFace, Decision::DENY,
-       askFace},
-      {"SameSex", "The passport gives the sex the entrant shows, or the search photograph shows.", always,
-       otherSex, Decision::DENY, askSex},
-      {"SameBirthDate", "The papers give one date of birth.", always, otherBirthDate, Decision::DENY, none},
-      {"SameIdNumber", "The papers give one document number.", always, otherIdNumber, Decision::DENY, none},
-      {"PassportNation", "The passport is the nation's own, with its seal.", always, wrongNation,
-       Decision::DENY, none},
-      {"IssuingCity", "The passport comes from one of the nation's issuing cities.", always, unknownCity,
-       Decision::DENY, none},
-      {"SaidAsWritten", "The entrant says what the entry slip and the permit say.", always, saidOtherwise,
-       Decision::DENY, none},
-      {"TrueSeals", "Every seal on the papers is a true one.", always, falseSeal, Decision::DENY, none},
-      {"SameWeight", "The scale shows the weight on the card or the decree.", always, otherWeight,
-       Decision::DENY, askWeight},
+      {"Passport",
+       "Every entrant shows a passport.",
+       always,
+       noPassport,
+       Decision::DENY,
+       askPassport,
+       {"Passport"}},
+      {"SameName",
+       "Every paper, and the entrant, give the same name.",
+       always,
+       nullptr,
+       Decision::DENY,
+       askName,
+       {"Passport/Name", "EntrySlip/Name", "VisitPermit/Name", "WorkCard/Name", "ResidentCard/Name",
+        "HealthCert/Name", "EnvoyLetter/Name", "RefugeDecree/Name", "Speech/Name"},
+       otherNames},
+      {"SameFace",
+       "The photographs show the face in the window.",
+       always,
+       nullptr,
+       Decision::DENY,
+       askFace,
+       {"Passport/Face", "ResidentCard/Face", "RefugeDecree/Face"},
+       otherFaces},
+      {"SameSex",
+       "The passport gives the sex the entrant shows, or the search photograph shows.",
+       always,
+       otherSex,
+       Decision::DENY,
+       askSex,
+       {"Passport/Gender"}},
+      {"SameBirthDate",
+       "The papers give one date of birth.",
+       always,
+       nullptr,
+       Decision::DENY,
+       none,
+       {"ResidentCard/BirthDate"},
+       otherBirthDates},
+      {"SameIdNumber",
+       "The papers give one document number.",
+       always,
+       nullptr,
+       Decision::DENY,
+       none,
+       {"EntrySlip/IdNumber", "VisitPermit/IdNumber", "HealthCert/IdNumber", "EnvoyLetter/IdNumber",
+        "RefugeDecree/IdNumber"},
+       otherIdNumbers},
+      {"PassportNation",
+       "The passport is the nation's own, with its seal.",
+       always,
+       nullptr,
+       Decision::DENY,
+       none,
+       {"Passport/Nation", "Passport/Emblem"},
+       wrongNation},
+      {"IssuingCity",
+       "The passport comes from one of the nation's issuing cities.",
+       always,
+       unknownCity,
+       Decision::DENY,
+       none,
+       {"Passport/IssuingCity"}},
+      {"SaidAsWritten",
+       "The entrant says what the entry slip and the permit say.",
+       always,
+       nullptr,
+       Decision::DENY,
+       none,
+       {"EntrySlip/Purpose", "EntrySlip/Duration", "VisitPermit/Purpose", "VisitPermit/Duration"},
+       saidOtherwise},
+      {"TrueSeals",
+       "Every seal on the papers is a true one.",
+       always,
+       nullptr,
+       Decision::DENY,
+       none,
+       {"EntrySlip/Emblem", "VisitPermit/Emblem", "WorkCard/Emblem", "EnvoyLetter/Emblem",
+        "RefugeDecree/Emblem"},
+       falseSeals},
+      {"SameWeight",
+       "The scale shows the weight on the card or the decree.",
+       always,
+       nullptr,
+       Decision::DENY,
+       askWeight,
+       {"ResidentCard/Weight", "RefugeDecree/Weight"},
+       otherWeights},
+      {"SameHeight",
+       "The chart behind the entrant shows the height on the card or the decree.",
+       always,
+       nullptr,
+       Decision::DENY,
+       askHeight,
+       {"ResidentCard/Height", "RefugeDecree/Height"},
+       otherHeights},
       // The rule book, day by day.
-      {"RuleCitizensOnly", "Only citizens of Velmora may enter.", citizensOnly, notACitizen, Decision::DENY,
-       askCitizen},
-      {"RulePassportValid", "Every entrant must show a valid passport.", passportValid, passportExpired,
-       Decision::DENY, none},
-      {"RuleEntrySlip", "Foreigners must show an entry slip.", entrySlip, noEntrySlip, Decision::DENY, none},
-      {"RuleEntrySlip", "The entry slip is dated for the day of entry.", entrySlip, slipNotForToday,
-       Decision::DENY, none},
-      {"RuleResidentCard", "Citizens of Velmora must show a resident card.", residentCard, noResidentCard,
-       Decision::DENY, none},
-      {"RuleResidentCard", "The resident card has not expired.", residentCard, residentCardExpired,
-       Decision::DENY, none},
-      {"RuleResidentCard", "A resident card names one of the districts of Velmora.", residentCard,
-       unknownDistrict, Decision::DENY, none},
-      {"RuleWorkCard", "Foreign workers must show a work card.", workCard, workerWithoutCard, Decision::DENY,
-       none},
-      {"RuleWorkCard", "The work may not end before the stay.", workCard, workEndsBeforeStay, Decision::DENY,
-       none},
-      {"RuleNoDastrevians", "No citizen of Dastrevia may enter today.", noDastrevians, dastrevian,
-       Decision::DENY, none},
-      {"RuleVisitPermit", "Visitors must show a visit permit.", visitPermit, visitorWithoutPermit,
-       Decision::DENY, askPermit},
-      {"RuleVisitPermit", "The visit permit has not expired.", visitPermit, permitExpired, Decision::DENY,
-       none},
-      {"RuleHealth", "Every entrant must show a health certificate.", health, noHealthCert, Decision::DENY,
-       askHealthCert},
-      {"RuleHealth", "The certificate shows a grey-fever vaccination.", health, noGreyFeverVaccine,
-       Decision::DENY, none},
-      {"RuleHealth", "No vaccination is older than three years.", health, vaccineTooOld, Decision::DENY,
-       none},
-      {"RuleEnvoy", "Envoys must show a letter of accreditation.", envoy, envoyWithoutLetter, Decision::DENY,
-       askLetter},
-      {"RuleEnvoy", "The letter names Velmora.", envoy, notAccreditedHere, Decision::DENY, none},
-      {"RuleEnvoy", "The letter has not expired.", envoy, letterExpired, Decision::DENY, none},
-      {"RuleRefuge", "Refuge seekers must show a refuge decree.", refuge, seekerWithoutDecree, Decision::DENY,
-       askDecree},
-      {"RuleRefuge", "The decree has not expired.", refuge, decreeExpired, Decision::DENY, none},
-      {"RuleDetainWanted", "Detain the wanted persons shown on the bulletin.", detainWanted, wanted,
-       Decision::DETAIN, askWanted},
+      {"RuleCitizensOnly",
+       "Only citizens of Velmora may enter.",
+       citizensOnly,
+       notACitizen,
+       Decision::DENY,
+       askCitizen,
+       {"Passport/Nation"}},
+      {"RulePassportValid",
+       "Every entrant must show a valid passport.",
+       passportValid,
+       passportExpired,
+       Decision::DENY,
+       none,
+       {"Passport/ExpirationDate"}},
+      {"RuleEntrySlip",
+       "Foreigners must show an entry slip.",
+       entrySlip,
+       noEntrySlip,
+       Decision::DENY,
+       none,
+       {"EntrySlip"}},
+      {"RuleEntrySlip",
+       "The entry slip is dated for the day of entry.",
+       entrySlip,
+       slipNotForToday,
+       Decision::DENY,
+       none,
+       {"EntrySlip/UseDate"}},
+      {"RuleResidentCard",
+       "Citizens of Velmora must show a resident card.",
+       residentCard,
+       noResidentCard,
+       Decision::DENY,
+       none,
+       {"ResidentCard"}},
+      {"RuleResidentCard",
+       "The resident card has not expired.",
+       residentCard,
+       residentCardExpired,
+       Decision::DENY,
+       none,
+       {"ResidentCard/ExpirationDate"}},
+      {"RuleResidentCard",
+       "A resident card names one of the districts of Velmora.",
+       residentCard,
+       unknownDistrict,
+       Decision::DENY,
+       none,
+       {"ResidentCard/District"}},
+      {"RuleWorkCard",
+       "Foreign workers must show a work card.",
+       workCard,
+       workerWithoutCard,
+       Decision::DENY,
+       none,
+       {"WorkCard"}},
+      {"RuleWorkCard",
+       "The work may not end before the stay.",
+       workCard,
+       workEndsBeforeStay,
+       Decision::DENY,
+       none,
+       {"WorkCard/WorkEndDate"}},
+      {"RuleNoDastrevians",
+       "No citizen of Dastrevia may enter today.",
+       noDastrevians,
+       dastrevian,
+       Decision::DENY,
+       none,
+       {"Passport/Nation"}},
+      {"RuleVisitPermit",
+       "Visitors must show a visit permit.",
+       visitPermit,
+       visitorWithoutPermit,
+       Decision::DENY,
+       askPermit,
+       {"VisitPermit"}},
+      {"RuleVisitPermit",
+       "The visit permit has not expired.",
+       visitPermit,
+       permitExpired,
+       Decision::DENY,
+       none,
+       {"VisitPermit/ExpirationDate"}},
+      {"RuleHealth",
+       "Every entrant must show a health certificate.",
+       health,
+       noHealthCert,
+       Decision::DENY,
+       askHealthCert,
+       {"HealthCert"}},
+      {"RuleHealth",
+       "The certificate shows a grey-fever vaccination.",
+       health,
+       noGreyFeverVaccine,
+       Decision::DENY,
+       none,
+       {"HealthCert/VaccineDrugs"}},
+      {"RuleHealth",
+       "No vaccination is older than three years.",
+       health,
+       vaccineTooOld,
+       Decision::DENY,
+       none,
+       {"HealthCert/VaccineDates"}},
+      {"RuleEnvoy",
+       "Envoys must show a letter of accreditation.",
+       envoy,
+       envoyWithoutLetter,
+       Decision::DENY,
+       askLetter,
+       {"EnvoyLetter"}},
+      {"RuleEnvoy",
+       "The letter names Velmora.",
+       envoy,
+       notAccreditedHere,
+       Decision::DENY,
+       none,
+       {"EnvoyLetter/AccessNations"}},
+      {"RuleEnvoy",
+       "The letter has not expired.",
+       envoy,
+       letterExpired,
+       Decision::DENY,
+       none,
+       {"EnvoyLetter/ExpirationDate"}},
+      {"RuleRefuge",
+       "Refuge seekers must show a refuge decree.",
+       refuge,
+       seekerWithoutDecree,
+       Decision::DENY,
+       askDecree,
+       {"RefugeDecree"}},
+      {"RuleRefuge",
+       "The decree has not expired.",
+       refuge,
+       decreeExpired,
+       Decision::DENY,
+       none,
+       {"RefugeDecree/ExpirationDate"}},
+      {"RuleRefuge",
+       "The decree's thumbprint is the entrant's.",
+       refuge,
+       otherThumb,
+       Decision::DENY,
+       askThumb,
+       {"RefugeDecree/Thumbprint"}},
+      {"RuleDetainWanted",
+       "Detain the wanted persons shown on the bulletin.",
+       detainWanted,
+       wanted,
+       Decision::DETAIN,
+       askWanted,
+       {"Booth/Face"}},
   };
   return table;
 }
@@ -443,12 +687,19 @@ Verdict verdict(const Day& day, const Entrant& entrant) {
   }
   v.keepPassport =
       day.keepPassportsOf && *day.keepPassportsOf == entrant.cover && entrant.paper("Passport") != nullptr;
+  // The refuge page: the decree's thumbprint is held against the prints.
+  v.takePrints = day.hasRule("RuleRefuge") &&
+                 rulebook::factOf(entrant, "RefugeDecree", "Thumbprint") != nullptr &&
+                 entrant.paper("Fingerprints") == nullptr;
   const std::vector<Rule>& table = rules();
   for (size_t row = 0; row < table.size(); ++row) {
     const Rule& rule = table[row];
-    if (!rule.inForce(day) || !rule.broken(day, entrant)) continue;
+    if (!rule.inForce(day)) continue;
+    const std::vector<std::string> broken = rule.breaches(day, entrant);
+    if (broken.empty()) continue;
     v.reasons.push_back(rule.id);
     v.rows.push_back(row);
+    for (const std::string& check : broken) v.checks.emplace_back(row, check);
     const auto asked = rule.question(day, entrant);
     if (!asked.first.empty()) v.questions.push_back(asked);
     if (rule.outcome == Decision::DETAIN) {

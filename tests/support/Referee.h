@@ -27,6 +27,7 @@
 //   v.reasons       the ids of the rules broken, in table order
 //   v.questions     pairs of facts a player would point at to ask about
 //                   what does not agree (hidden papers, the wanted face)
+//   v.takePrints    the fingerprints are to be taken before deciding
 //
 // A new day of the story that brings a new rule adds one row to the table
 // in Referee.cpp and, when the rule reads a document or fact the entrant
@@ -98,6 +99,9 @@ struct Entrant {
   std::map<std::string, Paper> papers;
   // What the booth's scale shows ("71kg"); empty when nobody read it.
   std::string weight;
+  // What the height chart on the wall behind the entrant shows ("171cm");
+  // empty when nobody read it.
+  std::string height;
 
   const Paper* paper(const std::string& kind) const;
 };
@@ -108,7 +112,12 @@ struct Verdict {
   std::vector<std::string> reasons;
   // The rows of rules() that were broken, in table order.
   std::vector<size_t> rows;
+  // Each check broken (see Rule::checks): its row and its name.
+  std::vector<std::pair<size_t, std::string>> checks;
   std::vector<std::pair<std::string, std::string>> questions;
+  // The prints are to be taken (a refuge decree's thumbprint is held
+  // against them) and are not on the desk yet.
+  bool takePrints = false;
 };
 
 // One rule of the story. `inForce` reads the day's rule book; `broken`
@@ -118,10 +127,20 @@ struct Rule {
   // The rule in plain words, for failure messages.
   const char* text;
   bool (*inForce)(const Day& day);
+  // For a rule of one check: whether the entrant breaks it.
   bool (*broken)(const Day& day, const Entrant& entrant);
   Decision outcome;
   // What a player points at when it is broken (may be empty).
   std::pair<std::string, std::string> (*question)(const Day& day, const Entrant& entrant);
+  // Every check the rule states, each the thing the inspector holds
+  // against the rule: a document's field ("WorkCard/Emblem"), what was
+  // said ("Speech/Name") or a document on the counter ("EntrySlip").
+  std::vector<std::string> checks;
+  // For a rule of several checks: those the entrant breaks.
+  std::vector<std::string> (*brokenChecks)(const Day& day, const Entrant& entrant) = nullptr;
+
+  // The checks the entrant breaks; none when the rule holds.
+  std::vector<std::string> breaches(const Day& day, const Entrant& entrant) const;
 };
 
 // The nation whose passports a confiscation id of the day table keeps

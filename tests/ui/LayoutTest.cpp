@@ -113,6 +113,7 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
         {"inspectableFace", {Layout::current().inspectableFace, {47, 23, 80, 80}}},
         {"inspectableClock", {Layout::current().inspectableClock, {2, 184, 30, 31}}},
         {"inspectableWeight", {Layout::current().inspectableWeight, {146, 184, 30, 31}}},
+        {"inspectableHeight", {Layout::current().inspectableHeight, {5, 6, 41, 56}}},
     };
     for (const auto& [name, pair] : rects) EXPECT_EQ(pair.first.toString(), pair.second.toString()) << name;
     const std::vector<std::pair<const char*, std::pair<Point, Point>>> points = {
@@ -244,6 +245,9 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
     EXPECT_EQ(
         Layout::current().interrogateButtonRect.toString(),
         Rectangle(Layout::current().console.x + 73, Layout::current().console.y - 3, 33, 49).toString());
+    // The height chart is painted on the wall's picture, wherever the wall is.
+    EXPECT_EQ(Layout::current().inspectableHeight.toString(),
+              Rectangle(Layout::current().wall.x + 5, Layout::current().wall.y + 6, 41, 56).toString());
     EXPECT_EQ(Layout::current().give.toString(), Rectangle(39, 0, 100, 107).toString());
     EXPECT_EQ(Layout::current().slotCenter, Point(89, 116));
     EXPECT_FALSE(Layout::current().consoleWidgetsOverPaper);

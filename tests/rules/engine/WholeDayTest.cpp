@@ -214,29 +214,45 @@ TEST_P(WholeDayTest, EachPlantedMistakeEarnsExactlyOneCitation) {
 
 INSTANTIATE_TEST_SUITE_P(Story, WholeDayTest, ::testing::Range(1, kStoryDays + 1));
 
-// Every rule the book states bites: on some day it stands, an entrant
-// breaks it (before or after the questions), so the player meets each.
+// Every check the book states bites: on some day its rule stands, an
+// entrant breaks it (before or after the questions), so the player meets
+// each. A check is a field of one document (or what was said, or a
+// document missing from the counter), counted on its own: a rule of
+// several checks bites only when each of them does. The story is played
+// on seeds no other test uses, a day of 60 walk-ins and one of 200.
 TEST(RuleBookTest, EveryRuleTheBookStatesBitesOnADayItStands) {
   support::loadGamePack();
   Lang::load();
   const std::vector<referee::Rule>& rules = referee::rules();
-  std::vector<bool> stood(rules.size(), false), bit(rules.size(), false);
-  for (int32_t n = 1; n <= kStoryDays; ++n) {
-    GameState::create();
-    Random::seed(4100 + n);
-    DayDriver driver(DayTables::getDay(n));
-    const referee::Day today = driver.refereeDay();
-    for (size_t row = 0; row < rules.size(); ++row) stood[row] = stood[row] || rules[row].inForce(today);
-    for (int32_t i = 0; i < 150; ++i) {
-      const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
-      for (const referee::Verdict* said : {&v.firstVerdict, &v.verdict}) {
-        for (const size_t row : said->rows) bit[row] = true;
+  std::vector<bool> stood(rules.size(), false);
+  std::map<std::pair<size_t, std::string>, int32_t> bit;
+  struct Run {
+    uint32_t seed;
+    int32_t visits;
+  };
+  for (const Run& run : {Run{4100, 60}, Run{4300, 200}}) {
+    for (int32_t n = 1; n <= kStoryDays; ++n) {
+      GameState::create();
+      Random::seed(run.seed + n);
+      DayDriver driver(DayTables::getDay(n));
+      const referee::Day today = driver.refereeDay();
+      for (size_t row = 0; row < rules.size(); ++row) stood[row] = stood[row] || rules[row].inForce(today);
+      for (int32_t i = 0; i < run.visits; ++i) {
+        const DayDriver::Visit v = driver.playVisit(Play::CORRECT);
+        std::set<std::pair<size_t, std::string>> broken;
+        for (const referee::Verdict* said : {&v.firstVerdict, &v.verdict}) {
+          broken.insert(said->checks.begin(), said->checks.end());
+        }
+        for (const auto& check : broken) ++bit[check];
       }
     }
   }
   for (size_t row = 0; row < rules.size(); ++row) {
     EXPECT_TRUE(stood[row]) << rules[row].text << " never stands";
-    EXPECT_TRUE(bit[row]) << rules[row].text << " (" << rules[row].id << ") never bites";
+    for (const std::string& check : rules[row].checks) {
+      EXPECT_GT(bit[std::make_pair(row, check)], 0)
+          << rules[row].text << " (" << rules[row].id << "): " << check << " is never broken";
+    }
   }
 }
 
