@@ -175,6 +175,7 @@ void DaySoaker::workingEnter() {
   debugNonInterrogatedFactPaths = env.invalidFactPaths;
   commandQue.reset();
   judged_ = false;
+  printsWaits_ = 0;
   const std::string specId = env.traveler ? env.traveler->specId : std::string();
   if (const auto node = soaker.getTabNode(specId); node && !specId.empty()) {
     commandQue.emplace(node->nodes.begin(), node->nodes.end());
@@ -329,6 +330,13 @@ void DaySoaker::defaultPlay() {
     confiscatePassport(false);
     detain();
     nextActionTime = boothStater().get_stateTime() + 2.0;
+    return;
+  }
+  // Prints that were taken come back on a card; the decision waits for it
+  // (a refuge decree's thumb is held against it), a while at most.
+  if (booth->debugHasPaper("IdentityRecord") && !booth->debugHasPaper("Fingerprints") && printsWaits_ < 30) {
+    ++printsWaits_;
+    nextActionTime = boothStater().get_stateTime() + 1.0;
     return;
   }
   judgeOnce();

@@ -157,6 +157,8 @@ class DaySoaker {
   // The visit in play, an index into the run's day record.
   std::optional<size_t> visit_;
   bool judged_ = false;
+  // Seconds waited in this visit for the prints' card to come back.
+  int32_t printsWaits_ = 0;
   // The organisation's note is opened once a day.
   bool noteOpened_ = false;
   bool stopped_ = false;
