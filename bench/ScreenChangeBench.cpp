@@ -81,29 +81,62 @@ void makeSaves() {
   }
 }
 
+// The game on the headless app, started with `words` on the command line,
+// its saves in a temporary folder of its own (removed at the end).
+class BenchGame {
+ public:
+  explicit BenchGame(const std::vector<std::string>& words) {
+    folder_ = std::filesystem::temp_directory_path().string() + "/checkpoint-bench-XXXXXX";
+    if (!mkdtemp(folder_.data())) {
+      folder_.clear();
+      return;
+    }
+    Game::Setup setup;
+    setup.options = Options::parse(words);
+    setup.boot = [folder = folder_](const Options& options) {
+      SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
+      return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
+    };
+    setup.makeApp = [this](const kit::App::Config& config) {
+      auto made = std::make_unique<kit::HeadlessApp>(config);
+      app = made.get();
+      return std::unique_ptr<kit::App>(std::move(made));
+    };
+    game = Game::start(setup);
+  }
+  ~BenchGame() {
+    if (game) game->dispose();
+    game.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+
+  bool started() const { return game != nullptr; }
+  // One frame: the game's step and the drawing of its canvas.
+  void frame() {
+    game->step();
+    app->drawCanvas(*canvas);
+  }
+
+  kit::HeadlessApp* app = nullptr;
+  std::shared_ptr<Game> game;
+  std::shared_ptr<kit::BitmapData> canvas = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+
+ private:
+  std::string folder_;
+};
+
 // The game started with `words` on the command line, stepped through
 // `changes` once an iteration, each change's longest frame a counter.
 void runChanges(benchmark::State& state, const std::vector<std::string>& words,
                 const std::vector<Change>& changes, bool saves) {
-  std::string folder = std::filesystem::temp_directory_path().string() + "/checkpoint-bench-XXXXXX";
-  if (!mkdtemp(folder.data())) {
+  BenchGame bench(words);
+  if (!bench.started()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  kit::HeadlessApp* app = nullptr;
-  Game::Setup setup;
-  setup.options = Options::parse(words);
-  setup.boot = [folder](const Options& options) {
-    SoundLibrary::setRootFolder(CHECKPOINT_GAME_DIR "/");
-    return Boot::setUpFolders(CHECKPOINT_GAME_DIR "/", folder + "/", options);
-  };
-  setup.makeApp = [&app](const kit::App::Config& config) {
-    auto made = std::make_unique<kit::HeadlessApp>(config);
-    app = made.get();
-    return std::unique_ptr<kit::App>(std::move(made));
-  };
-  std::shared_ptr<Game> game = Game::start(setup);
-  auto canvas = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+  const std::shared_ptr<Game>& game = bench.game;
   using Clock = std::chrono::steady_clock;
   const auto processorMs = [] {
     timespec t{};
@@ -122,8 +155,7 @@ void runChanges(benchmark::State& state, const std::vector<std::string>& words,
       const double startProcessor = processorMs();
       // The change is asked for within a frame, as a click or a state asks.
       if (frame == 0) game->fadeToScreen(to);
-      game->step();
-      app->drawCanvas(*canvas);
+      bench.frame();
       longest.wall =
           std::max(longest.wall, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       longest.processor = std::max(longest.processor, processorMs() - startProcessor);
@@ -150,9 +182,6 @@ void runChanges(benchmark::State& state, const std::vector<std::string>& words,
     std::sort(values.begin(), values.end());
     state.counters[name + "ms"] = values[values.size() / 2];
   }
-  game->dispose();
-  game.reset();
-  std::filesystem::remove_all(folder);
 }
 
 void BM_ScreenChangeLongestFrame(benchmark::State& state) {
@@ -175,5 +204,47 @@ BENCHMARK(BM_ScreenChangeFromTitle)
     ->Name("BM_ScreenChangeFromTitleFirst")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// One frame of a screen that is left alone once it is in (the game's step
+// and the drawing of its canvas), with the player's saves of
+// BM_ScreenChangeFromTitle: the title page (its picture bobbing to the
+// song) and the load screen (its tree of 27 saves, nothing dragged). The
+// benchmark's time is the frame's; pictures_per_frame tells how many
+// pictures a frame makes (none: nothing on either changes what a picture
+// shows).
+void runIdle(benchmark::State& state, const char* screenName) {
+  BenchGame bench({"win"});
+  if (!bench.started()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  for (int frame = 0; frame < 120; ++frame) bench.game->step();
+  makeSaves();
+  // Through the load screen and back, so that the title is not the first
+  // of the process (whose page rises to the song).
+  for (const char* to : {"load", "title", screenName}) {
+    bench.game->fadeToScreen(to);
+    for (int frame = 0; frame < 600; ++frame) {
+      bench.frame();
+      if (frame > 30 && bench.game->screens().screenName() == to && bench.game->screens().fadedIn()) break;
+    }
+  }
+  for (int frame = 0; frame < 60; ++frame) bench.frame();
+  const uint64_t madeBefore = kit::BitmapData::madeCount();
+  for (auto _ : state) {
+    bench.frame();
+    benchmark::DoNotOptimize(bench.canvas->pixels());
+  }
+  const uint64_t made = kit::BitmapData::madeCount() - madeBefore;
+  state.counters["pictures_per_frame"] =
+      static_cast<double>(made) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  if (bench.game->screens().screenName() != screenName) state.SkipWithError("not on the screen");
+}
+
+void BM_IdleFrameTitle(benchmark::State& state) { runIdle(state, "title"); }
+BENCHMARK(BM_IdleFrameTitle)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrameLoad(benchmark::State& state) { runIdle(state, "load"); }
+BENCHMARK(BM_IdleFrameLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,15 +2,16 @@
 // on its grid for no save, one, twelve and forty (places, tracks, scroll
 // limits, headers and drag hints), choosing the new game, a summary and
 // continuing a save, the tree full of lines, deleting (one save, a save and
-// those after it, the glide of what moves), a damaged save, the labels and
-// the endings row. The sheet build/load-sheet.png shows a tree of saves
-// with two endings reached.
+// those after it, the glide of what moves), a damaged save, the labels,
+// the endings row and the wall under the band lines. The sheet
+// build/load-sheet.png shows a tree of saves with two endings reached.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
+#include "kit/Graphics.h"
 #include "kit/Keyboard.h"
 #include "kit/Matrix.h"
 #include "kit/Rectangle.h"
@@ -587,6 +589,59 @@ TEST_F(LoadScreenTest, TheEndingsReachedAreLit) {
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
   sheet->draw(*load, &twice);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/load-sheet.png", sheet->encodePng());
+}
+
+// The wall behind the screen is one picture, as on the other screens of
+// the story's frame, with the band lines and the endings row drawn just
+// over it. A picture painted through a drawing is sampled pixel by pixel:
+// the wall so cost an idle frame of this screen about three times the
+// title page's. No drawing on the screen paints a picture over more than a
+// tenth of the canvas (text, dotted links), and the page is drawn as
+// before: the lines over the wall, the wall between them.
+TEST_F(LoadScreenTest, TheWallIsOnePictureUnderTheBandLines) {
+  startLoad();
+  makeSaves({{2, 20}, {8, 12, 0, 7}});
+  AlltimeStats::or_("EndBits", 0b1);
+  openLoad();
+  double largest = 0;
+  std::string where;
+  const std::function<void(const kit::DisplayObject&, const std::string&)> walk =
+      [&](const kit::DisplayObject& o, const std::string& path) {
+        if (!o.get_visible()) return;
+        if (const kit::Graphics* g = o.graphicsOrNull()) {
+          for (const kit::Graphics::Fill& f : g->fills()) {
+            if (!f.style.bitmap || f.bounds.width * f.bounds.height <= largest) continue;
+            largest = f.bounds.width * f.bounds.height;
+            where = path;
+          }
+        }
+        if (!o.isContainer()) return;
+        for (const auto& child : static_cast<const kit::DisplayObjectContainer&>(o).children())
+          walk(*child, path + "/" + child->get_name());
+      };
+  walk(*load, load->get_name());
+  EXPECT_LT(largest, 570 * 320 / 10) << where;
+  EXPECT_TRUE(load->get_graphics().empty()) << "the screen itself draws nothing";
+  ASSERT_GT(load->get_numChildren(), 2);
+  EXPECT_EQ(load->getChildAt(0)->get_name(), "backdrop") << "the wall under everything";
+  EXPECT_EQ(load->getChildAt(1)->get_name(), "bands") << "the lines just over it";
+
+  auto frame = kit::BitmapData::create(570, 320, false, 0xFF000000u);
+  frame->draw(*load);
+  const auto picture = Art::getBitmapData(screen::GameScreen::kBackdropPicture);
+  const auto left = static_cast<int32_t>(std::floor(570 / 2.0 - picture->get_width() / 2.0));
+  const auto above = static_cast<int32_t>(std::floor(320 / 2.0 - picture->get_height() / 2.0));
+  const auto wallAt = [&](int32_t x, int32_t y) { return picture->getPixel32(x - left, y - above); };
+  const int32_t top = load->grid.scrollerMarginTB - 1;
+  const int32_t bottom = 320 - load->grid.scrollerMarginTB;
+  for (const int32_t x : {0, 1, 285, 568, 569}) {
+    EXPECT_EQ(frame->getPixel32(x, top), 0xFF546754u) << x;
+    EXPECT_EQ(frame->getPixel32(x, bottom), 0xFF546754u) << x;
+    EXPECT_EQ(frame->getPixel32(x, top - 2), wallAt(x, top - 2)) << x;
+  }
+  const int32_t n = static_cast<int32_t>(data::Ends::getEndIds().size());
+  EXPECT_EQ(frame->getPixel32(570 - 4 * n - 3, top - 7), 0xFFFFFFFFu) << "the first ending, reached";
+  EXPECT_EQ(frame->getPixel32(570 - 4 * n + 1, top - 7), 0xFF546754u) << "the second, not yet";
 }
 
 // Dragging the background scrolls, a press on a save never does; Ctrl+S

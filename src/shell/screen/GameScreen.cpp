@@ -71,14 +71,6 @@ void GameScreen::addBackdrop(int32_t index) {
   addChildAt(backdrop, index);
 }
 
-void GameScreen::drawBackdrop() {
-  const auto picture = Art::getBitmapData(kBackdropPicture);
-  Util::drawBitmapDataOffsetIntoGraphics(
-      get_graphics(), picture,
-      kit::Point(std::floor(Layout::current().pixelWidth / 2.0 - picture->get_width() / 2.0),
-                 std::floor(Layout::current().pixelHeight / 2.0 - picture->get_height() / 2.0)));
-}
-
 double GameScreen::addHeader(const std::string& title) {
   auto header = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/ScreenHeader.png"));
   header->set_x(std::floor(Layout::current().pixelWidth / 2.0 - header->get_width() / 2.0));

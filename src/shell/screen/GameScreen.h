@@ -106,9 +106,6 @@ class GameScreen : public kit::Sprite, public IDisposableAuto {
   // Its first row of the floor (the skirting board above it).
   static constexpr int32_t kBackdropFloorTop = 300;
   void addBackdrop(int32_t index = 0);
-  // The same drawn into the screen's own drawing, under what it draws
-  // there next (for a screen that draws its lines there).
-  void drawBackdrop();
   // The two link buttons of the top corners, "web" at (20, 10) and
   // "twitter" at (canvas width - its width - 20, 10), made by the menu
   // from two stacked looks of 11 rows.

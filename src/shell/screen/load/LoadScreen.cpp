@@ -26,6 +26,7 @@
 #include "kit/BitmapData.h"
 #include "kit/KeyboardEvent.h"
 #include "kit/MouseEvent.h"
+#include "kit/Shape.h"
 #include "kit/Sprite.h"
 #include "media/Art.h"
 #include "media/Lang.h"
@@ -63,7 +64,12 @@ double capAlignedY(const pxBitmapFont::PxTextField& field, double y) {
 LoadScreen::LoadScreen(ScreenHost& host) : GameScreen(host), grid(LoadGrid::forLayout()) {
   set_name("loadScreen");
   songId = "Theme";
-  drawBackdrop();
+  // The wall, laid as one picture, and over it the band lines and the
+  // endings row, under all the rest.
+  addBackdrop();
+  bands = std::make_shared<kit::Shape>();
+  bands->set_name("bands");
+  addChildAt(bands, 1);
   const double w = grid.width;
   const double h = grid.height;
 
@@ -86,7 +92,7 @@ LoadScreen::LoadScreen(ScreenHost& host) : GameScreen(host), grid(LoadGrid::forL
 
   drawEndingsRow();
   // The band lines above and below the scrolling window.
-  kit::Graphics& g = get_graphics();
+  kit::Graphics& g = bands->get_graphics();
   g.beginFill(LoadGrid::kColorFaded);
   g.drawRect(0, grid.scrollerMarginTB - 1, w, 1);
   g.drawRect(0, h - grid.scrollerMarginTB, w, 1);
@@ -160,7 +166,7 @@ void LoadScreen::drawEndingsRow() {
   const uint32_t bits = static_cast<uint32_t>(AlltimeStats::get("EndBits"));
   if (bits == 0) return;
   const size_t n = data::Ends::getEndIds().size();
-  kit::Graphics& g = get_graphics();
+  kit::Graphics& g = bands->get_graphics();
   for (size_t i = 0; i < n; ++i) {
     const bool reached = ((bits >> (i % 32)) & 1u) != 0;
     g.beginFill(reached ? kLoadWhite : LoadGrid::kColorFaded);

@@ -20,6 +20,7 @@ class FactSet;
 namespace kit {
 class Bitmap;
 class MouseEvent;
+class Shape;
 class Sprite;
 }  // namespace kit
 namespace pxBitmapFont {
@@ -62,6 +63,11 @@ class LoadScreen : public GameScreen {
   LoadGrid grid;
   std::shared_ptr<Menu> menu;
   std::shared_ptr<pxBitmapFont::PxTextField> title;
+  // The band lines above and below the scrolling window and the endings
+  // row, just over the wall. The wall is a picture of its own ("backdrop",
+  // laid row by row); painted through a drawing under these lines, it
+  // would be sampled pixel by pixel over the whole canvas every frame.
+  std::shared_ptr<kit::Shape> bands;
   int32_t highestDay = 0;
   std::shared_ptr<kit::Sprite> scroller;
   std::shared_ptr<kit::Sprite> loadButtonsHolder;
