@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
+#include "media/PxTextField.h"
 #include "papers/Approval.h"
 #include "records/AttackResult.h"
 #include "rules/Env.h"
@@ -57,6 +59,7 @@ struct Mechanic {
 
 class ByHandTest : public GameTest {
  public:
+  using GameTest::app;
   using GameTest::game;
   screen::DayScreen& startDay(const Mechanic& m) {
     Random::seed(6120 + static_cast<uint64_t>(m.day));
@@ -638,6 +641,214 @@ TEST_F(ByHandTest, NothingLaidOnTheDeskCoversAKeyOrACase) {
     EXPECT_TRUE(p.uncovered(*key)) << key->idWithIndex << " is covered after stamping" << p.debugDesk();
   }
 }
+
+// --- the parcel's clock ---------------------------------------------------------
+
+// The parcel's clock as the day screen shows it: the digits on its open
+// page, and the screen's pixels where they stand.
+struct ClockSeen {
+  std::string text;  // "mm:ss"; empty when the page shows no clock
+  int32_t secondsLeft = -1;
+  std::vector<uint32_t> pixels;
+  int32_t inked = 0;  // pixels there in the clock's red (dimmed too)
+};
+
+// The clock's red digits, as they are and under inspect mode's shade.
+bool redInk(uint32_t pixel) {
+  const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+  return r >= 48 && r > 2 * g && r > 2 * b;
+}
+
+ClockSeen seeClock(ByHandTest& t, booth::Paper& parcel) {
+  ClockSeen seen;
+  const auto& screen = t.game->screens().gameScreen();
+  kit::BitmapData canvas(Layout::current().pixelWidth, Layout::current().pixelHeight, false, 0xFF000000);
+  canvas.draw(*screen);
+  for (const auto& child : parcel.deskItem->openLook().children()) {
+    const auto mark = parcel.getMarkFromName(child->get_name());
+    const auto* field = dynamic_cast<const pxBitmapFont::PxTextField*>(child.get());
+    if (!mark || !field || !mark->text || *mark->text != "$Clock") continue;
+    seen.text = field->get_text();
+    int32_t m = 0, s = 0;
+    if (std::sscanf(seen.text.c_str(), "%d:%d", &m, &s) == 2) seen.secondsLeft = m * 60 + s;
+    const kit::Rectangle r = field->getBounds(screen.get());
+    for (auto y = static_cast<int32_t>(r.y); y < static_cast<int32_t>(r.bottom()); ++y) {
+      for (auto x = static_cast<int32_t>(r.x); x < static_cast<int32_t>(r.right()); ++x) {
+        const uint32_t pixel = x >= 0 && y >= 0 && x < canvas.get_width() && y < canvas.get_height()
+                                   ? canvas.getPixel32(x, y)
+                                   : 0;
+        seen.pixels.push_back(pixel);
+        if (redInk(pixel)) ++seen.inked;
+      }
+    }
+  }
+  return seen;
+}
+
+// The clock read once a second for `seconds`, `each` run every frame in
+// between (a hand that holds the parcel); every reading shows whole in red
+// on the screen, counts down by the seconds gone, and changes its pixels.
+void watchTheClockCount(ByHandTest& t, HandPlayer& p, booth::Paper& parcel, int32_t seconds,
+                        const std::function<void(int32_t)>& each = nullptr) {
+  ASSERT_TRUE(p.booth().isTimeBombTicking()) << "the parcel does not tick";
+  ClockSeen first = seeClock(t, parcel);
+  ASSERT_GT(first.inked, 0) << "no clock shows on the screen (" << first.text << ")" << p.debugDesk();
+  const double from = p.booth().get_clock().get_time();
+  ClockSeen last = first;
+  int32_t frame = 0;
+  for (int32_t n = 1; n <= seconds; ++n) {
+    for (int32_t i = 0; i < 62; ++i) {
+      if (each) each(frame++);
+      t.game->step();
+    }
+    const ClockSeen now = seeClock(t, parcel);
+    const double gone = p.booth().get_clock().get_time() - from;
+    SCOPED_TRACE(std::string("after ") + std::to_string(gone) + " s: " + last.text + " -> " + now.text);
+    EXPECT_GT(now.inked, 0) << "the clock no longer shows on the screen" << p.debugDesk();
+    EXPECT_LT(now.secondsLeft, last.secondsLeft) << "the clock stands still";
+    EXPECT_NEAR(now.secondsLeft, first.secondsLeft - gone, 1.0) << "the clock does not keep time";
+    EXPECT_NE(now.pixels, last.pixels) << "the screen still shows " << last.text;
+    last = now;
+  }
+}
+
+// The parcel of day 20, its carrier the story's first entrant there. He is
+// called and his papers taken onto the desk; `beforeHeGoes` runs while he
+// waits, then his papers in order go back and he goes, and the parcel
+// ticks; `afterHeGoes` runs then.
+struct ParcelPath {
+  const char* name;
+  std::function<void(ByHandTest&, HandPlayer&, booth::Paper&)> beforeHeGoes;
+  std::function<void(ByHandTest&, HandPlayer&, booth::Paper&)> afterHeGoes;
+};
+
+kit::Point deskPoint(HandPlayer& p, double fx, double fy) {
+  const kit::Rectangle desk = p.booth().get_deskBounds();
+  return kit::Point(std::floor(desk.x + desk.width * fx), std::floor(desk.y + desk.height * fy));
+}
+
+// The parcel carried above everything on the desk and its knot untied.
+void untie(HandPlayer& p, booth::Paper& parcel) {
+  p.bringLinkTo(parcel, "#custom-unseal", deskPoint(p, 0.72, 0.55));
+  ASSERT_TRUE(p.until([&] { return !p.booth().get_engine()->getOpQueHasItems(); }, 60 * 10));
+  ASSERT_TRUE(p.clickLink(parcel, "#custom-unseal"));
+  ASSERT_TRUE(p.until([&] { return parcel.get_page() == parcel.def->findPageIndex("closed"); }, 60 * 5))
+      << "the knot did not untie" << p.debugDesk();
+}
+
+const std::vector<ParcelPath>& parcelPaths() {
+  static const std::vector<ParcelPath> table = {
+      {"UntiedBeforeItTicks",
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         untie(p, parcel);
+         // While the carrier waits it does not tick: the clock stands at a
+         // minute.
+         const ClockSeen now = seeClock(t, parcel);
+         p.until([] { return false; }, 120);
+         const ClockSeen later = seeClock(t, parcel);
+         EXPECT_EQ(now.text, "01:00");
+         EXPECT_GT(later.inked, 0);
+         EXPECT_EQ(later.pixels, now.pixels) << "the clock moves before the parcel ticks";
+       },
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         ASSERT_TRUE(p.uncover(parcel));
+         watchTheClockCount(t, p, parcel, 4);
+       }},
+      {"LeftShutOnTheCounter",
+       [](ByHandTest&, HandPlayer& p, booth::Paper& parcel) {
+         const auto grab = p.gripOf(parcel);
+         ASSERT_TRUE(grab);
+         // Laid back on the counter, where it lies shut.
+         const kit::Rectangle counter = p.booth().get_counterBounds();
+         p.drag(*grab,
+                kit::Point(std::floor(counter.x + counter.width / 2),
+                           std::floor(counter.y + counter.height / 2)),
+                10);
+         ASSERT_TRUE(p.until([&] { return DayPlayer::still(parcel); }, 120));
+         ASSERT_FALSE(parcel.deskItem->isOnDesk());
+       },
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         p.until([] { return false; }, 120);
+         untie(p, parcel);
+         watchTheClockCount(t, p, parcel, 4);
+       }},
+      {"LyingSealedOnTheDesk", nullptr,
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         p.until([] { return false; }, 120);
+         untie(p, parcel);
+         watchTheClockCount(t, p, parcel, 4);
+       }},
+      {"HeldInTheHand", nullptr,
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         untie(p, parcel);
+         const auto grab = p.gripOf(parcel);
+         ASSERT_TRUE(grab);
+         t.app->move(grab->x, grab->y);
+         t.app->press(grab->x, grab->y);
+         t.game->step();
+         ASSERT_TRUE(p.booth().isDragging());
+         // Carried to and fro over the desk, and put down again.
+         watchTheClockCount(t, p, parcel, 4,
+                            [&](int32_t frame) { t.app->move(grab->x - 30 + (frame % 60), grab->y + 6); });
+         EXPECT_TRUE(p.booth().isDragging()) << "the parcel slipped from the hand";
+         t.app->release(grab->x, grab->y + 6);
+         p.until([&] { return DayPlayer::still(parcel); }, 120);
+         watchTheClockCount(t, p, parcel, 3);
+       }},
+      {"WithItsCoverOff", nullptr,
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         untie(p, parcel);
+         for (int32_t screw = 0; screw < 4; ++screw) {
+           ASSERT_TRUE(p.until([&] { return !p.booth().get_engine()->getOpQueHasItems(); }, 60 * 5));
+           ASSERT_TRUE(p.clickLink(parcel, "#timebomb-screw" + std::to_string(screw)));
+         }
+         ASSERT_TRUE(p.until([&] { return parcel.get_page() == parcel.def->findPageIndex("open"); }, 60));
+         watchTheClockCount(t, p, parcel, 4);
+       }},
+      {"InInspectMode", nullptr,
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         untie(p, parcel);
+         p.click(DayPlayer::middleOf(*p.inspect().openButtonSprite));
+         ASSERT_TRUE(p.until([&] { return p.inspect().stater.isInState("open"); }, 60));
+         watchTheClockCount(t, p, parcel, 4);
+         p.closeInspect();
+         watchTheClockCount(t, p, parcel, 2);
+       }},
+      {"WhileTheNextEntrantHandsOver", nullptr,
+       [](ByHandTest& t, HandPlayer& p, booth::Paper& parcel) {
+         untie(p, parcel);
+         ASSERT_TRUE(t.callIn(p));
+         ASSERT_TRUE(p.uncover(parcel));
+         watchTheClockCount(t, p, parcel, 4);
+       }},
+  };
+  return table;
+}
+
+class ByHandParcelClockTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
+
+// Day 20: whatever the inspector does with the parcel once it ticks, its
+// clock counts the minute down on the screen, a second at a time.
+TEST_P(ByHandParcelClockTest, TheParcelsClockCountsDownOnTheScreen) {
+  const ParcelPath& path = parcelPaths()[GetParam()];
+  const Mechanic day20{path.name, 20, {}, nullptr};
+  startDay(day20);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30)) << p.state();
+  ASSERT_TRUE(callIn(p, "PARCEL_MAN"));
+  booth::Paper* parcel = p.paperOf("TimeBomb");
+  ASSERT_NE(parcel, nullptr);
+  if (path.beforeHeGoes) path.beforeHeGoes(*this, p, *parcel);
+  if (HasFatalFailure()) return;
+  decideAndHandBack(p, verdict(p).decision);
+  ASSERT_TRUE(p.booth().isTimeBombTicking()) << "the parcel never started to tick";
+  path.afterHeGoes(*this, p, *parcel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ByHandParcelClockTest, ::testing::Range<size_t>(0, 7),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(parcelPaths()[info.param].name);
+                         });
 
 class ByHandMechanicTest : public ByHandTest, public ::testing::WithParamInterface<size_t> {};
 
