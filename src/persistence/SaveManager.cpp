@@ -609,7 +609,7 @@ bool SaveManager::setStashedGame(const std::shared_ptr<stash::StashedGame>& stas
     return false;
   };
   if (!stash) return refuse("There is no snapshot to store.");
-  if (!stash->isValid()) return refuse("isValid() returned false.");
+  if (const std::string why = stash->whyInvalid(); !why.empty()) return refuse(why);
   std::string text;
   try {
     text = kit::Serializer::run(kit::SerialValue::instance(stash));
@@ -636,7 +636,7 @@ std::shared_ptr<stash::StashedGame> SaveManager::getStashedGame() {
       stash = std::dynamic_pointer_cast<stash::StashedGame>(value.asInstance());
     }
     if (!stash) throw std::runtime_error("Wrong object type.");
-    if (!stash->isValid()) throw std::runtime_error("isValid() returned false.");
+    if (const std::string why = stash->whyInvalid(); !why.empty()) throw std::runtime_error(why);
     return stash;
   } catch (const std::exception& e) {
     // An old or damaged snapshot is no game to resume; a copy is kept and

@@ -117,8 +117,9 @@ class SaveManager {
   // The stored snapshot, or nothing: when there is none, or when it does
   // not read (an empty file, one that does not decipher or a folder in its
   // place; "Wrong object type." when the text holds something else,
-  // "isValid() returned false." for one of another version or lacking what
-  // its screen needs, or the reader's error for a damaged text). One that
+  // StashedGame::whyInvalid for one of another version ("it was stored by
+  // another version of the game: ...") or lacking what its screen needs,
+  // or the reader's error for a damaged text). One that
   // does not read is kept aside (keepStashAside); a readable entry is left
   // in place.
   static std::shared_ptr<stash::StashedGame> getStashedGame();

@@ -158,25 +158,28 @@ TEST_F(StashedGameTest, ANewSnapshotCarriesTheLayoutAndTheProgramsVersion) {
   EXPECT_EQ(stash::StashedBooth::kGraceTime, 2);
 }
 
-// What each screen needs, by the table of the snapshot's fields.
+// What each screen needs, by the table of the snapshot's fields, and what
+// the log says when it lacks it.
 TEST_F(StashedGameTest, ValidityFollowsWhatEachScreenNeeds) {
   struct Case {
     const char* name;
     Screen screen;
     bool facts, day, dayScreen, endId;
-    bool valid;
+    const char* why;  // "" when valid
   };
   const Case cases[] = {
-      {"day, complete", Screen::DAY, true, true, true, false, true},
-      {"day without its screen", Screen::DAY, true, true, false, false, false},
-      {"day without the day", Screen::DAY, true, false, true, false, false},
-      {"day without facts", Screen::DAY, false, true, true, false, false},
-      {"night, complete", Screen::NIGHT, true, true, false, false, true},
-      {"night without the day", Screen::NIGHT, true, false, false, false, false},
-      {"night with a day screen too", Screen::NIGHT, true, true, true, false, true},
-      {"end, complete", Screen::END, true, false, false, true, true},
-      {"end without an id", Screen::END, true, false, false, false, false},
-      {"end without facts", Screen::END, false, false, false, true, false},
+      {"day, complete", Screen::DAY, true, true, true, false, ""},
+      {"day without its screen", Screen::DAY, true, true, false, false,
+       "it resumes a day but holds no day screen"},
+      {"day without the day", Screen::DAY, true, false, true, false, "it resumes a day but holds no day"},
+      {"day without facts", Screen::DAY, false, true, true, false, "it holds no game facts"},
+      {"night, complete", Screen::NIGHT, true, true, false, false, ""},
+      {"night without the day", Screen::NIGHT, true, false, false, false,
+       "it resumes a night but holds no day"},
+      {"night with a day screen too", Screen::NIGHT, true, true, true, false, ""},
+      {"end, complete", Screen::END, true, false, false, true, ""},
+      {"end without an id", Screen::END, true, false, false, false, "it resumes an ending but names none"},
+      {"end without facts", Screen::END, false, false, false, true, "it holds no game facts"},
   };
   for (const Case& c : cases) {
     StashedGame s(c.screen);
@@ -184,7 +187,8 @@ TEST_F(StashedGameTest, ValidityFollowsWhatEachScreenNeeds) {
     if (c.day) s.day = dayRecord(3, 1);
     if (c.dayScreen) s.dayScreen = dayScreen();
     if (c.endId) s.endId = "killed-target";
-    EXPECT_EQ(s.isValid(), c.valid) << c.name;
+    EXPECT_EQ(s.isValid(), std::string(c.why).empty()) << c.name;
+    EXPECT_EQ(s.whyInvalid(), c.why) << c.name;
   }
 }
 
@@ -293,7 +297,7 @@ TEST_F(StashedGameTest, AnInvalidSnapshotIsNotWrittenAndTheEarlierOneStays) {
   night->day = nullptr;
   std::string why;
   EXPECT_FALSE(SaveManager::setStashedGame(night, &why));
-  EXPECT_EQ(why, "isValid() returned false.");
+  EXPECT_EQ(why, "it resumes a night but holds no day");
   EXPECT_FALSE(SaveManager::setStashedGame(nullptr));
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(SaveManager::getStashedGame()->screen, Screen::END);
@@ -312,21 +316,30 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
   otherVersion->gameVersion += ".1";
   const std::string good = textOf(snapshot(Screen::NIGHT));
 
-  const std::pair<const char*, std::string> cases[] = {
-      {"a night without its day", textOf(nightWithoutDay)},
-      {"layout version 3", textOf(otherLayout)},
-      {"another program version", textOf(otherVersion)},
-      {"a record of another class", textOf(std::make_shared<stash::StashedBorder>())},
-      {"no record at all", kit::Serializer::run(SerialValue::text("stash"))},
-      {"a text cut short", good.substr(0, good.size() / 2)},
-      {"garbage", "this is no snapshot"},
-      {"an unknown class", "cy15:stash.Unknowng"},
-      {"empty", ""},
+  const std::string running = StashedGame::currentVersion();
+  // The text, and why it is no game to resume (as the log and the notice
+  // say it) where the snapshot reads but is not valid.
+  const struct {
+    const char* name;
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"a night without its day", textOf(nightWithoutDay), "it resumes a night but holds no day"},
+      {"layout version 3", textOf(otherLayout),
+       "it was stored by another version of the game: snapshot layout 3, this version reads layout 2"},
+      {"another program version", textOf(otherVersion),
+       "it was stored by another version of the game: " + running + ".1, this is " + running},
+      {"a record of another class", textOf(std::make_shared<stash::StashedBorder>()), "Wrong object type."},
+      {"no record at all", kit::Serializer::run(SerialValue::text("stash")), "Wrong object type."},
+      {"a text cut short", good.substr(0, good.size() / 2), ""},
+      {"garbage", "this is no snapshot", ""},
+      {"an unknown class", "cy15:stash.Unknowng", ""},
+      {"empty", "", ""},
   };
   EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << "nothing stored";
   EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
   int n = 0;
-  for (const auto& [name, text] : cases) {
+  for (const auto& [name, text, why] : cases) {
     ASSERT_TRUE(SaveDir::set("stash", text)) << name;
     EXPECT_EQ(SaveManager::getStashedGame(), nullptr) << name;
     EXPECT_TRUE(SaveDir::get("stash").has_value()) << name << ": the entry stays";
@@ -339,6 +352,10 @@ TEST_F(StashedGameTest, StoredTextsThatAreNoValidSnapshotReadAsNone) {
     ASSERT_TRUE(notice.has_value()) << name;
     EXPECT_EQ(notice->rfind("The game in progress could not be resumed (", 0), 0u) << *notice;
     EXPECT_TRUE(notice->ends_with("). It is kept as " + kept + ".")) << *notice;
+    if (!why.empty()) {
+      EXPECT_EQ(*notice,
+                "The game in progress could not be resumed (" + why + "). It is kept as " + kept + ".");
+    }
   }
   ASSERT_TRUE(SaveDir::set("stash", good));
   EXPECT_NE(SaveManager::getStashedGame(), nullptr);

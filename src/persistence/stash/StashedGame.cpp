@@ -39,18 +39,32 @@ StashedGame::StashedGame(Screen s) : stashVersion(kStashVersion), gameVersion(cu
 StashedGame::StashedGame() = default;
 StashedGame::~StashedGame() = default;
 
-bool StashedGame::isValid() const {
-  if (stashVersion != kStashVersion || !sameProgramVersion(gameVersion, currentVersion()) || !gameStateFacts)
-    return false;
+bool StashedGame::isValid() const { return whyInvalid().empty(); }
+
+std::string StashedGame::whyInvalid() const {
+  if (stashVersion != kStashVersion) {
+    return "it was stored by another version of the game: snapshot layout " + std::to_string(stashVersion) +
+           ", this version reads layout " + std::to_string(kStashVersion);
+  }
+  const std::string running = currentVersion();
+  if (!sameProgramVersion(gameVersion, running)) {
+    return "it was stored by another version of the game: " +
+           (gameVersion.empty() ? std::string("no version") : gameVersion) + ", this is " + running;
+  }
+  if (!gameStateFacts) return "it holds no game facts";
   switch (screen) {
     case Screen::DAY:
-      return day != nullptr && dayScreen != nullptr;
+      if (!day) return "it resumes a day but holds no day";
+      if (!dayScreen) return "it resumes a day but holds no day screen";
+      return "";
     case Screen::NIGHT:
-      return day != nullptr;
+      if (!day) return "it resumes a night but holds no day";
+      return "";
     case Screen::END:
-      return endId.has_value();
+      if (!endId) return "it resumes an ending but names none";
+      return "";
   }
-  return false;
+  return "it resumes no screen the game has";
 }
 
 std::string StashedGame::getSoakId() const {

@@ -55,6 +55,12 @@ class StashedGame : public kit::SerialRecord {
   // what the screen needs: the day and the day screen for DAY, the day for
   // NIGHT, the ending's id for END.
   bool isValid() const;
+  // Why the snapshot is not valid, for the log and the notice: "it was
+  // stored by another version of the game: 1.2.3, this is 1.2.4", "...:
+  // snapshot layout 3, this version reads layout 2", "it holds no game
+  // facts", "it resumes a night but holds no day" and the like; empty when
+  // it is.
+  std::string whyInvalid() const;
   // The snapshot's name for the soak tester: "day-" + day id + "-" +
   // entrants made (DAY), "night-" + day id (NIGHT), "end-" + ending id
   // (END). Throws when the snapshot lacks what its screen needs.
