@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringUtil.h"
 #include "devtools/DevTools.h"
 #include "devtools/SoakHeadless.h"
 #include "devtools/Soaker.h"
@@ -34,7 +35,7 @@ int runHeadlessSoak(Game::Setup setup) {
   try {
     game = Game::start(setup);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "checkpoint: %s\n", e.what());
+    std::fprintf(stderr, "checkpoint: %s\n", StringUtil::escapeForMessage(e.what()).c_str());
     return 1;
   }
   SoakHeadless::Options options;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "checkpoint: no display available (%s)\n", e.what());
     return 1;
   } catch (const std::exception& e) {
-    kit::System::showMessageBox("Error", e.what());
+    kit::System::showMessageBox("Error", StringUtil::escapeForMessage(e.what()));
     return -1;
   }
   const int32_t code = game->run();

@@ -4,6 +4,7 @@
 
 #include "core/Num.h"
 #include "core/ParseError.h"
+#include "core/StringUtil.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string fileErrorText(std::string_view fileName, int32_t line, std::string_v
   out += ": ";
   out += message;
   if (line > 0 && !excerpt.empty()) appendPlaceLine(out, line, excerpt);
-  return out;
+  return StringUtil::escapeForMessage(out);
 }
 
 std::string fileErrorText(const std::string& fileName, const ParseError& error) {
@@ -46,7 +47,7 @@ std::string fileErrorText(const std::string& fileName, const ParseError& error) 
   if (error.line() > 0 && !error.excerpt().empty()) {
     for (const ParseError::Line& up : error.enclosing()) appendPlaceLine(out, up.number, up.text);
   }
-  return out;
+  return StringUtil::escapeForMessage(out);
 }
 
 std::string fileWarningText(const std::string& fileName, const ParseWarning& warning) {
@@ -58,7 +59,7 @@ std::string fileWarningText(const std::string& fileName, const ParseWarning& war
   out += ": ";
   out += warning.message;
   appendPlaceLine(out, warning.line, warning.excerpt);
-  return out;
+  return StringUtil::escapeForMessage(out);
 }
 
 std::runtime_error fileError(const std::string& fileName, const ParseError& error) {

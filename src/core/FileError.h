@@ -18,7 +18,8 @@ struct ParseWarning;
 //     1 | A
 //
 // An error without a line reads "file: message"; one without the offending
-// text gives the first line alone.
+// text gives the first line alone. Bytes of the file that are no UTF-8, and
+// control characters, are written escaped (StringUtil::escapeForMessage).
 std::string fileErrorText(const std::string& fileName, const ParseError& error);
 // The same for an error without enclosing lines, from its parts.
 std::string fileErrorText(std::string_view fileName, int32_t line, std::string_view message,

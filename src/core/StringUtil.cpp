@@ -370,6 +370,53 @@ void StringUtil::appendUtf8(std::string& out, int32_t code) {
   }
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `pos` (1 for a printable
+// ASCII byte, TAB or line feed), 0 when the byte there must be escaped.
+size_t shownLength(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : (lead == '\t' || lead == '\n' ? 1 : 0);
+  int32_t code = 0;
+  bool valid = false;
+  const size_t length = decodeAt(text, pos, code, valid);
+  if (!valid) return 0;
+  // Each code point in its shortest form only, and no surrogates.
+  const bool shortest = (length == 2 && code >= 0x80) || (length == 3 && code >= 0x800) ||
+                        (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return shortest && !surrogate ? length : 0;
+}
+
+}  // namespace
+
+std::string StringUtil::escapeForMessage(std::string_view text) {
+  size_t pos = 0;
+  // Most messages need nothing: they are given back without building anew.
+  while (pos < text.size()) {
+    const size_t length = shownLength(text, pos);
+    if (length == 0) break;
+    pos += length;
+  }
+  if (pos == text.size()) return std::string(text);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out(text.substr(0, pos));
+  while (pos < text.size()) {
+    const size_t length = shownLength(text, pos);
+    if (length > 0) {
+      out.append(text.substr(pos, length));
+      pos += length;
+      continue;
+    }
+    // One byte at a time: what follows a bad byte may be good.
+    const auto byte = static_cast<unsigned char>(text[pos++]);
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+  return out;
+}
+
 std::string StringUtil::utf32ToUtf8(const std::vector<int32_t>& codes) {
   std::string out;
   out.reserve(codes.size());

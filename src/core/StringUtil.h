@@ -66,6 +66,14 @@ class StringUtil {
   static std::string utf32ToUtf8(const std::vector<int32_t>& codes);
   // Appends one code point in UTF-8 (U+FFFD for a value that is no code point).
   static void appendUtf8(std::string& out, int32_t code);
+  // The text as a message shows it (an error, a box, the terminal): valid
+  // UTF-8 as it is, but each byte that is not part of a well-formed
+  // sequence (a stray or cut one, an overlong form, a surrogate, beyond
+  // U+10FFFF) and each control character other than TAB and line feed
+  // written as "\xNN" (upper-case hexadecimal), so that the bytes a data
+  // file holds can be told from what the message says. A text that needs
+  // nothing comes back the same.
+  static std::string escapeForMessage(std::string_view text);
 
   // General helpers with the conventions of the game's text formats.
   static bool isWhite(char c) { return kit::ascii::isSpace(c); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Num.h"
+#include "core/StringUtil.h"
 #include "data/Bodies.h"
 #include "data/Days.h"
 #include "data/Emblems.h"
@@ -88,7 +89,10 @@ void DataCheck::run() {
   loc::Importer::addReloadFunc(&DataCheck::run);
   if (errors.empty()) return;
   std::string text = "The game cannot play its data files:";
-  for (size_t i = 0; i < errors.size() && i < kMaxShown; ++i) text += "\n" + errors[i];
+  // Each as a message shows it: bytes of a data file that are no UTF-8
+  // escaped, not passed on as they stand.
+  for (size_t i = 0; i < errors.size() && i < kMaxShown; ++i)
+    text += "\n" + StringUtil::escapeForMessage(errors[i]);
   if (errors.size() > kMaxShown) {
     text += "\n(and " + Num::formatInt(static_cast<int32_t>(errors.size() - kMaxShown)) + " more)";
   }

@@ -183,6 +183,37 @@ TEST(StringUtil, Utf8RoundTripAndMalformedInput) {
             "A");
 }
 
+// A message quoting a data file's bytes shows what is no UTF-8, and control
+// characters, as "\xNN"; valid text, TABs and line feeds stay as they are.
+TEST(StringUtil, EscapeForMessageShowsBytesThatAreNoUtf8) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"no rule \"RuleCitizensOnly\"", "no rule \"RuleCitizensOnly\""},
+      {"Kl\xC3\xA4nge \xE2\x82\xAC \xF0\x9F\x98\x80\tand\nmore",
+       "Kl\xC3\xA4nge \xE2\x82\xAC \xF0\x9F\x98\x80\tand\nmore"},
+      {"WALK\xFFIN", "WALK\\xFFIN"},  // a byte that starts nothing
+      {"\xC3", "\\xC3"},              // cut short by the end
+      {"\xE2\x82"
+       "A",
+       "\\xE2\\x82A"},                               // cut short by a byte that does not continue
+      {"\x80\xBF", "\\x80\\xBF"},                    // stray continuation bytes
+      {"\xC0\xAF", "\\xC0\\xAF"},                    // an overlong "/"
+      {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},           // another
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {std::string("a\0b\r\x1B[31m\x7F", 10), "a\\x00b\\x0D\\x1B[31m\\x7F"},  // control characters
+      {"\\xFF", "\\xFF"},  // what is already escaped stays so
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StringUtil::escapeForMessage(c.text), c.shown) << c.shown;
+    // Shown once is shown for good.
+    EXPECT_EQ(StringUtil::escapeForMessage(c.shown), c.shown) << c.shown;
+  }
+}
+
 TEST_F(CaseMapTest, UpperCasesThroughTheTableOnly) {
   // 225 (á) -> Á, 223 (ß) -> "SS"; the CR line keeps its CR; the doubled
   // space line and the one-field line are skipped; "x" has no number (key 0).

@@ -42,6 +42,13 @@ std::string shown(const std::string& text, int32_t line) {
   return out;
 }
 
+// The text with each byte 0xFF written as "\xFF", as messages show it.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\xFF' ? std::string("\\xFF") : std::string(1, c);
+  return out;
+}
+
 // The text cut in the middle of the name of the first attribute that
 // stands after `from` (after its first two letters).
 std::string cutInAttributeName(const std::string& text, size_t from) {
@@ -119,6 +126,27 @@ TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
                      cannot + path + ":" + std::to_string(line) +
                          ": No rules for day: 1 (there is no RULES row; the table ends here)" +
                          shown(cut, line)});
+  }
+  {
+    // Day 1's entrant who comes again and again named with a byte that is
+    // no UTF-8: shown as such in the message, not passed on as it stands.
+    const std::string path = "assets/data/Days.csv";
+    const std::string days = our(path);
+    const std::string named = std::regex_replace(days, std::regex("\nFILL,[A-Z_]+,"), "\nFILL,WALK\xFFIN,",
+                                                 std::regex_constants::format_first_only);
+    const int32_t line = lineAt(named, named.find("\nFILL,") + 1);
+    std::string error = cannot + path + ":" + std::to_string(line) +
+                        ": day 1, FILL: Traveler not found: WALK\xFFIN" + shown(named, line);
+    cases.push_back({path, named, escaped(error)});
+  }
+  {
+    // The same in a script, whose errors the check puts together itself.
+    const std::string path = "assets/data/Travelers.txt";
+    const std::string scripts = our(path) + "PLANTED\n\tINCLUDE NOB\xFFODY\n";
+    const int32_t line = lineAt(scripts, scripts.size() - 1);
+    cases.push_back({path, scripts,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": traveler PLANTED: Included traveler not found: NOB\\xFFODY"});
   }
   {
     // The first photograph of the news changed to one no face has.
