@@ -373,6 +373,17 @@ bool Files::isFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool Files::isNameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Files::isDanglingLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
+         errno == ENOENT;
+}
+
 int64_t Files::size(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) throw failure("Could not read", path, errno);

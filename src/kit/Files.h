@@ -84,8 +84,14 @@ class Files {
   // confirmed.
   static Durability syncFolder(const std::string& folder);
 
+  // Whether there is a file or folder at the path (a link counts as what
+  // it points to, so a link to nothing does not exist).
   static bool exists(const std::string& path);
   static bool isFolder(const std::string& path);
+  // Whether anything has that name, a link to nothing included.
+  static bool isNameTaken(const std::string& path);
+  // Whether the path is a symbolic link that points to nothing.
+  static bool isDanglingLink(const std::string& path);
   // Size in bytes and modification time in whole seconds since 1970 (UTC):
   // "Could not read <path>: <reason>".
   static int64_t size(const std::string& path);

@@ -124,9 +124,24 @@ void salvageLines(const std::string& text, ListRead& read) {
   }
 }
 
+// Why what has the list's name is no file at all: a folder (or a link to
+// one) or a link to nothing, which no list can be read from or written
+// through; empty when it is a file or nothing is there.
+std::string notAFile(const std::string& path) {
+  if (kit::Files::isFolder(path)) return path + " is a folder";
+  if (kit::Files::isDanglingLink(path)) return path + " is a link to nothing";
+  return "";
+}
+
 // Reads the list; throws only when the system refuses the file.
 ListRead readList() {
   ListRead read;
+  // Not a file: kept aside like a damaged list, so that saving goes on.
+  if (std::string why = notAFile(headersPath()); !why.empty()) {
+    read.damage = std::move(why);
+    read.root = std::make_shared<SaveNode>();
+    return read;
+  }
   const SaveDir::Entry entry = SaveDir::read(kHeadersEntry);
   if (entry.status == SaveDir::Status::Unreadable) {
     throw std::runtime_error("The list of saves cannot be read (" + entry.error +
@@ -185,7 +200,8 @@ std::string keepDamagedAside(const std::string& path, std::string_view prefix) {
   }
   for (int32_t n = 1;; ++n) {
     const std::string name = std::string(prefix) + std::to_string(n) + std::string(kEntryEnd);
-    if (kit::Files::exists(folder + name)) {
+    // A link to nothing kept before takes its name as well.
+    if (kit::Files::isNameTaken(folder + name)) {
       try {
         if (bytes && kit::Files::readBytes(folder + name) == *bytes) return name;
       } catch (const std::exception&) {

@@ -88,8 +88,10 @@ class SaveManager {
   // The tree of save points; a new root when there is no "headers" entry
   // and no save. A damaged list (empty, garbled, cut short, badly indented)
   // is kept aside as "headers_damaged_N" and rebuilt from the saves that
-  // load, with a notice. Throws an error naming the file when the list
-  // cannot be read at all (the system refuses it) or cannot be rebuilt.
+  // load, with a notice; so is what is no file at all in its place (a
+  // folder, a link to one or a link to nothing), moved there. Throws an
+  // error naming the file when the list cannot be read at all (the system
+  // refuses the file) or cannot be rebuilt.
   static std::shared_ptr<SaveNode> getRoot();
 
   // The id of the newest save, "NEW" when there is none.

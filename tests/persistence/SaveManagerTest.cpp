@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -392,23 +394,61 @@ TEST_F(SaveManagerTest, ADamagedSaveListIsKeptAsideAndRebuiltFromTheSaves) {
   EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
 }
 
-// The system refusing the list is not damage: nothing is rebuilt over it.
-TEST_F(SaveManagerTest, AnUnreadableSaveListBlocksChangesAndIsNeverOverwritten) {
+// Something that is no file at all where the list belongs (a folder, a link
+// to a folder, a link to nothing) would stop all saving, as no list can be
+// read from it or written through it: it is moved aside as a damaged list
+// is kept, the list is rebuilt from the saves and saving goes on.
+TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
   FactSet game = gameAt(2);
-  const std::string kept = saveAt(game, 2);
-  Files::remove(folder_.file("headers"));
-  Files::makeFolders(folder_.file("headers"));
-  const std::string error = "The list of saves cannot be read (Could not read " + folder_.file("headers") +
-                            ": Is a directory); the saves themselves are kept, and nothing is saved until it "
-                            "can be read";
-  SaveManager::reset();
-  EXPECT_EQ(errorOf([] { SaveManager::getRoot(); }), error);
-  FactSet more = gameAt(5);
-  EXPECT_EQ(errorOf([&] { SaveManager::save(more); }), error);
-  EXPECT_EQ(errorOf([&] { SaveManager::deleteSave(kept); }), error);
-  EXPECT_FALSE(more.has("Save/ParentId"));
-  EXPECT_TRUE(Files::isFolder(folder_.file("headers")));
-  EXPECT_EQ(SaveManager::load(kept)->getValueInt("Game/Day"), 2);
+  saveAt(game, 2);
+  const std::string second = saveAt(game, 3);
+  const std::string headers = folder_.file("headers");
+  Files::makeFolders(folder_.root() + "/elsewhere");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string damage;
+    std::function<bool(const std::string& kept)> keptAsMade;
+  } cases[] = {
+      {"a folder", [&] { Files::makeFolders(headers); }, headers + " is a folder",
+       [](const std::string& kept) { return Files::isFolder(kept); }},
+      {"a link to a folder",
+       [&] { ASSERT_EQ(::symlink((folder_.root() + "/elsewhere").c_str(), headers.c_str()), 0); },
+       headers + " is a folder", [](const std::string& kept) { return Files::isFolder(kept); }},
+      {"a link to nothing",
+       [&] { ASSERT_EQ(::symlink((folder_.root() + "/gone/headers.sav").c_str(), headers.c_str()), 0); },
+       headers + " is a link to nothing",
+       [](const std::string& kept) { return Files::isDanglingLink(kept); }},
+      {"a link to a file that is not there yet",
+       [&] { ASSERT_EQ(::symlink((folder_.root() + "/elsewhere/headers.sav").c_str(), headers.c_str()), 0); },
+       headers + " is a link to nothing",
+       [](const std::string& kept) { return Files::isDanglingLink(kept); }},
+  };
+  int asideCount = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files::remove(headers);
+    c.make();
+    SaveManager::reset();
+    // Listed again from the saves, the damage told.
+    EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+    const std::string aside = "headers_damaged_" + std::to_string(++asideCount) + ".sav";
+    EXPECT_TRUE(c.keptAsMade(folder_.saves() + aside)) << aside;
+    EXPECT_EQ(SaveManager::takeNotice(),
+              "The list of saves was damaged and has been rebuilt from the saves themselves (2 saves found). "
+              "The damaged list is kept as " +
+                  aside + ".");
+    // Saving and deleting go on, the list a file of its own again.
+    FactSet more = *SaveManager::load(second);
+    const std::string third = saveAt(more, 4);
+    EXPECT_EQ(SaveManager::getRoot()->find(third)->parent->header.id, second);
+    SaveManager::deleteSave(third);
+    EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+    EXPECT_TRUE(Files::exists(headers) && !Files::isFolder(headers));
+    EXPECT_EQ(
+        Files::isNameTaken(folder_.saves() + "headers_damaged_" + std::to_string(asideCount + 1) + ".sav"),
+        false);
+  }
 }
 
 TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {
