@@ -15,9 +15,9 @@ cd "$(dirname "$0")/../build"
 
 # soak id, seed, extra words, the ending it must reach. Whether "flee"
 # flees or escapes depends on how many Yelvarians its short days bring (the
-# run's day lines count the passports for the boat): with seed 1 three
-# passports for a family of five, the widest margin of the seeds 1-10 (5
-# and 6 also bring three, 2, 8 and 10 four; 3, 4, 7 and 9 bring enough:
+# run's day lines count the passports for the boat): with seed 9 two
+# passports for a family of five, the widest margin of the seeds 1-10 (1
+# and 6 bring three, 2, 4 and 10 four; 3, 5, 7 and 8 bring enough:
 # "escape"). The seeds move when the entrants' words change, as they
 # take their time at the window.
 # Longest first (processor seconds of each run on a loaded machine in
@@ -34,7 +34,7 @@ runs=(
   "tranq-target 1 - tranqed-target"       # 13
   "taps-full 1 - served"                  # 13
   "kill-guard 1 - killed-guard"           # 12
-  "flee 1 - flee"                         # 11
+  "flee 9 - flee"                         # 11
   "tranq-innocent 1 - tranqed-innocent"   # 9
   "cold 2 stash family-dead"              # 8
   "default 1 stash in-debt"               # 1

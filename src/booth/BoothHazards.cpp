@@ -261,8 +261,7 @@ std::vector<kit::Rectangle> Booth::caseAreas() const {
 
 bool Booth::debugGive(const std::string& idWithIndex) {
   Paper* paper = findPaper(idWithIndex);
-  if (paper == nullptr || !paper->def->fromTraveler || !engine->canGivePaperToTraveler(idWithIndex))
-    return false;
+  if (paper == nullptr || !engine->canGivePaperToTraveler(idWithIndex)) return false;
   DeskItem& item = *paper->deskItem;
   if (!item.handBackAtOnce()) return false;
   deskItem_onGiven(item);

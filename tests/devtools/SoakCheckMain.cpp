@@ -130,8 +130,15 @@ int main(int argc, char** argv) {
   Soaker::reset();
   game->dispose();
   game.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
+  // SOAK_KEEP_LOG=1 leaves the run's folder (and its Soak.log, every
+  // entrant's steps) behind for a look at a failed run.
+  const char* keep = std::getenv("SOAK_KEEP_LOG");
+  if (keep != nullptr && std::string(keep) == "1") {
+    std::printf("  the run's log: %s/saves/soak/Soak.log\n", pattern);
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+  }
   return failures == 0 ? 0 : 1;
 }
 
