@@ -451,10 +451,11 @@ TEST_F(FamilyStoryTest, ACostTheNightChangesIsOnTomorrowsLedgerAsItSays) {
         for (const std::string& now : when.second)
           EXPECT_EQ(lower.find(now), std::string::npos) << id << ": " << line.text;
       }
-      const bool tells = std::any_of(said.begin(), said.end(), [&](const SaidLine& line) {
-        return StringUtil::toLowerAscii(line.text).find(when.first[0]) != std::string::npos;
+      const std::string& tomorrow = when.first[0];
+      const bool tells = std::any_of(said.begin(), said.end(), [&tomorrow](const SaidLine& line) {
+        return StringUtil::toLowerAscii(line.text).find(tomorrow) != std::string::npos;
       });
-      EXPECT_TRUE(tells) << id << " does not say that the cost changes from " << when.first[0];
+      EXPECT_TRUE(tells) << id << " does not say that the cost changes from " << tomorrow;
     }
   }
 }

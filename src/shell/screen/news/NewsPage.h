@@ -7,7 +7,7 @@ class NewsArticle;
 
 namespace kit {
 class DisplayObjectContainer;
-class Rectangle;
+struct Rectangle;
 }  // namespace kit
 
 namespace screen {
