@@ -110,6 +110,7 @@ PX_PLAIN_SETTER(bool, autoUpperCase, _autoUpperCase)
 PX_PLAIN_SETTER(bool, wordWrap, _wordWrap)
 PX_PLAIN_SETTER(bool, fixedWidth, _fixedWidth)
 PX_PLAIN_SETTER(bool, multiLine, _multiLine)
+PX_PLAIN_SETTER(bool, keepLastWordsTogether, _keepLastWordsTogether)
 
 #undef PX_PLAIN_SETTER
 
@@ -212,6 +213,24 @@ void PxTextField::update() {
 
 int32_t PxTextField::measure(const std::string& text) const {
   return _font->getTextWidth(text, _letterSpacing, _fontScale);
+}
+
+void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, const std::string& hyphen) const {
+  std::string& above = rows[rows.size() - 2];
+  std::string& last = rows.back();
+  // Not a word cut in two, and a word alone below a row of two or more.
+  const auto endsCut = [&hyphen](const std::string& row) { return !hyphen.empty() && row.ends_with(hyphen); };
+  if (last.find(' ') != std::string::npos || endsCut(above) || last.empty()) return;
+  const size_t end = above.find_last_not_of(' ');
+  if (end == std::string::npos) return;
+  const size_t space = above.find_last_of(' ', end);
+  if (space == std::string::npos) return;
+  const std::string joined = above.substr(space + 1, end - space) + " " + last;
+  if (measure(joined) > _fieldWidth) return;
+  const size_t keep = above.find_last_not_of(' ', space);
+  if (keep == std::string::npos) return;
+  above.resize(keep + 1);
+  last = joined;
 }
 
 void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
@@ -383,7 +402,12 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
   if (hyphen == "NONE") hyphen.clear();
 
   std::vector<std::string> rows;
-  for (const auto& line : lines) layoutLine(line, rows, calcWidth, hyphen);
+  for (const auto& line : lines) {
+    const size_t before = rows.size();
+    layoutLine(line, rows, calcWidth, hyphen);
+    if (_keepLastWordsTogether && _fixedWidth && _wordWrap && rows.size() >= before + 2)
+      keepLastWordsTogether(rows, hyphen);
+  }
 
   const int64_t count = static_cast<int64_t>(rows.size());
   const int64_t width = static_cast<int64_t>(calcWidth) + 2LL * _paddingX + (_outline ? 2 : 0);

@@ -72,6 +72,11 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   bool set_fixedWidth(bool value);
   bool get_multiLine() const { return _multiLine; }
   bool set_multiLine(bool value);
+  // A wrapped line does not end with a word alone on its last row: the
+  // word before comes down to it where the two fit a row together (the
+  // newspaper's headlines). Off by default.
+  bool get_keepLastWordsTogether() const { return _keepLastWordsTogether; }
+  bool set_keepLastWordsTogether(bool value);
   int32_t get_numSpacesInTab() const { return _numSpacesInTab; }
   int32_t set_numSpacesInTab(int32_t spaces);
   int32_t get_fieldWidth() const { return _fieldWidth; }
@@ -141,6 +146,8 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   int32_t measure(const std::string& text) const;
   void layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
                   const std::string& hyphen);
+  // The last row of a wrapped line, a word alone, takes the word before it.
+  void keepLastWordsTogether(std::vector<std::string>& rows, const std::string& hyphen) const;
 
   std::shared_ptr<PxBitmapFont> _font;
   // Where the bitmap child showed the picture let go (field coordinates);
@@ -169,6 +176,7 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   bool _pendingTextChange = false;
   int32_t _fieldWidth = 1;
   bool _multiLine = false;
+  bool _keepLastWordsTogether = false;
   double _alpha = 1.0;
   std::shared_ptr<kit::BitmapData> _bitmapData;
   std::shared_ptr<kit::Bitmap> _bitmap;

@@ -158,6 +158,39 @@ TEST_F(PxTextFieldTest, LaysOutRowsWithWrappingAndHyphenation) {
   }
 }
 
+// With keepLastWordsTogether a wrapped line does not end with a word alone:
+// the word before comes down to it where the two fit a row. Block font: a
+// word of n letters is 4n - 1 pixels, a space 4.
+TEST_F(PxTextFieldTest, KeepsTheLastWordsOfALineTogether) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t width;
+    bool keep;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"off: the word stays alone", "AB CD EF", 20, false, {"AB CD", "EF"}},
+      {"the word before comes down", "AB CD EF", 20, true, {"AB", "CD EF"}},
+      {"each line of several", "AB CD EF\nGH IJ KL", 20, true, {"AB", "CD EF", "GH", "IJ KL"}},
+      {"two words already on the last row", "AB CD EF GH", 20, true, {"AB CD", "EF GH"}},
+      {"one row", "AB CD", 20, true, {"AB CD"}},
+      {"the two would not fit a row", "AB CDE FGHI", 24, true, {"AB CDE", "FGHI"}},
+      {"a word alone above", "ABCD EFGH", 20, true, {"ABCD", "EFGH"}},
+      {"the end of a word cut in two", "AB ABCDEFG", 14, true, {"AB", "AB-", "CD-", "EFG"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = PxTextField::create(blockFont());
+    f->set_multiLine(true);
+    f->set_wordWrap(true);
+    f->setWidth(c.width);
+    f->set_keepLastWordsTogether(c.keep);
+    f->set_text(c.text);
+    EXPECT_EQ(f->debugRows(), c.rows);
+  }
+}
+
 // Lines far longer than a row, where the layout takes many rows off the
 // front of one line: every row comes out as a short line would give it.
 // The rows expected follow from the block font's widths: at 14 pixels a

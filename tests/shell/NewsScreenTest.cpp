@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,32 @@ kit::Rectangle bounds(const kit::DisplayObject& o, kit::BitmapData& alone) {
   return alone.getColorBoundsRect(0xFF000000u, 0, false);
 }
 
+// The words of a text, as the spaces part them.
+size_t wordsIn(const std::string& text) {
+  std::istringstream in(text);
+  size_t n = 0;
+  for (std::string word; in >> word;) ++n;
+  return n;
+}
+
+// The last n words of a text, a space between each.
+std::string lastWords(const std::string& text, size_t n) {
+  std::istringstream in(text);
+  Strings words;
+  for (std::string word; in >> word;) words.push_back(word);
+  std::string out;
+  for (size_t i = words.size() > n ? words.size() - n : 0; i < words.size(); ++i)
+    out += (out.empty() ? "" : " ") + words[i];
+  return out;
+}
+
+// Whether the words fit one line of the field, in its type.
+bool fitsOneLine(const pxBitmapFont::PxTextField& field, const std::string& words) {
+  pxBitmapFont::PxTextField probe(field.get_font());
+  probe.set_text(words);
+  return probe.finalWidth <= field.get_fieldWidth();
+}
+
 bool inside(const kit::Rectangle& inner, const kit::Rectangle& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
          inner.bottom() <= outer.bottom();
@@ -398,7 +425,8 @@ bool inside(const kit::Rectangle& inner, const kit::Rectangle& outer) {
 // stretch of a column three lines high (or the whole area, when lower)
 // without a printed pixel; a headline or sub-headline missing, cut
 // (not its whole text) or outside its area; a stamp over a headline; any
-// part of an article outside its area.
+// part of an article outside its area; a headline set over several lines
+// that leaves its last word alone on the last.
 Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& layout,
                    const std::vector<NewsArticle>& articles) {
   Strings faults;
@@ -426,10 +454,17 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
       const std::string part = a.title ? "-title" : "-sub";
       const auto field =
           std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(page.getChildByName(prefix + part));
-      if (!field)
+      if (!field) {
         faults.push_back(prefix + part + " missing: " + a.get_textForBulletin().value_or(""));
-      else if (field->get_text() != (a.title ? *a.title : *a.sub))
+      } else if (field->get_text() != (a.title ? *a.title : *a.sub)) {
         faults.push_back(prefix + part + " cut: " + field->get_text());
+      } else if (const Strings& rows = field->debugRows();
+                 rows.size() >= 2 && wordsIn(rows.back()) == 1 && wordsIn(field->get_text()) >= 3 &&
+                 fitsOneLine(*field, lastWords(field->get_text(), 2))) {
+        // Set over several lines, it keeps its last word company where the
+        // last two words fit a line together.
+        faults.push_back(prefix + part + " leaves \"" + rows.back() + "\" alone on its last line");
+      }
     } else if (!page.getChildByName(prefix + "-title") && !page.getChildByName(prefix + "-sub")) {
       faults.push_back(prefix + ": an area without a story");
     }

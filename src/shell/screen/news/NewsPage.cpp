@@ -59,6 +59,9 @@ std::shared_ptr<TextField> newsTextField(const std::string& fontId, const std::s
   field->set_multiLine(true);
   field->setWidth(std::max(1, Num::truncToInt(width)));
   if (centred) field->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
+  // A headline set over several lines does not leave its last word alone
+  // ("Kelmstad checkpoint opens / again").
+  field->set_keepLastWordsTogether(true);
   field->set_text(text);
   return field;
 }
