@@ -74,6 +74,8 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     g.upgradesPos0 = {69, 205};
     g.upgradesStep = {0, 18};
     g.passportPos = {76, 158};
+    // Right of the divider (x 61 to 63), inside the box's dark lining.
+    g.passportBox = kit::Rectangle(64, 57, 45, 225);
     g.sleepButtonY = H - 42;
     g.topA = 48;
     g.topB = 34;
@@ -266,7 +268,7 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
 }
 
 void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
-                                     const kit::Point& pos) {
+                                     const kit::Point& pos, const std::optional<kit::Rectangle>& box) {
   // What the icon counts, in a caption under it: the family's own
   // passports, or the Yelvarian ones kept for the crossing.
   const auto addCaption = [&](const kit::Rectangle& over) {
@@ -276,11 +278,22 @@ void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_
     caption->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
     caption->set_multiLine(true);
     caption->set_lineSpacing(-1);
-    caption->setWidth(kPassportCaptionWidth);
+    // In a box, no wider than the box less a pixel on each side.
+    const double inner = box ? box->width - 2 : kPassportCaptionWidth;
+    caption->setWidth(static_cast<int32_t>(std::min<double>(kPassportCaptionWidth, inner)));
     caption->set_wordWrap(true);
     // Text ids: night_passports_family night_passports_escape
     caption->set_text(Lang::text.get(familyPassports ? "night_passports_family" : "night_passports_escape"));
-    caption->set_x(std::floor(over.x + over.width / 2 - caption->finalWidth / 2.0));
+    double x = std::floor(over.x + over.width / 2 - caption->finalWidth / 2.0);
+    if (box) {
+      // The rows are centred in the field: a field wider than the box
+      // (a long word) is centred on the box, else it is moved as little as
+      // keeps it inside.
+      x = caption->finalWidth > inner
+              ? std::floor(box->x + (box->width - caption->finalWidth) / 2)
+              : std::max(box->x + 1, std::min(x, box->right() - 1 - caption->finalWidth));
+    }
+    caption->set_x(x);
     caption->set_y(over.bottom() + kPassportCaptionGap);
     parent.addChild(caption);
   };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ class NightReportLayout {
     kit::Point upgradesPos0;
     kit::Point upgradesStep;
     kit::Point passportPos;
+    // The shoebox's compartment the passports lie in, on the wide canvas's
+    // picture (content/art/night.art): their caption keeps inside it. None
+    // on the tall canvas, which has no shoebox.
+    std::optional<kit::Rectangle> passportBox;
     double sleepButtonY = 0;
     // The first and the second (higher) top of the report's text.
     double topA = 0;
@@ -183,9 +188,10 @@ class NightReportLayout {
   // Yelvarian ones) at half size with "x" and the count beside them; the
   // empty frame when there are none. Under them, centred, a caption says
   // what they are ("passportCaption": the text night_passports_family or
-  // night_passports_escape, wrapped at kPassportCaptionWidth).
+  // night_passports_escape, wrapped at kPassportCaptionWidth), moved
+  // sideways as little as keeps it a pixel inside `box` when one is given.
   static void addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
-                           const kit::Point& pos);
+                           const kit::Point& pos, const std::optional<kit::Rectangle>& box = std::nullopt);
   // The row of an upgrade's icon in its picture (1 to 5; 0 is the icon of
   // an upgrade not owned).
   static int32_t upgradeRow(Upgrade upgrade);

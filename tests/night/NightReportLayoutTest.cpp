@@ -13,11 +13,14 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Matrix.h"
 #include "kit/Sprite.h"
 #include "media/Art.h"
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
+#include "media/loc/Importer.h"
 #include "night/Emotion.h"
 #include "night/FamilyMember.h"
 #include "night/NightDisplay.h"
@@ -390,6 +393,41 @@ TEST_F(NightReportPartsTest, ACaptionSaysWhatThePassportsAre) {
     const auto count = here.getChildByName("passportCount");
     const double groupRight = count ? count->getBounds(&here).right() : above.right();
     EXPECT_NEAR(under.x + under.width / 2, (above.x + groupRight) / 2, 1);
+  }
+}
+
+// On the wide canvas the passports lie in the shoebox's right compartment
+// (content/art/night.art: the box's lining runs from x 18 to 109, the
+// divider from 61 to 63), and their caption, in English and in German,
+// keeps its every pixel inside it, off the box's frame.
+TEST_F(NightReportPartsTest, ThePassportCaptionKeepsInsideTheShoebox) {
+  const double left = 64, right = 109;  // the compartment's free pixels: [left, right)
+  for (const std::string code : {"", "de"}) {
+    if (!code.empty()) {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      loc::Importer::load(code);
+      Lang::load();
+    }
+    for (const bool family : {true, false}) {
+      for (const int32_t count : {0, 2, 5}) {
+        SCOPED_TRACE((code.empty() ? std::string("English") : code) + (family ? " family x" : " escape x") +
+                     std::to_string(count));
+        const Layout_::Geometry g = Layout_::compute(true, 570, 320, 570, 320, 5, 4);
+        kit::Sprite here;
+        Layout_::addPassports(here, count, family, g.passportPos, g.passportBox);
+        const auto caption = here.getChildByName("passportCaption");
+        ASSERT_NE(caption, nullptr);
+        // Its pixels, drawn alone.
+        kit::BitmapData alone(570, 320, true, 0);
+        kit::Matrix at;
+        at.translate(caption->get_x(), caption->get_y());
+        alone.draw(*caption, &at);
+        const kit::Rectangle ink = alone.getColorBoundsRect(0xFF000000, 0, false);
+        ASSERT_GT(ink.width, 0);
+        EXPECT_GE(ink.x, left) << "over the divider";
+        EXPECT_LE(ink.right(), right) << "into the box's frame";
+      }
+    }
   }
 }
 

@@ -82,6 +82,7 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   upgradesPos0 = geometry.upgradesPos0;
   upgradesStep = geometry.upgradesStep;
   passportPos = geometry.passportPos;
+  passportBox = geometry.passportBox;
   set_mouseEnabled(false);
   set_mouseChildren(true);
   for (size_t i = 0; i < geometry.dividerYs.size(); ++i) {
@@ -158,7 +159,7 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   const bool familyPassports = family->haveFamilyPassports.get() == 1;
   NightReportLayout::addPassports(
       *this, familyPassports ? family->getNumMembersAlive() : family->numEscapePassports.get(),
-      familyPassports, passportPos);
+      familyPassports, passportPos, passportBox);
   NightReportLayout::addUpgrades(
       *this, offered,
       [](Upgrade upgrade) { return GameState::instance && GameState::instance->hasUpgrade(upgrade); },

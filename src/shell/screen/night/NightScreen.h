@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class NightScreen : public GameScreen {
   kit::Point upgradesPos0;
   kit::Point upgradesStep;
   kit::Point passportPos;
+  std::optional<kit::Rectangle> passportBox;
   // The question shown when the night ends the story in a build without
   // the ending screen.
   std::shared_ptr<Confirm> endConfirm;
