@@ -49,6 +49,9 @@ struct UpgradePage {
   const char* path;
   const char* picture;
 };
+// The rule book's page of the upgrades' strips (assets/data/Ririru.xml).
+constexpr const char* kUpgradesPageId = "Upgrades";
+
 constexpr UpgradePage kUpgradePages[] = {
     {true, Upgrade::BOOTH_MULTITOUCH, "Rules/Upgrade0", "RulesUpgrade4.png"},
     {true, Upgrade::RULEBOOK_TABS, "Rules/Upgrade1", "RulesUpgrade2.png"},
@@ -72,11 +75,20 @@ Env::Env(std::shared_ptr<Day> day_)
   if (day->openRulebookPage) setFactValue("Rules/OpenToPage", papersTextValue(*day->openRulebookPage));
 
   const bool touch = ScreenSettings::touch();
+  bool upgraded = false;
   for (const UpgradePage& page : kUpgradePages) {
     if (page.touch != touch) continue;
     if (GameState::instance && GameState::instance->hasUpgrade(page.upgrade)) {
       setFactValue(page.path, papersTextValue(page.picture));
+      upgraded = true;
     }
+  }
+  // The strips have a page of their own (the day's rules fill the first):
+  // it is in the book once there is a strip to show.
+  // (An empty mask already lets every page through.)
+  const std::string mask = getFactValueText("Rules/PageMask");
+  if (upgraded && !mask.empty()) {
+    setFactValue("Rules/PageMask", papersTextValue(mask + kUpgradesPageId + "-"));
   }
 
   addPaper("Transcript");

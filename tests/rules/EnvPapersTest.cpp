@@ -73,7 +73,7 @@ TEST_F(EnvPapersTest, ANewDayHasItsRuleBookTranscriptBulletinAndStayingDocuments
   EXPECT_EQ(env.hadPaperIds, (std::vector<std::string>{"Rules", "Transcript", "Bulletin", "Gift", "Permit"}));
   EXPECT_EQ(factsOf(env, "Rules"),
             "Basics=Entrants need a passport.;Confiscation=Keep the passports of Yelvaria;OpenToPage=seize;"
-            "PageMask=basics-work-seize-;Upgrade0=RulesUpgrade0.png;Upgrade2=RulesUpgrade2.png;");
+            "PageMask=basics-work-seize-Upgrades-;Upgrade0=RulesUpgrade0.png;Upgrade2=RulesUpgrade2.png;");
   EXPECT_EQ(factsOf(env, "Bulletin"),
             "Criminal0=;Criminal5=;Emblem1=BulletinEmblem;Notice0=Close early;Notice1=Bring papers;"
             "PageMask=notice0-notice1-criminals;PageNumberCriminals=3/3;PageNumberNotice0=1/3;"
@@ -87,21 +87,32 @@ TEST_F(EnvPapersTest, ANewDayHasItsRuleBookTranscriptBulletinAndStayingDocuments
 }
 
 TEST_F(EnvPapersTest, UpgradePagesByLayoutAndTheNewsPage) {
-  // Nothing owned: no upgrade page at all.
+  // The strips the game owns, and whether the book has their page.
+  const auto strips = [](const Env& env) {
+    const std::string facts = factsOf(env, "Rules");
+    const size_t first = facts.find("Upgrade0=");
+    return first == std::string::npos ? std::string() : facts.substr(first);
+  };
+  const auto hasUpgradesPage = [](const Env& env) {
+    return env.getFactValueText("Rules/PageMask").find("Upgrades-") != std::string::npos;
+  };
+  // Nothing owned: no upgrade strip and no page for them.
   {
     const Env env(makeDay());
     for (const char* slot : {"Rules/Upgrade0", "Rules/Upgrade1", "Rules/Upgrade2", "Rules/Upgrade3"}) {
       EXPECT_FALSE(env.facts->has(slot)) << slot;
     }
+    EXPECT_FALSE(hasUpgradesPage(env));
     // No notice: the seal goes to a page no one shows, and the mask is empty.
     EXPECT_EQ(factsOf(env, "Bulletin"), "Criminal0=;Criminal5=;Emblem-1=BulletinEmblem;Notice0=;PageMask=;");
   }
   for (const Upgrade upgrade : allUpgrades()) GameState::instance->giveUpgrade(upgrade);
   {
     const Env env(makeDay());
-    EXPECT_EQ(factsOf(env, "Rules").substr(factsOf(env, "Rules").find("Upgrade")),
+    EXPECT_EQ(strips(env),
               "Upgrade0=RulesUpgrade0.png;Upgrade1=RulesUpgrade1.png;Upgrade2=RulesUpgrade2.png;"
               "Upgrade3=RulesUpgrade3.png;");
+    EXPECT_TRUE(hasUpgradesPage(env));
   }
   ScreenSettings::setTouch(true, false);
   auto day = makeDay();
@@ -113,8 +124,8 @@ TEST_F(EnvPapersTest, UpgradePagesByLayoutAndTheNewsPage) {
   day->news->factIdRemap = {{"News0", "NewsStorm"}};
   day->rules = {{"Rule0", "workcard"}};
   const Env env(day);
-  EXPECT_EQ(factsOf(env, "Rules").substr(factsOf(env, "Rules").find("Upgrade")),
-            "Upgrade0=RulesUpgrade4.png;Upgrade1=RulesUpgrade2.png;");
+  EXPECT_EQ(strips(env), "Upgrade0=RulesUpgrade4.png;Upgrade1=RulesUpgrade2.png;");
+  EXPECT_TRUE(hasUpgradesPage(env));
   EXPECT_EQ(
       factsOf(env, "Bulletin"),
       "Criminal0=;Criminal5=;Emblem0=BulletinEmblem;NewsQuiet=Quiet;NewsStorm=Storm;Notice0=Only notice;"
