@@ -111,7 +111,9 @@ class HandPlayer : public DayPlayer {
     return whereIs(path).has_value();
   }
 
-  // The document is dragged so that the fact lies at `to`, above the rest.
+  // The document is dragged so that the fact lies at `to`, above the rest,
+  // or as near as keeps the page whole on the desk (a page let go partly
+  // over the counter goes back onto the counter).
   void bringFactTo(const std::string& path, const kit::Point& to) {
     booth::Paper* paper = paperShowing(path);
     if (paper == nullptr) return;
@@ -123,7 +125,14 @@ class HandPlayer : public DayPlayer {
     // Held where nothing else covers it.
     const kit::Point grab =
         gripOf(*paper).value_or(kit::Point(std::floor(page.x + page.width / 2), page.y + 3));
-    drag(grab, kit::Point(grab.x + to.x - at->x, grab.y + to.y - at->y), 10);
+    const kit::Rectangle desk = booth().get_deskBounds();
+    const auto onDesk = [](double by, double low, double lowLimit, double high, double highLimit) {
+      if (high - low > highLimit - lowLimit) return by;
+      return std::max(lowLimit - low, std::min(by, highLimit - high));
+    };
+    const double dx = onDesk(to.x - at->x, page.x, desk.x, page.right(), desk.right());
+    const double dy = onDesk(to.y - at->y, page.y, desk.y, page.bottom(), desk.bottom());
+    drag(grab, kit::Point(grab.x + dx, grab.y + dy), 10);
     until([&] { return still(*paper); }, 120);
   }
 
