@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -215,22 +216,66 @@ int32_t PxTextField::measure(const std::string& text) const {
   return _font->getTextWidth(text, _letterSpacing, _fontScale);
 }
 
-void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, const std::string& hyphen) const {
-  std::string& above = rows[rows.size() - 2];
-  std::string& last = rows.back();
-  // Not a word cut in two, and a word alone below a row of two or more.
+void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, size_t first,
+                                        const std::string& hyphen) const {
   const auto endsCut = [&hyphen](const std::string& row) { return !hyphen.empty() && row.ends_with(hyphen); };
-  if (last.find(' ') != std::string::npos || endsCut(above) || last.empty()) return;
-  const size_t end = above.find_last_not_of(' ');
-  if (end == std::string::npos) return;
-  const size_t space = above.find_last_of(' ', end);
-  if (space == std::string::npos) return;
-  const std::string joined = above.substr(space + 1, end - space) + " " + last;
-  if (measure(joined) > _fieldWidth) return;
-  const size_t keep = above.find_last_not_of(' ', space);
-  if (keep == std::string::npos) return;
-  above.resize(keep + 1);
-  last = joined;
+  const auto oneWord = [](const std::string& row) { return row.find(' ') == std::string::npos; };
+  const auto from = rows.begin() + static_cast<std::ptrdiff_t>(first);
+  if (!oneWord(rows.back()) || rows.back().empty() || std::any_of(from, rows.end(), endsCut)) return;
+  std::vector<std::string> words;
+  for (auto row = from; row != rows.end(); ++row) {
+    for (const std::string& word : StringUtil::split(*row, " "))
+      if (!word.empty()) words.push_back(word);
+  }
+  const size_t n = words.size();
+  const size_t count = rows.size() - first;
+  if (n < 3 || count < 2 || n > 64) return;
+  // The line's words broken into the same number of rows, each within the
+  // field, at the least cost: a word alone on the last row costs most, one
+  // alone on a row under the first costs some (so a word comes down to the
+  // last only where that is worth it), and among equals the rows above the
+  // last are filled evenly.
+  constexpr double kAloneLast = 1e9;
+  constexpr double kAlone = 1e8;
+  const auto width = [&](size_t i, size_t j) {  // words[i..j) on a row
+    std::string row = words[i];
+    for (size_t k = i + 1; k < j; ++k) row += " " + words[k];
+    return measure(row);
+  };
+  std::vector<std::vector<int32_t>> widths(n + 1, std::vector<int32_t>(n + 1, 0));
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j <= n; ++j) widths[i][j] = width(i, j);
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  // best[r][j]: the least cost of words[0..j) on r rows; start[r][j] where
+  // the last of them starts.
+  std::vector<std::vector<double>> best(count + 1, std::vector<double>(n + 1, kNone));
+  std::vector<std::vector<size_t>> start(count + 1, std::vector<size_t>(n + 1, 0));
+  best[0][0] = 0;
+  for (size_t r = 1; r <= count; ++r) {
+    for (size_t j = 1; j <= n; ++j) {
+      for (size_t i = 0; i < j; ++i) {
+        if (best[r - 1][i] == kNone || widths[i][j] > _fieldWidth) continue;
+        const bool last = r == count && j == n;
+        const bool alone = j - i == 1 && r > 1;
+        const double slack = static_cast<double>(_fieldWidth - widths[i][j]);
+        const double cost =
+            best[r - 1][i] + (alone ? (last ? kAloneLast : kAlone) : 0) + (last ? 0 : slack * slack);
+        if (cost < best[r][j]) {
+          best[r][j] = cost;
+          start[r][j] = i;
+        }
+      }
+    }
+  }
+  if (best[count][n] == kNone || best[count][n] >= kAloneLast) return;
+  std::vector<std::string> laid(count);
+  for (size_t r = count, j = n; r > 0; j = start[r][j], --r) {
+    std::string row = words[start[r][j]];
+    for (size_t k = start[r][j] + 1; k < j; ++k) row += " " + words[k];
+    laid[r - 1] = row;
+  }
+  rows.resize(first);
+  rows.insert(rows.end(), laid.begin(), laid.end());
 }
 
 void PxTextField::layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
@@ -406,7 +451,7 @@ void PxTextField::updateBitmapData(double offsetX, double offsetY) {
     const size_t before = rows.size();
     layoutLine(line, rows, calcWidth, hyphen);
     if (_keepLastWordsTogether && _fixedWidth && _wordWrap && rows.size() >= before + 2)
-      keepLastWordsTogether(rows, hyphen);
+      keepLastWordsTogether(rows, before, hyphen);
   }
 
   const int64_t count = static_cast<int64_t>(rows.size());

@@ -72,9 +72,11 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   bool set_fixedWidth(bool value);
   bool get_multiLine() const { return _multiLine; }
   bool set_multiLine(bool value);
-  // A wrapped line does not end with a word alone on its last row: the
-  // word before comes down to it where the two fit a row together (the
-  // newspaper's headlines). Off by default.
+  // A wrapped line does not end with a word alone on its last row (the
+  // newspaper's headlines): where the words can be broken into as many
+  // rows otherwise, the last row gets company, leaving as few words alone
+  // on the rows under the first as can be and the rows above the last
+  // filled evenly. Off by default.
   bool get_keepLastWordsTogether() const { return _keepLastWordsTogether; }
   bool set_keepLastWordsTogether(bool value);
   int32_t get_numSpacesInTab() const { return _numSpacesInTab; }
@@ -146,8 +148,9 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   int32_t measure(const std::string& text) const;
   void layoutLine(const std::string& line, std::vector<std::string>& rows, int32_t& calcWidth,
                   const std::string& hyphen);
-  // The last row of a wrapped line, a word alone, takes the word before it.
-  void keepLastWordsTogether(std::vector<std::string>& rows, const std::string& hyphen) const;
+  // The last row of a wrapped line (rows[first...]), a word alone, gets
+  // company: the line's words broken again into as many rows.
+  void keepLastWordsTogether(std::vector<std::string>& rows, size_t first, const std::string& hyphen) const;
 
   std::shared_ptr<PxBitmapFont> _font;
   // Where the bitmap child showed the picture let go (field coordinates);

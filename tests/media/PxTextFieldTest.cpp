@@ -178,6 +178,13 @@ TEST_F(PxTextFieldTest, KeepsTheLastWordsOfALineTogether) {
       {"the two would not fit a row", "AB CDE FGHI", 24, true, {"AB CDE", "FGHI"}},
       {"a word alone above", "ABCD EFGH", 20, true, {"ABCD", "EFGH"}},
       {"the end of a word cut in two", "AB ABCDEFG", 14, true, {"AB", "AB-", "CD-", "EFG"}},
+      // Broken again, the words move down a row each: the word before
+      // alone would leave "CC" alone under the first row.
+      {"a word down each row", "AAA BB CC DDD E", 24, true, {"AAA", "BB CC", "DDD E"}},
+      {"a word down each row, two rows", "AB CD EF GH I", 20, true, {"AB", "CD EF", "GH I"}},
+      // No other way in three rows: a word alone in the middle costs less
+      // than one alone at the end.
+      {"alone in the middle rather than at the end", "ABCD EF GH IJ", 20, true, {"ABCD", "EF", "GH IJ"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
