@@ -120,6 +120,9 @@ std::shared_ptr<kit::DisplayObject> Paper::makeTextMark(const Mark& mark,
   if (mark.wrapWidth != 0) {
     field->set_multiLine(true);
     field->set_wordWrap(true);
+    // A paragraph does not end on a word alone where its words can be
+    // broken otherwise ("Kelmstad checkpoint opens / again").
+    field->set_keepLastWordsTogether(true);
     field->setWidth(mark.wrapWidth);
   }
   if (shown.starts_with("@")) {

@@ -117,7 +117,8 @@ TEST_F(PaperDrawTest, APageIsDrawnAsATableOfMarks) {
   const auto no = field(slip, "MARK#5");
   EXPECT_TRUE(no->get_background());
   EXPECT_EQ(no->get_backgroundColor(), 0xCC2E2E);
-  EXPECT_EQ(field(slip, "MARK#7")->debugRows(), (Strings{"ONE TWO", "SIX"}));
+  // Wrapped, its last word keeps company ("ONE TWO / SIX" otherwise).
+  EXPECT_EQ(field(slip, "MARK#7")->debugRows(), (Strings{"ONE", "TWO SIX"}));
   const auto cut = field(slip, "MARK#8");
   ASSERT_TRUE(cut->get_scrollRect().has_value());
   EXPECT_EQ(cut->get_scrollRect()->height, 3);
