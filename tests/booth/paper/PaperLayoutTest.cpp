@@ -60,21 +60,24 @@ struct Drawn {
   bool fact = false;   // a text that shows a fact ("$IdNumber")
 };
 
-// The three longest names of each of our pools (by letters).
-std::vector<TravelerName> longestNames() {
-  std::vector<TravelerName> out;
-  for (const bool male : {true, false}) {
-    std::vector<std::string> lines =
-        data::Names::splitLines(Art::getText(male ? data::Names::kMalePath : data::Names::kFemalePath));
-    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-      return StringUtil::utf8ToUtf32(a).size() > StringUtil::utf8ToUtf32(b).size();
-    });
-    for (size_t i = 0; i < 3 && i < lines.size(); ++i) {
-      const size_t space = lines[i].find(' ');
-      out.emplace_back(male, lines[i].substr(0, space), lines[i].substr(space + 1));
+// The three longest names of each of our pools (by letters), read once.
+const std::vector<TravelerName>& longestNames() {
+  static const std::vector<TravelerName> names = [] {
+    std::vector<TravelerName> out;
+    for (const bool male : {true, false}) {
+      std::vector<std::string> lines =
+          data::Names::splitLines(Art::getText(male ? data::Names::kMalePath : data::Names::kFemalePath));
+      std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return StringUtil::utf8ToUtf32(a).size() > StringUtil::utf8ToUtf32(b).size();
+      });
+      for (size_t i = 0; i < 3 && i < lines.size(); ++i) {
+        const size_t space = lines[i].find(' ');
+        out.emplace_back(male, lines[i].substr(0, space), lines[i].substr(space + 1));
+      }
     }
-  }
-  return out;
+    return out;
+  }();
+  return names;
 }
 
 // The fewest pixels between two texts side by side.
@@ -223,6 +226,7 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
   LayoutSheet sheet;
   for (const std::string code : {"", "de"}) {
     useLanguage(code);
+    std::vector<std::shared_ptr<kit::BitmapData>> pictures;
     const std::string language = code.empty() ? "English" : code;
     // The story's days, then a day of each endless course.
     std::vector<std::pair<std::string, std::function<std::shared_ptr<Day>()>>> days;
@@ -279,6 +283,10 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
           seen.push_back(idWithIndex);
           Paper paper(nullptr, def, env, split.index, nullptr);
           paper.deskItem->set_placement(Placement::INNER);
+          // The pages' pictures are shared while a paper holds them, as the
+          // desk's papers do all day: kept here for the language's days
+          // rather than decoded again for every paper read.
+          for (const auto& page : def->pages) pictures.push_back(page->getSharedInnerBitmapData());
           readPages(paper, who, "");
           // Once a day for each kind that names the entrant: the longest
           // names of our pools in its place.
