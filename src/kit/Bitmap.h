@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kit/BitmapData.h"
 #include "kit/DisplayObject.h"
@@ -16,6 +17,16 @@ class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false)
       : DisplayObject(DisplayKind::BITMAP), bitmapData_(std::move(bitmapData)), smoothing_(smoothing) {}
+
+  // A bitmap of `bitmapData` named `name`, its top-left corner at (x, y).
+  static std::shared_ptr<Bitmap> placed(std::shared_ptr<BitmapData> bitmapData, const std::string& name,
+                                        double x, double y) {
+    auto bitmap = std::make_shared<Bitmap>(std::move(bitmapData));
+    bitmap->set_name(name);
+    bitmap->set_x(x);
+    bitmap->set_y(y);
+    return bitmap;
+  }
 
   const std::shared_ptr<BitmapData>& get_bitmapData() const { return bitmapData_; }
   void set_bitmapData(std::shared_ptr<BitmapData> bd) { bitmapData_ = std::move(bd); }

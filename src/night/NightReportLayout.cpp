@@ -28,15 +28,6 @@ namespace {
 // int(v): the fraction reportTrunc off, towards zero.
 double reportTrunc(double v) { return std::trunc(v); }
 
-std::shared_ptr<kit::Bitmap> reportBitmap(std::shared_ptr<kit::BitmapData> data, const std::string& name,
-                                          double x, double y) {
-  auto bitmap = std::make_shared<kit::Bitmap>(std::move(data));
-  bitmap->set_name(name);
-  bitmap->set_x(x);
-  bitmap->set_y(y);
-  return bitmap;
-}
-
 int32_t reportIndexOf(const std::vector<std::string>& list, const std::string& id) {
   const auto it = std::find(list.begin(), list.end(), id);
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
@@ -181,9 +172,10 @@ NightReportLayout::Heights NightReportLayout::measure(const std::vector<std::str
 
 std::shared_ptr<kit::Bitmap> NightReportLayout::makeApartment(const std::string& apartmentClass) {
   const auto strip = Art::getBitmapData(kApartmentPicture);
-  return reportBitmap(BitmapDataUtil::copy2(*strip, static_cast<int32_t>(apartmentStripX(apartmentClass)), 0,
-                                            40, strip->get_height()),
-                      "apartment", 0, 0);
+  return kit::Bitmap::placed(
+      BitmapDataUtil::copy2(*strip, static_cast<int32_t>(apartmentStripX(apartmentClass)), 0, 40,
+                            strip->get_height()),
+      "apartment", 0, 0);
 }
 
 int32_t NightReportLayout::portraitRow(const std::string& memberId) {
@@ -209,9 +201,10 @@ void NightReportLayout::addMember(kit::DisplayObjectContainer& parent, const Fam
   const double side = portraits->get_width();
   const double row = portraitRow(member.id) * kPortraitKinds;
   const auto frame = [&](int32_t kind, Emotion emotion) {
-    parent.addChild(reportBitmap(BitmapDataUtil::copy(*portraits, {0, (row + kind) * side, side, side}),
-                                 prefix + "-" + std::string(emotionName(emotion)),
-                                 std::floor(center.x - side / 2), std::floor(center.y - 15)));
+    parent.addChild(
+        kit::Bitmap::placed(BitmapDataUtil::copy(*portraits, {0, (row + kind) * side, side, side}),
+                            prefix + "-" + std::string(emotionName(emotion)), std::floor(center.x - side / 2),
+                            std::floor(center.y - 15)));
   };
   // The portrait in the gravest state the member is in, the cold and the
   // hunger over it.
@@ -239,8 +232,8 @@ void NightReportLayout::addTokens(kit::DisplayObjectContainer& parent, const std
   const auto icons = Art::getBitmapData(kTokensPicture);
   const double side = icons->get_width();
   const auto iconAt = [&](int32_t icon, int32_t slot, const std::string& name) {
-    parent.addChild(reportBitmap(BitmapDataUtil::copy(*icons, {0, icon * side, side, side}), name,
-                                 pos0.x + slot * step.x, pos0.y + slot * step.y));
+    parent.addChild(kit::Bitmap::placed(BitmapDataUtil::copy(*icons, {0, icon * side, side, side}), name,
+                                        pos0.x + slot * step.x, pos0.y + slot * step.y));
   };
   std::vector<bool> marked(kNumTokenSlots, false);
   bool any = false;
@@ -298,14 +291,15 @@ void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_
     parent.addChild(caption);
   };
   if (count == 0) {
-    const auto frame = reportBitmap(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y);
+    const auto frame =
+        kit::Bitmap::placed(Art::getBitmapData(kPassportFramePicture), "passportFrame", pos.x, pos.y);
     parent.addChild(frame);
     addCaption(kit::Rectangle(frame->get_x(), frame->get_y(), frame->get_width(), frame->get_height()));
     return;
   }
   const auto picture = Art::getBitmapData(familyPassports ? kFamilyPassportPicture : kEscapePassportPicture);
   const auto half = BitmapDataUtil::getPixelatedTransformed(picture, 0, 0.5001).bitmapData;
-  const auto passport = reportBitmap(half, "passport", pos.x, pos.y);
+  const auto passport = kit::Bitmap::placed(half, "passport", pos.x, pos.y);
   parent.addChild(passport);
   auto text = data::Fonts::get("regular")->makeTextField();
   text->set_name("passportCount");
@@ -342,7 +336,7 @@ void NightReportLayout::addUpgrades(kit::DisplayObjectContainer& parent, const s
   double k = 0;
   for (const Upgrade upgrade : upgrades) {
     if (!owns || !owns(upgrade)) continue;
-    parent.addChild(reportBitmap(
+    parent.addChild(kit::Bitmap::placed(
         BitmapDataUtil::copy(*rows, {0, upgradeRow(upgrade) * kUpgradeRowHeight, width, kUpgradeRowHeight}),
         "upgrade-" + std::string(upgradeName(upgrade)), pos0.x + k * step.x, pos0.y + k * step.y));
     ++k;

@@ -41,15 +41,6 @@ std::shared_ptr<kit::BitmapData> newsBlock(double w, double h, int32_t rgb) {
                                  0xFF000000u | static_cast<uint32_t>(rgb));
 }
 
-std::shared_ptr<kit::Bitmap> newsBitmap(std::shared_ptr<kit::BitmapData> data, const std::string& name,
-                                        double x, double y) {
-  auto bitmap = std::make_shared<kit::Bitmap>(std::move(data));
-  bitmap->set_name(name);
-  bitmap->set_x(x);
-  bitmap->set_y(y);
-  return bitmap;
-}
-
 // A wrapping text field of the page in `fontId`, `width` wide at most.
 std::shared_ptr<TextField> newsTextField(const std::string& fontId, const std::string& text, double width,
                                          bool centred, const std::string& name) {
@@ -182,12 +173,12 @@ class ArticleSetter {
 };
 
 void ArticleSetter::setPaper() {
-  page_.addChild(
-      newsBitmap(newsBlock(w_ + 1, areaHeight_, NewsPage::kPaperColor), name_ + "-paper", pos_.x, pos_.y));
+  page_.addChild(kit::Bitmap::placed(newsBlock(w_ + 1, areaHeight_, NewsPage::kPaperColor), name_ + "-paper",
+                                     pos_.x, pos_.y));
   if (areaBottom_ < NewsPage::kArticleY + NewsPage::kNumLines * kNewsLinePitch) {
     // A rule under a story that has another below it.
-    page_.addChild(
-        newsBitmap(newsBlock(w_ + 1, 1, NewsPage::kImageColor), name_ + "-rule", pos_.x, areaBottom_ - 1));
+    page_.addChild(kit::Bitmap::placed(newsBlock(w_ + 1, 1, NewsPage::kImageColor), name_ + "-rule", pos_.x,
+                                       areaBottom_ - 1));
   }
 }
 
@@ -196,7 +187,7 @@ void ArticleSetter::prepareStampAndPicture() {
   p_ = picture_ ? picture_->get_height() : 0;
   if (titled_ && article_->stamp) {
     const double angle = Util::lerp(-NewsPage::kStampAngle, NewsPage::kStampAngle, Random::next());
-    stamp_ = newsBitmap(
+    stamp_ = kit::Bitmap::placed(
         BitmapDataUtil::getPixelatedTransformed(Art::getBitmapData("assets/" + *article_->stamp), angle, 1)
             .bitmapData,
         name_ + "-stamp", pos_.x, pos_.y);
@@ -308,8 +299,8 @@ void ArticleSetter::setPicture() {
     const double scale = wide_ && !face_ && 2 * p_ <= room ? 2 : 1;
     const double pw = picture_->get_width() * scale;
     if (p_ * scale <= room && pw <= w_) {
-      auto photo = newsBitmap(picture_, name_ + "-picture",
-                              std::floor(wide_ ? pos_.x : pos_.x + w_ / 2 - pw / 2), top);
+      auto photo = kit::Bitmap::placed(picture_, name_ + "-picture",
+                                       std::floor(wide_ ? pos_.x : pos_.x + w_ / 2 - pw / 2), top);
       photo->set_scaleX(scale);
       photo->set_scaleY(scale);
       page_.addChild(photo);
@@ -364,7 +355,7 @@ void ArticleSetter::setSmallPrint(const std::vector<NewsArticle>& stories) {
       print.set(*type, kit::Rectangle(left - pos_.x, area.y - pos_.y, right - left, area.height));
     }
   }
-  page_.addChild(newsBitmap(type, name_ + "-type", pos_.x, pos_.y));
+  page_.addChild(kit::Bitmap::placed(type, name_ + "-type", pos_.x, pos_.y));
 }
 
 }  // namespace
