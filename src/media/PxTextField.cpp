@@ -237,14 +237,14 @@ void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, size_t f
   // last are filled evenly.
   constexpr double kAloneLast = 1e9;
   constexpr double kAlone = 1e8;
-  const auto width = [&](size_t i, size_t j) {  // words[i..j) on a row
+  const auto joined = [&words](size_t i, size_t j) {  // words[i..j) on a row
     std::string row = words[i];
     for (size_t k = i + 1; k < j; ++k) row += " " + words[k];
-    return measure(row);
+    return row;
   };
   std::vector<std::vector<int32_t>> widths(n + 1, std::vector<int32_t>(n + 1, 0));
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j <= n; ++j) widths[i][j] = width(i, j);
+    for (size_t j = i + 1; j <= n; ++j) widths[i][j] = measure(joined(i, j));
   constexpr double kNone = std::numeric_limits<double>::infinity();
   // best[r][j]: the least cost of words[0..j) on r rows; start[r][j] where
   // the last of them starts.
@@ -269,11 +269,7 @@ void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, size_t f
   }
   if (best[count][n] == kNone || best[count][n] >= kAloneLast) return;
   std::vector<std::string> laid(count);
-  for (size_t r = count, j = n; r > 0; j = start[r][j], --r) {
-    std::string row = words[start[r][j]];
-    for (size_t k = start[r][j] + 1; k < j; ++k) row += " " + words[k];
-    laid[r - 1] = row;
-  }
+  for (size_t r = count, j = n; r > 0; j = start[r][j], --r) laid[r - 1] = joined(start[r][j], j);
   rows.resize(first);
   rows.insert(rows.end(), laid.begin(), laid.end());
 }
