@@ -9,8 +9,9 @@
 // its snapshot record (stash::StashedNewsArticle, copied whole), whose
 // table of rows (StashedNewsArticle.cpp) writes and reads each member by
 // its key. A new kept member is declared here and given its row there;
-// one that older snapshots lack is written after the rows and read only
-// when present (onceId).
+// one that older snapshots lack gets a row marked added later, at the
+// table's end (fields::later), and reads as its default from them
+// (onceId).
 struct NewsArticleFields {
   std::optional<std::string> title;
   std::optional<std::string> sub;

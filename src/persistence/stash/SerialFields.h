@@ -159,7 +159,10 @@ void readInto(const kit::SerialValue& value, std::vector<std::shared_ptr<T>>& ou
 // declaration that names a kept field: writing and reading both follow it,
 // in its order. `check`, when set, tests the value read against its range
 // once every field is read (rows marked `checkAfter` after the others, for
-// ranges that depend on other fields); it throws outOfRange.
+// ranges that depend on other fields); it throws outOfRange. A row marked
+// `addedLater` (later(...)) is a field that snapshots written before it
+// lack: a text without it reads it as a default-made record holds it,
+// where a missing field of any other row makes the text unreadable.
 template <class R>
 struct Row {
   const char* key = "";
@@ -167,6 +170,7 @@ struct Row {
   std::function<void(R&, const kit::SerialValue&)> read;
   std::function<void(const R&)> check;
   bool checkAfter = false;
+  bool addedLater = false;
 };
 
 // The row of member `member` of a plain type (valueOf and readInto).
@@ -193,6 +197,16 @@ Row<R> row(const char* key, T R::*member, kit::SerialValue (*write)(const T&),
           [member, read](R& r, const kit::SerialValue& v) { r.*member = read(v); }, nullptr, false};
 }
 
+// The row of a field added after snapshots of its record were written
+// (later(row("key", &R::member))): a snapshot without it reads it as its
+// default. It goes at the end of the table, after the fields that older
+// snapshots hold.
+template <class R>
+Row<R> later(Row<R> r) {
+  r.addedLater = true;
+  return r;
+}
+
 // The fields of `record` as the table writes them, after those in `out`.
 template <class R>
 void writeRows(const std::vector<Row<R>>& rows, const std::type_identity_t<R>& record,
@@ -200,12 +214,22 @@ void writeRows(const std::vector<Row<R>>& rows, const std::type_identity_t<R>& r
   for (const Row<R>& r : rows) out.emplace_back(r.key, r.write(record));
 }
 
-// Reads every row's field of `in` into `record` (a missing one throws),
-// then checks the ranges.
+// Reads every row's field of `in` into `record` (a missing one throws,
+// unless its row was added later: then the member reads as a default-made
+// R's), then checks the ranges.
 template <class R>
 void readRows(const std::vector<Row<R>>& rows, const kit::SerialValue::Fields& in,
               std::type_identity_t<R>& record) {
-  for (const Row<R>& r : rows) r.read(record, kit::SerialValue::field(in, r.key));
+  for (const Row<R>& r : rows) {
+    const kit::SerialValue* value = kit::SerialValue::find(in, r.key);
+    if (value == nullptr && r.addedLater) {
+      static const R defaults{};
+      r.read(record, r.write(defaults));
+      continue;
+    }
+    // A missing field of an older row: field() throws its error.
+    r.read(record, value != nullptr ? *value : kit::SerialValue::field(in, r.key));
+  }
   for (const bool after : {false, true}) {
     for (const Row<R>& r : rows) {
       if (r.check && r.checkAfter == after) r.check(record);

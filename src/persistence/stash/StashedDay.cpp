@@ -56,6 +56,17 @@ const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
   return rows;
 }
 
+// What the day drew that a resumed day keeps, after its kept part: fields
+// that the first snapshots lack (a day without them draws fresh ones).
+const std::vector<fields::Row<StashedDay>>& drawnRows() {
+  using D = StashedDay;
+  static const std::vector<fields::Row<D>> rows = {
+      fields::later(fields::row("criminals", &D::criminals)),
+      fields::later(fields::row("newsArticles", &D::newsArticles)),
+  };
+  return rows;
+}
+
 }  // namespace
 
 SerialValue StashedDay::writeAttackResult(const AttackResult& result) {
@@ -81,8 +92,7 @@ SerialValue::Fields StashedDay::serialFields() const {
       {"facts", facts ? booth::FactSnapshot::write(*facts) : SerialValue::null()},
   };
   fields::writeRows(dayProgressRows(), *this, out);
-  out.emplace_back("criminals", fields::valueOf(criminals));
-  out.emplace_back("newsArticles", fields::valueOf(newsArticles));
+  fields::writeRows(drawnRows(), *this, out);
   return out;
 }
 
@@ -90,11 +100,7 @@ void StashedDay::setSerialFields(const SerialValue::Fields& fields) {
   id = SerialValue::field(fields, "id").asInt();
   facts = booth::FactSnapshot::read(SerialValue::field(fields, "facts"));
   fields::readRows(dayProgressRows(), fields, *this);
-  criminals.clear();
-  if (const SerialValue* value = SerialValue::find(fields, "criminals")) fields::readInto(*value, criminals);
-  newsArticles.clear();
-  if (const SerialValue* value = SerialValue::find(fields, "newsArticles"))
-    fields::readInto(*value, newsArticles);
+  fields::readRows(drawnRows(), fields, *this);
 }
 
 void StashedDay::registerRecords(kit::SerialRegistry& registry) {

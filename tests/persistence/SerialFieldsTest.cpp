@@ -1,0 +1,95 @@
+// A snapshot record's table of rows: a row added later reads as its default
+// from a text written before it, and only such a row may be missing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/SerialValue.h"
+#include "persistence/stash/SerialFields.h"
+#include "persistence/stash/StashedDay.h"
+#include "support/ErrorOf.h"
+
+namespace stash {
+namespace {
+
+using kit::SerialValue;
+
+// A record kept since the first snapshots (count), with two fields added
+// after them, one of which does not default to zero.
+struct Kept {
+  int32_t count = 0;
+  int32_t rounds = 7;
+  std::optional<std::string> note;
+};
+
+const std::vector<fields::Row<Kept>>& keptRows() {
+  static const std::vector<fields::Row<Kept>> rows = {
+      fields::row("count", &Kept::count),
+      fields::later(fields::row("rounds", &Kept::rounds)),
+      fields::later(fields::row("note", &Kept::note)),
+  };
+  return rows;
+}
+
+TEST(SerialFieldsTest, ALaterRowIsWrittenInItsPlaceAndReadsAsItsDefaultWhereATextLacksIt) {
+  Kept written;
+  written.count = 3;
+  written.rounds = 2;
+  written.note = "kept";
+  SerialValue::Fields text;
+  fields::writeRows(keptRows(), written, text);
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_EQ(text[0].first, "count");
+  EXPECT_EQ(text[1].first, "rounds");
+  EXPECT_EQ(text[2].first, "note");
+
+  Kept read;
+  fields::readRows(keptRows(), text, read);
+  EXPECT_EQ(read.count, 3);
+  EXPECT_EQ(read.rounds, 2);
+  EXPECT_EQ(read.note, "kept");
+
+  // A text of before the later fields, read over a record that holds
+  // others: they take their defaults.
+  const SerialValue::Fields older = {{"count", SerialValue::integer(4)}};
+  fields::readRows(keptRows(), older, read);
+  EXPECT_EQ(read.count, 4);
+  EXPECT_EQ(read.rounds, 7);
+  EXPECT_EQ(read.note, std::nullopt);
+
+  // A field of the first rows missing leaves the text unreadable.
+  const SerialValue::Fields broken = {{"rounds", SerialValue::integer(1)}};
+  EXPECT_EQ(errorOf([&] { fields::readRows(keptRows(), broken, read); }), "Missing field count");
+  // A later field present but of the wrong kind is no default.
+  const SerialValue::Fields wrong = {{"count", SerialValue::integer(1)}, {"rounds", SerialValue::text("x")}};
+  EXPECT_EQ(errorOf([&] { fields::readRows(keptRows(), wrong, read); }),
+            "Expected an integer, found a string");
+}
+
+// The day's snapshot kept its criminals and its paper from a later writer
+// on: one written before reads with none (and the day draws fresh ones).
+TEST(SerialFieldsTest, ADaySnapshotWithoutItsDrawnListsReadsWithNone) {
+  StashedDay written;
+  written.id = 2;
+  written.numMadeTravelers = 3;
+  written.criminals.push_back(std::make_shared<StashedCriminal>());
+  written.newsArticles.push_back(std::make_shared<StashedNewsArticle>());
+  SerialValue::Fields older = written.serialFields();
+  EXPECT_EQ(older[older.size() - 2].first, "criminals");
+  EXPECT_EQ(older.back().first, "newsArticles");
+  older.resize(older.size() - 2);
+
+  StashedDay read = written;
+  read.setSerialFields(older);
+  EXPECT_EQ(read.id, 2);
+  EXPECT_EQ(read.numMadeTravelers, 3);
+  EXPECT_TRUE(read.criminals.empty());
+  EXPECT_TRUE(read.newsArticles.empty());
+}
+
+}  // namespace
+}  // namespace stash
