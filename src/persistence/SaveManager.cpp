@@ -497,6 +497,12 @@ std::string SaveManager::save(booth::FactSet& facts) {
          SaveDir::read(saveEntry(header.id)).status != SaveDir::Status::Missing) {
     header.id = SaveHeader::makeGuid();
   }
+  // The root stands for no save, yet wins a tie of dates: a first save made
+  // in the millisecond its list was begun (a fast disk makes the backup in
+  // less), or after the clock was set back behind the list's date, would
+  // leave no save the newest. It is dated before the save instead, as a
+  // rebuilt list's root is.
+  if (root->header.date >= header.date) root->header.date = std::min(0.0, header.date - 1);
   root->insert(header);
 
   // The facts go first: a tree entry never names a save without facts.

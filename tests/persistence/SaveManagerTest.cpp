@@ -160,6 +160,38 @@ TEST_F(SaveManagerTest, ASaveWhoseParentIsGoneStartsANewLineAndStaysListed) {
   EXPECT_EQ(root->find(id)->header.parentId, "NEW");
 }
 
+// The list's first line stands for no save, and on a tie of dates it wins:
+// a first save made in the millisecond its list was begun (the clock stands
+// still here, as it seems to on a fast disk), or after the clock was set
+// back behind the list's own date, would leave no save the newest. The
+// load screen would mark none, and the newest would be "NEW".
+TEST_F(SaveManagerTest, ANewSaveIsNewerThanTheListsFirstLineWhateverItsDate) {
+  const double now = now_;
+  const struct {
+    const char* what;
+    std::optional<double> listDate;  // a list begun earlier, dated so; none: no list yet
+  } cases[] = {
+      {"the list begun by the save itself, in the same millisecond", std::nullopt},
+      {"a list dated in the same millisecond", now},
+      {"a list dated a day later, the clock set back since", now + 86400000.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Files::Entry& file : Files::list(folder_.saves())) {
+      if (!file.isFolder) Files::remove(folder_.saves() + file.name);
+    }
+    SaveManager::reset();
+    if (c.listDate) {
+      ASSERT_TRUE(SaveDir::set("headers", "NEW;;" + save::SaveHeader::formatDate(*c.listDate) + ";1;0;0\n"));
+    }
+    FactSet game = gameAt(2);
+    const std::string first = SaveManager::save(game);
+    EXPECT_EQ(SaveManager::getLatestId(), first);
+    EXPECT_EQ(shape(), "d1\n+d2*\n");
+    EXPECT_EQ(SaveManager::getRoot()->find(first)->header.date, now) << "the save keeps its own date";
+  }
+}
+
 TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewAndUnknownSaves) {
   FactSet game = gameAt(3);
   const std::string id = saveAt(game, 3);
