@@ -484,7 +484,12 @@ Glyph compose(const Design& d, const Recipe& r, const std::string& recipeFile) {
       rt = std::max(g.w, mark.w) - 1;
     }
     int inkW = rt - l + 1;
-    int x = (kind == "below-right") ? rt - mark.w + 1 : l + (inkW - mark.w + 1) / 2;
+    // Centred, half a pixel to the right where it cannot be exact. A mark
+    // wider than its letter (the diaeresis over the stem of an i) reaches
+    // out on both sides: the halving rounds down, also below zero, or the
+    // mark would start at the stem and read as a letter and an apostrophe.
+    const int room = inkW - mark.w + 1;
+    int x = (kind == "below-right") ? rt - mark.w + 1 : l + (room >= 0 ? room / 2 : -((1 - room) / 2));
     if (kind == "above") {
       int gap = m.gap ? *m.gap : d.markGap;
       mark.top = hasInk ? t - gap - mark.h : capTop(d);

@@ -124,7 +124,10 @@ double SpeechBubble::showText(const std::string& text, double delay, std::option
       break;
   }
   const auto& font = textField->get_font();
-  textField->set_y(kPadding + 1 - font->ascent + font->capHeight);
+  // The capitals' tops two rows under the padding: the marks over them
+  // (the ring of Å, the caron of Ř) keep two rows of the fill between them
+  // and the border, as the descenders keep under them.
+  textField->set_y(kPadding + 2 - font->ascent + font->capHeight);
   if (diagramLine) {
     diagramLine->clearPoints();
     diagramLine->addPoint(kit::Point(0, h + kTailLength));

@@ -8,10 +8,14 @@
 #include "core/Clock.h"
 #include "core/Helper.h"
 #include "core/Tweener.h"
+#include "data/Fonts.h"
 #include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "support/ErrorOf.h"
+#include "support/GamePack.h"
 #include "ui/DiagramLine.h"
 #include "ui/SpeechBubble.h"
 #include "ui/UiFixture.h"
@@ -251,6 +255,54 @@ TEST_F(SpeechBubbleTest, IsReleasedWithItsOwner) {
   EXPECT_FALSE(bubble->textField);
   EXPECT_FALSE(bubble->diagramLine);
   EXPECT_FALSE(Stater::isOnRegistry(bubble->stater));
+}
+
+}  // namespace
+
+namespace {
+
+// Names of our pools with marks above their capitals, in the game's own
+// bubble: every mark keeps two rows of the bubble's fill between it and
+// the border above, and the whole text keeps inside the border.
+TEST(SpeechBubbleLettersTest, MarksAboveCapitalsKeepClearOfTheTopBorder) {
+  support::loadGamePack();
+  data::Fonts::reset();
+  for (const std::string name : {"Åse Sørvik", "Astrid Ålstad", "Dagmar Říhová", "Élodie Duvallon",
+                                 "Azalaïs Sabran", "Đorđe Kostić", "Ivana Dolejšová"}) {
+    SCOPED_TRACE(name);
+    auto bubble = SpeechBubble::create(true);
+    bubble->showText(name);
+    for (double t = 0; t < 1; t += 0.05) bubble->stater.step(0.05);
+    kit::BitmapData out(200, 40, true, 0);
+    kit::Matrix at;
+    at.translate(4, 4);
+    out.draw(*bubble, &at);
+    // Column by column: the border's top row, then the first ink of the text.
+    int32_t closest = 1000;
+    int32_t textLeft = 1000, textRight = -1, textBottom = -1, frameRight = -1, frameBottom = -1;
+    for (int32_t x = 0; x < out.get_width(); ++x) {
+      int32_t border = -1, ink = -1;
+      for (int32_t y = 0; y < out.get_height(); ++y) {
+        const uint32_t p = out.getPixel32(x, y);
+        if ((p >> 24) == 0) continue;
+        frameRight = std::max(frameRight, x);
+        frameBottom = std::max(frameBottom, y);
+        if (border < 0) border = y;
+        if ((p & 0xFFFFFF) == 0x34353F) {
+          if (ink < 0) ink = y;
+          textLeft = std::min(textLeft, x);
+          textRight = std::max(textRight, x);
+          textBottom = std::max(textBottom, y);
+        }
+      }
+      if (ink >= 0) closest = std::min(closest, ink - border - 1);
+    }
+    ASSERT_GE(textRight, 0);
+    EXPECT_GE(closest, 2) << "rows of fill between the border and the highest mark";
+    EXPECT_GE(textLeft, 4 + 2);
+    EXPECT_LE(textRight, frameRight - 3);
+    EXPECT_LE(textBottom, frameBottom - 3);
+  }
 }
 
 }  // namespace
