@@ -60,6 +60,16 @@ Traveler::ScriptedDate scriptedDate(const std::string& specId, const std::string
   return out;
 }
 
+// 1 to 364, spread evenly over the texts (FNV-1a).
+int32_t dayOfYearFrom(const std::string& text) {
+  uint32_t hash = 2166136261u;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return 1 + static_cast<int32_t>(hash % 364u);
+}
+
 altdate::Gregorian dateOf(const Traveler::ScriptedDate& date, const altdate::Gregorian& today) {
   altdate::Gregorian out = today;
   out.set(false, today.timezone, date.year, date.month - 1, date.day);
@@ -147,6 +157,7 @@ Traveler::Traveler(const TravelerSpec& spec, std::shared_ptr<const Error> error,
   }
   const auto id = var("idNumber");
   idNumber = id ? *id : makeRandomIdNumber();
+  daysSinceBirthday = dayOfYearFrom(idNumber + " " + name.first + " " + name.last);
   // A recurring person's script fixes what does not change between visits;
   // the draws are made all the same, so that a seed deals the same people.
   fingerprintCode = FingerprintCode();
@@ -178,10 +189,11 @@ int32_t Traveler::get_heightInCm() const { return Num::floorToInt(heightInMeters
 
 altdate::Gregorian Traveler::getBirthDate(const altdate::Gregorian& today) const {
   if (bornOn) return dateOf(*bornOn, today);
-  altdate::Gregorian out = today;
   const double age = face->meta ? face->meta->age : 40.0;
-  out.set_value(today.get_value() - age * 365.242199);
-  return out;
+  altdate::Gregorian born = today;
+  born.set(false, today.timezone, today.year - Num::floorToInt(age), today.month, today.day);
+  born.set_value(born.get_value() - daysSinceBirthday);
+  return born;
 }
 
 std::optional<altdate::Gregorian> Traveler::getScriptedExpiry(const std::string& paperId,

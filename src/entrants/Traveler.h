@@ -99,6 +99,11 @@ class Traveler {
   // prints ("prints") and number ("idNumber") go into the fields above.
   std::optional<ScriptedDate> bornOn;
   std::map<std::string, ScriptedDate> expiresOn;
+  // How many days before today's date of the year the entrant's birthday
+  // fell, 1 to 364: drawn from the entrant's own id number and name, so
+  // every paper of a visit prints the same birth date, a seed deals the
+  // same one, and no draw of the random source is spent on it.
+  int32_t daysSinceBirthday = 1;
   // Visit state, set by the rules engine.
   bool haveClosedShutter = false;
   bool haveDroppedDetainButton = false;
@@ -113,7 +118,11 @@ class Traveler {
   bool get_hasBomb() const { return contrabandTypes && contrabandTypes->find("bomb") != std::string::npos; }
   int32_t get_heightInCm() const;
 
-  // The scripted birth date, else today less the face's age in years.
+  // The scripted birth date; else today's date of the year as many whole
+  // years ago as the face is old (its age rounded down), less
+  // daysSinceBirthday: the entrant is the face's age in whole years, and
+  // birthdays spread over the year rather than all falling on the day of
+  // play (a face's age is whole years more often than not).
   altdate::Gregorian getBirthDate(const altdate::Gregorian& today) const;
   // The scripted expiry date of a document kind, in today's zone; none
   // when the script leaves it to be drawn.

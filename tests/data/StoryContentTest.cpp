@@ -30,6 +30,8 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Speeches.h"
+#include "data/TravelerContext.h"
+#include "data/TravelerSpec.h"
 #include "data/Travelers.h"
 #include "entrants/Day.h"
 #include "entrants/DayTables.h"
@@ -971,6 +973,29 @@ TEST_F(StoryContentTest, AOneOffFillerRunsOnOneMorningOfAStoryAtMost) {
   }
   // Most one-off fillers run in a story.
   EXPECT_GE(printed, 4 * 5);
+}
+
+// A person who comes back keeps the birth date the script gives ("born"),
+// and it is no day of the year on which they come: a date copied from a
+// day of play made a birthday nobody at the window spoke of.
+TEST_F(StoryContentTest, NoRecurringPersonIsBornOnADayOfTheYearTheyCome) {
+  GameState::create();
+  int32_t scripted = 0;
+  for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+    const std::shared_ptr<::Day> day = DayTables::getDay(n);
+    for (const std::string& id : Days::getColumn(n).travelerIds) {
+      const auto spec = Travelers::makeTravelerSpec(booth::TravelerContext(id, day->facts));
+      const std::optional<std::string> born = spec ? spec->resolve("born") : std::nullopt;
+      if (!born) continue;
+      ++scripted;
+      // "1948-03-12" against the day's date.
+      const Strings parts = StringUtil::split(*born, "-");
+      ASSERT_EQ(parts.size(), 3u) << id << " born " << *born;
+      EXPECT_FALSE(std::stoi(parts[1]) == day->date.month + 1 && std::stoi(parts[2]) == day->date.day)
+          << id << " born " << *born << " comes on day " << n << ", " << day->date.toString();
+    }
+  }
+  EXPECT_GE(scripted, 30);
 }
 
 // No rule id is part of another: the game finds a rule in the day's rules

@@ -4,10 +4,14 @@
 // entrants of our own content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/Gregorian.h"
@@ -171,10 +175,6 @@ TEST_F(TravelerTest, IdNumbersHeightsAndWeights) {
     }
   }
   Traveler t(*specWith({}), nullptr, day);
-  // Born the face's age in years before today.
-  altdate::Gregorian today;
-  today.set_value(2460000.5);
-  EXPECT_NEAR(t.getBirthDate(today).get_value(), 2460000.5 - t.face->meta->age * 365.242199, 1e-4);
   t.heightInMeters = 1.625;
   EXPECT_EQ(t.get_heightInCm(), 163);
   // Paper wishes: none without a want pattern, a reject pattern wins.
@@ -189,6 +189,50 @@ TEST_F(TravelerTest, IdNumbersHeightsAndWeights) {
 // A person who comes back keeps what the script fixes: born, height,
 // prints and the expiry of a document; a value that is none of these is
 // an error naming the file, the entrant, the variable and the value.
+TEST_F(TravelerTest, ADrawnEntrantIsTheFacesAgeAndHasABirthdayOfItsOwn) {
+  // Whole years are the common case of a face's age (parts of ages 30,
+  // 50 and 40 make 42.0): such an entrant was born on the day of play
+  // when the birth date was today less the age in years.
+  const struct {
+    const char* name;
+    int32_t year, month, day;  // month from 0
+  } todays[] = {
+      {"the story's first day", 1982, 10, 23},
+      {"the last day of a year", 1982, 11, 31},
+      {"an endless run's first day", 1983, 0, 1},
+      {"a leap day", 1984, 1, 29},
+  };
+  for (const auto& c : todays) {
+    SCOPED_TRACE(c.name);
+    altdate::Gregorian today;
+    today.set(false, nullptr, c.year, c.month, c.day);
+    std::set<int32_t> months;
+    std::map<std::string, int32_t> bornOnDay;  // "month-day": entrants
+    int32_t wholeAges = 0;
+    for (int32_t i = 0; i < 240; ++i) {
+      const Traveler t(*specWith({{"gender", i % 2 == 0 ? "M" : "F"}}), nullptr, day);
+      const double age = t.face->meta->age;
+      if (age == std::floor(age)) ++wholeAges;
+      const altdate::Gregorian born = t.getBirthDate(today);
+      // The same date on every paper of the visit.
+      EXPECT_EQ(t.getBirthDate(today).get_value(), born.get_value());
+      // As old as the face, in whole years on the day of play.
+      const bool hadBirthday = std::pair(today.month, today.day) >= std::pair(born.month, born.day);
+      EXPECT_EQ(today.year - born.year - (hadBirthday ? 0 : 1), static_cast<int32_t>(std::floor(age)))
+          << born.toString() << ", face age " << age;
+      EXPECT_FALSE(born.month == today.month && born.day == today.day)
+          << "born " << born.toString() << ", face age " << age;
+      months.insert(born.month);
+      ++bornOnDay[std::to_string(born.month) + "-" + std::to_string(born.day)];
+    }
+    EXPECT_GE(wholeAges, 20);
+    EXPECT_EQ(months.size(), 12u);
+    int32_t most = 0;
+    for (const auto& [date, n] : bornOnDay) most = std::max(most, n);
+    EXPECT_LE(most, 8);
+  }
+}
+
 TEST_F(TravelerTest, AScriptFixesWhatARecurringPersonKeeps) {
   const Traveler t(*specWith({{"gender", "F"},
                               {"born", "1901-09-14"},

@@ -116,10 +116,9 @@ TEST_F(EnvFactValuesTest, TrueValuesComeFromTheEntrantAndTheDay) {
   }
   EXPECT_EQ(value("Passport/Name", true)->name()->first, "Ivo");
   EXPECT_EQ(julian(value("Passport/UseDate", true)), day->date.get_value());
-  // The birth date is the day less the face's age in years.
+  // The birth date is the entrant's own (Traveler::getBirthDate).
   const auto birth = value("Passport/BirthDate", true);
-  EXPECT_NEAR(day->date.get_value() - julian(birth), traveler->face->meta->age * 365.242199,
-              2e-5);  // to the second
+  EXPECT_EQ(julian(birth), traveler->getBirthDate(day->date).get_value());
   EXPECT_EQ(birth->text(), altdate::DateSettings::format(*birth->date(), true));
   // The expiry date is the one recorded with the document.
   env->addPaper("Passport");
