@@ -118,14 +118,17 @@ void Border::person_onEvent(Person* person, const std::string& event) {
     } else {
       stater.go("ready-to-call");
     }
-  } else if (event == "throw-grenade") {
+  } else if (event == "throw-grenade" || event == "throw-grenade-underhand") {
     if (!walker) return;
-    const kit::Point from(walker->get_x() + 4, walker->get_y() - 8);
-    after(0.75, [this, from] { throwGrenade(from, kit::Point(60, -50)); });
-  } else if (event == "throw-grenade-underhand") {
-    if (!walker) return;
-    const kit::Point from(walker->get_x() - 4, walker->get_y());
-    after(1.0, [this, from] { throwGrenade(from, kit::Point(-40, -20)); });
+    const bool underhand = event == "throw-grenade-underhand";
+    const kit::Point from = underhand ? kit::Point(walker->get_x() - 4, walker->get_y())
+                                      : kit::Point(walker->get_x() + 4, walker->get_y() - 8);
+    // The grenade leaves his hand at the end of the swing; a thrower
+    // brought down before then throws nothing.
+    after(underhand ? 1.0 : 0.75, [this, walker, from, underhand] {
+      if (walker->isDead) return;
+      throwGrenade(from, underhand ? kit::Point(-40, -20) : kit::Point(60, -50));
+    });
   } else if (event == "detain-guards-waiting-outside") {
     booth_->onGuardsReadyToDetain();
   } else if (event == "detain-entrant-waiting-outside") {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "border/RifleButton.h"
 #include "core/Tweener.h"
 #include "data/Attack.h"
+#include "entrants/Day.h"
+#include "facts/FactSet.h"
+#include "facts/GameState.h"
 #include "records/AttackResult.h"
 
 namespace {
@@ -105,6 +109,81 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
     EXPECT_EQ(played.end, row.end);
     EXPECT_EQ(played.result.toString(), row.result.toString());
     EXPECT_EQ(played.guardsFell, row.guardsFell);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A thrower brought down during his swing throws nothing: the lorry's two
+// men darted within a second of each other in either order (the first
+// down makes the second throw at once), and the motorbike's rider darted
+// as he swings. No grenade flies, every guard stands, the day's friendly
+// guard lives on, and the attack is solved.
+TEST_F(BorderAttackPlayTest, AManDownThrowsNothing) {
+  struct Row {
+    const char* what;
+    Attack attack;
+    // Who is darted first and second (an index into the attackers), and
+    // when: the first once the test holds, the second so many seconds later.
+    size_t first;
+    std::function<bool(border::Border&)> ready;
+    double second;  // seconds after the first dart; < 0: no second dart
+    size_t then;
+  };
+  const auto onPath = [](size_t who, const char* path) {
+    return [who, path](border::Border& b) {
+      return b.get_enemies().size() > who && b.get_enemies()[who]->get_pathId() == path;
+    };
+  };
+  const auto bothWaiting = [](border::Border& b) {
+    return b.get_enemies().size() > 1 && b.get_enemies()[0]->get_pathId() == "trucke0-fight" &&
+           b.get_enemies()[1]->get_pathId() == "trucke1-waiting";
+  };
+  const std::vector<Row> rows = {
+      {"the lorry: the man by the wall, then the one at the guards", Attack::TRUCK, 1, bothWaiting, 0.8, 0},
+      {"the lorry: the one at the guards, then the man by the wall as he swings", Attack::TRUCK, 0,
+       bothWaiting, 0.8, 1},
+      {"the motorbike: the rider as he swings", Attack::BIKE, 0, onPath(0, "enemy-bikeattack-throw"), -1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameState::create();
+    bordertest::AttackScene scene(row.attack);
+    scene.day->friendlyGuard = FriendlyGuard::GUARDING;
+    const std::shared_ptr<border::Border>& border = scene.border;
+    std::string end;
+    border->bindGame(
+        {.fadeToNight = [&end] { end = "night"; }, .flashToTitle = [&end](double) { end = "title"; }});
+    ASSERT_TRUE(scene.waitUntilReady());
+    scene.send(row.attack);
+    border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
+    border->rifleButton_onClick(border->get_tranqRifleButton());
+    const auto dart = [&](size_t who) {
+      const border::Person& man = *border->get_enemies()[who];
+      border->snipe(kit::Point(man.pos.x, man.pos.y - 6));
+      EXPECT_TRUE(man.isDead) << "the dart missed " << who;
+    };
+    int frame = 0;
+    for (; frame < 60 * 45 && !row.ready(*border); ++frame) scene.frame();
+    ASSERT_TRUE(row.ready(*border)) << "the attackers never took their places";
+    ASSERT_TRUE(border->get_snipingEnabled());
+    dart(row.first);
+    bool guardDown = false;
+    for (int i = 0; i < 60 * 45 && end.empty(); ++i) {
+      if (row.second >= 0 && i == static_cast<int>(row.second * 60)) dart(row.then);
+      scene.frame();
+      for (int g = 2; g < 5; ++g) guardDown = guardDown || border->guard(g).isDead;
+    }
+    EXPECT_EQ(end, "night");
+    EXPECT_TRUE(border->get_grenades().empty()) << "a man already down threw";
+    EXPECT_FALSE(guardDown);
+    EXPECT_NE(GameState::instance->facts->getValueText("Game/FriendlyGuardDead"),
+              std::optional<std::string>("YES"));
+    EXPECT_EQ(scene.day->attackResult.toString(), AttackResult::SOLVED().toString());
+    border->dispose();
+    Tweener::stopAll();
   }
 }
 
