@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/IDisposable.h"
 #include "core/Stater.h"
+#include "data/Attack.h"
 #include "kit/Point.h"
 #include "kit/Sprite.h"
 #include "ui/MouseCursor.h"
@@ -208,6 +209,9 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   static constexpr double kAlarmPeriod = 1.8;
   // The alarm's last time when it is silent: the state time never passes it.
   static constexpr double kAlarmSilent = 1000;
+  // The attack of that kind sets off now (its send operation below);
+  // NONE sends nothing. The day's plan and the tests send it here.
+  void sendAttack(Attack kind);
   void sendRunner();
   void sendRunnerShot();
   void sendBikeAttack();

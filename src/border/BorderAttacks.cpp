@@ -36,31 +36,36 @@ bool hasText(const std::string& text, const char* part) { return text.find(part)
 void Border::checkForAttack() {
   if (waitingForAttack_ || day_->numMadeTravelers <= day_->minTravelers || day_->attack == Attack::NONE)
     return;
-  std::function<void()> send;
-  switch (day_->attack) {
-    case Attack::RUNNER:
-      send = [this] { sendRunner(); };
-      break;
-    case Attack::RUNNERSHOT:
-      send = [this] { sendRunnerShot(); };
-      break;
-    case Attack::BIKE:
-      send = [this] { sendBikeAttack(); };
-      break;
-    case Attack::BIKESHOT:
-      send = [this] { sendBikeAttackShot(); };
-      break;
-    case Attack::BIKERUNNER:
-      send = [this] { sendBikeRunner(); };
-      break;
-    case Attack::TRUCK:
-      send = [this] { sendTruck(); };
-      break;
+  const Attack kind = day_->attack;
+  after(Util::lerp(6, 10, Random::next()), [this, kind] { sendAttack(kind); });
+  waitingForAttack_ = true;
+}
+
+void Border::sendAttack(Attack kind) {
+  // Every kind named: a new one that is not sent here is a compiler warning,
+  // not an attack skipped in silence.
+  switch (kind) {
     case Attack::NONE:
       return;
+    case Attack::RUNNER:
+      sendRunner();
+      return;
+    case Attack::RUNNERSHOT:
+      sendRunnerShot();
+      return;
+    case Attack::BIKE:
+      sendBikeAttack();
+      return;
+    case Attack::BIKESHOT:
+      sendBikeAttackShot();
+      return;
+    case Attack::BIKERUNNER:
+      sendBikeRunner();
+      return;
+    case Attack::TRUCK:
+      sendTruck();
+      return;
   }
-  after(Util::lerp(6, 10, Random::next()), send);
-  waitingForAttack_ = true;
 }
 
 void Border::sendRunner() { stater.go("runner"); }
@@ -146,7 +151,10 @@ void Border::buildAttackStates() {
                  guards_[4]->setPath("truckg4-start");
                  makeEnemy("enemy0").setPath("trucke0-start");
                  makeEnemy("enemy1").setPath("trucke1-start");
+                 // The cases come out as the booth goes busy, as in every
+                 // attack: the key can be carried to its lock at once.
                  booth_->goBusyWithBorder();
+                 set_snipingEnabled(true);
                })
       .addFunc(TimedFunc::AT_STEP(4.0),
                [this] {
@@ -155,7 +163,6 @@ void Border::buildAttackStates() {
                  alarmLastPlayTime_ = -1000;
                  panic();
                })
-      .addFunc(TimedFunc::AT_STEP(11.0), [this] { set_snipingEnabled(true); })
       .addFunc(TimedFunc::AT_STEP(40.0), [this] { stater.go("fade-to-night"); })
       .addFunc(TimedFunc::STEP, [this] {
         if (stater.get_stateTime() < 1.0) return;

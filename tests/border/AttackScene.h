@@ -63,30 +63,7 @@ struct AttackScene {
     return border->get_stater().isInState("ready-to-call");
   }
   // Sends the attack as the day's plan does when its time comes.
-  void send(Attack attack) {
-    switch (attack) {
-      case Attack::RUNNER:
-        border->sendRunner();
-        break;
-      case Attack::RUNNERSHOT:
-        border->sendRunnerShot();
-        break;
-      case Attack::BIKE:
-        border->sendBikeAttack();
-        break;
-      case Attack::BIKESHOT:
-        border->sendBikeAttackShot();
-        break;
-      case Attack::BIKERUNNER:
-        border->sendBikeRunner();
-        break;
-      case Attack::TRUCK:
-        border->sendTruck();
-        break;
-      default:
-        break;
-    }
-  }
+  void send(Attack attack) { border->sendAttack(attack); }
 
   std::shared_ptr<Day> day;
   FakeBooth booth;

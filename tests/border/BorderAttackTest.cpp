@@ -106,68 +106,68 @@ TEST_F(BorderAttackTest, AnAttackIsScheduledOnceAfterTheMinimumOfEntrants) {
 TEST_F(BorderAttackTest, EachKindSendsItsAttackersAndGuards) {
   struct Row {
     Attack attack;
-    std::function<void(Border&)> send;
     double settle;  // seconds until the attackers are out
     std::vector<std::string> guards;
     std::vector<std::string> enemies;
     const char* runnerPath;
     double alarmAt;
-    double panicAt;  // 0: the waiting line does not panic by itself
+    double panicAt;   // 0: the waiting line does not panic by itself
+    double riflesAt;  // the cases come out, the booth goes busy
   };
   const std::vector<Row> rows = {
       {Attack::RUNNER,
-       [](Border& b) { b.sendRunner(); },
        0.05,
        {"guard2-runner", "guard3-runner", "guard4-runner"},
        {},
        "runforit",
        3.0,
-       0},
+       0,
+       3.0},
       {Attack::RUNNERSHOT,
-       [](Border& b) { b.sendRunnerShot(); },
        0.05,
        {"guard2-runner", "guard3-runnerkill", "guard4-runner"},
        {},
        "runforit",
        3.0,
-       0},
+       0,
+       3.0},
       {Attack::BIKE,
-       [](Border& b) { b.sendBikeAttack(); },
        0.05,
        {"g2ba-start", "g3ba-start", "g4ba-start"},
        {"enemy0:enemy-bikeattack-start"},
        "",
        5.0,
-       4.5},
+       4.5,
+       5.0},
       {Attack::BIKESHOT,
-       [](Border& b) { b.sendBikeAttackShot(); },
        0.05,
        {"g2ba-start", "g3ba-start", "g4ba-startkill"},
        {"enemy0:enemy-bikeattack-start"},
        "",
        5.0,
-       4.5},
+       4.5,
+       5.0},
       {Attack::BIKERUNNER,
-       [](Border& b) { b.sendBikeRunner(); },
        0.05,
        {"g2br-start", "g3br-start", "g4br-start"},
        {"enemy0:enemy0-bikerunner-start", "enemy1:enemy1-bikerunner-start"},
        "runner-bikerunner-start",
        5.0,
-       4.5},
+       4.5,
+       5.0},
       {Attack::TRUCK,
-       [](Border& b) { b.sendTruck(); },
        1.05,
        {"truckg2-start", "truckg3-start", "truckg4-start"},
        {"enemy0:trucke0-start", "enemy1:trucke1-start"},
        "",
        4.0,
-       4.0},
+       4.0,
+       1.0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(attackName(row.attack)));
     attackDay(row.attack);
-    row.send(*border);
+    border->sendAttack(row.attack);
     sounds();
     booth.calls.clear();
     run(row.settle);
@@ -176,13 +176,13 @@ TEST_F(BorderAttackTest, EachKindSendsItsAttackersAndGuards) {
     if (*row.runnerPath) {
       EXPECT_EQ(border->get_runner()->get_pathId(), row.runnerPath);
     }
-    EXPECT_FALSE(border->get_snipingEnabled());
+    EXPECT_EQ(border->get_snipingEnabled(), row.riflesAt < row.settle);
     // The runner comes in the traffic; the other attacks stop it.
     EXPECT_EQ(border->get_trafficCar()->get_pathId() == "traffic-stop",
               *row.runnerPath != 'r' || row.enemies.size() > 1);
 
     // Silent until the alarm starts, then every 1.8 s; the rifles and the
-    // busy booth come with it.
+    // busy booth come with it, or with the lorry before it.
     run(row.alarmAt - row.settle - 0.1);
     std::vector<std::string> heard = sounds();
     EXPECT_EQ(count(heard, "border-alarm"), 0);
@@ -190,9 +190,7 @@ TEST_F(BorderAttackTest, EachKindSendsItsAttackersAndGuards) {
     run(0.2);
     heard = sounds();
     EXPECT_EQ(count(heard, "border-alarm"), 1);
-    if (row.attack != Attack::TRUCK) {
-      EXPECT_TRUE(border->get_snipingEnabled());
-    }
+    EXPECT_TRUE(border->get_snipingEnabled());
     run(1.6);
     EXPECT_EQ(count(sounds(), "border-alarm"), 0);
     run(0.3);
@@ -262,9 +260,10 @@ TEST_F(BorderAttackTest, AParkedBikeDoesNotKeepTheAttackGoing) {
   EXPECT_EQ(border->get_enemies().size(), 2u);
 }
 
-// The truck: the wreck shows behind it as it comes, the wall blows without
-// harming the guards, the traffic and the alarm come back at 4 s, the
-// rifles at 11 s, and the attack ends by 40 s at the latest.
+// The truck: the rifles' cases come out with the busy booth at 1 s, when
+// the truck sets off; the wreck shows behind it as it comes, the wall
+// blows without harming the guards, the traffic and the alarm come back
+// at 4 s, and the attack ends by 40 s at the latest.
 TEST_F(BorderAttackTest, TheTruckLeavesItsWreckAndBlowsTheWall) {
   attackDay(Attack::TRUCK);
   border->set_snipingEnabled(true);
@@ -276,7 +275,9 @@ TEST_F(BorderAttackTest, TheTruckLeavesItsWreckAndBlowsTheWall) {
   run(0.6);
   EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::OFF);
   run(0.45);
-  // 1.05 s: the truck is on its way, the wreck still hidden.
+  // 1.05 s: the truck is on its way, the wreck still hidden, the case out.
+  EXPECT_TRUE(border->get_snipingEnabled());
+  EXPECT_EQ(border->get_tranqRifleButton().get_state(), RifleState::LOCKED);
   EXPECT_EQ(border->get_truck()->get_pathId(), "truck-enter");
   EXPECT_FALSE(border::BorderPeer::truckWreckBitmap(*border)->get_visible());
   run(0.95);

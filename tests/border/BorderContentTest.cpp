@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "border/AttackScene.h"
 #include "border/Border.h"
 #include "border/BorderSceneFixture.h"
 #include "border/CustomTile.h"
@@ -312,36 +313,18 @@ TEST_F(BorderContentTest, WritesTheAttackSheet) {
   kit::BitmapData out(720 * scale, static_cast<int32_t>(moments.size()) * (103 + 8 + 320 + 8) * scale, false,
                       0xFF202428);
   int32_t y = 0;
+  Clock::fixedFrameDelta = 1.0 / 60;
   for (const Moment& moment : moments) {
-    auto day = bordertest::makeTestDay();
     Layout::initForWindow(1140, 640);
-    day->waitingLineLength = 20;
-    day->guardFlags = 0b11111;
-    day->featureFlags |= featureBit(Feature::SNIPING);
-    day->attack = moment.attack;
-    bordertest::FakeBooth booth;
-    Random::seed(48);
-    Clock::fixedFrameDelta = 1.0 / 60;
-    auto border = std::make_shared<border::Border>(*day, booth);
-    kit::Stage stage(570, 320);
-    stage.addChild(border);
-    Clock game;
-    game.start();
+    bordertest::AttackScene scene(moment.attack);
+    const std::shared_ptr<border::Border>& border = scene.border;
     auto frames = [&](double seconds) {
-      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-        border->onEnterFrame();
-        game.update();
-        Tweener::stepAll(game);
-        Stater::stepAll(game.get_dt());
-      }
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.frame();
     };
     // The inspector's walk to the booth first: its end calls the street to
     // order, which would cut an attack short.
-    for (int i = 0; i < 30 && !border->get_stater().isInState("ready-to-call"); ++i) frames(1);
-    ASSERT_TRUE(border->get_stater().isInState("ready-to-call"));
-    if (moment.attack == Attack::TRUCK) border->sendTruck();
-    if (moment.attack == Attack::BIKE) border->sendBikeAttack();
-    if (moment.attack == Attack::BIKERUNNER) border->sendBikeRunner();
+    ASSERT_TRUE(scene.waitUntilReady());
+    scene.send(moment.attack);
     frames(moment.seconds);
     // The bikes are on the street with the rifles out, still locked.
     if (moment.attack != Attack::TRUCK) {

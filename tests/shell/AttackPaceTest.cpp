@@ -1,17 +1,19 @@
 // The attacks of the story answered at a new player's pace, through the
-// real day screen and the pointer alone (tests/support/HandPlayer.h). He
-// is slow at every step: before each gesture he lets some seconds pass,
-// counted from the moment the gesture became possible. The case out, he
-// drags the key into its lock at a hand's pace; the rifle out, he chooses
-// it; the rifle his and the attacker on the street, he fires. The
+// real day screen and the pointer alone (tests/support/HandPlayer.h). The
+// attack begins for him with the alarm: the shutter slams and the desk
+// darkens. He is slow at every step: before each gesture he lets some
+// seconds pass, counted from the alarm for the first and from the moment
+// the screen offers the next for the others. The case out, he drags the
+// key into its lock at a hand's pace; the rifle out of its case, he
+// chooses it; the rifle his and the attacker on the street, he fires. The
 // attackers' walks must leave him the time: his dart stops the attack
 // before anyone comes to harm, and the day ends in the night with the
-// attack solved.
+// attack solved and every guard standing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,44 +22,44 @@
 #include "border/Border.h"
 #include "border/Person.h"
 #include "border/RifleButton.h"
-#include "core/Random.h"
 #include "entrants/Day.h"
-#include "facts/GameState.h"
 #include "records/AttackResult.h"
-#include "shell/GameFixture.h"
+#include "shell/DayGameFixture.h"
 #include "shell/screen/day/DayScreen.h"
 #include "support/HandPlayer.h"
 #include "ui/Layout.h"
 
 namespace {
 
-// One attack of the story and the pace it must allow.
+// Seconds before each gesture: a new player's pace with room to spare.
+constexpr double kPause = 4.0;
+
+// One attack of the story that the player is meant to answer.
 struct PacedAttack {
   const char* name;
   int32_t day;
   std::vector<std::string> entrants;
   int32_t before;  // entrants made before the one whose arrival brings the attack
-  double pause;    // seconds he lets pass before each gesture
   // The attacker he aims at.
   std::function<border::Person*(border::Border&)> target;
 };
 
+border::Person* theRunner(border::Border& b) { return b.get_runner(); }
+border::Person* enemy(border::Border& b, size_t i) {
+  return b.get_enemies().size() <= i ? nullptr : b.get_enemies()[i].get();
+}
+
 const std::vector<PacedAttack>& pacedAttacks() {
   static const std::vector<PacedAttack> table = {
-      {"Day16TheRunnerAt3sAGesture",
-       16,
-       {"FRIENDLY_GUARD_DRUNIK", "WALKIN", "WALKIN"},
-       1,  // the friendly guard only talks
-       3.0,
-       [](border::Border& b) { return b.get_runner(); }},
+      {"Day16TheRunner", 16, {"FRIENDLY_GUARD_DRUNIK", "WALKIN", "WALKIN"}, 1, theRunner},
+      {"Day17TheMotorbike", 17, {"WALKIN", "WALKIN"}, 0, [](border::Border& b) { return enemy(b, 0); }},
+      // The two bikes cover the runner; he is the one who must not get
+      // through.
+      {"Day20TheRunnerUnderCover", 20, {"WALKIN", "WALKIN"}, 0, theRunner},
       // The man by the wall throws at the booth; the guards deal with the
       // one who runs at them.
-      {"Day21TheLorryAt5sAGesture",
-       21,
-       {"WALKIN", "WALKIN"},
-       0,
-       5.0,
-       [](border::Border& b) { return b.get_enemies().size() < 2 ? nullptr : b.get_enemies()[1].get(); }},
+      {"Day21TheManByTheWall", 21, {"WALKIN", "WALKIN"}, 0, [](border::Border& b) { return enemy(b, 1); }},
+      {"Day24TheLastRunner", 24, {"WALKIN", "WALKIN"}, 0, theRunner},
   };
   return table;
 }
@@ -72,121 +74,163 @@ bool showsOnStreet(HandPlayer& p, const border::Person& walker) {
   return at.x >= topLeft.x && at.x < bottomRight.x && at.y >= topLeft.y && at.y < bottomRight.y;
 }
 
-// The street's own time, in seconds: the pauses are counted on it.
+// The game's own time, in seconds: the pauses are counted on it. Every
+// wait ends when the day does (the night's screen in place of the day's).
 struct PaceClock {
+  Game& game;
   HandPlayer& p;
-  double now() const { return p.border().get_clock().get_time(); }
-  // Frames until the test holds (at most `seconds`); whether it came.
-  bool until(const std::function<bool()>& test, double seconds) {
-    return p.until(test, static_cast<int>(std::lround(seconds * 60)));
+  double now() const { return game.clock().get_time(); }
+  bool dayOn() const {
+    return game.screens().screenName() == "day" && p.page() != nullptr && p.page()->border;
   }
-  void waitFor(double seconds) {
+  // Frames until the test holds, `seconds` have passed or the day ended;
+  // whether it held, the day still on.
+  bool until(const std::function<bool()>& test, double seconds) {
     const double end = now() + seconds;
-    p.until([&] { return now() >= end; }, 60 * 120);
+    bool held = false;
+    p.until(
+        [&] {
+          if (!dayOn()) return true;
+          held = test();
+          return held || now() >= end;
+        },
+        static_cast<int>(std::ceil(seconds * 60)) + 60);
+    return held && dayOn();
+  }
+  // Frames until that time; whether the day is still on.
+  bool waitUntil(double time) {
+    until([] { return false; }, time - now());
+    return dayOn();
   }
 };
 
-class AttackPaceTest : public GameTest, public ::testing::WithParamInterface<size_t> {
+// How a paced answer went: what stopped it short (empty when his dart
+// flew at an attacker who had done no harm yet), and when each step came,
+// in seconds after the alarm.
+struct Paced {
+  std::string failure;
+  std::string timeline;
+};
+
+class AttackPaceFixture : public DayGameTest {
  protected:
-  screen::DayScreen& startDay(const PacedAttack& a) {
-    Random::seed(7300 + static_cast<uint64_t>(a.day));
-    Game::Setup s = setup();
-    s.screens.erase("day");
-    startGame(s);
-    GameState::instance->set_dayId(a.day);
-    game->fadeToScreen("day");
-    game->step(80);
-    auto* page = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
-    if (page == nullptr) throw std::runtime_error("no day screen");
-    page->booth->get_day().makeTravelerTest(a.entrants);
-    return *page;
+  // The day's attack brought on and answered with `pause` seconds before
+  // each gesture.
+  Paced answer(const PacedAttack& a, double pause) {
+    Paced out;
+    startDay(a.day, 7300 + static_cast<uint64_t>(a.day), a.entrants);
+    HandPlayer p(*game, *app);
+    if (!p.until([&] { return p.state() == "empty"; }, 60 * 30)) return {"the day never began", ""};
+    if (!p.bringTheAttack(a.before)) return {"the attack never came", ""};
+    PaceClock clock{*game, p};
+    const double alarm = clock.now();
+    const auto note = [&](const char* what) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%s %.1f s; ", what, clock.now() - alarm);
+      out.timeline += line;
+    };
+    const auto stop = [&](const std::string& why) {
+      out.failure = why + " (" + std::to_string(clock.now() - alarm) + " s after the alarm)";
+      return out;
+    };
+
+    border::RifleButton& rifle = p.border().get_tranqRifleButton();
+    booth::Paper* key = p.paperOf("KeyTranq");
+    if (key == nullptr) return stop("no key on the desk");
+    // The case comes out with the alarm; a few seconds later he takes the
+    // key and carries it over the desk up to the case at a hand's pace,
+    // most of a second from press to release. A case not out by then
+    // leaves him nothing to carry the key to.
+    const auto caseOut = [&] {
+      return rifle.get_state() == border::RifleState::LOCKED && rifle.stater.interpCountdown <= 0;
+    };
+    if (clock.until(caseOut, pause)) note("case out");
+    if (!clock.waitUntil(alarm + pause)) return stop("the day ended while he waited to take the key");
+    if (!caseOut()) return stop("the case was not out when he reached for the key");
+    const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
+    p.drag(p.gripOf(*key).value_or(DayPlayer::middleOf(key->deskItem->openPage())),
+           kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)), 42);
+    note("key in");
+    // The rifle comes out of its case: he chooses it.
+    if (!clock.until(
+            [&] {
+              return rifle.get_state() == border::RifleState::UNLOCKED && rifle.stater.interpCountdown <= 0;
+            },
+            5))
+      return stop("the key did not open the case" + p.debugDesk());
+    note("rifle out");
+    if (!clock.waitUntil(clock.now() + pause)) return stop("the day ended while he waited to take the rifle");
+    const kit::Rectangle gun = rifle.rifleNormalBitmap->getBounds(nullptr);
+    p.click(kit::Point(std::floor(gun.x + gun.width / 2), std::floor(gun.y + gun.height / 2)));
+    if (!rifle.get_selected()) return stop("the rifle was not chosen");
+    note("chosen");
+    // The attacker on the street: he aims and fires.
+    const auto attackOver = [&] {
+      return p.border().get_stater().isInState("waiting-to-fade-to-night") ||
+             p.border().get_stater().isInState("fade-to-night");
+    };
+    border::Person* target = nullptr;
+    if (!clock.until(
+            [&] {
+              target = a.target(p.border());
+              return attackOver() || (target != nullptr && !target->isDead && showsOnStreet(p, *target));
+            },
+            30))
+      return stop("the attacker never showed");
+    if (attackOver()) return stop("the attack was over before the attacker showed");
+    note("in sight");
+    if (!clock.waitUntil(clock.now() + pause)) return stop("the day ended while he waited to fire");
+    if (attackOver()) return stop("the attack was over before the dart");
+    if (!p.border().get_grenades().empty()) return stop("a grenade flew before the dart");
+    if (target->isDead) return stop("someone else stopped him");
+    if (!showsOnStreet(p, *target)) return stop("he is off the street");
+    note("dart");
+    p.fireAt(*target);
+    if (!clock.until([&] { return target->isDead; }, 0.5)) return stop("the dart missed");
+    return out;
   }
 };
+
+class AttackPaceTest : public AttackPaceFixture, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(AttackPaceTest, ANewPlayerStopsTheAttack) {
   const PacedAttack& a = pacedAttacks()[GetParam()];
-  startDay(a);
+  const Paced paced = answer(a, kPause);
+  ASSERT_EQ(paced.failure, "") << paced.timeline;
+  // Nothing blows up afterwards and no guard falls: the night follows, the
+  // attack solved.
   HandPlayer p(*game, *app);
-  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30)) << p.state();
-  // The attack comes a few seconds after the entrant reaches the window;
-  // nobody is decided.
-  p.booth().get_day().minTravelers = a.before;
-  for (int32_t i = 0; i < 4 && p.state() != "busy-with-border"; ++i) {
-    p.until(
-        [&] {
-          return p.state() == "busy-with-border" ||
-                 (p.state() == "empty" && p.border().get_stater().isInState("ready-to-call"));
-        },
-        60 * 60);
-    if (p.state() == "empty") p.click(DayPlayer::middleOf(p.border().get_outerBoothButton()));
-    p.until([&] { return p.state() == "busy-with-border"; }, 60 * 20);
-  }
-  ASSERT_EQ(p.state(), "busy-with-border") << "the attack never came";
-
-  border::RifleButton& rifle = p.border().get_tranqRifleButton();
-  booth::Paper* key = p.paperOf("KeyTranq");
-  ASSERT_NE(key, nullptr);
-  PaceClock clock{p};
-  // The case comes out; he takes the key and carries it over the desk up
-  // to the case at a hand's pace, most of a second from press to release.
-  ASSERT_TRUE(clock.until(
-      [&] { return rifle.get_state() == border::RifleState::LOCKED && rifle.stater.interpCountdown <= 0; },
-      30));
-  const double caseOut = clock.now();
-  clock.waitFor(a.pause);
-  const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
-  p.drag(p.gripOf(*key).value_or(DayPlayer::middleOf(key->deskItem->openPage())),
-         kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)), 42);
-  // The rifle comes out of its case: he chooses it.
-  ASSERT_TRUE(clock.until(
-      [&] { return rifle.get_state() == border::RifleState::UNLOCKED && rifle.stater.interpCountdown <= 0; },
-      5))
-      << "the key did not open the case" << p.debugDesk();
-  clock.waitFor(a.pause);
-  const kit::Rectangle gun = rifle.rifleNormalBitmap->getBounds(nullptr);
-  p.click(kit::Point(std::floor(gun.x + gun.width / 2), std::floor(gun.y + gun.height / 2)));
-  ASSERT_TRUE(rifle.get_selected());
-  // The attacker on the street: he aims and fires.
-  const auto attackOver = [&] {
-    return p.border().get_stater().isInState("waiting-to-fade-to-night") ||
-           p.border().get_stater().isInState("fade-to-night");
-  };
-  border::Person* target = nullptr;
-  ASSERT_TRUE(clock.until(
-      [&] {
-        target = a.target(p.border());
-        return attackOver() || (target != nullptr && !target->isDead && showsOnStreet(p, *target));
-      },
-      30))
-      << "the attacker never showed";
-  ASSERT_FALSE(attackOver()) << "the attack was over before the attacker showed, " << clock.now() - caseOut
-                             << " s after the case came out";
-  clock.waitFor(a.pause);
-  const double fired = clock.now() - caseOut;
-  ASSERT_FALSE(attackOver()) << "the attack was over before the dart, " << fired << " s after the case";
-  ASSERT_TRUE(p.border().get_grenades().empty()) << "a grenade flew before the dart, " << fired << " s";
-  ASSERT_FALSE(target->isDead) << "someone else stopped him";
-  ASSERT_TRUE(showsOnStreet(p, *target)) << "he is off the street " << fired << " s after the case";
-  p.fireAt(*target);
-  EXPECT_TRUE(p.until([&] { return target->isDead; }, 30)) << "the dart missed";
-  // Nothing blows up afterwards: the night follows, the attack solved.
   const std::shared_ptr<Day> day = game->currentDay();
-  bool grenade = false;
+  bool grenade = false, guardDown = false;
   EXPECT_TRUE(p.until(
       [&] {
         if (game->screens().screenName() != "day" || p.page() == nullptr || !p.page()->border) return true;
         grenade = grenade || !p.border().get_grenades().empty();
+        for (int32_t g = 0; g < 5; ++g)
+          guardDown = guardDown || (day->hasGuard(g) && p.border().guard(g).isDead);
         return false;
       },
       60 * 60));
   EXPECT_EQ(game->screens().screenName(), "night");
-  EXPECT_FALSE(grenade) << "a grenade flew after the dart";
+  EXPECT_FALSE(grenade) << "a grenade flew after the dart; " << paced.timeline;
+  EXPECT_FALSE(guardDown) << "a guard fell; " << paced.timeline;
   EXPECT_EQ(day->attackResult.toString(), AttackResult::SOLVED().toString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Attacks, AttackPaceTest, ::testing::Range<size_t>(0, 2),
+INSTANTIATE_TEST_SUITE_P(Attacks, AttackPaceTest, ::testing::Range<size_t>(0, pacedAttacks().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                            return std::string(pacedAttacks()[info.param].name);
                          });
+
+using AttackPaceLimitTest = AttackPaceFixture;
+
+// A player who waits longer than the day lasts fails the play, and the
+// play says so, without reaching for the day's screen after the night has
+// taken its place.
+TEST_F(AttackPaceLimitTest, ADayThatEndsWhileHeWaitsFailsThePlay) {
+  const Paced paced = answer(pacedAttacks().front(), 60);
+  EXPECT_EQ(paced.failure.rfind("the day ended while he waited to take the key", 0), 0u) << paced.failure;
+  EXPECT_EQ(game->screens().screenName(), "night");
+}
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "border/Border.h"
 #include "border/Person.h"
 #include "border/RifleButton.h"
-#include "core/Random.h"
 #include "entrants/Day.h"
 #include "entrants/News.h"
 #include "entrants/Traveler.h"
@@ -37,7 +36,7 @@
 #include "records/AttackResult.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
-#include "shell/GameFixture.h"
+#include "shell/DayGameFixture.h"
 #include "shell/screen/day/DayScreen.h"
 #include "support/HandPlayer.h"
 #include "ui/Layout.h"
@@ -57,22 +56,12 @@ struct Mechanic {
   std::function<void(ByHandTest&, HandPlayer&)> play;
 };
 
-class ByHandTest : public GameTest {
+class ByHandTest : public DayGameTest {
  public:
   using GameTest::app;
   using GameTest::game;
   screen::DayScreen& startDay(const Mechanic& m) {
-    Random::seed(6120 + static_cast<uint64_t>(m.day));
-    Game::Setup s = setup();
-    s.screens.erase("day");
-    startGame(s);
-    GameState::instance->set_dayId(m.day);
-    game->fadeToScreen("day");
-    game->step(80);
-    auto* page = dynamic_cast<screen::DayScreen*>(game->screens().gameScreen().get());
-    if (page == nullptr) throw std::runtime_error("no day screen");
-    if (!m.entrants.empty()) page->booth->get_day().makeTravelerTest(m.entrants);
-    return *page;
+    return DayGameTest::startDay(m.day, 6120 + static_cast<uint64_t>(m.day), m.entrants);
   }
 
   // The next entrant called with the booth's button on the street, and his
@@ -317,18 +306,7 @@ void poisonThePassport(ByHandTest& t, HandPlayer& p) {
 void answerAnAttack(ByHandTest& t, HandPlayer& p) {
   // The runner comes a few seconds after the second entrant reaches the
   // window (the first, the friendly guard, only talks); nobody is decided.
-  p.booth().get_day().minTravelers = 1;
-  for (int32_t i = 0; i < 4 && p.state() != "busy-with-border"; ++i) {
-    p.until(
-        [&] {
-          return p.state() == "busy-with-border" ||
-                 (p.state() == "empty" && p.border().get_stater().isInState("ready-to-call"));
-        },
-        60 * 60);
-    if (p.state() == "empty") p.click(DayPlayer::middleOf(p.border().get_outerBoothButton()));
-    p.until([&] { return p.state() == "busy-with-border"; }, 60 * 20);
-  }
-  ASSERT_EQ(p.state(), "busy-with-border") << "the attack never came; " << [&] {
+  ASSERT_TRUE(p.bringTheAttack(1)) << "the attack never came; " << [&] {
     std::string seen;
     for (const std::string& state : p.boothStates) seen += state + ", ";
     return seen + "made " + std::to_string(p.booth().get_day().numMadeTravelers);

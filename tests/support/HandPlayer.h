@@ -269,6 +269,25 @@ class HandPlayer : public DayPlayer {
     return true;
   }
 
+  // The day's attack brought on: the booth's button on the street pressed
+  // for each entrant in turn (nobody is decided) until the attack comes a
+  // few seconds after an arrival past the first `before`; whether the
+  // booth went busy with the border (the shutter down, the desk dark).
+  bool bringTheAttack(int32_t before) {
+    booth().get_day().minTravelers = before;
+    for (int32_t i = 0; i < 4 && state() != "busy-with-border"; ++i) {
+      until(
+          [&] {
+            return state() == "busy-with-border" ||
+                   (state() == "empty" && border().get_stater().isInState("ready-to-call"));
+          },
+          60 * 60);
+      if (state() == "empty") click(middleOf(border().get_outerBoothButton()));
+      until([&] { return state() == "busy-with-border"; }, 60 * 20);
+    }
+    return state() == "busy-with-border";
+  }
+
   // The key dragged from the desk into the lock of its rifle's case, the
   // rifle waited for as it comes out, and chosen.
   bool takeRifle(bool kill) {
