@@ -81,7 +81,7 @@ TEST(SerialFieldsTest, ADaySnapshotWithoutItsDrawnListsReadsWithNone) {
   SerialValue::Fields older = written.serialFields();
   EXPECT_EQ(older[older.size() - 2].first, "criminals");
   EXPECT_EQ(older.back().first, "newsArticles");
-  older.resize(older.size() - 2);
+  older.erase(older.end() - 2, older.end());
 
   StashedDay read = written;
   read.setSerialFields(older);
