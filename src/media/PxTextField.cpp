@@ -200,6 +200,16 @@ int32_t PxTextField::setWidth(int32_t width) {
   return width;
 }
 
+int32_t PxTextField::widestWord(const std::string& text) const {
+  if (!_font) return 0;
+  int32_t widest = 0;
+  for (const std::string& line :
+       StringUtil::split(_autoUpperCase ? StringUtil::toUpperAscii(text) : text, "\n")) {
+    for (const std::string& word : StringUtil::split(line, " ")) widest = std::max(widest, measure(word));
+  }
+  return widest;
+}
+
 double PxTextField::setAlpha(double alpha) {
   _alpha = alpha;
   changed();

@@ -94,6 +94,11 @@ class PxTextField : public kit::Sprite, public IPropTarget {
 
   // A fixed row width in pixels; 0 turns fixed width off.
   int32_t setWidth(int32_t width);
+  // The width the widest word of `text` (words parted by spaces and line
+  // breaks) takes on a row of this field: a field at least as wide breaks
+  // no word of it. A caption of a few words is set so (setWidth with the
+  // larger of its room and this), never cut with a hyphen.
+  int32_t widestWord(const std::string& text) const;
   double setAlpha(double alpha);
   double getAlpha() const { return _alpha; }
 

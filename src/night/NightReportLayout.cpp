@@ -60,13 +60,15 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     g.apartmentPos = {500, 9};
     g.familyCenter0 = {520, 54};
     g.familyStep = {0, 43};
-    g.tokensPos0 = {25, 60};
+    // Centred in the shoebox's left compartment (x 18 to 55).
+    g.tokensPos0 = {23, 60};
     g.tokensStep = {0, 31};
     g.upgradesPos0 = {69, 205};
     g.upgradesStep = {0, 18};
     g.passportPos = {76, 158};
-    // Right of the divider (x 61 to 63), inside the box's dark lining.
-    g.passportBox = kit::Rectangle(64, 57, 45, 225);
+    // Right of the divider (x 56 to 58), inside the box's dark lining: as
+    // wide as the caption's longest word needs (Yelvarische).
+    g.passportBox = kit::Rectangle(59, 57, 50, 225);
     g.sleepButtonY = H - 42;
     g.topA = 48;
     g.topB = 34;
@@ -271,12 +273,16 @@ void NightReportLayout::addPassports(kit::DisplayObjectContainer& parent, int32_
     caption->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
     caption->set_multiLine(true);
     caption->set_lineSpacing(-1);
-    // In a box, no wider than the box less a pixel on each side.
+    // In a box, no wider than the box less a pixel on each side; never
+    // narrower than its longest word, which is not cut.
     const double inner = box ? box->width - 2 : kPassportCaptionWidth;
-    caption->setWidth(static_cast<int32_t>(std::min<double>(kPassportCaptionWidth, inner)));
-    caption->set_wordWrap(true);
     // Text ids: night_passports_family night_passports_escape
-    caption->set_text(Lang::text.get(familyPassports ? "night_passports_family" : "night_passports_escape"));
+    const std::string words =
+        Lang::text.get(familyPassports ? "night_passports_family" : "night_passports_escape");
+    caption->setWidth(std::max(static_cast<int32_t>(std::min<double>(kPassportCaptionWidth, inner)),
+                               caption->widestWord(words)));
+    caption->set_wordWrap(true);
+    caption->set_text(words);
     double x = std::floor(over.x + over.width / 2 - caption->finalWidth / 2.0);
     if (box) {
       // The rows are centred in the field: a field wider than the box

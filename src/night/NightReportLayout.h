@@ -188,8 +188,9 @@ class NightReportLayout {
   // Yelvarian ones) at half size with "x" and the count beside them; the
   // empty frame when there are none. Under them, centred, a caption says
   // what they are ("passportCaption": the text night_passports_family or
-  // night_passports_escape, wrapped at kPassportCaptionWidth), moved
-  // sideways as little as keeps it a pixel inside `box` when one is given.
+  // night_passports_escape, wrapped at kPassportCaptionWidth or within
+  // `box`, its words never cut), moved sideways as little as keeps it a
+  // pixel inside `box` when one is given.
   static void addPassports(kit::DisplayObjectContainer& parent, int32_t count, bool familyPassports,
                            const kit::Point& pos, const std::optional<kit::Rectangle>& box = std::nullopt);
   // The row of an upgrade's icon in its picture (1 to 5; 0 is the icon of

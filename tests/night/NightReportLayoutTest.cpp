@@ -4,6 +4,7 @@
 // and the apartment's plate, each checked against the pictures of the pack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
                                                                      {"apartmentPos", "(500, 9)"},
                                                                      {"familyCenter0", "(520, 54)"},
                                                                      {"familyStep", "(0, 43)"},
-                                                                     {"tokensPos0", "(25, 60)"},
+                                                                     {"tokensPos0", "(23, 60)"},
                                                                      {"tokensStep", "(0, 31)"},
                                                                      {"upgradesPos0", "(69, 205)"},
                                                                      {"upgradesStep", "(0, 18)"},
@@ -396,12 +397,38 @@ TEST_F(NightReportPartsTest, ACaptionSaysWhatThePassportsAre) {
   }
 }
 
-// On the wide canvas the passports lie in the shoebox's right compartment
-// (content/art/night.art: the box's lining runs from x 18 to 109, the
-// divider from 61 to 63), and their caption, in English and in German,
-// keeps its every pixel inside it, off the box's frame.
-TEST_F(NightReportPartsTest, ThePassportCaptionKeepsInsideTheShoebox) {
-  const double left = 64, right = 109;  // the compartment's free pixels: [left, right)
+// On the wide canvas the passports lie in the shoebox's right compartment,
+// with every token in the left one and every upgrade under the passports.
+// Their caption, in English and in German, with none to six passports of
+// either kind, is set with its words whole (none cut with a hyphen), and
+// its drawn pixels keep a pixel inside the compartment as the report's
+// picture draws it (off the divider and the box's frame) and a pixel clear
+// of every picture beside it.
+TEST_F(NightReportPartsTest, ThePassportCaptionIsSetWholeInTheShoeboxClearOfEveryPicture) {
+  const Layout_::Geometry g = Layout_::compute(true, 570, 320, 570, 320, 5, 5);
+  ASSERT_TRUE(g.passportBox);
+  // The compartment in the picture: the lining's colours around the
+  // passports' place, followed left and right to the divider and the frame.
+  const auto report = Art::getBitmapData("assets/NightReport.png");
+  const int32_t row = static_cast<int32_t>(g.passportPos.y) + 30;
+  std::vector<uint32_t> lining;
+  for (int32_t x = 0; x < 4; ++x)
+    for (int32_t y = 0; y < 4; ++y)
+      lining.push_back(report->getPixel32(static_cast<int32_t>(g.passportPos.x) + x, row + y));
+  const auto isLining = [&](int32_t x, int32_t y) {
+    return std::find(lining.begin(), lining.end(), report->getPixel32(x, y)) != lining.end();
+  };
+  int32_t left = static_cast<int32_t>(g.passportPos.x), right = left;
+  while (isLining(left - 1, row)) --left;
+  while (isLining(right, row)) ++right;
+  EXPECT_EQ(left, g.passportBox->x);
+  EXPECT_EQ(right, g.passportBox->right());
+
+  Strings tokens = Layout_::tokenIconOrder();
+  tokens.erase(tokens.begin());
+  const std::vector<Upgrade> upgrades{Upgrade::INSPECT_HOTKEY, Upgrade::STAMPBAR_HOTKEY,
+                                      Upgrade::RULEBOOK_TABS, Upgrade::INSPECT_DOUBLECLICK,
+                                      Upgrade::BOOTH_MULTITOUCH};
   for (const std::string code : {"", "de"}) {
     if (!code.empty()) {
       loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
@@ -409,23 +436,45 @@ TEST_F(NightReportPartsTest, ThePassportCaptionKeepsInsideTheShoebox) {
       Lang::load();
     }
     for (const bool family : {true, false}) {
-      for (const int32_t count : {0, 2, 5}) {
+      for (int32_t count = 0; count <= 6; ++count) {
         SCOPED_TRACE((code.empty() ? std::string("English") : code) + (family ? " family x" : " escape x") +
                      std::to_string(count));
-        const Layout_::Geometry g = Layout_::compute(true, 570, 320, 570, 320, 5, 4);
         kit::Sprite here;
+        Layout_::addTokens(here, tokens, tokens, tokens, g.tokensPos0, g.tokensStep);
+        Layout_::addUpgrades(
+            here, upgrades, [](Upgrade) { return true; }, g.upgradesPos0, g.upgradesStep);
         Layout_::addPassports(here, count, family, g.passportPos, g.passportBox);
-        const auto caption = here.getChildByName("passportCaption");
+        const auto caption =
+            std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(here.getChildByName("passportCaption"));
         ASSERT_NE(caption, nullptr);
-        // Its pixels, drawn alone.
-        kit::BitmapData alone(570, 320, true, 0);
+        // Its words whole, row by row.
+        EXPECT_FALSE(caption->hyphenated);
+        std::string joined;
+        for (const auto& r : caption->debugRows()) joined += (joined.empty() ? "" : " ") + r;
+        EXPECT_EQ(joined, caption->get_text());
+        // The pictures without it, and its pixels alone.
+        kit::BitmapData pictures(570, 320, true, 0), alone(570, 320, true, 0);
+        caption->set_visible(false);
+        pictures.draw(here);
+        caption->set_visible(true);
         kit::Matrix at;
         at.translate(caption->get_x(), caption->get_y());
         alone.draw(*caption, &at);
         const kit::Rectangle ink = alone.getColorBoundsRect(0xFF000000, 0, false);
         ASSERT_GT(ink.width, 0);
-        EXPECT_GE(ink.x, left) << "over the divider";
-        EXPECT_LE(ink.right(), right) << "into the box's frame";
+        EXPECT_GE(ink.x, left + 1) << "on the divider";
+        EXPECT_LE(ink.right(), right - 1) << "on the box's frame";
+        int32_t touching = 0;
+        for (int32_t y = static_cast<int32_t>(ink.y); y < ink.bottom(); ++y)
+          for (int32_t x = static_cast<int32_t>(ink.x); x < ink.right(); ++x) {
+            if ((alone.getPixel32(x, y) >> 24) == 0) continue;
+            bool near = false;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+              for (int32_t dx = -1; dx <= 1; ++dx)
+                near = near || (pictures.getPixel32(x + dx, y + dy) >> 24) != 0;
+            if (near) ++touching;
+          }
+        EXPECT_EQ(touching, 0) << "pixels of the caption on or beside a picture";
       }
     }
   }
