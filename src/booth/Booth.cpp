@@ -288,17 +288,22 @@ void Booth::buildLayers() {
   dropButtonClipSprite->set_y(Layout::current().desk.y);
   dropButtonClipSprite->set_scrollRect(
       kit::Rectangle(0, 0, Layout::current().desk.width, Layout::current().desk.height));
-  const auto makeButton = [this](const char* path, kit::Point at, const char* name) {
-    auto button = DropButton::create(path);
+  const auto makeButton = [this](const char* path, const char* labelId, double labelX, kit::Point at,
+                                 const char* name) {
+    // Text ids: booth_prints booth_search booth_detain
+    auto button = DropButton::create(path, Lang::text.get(labelId), labelX);
     button->set_x(at.x);
     if (name != nullptr) button->set_name(name);
     button->whenClick = [this](ui::Button& b) { dropButton_onClick(static_cast<DropButton&>(b)); };
     dropButtonClipSprite->addChild(button);
     return button;
   };
-  fingerprintButton = makeButton(kFingerprintButtonPath, Layout::current().fingerprintButton, nullptr);
-  searchButton = makeButton(kSearchButtonPath, Layout::current().searchButton, "boothSearchButton");
-  detainButton = makeButton(kDetainButtonPath, Layout::current().detainButton, "boothDetainButton");
+  fingerprintButton = makeButton(kFingerprintButtonPath, "booth_prints", kFingerprintLabelX,
+                                 Layout::current().fingerprintButton, "boothFingerprintButton");
+  searchButton = makeButton(kSearchButtonPath, "booth_search", kSearchLabelX, Layout::current().searchButton,
+                            "boothSearchButton");
+  detainButton = makeButton(kDetainButtonPath, "booth_detain", kDetainLabelX, Layout::current().detainButton,
+                            "boothDetainButton");
 
   if (Layout::current().boothHeaderHeight != 0) {
     headerBitmap_ = boothPicture(kHeaderPath);

@@ -148,6 +148,10 @@ class Booth : public kit::Sprite,
   static constexpr const char* kFingerprintButtonPath = "assets/FingerprintButton.png";
   static constexpr const char* kSearchButtonPath = "assets/SearchButton.png";
   static constexpr const char* kDetainButtonPath = "assets/DetainButton.png";
+  // Where the drop buttons' words start, right of each plate's icon.
+  static constexpr double kFingerprintLabelX = 21;
+  static constexpr double kSearchLabelX = 22;
+  static constexpr double kDetainLabelX = 23;
   static constexpr const char* kPoisonPowderPath = "assets/rerivi/PoisonPowder3.png";
   static constexpr const char* kHintFont = "ui_regular";
   // Seconds a day that starts with the shutter down waits for the player

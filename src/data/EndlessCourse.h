@@ -27,6 +27,9 @@ class Course {
 
   std::string id;
   std::string name;
+  // The line under the name on the course's button (attribute "desc",
+  // optional: empty without it).
+  std::string description;
   // The day number whose column of the endless table is played.
   int32_t dayId = 0;
   std::string buttonAssetName;

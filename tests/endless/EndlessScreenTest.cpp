@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "shell/screen/pause/PauseScreen.h"
 #include "support/DayPlayer.h"
 #include "ui/Button.h"
+#include "ui/Mode.h"
 
 namespace {
 
@@ -124,6 +126,82 @@ TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores)
             (std::vector<std::string>{"shift:post=", "shift:papers=", "shift:wanted="}));
   EXPECT_EQ(screen.dottedLineSprite->getBounds(&screen).x,
             std::floor(shift.get_x() + shift.get_width() * 0.5));
+}
+
+// Every card of the endless screen holds its words, in English and in
+// German: each style's name and description and each course's name and
+// line (from the language pack: "Erster Posten"), set with their words
+// whole, their drawn pixels and those around them on the card's own fill,
+// clear of its frame and of its pictures.
+TEST_F(EndlessScreenTest, EveryCardHoldsItsWordsInBothLanguages) {
+  Random::seed(4906);
+  startGame(withDay());
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    Settings::instance().set_languageCode(code);
+    game->fadeToScreen(code == "en" ? "endless" : "title");
+    game->step(120);
+    if (code == "de") {
+      game->fadeToScreen("endless");
+      game->step(120);
+    }
+    EndlessScreen* screen = page();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> names;
+    for (const auto& style : data::Endlesses::getStyles()) names.push_back("style:" + style->id);
+    for (const auto& course : data::Endlesses::getCourses()) names.push_back("course:" + course->id);
+    ASSERT_EQ(names.size(), 6u);
+    std::vector<std::string> courseNames;
+    for (const auto& name : names) {
+      SCOPED_TRACE(name);
+      const auto button = std::dynamic_pointer_cast<ui::Button>(screen->getChildByName(name));
+      ASSERT_NE(button, nullptr);
+      const auto& overlays = button->modes.at(0)->overlays;
+      ASSERT_TRUE(overlays && overlays->size() == 1);
+      const auto card = std::dynamic_pointer_cast<kit::Sprite>(overlays->at(0));
+      ASSERT_NE(card, nullptr);
+      std::vector<std::shared_ptr<pxBitmapFont::PxTextField>> fields;
+      for (const auto& child : card->children()) {
+        if (auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(child)) fields.push_back(field);
+      }
+      ASSERT_GE(fields.size(), 2u);
+      for (const auto& field : fields) {
+        EXPECT_FALSE(field->hyphenated) << field->get_text();
+        std::string joined;
+        for (const auto& row : field->debugRows()) joined += (joined.empty() ? "" : " ") + row;
+        EXPECT_EQ(joined, field->get_text());
+      }
+      if (name.starts_with("course:")) courseNames.push_back(fields[0]->get_text());
+      // The card with its words and without them.
+      const int32_t w = static_cast<int32_t>(button->get_width()),
+                    h = static_cast<int32_t>(button->get_height());
+      kit::BitmapData whole(w, h, true, 0), bare(w, h, true, 0);
+      whole.draw(*button);
+      for (const auto& field : fields) field->set_visible(false);
+      bare.draw(*button);
+      for (const auto& field : fields) field->set_visible(true);
+      // The fill: the colours in the card's bottom right, inside its frame.
+      std::set<uint32_t> fill;
+      for (int32_t y = h - 8; y < h - 5; ++y)
+        for (int32_t x = w - 8; x < w - 5; ++x) fill.insert(bare.getPixel32(x, y));
+      int32_t words = 0, offFill = 0;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          if (whole.getPixel32(x, y) == bare.getPixel32(x, y)) continue;
+          ++words;
+          for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+              const int32_t px = x + dx, py = y + dy;
+              if (px < 0 || py < 0 || px >= w || py >= h || !fill.count(bare.getPixel32(px, py))) ++offFill;
+            }
+        }
+      EXPECT_GT(words, 0);
+      EXPECT_EQ(offFill, 0) << "pixels of the words on or beside the card's frame or pictures";
+    }
+    const std::vector<std::string> english{"First Post", "Slips and Cards", "Wanted Notice"};
+    const std::vector<std::string> german{"Erster Posten", "Scheine und Karten", "Fahndung"};
+    EXPECT_EQ(courseNames, code == "en" ? english : german);
+  }
 }
 
 // With no leaderboards service (the build names no page), the leaderboards

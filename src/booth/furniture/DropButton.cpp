@@ -5,17 +5,27 @@
 #include "core/BitmapDataUtil.h"
 #include "core/DisplayProps.h"
 #include "core/Interp.h"
+#include "data/FontDef.h"
+#include "data/Fonts.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
+#include "media/PxBitmapFont.h"
 #include "media/Speaker.h"
 
 namespace booth {
 
-DropButton::DropButton(const std::string& path) {
+DropButton::DropButton(const std::string& path, const std::string& label, double labelX) {
   const auto picture = Art::getBitmapData(path);
   const double w = picture->get_width();
+  const auto font = label.empty() ? nullptr : data::Fonts::get(kLabelFont)->get_font();
   const auto row = [&](int32_t i) {
-    return BitmapDataUtil::copy(*picture, kit::Rectangle(0, i * kRowHeight, w, kRowHeight));
+    auto look = BitmapDataUtil::copy(*picture, kit::Rectangle(0, i * kRowHeight, w, kRowHeight));
+    if (font) {
+      const int32_t colors[] = {kLabelColor, kLabelFlashColor, kLabelPressedColor};
+      const double capY = kLabelCapY + (i == 2 ? 1 : 0);
+      font->render(*look, label, colors[i], 1, labelX, capY - (font->ascent - font->capHeight), 0);
+    }
+    return look;
   };
   const auto pressed = row(2);
   addMode("normal", row(0), pressed);
@@ -36,8 +46,9 @@ DropButton::DropButton(const std::string& path) {
   stater.go("off", true);
 }
 
-std::shared_ptr<DropButton> DropButton::create(const std::string& path) {
-  return std::make_shared<DropButton>(path);
+std::shared_ptr<DropButton> DropButton::create(const std::string& path, const std::string& label,
+                                               double labelX) {
+  return std::make_shared<DropButton>(path, label, labelX);
 }
 
 bool DropButton::set_dropped(bool value) {

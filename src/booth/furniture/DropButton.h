@@ -25,17 +25,30 @@ namespace booth {
 // A withdrawn button takes no click from the moment it is withdrawn, not
 // only once it has lifted away; a dropped one takes clicks at once.
 //
+// The word on the plate is the game's, not the picture's, so that it is in
+// the player's language: written in the small type right of the plate's
+// icon, chalk, ink on the flash look and mist a row lower when pressed.
+//
 // The owner sets x, adds it to a clipping parent and sets whenClick; y and
 // `enabled` belong to the state machine.
 class DropButton : public ui::Button, public IPropTarget {
  public:
   static constexpr int32_t kRowHeight = 30;
   static constexpr double kMoveSeconds = 0.5;
+  static constexpr const char* kLabelFont = "small_tight";
+  // The top of the word's capitals on the normal and flash looks.
+  static constexpr double kLabelCapY = 10;
+  static constexpr int32_t kLabelColor = 0xE2DFD8;
+  static constexpr int32_t kLabelFlashColor = 0x141519;
+  static constexpr int32_t kLabelPressedColor = 0xC8C7C3;
 
-  // `path`: the picture in the asset pack. Throws the asset pack's error
-  // without it.
-  explicit DropButton(const std::string& path);
-  static std::shared_ptr<DropButton> create(const std::string& path);
+  // `path`: the picture in the asset pack; `label`: the word written on it,
+  // its left edge at `labelX` (none when empty). Throws the asset pack's
+  // error without the picture, and "Font not found: small_tight" with a
+  // word and no such font.
+  explicit DropButton(const std::string& path, const std::string& label = "", double labelX = 0);
+  static std::shared_ptr<DropButton> create(const std::string& path, const std::string& label = "",
+                                            double labelX = 0);
 
   Stater stater;
 

@@ -14,6 +14,7 @@
 #include "kit/MouseEvent.h"
 #include "kit/Stage.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/Speaker.h"
 #include "ui/Layout.h"
 #include "ui/MouseCursor.h"
@@ -39,7 +40,8 @@ StampBar::StampBar(const altdate::Gregorian& date, std::shared_ptr<kit::DisplayO
   reasonSprite->set_x(Layout::current().reasonSprite.x - Layout::current().desk.x);
   reasonBarHeight_ = reasonSprite->get_height();
 
-  reasonButton = DropButton::create("assets/ReasonButton.png");
+  // Its word right of the plate's icon.
+  reasonButton = DropButton::create("assets/ReasonButton.png", Lang::text.get("booth_reason"), 17);
   reasonButton->set_name("stampBarReasonButton");
   reasonButton->set_x(
       std::floor(reasonSprite->get_x() + (reasonSprite->get_width() - reasonButton->get_width()) * 0.5));

@@ -48,6 +48,7 @@ Lists makeLists() {
       XmlExtractor(endlesses, "endless:", "style", "desc"),
       XmlExtractor(endlesses, "endless:", "style", "bulletin"),
       XmlExtractor(endlesses, "endless:", "course", "name"),
+      XmlExtractor(endlesses, "endless:", "course", "desc"),
   };
   lists.csv = {
       CsvExtractor("assets/data/Days.csv", "bulletin:", true),

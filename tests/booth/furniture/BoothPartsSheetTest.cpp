@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "booth/Booth.h"
 #include "booth/furniture/ConsoleSprite.h"
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/DropButton.h"
@@ -27,6 +28,7 @@
 #include "kit/Files.h"
 #include "kit/Sprite.h"
 #include "media/Art.h"
+#include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "support/ChangeLayout.h"
 #include "ui/Button.h"
@@ -260,8 +262,16 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
   y += 2 * ch + 4;
   sheet.caption("drop buttons: normal, flash, pressed, half dropped", x, y);
   y += 10;
-  const char* const buttons[] = {"assets/FingerprintButton.png", "assets/SearchButton.png",
-                                 "assets/DetainButton.png", "assets/ReasonButton.png"};
+  // Their words as the booth and the stamp tray write them.
+  Lang::load();
+  const struct {
+    const char* picture;
+    const char* textId;
+    double labelX;
+  } buttons[] = {{Booth::kFingerprintButtonPath, "booth_prints", Booth::kFingerprintLabelX},
+                 {Booth::kSearchButtonPath, "booth_search", Booth::kSearchLabelX},
+                 {Booth::kDetainButtonPath, "booth_detain", Booth::kDetainLabelX},
+                 {"assets/ReasonButton.png", "booth_reason", 17}};
   for (size_t b = 0; b < std::size(buttons); ++b) {
     for (int state = 0; state < 4; ++state) {
       auto clip = std::make_shared<kit::Sprite>();
@@ -269,7 +279,8 @@ TEST(BoothPartsSheet, DrawsEveryPieceInItsStates) {
       clip->set_y(y + static_cast<double>(b) * 34);
       clip->set_scrollRect(kit::Rectangle(0, 0, 76, 30));
       sheet.root->addChild(clip);
-      auto button = DropButton::create(buttons[b]);
+      auto button =
+          DropButton::create(buttons[b].picture, Lang::text.get(buttons[b].textId), buttons[b].labelX);
       button->stater.go("on", true);
       if (state == 1) button->set_mode("flash");
       if (state == 2) {

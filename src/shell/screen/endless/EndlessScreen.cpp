@@ -1,12 +1,15 @@
 #include "shell/screen/endless/EndlessScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/BitmapDataUtil.h"
 #include "core/MemberDisposal.h"
 #include "core/Util.h"
+#include "data/EndlessCourse.h"
 #include "data/EndlessResult.h"
+#include "data/EndlessStyle.h"
 #include "data/Endlesses.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
@@ -39,6 +42,18 @@ namespace {
 
 constexpr uint32_t kIconKeyColor = 0xFFB5B5B5;
 constexpr int32_t kWhite = 0xFFFFFF;
+// A style card's last rows kept clear of its text: its frame, its shadow
+// and a row of its fill.
+constexpr double kCardInset = 3;
+// A course's name (chalk) and its line (fog) on its button: where they
+// start, right of the course's sign, what they keep from the button's
+// right edge, and the tops of their capitals when the name takes a row.
+constexpr int32_t kCourseNameColor = 0xE2DFD8;
+constexpr int32_t kCourseLineColor = 0x8F9094;
+constexpr double kCourseTextX = 26;
+constexpr double kCourseTextRight = 4;
+constexpr double kCourseNameCapY = 13;
+constexpr double kCourseLineCapY = 24;
 
 std::shared_ptr<pxBitmapFont::PxTextField> makeField(const std::string& fontId) {
   auto field = data::Fonts::get(fontId)->makeTextField();
@@ -58,6 +73,80 @@ std::pair<std::shared_ptr<kit::BitmapData>, std::shared_ptr<kit::BitmapData>> ha
 }
 
 int32_t intOf(double value) { return static_cast<int32_t>(value); }
+
+// A text set in rows no wider than `room` (nor than its longest word, which
+// is never cut), left aligned.
+std::shared_ptr<pxBitmapFont::PxTextField> wordsField(const std::string& fontId, int32_t color,
+                                                      const std::string& text, double room) {
+  auto field = data::Fonts::get(fontId)->makeTextField();
+  field->set_color(color);
+  field->set_multiLine(true);
+  field->set_wordWrap(true);
+  field->setWidth(std::max(static_cast<int32_t>(room), field->widestWord(text)));
+  field->set_text(text);
+  return field;
+}
+
+// A style's card: its icon (grey made white), its name and under it its
+// description in `descriptionFont`, centred on the card `width` wide.
+std::shared_ptr<kit::Sprite> styleCard(const endless::Style& style, double width,
+                                       const std::string& descriptionFont) {
+  auto content = std::make_shared<kit::Sprite>();
+  auto iconPicture = Art::getBitmapData("assets/" + style.iconAssetName)->clone();
+  BitmapDataUtil::replaceColor(*iconPicture, kIconKeyColor, 0xFFFFFFFF);
+  auto icon = std::make_shared<kit::Bitmap>(iconPicture);
+  icon->set_name("icon");
+  icon->set_x(std::floor(0.5 * width - 0.5 * iconPicture->get_width()));
+  icon->set_y(10);
+  content->addChild(icon);
+
+  auto name = makeField("title_tall");
+  name->set_name("name");
+  name->set_text(style.name);
+  name->set_x(std::floor(0.5 * width - 0.5 * name->finalWidth));
+  name->set_capY(icon->get_y() + iconPicture->get_height() + 7);
+  content->addChild(name);
+
+  auto description = makeField(descriptionFont);
+  description->set_name("description");
+  description->set_multiLine(true);
+  description->set_wordWrap(true);
+  description->setWidth(
+      std::max(static_cast<int32_t>(width) - 10, description->widestWord(style.description)));
+  description->set_text(style.description);
+  description->set_x(std::floor(0.5 * width - 0.5 * description->finalWidth));
+  description->set_capY(name->get_y() + name->finalHeight + 6);
+  content->addChild(description);
+  return content;
+}
+
+// Whether a card's description ends above the last kCardInset rows of a
+// card `height` high (its frame and a row of its fill).
+bool cardHolds(const kit::Sprite& card, double height) {
+  const auto description =
+      std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(card.getChildByName("description"));
+  return description && description->get_y() + description->finalHeight <= height - kCardInset;
+}
+
+// A course's name and, under it, its line, right of its sign on a button
+// `width` wide; a name too long for one row takes two, centred on the
+// place of one.
+void addCourseWords(kit::Sprite& overlay, const endless::Course& course, double width) {
+  const double room = width - kCourseTextX - kCourseTextRight;
+  auto name = wordsField("regular", kCourseNameColor, course.name, room);
+  name->set_name("name");
+  const double half = std::floor((static_cast<double>(name->debugRows().size()) - 1) *
+                                 name->get_font()->getFontHeight() / 2.0);
+  name->set_x(kCourseTextX);
+  name->set_capY(kCourseNameCapY - half);
+  overlay.addChild(name);
+  if (course.description.empty()) return;
+  auto line = wordsField("small_tight", kCourseLineColor, course.description, room);
+  line->set_name("line");
+  line->set_x(kCourseTextX);
+  line->set_capY(kCourseLineCapY + half);
+  overlay.addChild(line);
+}
 
 }  // namespace
 
@@ -123,8 +212,15 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
   const double bw = styleNormal->get_width();
   const double n = static_cast<double>(styles.size());
   const double styleStartX = std::floor(0.5 * GW - 0.5 * (styleSpacingX * (n - 1) + bw * n));
+  // The descriptions in the large type where every card holds its own in
+  // it, else all in the regular type, so that the cards stay alike.
+  std::string descriptionFont = "large";
+  for (const auto& style : styles) {
+    if (!cardHolds(*styleCard(*style, bw, descriptionFont), styleNormal->get_height()))
+      descriptionFont = "regular";
+  }
   for (size_t i = 0; i < styles.size(); ++i) {
-    auto button = makeStyleButton(*styles[i], styleNormal, stylePressed);
+    auto button = makeStyleButton(*styles[i], styleNormal, stylePressed, descriptionFont);
     button->set_x(styleStartX + static_cast<double>(i) * (bw + styleSpacingX));
     button->set_y(stylesY);
     styleButtons[styles[i]->id] = button;
@@ -142,8 +238,11 @@ EndlessScreen::EndlessScreen(ScreenHost& host) : GameScreen(host), dottedLineDra
     menu->addButton(button);
     button->id = course.id;
     button->whenClick = [this](ui::Button& b) { courseButton_onClick(b); };
+    // The course's sign, and its name and line in the player's language.
     const auto image = Art::getBitmapData("assets/" + course.buttonAssetName);
-    auto overlay = std::make_shared<kit::Bitmap>(image);
+    auto overlay = std::make_shared<kit::Sprite>();
+    overlay->addChild(std::make_shared<kit::Bitmap>(image));
+    addCourseWords(*overlay, course, cw);
     button->addMode("normal", courseNormal, coursePressed).addOverlay(overlay).apply();
     button->set_x(courseStartX + static_cast<double>(j) * (cw + courseSpacingX));
     button->set_y(coursesY);
@@ -195,41 +294,16 @@ EndlessScreen::~EndlessScreen() = default;
 
 std::shared_ptr<ui::Button> EndlessScreen::makeStyleButton(const endless::Style& style,
                                                            const std::shared_ptr<kit::BitmapData>& normal,
-                                                           const std::shared_ptr<kit::BitmapData>& pressed) {
-  const double bw = normal->get_width();
+                                                           const std::shared_ptr<kit::BitmapData>& pressed,
+                                                           const std::string& descriptionFont) {
   auto button = ui::Button::create();
   button->set_name("style:" + style.id);
   menu->addButton(button);
   button->id = style.id;
   button->whenClick = [this](ui::Button& b) { styleButton_onClick(b); };
-
-  auto content = std::make_shared<kit::Sprite>();
-  auto iconPicture = Art::getBitmapData("assets/" + style.iconAssetName)->clone();
-  BitmapDataUtil::replaceColor(*iconPicture, kIconKeyColor, 0xFFFFFFFF);
-  auto icon = std::make_shared<kit::Bitmap>(iconPicture);
-  icon->set_name("icon");
-  icon->set_x(std::floor(0.5 * bw - 0.5 * iconPicture->get_width()));
-  icon->set_y(10);
-  content->addChild(icon);
-
-  auto name = makeField("title_tall");
-  name->set_name("name");
-  name->set_text(style.name);
-  name->set_x(std::floor(0.5 * bw - 0.5 * name->finalWidth));
-  name->set_capY(icon->get_y() + iconPicture->get_height() + 7);
-  content->addChild(name);
-
-  auto description = makeField("large");
-  description->set_name("description");
-  description->set_multiLine(true);
-  description->set_wordWrap(true);
-  description->setWidth(static_cast<int32_t>(bw) - 10);
-  description->set_text(style.description);
-  description->set_x(std::floor(0.5 * bw - 0.5 * description->finalWidth));
-  description->set_capY(name->get_y() + name->finalHeight + 6);
-  content->addChild(description);
-
-  button->addMode("normal", normal, pressed).addOverlay(content).apply();
+  button->addMode("normal", normal, pressed)
+      .addOverlay(styleCard(style, normal->get_width(), descriptionFont))
+      .apply();
   return button;
 }
 

@@ -93,9 +93,12 @@ class EndlessScreen : public GameScreen {
   void listMembers(MemberDisposal& members) override;
 
  private:
+  // A style's button: its card on the two looks, the description in
+  // `descriptionFont`.
   std::shared_ptr<ui::Button> makeStyleButton(const endless::Style& style,
                                               const std::shared_ptr<kit::BitmapData>& normal,
-                                              const std::shared_ptr<kit::BitmapData>& pressed);
+                                              const std::shared_ptr<kit::BitmapData>& pressed,
+                                              const std::string& descriptionFont);
 };
 
 }  // namespace screen
