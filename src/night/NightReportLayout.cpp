@@ -66,9 +66,10 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     g.upgradesPos0 = {69, 205};
     g.upgradesStep = {0, 18};
     g.passportPos = {76, 158};
-    // Right of the divider (x 56 to 58), inside the box's dark lining: as
-    // wide as the caption's longest word needs (Yelvarische).
-    g.passportBox = kit::Rectangle(59, 57, 50, 225);
+    // Right of the divider's wood (x 56 and 57; its shadow at 58 is the
+    // umber of the box's dark lining), inside the lining: as wide as the
+    // caption's longest word needs (Yelvarische).
+    g.passportBox = kit::Rectangle(58, 57, 51, 225);
     g.sleepButtonY = H - 42;
     g.topA = 48;
     g.topB = 34;

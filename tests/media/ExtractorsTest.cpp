@@ -262,7 +262,7 @@ TEST(ExtractorsTest, TableOfFiles) {
           "assets/data/Speeches.txt speech:", "assets/data/Travelers.txt traveler:",
           "assets/data/Travelers.txt note:", "assets/data/News.txt news:", "assets/data/Nights.txt night:"}));
   const auto& xml = loc::Extractors::get_xml();
-  ASSERT_EQ(xml.size(), 20u);
+  ASSERT_EQ(xml.size(), 21u);
   size_t facts = 0;
   for (const auto& extractor : xml) facts += extractor.filename == "assets/data/Facts.xml";
   EXPECT_EQ(facts, 7u);
