@@ -260,13 +260,13 @@ TEST_F(NightScreenTest, TheFamilyAsTheNightsLeaveIt) {
                             "memberuncle-status " + at(*night->getChildByName("memberuncle-status")),
                             "memberniece-OK 505,211",
                             "memberniece-status " + at(*night->getChildByName("memberniece-status")),
-                            "token-Quenna 25,184",
-                            "token-Velmora 25,246",
-                            "token-empty0 25,60",
-                            "token-empty1 25,91",
-                            "token-empty2 25,122",
-                            "token-empty3 25,153",
-                            "token-empty5 25,215",
+                            "token-Quenna 23,184",
+                            "token-Velmora 23,246",
+                            "token-empty0 23,60",
+                            "token-empty1 23,91",
+                            "token-empty2 23,122",
+                            "token-empty3 23,153",
+                            "token-empty5 23,215",
                             "upgrade-RULEBOOK_TABS 69,205"}));
   // Each name under its portrait, clear of it.
   for (const char* id : {"wife", "son", "mil", "uncle", "niece"}) {
