@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Num.h"
 #include "core/Util.h"
 #include "core/XmlAccess.h"
 #include "data/PaperDef.h"
@@ -26,6 +27,14 @@ FactDef::FactDef(const PaperDef& paper, pugi::xml_node element, const std::optio
     // Two parts that are no numbers are as malformed as one part: a NaN
     // bound would give an expiry date that is no date.
     if (std::isnan(range.x) || std::isnan(range.y)) range = fallback;
+    // Two numbers beyond a lifetime give a date past any calendar (the
+    // first entrant's documents could not be dated); refused with the file.
+    const auto sound = [](double days) { return days >= 0 && days <= kMaxRangeDays; };
+    if (!sound(range.x) || !sound(range.y)) {
+      throw XmlAccess::Error("fact " + path + ": range \"" + *text +
+                                 "\" is not two numbers of days from 0 to " + Num::formatFloat(kMaxRangeDays),
+                             element.offset_debug());
+    }
   }
   for (pugi::xml_node child : XmlAccess::children(element, "invalidate")) invalidateDefs.emplace_back(child);
   if (const auto cite = XmlAccess::optAtt(element, "cite")) citeDefs.emplace_back(*cite, std::nullopt);

@@ -27,11 +27,16 @@ class FactDef {
 
   static constexpr double kDefaultRangeLow = 10;
   static constexpr double kDefaultRangeHigh = 30;
+  // The furthest ahead an expiry may be drawn: a hundred years, in days.
+  static constexpr double kMaxRangeDays = 36525;
 
   // Reads the element for the paper. `id` and `val` are the ones an
   // expansion gives; without them the element's own attributes are read
   // ("fact is missing attribute id" without an id). Throws XmlAccess::Error
-  // for a child "invalidate" without "path" or "cite" without "val".
+  // for a child "invalidate" without "path" or "cite" without "val", and for
+  // a "range" of two numbers not both from 0 to kMaxRangeDays ("fact
+  // Passport/ExpirationDate: range \"60 99999\" is not two numbers of days
+  // from 0 to 36525"); a range that is not two numbers reads as 10 to 30.
   FactDef(const PaperDef& paper, pugi::xml_node element, const std::optional<std::string>& id = std::nullopt,
           const std::optional<std::string>& val = std::nullopt);
 

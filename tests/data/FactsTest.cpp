@@ -308,6 +308,40 @@ TEST_F(FactsTest, GroupsExpandWildcardsAndTakeTheNation) {
       "MineVelmora: Rules/IssuingCitiesVelmora Passport/Name>Traveler/Name Passport/Nation>Traveler/Name");
 }
 
+// An expiry range of two numbers beyond a lifetime would give a date past
+// any calendar at the first entrant who carries the document ("Julian day
+// out of range", naming no file): it is refused when the file is read, with
+// the file, the line and the range, and the table is kept.
+TEST_F(FactsTest, ARangeBeyondAnyDateIsRefusedAtLoad) {
+  const std::string ours = fixtureText("data/Facts.xml");
+  const std::string passport = "<fact id=\"ExpirationDate\" range=\"10 800\"/>";
+  const size_t at = ours.find(passport);
+  ASSERT_NE(at, std::string::npos);
+  const std::string line =
+      std::to_string(1 + std::count(ours.begin(), ours.begin() + static_cast<ptrdiff_t>(at), '\n'));
+  const auto with = [&](const std::string& range) {
+    std::string text = ours;
+    text.replace(at, passport.size(), "<fact id=\"ExpirationDate\" range=\"" + range + "\"/>");
+    return text;
+  };
+  for (const char* range : {"60 99999999999999999999", "-1 30", "10 36526", "10 1e400", "1e400 -1e400"}) {
+    SCOPED_TRACE(range);
+    EXPECT_EQ(errorOf([&] { Facts::loadText(with(range), "Facts.xml"); }),
+              "Facts.xml:" + line + ": fact Passport/ExpirationDate: range \"" + range +
+                  "\" is not two numbers of days from 0 to 36525\n  " + line +
+                  " |     <fact id=\"ExpirationDate\" range=\"" + range + "\"/>");
+    EXPECT_EQ(Facts::getFactDef("Passport/ExpirationDate")->range.y, 800);
+  }
+  // The bounds themselves, and the same days the other way round, draw.
+  for (const char* range : {"0 36525", "36525 0", "0 0"}) {
+    Facts::loadText(with(range), "Facts.xml");
+    altdate::Gregorian today;
+    today.set(false, nullptr, 1985, 10, 23);
+    Draws draws({0.999});
+    EXPECT_NO_THROW((void)Facts::generatePaperExpirationDate("Passport", today, 0)->toString()) << range;
+  }
+}
+
 TEST_F(FactsTest, ExpirationDatesDrawFromTheRange) {
   altdate::Gregorian today;
   today.set(false, nullptr, 1985, 10, 23);
