@@ -48,10 +48,24 @@ FacesTable readDocument(const XmlSource& source) {
                 e.offset());
           }
         };
+        // A whole number within what the game makes of it, else the
+        // value as written and what it may be.
+        const auto whole = [&](const char* name, int32_t low, int32_t high, const char* unit) {
+          const std::string text = required(name);
+          const int32_t value = Num::parseInt(text);
+          if (value < low || value > high) {
+            throw XmlAccess::Error("face " + std::string(name) + " \"" + text + "\" is not " + unit +
+                                       " from " + Num::formatInt(low) + " to " + Num::formatInt(high) +
+                                       " (sheet " + sheetId + ", face " + Num::formatInt(position) + ")",
+                                   element.offset_debug());
+          }
+          return value;
+        };
         face::Metadata meta;
-        meta.age = Num::parseInt(required("age"));
-        meta.bmi = Num::parseInt(required("bmi"));
-        meta.hairHeightInPixels = Num::parseInt(required("hairheight"));
+        meta.age = whole("age", 0, Faces::kMaxAge, "an age in years");
+        meta.bmi = whole("bmi", 0, Faces::kMaxBmi, "a body-mass index");
+        meta.hairHeightInPixels =
+            whole("hairheight", -face::Spec::kSizeInSheetY, face::Spec::kSizeInSheetY, "a number of pixels");
         const std::string confusing = XmlAccess::optAtt(element, "canbeconfusing").value_or("");
         meta.canBeConfusingHead = confusing.find("head") != std::string::npos;
         meta.canBeConfusingEyes = confusing.find("eyes") != std::string::npos;

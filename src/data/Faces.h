@@ -15,7 +15,9 @@ namespace data {
 // The root holds one "sheet" element per face sheet, its "id" the sheet id
 // ("M0" to "M4", "F0" to "F4"); its "face" children are the sheet's cells
 // in order. A face has "age", "bmi" and "hairheight" (whole numbers; a
-// fraction is cut off, text without a number reads 0), optionally
+// fraction is cut off, text without a number reads 0; an age from 0 to
+// kMaxAge years, a body-mass index from 0 to kMaxBmi, a hair height of at
+// most the face picture's height, 120 pixels, either way), optionally
 // "canbeconfusing" (the words "head", "eyes" and "mouth" name the parts
 // that may be used for a face of uncertain sex), and the descriptions that
 // fit ("head", "shoulders", "eyes", "mouth") or do not fit ("nhead",
@@ -23,12 +25,20 @@ namespace data {
 class Faces {
  public:
   static constexpr const char* kPath = "assets/data/Faces.xml";
+  // The largest age and body-mass index a face may give: an entrant's
+  // birth date is drawn from the age, his weight from the index.
+  static constexpr int32_t kMaxAge = 150;
+  static constexpr int32_t kMaxBmi = 100;
 
   // Reads the file through the language packs (which may replace it, and
   // call this again after a change of language) and replaces the table.
-  // A sheet without "id" or a face without "age", "bmi" or "hairheight"
-  // fails the whole load, naming the file, the sheet and the face; the
-  // table stays as it was.
+  // A sheet without "id", a face without "age", "bmi" or "hairheight", or
+  // one whose number lies outside its range (the height measured from the
+  // picture less a hair height of -2147483648 wraps round) fails the whole
+  // load, naming the file, the line, the value, the sheet and the face:
+  //   "Faces.xml:9: face hairheight \"-2147483648\" is not a number of
+  //   pixels from -120 to 120 (sheet M0, face 2)"
+  // The table stays as it was.
   static void load();
   // The same from a text; `fileName` names it in errors.
   static void loadText(const std::string& text, const std::string& fileName = kPath);

@@ -135,6 +135,48 @@ TEST_F(FacesTest, AFileWithoutARequiredAttributeIsRefusedAndTheTableKept) {
   }
 }
 
+// A number no face can have is refused when the file is read, with the
+// value as written: a hair height of -2147483648 wrapped the measured
+// height round at the first entrant with that head, and an age beyond a
+// lifetime dates his birth before any calendar. The bounds themselves read.
+TEST_F(FacesTest, ANumberNoFaceCanHaveIsRefusedWithItsValue) {
+  Faces::loadText(kFile, "Faces.xml");
+  struct Case {
+    const char* face;
+    const char* error;  // empty: the file reads
+  };
+  const Case cases[] = {
+      {R"(age="30" bmi="20" hairheight="-2147483648")",
+       R"(face hairheight "-2147483648" is not a number of pixels from -120 to 120)"},
+      {R"(age="30" bmi="20" hairheight="121")",
+       R"(face hairheight "121" is not a number of pixels from -120 to 120)"},
+      {R"(age="30" bmi="20" hairheight="99999999999")",
+       R"(face hairheight "99999999999" is not a number of pixels from -120 to 120)"},
+      {R"(age="2147483647" bmi="20" hairheight="2")",
+       R"(face age "2147483647" is not an age in years from 0 to 150)"},
+      {R"(age="-1" bmi="20" hairheight="2")", R"(face age "-1" is not an age in years from 0 to 150)"},
+      {R"(age="30" bmi="101" hairheight="2")", R"(face bmi "101" is not a body-mass index from 0 to 100)"},
+      {R"(age="150" bmi="100" hairheight="-120")", ""},
+      {R"(age="0" bmi="0" hairheight="120")", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const std::string line = std::string("    <face ") + c.face + "/>";
+    const std::string text =
+        "<faces>\n  <sheet id=\"M0\">\n    <face age=\"1\" bmi=\"1\" hairheight=\"1\"/>\n" + line +
+        "\n  </sheet>\n</faces>";
+    if (*c.error == '\0') {
+      EXPECT_EQ(errorOf([&] { Faces::loadText(text, "Faces.xml"); }), "");
+      Faces::loadText(kFile, "Faces.xml");
+      continue;
+    }
+    EXPECT_EQ(errorOf([&] { Faces::loadText(text, "Faces.xml"); }),
+              std::string("Faces.xml:4: ") + c.error + " (sheet M0, face 1)\n  4 | " + line);
+    // The table is kept.
+    EXPECT_EQ(Faces::find("M0:0")->hairHeightInPixels, 3);
+  }
+}
+
 TEST_F(FacesTest, CopyingADecorationCopiesOnlyAnEntryThatIsThere) {
   face::Metadata::Decorations from{{"head", "Bald"}};
   face::Metadata::Decorations to{{"eyes", "Wears glasses"}};
