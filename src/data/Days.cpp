@@ -1,7 +1,6 @@
 #include "data/Days.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -15,7 +14,6 @@
 #include "core/Num.h"
 #include "core/ParseError.h"
 #include "core/StringUtil.h"
-#include "core/Trace.h"
 #include "data/EndlessCourse.h"
 #include "data/Endlesses.h"
 #include "data/FaceSpec.h"
@@ -72,33 +70,47 @@ std::shared_ptr<const CsvTable> import(const std::string& path) {
   }
 }
 
-// Content that reads, but almost certainly not as its writer meant.
+// Content that reads, but not as its writer meant: a story table whose
+// column ids skip or repeat a day (the story ends at the first day missing),
+// an endless table whose day numbers do not rise, a row the day record does
+// not read (a misspelt NIGHTEVENTS is a story without night events), a row
+// given twice (only the last is read). Each is placed at its line: the
+// header's for a column, the row's own for a row.
 void check(const CsvTable& table, const std::string& fileName, bool story,
            std::vector<std::string>& problems) {
-  // Each problem is put together at its length at once: a broken table
-  // has one for nearly every row.
-  const auto problem = [&](std::initializer_list<std::string_view> parts) {
-    size_t size = fileName.size() + 2;
-    for (const std::string_view part : parts) size += part.size();
-    std::string text;
-    text.reserve(size);
-    text += fileName;
-    text += ": ";
-    for (const std::string_view part : parts) text += part;
-    problems.push_back(std::move(text));
-    Trace::warn(problems.back());
-  };
-  int32_t previous = 0;
-  for (size_t i = 1; i < table.colIdList.size(); ++i) {
+  const std::string& file = table.source.empty() ? fileName : table.source;
+  const std::string header = StringUtil::join(table.colIdList, ",");
+  const auto numberOf = [&table](size_t i) -> std::optional<int64_t> {
+    if (i >= table.colIdList.size()) return std::nullopt;
     const std::string& id = table.colIdList[i];
     const std::optional<int32_t> number = Num::tryParseInt(id);
-    const bool isNumber = number && Num::formatInt(*number) == id;
-    if (story ? !isNumber || *number != previous + 1 : !isNumber || *number <= previous) {
-      problem({"column ", Num::formatInt(static_cast<int32_t>(i + 1)), " is \"", id, "\", expected ",
-               story ? "day " : "a day number above ", Num::formatInt(story ? previous + 1 : previous)});
-      if (!isNumber) continue;
+    if (!number || Num::formatInt(*number) != id) return std::nullopt;
+    return *number;
+  };
+  // Taken wide: a column numbered 2147483647 is followed by day 2147483648.
+  int64_t previous = 0;
+  for (size_t i = 1; i < table.colIdList.size(); ++i) {
+    const std::optional<int64_t> number = numberOf(i);
+    const int64_t expected = previous + 1;
+    if (story ? number == expected : number && *number > previous) {
+      previous = *number;
+      continue;
     }
-    previous = *number;
+    problems.push_back(fileErrorText(
+        file, 1,
+        "column " + std::to_string(i + 1) + " is \"" + table.colIdList[i] + "\", expected " +
+            (story ? "day " + std::to_string(expected) : "a day number above " + std::to_string(previous)),
+        header));
+    // A column that stands in the place of the day expected (a typo, "30"
+    // for 3, when the next is 4) is counted as that day; otherwise the
+    // count goes on from the number written (a day left out or given twice
+    // is told once).
+    const std::optional<int64_t> next = numberOf(i + 1);
+    if (story && next == expected + 1) {
+      previous = expected;
+    } else if (number) {
+      previous = *number;
+    }
   }
   const std::vector<std::string>& known = DayColumn::rowNames();
   std::vector<bool> seen(known.size());
@@ -107,9 +119,12 @@ void check(const CsvTable& table, const std::string& fileName, bool story,
     if (row.empty() || (row.size() == 1 && row[0].empty())) continue;
     const size_t at = static_cast<size_t>(std::find(known.begin(), known.end(), row[0]) - known.begin());
     if (at == known.size() || seen[at]) {
-      problem({"row ", Num::formatInt(static_cast<int32_t>(i + 2)), " \"", row[0],
-               at == known.size() ? "\" is not a row of the day table"
-                                  : "\" comes twice; only the last is read"});
+      const CsvTable::RowPlace& place = table.rowPlaces[i];
+      problems.push_back(fileErrorText(file, place.line,
+                                       "\"" + row[0] +
+                                           (at == known.size() ? "\" is not a row of the day table"
+                                                               : "\" comes twice; only the last is read"),
+                                       place.text));
     }
     if (at < known.size()) seen[at] = true;
   }
@@ -445,7 +460,9 @@ std::vector<int32_t> endlessDayIds(const CsvTable& table) {
 // The playable checks of both tables, and after each column's that
 // reads, what `further` finds in it (when there is one).
 std::vector<std::string> checkTables(const Days::ColumnCheck& further) {
-  std::vector<std::string> problems;
+  // What the load found first: a column or a row the days are not read
+  // from as written.
+  std::vector<std::string> problems = tables().problems;
   // Keep the tables alive whatever the checks load.
   const std::shared_ptr<const CsvTable> story = tables().story;
   const std::shared_ptr<const CsvTable> endlessTable = tables().endless;

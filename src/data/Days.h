@@ -67,7 +67,8 @@ class Days {
   static DayColumn getColumn(int32_t n);
   static DayColumn getEndlessColumn(int32_t courseDayId);
 
-  // What would stop a day of either table, or its night, half-way: a story
+  // What would stop a day of either table, or its night, half-way, or
+  // leave it out: first what the load found (getProblems); a story
   // without day 1; a column that does not read (DayColumn::read's errors);
   // a LINE below 1 (nobody would answer the booth's call) or above
   // DayColumn::kMaxWaitingLine (more than the street holds); an entrant
@@ -100,11 +101,14 @@ class Days {
   static std::shared_ptr<const CsvTable> getTable();
   static std::shared_ptr<const CsvTable> getEndlessTable();
 
-  // What the last load found amiss, one line each, naming the file: a
-  // column id that is not the next day number (story) or not a rising
-  // number (endless), a row name that is not one of DayColumn's, a row
-  // name given twice (only the last such row is read). The tables are
-  // kept all the same.
+  // What the last load found amiss, placed as data errors are ("file:1:
+  // column 4 is \"30\", expected day 3" and the header; "file:37:
+  // \"NIGHTEVENT\" is not a row of the day table" and the row's first
+  // line): a column id that is not the next day number (story: the days
+  // after a gap are never played) or not a rising number (endless), a row
+  // name that is not one of DayColumn's (never read), a row name given
+  // twice (only the last such row is read). The tables are kept all the
+  // same; checkPlayable tells these first.
   static const std::vector<std::string>& getProblems();
 
   // Forgets both tables (for tests); the next query loads them again.

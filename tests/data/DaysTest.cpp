@@ -296,14 +296,56 @@ TEST_F(DaysTest, ATableThatReadsButLooksWrongIsReported) {
   EXPECT_TRUE(Days::getProblems().empty());
   Days::loadTexts("DAY,1,3,x\nDESC,a,b,c\nRULE,+r\nRULES,+r\nRULES,+s\n\nFILL,W\n", "DAY,5,5,2\nRULES,+r\n",
                   "Days.csv", "Endless.csv");
-  EXPECT_EQ(Days::getProblems(), (Strings{"Days.csv: column 3 is \"3\", expected day 2",
-                                          "Days.csv: column 4 is \"x\", expected day 4",
-                                          "Days.csv: row 3 \"RULE\" is not a row of the day table",
-                                          "Days.csv: row 5 \"RULES\" comes twice; only the last is read",
-                                          "Endless.csv: column 3 is \"5\", expected a day number above 5",
-                                          "Endless.csv: column 4 is \"2\", expected a day number above 5"}));
+  EXPECT_EQ(Days::getProblems(),
+            (Strings{"Days.csv:1: column 3 is \"3\", expected day 2\n  1 | DAY,1,3,x",
+                     "Days.csv:1: column 4 is \"x\", expected day 4\n  1 | DAY,1,3,x",
+                     "Days.csv:3: \"RULE\" is not a row of the day table\n  3 | RULE,+r",
+                     "Days.csv:5: \"RULES\" comes twice; only the last is read\n  5 | RULES,+s",
+                     "Endless.csv:1: column 3 is \"5\", expected a day number above 5\n  1 | DAY,5,5,2",
+                     "Endless.csv:1: column 4 is \"2\", expected a day number above 5\n  1 | DAY,5,5,2"}));
   // The tables are read all the same: the last RULES row counts.
   EXPECT_EQ(Days::getColumn(1).rules, Strings{"s"});
+}
+
+// A slip in the story table's header or a row's name does not stop the
+// table from reading, but the days after a gap are never played and a
+// misspelt row is never read: each is told once, at its line (and first
+// among what would stop the story: DayTableCheckTest, StartUpDataTest).
+TEST_F(DaysTest, AColumnOrRowTheStoryWouldLoseIsToldAtItsLine) {
+  struct Case {
+    std::string header;
+    std::string extraRow;
+    Strings problems;
+  };
+  const std::vector<Case> cases = {
+      // Day 3 numbered 30: the story would end after day 2.
+      {"DAY,1,2,30,4,5", "", {"Days.csv:1: column 4 is \"30\", expected day 3\n  1 | DAY,1,2,30,4,5"}},
+      // Day 3 left out, day 2 given twice.
+      {"DAY,1,2,4,5", "", {"Days.csv:1: column 4 is \"4\", expected day 3\n  1 | DAY,1,2,4,5"}},
+      {"DAY,1,2,2,3", "", {"Days.csv:1: column 4 is \"2\", expected day 3\n  1 | DAY,1,2,2,3"}},
+      // The largest number a column can hold, and one above it: the day
+      // after it is counted wide, not wrapped round.
+      {"DAY,2147483647,1",
+       "",
+       {"Days.csv:1: column 2 is \"2147483647\", expected day 1\n  1 | DAY,2147483647,1",
+        "Days.csv:1: column 3 is \"1\", expected day 2147483648\n  1 | DAY,2147483647,1"}},
+      {"DAY,1,99999999999",
+       "",
+       {"Days.csv:1: column 3 is \"99999999999\", expected day 2\n  1 | DAY,1,99999999999"}},
+      // The night events' row misspelt: no night would have its events.
+      {"DAY,1,2",
+       "NIGHTEVENT,EV1,EV1\n",
+       {"Days.csv:4: \"NIGHTEVENT\" is not a row of the day table\n  4 | NIGHTEVENT,EV1,EV1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header + " " + c.extraRow);
+    Days::loadTexts(c.header + "\nDESC,a,b,c,d,e\nRULES,+r\n" + c.extraRow, "DAY,1\nRULES,+r\n", "Days.csv",
+                    "E.csv");
+    EXPECT_EQ(Days::getProblems(), c.problems);
+  }
+  // The endless table's day numbers may skip, up to the largest.
+  Days::loadTexts(tableOfDays(2), "DAY,1,7,2147483647\nRULES,+r\n", "Days.csv", "E.csv");
+  EXPECT_EQ(Days::getProblems(), Strings{});
 }
 
 TEST_F(DaysTest, AFileThatDoesNotReadFailsWithItsNameAndKeepsTheTables) {

@@ -124,7 +124,8 @@ TEST_F(DayTableCheckTest, WhatWouldStopADayIsFoundWithoutDrawingAnything) {
                         "DAY,7\nFILL,WALKIN\nRULES,+RulePassportValid\n", "D.csv", "E.csv");
   EXPECT_EQ(
       data::Days::checkPlayable(),
-      (Strings{"D.csv:2: no day 1 (the first day is the column \"1\" with a DESC)\n  2 | DESC,Later",
+      (Strings{"D.csv:1: column 2 is \"2\", expected day 1\n  1 | DAY,2",
+               "D.csv:2: no day 1 (the first day is the column \"1\" with a DESC)\n  2 | DESC,Later",
                "E.csv:3: day 7, LINE: \"\" is not a waiting line of 1 or more (there is no LINE row; the "
                "table ends here)\n  3 | RULES,+RulePassportValid"}));
 }
