@@ -14,6 +14,7 @@
 #include "data/Faces.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
+#include "data/Names.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
@@ -23,6 +24,40 @@
 #include "media/loc/Importer.h"
 
 namespace data {
+
+namespace {
+
+// The fault sets the entrant scripts draw from ("= error"): a set none of
+// whose faults exists gives its entrants none, and a word that finds no
+// fault (a misspelt id) gives none of what it was written for; either plays
+// on as if the faults file were whole. A faults file without any fault to
+// draw is told once.
+std::vector<std::string> faultSetErrors() {
+  std::vector<std::string> errors;
+  const std::vector<Travelers::ValuePlace> sets = Travelers::getAssignedValues("error");
+  if (sets.empty()) return errors;
+  if (Errors::debugGetErrrors().empty()) {
+    errors.push_back(Errors::getFileName() +
+                     ": no fault to draw, but the scripts draw faults from it (first at " +
+                     sets.front().where + ")");
+    return errors;
+  }
+  for (const Travelers::ValuePlace& set : sets) {
+    try {
+      for (const std::string& word : Errors::getWordsWithoutFaults(set.value)) {
+        // The set named only where it has more than the one word.
+        errors.push_back(set.where + ": \"" + word + "\"" +
+                         (word == set.value ? "" : " of the fault set \"" + set.value + "\"") +
+                         " finds no fault in " + Errors::getFileName());
+      }
+    } catch (const std::exception& e) {
+      errors.push_back(set.where + ": " + e.what());
+    }
+  }
+  return errors;
+}
+
+}  // namespace
 
 std::vector<std::string> DataCheck::findErrors() {
   std::vector<std::string> errors;
@@ -43,9 +78,12 @@ std::vector<std::string> DataCheck::findErrors() {
     }
   };
   read([] { (void)StoryPages::loadIntro(); });
-  read([] { (void)Errors::getProblems(); });
+  const bool haveFaults = read([] { (void)Errors::getProblems(); });
   const bool haveCourses = read([] { (void)Endlesses::getCourses(); });
-  read([] { (void)Emblems::getIds(); });
+  // The seals: every cell a document draws lies on its sheet.
+  read([&add] { add(Emblems::getErrors()); });
+  // The name pools, of which the game asks a name of either sex.
+  read([&add] { add(Names::getErrors()); });
   read([] { Bodies::loadXml(); });
   read([] { (void)Paths::getPathIds(); });
   add(Days::checkPlayable());
@@ -64,8 +102,10 @@ std::vector<std::string> DataCheck::findErrors() {
   }
   // The endings the night and the border end the game with.
   add(Ends::getMissingNamedEnds());
-  // The entrants' scripts, and the faces the game deals.
+  // The entrants' scripts, the faults they draw, and the faces the game
+  // deals.
   add(Travelers::getErrors());
+  if (haveFaults) add(faultSetErrors());
   add(Faces::getMissingFaces());
   // The morning papers: their photographs and stamps.
   add(News::getErrors());

@@ -15,8 +15,12 @@ namespace data {
 // body scan, the walk paths) and looks at what the readers hold and at
 // every id one file names for another to define (an endless course's
 // column of the endless table, the face recipes and pictures of the
-// news); what it finds is what would fail later, not what merely reads
-// oddly (the readers' own problems, which are logged).
+// news, the fault sets of the scripts); what it finds is what would fail
+// later, or what the game would play on without as if it were not
+// written (a day after a gap in the day table's columns, a misspelt row,
+// a fault set that finds no fault, a name pool without a name, a seal
+// whose cells are not on its sheet), not what merely reads oddly (the
+// readers' other problems, which are logged).
 class DataCheck {
  public:
   // At most this many errors are shown; the rest are counted.

@@ -75,6 +75,16 @@ kit::Point cellSize(const pugi::xml_node& emblem) {
   return size;
 }
 
+// Where cell `cell` stands on a sheet `sheetWidth` pixels wide. Cells per
+// row as a real number: a sheet that is not a whole number of cells wide
+// still places cells by the quotient.
+kit::Rectangle cellPlace(const kit::Point& size, double sheetWidth, int32_t cell) {
+  const double perRow = sheetWidth / size.x;
+  const double column = std::floor(std::fmod(static_cast<double>(cell), perRow));
+  const double row = std::floor(cell / perRow);
+  return kit::Rectangle(size.x * column, size.y * row, size.x, size.y);
+}
+
 std::string sheetPath(const pugi::xml_node& emblem, const std::string& id,
                       const std::optional<std::string>& nation) {
   if (const auto file = XmlAccess::optAtt(emblem, "file")) return kAssets + *file;
@@ -123,13 +133,8 @@ std::shared_ptr<kit::BitmapData> Emblems::getEmblemBitmapData(const std::string&
     } else if (index.kind() == EmblemIndex::Kind::ANY_INVALID) {
       cell = Num::truncToInt(valid + Random::next() * (count - valid));
     }
-    // Cells per row as a real number: a sheet that is not a whole number of
-    // cells wide still places cells by the quotient.
-    const double perRow = sheet->get_width() / size.x;
-    const double column = std::floor(std::fmod(static_cast<double>(cell), perRow));
-    const double row = std::floor(cell / perRow);
     auto out = std::make_shared<kit::BitmapData>(Num::truncToInt(size.x), Num::truncToInt(size.y), true, 0);
-    out->copyPixels(*sheet, kit::Rectangle(size.x * column, size.y * row, size.x, size.y), kit::Point(0, 0));
+    out->copyPixels(*sheet, cellPlace(size, sheet->get_width(), cell), kit::Point(0, 0));
     return out;
   });
 }
@@ -168,6 +173,66 @@ std::shared_ptr<kit::BitmapData> Emblems::getValidBitmapData(const std::string& 
 }
 
 std::vector<std::string> Emblems::getIds() { return loadedEmblems().ids; }
+
+std::vector<std::string> Emblems::getErrors() {
+  const EmblemsTable& table = loadedEmblems();
+  std::vector<std::string> errors;
+  for (const std::string& id : table.ids) {
+    const pugi::xml_node emblem = table.nodes.at(id);
+    const auto fail = [&](const std::string& message) {
+      errors.emplace_back(
+          table.source->error(XmlAccess::Error("emblem " + id + ": " + message, emblem.offset_debug()))
+              .what());
+    };
+    try {
+      const kit::Point size = cellSize(emblem);
+      const std::string validText = XmlAccess::att(emblem, "valid");
+      const std::string countText = XmlAccess::att(emblem, "count");
+      const int32_t valid = Num::parseInt(validText);
+      const int32_t count = Num::parseInt(countText);
+      if (valid < 1) {
+        fail("valid \"" + validText + "\" is not a number of genuine seals of 1 or more");
+        continue;
+      }
+      if (count <= valid) {
+        fail("count \"" + countText + "\" is not above valid " + Num::formatInt(valid) +
+             " (the forged seals are the cells after the genuine ones)");
+        continue;
+      }
+      std::vector<std::string> paths;
+      if (const auto file = XmlAccess::optAtt(emblem, "file")) {
+        paths.push_back(kAssets + *file);
+      } else {
+        for (const pugi::xml_node& child : XmlAccess::children(emblem, "nation"))
+          paths.push_back(kAssets + XmlAccess::att(child, "file"));
+      }
+      if (paths.empty()) fail("no sheet (neither \"file\" nor a \"nation\" child)");
+      for (const std::string& path : paths) {
+        if (!Art::has(path)) {
+          fail("no sheet \"" + path + "\" in the asset pack");
+          continue;
+        }
+        // Every cell the seals are drawn from lies whole on the sheet.
+        const auto sheet = Art::getBitmapData(path);
+        const kit::Rectangle whole(0, 0, sheet->get_width(), sheet->get_height());
+        for (int32_t cell = 0; cell < count; ++cell) {
+          const kit::Rectangle place = cellPlace(size, sheet->get_width(), cell);
+          if (place.x >= 0 && place.y >= 0 && place.right() <= whole.width && place.bottom() <= whole.height)
+            continue;
+          fail("the sheet \"" + path + "\" (" + Num::formatInt(sheet->get_width()) + " x " +
+               Num::formatInt(sheet->get_height()) + " pixels) does not hold cell " + Num::formatInt(cell) +
+               " of " + Num::formatInt(count) + ", of size \"" + XmlAccess::att(emblem, "size") + "\"");
+          break;
+        }
+      }
+    } catch (const XmlAccess::Error& e) {
+      errors.emplace_back(table.source->error(e).what());
+    } catch (const std::exception& e) {
+      errors.emplace_back(e.what());
+    }
+  }
+  return errors;
+}
 
 std::vector<std::string> Emblems::getSheetPaths(const std::string& id) {
   return withPlace([&] {

@@ -51,6 +51,14 @@ class Emblems {
   // and for an emblem without genuine variants.
   static std::shared_ptr<kit::BitmapData> getValidBitmapData(const std::string& id, uint32_t color);
 
+  // For the check at start-up: what would fail or draw a blank seal when
+  // an emblem is first drawn, one text each at the emblem's line ("file:
+  // line: emblem ID: ..." and the line): a missing "size", "valid" or
+  // "count", a size that is not two numbers of 1 or more, fewer than one
+  // genuine seal, no forged one (count not above valid), a sheet the asset
+  // pack lacks, or one that does not hold every cell whole. Reads the file
+  // and decodes the sheets.
+  static std::vector<std::string> getErrors();
   // Every emblem id, in file order (for the content check).
   static std::vector<std::string> getIds();
   // The sheet paths of an emblem below "assets/": its file, or its nations'

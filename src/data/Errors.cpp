@@ -224,6 +224,27 @@ const Errors::ErrorList& Errors::getAlwaysErrors() {
   return errorsTable().alwaysErrors;
 }
 
+std::vector<std::string> Errors::getWordsWithoutFaults(const std::string& setId) {
+  loadIfNeeded();
+  const ErrorsTable& table = errorsTable();
+  std::vector<std::string> words;
+  std::vector<Regex> patterns = makeSetPatterns(setId);
+  size_t next = 0;
+  for (const std::string& word : StringUtil::split(setId, " ")) {
+    if (word.empty()) continue;
+    Regex& pattern = patterns[next++];
+    const bool found = std::any_of(table.randomErrors.begin(), table.randomErrors.end(),
+                                   [&pattern](const ErrorPtr& error) { return pattern.match(error->id); });
+    if (!found) words.push_back(word);
+  }
+  return words;
+}
+
+const std::string& Errors::getFileName() {
+  loadIfNeeded();
+  return errorsTable().fileName;
+}
+
 const std::vector<std::string>& Errors::getProblems() {
   loadIfNeeded();
   return errorsTable().problems;

@@ -68,6 +68,13 @@ class Errors {
   // nothing when the file is not loaded.
   static void checkAgainstData();
 
+  // For the check at start-up: the words of a fault set id that find no
+  // random fault (an entrant drawn from the set carries none of what the
+  // word was meant to give), in order; throws as makeSetPatterns does.
+  static std::vector<std::string> getWordsWithoutFaults(const std::string& setId);
+  // The file as the last load named it (reads it first).
+  static const std::string& getFileName();
+
   // The patterns of a fault set id. Empty words (from blanks in a row or at
   // either end) are left out, so they never match every fault. A word that
   // is no valid pattern throws, naming the set and the word; readers that

@@ -1,10 +1,12 @@
 #include "data/Names.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "core/Num.h"
 #include "core/StringUtil.h"
 #include "core/Trace.h"
 #include "data/Loader.h"
@@ -49,6 +51,9 @@ std::optional<std::pair<std::string, std::string>> readPositions() {
 
 bool loaded() { return pools().male && pools().female; }
 
+// A line the pool deals: a first name, one blank and a last name.
+bool isTwoWords(const std::string& line) { return StringUtil::split(line, " ").size() == 2; }
+
 }  // namespace
 
 std::vector<std::string> Names::splitLines(const std::string& text) {
@@ -80,13 +85,30 @@ Names::Name Names::get(bool male) {
   // An empty pool deals only empty names: no point in asking a thousand times.
   if (pool.names->empty()) return name;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::vector<std::string> parts = StringUtil::split(pool.getNext(), " ");
-    if (parts.size() == 2) {
-      name = Name{parts[0], parts[1]};
+    const std::string line = pool.getNext();
+    if (isTwoWords(line)) {
+      const size_t blank = line.find(' ');
+      name = Name{line.substr(0, blank), line.substr(blank + 1)};
       break;
     }
   }
   return name;
+}
+
+std::vector<std::string> Names::getErrors() {
+  std::vector<std::string> errors;
+  for (const bool male : {true, false}) {
+    const char* path = male ? kMalePath : kFemalePath;
+    const std::vector<std::string> lines = splitLines(Loader::getText(path));
+    if (std::any_of(lines.begin(), lines.end(), isTwoWords)) continue;
+    errors.push_back(std::string(path) + ": no name to deal (" +
+                     (lines.size() == 1 && lines[0].empty()
+                          ? std::string("the file is empty")
+                          : "none of its " + Num::formatInt(static_cast<int32_t>(lines.size())) +
+                                " lines is a first name, one blank and a last name") +
+                     "); every " + (male ? "man" : "woman") + " would be called \"First Last\"");
+  }
+  return errors;
 }
 
 bool Names::save() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/ShuffledNames.h"
 
@@ -37,6 +38,14 @@ class Names {
   // The next usable name of the pool of that sex (loaded on first use).
   // After 1000 entries that are not two words: "First" "Last".
   static Name get(bool male);
+
+  // For the check at start-up: a pool with no name to deal (an empty file,
+  // or none of its lines two words) deals "First" "Last" to everybody of
+  // its sex, one text each, "assets/data/NamesM.txt: no name to deal (the
+  // file is empty); every man would be called \"First Last\"". One usable
+  // name is enough: the wrong names of faults are made otherwise when the
+  // pool holds no other. Reads both files, builds no pool.
+  static std::vector<std::string> getErrors();
 
   // Writes the positions of both pools to the save store entry "names";
   // nothing before the first load. The game calls it when it stores its

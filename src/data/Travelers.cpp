@@ -842,6 +842,41 @@ const std::vector<std::string>& Travelers::getProblems() {
   return travelersTable().problems;
 }
 
+namespace {
+
+// The values the "=" lines of `name` under `block` (and its conditions) can
+// give, each with its line; lines whose choices do not read are the
+// checker's problems and give nothing here.
+void collectValues(const Node& block, const std::string& blockId, const std::string& name,
+                   const std::string& fileName, std::vector<Travelers::ValuePlace>& out) {
+  for (const auto& line : block.nodes) {
+    const Marker marker = markerOf(*line);
+    if (marker == Marker::kCondition) collectValues(*line, blockId, name, fileName, out);
+    if (marker != Marker::kAssign || param(*line, 1) != name) continue;
+    try {
+      const ChoiceWeights weights = weighChoices(*line);
+      for (size_t i = 0; i < weights.count; ++i) {
+        const Node& at = line->nodes.empty() ? *line : *line->nodes[i];
+        out.push_back(
+            {choiceText(*line, i), fileName + ":" + Num::formatInt(at.line) + ": traveler " + blockId});
+      }
+    } catch (const std::runtime_error&) {
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Travelers::ValuePlace> Travelers::getAssignedValues(const std::string& name) {
+  loadIfNeeded();
+  const TravelersTable& table = travelersTable();
+  std::vector<ValuePlace> out;
+  for (const auto& block : table.root->nodes) {
+    if (!block->params.empty()) collectValues(*block, block->params[0], name, table.fileName, out);
+  }
+  return out;
+}
+
 const std::vector<std::string>& Travelers::getErrors() {
   loadIfNeeded();
   return travelersTable().errors;

@@ -123,6 +123,16 @@ class Travelers {
   // played: all but the text tree's warnings and speech the speech file
   // lacks (spoken as it stands).
   static const std::vector<std::string>& getErrors();
+  // Every value the "=" lines of a variable can give, in file order, with
+  // where it stands: "file:line: traveler ID", the line of the child
+  // "x weight value" for a choice written below the "=" line. The values
+  // the scripts draw fault sets from ("error"), for the check that each
+  // finds a fault.
+  struct ValuePlace {
+    std::string value;
+    std::string where;
+  };
+  static std::vector<ValuePlace> getAssignedValues(const std::string& name);
   // Checks the loaded file again, as after installing a lookup; nothing
   // when the file is not loaded.
   static void checkAgainstData();

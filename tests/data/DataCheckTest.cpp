@@ -13,6 +13,7 @@
 #include "data/DataLookup.h"
 #include "data/Days.h"
 #include "data/Ends.h"
+#include "data/Errors.h"
 #include "data/Faces.h"
 #include "data/News.h"
 #include "data/Nights.h"
@@ -185,6 +186,40 @@ TEST_F(DataCheckTest, EveryFaceRecipeAndNewsPictureIsCheckedWithTheData) {
               "face \"F-*-*-*-*-6\": the palette \"6\" is not a number from 0 to 5\n  " +
               std::to_string(plantedNews + 4) + " | @ Face:F-*-*-*-*-6" + plantedPlace,
       }));
+}
+
+// The fault sets the scripts draw from must each find faults: a word
+// that finds none (a misspelt fault id) gives its entrants nothing, and a
+// faults file without any fault leaves every entrant in order.
+TEST_F(DataCheckTest, EveryFaultSetOfTheScriptsFindsFaults) {
+  std::string scripts = Art::getText(Travelers::kPath);
+  const std::string odile = "= error VisitPermit-Expired";
+  ASSERT_NE(scripts.find(odile), std::string::npos);
+  scripts.replace(scripts.find(odile), odile.size(), "= error VisitPermit-Expird");
+  const int32_t odileLine = lineOf(scripts, "VisitPermit-Expird");
+  scripts +=
+      "PLANTED\n\t= error\n\t\tx 1 Passport passport-NAME\n\t\tx 2 <speech> Nothing-Such\n"
+      "\t= error Nothing-Else:3 Passport\n";
+  const int32_t planted = lineOf(scripts, "PLANTED\n");
+  Travelers::loadText(scripts, Travelers::kPath);
+  const auto at = [](int32_t line, const std::string& who) {
+    return "assets/data/Travelers.txt:" + std::to_string(line) + ": traveler " + who + ": \"";
+  };
+  const std::string none = " finds no fault in assets/data/Errors.txt";
+  EXPECT_EQ(DataCheck::findErrors(),
+            (Strings{at(odileLine, "MERCHANT_ODILE") + "VisitPermit-Expird\"" + none,
+                     // Words are found whatever their case; a choice
+                     // on the "=" line is a set of its own.
+                     at(planted + 3, "PLANTED") +
+                         "Nothing-Such\" of the fault set \"<speech> Nothing-Such\"" + none,
+                     at(planted + 4, "PLANTED") + "Nothing-Else\"" + none}));
+
+  // No faults at all: told once, with the first set that draws from them.
+  Errors::loadText("# nothing yet\n", Errors::kPath);
+  EXPECT_EQ(DataCheck::findErrors(),
+            Strings{"assets/data/Errors.txt: no fault to draw, but the scripts draw faults from it (first at "
+                    "assets/data/Travelers.txt:" +
+                    std::to_string(lineOf(scripts, "= error Traveler-Criminal")) + ": traveler WALKIN)"});
 }
 
 // A pack that brings its own fonts has them loaded with its data: a font

@@ -12,9 +12,12 @@
 #include "data/Names.h"
 #include "data/ShuffledNames.h"
 #include "kit/Files.h"
+#include "media/Art.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace data {
@@ -130,6 +133,37 @@ TEST_F(NamesTest, GetSkipsEntriesThatAreNotTwoWordsAndDropsCarriageReturns) {
   const Names::Name stand = Names::get(true);
   EXPECT_EQ(stand.first + " " + stand.last, "First Last");
   EXPECT_EQ(Names::get(false).first, "First");
+}
+
+// A pool the game asks a name of but could deal none from (every man or
+// woman "First Last") is told at start-up; one usable name is enough.
+TEST_F(NamesTest, APoolWithoutANameToDealIsAnError) {
+  struct Case {
+    const char* male;
+    const char* female;
+    Strings errors;
+  };
+  const std::vector<Case> cases = {
+      {"Tomáš Hrubec", "Věra Hrubcová", {}},
+      {"Solo\nTomáš Hrubec\r\nAnna Maria Novák", "\nVěra Hrubcová\n", {}},
+      {"",
+       "Věra Hrubcová",
+       {"assets/data/NamesM.txt: no name to deal (the file is empty); every man would be called \"First "
+        "Last\""}},
+      {"Tomáš Hrubec",
+       "Solo\nAnna Maria Novák\n\nVěra  Hrubcová",
+       {"assets/data/NamesF.txt: no name to deal (none of its 4 lines is a first name, one blank and a last "
+        "name); every woman would be called \"First Last\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.male) + " / " + c.female);
+    Art::loadBytes(Art::pack({{Names::kMalePath, bytesOf(c.male)}, {Names::kFemalePath, bytesOf(c.female)}}),
+                   "names pack");
+    EXPECT_EQ(Names::getErrors(), c.errors);
+  }
+  // Without a file, the pack's own error.
+  Art::loadBytes(Art::pack({{Names::kMalePath, bytesOf("Tomáš Hrubec")}}), "names pack");
+  EXPECT_EQ(errorOf([] { Names::getErrors(); }), "Art item not found: assets/data/NamesF.txt");
 }
 
 TEST_F(NamesTest, SavedPositionsAreWhereALoadResumes) {

@@ -173,6 +173,63 @@ TEST_F(EmblemsTest, NationSheetsAndTheirMessages) {
             (std::vector<std::string>{"assets/emblems/Velmora.png", "assets/emblems/Quenna.png"}));
 }
 
+// What would fail or draw a blank seal when an emblem is first drawn is
+// told with the data, each at its emblem's line: the fixture's emblems
+// that only fail when drawn, and those whose forged draw or whose second
+// nation's sheet has no cell to cut.
+TEST_F(EmblemsTest, WhatWouldFailWhenDrawnIsToldWithTheData) {
+  const auto at = [](int32_t line, const std::string& message, const std::string& element) {
+    return "Emblems.xml:" + std::to_string(line) + ": " + message + "\n  " + std::to_string(line) + " |   " +
+           element;
+  };
+  EXPECT_EQ(
+      Emblems::getErrors(),
+      (std::vector<std::string>{
+          at(3,
+             "emblem Odd: count \"4\" is not above valid 4 (the forged seals are the cells after the genuine "
+             "ones)",
+             R"(<emblem id="Odd" file="emblems/odd.png" size="30 10" valid="4" count="4"/>)"),
+          at(5,
+             "emblem One: count \"1\" is not above valid 1 (the forged seals are the cells after the genuine "
+             "ones)",
+             R"(<emblem id="One" file="emblems/seals.png" size="4 4" valid="1" count="1"/>)"),
+          at(6,
+             "emblem National: the sheet \"assets/emblems/Quenna.png\" (10 x 10 pixels) does not hold cell 1 "
+             "of 2, of size \"10 10\"",
+             R"(<emblem id="National" size="10 10" valid="1" count="2">)"),
+          at(13, "emblem is missing attribute size",
+             R"(<emblem id="NoSize" file="emblems/grid.png" valid="1" count="1"/>)"),
+          at(14, "emblem ZeroSize has a bad size: \"0 10\"",
+             R"(<emblem id="ZeroSize" file="emblems/grid.png" size="0 10" valid="1" count="1"/>)"),
+          at(15,
+             "emblem Narrow: count \"2\" is not above valid 2 (the forged seals are the cells after the "
+             "genuine "
+             "ones)",
+             R"(<emblem id="Narrow" file="emblems/narrow.png" size="24 10" valid="2" count="2"/>)"),
+          at(16, "emblem NoValid: valid \"0\" is not a number of genuine seals of 1 or more",
+             R"(<emblem id="NoValid" file="emblems/grid.png" size="10 10" valid="0" count="2"/>)"),
+          at(17, "emblem NoFile: no sheet (neither \"file\" nor a \"nation\" child)",
+             R"(<emblem id="NoFile" size="10 10" valid="1" count="2"/>)"),
+      }));
+  // A size larger than its sheet, and a sheet the pack lacks.
+  Emblems::loadText(R"(<emblems>
+  <emblem id="Huge" file="emblems/grid.png" size="99999 99999" valid="1" count="2"/>
+  <emblem id="Lost" file="emblems/lost.png" size="10 10" valid="1" count="2"/>
+  <emblem id="Grid" file="emblems/grid.png" size="10 10" valid="3" count="8"/>
+</emblems>)",
+                    "Emblems.xml");
+  EXPECT_EQ(
+      Emblems::getErrors(),
+      (std::vector<std::string>{
+          at(2,
+             "emblem Huge: the sheet \"assets/emblems/grid.png\" (40 x 20 pixels) does not hold cell 0 of 2, "
+             "of size \"99999 99999\"",
+             R"(<emblem id="Huge" file="emblems/grid.png" size="99999 99999" valid="1" count="2"/>)"),
+          at(3, "emblem Lost: no sheet \"assets/emblems/lost.png\" in the asset pack",
+             R"(<emblem id="Lost" file="emblems/lost.png" size="10 10" valid="1" count="2"/>)"),
+      }));
+}
+
 // The reference sheet: the fill colour opaque, the genuine variants laid on
 // it with the multiply blend at half strength, two to a line.
 TEST_F(EmblemsTest, TheReferenceSheetPixelByPixel) {

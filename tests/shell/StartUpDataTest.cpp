@@ -85,20 +85,14 @@ class StartUpDataTest : public ::testing::Test {
     return errorOf([&] { Services::startData(folders, [](const std::string&) {}); });
   }
 
-  TempFolder folder;
-};
-
-TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
-  const Items ours = ourItems();
-  const auto our = [&ours](const std::string& path) {
-    for (const auto& [name, bytes] : ours) {
+  // The text of one of the items.
+  static std::string textOf(const Items& items, const std::string& path) {
+    for (const auto& [name, bytes] : items) {
       if (name == path) return std::string(bytes.begin(), bytes.end());
     }
     ADD_FAILURE() << "no " << path;
     return std::string();
-  };
-  EXPECT_EQ(startWith(ours, "", ""), "");
-  const std::string cannot = "The game cannot play its data files:\n";
+  }
 
   struct Case {
     std::string file;
@@ -107,6 +101,29 @@ TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
     // The error's first lines: the message and the line at fault.
     std::string error;
   };
+  // Each case stops start-up with its error; the lines the error shows it
+  // under, if any, and further errors come after.
+  void expectEachStops(const Items& ours, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file + ": " + c.error.substr(0, 160));
+      const std::string error = startWith(ours, c.file, c.text);
+      EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+      const std::string after = error.substr(std::min(c.error.size(), error.size()));
+      EXPECT_TRUE(after.empty() || after.starts_with("\n  ") || after.starts_with("\nassets/data/") ||
+                  after.starts_with("\n(and "))
+          << after;
+    }
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
+  const Items ours = ourItems();
+  const auto our = [&ours](const std::string& path) { return textOf(ours, path); };
+  EXPECT_EQ(startWith(ours, "", ""), "");
+  const std::string cannot = "The game cannot play its data files:\n";
+
   std::vector<Case> cases;
   {
     const std::string path = "assets/data/Days.csv";
@@ -197,16 +214,105 @@ TEST_F(StartUpDataTest, ADamagedDataFileStopsStartUpWithItsFileAndLine) {
                          std::to_string(line) + " (3)" + shown(faults, line)});
   }
 
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string error = startWith(ours, c.file, c.text);
-    // The lines the error shows it under, if any, come after.
-    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
-    const std::string after = error.substr(std::min(c.error.size(), error.size()));
-    EXPECT_TRUE(after.empty() || after.starts_with("\n  ") || after.starts_with("\nassets/data/") ||
-                after.starts_with("\n(and "))
-        << after;
+  expectEachStops(ours, cases);
+}
+
+// What the game would play on without, as if it were not written (a
+// story shortened by a misnumbered day, nights without events, entrants
+// without faults, nameless entrants), and numbers no date or face can be
+// made from: each stops start-up with the file, the line and the value,
+// not a day or an entrant later, or never.
+TEST_F(StartUpDataTest, WhatTheGameWouldSilentlyLoseOrOverflowOnStopsStartUp) {
+  const Items ours = ourItems();
+  const auto our = [&ours](const std::string& path) { return textOf(ours, path); };
+  // The text with its first `from` replaced by `to`.
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string cannot = "The game cannot play its data files:\n";
+
+  std::vector<Case> cases;
+  {
+    // Day 3's column numbered 30, or the largest number a column holds:
+    // the story would end after day 2.
+    const std::string path = "assets/data/Days.csv";
+    const std::string days = our(path);
+    for (const char* id : {"30", "2147483647"}) {
+      const std::string text = replaced(days, "DAY,1,2,3,4,", std::string("DAY,1,2,") + id + ",4,");
+      cases.push_back(
+          {path, text, cannot + path + ":1: column 4 is \"" + id + "\", expected day 3" + shown(text, 1)});
+    }
+    // The night events' row misspelt: no night would have its events.
+    const std::string text = replaced(days, "\nNIGHTEVENTS,", "\nNIGHTEVENT,");
+    const int32_t line = lineAt(text, text.find("\nNIGHTEVENT,") + 1);
+    cases.push_back({path, text,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": \"NIGHTEVENT\" is not a row of the day table" + shown(text, line)});
   }
+  {
+    // An expiry range beyond any date (the facts file is read before the
+    // check, and stops start-up itself).
+    const std::string path = "assets/data/Facts.xml";
+    const std::string text = replaced(our(path), "range=\"60 1800\"", "range=\"60 99999999999999999999\"");
+    const int32_t line = lineAt(text, text.find("99999999999999999999"));
+    cases.push_back({path, text,
+                     path + ":" + std::to_string(line) +
+                         ": fact Passport/ExpirationDate: range \"60 99999999999999999999\" is not two "
+                         "numbers of days from 0 to 36525" +
+                         shown(text, line)});
+  }
+  {
+    // The first face's hair height at the end of the Int range.
+    const std::string path = "assets/data/Faces.xml";
+    const std::string faces = our(path);
+    const size_t first = faces.find("<face ");
+    const size_t hair = faces.find("hairheight=\"", first);
+    std::string text = faces;
+    text.replace(hair, faces.find('"', hair + 12) + 1 - hair, "hairheight=\"-2147483648\"");
+    const int32_t line = lineAt(text, first);
+    cases.push_back(
+        {path, text,
+         path + ":" + std::to_string(line) +
+             ": face hairheight \"-2147483648\" is not a number of pixels from -120 to 120 (sheet "
+             "M0, face 0)" +
+             shown(text, line)});
+  }
+  {
+    // No faults at all: the scripts' fault sets would give nobody a fault.
+    const std::string path = "assets/data/Errors.txt";
+    const std::string scripts = our("assets/data/Travelers.txt");
+    const int32_t line = lineAt(scripts, scripts.find("= error Traveler-Criminal"));
+    cases.push_back(
+        {path, "",
+         cannot + path +
+             ": no fault to draw, but the scripts draw faults from it (first at assets/data/Travelers.txt:" +
+             std::to_string(line) + ": traveler WALKIN)"});
+  }
+  {
+    // No man's name.
+    const std::string path = "assets/data/NamesM.txt";
+    cases.push_back({path, "",
+                     cannot + path +
+                         ": no name to deal (the file is empty); every man would be called \"First "
+                         "Last\""});
+  }
+  {
+    // A seal's cell size of no width, told where it is read, not when the
+    // first document with the seal is drawn.
+    const std::string path = "assets/data/Emblems.xml";
+    const std::string text =
+        replaced(our(path), "id=\"OfficeOfEntry\" file=\"emblems/OfficeOfEntry.png\" size=\"24 24\"",
+                 "id=\"OfficeOfEntry\" file=\"emblems/OfficeOfEntry.png\" size=\"0 24\"");
+    const int32_t line = lineAt(text, text.find("size=\"0 24\""));
+    cases.push_back({path, text,
+                     cannot + path + ":" + std::to_string(line) +
+                         ": emblem OfficeOfEntry has a bad size: \"0 24\"" + shown(text, line)});
+  }
+
+  expectEachStops(ours, cases);
 }
 
 }  // namespace
