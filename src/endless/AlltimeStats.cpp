@@ -94,7 +94,9 @@ void AlltimeStats::load() {
                      "); they are not saved in this run");
     return;
   }
-  if (entry.status == save::SaveDir::Status::Damaged) {
+  // What is no file at all (a folder, a FIFO) would keep its name for good:
+  // moved aside like a damaged entry, so that the statistics are saved again.
+  if (entry.status == save::SaveDir::Status::Damaged || entry.status == save::SaveDir::Status::NotAFile) {
     keepDamagedAside(entry.error);
     return;
   }

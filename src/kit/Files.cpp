@@ -77,18 +77,43 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-std::vector<uint8_t> readWhole(const std::string& path) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// Why what a path's stat shows cannot be read as a file; empty for a file.
+std::string whyNotAFile(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Is a device, not a file";
+}
+
+// Reads a whole file into a vector of bytes or a string.
+template <typename Bytes>
+Bytes readWhole(const std::string& path, int64_t maxBytes) {
+  const auto refuse = [&path](const std::string& reason) {
+    return std::runtime_error("Could not read " + path + ": " + reason);
+  };
+  const auto tooLong = [&](int64_t size) {
+    return refuse("it is " + std::to_string(size) + " bytes long, more than " + std::to_string(maxBytes));
+  };
+  // What is no file is refused before it is opened: opening a FIFO for
+  // reading waits for a writer, and a device may never end.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) throw failure("Could not read", path, errno);
+  if (const std::string why = whyNotAFile(named.st_mode); !why.empty()) throw refuse(why);
+  if (named.st_size > maxBytes) throw tooLong(named.st_size);
+  // Not blocking, in case something else took the name since.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.fd < 0) throw failure("Could not read", path, errno);
   struct stat st {};
   if (fstat(file.fd, &st) != 0) throw failure("Could not read", path, errno);
-  if (S_ISDIR(st.st_mode)) throw failure("Could not read", path, EISDIR);
+  if (const std::string why = whyNotAFile(st.st_mode); !why.empty()) throw refuse(why);
+  if (st.st_size > maxBytes) throw tooLong(st.st_size);
   // The size is a hint only (files under /proc report 0, and a file may
   // grow while it is read): the bytes are read straight into the result,
   // and once it is full a small buffer finds the end or what follows.
-  std::vector<uint8_t> out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+  Bytes out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, 0);
   size_t done = 0;
-  uint8_t more[65536];
+  char more[65536];
   for (;;) {
     const bool full = done == out.size();
     const ssize_t n =
@@ -99,6 +124,7 @@ std::vector<uint8_t> readWhole(const std::string& path) {
     }
     if (n == 0) break;
     if (full) {
+      if (static_cast<int64_t>(done) + n > maxBytes) throw tooLong(static_cast<int64_t>(done) + n);
       out.insert(out.end(), more, more + n);
     }
     done += static_cast<size_t>(n);
@@ -242,11 +268,12 @@ bool isTemporary(std::string_view name) {
 
 }  // namespace
 
-std::vector<uint8_t> Files::readBytes(const std::string& path) { return readWhole(path); }
+std::vector<uint8_t> Files::readBytes(const std::string& path, int64_t maxBytes) {
+  return readWhole<std::vector<uint8_t>>(path, maxBytes);
+}
 
-std::string Files::readText(const std::string& path) {
-  const std::vector<uint8_t> bytes = readWhole(path);
-  return std::string(bytes.begin(), bytes.end());
+std::string Files::readText(const std::string& path, int64_t maxBytes) {
+  return readWhole<std::string>(path, maxBytes);
 }
 
 void Files::writeBytes(const std::string& path, std::span<const uint8_t> data) {
@@ -366,6 +393,16 @@ Files::Durability Files::move(const std::string& from, const std::string& to) {
 bool Files::exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+Files::Kind Files::kindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Kind::Nothing;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  if (S_ISDIR(st.st_mode)) return Kind::Folder;
+  if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
+  if (S_ISSOCK(st.st_mode)) return Kind::Socket;
+  return Kind::Device;
 }
 
 bool Files::isFolder(const std::string& path) {

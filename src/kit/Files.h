@@ -21,9 +21,18 @@ class Files {
     bool operator==(const Entry&) const = default;
   };
 
-  // Whole-file reading: "Could not read <path>: <reason>".
-  static std::vector<uint8_t> readBytes(const std::string& path);
-  static std::string readText(const std::string& path);
+  // No bound on the size of a file read.
+  static constexpr int64_t kAnySize = INT64_MAX;
+
+  // Whole-file reading: "Could not read <path>: <reason>". Only a file (or
+  // a link to one) is read: a folder ("Is a directory"), a FIFO, a socket
+  // or a device ("Is a FIFO, not a file", "Is a socket, not a file", "Is a
+  // device, not a file") is refused without being opened for reading, so
+  // that no read waits for a writer that never comes. A file of more than
+  // `maxBytes` is refused before a byte of it is read: "it is <n> bytes
+  // long, more than <maxBytes>".
+  static std::vector<uint8_t> readBytes(const std::string& path, int64_t maxBytes = kAnySize);
+  static std::string readText(const std::string& path, int64_t maxBytes = kAnySize);
 
   // Whole-file writing into a created or truncated file: "Could not write
   // <path>: <reason>". A failure may leave the file partly written; use the
@@ -87,6 +96,11 @@ class Files {
   // Whether there is a file or folder at the path (a link counts as what
   // it points to, so a link to nothing does not exist).
   static bool exists(const std::string& path);
+  // What is at a path; a link counts as what it points to, and a link to
+  // nothing as Nothing (isDanglingLink tells it apart). Only a File can be
+  // read.
+  enum class Kind { Nothing, File, Folder, Fifo, Socket, Device };
+  static Kind kindOf(const std::string& path);
   static bool isFolder(const std::string& path);
   // Whether anything has that name, a link to nothing included.
   static bool isNameTaken(const std::string& path);

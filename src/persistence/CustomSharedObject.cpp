@@ -55,7 +55,7 @@ CustomSharedObject CustomSharedObject::getLocal(const std::string& name,
   object.name = name;
   object.localPath = localPath.value_or(std::string());
   const std::string path = getFilePath(object.name, object.localPath);
-  if (kit::Files::exists(path)) object.data = kit::Files::readText(path);
+  if (kit::Files::exists(path)) object.data = kit::Files::readText(path, kMaxFileBytes);
   return object;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,19 @@ namespace save {
 // holding the enciphered entry as hexadecimal text.
 class CustomSharedObject {
  public:
+  // The largest file an entry may have; a larger one is refused unread.
+  // Every entry is small: the file holds two hexadecimal digits for each
+  // byte of the marker, the text and its fill. The largest text the game
+  // writes is the list of saves when the load screen is full (5 lines of
+  // play of 31 days, 156 header lines of at most 150 bytes: two ids, a
+  // date, three numbers, their separators and up to 31 tabs), 23 KB, a
+  // 47 KB file; the busiest day's snapshot in the story's soak runs holds
+  // 14 KB of text, a save of its last day 2.4 KB. 16 MiB leaves room for
+  // a list of 55,000 saves, 350 times the fullest list the load screen
+  // makes (a list rebuilt from saves copied into the folder may hold
+  // more), and costs some 40 MiB at most to read and decipher.
+  static constexpr int64_t kMaxFileBytes = int64_t{16} << 20;
+
   // The file's content; empty when there is no file.
   std::string data;
   // A sub-folder below the save folder; empty for every entry of the game.

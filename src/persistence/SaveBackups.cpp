@@ -53,10 +53,18 @@ std::optional<std::string> SaveBackups::make(const std::function<bool(std::strin
   for (const kit::Files::Entry& file : kit::Files::list(saves)) {
     if (file.isFolder || !include(file.name)) continue;
     const std::string path = saves + file.name;
+    // What no entry can be (a FIFO, a socket or a device, a file longer
+    // than any entry) is left out unread: it holds nothing of the player's,
+    // and reading it could wait for good or fill the memory.
+    if (kit::Files::kindOf(path) != kit::Files::Kind::File ||
+        kit::Files::size(path) > CustomSharedObject::kMaxFileBytes) {
+      Trace::userError("Left out of the backup: " + path + " cannot be a save entry");
+      continue;
+    }
     kit::ZipEntry entry;
     entry.name = file.name;
     entry.mtime = kit::Files::modificationTime(path);
-    entry.data = kit::Files::readBytes(path);
+    entry.data = kit::Files::readBytes(path, CustomSharedObject::kMaxFileBytes);
     entries.push_back(std::move(entry));
   }
   const std::vector<uint8_t> archive = kit::Zip::write(entries);

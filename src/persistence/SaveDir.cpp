@@ -37,12 +37,27 @@ SaveDir::Entry SaveDir::read(const std::string& name) {
   Entry entry;
   std::string path;
   std::string data;
+  kit::Files::Kind kind = kit::Files::Kind::Nothing;
   try {
     path = CustomSharedObject::getFilePath(name, "");
-    if (!kit::Files::exists(path)) return entry;
-    data = kit::Files::readText(path);
+    kind = kit::Files::kindOf(path);
+    if (kind == kit::Files::Kind::Nothing) return entry;
+    // No entry is ever this long: refused before a byte is read, as a
+    // damaged one.
+    if (kind == kit::Files::Kind::File) {
+      if (const int64_t size = kit::Files::size(path); size > CustomSharedObject::kMaxFileBytes) {
+        entry.status = Status::Damaged;
+        entry.error = path + " is " + std::to_string(size) +
+                      " bytes long, more than any save entry can be (" +
+                      std::to_string(CustomSharedObject::kMaxFileBytes) + ")";
+        return entry;
+      }
+    }
+    // Refuses what is no file without opening it.
+    data = kit::Files::readText(path, CustomSharedObject::kMaxFileBytes);
   } catch (const std::exception& e) {
-    entry.status = Status::Unreadable;
+    entry.status = kind == kit::Files::Kind::File || kind == kit::Files::Kind::Nothing ? Status::Unreadable
+                                                                                       : Status::NotAFile;
     entry.error = e.what();
     return entry;
   }

@@ -22,8 +22,13 @@ class SaveDir {
   enum class Status {
     Missing,     // no file
     Ok,          // `text` holds the entry
-    Damaged,     // an empty file, or one that does not decipher; `error` says why
+    Damaged,     // an empty file, one that does not decipher, or one larger than
+                 // any entry can be (CustomSharedObject::kMaxFileBytes, refused
+                 // unread); `error` says why
     Unreadable,  // a file the system would not let us read; `error` says why
+    NotAFile,    // something that is no file has the entry's name: a folder (or
+                 // a link to one), a FIFO, a socket or a device, never opened;
+                 // `error` says which. Moved aside, it frees the name.
   };
   struct Entry {
     Status status = Status::Missing;

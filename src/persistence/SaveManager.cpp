@@ -125,11 +125,24 @@ void salvageLines(const std::string& text, ListRead& read) {
 }
 
 // Why what has the list's name is no file at all: a folder (or a link to
-// one) or a link to nothing, which no list can be read from or written
-// through; empty when it is a file or nothing is there.
+// one), a FIFO, a socket, a device or a link to nothing, which no list can
+// be read from or written through (a FIFO would hold up the reader for
+// good); empty when it is a file or nothing is there.
 std::string notAFile(const std::string& path) {
-  if (kit::Files::isFolder(path)) return path + " is a folder";
-  if (kit::Files::isDanglingLink(path)) return path + " is a link to nothing";
+  switch (kit::Files::kindOf(path)) {
+    case kit::Files::Kind::File:
+      return "";
+    case kit::Files::Kind::Nothing:
+      return kit::Files::isDanglingLink(path) ? path + " is a link to nothing" : "";
+    case kit::Files::Kind::Folder:
+      return path + " is a folder";
+    case kit::Files::Kind::Fifo:
+      return path + " is a FIFO";
+    case kit::Files::Kind::Socket:
+      return path + " is a socket";
+    case kit::Files::Kind::Device:
+      return path + " is a device";
+  }
   return "";
 }
 
@@ -149,7 +162,7 @@ ListRead readList() {
   }
   if (entry.status == SaveDir::Status::Missing) {
     read.missing = true;
-  } else if (entry.status == SaveDir::Status::Damaged) {
+  } else if (entry.status == SaveDir::Status::Damaged || entry.status == SaveDir::Status::NotAFile) {
     read.damage = entry.error;
   } else {
     const std::string text = entry.text;
@@ -194,16 +207,19 @@ std::string keepDamagedAside(const std::string& path, std::string_view prefix) {
   const std::string folder = saveFolder();
   std::optional<std::vector<uint8_t>> bytes;
   try {
-    bytes = kit::Files::readBytes(path);
+    bytes = kit::Files::readBytes(path, CustomSharedObject::kMaxFileBytes);
   } catch (const std::exception&) {
-    // Not readable: moved instead of copied.
+    // Not readable (no file at all, or longer than any entry): moved
+    // instead of copied.
   }
   for (int32_t n = 1;; ++n) {
     const std::string name = std::string(prefix) + std::to_string(n) + std::string(kEntryEnd);
     // A link to nothing kept before takes its name as well.
     if (kit::Files::isNameTaken(folder + name)) {
       try {
-        if (bytes && kit::Files::readBytes(folder + name) == *bytes) return name;
+        if (bytes && kit::Files::readBytes(folder + name, CustomSharedObject::kMaxFileBytes) == *bytes) {
+          return name;
+        }
       } catch (const std::exception&) {
         // Not comparable: the next name is tried.
       }
@@ -556,10 +572,19 @@ std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
       problem = e.what();
     }
     if (facts) {
+      // Every save the game makes holds its day. One without (its facts
+      // emptied, or the day's taken out) would play the first day again as
+      // a new game, and the next save would name it as its parent.
+      if (!facts->has(kDayFact)) {
+        const std::string message = "Save " + id + " cannot be continued: it holds no day (\"" +
+                                    std::string(kDayFact) + "\" is missing)";
+        Trace::userError(message);
+        throw SaveOutsideStory(message, std::nullopt);
+      }
       // The day the game would go on with, read as the game reads it: one
       // the story lacks would leave the game nothing to show.
       const std::function<bool(int32_t)>& dayCheck = saveManagerState().dayCheck;
-      if (facts->has(kDayFact) && dayCheck && !dayCheck(facts->getValueInt(kDayFact, 1))) {
+      if (dayCheck && !dayCheck(facts->getValueInt(kDayFact, 1))) {
         const std::string dayText = facts->getValueText(kDayFact).value_or("");
         const std::string message =
             "Save " + id + " cannot be continued: its day \"" + dayText + "\" is not a day of the story";

@@ -28,17 +28,19 @@ class DamagedSave : public std::runtime_error {
 };
 
 // A save that reads, but whose day ("Game/Day", as the game reads it) is
-// not a day of the story: continuing it would find no day to play. It is
-// refused like a damaged one and its file left as it is. `dayText` is the
-// fact's text as stored ("999", "two", or empty).
+// not a day of the story, or that holds no day at all (its facts emptied,
+// or the day's taken out): continuing it would find no day to play, or
+// play the first day again as if it were that save. It is refused like a
+// damaged one and its file left as it is. `dayText` is the fact's text as
+// stored ("999", "two", or empty); nothing when the save holds no day.
 class SaveOutsideStory : public DamagedSave {
  public:
-  SaveOutsideStory(const std::string& message, std::string dayText)
+  SaveOutsideStory(const std::string& message, std::optional<std::string> dayText)
       : DamagedSave(message), dayText_(std::move(dayText)) {}
-  const std::string& dayText() const { return dayText_; }
+  const std::optional<std::string>& dayText() const { return dayText_; }
 
  private:
-  std::string dayText_;
+  std::optional<std::string> dayText_;
 };
 
 // Makes, lists, loads and deletes save points. A save point is a header in
@@ -68,11 +70,12 @@ class SaveManager {
   static std::string save(booth::FactSet& facts);
 
   // The facts of a save, with "Save/ParentId" = id and "Save/ParentDay" = its
-  // "Game/Day" (1 when absent). An empty store for "NEW" and for an id that
-  // is no save (never saved, or deleted). Throws DamagedSave, naming the
-  // save and why, when its entry is empty, damaged or unreadable, or when
-  // the list of saves names it but its entry is gone; SaveOutsideStory
-  // when its "Game/Day" is present and the day check says no.
+  // "Game/Day". An empty store for "NEW" and for an id that is no save
+  // (never saved, or deleted). Throws DamagedSave, naming the save and why,
+  // when its entry is empty, damaged, unreadable, longer than any entry can
+  // be or no file at all, or when the list of saves names it but its entry
+  // is gone; SaveOutsideStory when it holds no "Game/Day" (every save the
+  // game makes holds its day) or the day check says no to its day.
   static std::shared_ptr<booth::FactSet> load(const std::string& id);
   // Which days a save may be of: the story's days, told by the game at
   // start-up (the store does not know the story). None: every day.

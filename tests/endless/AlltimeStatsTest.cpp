@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
 #include "shell/Wiring.h"
+#include "support/FifoWatch.h"
 #include "support/NamesIn.h"
 
 using kit::LeaderboardScore;
@@ -220,13 +224,47 @@ TEST_F(AlltimeStatsTest, ReadsTheStoredFormAndKeepsADamagedOneAside) {
       EXPECT_EQ(kit::Files::readText(folder.file("stats_damaged_1")), *bytes);
     }
   }
-  // A stored entry the system refuses to read is never saved over.
-  for (const std::string& name : namesIn(folder.saves())) kit::Files::remove(folder.saves() + name);
-  kit::Files::makeFolders(folder.file("stats"));
-  AlltimeStats::reset();
-  AlltimeStats::inc("N");
-  AlltimeStats::save();
-  EXPECT_TRUE(kit::Files::isFolder(folder.file("stats")));
+}
+
+// What is no file at all in the entry's place (a folder, a FIFO) would keep
+// the name for good, so that the statistics were never saved again: it is
+// moved aside as a damaged entry is kept, never opened, and told.
+TEST_F(AlltimeStatsTest, WhatIsNoFileInTheEntrysPlaceIsMovedAsideAndTheStatisticsAreSavedAgain) {
+  const FifoWatch watch(folder.saves());
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    kit::Files::Kind kind;
+    std::string why;
+  } cases[] = {
+      {"a folder",
+       [](const std::string& path) {
+         kit::Files::makeFolders(path);
+         kit::Files::writeText(path + "/left-here", "x");
+       },
+       kit::Files::Kind::Folder, "Is a directory"},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       kit::Files::Kind::Fifo, "Is a FIFO, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : namesIn(folder.saves())) {
+      if (kit::Files::isFolder(folder.saves() + name))
+        kit::Files::remove(folder.saves() + name + "/left-here");
+      kit::Files::remove(folder.saves() + name);
+    }
+    c.make(folder.file("stats"));
+    AlltimeStats::reset();
+    AlltimeStats::init();
+    EXPECT_EQ(kit::Files::kindOf(folder.file("stats_damaged_1")), c.kind);
+    EXPECT_EQ(save::SaveManager::takeNotice(), "The all-time statistics were damaged (Could not read " +
+                                                   folder.file("stats") + ": " + c.why +
+                                                   "); they start again. It is kept as stats_damaged_1.sav.");
+    AlltimeStats::inc("N");
+    AlltimeStats::save();
+    EXPECT_NE(stored().value_or("").find(R"(<entry key="N" val="1"/>)"), std::string::npos);
+  }
+  EXPECT_EQ(watch.opened(), std::set<std::string>{});
 }
 
 // A run's result replaces the stored best unless that is better, and goes

@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "kit/Files.h"
 #include "support/Bytes.h"
 #include "support/ErrorOf.h"
+#include "support/FifoWatch.h"
 #include "support/NamesIn.h"
 #include "support/TempFolder.h"
 
@@ -145,6 +150,57 @@ TEST_F(FilesTest, EveryFailureNamesThePathAndTheReason) {
     EXPECT_EQ(errorOf(cases[i].call), cases[i].expected);
   }
   EXPECT_EQ(Files::readText(file), "x");
+}
+
+// Only a file is read. What is no file is refused without being opened for
+// reading: a FIFO would hold the reader until a writer came, a device
+// might never end. A file longer than the reader allows is refused before
+// a byte of it is read.
+TEST_F(FilesTest, WhatIsNoFileIsNeverOpenedAndAFileTooLongIsNeverRead) {
+  const FifoWatch watch(dir.path());
+  ASSERT_EQ(::mkfifo((dir / "fifo.sav").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink((dir / "fifo.sav").c_str(), (dir / "link-to-fifo.sav").c_str()), 0);
+  Files::makeFolders(dir / "folder.sav");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "socket.sav";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  Files::writeText(dir / "ten.sav", "0123456789");
+  // 300 MB that take no room: reading them would take 300 MB of memory.
+  const std::string large = dir / "large.sav";
+  Files::writeText(large, "");
+  ASSERT_EQ(::truncate(large.c_str(), 300000000), 0);
+
+  const struct {
+    std::string path;
+    int64_t maxBytes;
+    Files::Kind kind;
+    std::string error;  // empty: read whole
+  } cases[] = {
+      {dir / "fifo.sav", Files::kAnySize, Files::Kind::Fifo, "Is a FIFO, not a file"},
+      {dir / "link-to-fifo.sav", Files::kAnySize, Files::Kind::Fifo, "Is a FIFO, not a file"},
+      {dir / "folder.sav", Files::kAnySize, Files::Kind::Folder, "Is a directory"},
+      {socketPath, Files::kAnySize, Files::Kind::Socket, "Is a socket, not a file"},
+      {"/dev/null", Files::kAnySize, Files::Kind::Device, "Is a device, not a file"},
+      {dir / "ten.sav", 10, Files::Kind::File, ""},
+      {dir / "ten.sav", 9, Files::Kind::File, "it is 10 bytes long, more than 9"},
+      {large, 16 << 20, Files::Kind::File, "it is 300000000 bytes long, more than 16777216"},
+      {dir / "nothing.sav", Files::kAnySize, Files::Kind::Nothing, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " of at most " + std::to_string(c.maxBytes));
+    EXPECT_EQ(Files::kindOf(c.path), c.kind);
+    const std::string expected = c.error.empty() ? "" : "Could not read " + c.path + ": " + c.error;
+    EXPECT_EQ(errorOf([&] { Files::readBytes(c.path, c.maxBytes); }), expected);
+    EXPECT_EQ(errorOf([&] { Files::readText(c.path, c.maxBytes); }), expected);
+  }
+  EXPECT_EQ(Files::readText(dir / "ten.sav", 10), "0123456789");
+  EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "a FIFO was opened for reading";
+  ::close(listener);
 }
 
 TEST_F(FilesTest, DeleteExistsSizeAndModificationTime) {

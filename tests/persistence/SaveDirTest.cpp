@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/XXTea.h"
+#include "support/FifoWatch.h"
 #include "support/NamesIn.h"
 
 using kit::Files;
@@ -81,11 +84,45 @@ TEST(SaveDir, TellsMissingEntriesFromDamagedOnes) {
   EXPECT_EQ(SaveDir::get("names"), "x");
   EXPECT_EQ(SaveDir::read("absent").status, SaveDir::Status::Missing);
   // A folder where the file should be cannot be read: neither missing nor
-  // damaged content.
+  // damaged content, but no file at all.
   Files::makeFolders(folder.file("stash"));
-  EXPECT_EQ(SaveDir::read("stash").status, SaveDir::Status::Unreadable);
+  EXPECT_EQ(SaveDir::read("stash").status, SaveDir::Status::NotAFile);
   EXPECT_EQ(SaveDir::read("stash").error, "Could not read " + folder.file("stash") + ": Is a directory");
   EXPECT_EQ(SaveDir::get("stash"), std::nullopt);
+}
+
+// What no entry can be is never opened or read: a FIFO would hold the
+// game up for good, a file longer than any entry would fill the memory.
+TEST(SaveDir, WhatNoEntryCanBeIsNeverOpenedOrRead) {
+  SaveFolder folder;
+  const FifoWatch watch(folder.saves());
+  ASSERT_EQ(::mkfifo(folder.file("headers").c_str(), 0600), 0);
+  const std::string large = folder.file("save_LARGE");
+  Files::writeText(large, "");
+  ASSERT_EQ(::truncate(large.c_str(), 300000000), 0);
+  // The longest a file may be still reads.
+  const std::string longest = folder.file("stats");
+  Files::writeText(longest, "");
+  ASSERT_EQ(::truncate(longest.c_str(), save::CustomSharedObject::kMaxFileBytes), 0);
+  const struct {
+    const char* entry;
+    SaveDir::Status status;
+    std::string error;
+  } cases[] = {
+      {"headers", SaveDir::Status::NotAFile,
+       "Could not read " + folder.file("headers") + ": Is a FIFO, not a file"},
+      {"save_LARGE", SaveDir::Status::Damaged,
+       large + " is 300000000 bytes long, more than any save entry can be (16777216)"},
+      {"stats", SaveDir::Status::Damaged, longest + " does not decipher to a save entry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const SaveDir::Entry entry = SaveDir::read(c.entry);
+    EXPECT_EQ(entry.status, c.status);
+    EXPECT_EQ(entry.error, c.error);
+    EXPECT_EQ(SaveDir::get(c.entry), std::nullopt);
+  }
+  EXPECT_EQ(watch.opened(), std::set<std::string>{});
 }
 
 TEST(SaveDir, NullDeletesAndDeletingNothingCreatesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
 #include "support/ErrorOf.h"
+#include "support/FifoWatch.h"
 #include "support/NamesIn.h"
 
 using booth::FactSet;
@@ -207,9 +210,10 @@ TEST_F(SaveManagerTest, LoadGivesAnEmptyStoreForNewAndUnknownSaves) {
   odd.setValueText("Game/Name", "a&b<c>\"d\"'e'");
   const std::string oddId = saveAt(odd, 2);
   EXPECT_EQ(SaveManager::load(oddId)->getValueText("Game/Name"), "a&b<c>\"d\"'e'");
-  // A save without a day continues at day 1.
+  // A save without a day is refused: it would play the first day again as
+  // if it were that save (ASaveWhoseDayIsNotTheStorysIsRefusedAndKept).
   Files::writeText(folder_.file("save_NODAY"), SaveDir::encrypt("<facts/>"));
-  EXPECT_EQ(SaveManager::load("NODAY")->getValueInt("Save/ParentDay"), 1);
+  EXPECT_THROW(SaveManager::load("NODAY"), save::SaveOutsideStory);
 }
 
 // A save that cannot be read is reported, never passed off as a new game,
@@ -264,32 +268,141 @@ TEST_F(SaveManagerTest, ADamagedSaveIsReportedAndKeptAsItIs) {
   EXPECT_NE(SaveManager::getRoot()->find(empty), nullptr);
 }
 
+// Entries that no file of ours can be, put there by hand or by another
+// program: a FIFO (its reader would wait for a writer for good) or a file
+// far longer than any entry. None is ever opened for reading. The game in
+// progress and the store's other entries are moved aside and told, as
+// damaged ones are; a save is refused as damaged, left as it is and out of
+// the backups, and deleting it takes it away; one the list does not name
+// is passed over.
+TEST_F(SaveManagerTest, OddEntriesAreNeverOpenedOrReadAndSavingGoesOn) {
+  save::SaveFolders::setBackups(true);
+  const FifoWatch watch(folder_.saves());
+  FactSet game = gameAt(3);
+  const std::string fifoSave = saveAt(game, 3);
+  const std::string largeSave = saveAt(game, 4);
+  const std::string good = saveAt(game, 5);
+  const auto makeFifo = [](const std::string& path) {
+    if (Files::exists(path)) Files::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+  };
+  const auto makeLarge = [](const std::string& path) {
+    Files::writeText(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), 300000000), 0) << path;
+  };
+  makeFifo(folder_.file("save_" + fifoSave));
+  makeLarge(folder_.file("save_" + largeSave));
+  makeFifo(folder_.file("save_UNLISTED"));
+  for (const char* entry : {"stash", "settings", "names"}) makeFifo(folder_.file(entry));
+  makeLarge(folder_.file("stats"));
+
+  SaveManager::reset();
+  testing::internal::CaptureStdout();
+  SaveManager::startUp();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Save UNLISTED is not in the list of saves and cannot be read (Could not read " +
+                     folder_.file("save_UNLISTED") + ": Is a FIFO, not a file); it is left as it is"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(shape(), "d1\n+d3\n++d4\n+++d5*\n");
+
+  const struct {
+    std::string id;
+    std::string error;
+  } refused[] = {
+      {fifoSave, "Could not read " + folder_.file("save_" + fifoSave) + ": Is a FIFO, not a file"},
+      {largeSave, folder_.file("save_" + largeSave) +
+                      " is 300000000 bytes long, more than any save entry can be (16777216)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.id);
+    try {
+      SaveManager::load(c.id);
+      ADD_FAILURE() << "loaded";
+    } catch (const save::DamagedSave& e) {
+      EXPECT_EQ(std::string(e.what()), "Save " + c.id + " is damaged and cannot be loaded: " + c.error);
+    }
+  }
+
+  // The game in progress and the other entries: moved aside, their names
+  // free again, each told once.
+  EXPECT_EQ(SaveManager::getStashedGame(), nullptr);
+  for (const char* entry : {"settings", "names", "stats"}) {
+    EXPECT_EQ(SaveManager::keepEntryAside(entry, std::string("The ") + entry + " could not be read."),
+              std::string(entry) + "_damaged_1.sav");
+  }
+  for (const char* entry : {"stash", "settings", "names", "stats"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_FALSE(Files::isNameTaken(folder_.file(entry)));
+    const std::string kept = folder_.file(std::string(entry) + "_damaged_1");
+    if (std::string(entry) == "stats") {
+      EXPECT_EQ(Files::size(kept), 300000000);
+    } else {
+      EXPECT_EQ(Files::kindOf(kept), Files::Kind::Fifo);
+    }
+  }
+  using Kind = SaveManager::Notice::Kind;
+  EXPECT_EQ(SaveManager::takePlayerNotices(),
+            (std::vector<SaveManager::Notice>{{Kind::KeptAside, "stash", "stash_damaged_1.sav", 0},
+                                              {Kind::KeptAside, "settings", "settings_damaged_1.sav", 0},
+                                              {Kind::KeptAside, "names", "names_damaged_1.sav", 0},
+                                              {Kind::KeptAside, "stats", "stats_damaged_1.sav", 0}}));
+
+  // Saving goes on; the backups leave out what cannot be an entry.
+  FactSet next = *SaveManager::load(good);
+  const std::string sixth = saveAt(next, 6);
+  const std::vector<std::string> backups = namesIn(folder_.backups());
+  ASSERT_FALSE(backups.empty());
+  std::vector<std::string> inBackup;
+  for (const kit::ZipEntry& entry : kit::Zip::read(Files::readBytes(folder_.backups() + backups.back()), ""))
+    inBackup.push_back(entry.name);
+  EXPECT_EQ(inBackup, (std::vector<std::string>{"headers.sav", "save_" + good + ".sav"}));
+
+  // Deleting the refused saves takes their files away.
+  SaveManager::deleteSave(largeSave);
+  SaveManager::deleteSave(fifoSave);
+  EXPECT_EQ(shape(), "d1\n");
+  EXPECT_FALSE(Files::isNameTaken(folder_.file("save_" + fifoSave)));
+  EXPECT_FALSE(Files::isNameTaken(folder_.file("save_" + largeSave)));
+  EXPECT_FALSE(Files::isNameTaken(folder_.file("save_" + sixth)));
+  EXPECT_EQ(Files::kindOf(folder_.file("save_UNLISTED")), Files::Kind::Fifo) << "not ours: left as it is";
+  EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "a FIFO was opened for reading";
+}
+
 // A save that reads but whose day the story lacks (its day fact edited,
 // say) is refused as a damaged one is and left as it is: continuing it
-// would find no day to play. The day is read as the game reads it; a save
-// without a day fact plays the first day, as a new game does.
+// would find no day to play. The day is read as the game reads it. A save
+// that holds no day at all (the fact taken out, or every fact) is refused
+// too: it would play the first day again as a new game, and the game's
+// next save would name it as its parent.
 TEST_F(SaveManagerTest, ASaveWhoseDayIsNotTheStorysIsRefusedAndKept) {
   SaveManager::setDayCheck([](int32_t day) { return day >= 1 && day <= 25; });
   struct Case {
-    std::optional<std::string> day;  // the day fact's text; none: no fact
+    std::string what;
+    std::function<void(FactSet&)> edit;
     bool loads;
+    std::optional<std::string> day;  // as the refusal tells it; none: no day
   };
-  const std::vector<Case> cases = {
-      {"2", true},  {"25", true},  {"999", false},       {"-5", false},      {"two", false}, {"", false},
-      {"0", false}, {"26", false}, {std::nullopt, true}, {"3 apples", true},  // read as 3, as the game reads
-                                                                              // it
+  const auto dayIs = [](const std::string& day) {
+    return [day](FactSet& facts) { facts.setValueText("Game/Day", day); };
   };
+  std::vector<Case> cases;
+  for (const char* day : {"2", "25", "3 apples"}) cases.push_back({day, dayIs(day), true, day});  // read as 3
+  for (const char* day : {"999", "-5", "two", "", "0", "26"}) cases.push_back({day, dayIs(day), false, day});
+  cases.push_back(
+      {"no day fact",
+       [](FactSet& facts) { facts.keepOnly([](const std::string& path) { return path != "Game/Day"; }); },
+       false, std::nullopt});
+  cases.push_back({"no facts at all",
+                   [](FactSet& facts) { facts.keepOnly([](const std::string&) { return false; }); }, false,
+                   std::nullopt});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.day.value_or("(no fact)"));
+    SCOPED_TRACE(c.what);
     FactSet game = gameAt(2);
     const std::string id = saveAt(game, 2);
     // The save's own file, edited.
     FactSet edited = *SaveManager::load(id);
-    if (c.day) {
-      edited.setValueText("Game/Day", *c.day);
-    } else {
-      edited.keepOnly([](const std::string& path) { return path != "Game/Day"; });
-    }
+    c.edit(edited);
     Files::writeText(folder_.file("save_" + id), SaveDir::encrypt(SaveManager::printFacts(edited)));
     const std::string before = Files::readText(folder_.file("save_" + id));
     if (c.loads) {
@@ -300,18 +413,25 @@ TEST_F(SaveManagerTest, ASaveWhoseDayIsNotTheStorysIsRefusedAndKept) {
       SaveManager::load(id);
       ADD_FAILURE() << "loaded";
     } catch (const save::SaveOutsideStory& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Save " + id + " cannot be continued: its day \"" + *c.day + "\" is not a day of the story");
-      EXPECT_EQ(e.dayText(), *c.day);
+      EXPECT_EQ(
+          std::string(e.what()),
+          c.day ? "Save " + id + " cannot be continued: its day \"" + *c.day + "\" is not a day of the story"
+                : "Save " + id + " cannot be continued: it holds no day (\"Game/Day\" is missing)");
+      EXPECT_EQ(e.dayText(), c.day);
     }
     // Kept as it is, and still listed.
     EXPECT_EQ(Files::readText(folder_.file("save_" + id)), before);
     EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
   }
-  // Without a check (the store alone) every day loads.
+  // Without a check (the store alone) every day loads, but never a save
+  // without one.
   SaveManager::setDayCheck(nullptr);
   FactSet game = gameAt(999);
   EXPECT_EQ(SaveManager::load(saveAt(game, 999))->getValueInt("Game/Day"), 999);
+  FactSet none;
+  const std::string empty = saveAt(none, 2);
+  Files::writeText(folder_.file("save_" + empty), SaveDir::encrypt("<facts/>"));
+  EXPECT_THROW(SaveManager::load(empty), save::SaveOutsideStory);
 }
 
 TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {
@@ -455,7 +575,19 @@ TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
        [&] { ASSERT_EQ(::symlink((folder_.root() + "/elsewhere/headers.sav").c_str(), headers.c_str()), 0); },
        headers + " is a link to nothing",
        [](const std::string& kept) { return Files::isDanglingLink(kept); }},
+      // A FIFO is never opened: its reader would wait for a writer for good.
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(headers.c_str(), 0600), 0); }, headers + " is a FIFO",
+       [](const std::string& kept) { return Files::kindOf(kept) == Files::Kind::Fifo; }},
+      // Longer than any list can be: moved, never read.
+      {"a file of 300 MB",
+       [&] {
+         Files::writeText(headers, "");
+         ASSERT_EQ(::truncate(headers.c_str(), 300000000), 0);
+       },
+       headers + " is 300000000 bytes long, more than any save entry can be (16777216)",
+       [](const std::string& kept) { return Files::size(kept) == 300000000; }},
   };
+  const FifoWatch watch(folder_.saves());
   int asideCount = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -463,7 +595,10 @@ TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
     c.make();
     SaveManager::reset();
     // Listed again from the saves, the damage told.
+    testing::internal::CaptureStdout();
     EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("The list of saves was damaged: " + c.damage + "\n"), std::string::npos) << log;
     const std::string aside = "headers_damaged_" + std::to_string(++asideCount) + ".sav";
     EXPECT_TRUE(c.keptAsMade(folder_.saves() + aside)) << aside;
     EXPECT_EQ(SaveManager::takeNotice(),
@@ -481,6 +616,7 @@ TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
         Files::isNameTaken(folder_.saves() + "headers_damaged_" + std::to_string(asideCount + 1) + ".sav"),
         false);
   }
+  EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "a FIFO was opened for reading";
 }
 
 TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {

@@ -6,6 +6,7 @@
 // the endings row and the wall under the band lines. The sheet
 // build/load-sheet.png shows a tree of saves with two endings reached.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "shell/screen/Screens.h"
 #include "shell/screen/load/LoadButton.h"
 #include "shell/screen/load/LoadScreen.h"
+#include "support/FifoWatch.h"
 #include "ui/Button.h"
 #include "ui/Mode.h"
 
@@ -407,10 +410,22 @@ TEST_F(LoadScreenTest, DeletingAsksThenRemovesTheSaveAndThoseAfterIt) {
 // and never starts a new game in its place; it can still be deleted.
 TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
   startLoad();
-  makeSaves({{2, 3}});
+  makeSaves({{2, 3}, {2, 2}});
   GameState::instance->set_dayId(7);
   kit::Files::writeText(save::SaveFolders::saveDir() + "save_" + ids_[0][3] + ".sav", "not a save");
+  // A FIFO in a save's place is never opened (its reader would wait for a
+  // writer for good, and the screen with it): the save is shown damaged.
+  const FifoWatch watch(save::SaveFolders::saveDir());
+  const std::string fifo = save::SaveFolders::saveDir() + "save_" + ids_[1][2] + ".sav";
+  kit::Files::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   openLoad();
+  EXPECT_TRUE(button(1, 2)->damaged);
+  clickSave(1, 2);
+  EXPECT_TRUE(message().starts_with("The save of day 2 cannot be read")) << message();
+  app->clickOn("game/loadScreen/message/ok");
+  EXPECT_EQ(watch.opened(), std::set<std::string>{});
+
   const auto damaged = button(0, 3);
   ASSERT_NE(damaged, nullptr);
   EXPECT_TRUE(damaged->damaged);
@@ -438,34 +453,61 @@ TEST_F(LoadScreenTest, ADamagedSaveIsShownAndNeverLoaded) {
 
 // A save whose day is not a day of the story (its day fact edited) is
 // refused as a damaged one is, with why in the box, and left as it is; it
-// never leads to the title in silence.
+// never leads to the title in silence. So is one that holds no day at all
+// (the fact taken out, or every fact), which would play the first day again
+// as a new game.
 TEST_F(LoadScreenTest, ASaveWhoseDayIsNotTheStorysSaysSoAndIsNeverLoaded) {
   startLoad();
-  makeSaves({{2, 2}, {2, 2}, {2, 2}, {2, 2}});
-  const std::vector<std::string> days = {"999", "-5", "two", ""};
+  makeSaves({{2, 3}, {2, 3}, {2, 3}});
+  const std::string outside =
+      "\", is not a day of the story. You may delete it. Copies of your saves are kept in "
+      "the backups folder.";
+  const std::string noDay =
+      "cannot be continued: it holds no day of the story, so it would start again from the first day. You "
+      "may "
+      "delete it. Copies of your saves are kept in the backups folder.";
+  const struct {
+    int32_t line;
+    int32_t day;
+    std::function<void(booth::FactSet&)> edit;
+    std::string message;
+  } cases[] = {
+      {0, 2, [](booth::FactSet& f) { f.setValueText("Game/Day", "999"); },
+       "The save of day 2 cannot be continued: the day it holds, \"999" + outside},
+      {0, 3, [](booth::FactSet& f) { f.setValueText("Game/Day", "-5"); },
+       "The save of day 3 cannot be continued: the day it holds, \"-5" + outside},
+      {1, 2, [](booth::FactSet& f) { f.setValueText("Game/Day", "two"); },
+       "The save of day 2 cannot be continued: the day it holds, \"two" + outside},
+      {1, 3, [](booth::FactSet& f) { f.setValueText("Game/Day", ""); },
+       "The save of day 3 cannot be continued: the day it holds, \"" + outside},
+      {2, 2,
+       [](booth::FactSet& f) { f.keepOnly([](const std::string& path) { return path != "Game/Day"; }); },
+       "The save of day 2 " + noDay},
+      {2, 3, [](booth::FactSet& f) { f.keepOnly([](const std::string&) { return false; }); },
+       "The save of day 3 " + noDay},
+  };
   std::vector<std::string> files;
-  for (size_t i = 0; i < days.size(); ++i) {
-    const std::string file = save::SaveFolders::saveDir() + "save_" + ids_[i][2] + ".sav";
-    booth::FactSet facts = *save::SaveManager::load(ids_[i][2]);
-    facts.setValueText("Game/Day", days[i]);
+  for (const auto& c : cases) {
+    const std::string file = save::SaveFolders::saveDir() + "save_" + ids_[c.line][c.day] + ".sav";
+    booth::FactSet facts = *save::SaveManager::load(ids_[c.line][c.day]);
+    c.edit(facts);
     kit::Files::writeText(file, save::SaveDir::encrypt(save::SaveManager::printFacts(facts)));
     files.push_back(kit::Files::readText(file));
   }
   GameState::instance->set_dayId(7);
   openLoad();
-  for (size_t i = 0; i < days.size(); ++i) {
-    SCOPED_TRACE("day \"" + days[i] + "\"");
-    ASSERT_TRUE(button(static_cast<int32_t>(i), 2)->damaged);
-    clickSave(static_cast<int32_t>(i), 2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.message);
+    ASSERT_TRUE(button(c.line, c.day)->damaged);
+    clickSave(c.line, c.day);
     EXPECT_EQ(question(), "");
-    EXPECT_EQ(message(),
-              "The save of day 2 cannot be continued: the day it holds, \"" + days[i] +
-                  "\", is not a day of the story. You may delete it. Copies of your saves are kept in "
-                  "the backups folder.");
+    EXPECT_EQ(message(), c.message);
     EXPECT_EQ(GameState::instance->get_dayId(), 7) << "nothing was loaded";
     EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
     app->clickOn("game/loadScreen/message/ok");
-    EXPECT_EQ(kit::Files::readText(save::SaveFolders::saveDir() + "save_" + ids_[i][2] + ".sav"), files[i]);
+    EXPECT_EQ(kit::Files::readText(save::SaveFolders::saveDir() + "save_" + ids_[c.line][c.day] + ".sav"),
+              files[i]);
   }
 }
 

@@ -440,9 +440,13 @@ void LoadScreen::showDamaged(const save::SaveNode& node) {
     createLoadButtons();
   }
   const auto outside = outsideStoryDays.find(node.header.id);
+  if (outside != outsideStoryDays.end() && !outside->second) {
+    showMessage(Lang::repl.get("load_no_day_box").get(Num::formatInt(node.header.day)));
+    return;
+  }
   if (outside != outsideStoryDays.end()) {
     showMessage(
-        Lang::repl.get("load_outside_story_box").get(Num::formatInt(node.header.day), outside->second));
+        Lang::repl.get("load_outside_story_box").get(Num::formatInt(node.header.day), *outside->second));
     return;
   }
   showMessage(Lang::repl.get("load_damaged_box").get(Num::formatInt(node.header.day)));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,8 +89,9 @@ class LoadScreen : public GameScreen {
   // The ids of the saves that cannot be continued (their files could not
   // be read, or their day is not the story's) at the last build.
   std::set<std::string> damagedIds;
-  // Of those, the saves whose day is not the story's: the day as stored.
-  std::map<std::string, std::string> outsideStoryDays;
+  // Of those, the saves whose day is not the story's: the day as stored,
+  // nothing for a save that holds no day.
+  std::map<std::string, std::optional<std::string>> outsideStoryDays;
 
   // Reads the tree of saves and builds its buttons anew; buttons of saves
   // that were there before glide from their old places. Returns the root.
