@@ -26,6 +26,7 @@
 #include "data/FaceSpec.h"
 #include "data/Faces.h"
 #include "data/Facts.h"
+#include "data/Names.h"
 #include "data/News.h"
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
@@ -996,6 +997,29 @@ TEST_F(StoryContentTest, NoRecurringPersonIsBornOnADayOfTheYearTheyCome) {
     }
   }
   EXPECT_GE(scripted, 30);
+}
+
+// The name pools deal no stranger a first name of the inspector's family
+// as the night names them, in English and in every shipped pack: a
+// borrowed passport read "Holubová, Květa" while Květa slept in C8.
+TEST_F(StoryContentTest, NoStrangerHasAFirstNameOfTheFamily) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  Strings entries;
+  for (const char* path : {Names::kMalePath, Names::kFemalePath}) {
+    for (const std::string& entry : Names::splitLines(Art::getText(path))) entries.push_back(entry);
+  }
+  EXPECT_GE(entries.size(), 600u);
+  for (const char* code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    Lang::load();
+    for (const char* member : {"wife", "son", "mil", "uncle", "niece"}) {
+      const std::string name = Lang::text.get(std::string("family_") + member + "_message");
+      ASSERT_FALSE(name.empty()) << member;
+      for (const std::string& entry : entries)
+        EXPECT_NE(entry.substr(0, entry.find(' ')), name) << member << ": " << entry;
+    }
+  }
 }
 
 // No rule id is part of another: the game finds a rule in the day's rules

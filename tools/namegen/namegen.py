@@ -2,6 +2,8 @@
 """Writes content/assets/data/NamesM.txt and NamesF.txt: the entrants' name
 pools, 50 full names of each sex for each of our seven nations, each nation
 with its own syllables. Deterministic: the same script writes the same files.
+No first name of the inspector's family (Hana, Vojta and his full name
+Vojtěch, Ludmila, Bořek, Květa: content/STORY.md) is dealt to a stranger.
 
     python3 tools/namegen/namegen.py content/assets/data
 """
@@ -13,8 +15,8 @@ import sys
 NATIONS = {
     # Velmora: the home republic, river valleys and factory towns.
     "Velmora": (
-        "Tomáš Radek Jiří Oldřich Vilém Bořek Lubor Dušan Kamil Ondřej Zdeněk Milan Vojtěch Stanislav Lukáš Přemek Hynek Matěj Svatopluk Bohdan",
-        "Věra Jarmila Zdeňka Ludmila Radka Milena Božena Hana Dagmar Alžběta Vlasta Ivana Libuše Jitka Marta Šárka Olga Renáta Květa Blanka",
+        "Tomáš Radek Jiří Oldřich Vilém Radim Lubor Dušan Kamil Ondřej Zdeněk Milan Čestmír Stanislav Lukáš Přemek Hynek Matěj Svatopluk Bohdan",
+        "Věra Jarmila Zdeňka Drahomíra Radka Milena Božena Irena Dagmar Alžběta Vlasta Ivana Libuše Jitka Marta Šárka Olga Renáta Soňa Blanka",
         "Hrubec Dvorník Kolář Vaněk Strnad Novák Brázda Šimek Pokorný Holub Krejčí Vlček Mrázek Sýkora Beneš Kadlec Dolejš Havel Říha Tichý Vrba Zelenka Kubíček Štěpánek Malík",
         "velmora",
     ),
@@ -56,7 +58,7 @@ NATIONS = {
     # Dastrevia: a vast eastern state.
     "Dastrevia": (
         "Arkady Vadim Yevgeny Grigor Kirill Oleg Stanislav Boris Timofei Vsevolod Ilya Rodion Yaroslav Fyodor Anatoly Gennady Semyon Lev Matvei Zakhar",
-        "Yelena Tatiana Svetlana Oksana Anastasia Varvara Ludmila Zinaida Galina Yekaterina Nadezhda Polina Raisa Valentina Darya Inessa Vera Larisa Marfa Kira",
+        "Yelena Tatiana Svetlana Oksana Anastasia Varvara Alevtina Zinaida Galina Yekaterina Nadezhda Polina Raisa Valentina Darya Inessa Vera Larisa Marfa Kira",
         "Orzhenov Tvarnov Kholmirov Velikanov Dastrovsky Rudenko Belyakov Zharkov Sokolin Voronov Gromov Lebedin Kuznetsov Yermakov Pashkov Chernykh Volodin Ryabov Samsonov Bogdanov Korolyov Zaitsev Shubin Medvedin Tarasov",
         "dastrevia",
     ),
