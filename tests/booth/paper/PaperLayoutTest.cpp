@@ -318,5 +318,53 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
+// The keys to the rifles' cases carry a tag with a word (CASE, RIFLE): the
+// word stands on the tag's fill with a pixel of it on every side, clear of
+// the tag's edge and of the hole for its string, in English and in the
+// German pack ("GEWEHR" ran into both). Read on the drawn pixels: the
+// word's ink, one pixel around it, holds only the fill of the picture
+// under it.
+TEST_F(PaperLayoutTest, AKeysWordStandsOnItsTagClearOfTheEdgeAndTheHole) {
+  int32_t tags = 0;
+  for (const std::string code : {"", "de"}) {
+    useLanguage(code);
+    for (const char* kind : {"KeyTranq", "KeyKill"}) {
+      SCOPED_TRACE((code.empty() ? std::string("en") : code) + " " + kind);
+      GameState::create();
+      auto env = std::make_shared<Env>(DayTables::getDay(21));
+      if (!env->hasPaper(kind)) env->addPaper(kind);
+      Paper paper(nullptr, data::PaperDefs::find(kind, ""), env, 0, nullptr);
+      paper.deskItem->set_placement(Placement::INNER);
+      const kit::BitmapData& picture = *paper.deskItem->openPage().get_bitmapData();
+      for (const Drawn& word : drawnMarks(paper)) {
+        if (!word.what.starts_with("\"")) continue;
+        ++tags;
+        const int32_t left = static_cast<int32_t>(word.ink.x) - 1;
+        const int32_t top = static_cast<int32_t>(word.ink.y) - 1;
+        const int32_t right = static_cast<int32_t>(word.ink.right()) + 1;
+        const int32_t bottom = static_cast<int32_t>(word.ink.bottom()) + 1;
+        // The tag's fill: what most of the pixels under the word are.
+        std::map<uint32_t, int32_t> under;
+        for (int32_t y = top; y < bottom; ++y)
+          for (int32_t x = left; x < right; ++x) ++under[picture.getPixel32(x, y)];
+        const auto fill = std::max_element(under.begin(), under.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(fill->first >> 24, 0xFFu) << word.what << " stands on no tag";
+        std::string clashes;
+        for (int32_t y = top; y < bottom; ++y) {
+          for (int32_t x = left; x < right; ++x) {
+            if (picture.getPixel32(x, y) != fill->first && clashes.size() < 200)
+              clashes += " " + std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+        EXPECT_EQ(clashes, "") << word.what << " at " << word.ink.x << "," << word.ink.y << " "
+                               << word.ink.width << "x" << word.ink.height << " of a " << picture.get_width()
+                               << "x" << picture.get_height() << " picture touches its tag's edge or hole at";
+      }
+    }
+  }
+  EXPECT_EQ(tags, 4);
+}
+
 }  // namespace
 }  // namespace booth
