@@ -34,6 +34,7 @@
 #include "data/TravelerContext.h"
 #include "data/TravelerSpec.h"
 #include "data/Travelers.h"
+#include "entrants/Criminal.h"
 #include "entrants/Day.h"
 #include "entrants/DayTables.h"
 #include "entrants/News.h"
@@ -860,6 +861,75 @@ TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
       }
     }
     EXPECT_GE(pointers, 2);
+  }
+}
+
+// A notice that sends the inspector to one person of the page of wanted
+// faces says which of the three it means, by the face's place on the
+// page, and the face there is of the sex the notice names, whatever the
+// day draws ("The man on the next page" stood over three faces, of men
+// and women at random). In English and in every shipped pack.
+TEST_F(StoryContentTest, ANoticeAboutOneWantedPersonSaysWhichOne) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+  struct Person {
+    const char* words;
+    bool male;
+  };
+  struct Place {
+    const char* words;
+    size_t index;
+  };
+  struct Language {
+    const char* code;
+    Strings nextPage;
+    std::vector<Person> persons;
+    std::vector<Place> places;
+  };
+  const Language languages[] = {
+      {"en",
+       {"next page", "following page"},
+       {{"The man ", true}, {"The woman ", false}},
+       {{"on the left", 0}, {"in the middle", 1}, {"on the right", 2}}},
+      {"de",
+       {"nächsten Seite", "folgenden Seite"},
+       {{"Der Mann ", true}, {"Die Frau ", false}},
+       {{"links", 0}, {"in der Mitte", 1}, {"rechts", 2}}},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.code);
+    ASSERT_NO_THROW(loc::Importer::load(language.code));
+    Lang::load();
+    Facts::load();
+    Days::loadTable();
+    int32_t onePerson = 0;
+    for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
+      SCOPED_TRACE("day " + std::to_string(n));
+      GameState::create();
+      const booth::Env env(DayTables::getDay(n));
+      for (const std::string& page : StringUtil::split(env.getFactValueText("Bulletin/PageMask"), "-")) {
+        if (!page.starts_with("notice")) continue;
+        const std::string text = env.getFactValueText("Bulletin/Notice" + page.substr(6));
+        const auto has = [&text](const std::string& words) { return text.find(words) != std::string::npos; };
+        if (std::none_of(language.nextPage.begin(), language.nextPage.end(), has)) continue;
+        for (const Person& person : language.persons) {
+          if (!has(person.words)) continue;
+          ++onePerson;
+          const auto place = std::find_if(language.places.begin(), language.places.end(),
+                                          [&](const Place& p) { return has(p.words); });
+          ASSERT_NE(place, language.places.end()) << "\"" << text << "\" does not say which face it means";
+          // The face at that place, on any draw of the day.
+          for (uint64_t seed = 1; seed <= 6; ++seed) {
+            Random::seed(seed);
+            const std::shared_ptr<::Day> day = DayTables::getDay(n);
+            ASSERT_GT(day->criminals.size(), place->index);
+            EXPECT_EQ(day->criminals[place->index]->faceSpec.male, person.male)
+                << "\"" << text << "\", seed " << seed << ": "
+                << day->criminals[place->index]->faceSpec.toString();
+          }
+        }
+      }
+    }
+    EXPECT_GE(onePerson, 1);
   }
 }
 
