@@ -117,7 +117,7 @@ Day::Day(int32_t id_, const CsvTable& table, std::shared_ptr<endless::Endless> e
   }
 
   news = std::make_shared<News>(id);
-  recordOneOffNews();
+  recordPrintedFillers();
   nightEventIds = column.nightEventIds;
 
   if (column.criminal) {
@@ -274,10 +274,11 @@ void Day::addNightEvent(const std::string& eventId) {
   if (whenAddNightEvent) whenAddNightEvent(eventId);
 }
 
-void Day::recordOneOffNews() const {
+void Day::recordPrintedFillers() const {
   // An endless run's papers are no part of the story.
   if (endless || !GameState::instance || !GameState::instance->facts) return;
-  News::recordPrinted(*GameState::instance->facts, id, news->articles);
+  booth::FactSet& facts = *GameState::instance->facts;
+  News::recordPrinted(facts, id, news->getPage(id, &facts));
 }
 
 void Day::addTravelerNews(const std::string& newsId) {

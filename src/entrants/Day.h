@@ -204,11 +204,11 @@ class Day : public DayProgress {
   // Adds a news id once to the game's list for tomorrow's paper (and tells
   // whenAddNews every time).
   void addTravelerNews(const std::string& newsId);
-  // Records in the game's facts the one-off fillers of this story day's
-  // paper as printed today (News::recordPrinted); the day does it when it
-  // draws its paper and again when a snapshot gives it back the paper the
-  // player saw.
-  void recordOneOffNews() const;
+  // Records in the game's facts the fillers of this story day's front page
+  // (News::getPage, the page the newspaper screen prints) as printed today
+  // (News::recordPrinted); the day does it when it draws its paper and
+  // again when a snapshot gives it back the paper the player saw.
+  void recordPrintedFillers() const;
   // Books the entrant to come first tomorrow ("Game/Visitor" + (id + 1)).
   void addTomorrowVisitor(const std::string& travelerId);
   // "Game/FriendlyGuardDead" = "YES": days made from now on have a dead

@@ -56,6 +56,7 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
       NewsArticle article;
       static_cast<NewsArticleFields&>(article) = *record;
       if (!article.onceId) article.onceId = News::findOnceId(article);
+      if (!article.fillerKey) article.fillerKey = News::findFillerKey(article);
       if (article.factId) {
         kept->factIdRemap["News" + Num::formatInt(static_cast<int32_t>(kept->articles.size()))] =
             *article.factId;
@@ -63,7 +64,7 @@ bool Day::restoreFromStash(const stash::StashedDay& stashed) {
       kept->articles.push_back(std::move(article));
     }
     news = std::move(kept);
-    recordOneOffNews();
+    recordPrintedFillers();
   }
   return true;
 }

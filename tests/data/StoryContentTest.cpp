@@ -971,79 +971,99 @@ TEST_F(StoryContentTest, TheStoryListsEveryDayOfEachRecurringPerson) {
   for (const auto& [id, days] : listed) EXPECT_EQ(days, comes[id]) << id;
 }
 
-// A filler of something that happens once ("!" in the news file: the
-// committee's first meeting, the puppet theatre reopening) runs on one
-// morning of a story at most: every morning of a story is drawn, as the
-// game draws them, on several seeds; halfway the game is saved, the
-// program starts again and goes on from the save point, and the next day
-// is resumed from its snapshot on a day built anew.
-TEST_F(StoryContentTest, AOneOffFillerRunsOnOneMorningOfAStoryAtMost) {
-  // The one-off fillers by their words, as the news file marks them, with
-  // their ids.
-  std::map<std::string, std::string> oneOffs;
-  const TabParser news = loc::Importer::getTabParser(News::kPath);
-  for (const auto& id : news.root->nodes) {
-    if (!id->params[0].starts_with(News::kFillerPrefix)) continue;
-    for (const auto& article : id->nodes) {
-      for (const auto& line : article->nodes) {
-        if (line->params[0] == "!" && line->params.size() > 1)
-          oneOffs[StringUtil::join(Strings(article->params.begin() + 1, article->params.end()), " ")] =
-              line->params[1];
-      }
-    }
-  }
-  EXPECT_GE(oneOffs.size(), 8u);
-
+// Every story the front page prints from the fillers runs as often as it
+// may: one that tells of something that happens once ("!" in the news
+// file: the committee's first meeting, the radio choir's concert) on one
+// morning of a story at most, any other ("Rain, then sleet ...") not twice
+// in seven mornings in a row, in English and in German. The page is read
+// as the newspaper screen prints it (News::getPage: the day's articles,
+// then a small story for each area they leave empty); every morning of a
+// story is drawn, as the game draws them, on several seeds; halfway the
+// game is saved, the program starts again and goes on from the save point,
+// and the next day is resumed from its snapshot on a day built anew.
+TEST_F(StoryContentTest, EachFillerRunsOnceAStoryIfItHappensOnceElseNotTwiceAWeek) {
+  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   SaveFolder folder;
   save::SaveFolders::setBackups(false);
   Wiring::connect();  // the save store and the snapshot's records
   const kit::SerialRegistry registry = daySnapshotTypes();
   const int32_t numDays = Days::getNumDays();
-  int32_t printed = 0;
-  for (int32_t seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    auto state = GameState::create();
-    Random::seed(seed);
-    std::map<std::string, int32_t> ranOn;
-    for (int32_t n = 1; n <= numDays; ++n) {
-      // The save point of the morning is written before its paper is drawn.
-      if (n > 1) {
-        state->set_dayId(n);
-        state->save();
-      }
-      if (n == numDays / 2) {
-        const std::string saveId = state->saveId;
-        state = GameState::create();
-        state->load(saveId);
-      }
-      std::shared_ptr<::Day> day = DayTables::getDay(n);
-      if (n == numDays / 2 + 1) {
-        const std::string text = kit::Serializer::run(kit::SerialValue::instance(day->makeStash()));
-        Random::seed(seed * 1000);
-        std::shared_ptr<::Day> again = DayTables::getDay(n);
-        ASSERT_TRUE(again->restoreFromStash(
-            *kit::Unserializer::run(text, registry).asInstanceOf<stash::StashedDay>()));
-        day = again;
-      }
-      for (const NewsArticle& article : day->news->articles) {
-        const std::string words = article.title ? *article.title : article.sub.value_or("");
-        if (!oneOffs.count(words)) continue;
-        ++printed;
-        const auto [first, isNew] = ranOn.emplace(words, n);
-        EXPECT_TRUE(isNew) << "\"" << words << "\" runs on day " << first->second << " and on day " << n;
-      }
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    Lang::load();
+    News::reset();
+    // The fillers by their words: the one-off id, or none.
+    std::map<std::string, std::optional<std::string>> fillers;
+    for (const std::string& category : News::fillerCategories()) {
+      for (const NewsArticle& article : ::News::getArticles(News::kFillerPrefix + category))
+        fillers[article.title ? *article.title : article.sub.value_or("")] = article.onceId;
     }
-    // The game keeps exactly what the mornings showed: the resumed day's
-    // own paper, not the one the day built anew drew.
-    std::vector<std::string> shown;
-    for (const auto& [words, n] : ranOn) shown.push_back(oneOffs.at(words));
-    std::vector<std::string> kept = ::News::printedBefore(*state->facts, numDays + 1);
-    std::sort(shown.begin(), shown.end());
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, shown);
+    int32_t oneOffs = 0;
+    for (const auto& [words, once] : fillers) oneOffs += once ? 1 : 0;
+    EXPECT_GE(oneOffs, 8);
+    EXPECT_GE(fillers.size() - static_cast<size_t>(oneOffs), 20u);
+
+    int32_t printed = 0;
+    for (int32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      auto state = GameState::create();
+      Random::seed(seed);
+      std::map<std::string, int32_t> lastRan;
+      std::map<std::string, int32_t> oneOffRanOn;
+      Strings lastWeek;
+      for (int32_t n = 1; n <= numDays; ++n) {
+        // The save point of the morning is written before its paper is drawn.
+        if (n > 1) {
+          state->set_dayId(n);
+          state->save();
+        }
+        if (n == numDays / 2) {
+          const std::string saveId = state->saveId;
+          state = GameState::create();
+          state->load(saveId);
+        }
+        std::shared_ptr<::Day> day = DayTables::getDay(n);
+        if (n == numDays / 2 + 1) {
+          const std::string text = kit::Serializer::run(kit::SerialValue::instance(day->makeStash()));
+          Random::seed(seed * 1000);
+          std::shared_ptr<::Day> again = DayTables::getDay(n);
+          ASSERT_TRUE(again->restoreFromStash(
+              *kit::Unserializer::run(text, registry).asInstanceOf<stash::StashedDay>()));
+          day = again;
+        }
+        for (const NewsArticle& story : day->news->getPage(n, state->facts.get())) {
+          const std::string words = story.title ? *story.title : story.sub.value_or("");
+          const auto filler = fillers.find(words);
+          if (filler == fillers.end()) continue;
+          ++printed;
+          if (filler->second) {
+            const auto [first, isNew] = oneOffRanOn.emplace(*filler->second, n);
+            EXPECT_TRUE(isNew) << "\"" << words << "\" runs on day " << first->second << " and on day " << n;
+          } else if (lastRan.count(words)) {
+            EXPECT_GE(n - lastRan[words], ::News::kFillerRestDays)
+                << "\"" << words << "\" runs on day " << lastRan[words] << " and on day " << n;
+          }
+          lastRan[words] = n;
+          if (!filler->second && n > numDays - (::News::kFillerRestDays - 1))
+            lastWeek.push_back(story.fillerKey.value_or(""));
+        }
+      }
+      // The game keeps exactly what the mornings showed: the resumed day's
+      // own paper, not the one the day built anew drew.
+      Strings shown;
+      for (const auto& [id, n] : oneOffRanOn) shown.push_back(id);
+      Strings kept = ::News::printedBefore(*state->facts, numDays + 1);
+      std::sort(kept.begin(), kept.end());
+      EXPECT_EQ(kept, shown);
+      kept = ::News::printedRecently(*state->facts, numDays + 1);
+      std::sort(kept.begin(), kept.end());
+      std::sort(lastWeek.begin(), lastWeek.end());
+      EXPECT_EQ(kept, lastWeek);
+    }
+    // About three fillers a morning.
+    EXPECT_GE(printed, 3 * numDays * 2);
   }
-  // Most one-off fillers run in a story.
-  EXPECT_GE(printed, 4 * 5);
 }
 
 // A person who comes back keeps the birth date the script gives ("born"),

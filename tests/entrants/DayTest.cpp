@@ -472,22 +472,32 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
     EXPECT_EQ(resumed->news->articles[i].title, played->news->articles[i].title) << i;
     EXPECT_EQ(resumed->news->articles[i].factId, played->news->articles[i].factId) << i;
     EXPECT_EQ(resumed->news->articles[i].onceId, played->news->articles[i].onceId) << i;
+    EXPECT_EQ(resumed->news->articles[i].fillerKey, played->news->articles[i].fillerKey) << i;
   }
   EXPECT_EQ(resumed->news->factIdRemap, played->news->factIdRemap);
-  // The game keeps the resumed paper's one-off fillers as printed today.
+  // The game keeps the resumed page's fillers as printed today: its
+  // articles' and the small stories of the areas they leave empty.
   Strings printed;
-  for (const NewsArticle& article : played->news->articles) {
-    if (article.onceId) printed.push_back(*article.onceId);
+  Strings recent;
+  for (const NewsArticle& article : played->news->getPage(2, &game())) {
+    if (article.onceId)
+      printed.push_back(*article.onceId);
+    else if (article.fillerKey)
+      recent.push_back(*article.fillerKey);
   }
   EXPECT_EQ(News::printedBefore(game(), 3), printed);
-  // An article of a snapshot written before one-off ids were kept reads
-  // without one (and the day then finds it by its words).
+  EXPECT_EQ(News::printedRecently(game(), 3), recent);
+  // An article of a snapshot written before one-off ids and fillers'
+  // places were kept reads without them (and the day then finds them by
+  // its words).
   kit::SerialValue::Fields older = stashed->newsArticles[0]->serialFields();
-  std::erase_if(older, [](const auto& field) { return field.first == "onceId"; });
+  std::erase_if(older,
+                [](const auto& field) { return field.first == "onceId" || field.first == "fillerKey"; });
   stash::StashedNewsArticle oldArticle;
   oldArticle.setSerialFields(older);
   EXPECT_EQ(oldArticle.title, played->news->articles[0].title);
   EXPECT_EQ(oldArticle.onceId, std::nullopt);
+  EXPECT_EQ(oldArticle.fillerKey, std::nullopt);
   // The next entrant is the one after the last one made.
   EXPECT_EQ(resumed->getNextTravelerId(), "X");
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -220,6 +221,100 @@ TEST_F(NewspaperTest, AOneOffFillerIsNotDrawnAgainOnALaterMorning) {
   EXPECT_EQ(News::findOnceId(kept), "ChessMatch");
   kept.title = "Football";
   EXPECT_EQ(News::findOnceId(kept), std::nullopt);
+}
+
+// Any other filler (the football, the snow) rests for a week after a
+// morning printed it: the drawn fillers pass it over, a category with no
+// story left gives its turn to the next, and on the seventh morning after
+// it may run again. The record keeps each filler's place in the file and
+// forgets what the rest no longer needs.
+TEST_F(NewspaperTest, AFillerThatMayRunAgainRestsAWeek) {
+  EXPECT_EQ(News::getArticles("RANDOM_SPORTS").at(1).fillerKey, "RANDOM_SPORTS#1");
+  EXPECT_EQ(News::getArticles("TWO").at(0).fillerKey, std::nullopt);
+  // Twelve days that plan no news: three fillers a morning.
+  data::Days::loadTexts("DAY,1,2,3,4,5,6,7,8,9,10,11,12\nDESC,a,b,c,d,e,f,g,h,i,j,k,l\nRULES,+r\nNEWS\n",
+                        "DAY");
+  auto facts = std::make_shared<booth::FactSet>();
+  // Draws near 1 keep the categories in order: snow, football, bread.
+  Random::setSource([] { return 0.99; });
+  const News third(3, facts);
+  EXPECT_EQ(namesOf(third.articles), (Strings{"Bread prices", "Snow", "Football"}));
+  News::recordPrinted(*facts, 3, third.articles);
+  EXPECT_EQ(facts->getValueText(News::kRecentFactPath),
+            "3:RANDOM_POLITICS#0;3:RANDOM_WEATHER#0;3:RANDOM_SPORTS#1");
+  EXPECT_FALSE(facts->getValue(News::kOnceFactPath));
+  const struct {
+    int32_t day;
+    Strings fillers;
+  } mornings[] = {
+      // The weather and the politics have nothing else: entertainment
+      // takes a turn, and sports the chess match.
+      {4, {"Chess", "Circus"}},
+      {9, {"Chess", "Circus"}},
+      // A week after: all three again.
+      {10, {"Bread prices", "Football", "Snow"}},
+  };
+  for (const auto& m : mornings) {
+    SCOPED_TRACE("day " + std::to_string(m.day));
+    Strings names = namesOf(News(m.day, facts).articles);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, m.fillers);
+  }
+  NewsArticle football = News::getArticles("RANDOM_SPORTS").at(1);
+  EXPECT_FALSE(News::mayRun(football, *facts, 9));
+  EXPECT_TRUE(News::mayRun(football, *facts, 10));
+  EXPECT_TRUE(News::mayRun(football, *facts, 3));  // a morning played again
+  // Recording day 10 drops the records the rest no longer needs.
+  News::recordPrinted(*facts, 10, {football});
+  EXPECT_EQ(facts->getValueText(News::kRecentFactPath), "10:RANDOM_SPORTS#1");
+  EXPECT_EQ(News::printedRecently(*facts, 16), Strings{"RANDOM_SPORTS#1"});
+  EXPECT_EQ(News::printedRecently(*facts, 17), Strings{});
+  // A snapshot's article finds its place by its words.
+  NewsArticle kept;
+  kept.title = "Football";
+  EXPECT_EQ(News::findFillerKey(kept), "RANDOM_SPORTS#1");
+  kept.title = "Two A";
+  EXPECT_EQ(News::findFillerKey(kept), std::nullopt);
+}
+
+// The front page's five areas: the day's articles first, then a small
+// story of the fillers for each area they leave, round the categories from
+// one the day picks, none twice on the page, none that ran too lately; a
+// one-off that ran never comes back, and when the file has too few stories
+// left, one of the week runs again rather than leave newsprint without
+// words. The page records as printed.
+TEST_F(NewspaperTest, TheFrontPageFillsItsAreasWithStoriesThatMayRun) {
+  auto facts = std::make_shared<booth::FactSet>();
+  News one;
+  one.articles = News::getArticles("TWO");
+  ASSERT_EQ(one.articles.size(), 2u);
+  // Day 4 starts at the first category (4 mod 4): weather, sports,
+  // politics; entertainment would be next.
+  EXPECT_EQ(namesOf(one.getPage(4, facts.get())),
+            (Strings{"Two A", "Two B", "Snow", "Chess", "Bread prices"}));
+  EXPECT_EQ(namesOf(one.getPage(4, nullptr)), namesOf(one.getPage(4, facts.get())));
+  // With the chess match run and the snow of yesterday.
+  facts->setValueText(News::kOnceFactPath, "1:ChessMatch");
+  facts->setValueText(News::kRecentFactPath, "3:RANDOM_WEATHER#0");
+  EXPECT_EQ(namesOf(one.getPage(4, facts.get())),
+            (Strings{"Two A", "Two B", "Bread prices", "Circus", "Football"}));
+  // The bread of the day before too: two stories may run for three
+  // areas, so the snow runs again, the first the round comes to; never the
+  // chess.
+  facts->setValueText(News::kRecentFactPath, "3:RANDOM_WEATHER#0;3:RANDOM_POLITICS#0");
+  EXPECT_EQ(namesOf(one.getPage(4, facts.get())), (Strings{"Two A", "Two B", "Circus", "Football", "Snow"}));
+  // Recorded: the page's fillers, not only the articles'.
+  News::recordPrinted(*facts, 4, one.getPage(4, facts.get()));
+  EXPECT_EQ(facts->getValueText(News::kRecentFactPath),
+            "3:RANDOM_WEATHER#0;3:RANDOM_POLITICS#0;4:RANDOM_ENTERTAINMENT#0;4:RANDOM_SPORTS#1;"
+            "4:RANDOM_WEATHER#0");
+  // Five articles leave no area.
+  News five;
+  five.articles = News::getArticles("FULL");
+  ASSERT_GE(five.articles.size(), 5u);
+  EXPECT_EQ(one.getPage(4, facts.get()).size(), 5u);
+  EXPECT_EQ(namesOf(five.getPage(4, facts.get())),
+            namesOf({five.articles.begin(), five.articles.begin() + 5}));
 }
 
 TEST_F(NewspaperTest, ThePlayersNewsOfTheDayBeforeJoinTheDaysNewsAfterThem) {

@@ -22,6 +22,7 @@ const std::vector<fields::Row<NewsArticleFields>>& articleRows() {
       fields::row("factId", &A::factId),
       fields::row("sortScore", &A::sortScore),
       fields::later(fields::row("onceId", &A::onceId)),
+      fields::later(fields::row("fillerKey", &A::fillerKey)),
   };
   return rows;
 }

@@ -2,13 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "core/Num.h"
 #include "core/Trace.h"
+#include "entrants/News.h"
 #include "kit/BitmapData.h"
 #include "media/Art.h"
 
 namespace screen {
+
+// The newspaper chooses a story for each area of a page.
+static_assert(std::size(LayoutImage::kKeys) == News::kPageAreas);
 
 std::string LayoutImage::picturePath(int32_t dayNumber) {
   // The remainder is kept non-negative, so that any day has a picture.

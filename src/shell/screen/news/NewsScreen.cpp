@@ -67,13 +67,10 @@ NewsScreen::NewsScreen(ScreenHost& host, std::shared_ptr<Day> day, const LayoutI
   rerivIprite->addChild(date);
 
   const std::vector<kit::Rectangle> rects = layout != nullptr ? layout->rects : LayoutImage(day->id).rects;
-  const std::vector<NewsArticle> none;
-  const std::vector<NewsArticle>& articles = day->news ? day->news->articles : none;
-  // An area the day's news leave empty gets a small story of its own.
-  std::vector<NewsArticle> stories(articles.begin(),
-                                   articles.begin() + std::min(articles.size(), rects.size()));
-  const size_t empty = rects.size() - stories.size();
-  for (NewsArticle& story : fillers(day->id, stories, empty)) stories.push_back(std::move(story));
+  // The day's news first; an area they leave empty gets a small story of
+  // its own, one that has not run too lately (the day keeps what ran).
+  const booth::FactSet* facts = GameState::instance ? GameState::instance->facts.get() : nullptr;
+  const std::vector<NewsArticle> stories = (day->news ? *day->news : News()).getPage(day->id, facts);
   for (size_t i = 0; i < rects.size(); ++i) {
     NewsPage::addArticle(*rerivIprite, static_cast<int32_t>(i), rects[i],
                          i < stories.size() ? &stories[i] : nullptr, stories);
@@ -81,28 +78,6 @@ NewsScreen::NewsScreen(ScreenHost& host, std::shared_ptr<Day> day, const LayoutI
 }
 
 NewsScreen::~NewsScreen() = default;
-
-std::vector<NewsArticle> NewsScreen::fillers(int32_t dayId, const std::vector<NewsArticle>& shown,
-                                             size_t count) {
-  std::vector<NewsArticle> out;
-  const auto& categories = data::News::fillerCategories();
-  const auto onPage = [&](const NewsArticle& a) {
-    const auto same = [&](const NewsArticle& b) { return a.title == b.title && a.sub == b.sub; };
-    return std::any_of(shown.begin(), shown.end(), same) || std::any_of(out.begin(), out.end(), same);
-  };
-  // Round the categories, starting at one the day picks, a story each.
-  const size_t n = categories.size();
-  for (size_t round = 0; round < 8 && out.size() < count; ++round) {
-    for (size_t k = 0; k < n && out.size() < count; ++k) {
-      const auto stories =
-          ::News::getArticles(data::News::kFillerPrefix + categories[(static_cast<size_t>(dayId) + k) % n]);
-      if (stories.empty()) continue;
-      const NewsArticle& story = stories[(static_cast<size_t>(dayId) + round) % stories.size()];
-      if (!onPage(story)) out.push_back(story);
-    }
-  }
-  return out;
-}
 
 void NewsScreen::goButton_onClick() { host().fadeToScreen("day"); }
 

@@ -30,7 +30,8 @@ class LayoutImage;
 // each in the area its key colour marks on the day's layout picture
 // (LayoutImage), set there as the page's layout sets an article
 // (NewsPage). An area the day's news leave empty gets a small story of the
-// filler categories, so the page is newsprint from edge to edge. Song
+// filler categories (News::getPage, which the day records as printed), so
+// the page is newsprint from edge to edge. Song
 // "Theme"; pausable.
 //
 // Stamp angles come from the random source, so the page differs a little
@@ -40,11 +41,6 @@ class NewsScreen : public GameScreen {
   static constexpr int32_t kTimeTextBaselineY = 50;
   static constexpr int32_t kTimeTextColor = 0x605F58;
   static constexpr const char* kPagePicture = "assets/News.png";
-
-  // Up to `count` small stories of the filler categories for the areas the
-  // day's news leave empty: a story from each category in turn, starting
-  // at one the day picks, none that `shown` or an earlier pick holds.
-  static std::vector<NewsArticle> fillers(int32_t dayId, const std::vector<NewsArticle>& shown, size_t count);
 
   // Builds the page of `day` (the story's day in the game) with the areas of
   // `layout`, or of the day's layout picture when none is given. Throws "The
