@@ -68,14 +68,27 @@ target_include_directories(checkpoint_options INTERFACE ${CMAKE_BINARY_DIR}/gene
 # SKIP_UNITY_BUILD_INCLUSION is compiled by itself, as CMake would. The
 # batches are made when the folder's CMakeLists.txt has been read, so that
 # properties set after the call count.
+#
+# The unit tests go in batches twice as large: what a test batch costs is
+# mostly the code generated for the templates and inline functions its
+# tests use (the containers of the game's types, gtest's comparisons and
+# printers), which a batch compiles once for all its files. In batches of
+# 32 instead of 16 the test objects compiled cold in 15 % less processor
+# time under GCC.
 option(CHECKPOINT_UNITY "Compile each target's sources in batches (unity builds)" ON)
 set(CHECKPOINT_UNITY_BATCH 16 CACHE STRING "Source files in one unity batch")
+set(CHECKPOINT_TEST_UNITY_BATCH 32 CACHE STRING "Test source files in one unity batch")
+# checkpoint_unity_build(target [files in a batch])
 function(checkpoint_unity_build target)
+  set(size ${CHECKPOINT_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
   if(CHECKPOINT_UNITY)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL checkpoint_write_unity_batches [[${target}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL checkpoint_write_unity_batches [[${target}]] ${size})")
   endif()
 endfunction()
-function(checkpoint_write_unity_batches target)
+function(checkpoint_write_unity_batches target size)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
@@ -107,7 +120,7 @@ function(checkpoint_write_unity_batches target)
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
     math(EXPR left "${count} - ${index}")
-    math(EXPR in_batch "${index} % ${CHECKPOINT_UNITY_BATCH}")
+    math(EXPR in_batch "${index} % ${size}")
     if(in_batch EQUAL 0 OR left EQUAL 0)
       set(file ${batch_dir}/${target}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${file} CONTENT "// A batch of ${target}'s sources (unity build).\n${content}")
@@ -122,6 +135,27 @@ function(checkpoint_write_unity_batches target)
   endif()
 endfunction()
 
+# With GCC the C++ library's headers that most of our files include, and
+# pugixml's, are compiled once a build into a precompiled header that every
+# file of a target reads first: GCC spent a third of a batch of the game
+# parsing them (the batch's own code is a tenth of what it reads), and a
+# batch compiled in 13 % less processor time. A target of the same
+# compiler options may take another's (checkpoint_precompile(target
+# other)). Not with clang: see checkpoint_test_build.
+set(CHECKPOINT_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+    <deque> <exception> <functional> <limits> <map> <memory> <optional> <set> <span> <stdexcept>
+    <string> <string_view> <unordered_map> <utility> <vector> <pugixml.hpp>)
+function(checkpoint_precompile target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(ARGC GREATER 1)
+    target_precompile_headers(${target} REUSE_FROM ${ARGV1})
+  else()
+    target_precompile_headers(${target} PRIVATE ${CHECKPOINT_PCH_HEADERS})
+  endif()
+endfunction()
+
 # The unit tests are compiled lighter than the game they test: in the
 # optimised builds at -O0 with line tables only (-g1), with the same
 # warnings. The tests' own code is a small part of any test's run (2 % of
@@ -132,8 +166,9 @@ endfunction()
 # templates are the ones kept). Test objects are most of a cold build:
 # at -O0 they compile in about half the processor time under the
 # sanitizers and three quarters in the optimised build. With GCC, gtest's
-# and gmock's headers, more than half of what each batch of tests reads,
-# are compiled once into a precompiled header.
+# headers and the C++ library's, more than half of what each batch of
+# tests reads, are compiled once into a precompiled header (gmock's are
+# not: no test uses it).
 function(checkpoint_test_build target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
   # The tests' own code is never fuzzed: in the build shared with the fuzz
@@ -148,9 +183,30 @@ function(checkpoint_test_build target)
   # processor time, where reading gtest's headers in each batch costs a few
   # seconds.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <filesystem> ${CHECKPOINT_PCH_HEADERS})
   endif()
 endfunction()
+
+# The compilers' memory. GCC keeps what it compiles in a heap of its own,
+# which it collects as it grows past a size it sets from the machine's
+# memory (128 MB here): a batch's compiler, which reaches 400 MB to 1 GB,
+# collected several times, and the collections were a tenth of a test
+# batch's processor time. Collected past 1 GB only, a test batch compiled
+# in 10 % less processor time, for a sixth more memory at its peak. clang
+# takes its memory from the C library's allocator, in pages of 4 KB: a
+# batch's compiler walks hundreds of megabytes, and the misses of the
+# address translation over so many small pages cost it dearly on a virtual
+# machine. With the C library's large pages (glibc.malloc.hugetlb=1: its
+# allocator asks for transparent huge pages where the system leaves them
+# to the program, as Debian's does) a batch compiled in a fifth less
+# processor time. GCC's own heap does not come from that allocator, and
+# the setting did nothing measurable for it.
+add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=ggc-min-heapsize=1048576>"
+                    "$<$<COMPILE_LANG_AND_ID:C,GNU>:--param=ggc-min-heapsize=1048576>")
+set(CHECKPOINT_COMPILER_ENV)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND CHECKPOINT_COMPILER_ENV GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+endif()
 
 # ccache, where it is installed, keeps what the compiler made in its own
 # folder outside the checkout (~/.cache/ccache unless CCACHE_DIR says
@@ -158,14 +214,21 @@ endfunction()
 # this clone or another, takes what it needs from there. Paths below the
 # source folder count relative to the build folder, and the working folder
 # is left out of the key, so that a clone at another path still finds them.
+# The compilers' environment above is no part of the key.
 option(CHECKPOINT_CCACHE "Compile through ccache when it is installed" ON)
-if(CHECKPOINT_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  find_program(CHECKPOINT_CCACHE_PROGRAM ccache)
-  if(CHECKPOINT_CCACHE_PROGRAM)
-    set(CHECKPOINT_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CHECKPOINT_CCACHE_PROGRAM})
-    set(CMAKE_C_COMPILER_LAUNCHER ${CHECKPOINT_CCACHE_LAUNCHER})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CHECKPOINT_CCACHE_LAUNCHER})
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CHECKPOINT_LAUNCHER_PROGRAM)
+  if(CHECKPOINT_CCACHE)
+    find_program(CHECKPOINT_CCACHE_PROGRAM ccache)
+    if(CHECKPOINT_CCACHE_PROGRAM)
+      list(APPEND CHECKPOINT_COMPILER_ENV CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+           CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+      set(CHECKPOINT_LAUNCHER_PROGRAM ${CHECKPOINT_CCACHE_PROGRAM})
+    endif()
+  endif()
+  if(CHECKPOINT_COMPILER_ENV OR CHECKPOINT_LAUNCHER_PROGRAM)
+    set(CHECKPOINT_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${CHECKPOINT_COMPILER_ENV} ${CHECKPOINT_LAUNCHER_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${CHECKPOINT_COMPILER_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CHECKPOINT_COMPILER_LAUNCHER})
   endif()
 endif()

@@ -37,7 +37,7 @@ struct Bag : kit::SerialRecord {
   }
 };
 
-const kit::SerialRegistry& registry() {
+const kit::SerialRegistry& sampleRegistry() {
   static const kit::SerialRegistry r = [] {
     kit::SerialRegistry reg;
     reg.addClass<Pos>("fuzz.Pos");
@@ -53,10 +53,10 @@ const kit::SerialRegistry& registry() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const V value = kit::Unserializer::run(text, registry());
+    const V value = kit::Unserializer::run(text, sampleRegistry());
     // What was read writes again and reads back as the same value.
     const std::string again = kit::Serializer::run(value);
-    if (!(kit::Unserializer::run(again, registry()) == value)) __builtin_trap();
+    if (!(kit::Unserializer::run(again, sampleRegistry()) == value)) __builtin_trap();
   } catch (const std::runtime_error&) {
   }
   return 0;

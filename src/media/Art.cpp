@@ -36,6 +36,13 @@ const ArtItem& find(const std::string& name) {
   return it->second;
 }
 
+// The pack file of an assets folder, with or without its trailing "/".
+std::string packPath(const std::string& assetsDir) {
+  std::string path = assetsDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + "Art.dat";
+}
+
 std::runtime_error damaged(const std::string& source, const std::string& reason) {
   return std::runtime_error("Could not read the asset pack " + source + ": " + reason);
 }
@@ -54,15 +61,18 @@ const SerialValue* lastField(const SerialValue::Fields& fields, std::string_view
 
 bool Art::isByteItem(std::string_view name) { return name.ends_with(".png") || name.ends_with(".zip"); }
 
-void Art::load(const std::string& assetsDir) {
-  std::string path = assetsDir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += "Art.dat";
+void Art::load(const std::string& assetsDir) { loadDeciphered(readDeciphered(assetsDir), assetsDir); }
+
+std::vector<uint8_t> Art::readDeciphered(const std::string& assetsDir) {
   // The file's own buffer is deciphered where it is: a pack of megabytes is
   // not copied once more.
-  std::vector<uint8_t> bytes = kit::Files::readBytes(path);
+  std::vector<uint8_t> bytes = kit::Files::readBytes(packPath(assetsDir));
   TEA::decryptInPlace(bytes, buildkeys::kArtKey);
-  loadPlain(bytes, path);
+  return bytes;
+}
+
+void Art::loadDeciphered(const std::vector<uint8_t>& plain, const std::string& assetsDir) {
+  loadPlain(plain, packPath(assetsDir));
 }
 
 void Art::loadBytes(std::span<const uint8_t> fileBytes, const std::string& source) {

@@ -37,6 +37,12 @@ class Art {
   // pack <path>: <reason>" (an item that runs past the end of the data is
   // named). On failure the items loaded before stay as they were.
   static void load(const std::string& assetsDir);
+  // What load does in two halves: the pack file of assetsDir read and
+  // deciphered (the file layer's error for a missing file), then the items
+  // from those bytes, errors naming the file as load's do. The tests, which
+  // load the game's pack before each test, decipher it once.
+  static std::vector<uint8_t> readDeciphered(const std::string& assetsDir);
+  static void loadDeciphered(const std::vector<uint8_t>& plain, const std::string& assetsDir);
   // The same from a pack's bytes; `source` names it in errors.
   static void loadBytes(std::span<const uint8_t> fileBytes, const std::string& source);
   static void loadBytes(std::span<const uint8_t> fileBytes, const std::string& source,

@@ -214,6 +214,21 @@ TEST_F(ArtTest, LoadReadsArtDatFromTheAssetsFolderWithTheBuiltInKey) {
             "Could not read " + (dir / "missing/Art.dat") + ": No such file or directory");
 }
 
+TEST_F(ArtTest, APackDecipheredOnceLoadsAsOftenAsAskedAndNamesItsFile) {
+  TempFolder dir;
+  kit::Files::writeBytes(dir / "Art.dat", Art::pack({{"assets/data/UpperCase.txt", bytesOf("97 A\n")}}));
+  const std::vector<uint8_t> plain = Art::readDeciphered(dir.path());
+  for (int round = 0; round < 2; ++round) {
+    Art::reset();
+    Art::loadDeciphered(plain, dir.path() + "/");
+    EXPECT_EQ(Art::getText("assets/data/UpperCase.txt"), "97 A\n");
+  }
+  EXPECT_EQ(errorOf([&] { Art::loadDeciphered({1}, dir.path()); }),
+            "Could not read the asset pack " + (dir / "Art.dat") + ": the pack is too short to hold an index");
+  EXPECT_EQ(errorOf([&] { Art::readDeciphered(dir / "missing/"); }),
+            "Could not read " + (dir / "missing/Art.dat") + ": No such file or directory");
+}
+
 TEST_F(ArtTest, TheGamesOwnPackHoldsEveryContentFileAndNothingElse) {
   Art::load(std::string(CHECKPOINT_GAME_DIR) + "/assets/");
   const std::vector<std::filesystem::path> roots = {
