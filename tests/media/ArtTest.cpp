@@ -223,8 +223,9 @@ TEST_F(ArtTest, APackDecipheredOnceLoadsAsOftenAsAskedAndNamesItsFile) {
     Art::loadDeciphered(plain, dir.path() + "/");
     EXPECT_EQ(Art::getText("assets/data/UpperCase.txt"), "97 A\n");
   }
-  EXPECT_EQ(errorOf([&] { Art::loadDeciphered({1}, dir.path()); }),
-            "Could not read the asset pack " + (dir / "Art.dat") + ": the pack is too short to hold an index");
+  EXPECT_EQ(
+      errorOf([&] { Art::loadDeciphered({1}, dir.path()); }),
+      "Could not read the asset pack " + (dir / "Art.dat") + ": the pack is too short to hold an index");
   EXPECT_EQ(errorOf([&] { Art::readDeciphered(dir / "missing/"); }),
             "Could not read " + (dir / "missing/Art.dat") + ": No such file or directory");
 }
