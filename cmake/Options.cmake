@@ -141,7 +141,8 @@ endfunction()
 # parsing them (the batch's own code is a tenth of what it reads), and a
 # batch compiled in 13 % less processor time. A target of the same
 # compiler options may take another's (checkpoint_precompile(target
-# other)). Not with clang: see checkpoint_test_build.
+# other)); one whose definitions change what the headers say cannot (SDL's
+# _REENTRANT: kit_sdl has none). Not with clang: see checkpoint_test_build.
 set(CHECKPOINT_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
     <deque> <exception> <functional> <limits> <map> <memory> <optional> <set> <span> <stdexcept>
     <string> <string_view> <unordered_map> <utility> <vector> <pugixml.hpp>)
