@@ -186,6 +186,18 @@ function(checkpoint_test_build target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <filesystem> ${CHECKPOINT_PCH_HEADERS})
   endif()
+  # A batch of 32 tests peaks at 1.7 GB under GCC (its heap collected past
+  # 1 GB, below): at most half the processors compile test batches at
+  # once (at least two), so that a build on eight processors, whose ten
+  # batches would otherwise run side by side, stays well inside the
+  # machine's memory. On two processors nothing changes.
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR depth "${cores} / 2")
+  if(depth LESS 2)
+    set(depth 2)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS checkpoint_test_batches=${depth})
+  set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE checkpoint_test_batches)
 endfunction()
 
 # The compilers' memory. GCC keeps what it compiles in a heap of its own,
