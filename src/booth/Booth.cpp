@@ -12,6 +12,7 @@
 #include "booth/furniture/Filer.h"
 #include "booth/furniture/Shutter.h"
 #include "booth/furniture/TravelerSprite.h"
+#include "booth/inspect/InspectUi.h"
 #include "booth/paper/Paper.h"
 #include "booth/scene/FadeCover.h"
 #include "booth/scene/InspectMode.h"
@@ -253,7 +254,10 @@ void Booth::buildLayers() {
   shutterHintTextField->set_paddingY(2);
   shutterHintTextField->set_x(
       std::floor(Layout::current().shutterSwitch.x - 4 - shutterHintTextField->get_width()));
-  shutterHintTextField->set_y(Layout::current().shutterSwitch.y + 2);
+  // Below the line that inspect mode's frame draws inside the booth's top
+  // edge, clear of it.
+  shutterHintTextField->set_y(
+      std::max(Layout::current().shutterSwitch.y + 2, InspectUi::kFrameInset + 1 + InspectUi::kFrameClear));
   shutterHintTextField->set_visible(false);
   shutterHintDone_ = shutter->get_open();
   curtain = Curtain::create(travelerSprite);
@@ -559,6 +563,18 @@ std::vector<kit::Rectangle> Booth::getPrintedWords() {
     }
   }
   return words;
+}
+
+std::vector<kit::Rectangle> Booth::getControls() {
+  std::vector<kit::Rectangle> controls;
+  for (const kit::DisplayObject* control :
+       {static_cast<const kit::DisplayObject*>(shutterSwitchButton.get()),
+        static_cast<const kit::DisplayObject*>(shutterHintTextField.get())}) {
+    if (control == nullptr || !control->get_visible()) continue;
+    const kit::Rectangle r = control->getBounds(this);
+    if (r.width > 0 && r.height > 0) controls.push_back(r);
+  }
+  return controls;
 }
 
 // ---------------------------------------------------------------- disposal

@@ -264,6 +264,7 @@ class Booth : public kit::Sprite,
   std::optional<Inspectable> getInspectable(const kit::Point& stagePoint) override;
   std::vector<Inspectable> getAllVisibleInspectables() override;
   std::vector<kit::Rectangle> getPrintedWords() override;
+  std::vector<kit::Rectangle> getControls() override;
   kit::DisplayObject& get_inspectSpace() override { return *this; }
 
   // --- hazards and links (BoothHazards.cpp) --------------------------------

@@ -35,6 +35,10 @@ class IInspectBooth {
   // at the window, one rectangle per text; inspect mode writes its verdict
   // clear of them where it can. None by default.
   virtual std::vector<kit::Rectangle> getPrintedWords() { return {}; }
+  // The booth's own controls on show that inspect mode's verdict must never
+  // cover, and what they say: the shutter switch and, while it shows, its
+  // hint. None by default.
+  virtual std::vector<kit::Rectangle> getControls() { return {}; }
   // The booth scene's display object: the space of the rectangles, and the
   // picture the magnifier enlarges.
   virtual kit::DisplayObject& get_inspectSpace() = 0;

@@ -121,9 +121,14 @@ struct DiagramGeometry {
                   const kit::Rectangle& pick0, const kit::Rectangle& pick1)
       : w(boothW),
         h(boothH),
+        room(InspectUi::kFrameInset + 1 + InspectUi::kFrameClear,
+             InspectUi::kFrameInset + 1 + InspectUi::kFrameClear,
+             boothW - 2 * (InspectUi::kFrameInset + InspectUi::kFrameClear) - 1,
+             boothH - 2 * (InspectUi::kFrameInset + InspectUi::kFrameClear) - 1),
         textW(text.finalWidth),
         textH(text.finalHeight),
         ascent(text.get_font()->ascent),
+        lift(std::max(0.0, textH - text.get_font()->getFontHeight())),
         tw(textW + 4),
         r0(pick0),
         r1(pick1),
@@ -141,20 +146,38 @@ struct DiagramGeometry {
   // picks one above the other, or a side (L, R, T, B) the verdict goes to,
   // `away` pixels beyond the picks and moved `along` that side.
   DiagramPlan plan(char side, double away = 20, double along = 0) const;
+  // The plan of a layout whose lines meet at `m`, the verdict on an
+  // underline that runs from there to the right or to the left.
+  DiagramPlan planAt(const kit::Point& m, bool rightwards) const;
+  // The verdict's place at the end of the plan's underline: its baseline a
+  // pixel above it, running from the end back along it.
+  void placeOnUnderline(DiagramPlan& out) const;
   // The layouts in the order they are wanted: between the picks when they
   // leave room, then the sides of `order` with room (none with room: its
   // last).
   std::vector<char> wantedSides(const char* order) const;
-  // Whether the plan's verdict lies inside the booth clear of `rects`.
+  // Whether the plan's verdict and its underline lie inside the frame the
+  // open mode draws along the booth's edges, clear of its lines, and the
+  // verdict clear of `rects`.
   bool clearOf(const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) const {
     const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
-    if (area.x < 0 || area.y < 0 || area.right() > w || area.bottom() > h) return false;
+    kit::Rectangle drawn = area;
+    for (const kit::Point& point : p.underline)
+      drawn = drawn.unionWith(kit::Rectangle(point.x, point.y, 1, 1));
+    if (!room.containsRect(drawn)) return false;
     return std::none_of(rects.begin(), rects.end(),
                         [&](const kit::Rectangle& r) { return r.intersects(area); });
   }
 
   const double w, h;
+  // Inside the frame, kFrameClear pixels from its lines (a pixel wide, on
+  // the rows and columns kFrameInset from the booth's edges).
+  const kit::Rectangle room;
   const double textW, textH, ascent;
+  // How far the first line's baseline stands above the last one's: a
+  // verdict of several lines sits above its underline (or the point the
+  // lines meet at) with its last line.
+  const double lift;
   // The underline's length.
   const double tw;
   const kit::Rectangle r0, r1;
@@ -178,7 +201,7 @@ DiagramPlan DiagramGeometry::plan(char side, double away, double along) const {
       out.m.y = std::floor((upper.bottom() + lower.y) / 2);
     }
     out.textX = std::floor(out.m.x - textW / 2);
-    out.textY = std::floor(out.m.y) - 1 - ascent;
+    out.textY = std::floor(out.m.y) - 1 - ascent - lift;
     return out;
   }
   kit::Point& m = out.m;
@@ -206,12 +229,25 @@ DiagramPlan DiagramGeometry::plan(char side, double away, double along) const {
       out.underline.emplace_back(m.x + tw < w ? m.x + tw : m.x - tw, m.y + 20);
       break;
   }
+  placeOnUnderline(out);
+  return out;
+}
+
+DiagramPlan DiagramGeometry::planAt(const kit::Point& m, bool rightwards) const {
+  DiagramPlan out;
+  out.m = m;
+  out.verticalFirst = false;
+  out.underline = {m, kit::Point(rightwards ? m.x + tw : m.x - tw, m.y)};
+  placeOnUnderline(out);
+  return out;
+}
+
+void DiagramGeometry::placeOnUnderline(DiagramPlan& out) const {
   const kit::Point e = out.underline.back(), d = out.underline[out.underline.size() - 2];
   const double ex = std::floor(e.x), dx = std::floor(d.x);
   out.alignment = dx > ex ? kAlignLeft : kAlignRight;
   out.textX = dx > ex ? ex : ex - textW;
-  out.textY = std::floor(e.y) - 1 - ascent;
-  return out;
+  out.textY = std::floor(e.y) - 1 - ascent - lift;
 }
 
 std::vector<char> DiagramGeometry::wantedSides(const char* order) const {
@@ -233,26 +269,33 @@ std::vector<char> DiagramGeometry::wantedSides(const char* order) const {
   return sides;
 }
 
-// What the verdict keeps clear of: the picks, the fields and fixed areas
-// on show (`fields`), the documents on show as a whole (`wholes`) and every
-// word printed on them (`words`).
+// What the verdict keeps clear of: what it must never cover (`kept`: the
+// picks, the question button, inspect mode's hint and close button, the
+// booth's controls), the fields and fixed areas on show (`fields`), the
+// documents on show as a whole (`wholes`) and every word printed on them
+// (`words`).
 struct DiagramObstacles {
+  std::vector<kit::Rectangle> kept;
   std::vector<kit::Rectangle> fields;
   std::vector<kit::Rectangle> wholes;
   std::vector<kit::Rectangle> words;
 };
 
-// The first layout whose verdict lies inside the booth clear of the picks
-// and of every document and fixed area on show; else the first clear of
-// every word printed on the documents and of the fields and areas (on a
-// desk full of papers); else the first clear of the fields and areas at
-// least; none clear: the first. The layouts of `sides` are tried first;
-// when none of them is clear, the verdict may also go further out on any
-// side of `order` and slide along it, the nearest place first. So the
-// verdict is never written over another text where it can help.
+// The first layout whose verdict lies inside the frame clear of everything
+// it keeps clear of; else the first clear of every word printed on the
+// documents and of the fields and areas (on a desk full of papers); else
+// the first clear of the fields and areas; else the first clear of what it
+// must never cover; else the first inside the frame at all; none: the
+// first. The layouts of `sides` are tried first; when none of them is
+// clear, the verdict may also go further out on any side of `order` and
+// slide along it, the nearest place first, and last the lines may meet
+// anywhere inside the frame. So the verdict is never written over another
+// text where it can help, and never over the frame.
 DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides, const char* order,
                        const DiagramObstacles& o) {
-  const auto clearOfFields = [&](const DiagramPlan& p) { return g.clearOf(p, o.fields); };
+  const auto insideFrame = [&](const DiagramPlan& p) { return g.clearOf(p, {}); };
+  const auto clearOfKept = [&](const DiagramPlan& p) { return g.clearOf(p, o.kept); };
+  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOfKept(p) && g.clearOf(p, o.fields); };
   const auto clearOfWords = [&](const DiagramPlan& p) { return clearOfFields(p) && g.clearOf(p, o.words); };
   const auto clearOfAll = [&](const DiagramPlan& p) { return clearOfWords(p) && g.clearOf(p, o.wholes); };
   std::vector<DiagramPlan> plans;
@@ -276,10 +319,36 @@ DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides,
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.cost < b.cost; });
     for (const Place& place : places) plans.push_back(g.plan(place.side, place.away, place.along));
+    // Last, any meeting point inside the frame outside the picks, the
+    // nearest to their middle first: picks far apart may leave no room
+    // around them both for a verdict of two lines.
+    // Every 10 pixels, and where the underline ends against the frame on
+    // either side; the underline runs away from the picks' middle first.
+    struct Meeting {
+      double cost;
+      kit::Point m;
+      bool rightwards;
+    };
+    std::vector<Meeting> meetings;
+    for (double y = InspectUi::kFrameInset + 10; y < g.h - InspectUi::kFrameInset; y += 10) {
+      std::vector<double> xs = {std::ceil(g.room.x + 1 + g.tw), std::floor(g.room.right() - 1 - g.tw)};
+      for (double x = InspectUi::kFrameInset + 10; x < g.w - InspectUi::kFrameInset; x += 10) xs.push_back(x);
+      for (const double x : xs) {
+        if (g.r0.contains(x, y) || g.r1.contains(x, y)) continue;
+        const double cost = std::abs(x - g.mean.x) + std::abs(y - g.mean.y);
+        meetings.push_back({cost, kit::Point(x, y), x >= g.mean.x});
+        meetings.push_back({cost + 20, kit::Point(x, y), x < g.mean.x});
+      }
+    }
+    std::stable_sort(meetings.begin(), meetings.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.cost < b.cost; });
+    for (const Meeting& meeting : meetings) plans.push_back(g.planAt(meeting.m, meeting.rightwards));
   }
   for (const auto& test : {std::function<bool(const DiagramPlan&)>(clearOfAll),
                            std::function<bool(const DiagramPlan&)>(clearOfWords),
-                           std::function<bool(const DiagramPlan&)>(clearOfFields)}) {
+                           std::function<bool(const DiagramPlan&)>(clearOfFields),
+                           std::function<bool(const DiagramPlan&)>(clearOfKept),
+                           std::function<bool(const DiagramPlan&)>(insideFrame)}) {
     if (auto it = std::find_if(plans.begin(), plans.end(), test); it != plans.end()) return *it;
   }
   return plans.front();
@@ -301,7 +370,7 @@ void InspectUi::layoutDiagram() {
   const std::vector<char> sides = g.wantedSides(order);
 
   DiagramObstacles obstacles;
-  obstacles.fields = {g.r0, g.r1};
+  obstacles.kept = {g.r0, g.r1};
   // The Question button that comes with this verdict: its label over its
   // outline, which the verdict must not touch either.
   if (interrogateButton && interrogateEnabled()) {
@@ -311,7 +380,7 @@ void InspectUi::layoutDiagram() {
     const double top = oy + label.get_y() - 2;
     const double left = ox + std::min(r.x, label.get_x() - 3);
     const double right = ox + std::max(r.right(), label.get_x() + label.finalWidth + 3);
-    obstacles.fields.emplace_back(left, top, right - left, oy + r.bottom() - top);
+    obstacles.kept.emplace_back(left, top, right - left, oy + r.bottom() - top);
   }
   // Inspect mode's own hint and its close button at the bottom right, where
   // the open mode shows them: a verdict over them would bury the hint.
@@ -319,8 +388,8 @@ void InspectUi::layoutDiagram() {
     const double hintW = instructionsTextField->finalWidth, hintH = instructionsTextField->finalHeight;
     const double buttonW = openButtonSprite->get_width();
     const double closeW = closeButtonSprite->get_width(), closeH = closeButtonSprite->get_height();
-    obstacles.fields.emplace_back(g.w - hintW - buttonW, g.h - hintH, hintW, hintH);
-    obstacles.fields.emplace_back(g.w - closeW, g.h - closeH, closeW, closeH);
+    obstacles.kept.emplace_back(g.w - hintW - buttonW, g.h - hintH, hintW, hintH);
+    obstacles.kept.emplace_back(g.w - closeW, g.h - closeH, closeW, closeH);
   }
   if (booth) {
     for (const Inspectable& shown : booth->getAllVisibleInspectables()) {
@@ -329,6 +398,9 @@ void InspectUi::layoutDiagram() {
           .push_back(shown.rect);
     }
     obstacles.words = booth->getPrintedWords();
+    // The shutter switch and its hint stay clear to read and to click.
+    const std::vector<kit::Rectangle> controls = booth->getControls();
+    obstacles.kept.insert(obstacles.kept.end(), controls.begin(), controls.end());
   }
   const DiagramPlan chosen = choosePlan(g, sides, order, obstacles);
 

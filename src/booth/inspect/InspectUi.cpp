@@ -90,7 +90,7 @@ InspectUi::InspectUi(std::shared_ptr<Env> env_, IInspectBooth& booth_, bool /*ga
   // the hint and the close button; it grows from there as two arms that
   // meet at the top left.
   const auto surroundImage = Art::getBitmapData(kSurroundLinePath);
-  const double left = 6, top = 6, right = w - 6, bottom = h - 6;
+  const double left = kFrameInset, top = kFrameInset, right = w - kFrameInset, bottom = h - kFrameInset;
   const double openW = openButtonSprite->get_width();
   const double closeH = closeButtonSprite->get_height();
   const std::array<std::vector<kit::Point>, 4> arms = {{

@@ -68,6 +68,11 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
   static constexpr const char* kLinePath = "assets/InspectLine.png";
   static constexpr const char* kSurroundLinePath = "assets/InspectSurroundLine.png";
   static constexpr const char* kInterrogateId = "Interrogate";
+  // The frame the open mode draws runs this far inside the booth's edges;
+  // a verdict keeps kFrameClear pixels away from its lines, on their inner
+  // side.
+  static constexpr double kFrameInset = 6;
+  static constexpr double kFrameClear = 2;
   // A rule's own line in the rule book, and what rules are held against:
   // the counter (a paper not handed over) and the passport's nation.
   static constexpr const char* kRuleLinePrefix = "Rules/Rule";

@@ -140,16 +140,16 @@ TEST_F(InspectDiagramTest, TheVerdictGoesWhereItFits) {
        1,
        558 - tw,
        150},
-      {"no room anywhere: the row's last choice, below",
+      {"no room around the picks: the lines meet inside the frame, at the big one's foot",
        {10, 10, 540, 190},
        {20, 20, 10, 10},
        false,
-       {{280, 206}, {280, 226}, {152, 226}},
-       {{25, 36}, {25, 226}, {152, 226}},
-       {{152, 226}, {152, 246}, {152 + tw, 246}},
+       {{156, 206}, {156, 206}},
+       {{36, 25}, {156, 25}, {156, 206}},
+       {{156, 206}, {156 + tw, 206}},
        2,
-       152 + tw - textW,
-       240},
+       156 + tw - textW,
+       200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
