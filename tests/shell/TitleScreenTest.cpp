@@ -15,6 +15,7 @@
 #include "shell/screen/Menu.h"
 #include "shell/screen/title/TitleScreen.h"
 #include "shell/screen/title/UnlockConfirm.h"
+#include "support/HeardSounds.h"
 #include "ui/Button.h"
 #include "ui/PushButton.h"
 
@@ -99,22 +100,61 @@ TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   EXPECT_TRUE(title->quitButton->get_visible());
 }
 
-// A button pressed while the content still rises takes the click: the
-// press ends the rise only when it is let go, with the button still under
-// the pointer.
-TEST_F(TitleTest, AButtonPressedOnItsWayUpTakesTheClick) {
-  startTitle(true);
-  at(36.1);  // step 19 of 20: the column stands low on the canvas
-  const double low = title->container->get_y();
-  ASSERT_GT(low, 0);
-  const kit::Point story = app->pointOf("game/titleScreen/container/story");
-  app->move(story.x, story.y);
-  app->press(story.x, story.y);
-  at(36.2);
-  app->release(story.x, story.y);
-  at(36.3);
-  EXPECT_EQ(game->screens().targetScreenName(), "load");
-  EXPECT_EQ(title->container->get_y(), 0) << "and the rise is over";
+// The press that ends the rise does nothing else. A new player aims at a
+// button on its way up (or at where it stood, another having risen under
+// the pointer since): the page stands in its final place from the next
+// frame, and the release, some frames later over whatever button is now
+// under the pointer, clicks nothing: no screen, no number pad, not a
+// button's sound. The next click, on the page at rest, counts.
+TEST_F(TitleTest, ThePressThatEndsTheRiseClicksNothing) {
+  struct Case {
+    const char* name;
+    double beat;         // when the press comes
+    const char* button;  // where it is aimed
+    double below;        // pixels below the button's middle
+  };
+  // A step moves the column in the first 0.4 beat of its two; the press
+  // and the release come in one step's rest, or as it moves.
+  const Case cases[] = {
+      {"Story, at rest low on its way up", 36.6, "story", 0},
+      {"Story, at rest two steps lower", 32.6, "story", 0},
+      {"just under Story, where Endless rises to", 34.9, "story", 12},
+      {"Endless, at rest low on its way up", 36.6, "endless", 0},
+      {"Endless, as its step moves it", 36.02, "endless", 0},
+      {"the settings, at rest in the last step", 37.2, "settings", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TitleScreen::reset();
+    startTitle(true);
+    HeardSounds heard;
+    at(c.beat);
+    ASSERT_GT(title->container->get_y(), 0) << "still rising";
+    const auto canvas = app->find("game");
+    kit::Point p = app->pointOf(std::string("game/titleScreen/container/") + c.button);
+    p.y += c.below * canvas->get_scaleY();
+    ASSERT_LT(p.y, canvas->localToGlobal(kit::Point(0, 320)).y) << "on the canvas";
+    heard.take();
+    app->move(p.x, p.y);
+    app->press(p.x, p.y);
+    at(c.beat + 0.1);
+    EXPECT_EQ(title->container->get_y(), 0) << "the rise ends at the press";
+    EXPECT_TRUE(title->quitButton->get_visible());
+    at(c.beat + 0.2);
+    at(c.beat + 0.3);
+    app->release(p.x, p.y);
+    at(c.beat + 0.4);
+    game->step(30);
+    EXPECT_EQ(game->screens().targetScreenName(), "title");
+    EXPECT_EQ(title->unlockConfirm, nullptr) << "no number pad";
+    EXPECT_TRUE(heard.take().empty()) << "no button's sound";
+    if (game->screens().targetScreenName() == "title") {
+      app->clickOn("game/titleScreen/container/story");
+      EXPECT_EQ(game->screens().targetScreenName(), "load");
+    }
+    game->dispose();
+    game.reset();
+  }
 }
 
 // Only the run's first page rises: a title first reached later, after a

@@ -54,6 +54,11 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   container = std::make_shared<kit::Sprite>();
   container->set_name("container");
   container->set_y(h);
+  // While the content rises its buttons take no press: the press that ends
+  // the rise lands on the page, and the release that follows, over
+  // whatever button the final layout has put under the pointer, completes
+  // no click (a click is a press and a release on the same object).
+  container->set_mouseChildren(!rises);
   addChild(container);
 
   titleBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData("assets/Title.png"));
@@ -110,9 +115,6 @@ TitleScreen::TitleScreen(ScreenHost& host) : GameScreen(host) {
   showNextNotice();
   mouseDownHandle_ =
       addMouseListener(kit::MouseEvent::MOUSE_DOWN, [this](kit::MouseEvent& e) { this_onMouseDown(e); });
-  mouseUpHandle_ = addMouseListener(kit::MouseEvent::MOUSE_UP, [this](kit::MouseEvent&) {
-    if (skipOnRelease_) skipped = true;
-  });
   if (const auto& makeSwitch = DevHooks::get().makeTitleSwitch) soakSwitch = makeSwitch(host.options().dev);
 }
 
@@ -147,12 +149,13 @@ void TitleScreen::onEnterFrame() {
   const double d = Util::smoothstep(0, 0.1, f) - Util::smoothstep(0.5, 0.6, f);
   const double e = roundHalfUp(Util::lerp(0, 5, d));
   container->set_y(0);
+  container->set_mouseChildren(true);
   titleBitmap->set_y(kTitleTop + e);
   if (quitButton) quitButton->set_visible(true);
 }
 
 void TitleScreen::this_onMouseDown(kit::MouseEvent& event) {
-  skipOnRelease_ = true;
+  skipped = true;
   // The soak tester's hidden switches, in development runs.
   if (!soakSwitch) return;
   const std::optional<std::string> soakId =
@@ -197,7 +200,6 @@ void TitleScreen::disposeGameScreen() {
   // The quit button goes with the menu, once.
   quitButton.reset();
   mouseDownHandle_.remove();
-  mouseUpHandle_.remove();
   GameScreen::disposeGameScreen();
 }
 

@@ -30,10 +30,11 @@ class UnlockConfirm;
 // the bottom left, the makers' line at the bottom centre and the version at
 // the bottom right. Song "Theme". When the title is the first page the run
 // shows, its content rises from below the canvas in twenty steps timed to
-// the song's beat (a press ends that when it is let go, so that a button
-// pressed on its way up is still under the pointer and takes the click);
-// a title reached later (a resumed game, a test scenario) stands in place
-// at once. Afterwards the picture bobs to the beat.
+// the song's beat; a press ends that at once and does nothing else (the
+// buttons take no press while they rise, so the release after it, over
+// the final layout, clicks nothing either); a title reached later (a
+// resumed game, a test scenario) stands in place at once. Afterwards the
+// picture bobs to the beat.
 //
 // While the game has no screen of the story's ("load") or the endless
 // mode's name, its button is disabled. What the save manager mended at
@@ -79,9 +80,6 @@ class TitleScreen : public GameScreen {
   void showNextNotice();
 
   kit::ListenerHandle mouseDownHandle_;
-  kit::ListenerHandle mouseUpHandle_;
-  // A press came while the content rose: it stops rising when let go.
-  bool skipOnRelease_ = false;
   // The notices still to show, in order.
   std::vector<std::string> noticeTexts_;
 };
