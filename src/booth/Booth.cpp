@@ -264,15 +264,18 @@ void Booth::buildLayers() {
   speechChat = std::make_shared<ui::SpeechChat>(Layout::current().wall.width);
   speechChat->set_x(Layout::current().wall.x);
   speechChat->set_y(Layout::current().wall.y);
-  // A long speech at the window stops above the console's date, which
-  // stays readable under it (the canvas that puts the console under the
-  // wall).
+  // The lines said at the window stay over it: a long speech makes room by
+  // scrolling up before it reaches the console (the canvas that puts the
+  // console under the wall) or, beside it, the foot of the booth's outer
+  // part.
   {
-    const kit::DisplayObject& date = *consoleSprite->dateTextField;
-    const kit::Rectangle& wall = Layout::current().wall;
-    const double dateLeft = consoleSprite->get_x() + date.get_x();
-    const double dateTop = consoleSprite->get_y() + date.get_y();
-    if (dateLeft < wall.right() && dateTop > wall.y) speechChat->maxHeight = dateTop - 2 - wall.y;
+    const Layout& layout = Layout::current();
+    const kit::Rectangle& wall = layout.wall;
+    const kit::Rectangle& console = layout.console;
+    double floor = layout.boothOuter.bottom();
+    if (console.x < wall.right() && console.right() > wall.x && console.y > wall.y)
+      floor = std::min(floor, console.y);
+    speechChat->maxHeight = floor - kSpeechClear - wall.y;
   }
 
   if (day->hasFeature(Feature::FILER)) {

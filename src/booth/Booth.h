@@ -157,6 +157,8 @@ class Booth : public kit::Sprite,
   // Seconds a day that starts with the shutter down waits for the player
   // to open it before the hint beside the switch says how.
   static constexpr double kShutterHintDelay = 5;
+  // Pixels the lines said at the window keep above the console.
+  static constexpr double kSpeechClear = 2;
   // Seconds an entrant with his decision in hand waits, nothing else being
   // said or handed back, for papers of his own still on the desk before he
   // asks for them.

@@ -21,6 +21,7 @@
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "support/EngineTap.h"
+#include "support/GameLanguage.h"
 #include "ui/Button.h"
 #include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
@@ -427,6 +428,51 @@ TEST_F(BoothTest, TheCommandantsSpeechLeavesTheConsolesDateReadable) {
   }
   EXPECT_GE(seen.size(), 6u);
   EXPECT_EQ(covered, 0) << "lines down to the date's row";
+}
+
+// The commandant's speech on day 1, in English and in the German pack
+// (whose lines run to four and five rows): the column of lines stays over
+// the window and makes room by scrolling up before it reaches the console,
+// read on the pixels the column draws, frame after frame; every line is
+// shown.
+TEST_F(BoothTest, TheCommandantsSpeechStaysOverTheWindowInBothLanguages) {
+  const kit::Rectangle& console = Layout::current().console;
+  const kit::Rectangle& wall = Layout::current().wall;
+  for (const std::string code : {"", "de"}) {
+    SCOPED_TRACE(code.empty() ? std::string("English") : code);
+    support::useGameLanguage(code);
+    build(1);
+    openBooth();
+    callEntrant();  // the commandant
+    auto& chat = dynamic_cast<ui::SpeechChat&>(*booth::BoothPeer::layer(*booth, "speech"));
+    std::vector<std::string> seen;
+    // The lowest row of the booth that a line drew on, and when.
+    int32_t lowest = -1;
+    int32_t lowestFrame = -1;
+    kit::BitmapData drawn(static_cast<int32_t>(wall.width), 320, true, 0);
+    for (int32_t f = 0; f < 90 * 60; ++f) {
+      frame();
+      for (const auto& bubble : chat.bubbles) {
+        if (!bubble->get_visible()) continue;
+        const std::string& text = bubble->textField->get_text();
+        if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+      }
+      if (f % 4 != 0) continue;
+      drawn.fillRect(kit::Rectangle(0, 0, drawn.get_width(), drawn.get_height()), 0);
+      const kit::Matrix at(1, 0, 0, 1, chat.get_x() - wall.x, chat.get_y());
+      drawn.draw(chat, &at);
+      const kit::Rectangle ink = drawn.getColorBoundsRect(0xFF000000, 0, false);
+      if (ink.height > 0 && ink.bottom() - 1 > lowest) {
+        lowest = static_cast<int32_t>(ink.bottom()) - 1;
+        lowestFrame = f;
+      }
+    }
+    EXPECT_GE(seen.size(), 6u) << "every line is shown";
+    EXPECT_LT(lowest, console.y - 1) << "a line drew down to row " << lowest << " at frame " << lowestFrame
+                                     << ", the console's top is row " << console.y;
+    booth->dispose();
+    booth.reset();
+  }
 }
 
 // The stamped passport goes back when it is let go with its closed

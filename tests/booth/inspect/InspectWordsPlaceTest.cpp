@@ -17,14 +17,11 @@
 #include "booth/BoothFixture.h"
 #include "booth/inspect/InspectUi.h"
 #include "booth/scene/InspectModeUi.h"
-#include "data/Facts.h"
-#include "data/PaperDefs.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
-#include "media/Lang.h"
 #include "media/PxTextField.h"
-#include "media/loc/Importer.h"
+#include "support/GameLanguage.h"
 #include "ui/DiagramLine.h"
 
 namespace boothtest {
@@ -112,15 +109,6 @@ class InspectWordsPlaceTest : public BoothTest {
   booth::InspectUi& inspect() {
     return *std::dynamic_pointer_cast<booth::InspectModeUi>(booth->get_inspectMode())->get_ui();
   }
-  static void useLanguage(const std::string& code) {
-    if (!code.empty()) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      loc::Importer::load(code);
-    }
-    Lang::load();
-    data::Facts::load();
-    data::PaperDefs::loadAll();
-  }
   // The booth of the day opened for the shift: empty with the shutter down
   // (and its hint up), or with the next entrant at the window and his
   // papers spread over the desk beside the rule book.
@@ -154,7 +142,7 @@ TEST_F(InspectWordsPlaceTest, VerdictsAndHintsStayInsideTheFrameClearOfItsLinesA
   // between the picks farthest apart.
   auto sheet = kit::BitmapData::create(570, 1, false, 0xFF1E2029);
   for (const std::string code : {"", "de"}) {
-    useLanguage(code);
+    support::useGameLanguage(code);
     for (const Scene& s : scenes) {
       SCOPED_TRACE((code.empty() ? std::string("English") : code) + ", day " + std::to_string(s.day) +
                    (s.entrant ? ", an entrant's papers on the desk" : ", the booth empty"));

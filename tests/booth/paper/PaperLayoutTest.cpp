@@ -40,11 +40,11 @@
 #include "kit/Matrix.h"
 #include "media/Art.h"
 #include "media/Lang.h"
-#include "media/loc/Importer.h"
 #include "papers/Mark.h"
 #include "papers/MarkType.h"
 #include "papers/PaperId.h"
 #include "rules/Env.h"
+#include "support/GameLanguage.h"
 #include "support/GamePack.h"
 #include "ui/Layout.h"
 
@@ -93,16 +93,6 @@ class PaperLayoutTest : public ::testing::Test {
     support::loadGamePack();
     ScreenSettings::setResMult(1);
     Layout::init();
-  }
-
-  static void useLanguage(const std::string& code) {
-    if (!code.empty()) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      loc::Importer::load(code);
-    }
-    Lang::load();
-    data::Facts::load();
-    data::PaperDefs::loadAll();
   }
 
   // The marks the shown page draws, each by the box of its own pixels.
@@ -225,7 +215,7 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
   int32_t pagesRead = 0;
   LayoutSheet sheet;
   for (const std::string code : {"", "de"}) {
-    useLanguage(code);
+    support::useGameLanguage(code);
     std::vector<std::shared_ptr<kit::BitmapData>> pictures;
     const std::string language = code.empty() ? "English" : code;
     // The story's days, then a day of each endless course.
@@ -327,7 +317,7 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
 TEST_F(PaperLayoutTest, AKeysWordStandsOnItsTagClearOfTheEdgeAndTheHole) {
   int32_t tags = 0;
   for (const std::string code : {"", "de"}) {
-    useLanguage(code);
+    support::useGameLanguage(code);
     for (const char* kind : {"KeyTranq", "KeyKill"}) {
       SCOPED_TRACE((code.empty() ? std::string("en") : code) + " " + kind);
       GameState::create();
