@@ -283,6 +283,9 @@ void Border::buildStates() {
 
 void Border::endDay() {
   if (day_->get_hasFriendlyGuard() && guards_[4]->isDead) day_->killFriendlyGuard();
+  // The attack ends with the runner down or off the street: off it, he is
+  // in the town.
+  if (runnerSent_ && !runningPerson->isDead) day_->runnerGotThrough = true;
   const AttackResult& result = day_->attackResult;
   const char* ending = nullptr;
   switch (result.kind()) {

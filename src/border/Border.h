@@ -380,6 +380,8 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   double alarmLastPlayTime_ = 0;
   bool attackerWillBeStoppedEarlyByGuards_ = false;
   bool waitingForAttack_ = false;
+  // The runner of today's attack has set off.
+  bool runnerSent_ = false;
   bool trafficEnabled_ = false;
   bool snipingEnabled_ = false;
   bool disposed_ = false;

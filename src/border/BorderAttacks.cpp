@@ -121,6 +121,7 @@ void Border::buildAttackStates() {
                  }
                  if (day_->hasGuard(4)) guards_[4]->setPath("guard4-runner");
                  runningPerson->setPath("runforit");
+                 runnerSent_ = true;
                  alarmLastPlayTime_ = kAlarmSilent;
                })
       .addFunc(TimedFunc::AT_STEP(3.0), armed)
@@ -198,6 +199,7 @@ void Border::buildAttackStates() {
                  makeEnemy("enemy0").setPath("enemy0-bikerunner-start");
                  makeEnemy("enemy1").setPath("enemy1-bikerunner-start");
                  runningPerson->setPath("runner-bikerunner-start");
+                 runnerSent_ = true;
                  guards_[2]->setPath("g2br-start");
                  guards_[3]->setPath("g3br-start");
                  guards_[4]->setPath("g4br-start");
@@ -344,7 +346,9 @@ void Border::spawnExplosion(const kit::Point& pos, bool killsGuards) {
   if (killsGuards) {
     after(0.1, [this] {
       for (int32_t i = 2; i < kNumGuards; ++i) {
-        if (day_->hasGuard(i)) guards_[i]->setPath("guard" + Num::formatInt(i) + "-grenaded");
+        if (!day_->hasGuard(i)) continue;
+        if (!guards_[i]->isDead) ++day_->numGuardsLost;
+        guards_[i]->setPath("guard" + Num::formatInt(i) + "-grenaded");
       }
     });
     if (day_->get_hasFriendlyGuard()) day_->killFriendlyGuard();

@@ -100,6 +100,9 @@ std::vector<std::string> DataCheck::findErrors() {
     if (!PaperDefs::find(paper.argument))
       errors.push_back(paper.where + ": Paper not found: " + paper.argument);
   }
+  for (const Nights::CommandPlace& news : Nights::getCommandPlaces("News")) {
+    if (!News::getTabNode(news.argument)) errors.push_back(news.where + ": News not found: " + news.argument);
+  }
   // The endings the night and the border end the game with.
   add(Ends::getMissingNamedEnds());
   // The entrants' scripts, the faults they draw, and the faces the game

@@ -62,7 +62,7 @@ const std::vector<std::string>& plainCommands() {
 // The commands that begin with a word and take the rest as their argument.
 const std::vector<std::string>& argumentCommands() {
   static const std::vector<std::string> words = {
-      "GivePaper", "TakePaper", "End", "Include", "Achievement", "Escape", "RenameSleepButton"};
+      "GivePaper", "News", "TakePaper", "End", "Include", "Achievement", "Escape", "RenameSleepButton"};
   return words;
 }
 

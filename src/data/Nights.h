@@ -24,7 +24,8 @@ namespace data {
 //                         line is paid or not
 //   @ command             a family command: AdoptNiece, MakeSonHappy,
 //                         MakeSonSad, RemoveSavings, TakeFamilyPassports,
-//                         Upgrade-NAME, GivePaper id, TakePaper id, End id,
+//                         Upgrade-NAME, GivePaper id, News id (tomorrow's
+//                         paper prints it), TakePaper id, End id,
 //                         Include EVENT, Achievement id, Escape n
 // A later event with the id of an earlier one replaces it.
 class Nights {

@@ -316,6 +316,8 @@ Summary Day::getSummary() const {
   summary.attack = attack;
   summary.hadBomber = hadBomber;
   summary.hadPoisoning = hadPoisoning;
+  summary.numGuardsLost = numGuardsLost;
+  summary.runnerGotThrough = runnerGotThrough;
   summary.bribeMoney = bribeMoney;
   summary.tokenIds = tokenIds;
   summary.nightEventIds = nightEventIds;

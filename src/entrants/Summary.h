@@ -22,6 +22,8 @@ struct Summary {
   Attack attack = Attack::NONE;
   bool hadBomber = false;
   bool hadPoisoning = false;
+  int32_t numGuardsLost = 0;
+  bool runnerGotThrough = false;
   int32_t bribeMoney = 0;
   std::vector<std::string> tokenIds;
   std::vector<std::string> nightEventIds;

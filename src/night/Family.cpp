@@ -87,6 +87,9 @@ Family::Family(const ::Summary& summary)
   storeAbsent();
 
   facts_->setValueText("Night/AttackResult", attackResultText(daySummary.attackResult));
+  facts_->setValueText(kAttackPath, std::string(attackName(daySummary.attack)));
+  facts_->setValueInt(kGuardsLostPath, daySummary.numGuardsLost);
+  facts_->setValueText(kRunnerThroughPath, daySummary.runnerGotThrough ? "YES" : "NO");
 
   addBudgetLines();
   messages.clear();

@@ -32,7 +32,8 @@ namespace night {
 //
 // The evening, in this order: the night facts are bound; the calendar and
 // the members are read back and who is not at home is stored (kAbsentPath);
-// the day's attack result is stored; the budget gets its lines (savings,
+// the day's attack result is stored, with how the attack went (kAttackPath
+// and after); the budget gets its lines (savings,
 // salary, penalties, bribes, rent, food, heat, medicine per sick member);
 // the attack and poisoning events, the day's
 // night messages, the after-hours warning, who died last night and who is
@@ -66,6 +67,13 @@ class Family {
   // such fact, which reads as nobody away (and no entrant speaks of the
   // niece before she has come).
   static constexpr const char* kAbsentPath = "Night/Absent";
+  // How the day's attack went, stored with its result before the night's
+  // events apply, for their conditions: the attack's kind ("NONE",
+  // "RUNNER" ... "TRUCK"), the guards an explosion killed (a count) and
+  // whether the runner got away into the town ("YES" or "NO").
+  static constexpr const char* kAttackPath = "Night/Attack";
+  static constexpr const char* kGuardsLostPath = "Night/GuardsLost";
+  static constexpr const char* kRunnerThroughPath = "Night/RunnerThrough";
 
   // The record the load screen shows for a save point.
   struct SaveSummary {

@@ -9,6 +9,7 @@
 #include "core/StringUtil.h"
 #include "data/Ends.h"
 #include "endless/AlltimeStats.h"
+#include "entrants/News.h"
 #include "facts/FactSet.h"
 #include "facts/FactValue.h"
 #include "facts/GameState.h"
@@ -117,8 +118,8 @@ void Family::addBudgetItem(const booth::OpPtr& op) {
 
 // The family commands: AdoptNiece, MakeSonHappy, MakeSonSad,
 // RemoveSavings, TakeFamilyPassports and Upgrade-NAME match the whole
-// text; GivePaper, TakePaper, End, Include, Achievement and Escape begin
-// it and take the trimmed rest as their argument. Any other text (such as
+// text; GivePaper, News, TakePaper, End, Include, Achievement and Escape
+// begin it and take the trimmed rest as their argument. Any other text (such as
 // RenameSleepButton, which the budget reads) does nothing here.
 void Family::command(const std::string& text) {
   if (text == "AdoptNiece") {
@@ -140,6 +141,13 @@ void Family::command(const std::string& text) {
     const std::string path = "Night/Ririru" + Num::formatInt(daySummary.id);
     std::vector<std::string> ids = facts_->getValueStringArray(path);
     if (std::find(ids.begin(), ids.end(), *paperId) == ids.end()) ids.push_back(*paperId);
+    facts_->setValueStringArray(path, ids);
+  } else if (const auto newsId = argumentOf(text, "News")) {
+    // Tomorrow's paper prints it, as it prints the news of the day's
+    // entrants.
+    const std::string path = News::getStorageFactPath(daySummary.id);
+    std::vector<std::string> ids = facts_->getValueStringArray(path);
+    if (std::find(ids.begin(), ids.end(), *newsId) == ids.end()) ids.push_back(*newsId);
     facts_->setValueStringArray(path, ids);
   } else if (const auto takenId = argumentOf(text, "TakePaper")) {
     std::vector<std::string> ids = facts_->getValueStringArray("Game/StayingRerivi");

@@ -30,6 +30,10 @@ struct DayProgress {
   // Set by the border scene.
   bool hadBomber = false;
   bool hadPoisoning = false;
+  // Guards an explosion killed today, and whether the runner of today's
+  // attack got away into the town (the night tells of both).
+  int32_t numGuardsLost = 0;
+  bool runnerGotThrough = false;
   // Money on the desk, kept by the rules environment.
   int32_t bribeMoney = 0;
   // Tokens handed over today (document id after "Token").

@@ -34,6 +34,9 @@ struct Played {
   std::string end;  // "night", "title" or "" (still running at 45 s)
   AttackResult result = AttackResult::NONE();
   bool guardsFell = false;
+  // What the day keeps for the night.
+  int32_t guardsLost = 0;
+  bool runnerThrough = false;
 };
 
 Played play(Attack attack, double shootAt, const std::function<border::Person*(border::Border&)>& target) {
@@ -67,6 +70,8 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
     }
   }
   played.result = scene.day->attackResult;
+  played.guardsLost = scene.day->numGuardsLost;
+  played.runnerThrough = scene.day->runnerGotThrough;
   border->dispose();
   Tweener::stopAll();
   return played;
@@ -86,10 +91,11 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
     const char* end;
     AttackResult result;
     bool guardsFell;
+    bool runnerThrough = false;
   };
   const std::vector<Row> rows = {
       {"a runner, left alone, gets away", Attack::RUNNER, 0, nullptr, "night",
-       AttackResult::FAILED_DIDNOTHING(), false},
+       AttackResult::FAILED_DIDNOTHING(), false, true},
       {"a runner darted", Attack::RUNNER, 5, theRunner, "night", AttackResult::SOLVED(), false},
       {"a runner the guards bring down", Attack::RUNNERSHOT, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), false},
@@ -99,7 +105,7 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
       {"a motorbike the guards stop", Attack::BIKESHOT, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), false},
       {"two bikes cover a runner who gets away", Attack::BIKERUNNER, 0, nullptr, "night",
-       AttackResult::FAILED_DIDNOTHING(), false},
+       AttackResult::FAILED_DIDNOTHING(), false, true},
       {"the lorry, left alone: the second man's grenade falls by the booth and fells the guards",
        Attack::TRUCK, 0, nullptr, "night", AttackResult::FAILED_DIDNOTHING(), true},
   };
@@ -109,6 +115,9 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
     EXPECT_EQ(played.end, row.end);
     EXPECT_EQ(played.result.toString(), row.result.toString());
     EXPECT_EQ(played.guardsFell, row.guardsFell);
+    // The three guards right of the booth are all on duty.
+    EXPECT_EQ(played.guardsLost, row.guardsFell ? 3 : 0);
+    EXPECT_EQ(played.runnerThrough, row.runnerThrough);
   }
 }
 

@@ -38,6 +38,7 @@
 #include "entrants/Day.h"
 #include "entrants/DayTables.h"
 #include "entrants/News.h"
+#include "entrants/Summary.h"
 #include "entrants/face/Face.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
@@ -49,6 +50,7 @@
 #include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
+#include "night/Family.h"
 #include "night/NightReportLayout.h"
 #include "papers/Mark.h"
 #include "papers/Page.h"
@@ -56,6 +58,7 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/stash/StashedDay.h"
+#include "records/AttackResult.h"
 #include "rules/Env.h"
 #include "shell/Wiring.h"
 #include "support/DaySnapshotTypes.h"
@@ -732,10 +735,44 @@ void collectNightLines(const std::map<std::string, const Node*>& events, const N
   }
 }
 
+// What the night says of an attack of that kind at its longest: the lines
+// of the way it can go that say the most (each result the night tells,
+// with and without guards lost, with and without the runner away), as our
+// night events tell it. The night of day 2 has no message of its own.
+Strings longestTelling(Attack kind) {
+  SaveFolder folder;
+  Strings longest;
+  size_t mostLetters = 0;
+  for (const AttackResult& result :
+       {AttackResult::FAILED_DIDNOTHING(), AttackResult::FAILED_FIREDGUN(), AttackResult::SOLVED()}) {
+    for (const int32_t lost : {0, 3}) {
+      for (const bool through : {false, true}) {
+        GameState::instance = std::make_shared<GameState>();
+        Summary summary;
+        summary.id = 2;
+        summary.attack = kind;
+        summary.attackResult = result;
+        summary.numGuardsLost = lost;
+        summary.runnerGotThrough = through;
+        const night::Family family(summary);
+        size_t letters = 0;
+        for (const std::string& line : family.messages) letters += line.size();
+        if (letters > mostLetters) {
+          mostLetters = letters;
+          longest = family.messages;
+        }
+      }
+    }
+  }
+  GameState::create();
+  return longest;
+}
+
 // Every night of the story fits its report on the wide canvas, in English
 // and in every shipped pack, at its longest: every line of its events (and
 // of those an earlier night scheduled for it), the attack's longest line on
-// an attack day, the poisoning's on a day that brings poison, the day's
+// an attack day (all it says of the attack where it says most), the
+// poisoning's on a day that brings poison, the day's
 // message, and a budget with penalties, the commendation on an attack day,
 // the easy mode's allowance and every line its events can add. (Deaths,
 // sickness and medicine at home come on top, on any night: the report
@@ -791,18 +828,12 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
       Strings messages;
       size_t rows = 6;  // savings, wages, penalties, rent, food, heat
       if (attack) {
-        // Of the attack's own texts only one is said: the longest; the
-        // commendation's budget line besides.
+        // The attack told at its longest; the commendation's budget line
+        // besides.
         ++rows;
-        std::string longest;
-        for (const char* kind : {"ATTACK_DIDNOTHING", "ATTACK_FIREDGUN", "ATTACK_SOLVED"}) {
-          Strings said;
-          size_t ignored = 0;
-          collectNightLines(events, *events.at(kind), said, ignored);
-          for (const std::string& line : said)
-            if (line.size() > longest.size()) longest = line;
-        }
-        messages.push_back(longest);
+        const Strings told = longestTelling(day->attack);
+        EXPECT_FALSE(told.empty());
+        messages.insert(messages.end(), told.begin(), told.end());
       }
       for (const std::string& id : ids) {
         ASSERT_TRUE(events.count(id)) << id;

@@ -407,6 +407,8 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   played->numProcessedTravelersUnpaid = 1;
   played->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(true));
   played->hadBomber = true;
+  played->numGuardsLost = 3;
+  played->runnerGotThrough = true;
   played->bribeMoney = 15;
   played->tokenIds = {"Quenna"};
   played->addNightEvent("EV9");
@@ -444,6 +446,8 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   EXPECT_EQ(resumed->attackResult, AttackResult::HIT_INNOCENT(true));
   EXPECT_TRUE(resumed->hadBomber);
   EXPECT_FALSE(resumed->hadPoisoning);
+  EXPECT_EQ(resumed->numGuardsLost, 3);
+  EXPECT_TRUE(resumed->runnerGotThrough);
   EXPECT_EQ(resumed->bribeMoney, 15);
   EXPECT_EQ(resumed->tokenIds, Strings{"Quenna"});
   EXPECT_EQ(resumed->nightEventIds, Strings{"EV9"});

@@ -71,7 +71,20 @@ TEST_F(FamilyNightTest, TheAttackIsStoredAndToldAtHome) {
     summary.hadPoisoning = c.poisoning;
     Family family(summary);
     EXPECT_EQ(facts().getValueText("Night/AttackResult"), c.stored) << c.stored;
+    EXPECT_EQ(facts().getValueText(Family::kAttackPath), std::string(attackName(c.attack))) << c.stored;
     EXPECT_EQ(family.messages, c.messages) << c.stored;
+  }
+  // How the attack went is stored beside its result, for the conditions of
+  // the night's events: the guards lost, and whether the runner got away.
+  for (const bool lost : {false, true}) {
+    freshGame();
+    Summary summary = day(10, 0);
+    summary.attack = Attack::BIKERUNNER;
+    summary.numGuardsLost = lost ? 3 : 0;
+    summary.runnerGotThrough = lost;
+    const Family family(summary);
+    EXPECT_EQ(facts().getValueText(Family::kGuardsLostPath), lost ? "3" : "0");
+    EXPECT_EQ(facts().getValueText(Family::kRunnerThroughPath), lost ? "YES" : "NO");
   }
   // A solved attack brings the Ministry's commendation, after the evening's
   // own lines.

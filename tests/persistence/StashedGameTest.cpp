@@ -402,6 +402,8 @@ TEST(StashedGameRangesTest, NumbersOutOfTheirRangeMakeTheSnapshotDamaged) {
       {[](StashedGame& s) { s.day->numMadeTravelers = 21474837; },
        "stash.StashedDay.numMadeTravelers 21474837 is outside 0 to 100000"},
       {[](StashedGame& s) { s.day->numDetains = 5; }, "stash.StashedDay.numDetains 5 is outside 0 to 4"},
+      {[](StashedGame& s) { s.day->numGuardsLost = 6; },
+       "stash.StashedDay.numGuardsLost 6 is outside 0 to 5"},
       {[](StashedGame& s) { s.day->numProcessedTravelersPaid = -1; },
        "stash.StashedDay.numProcessedTravelersPaid -1 is outside 0 to 4"},
       {[](StashedGame& s) { s.day->numProcessedTravelersUnpaid = 3; },

@@ -18,6 +18,9 @@ namespace {
 
 using kit::SerialValue;
 
+// The guards of the street (the border scene's roster).
+constexpr int32_t kNumStreetGuards = 5;
+
 // A count of entrants: 0 to kMaxCount, or, with `within`, to that count of
 // the day less the count `less`.
 fields::Row<DayProgress> entrantCount(const char* key, int32_t DayProgress::*member,
@@ -30,6 +33,15 @@ fields::Row<DayProgress> entrantCount(const char* key, int32_t DayProgress::*mem
     fields::intIn(day.*member, StashedDay::kClassName, key, 0, most);
   };
   row.checkAfter = within != nullptr;
+  return row;
+}
+
+// A count of the street's guards: 0 to the five of the roster.
+fields::Row<DayProgress> guardCount(const char* key, int32_t DayProgress::*member) {
+  fields::Row<DayProgress> row = fields::row(key, member);
+  row.check = [key, member](const DayProgress& day) {
+    fields::intIn(day.*member, StashedDay::kClassName, key, 0, kNumStreetGuards);
+  };
   return row;
 }
 
@@ -52,6 +64,8 @@ const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
       fields::row("nightEventIds", &P::nightEventIds),
       fields::row("citations", &P::citations),
       fields::row("confiscatedRerivi", &P::confiscatedRerivi),
+      fields::later(guardCount("numGuardsLost", &P::numGuardsLost)),
+      fields::later(fields::row("runnerGotThrough", &P::runnerGotThrough)),
   };
   return rows;
 }

@@ -1,0 +1,318 @@
+// The night after an attack tells it as the inspector saw it, in English
+// and in the German pack: our own night events (Nights.txt) for every way
+// each attack of the story can go (its kind, its result, the guards a
+// grenade killed, the runner who got away), with the Ministry's
+// commendation only where nobody at the gate was lost, and what the next
+// morning's paper prints of it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Attack.h"
+#include "data/Nights.h"
+#include "entrants/News.h"
+#include "entrants/Summary.h"
+#include "facts/FactSet.h"
+#include "facts/GameState.h"
+#include "media/Lang.h"
+#include "media/loc/Importer.h"
+#include "night/Family.h"
+#include "persistence/SaveFolder.h"
+#include "records/AttackResult.h"
+#include "support/GamePack.h"
+
+namespace night {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Each sentence, in English and German.
+const std::map<std::string, std::pair<std::string, std::string>>& words() {
+  static const std::map<std::string, std::pair<std::string, std::string>> table = {
+      {"trouble",
+       {"There was trouble at the gate today. At home nobody asks about it.",
+        "Heute gab es Ärger am Tor. Zu Hause fragt niemand danach."}},
+      {"missed",
+       {"You fired and hit nobody. The whole block talks about the shot.",
+        "Du hast geschossen und niemanden getroffen. Der ganze Block redet von dem Schuss."}},
+      {"ran off",
+       {"A man broke from the queue and ran past the guards, out through the gate and into the town. Nobody "
+        "stopped him.",
+        "Ein Mann brach aus der Schlange aus und rannte an den Wachen vorbei, durch das Tor und in die "
+        "Stadt. "
+        "Niemand hat ihn aufgehalten."}},
+      {"shot down",
+       {"A man broke from the queue and ran for the gate. The guards shot him down on the road.",
+        "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Die Wachen haben ihn auf der Straße "
+        "niedergeschossen."}},
+      {"runner darted",
+       {"A man broke from the queue and ran for the gate. Your dart brought him down a few steps short of "
+        "the "
+        "town.",
+        "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Dein Betäubungspfeil holte ihn ein "
+        "paar "
+        "Schritte vor der Stadt von den Beinen."}},
+      {"bike grenade",
+       {"A man on a motorcycle rode up to the gate, knelt and threw a grenade among the guards. They are "
+        "dead.",
+        "Ein Mann auf einem Motorrad fuhr bis ans Tor, kniete sich hin und warf eine Granate zwischen die "
+        "Wachen. Sie sind tot."}},
+      {"bike guards",
+       {"A man on a motorcycle rode up to the gate. The guards shot him as he knelt to throw.",
+        "Ein Mann auf einem Motorrad fuhr bis ans Tor. Die Wachen erschossen ihn, als er zum Wurf "
+        "niederkniete."}},
+      {"bike darted",
+       {"A man on a motorcycle rode up to the gate to throw a grenade. Your dart put him to sleep on his "
+        "knees.",
+        "Ein Mann auf einem Motorrad fuhr bis ans Tor, um eine Granate zu werfen. Dein Betäubungspfeil "
+        "schickte "
+        "ihn auf den Knien in den Schlaf."}},
+      {"bike too late",
+       {"A man on a motorcycle rode up to the gate and threw a grenade among the guards. They are dead. Your "
+        "dart came too late for them.",
+        "Ein Mann auf einem Motorrad fuhr bis ans Tor und warf eine Granate zwischen die Wachen. Sie sind "
+        "tot. "
+        "Für sie kam dein Betäubungspfeil zu spät."}},
+      {"bikes cover",
+       {"Two motorcycles pinned the guards down while a man from the queue ran through the gate into the "
+        "town.",
+        "Zwei Motorräder hielten die Wachen in Deckung, während ein Mann aus der Schlange durch das Tor in "
+        "die "
+        "Stadt lief."}},
+      {"bikes for the gate",
+       {"Two motorcycles pinned the guards down while a man from the queue ran for the gate.",
+        "Zwei Motorräder hielten die Wachen in Deckung, während ein Mann aus der Schlange auf das Tor "
+        "zurannte."}},
+      {"rider darted",
+       {"Your dart brought down one of the riders; the runner got away into the town.",
+        "Dein Betäubungspfeil holte einen der Fahrer von den Beinen; der Läufer entkam in die Stadt."}},
+      {"not through",
+       {"Your dart brought him down before he was through.",
+        "Dein Betäubungspfeil holte ihn von den Beinen, bevor er durch war."}},
+      {"lorry",
+       {"A lorry rammed the wall beside your booth and blew it open. Half the queue ran through the hole.",
+        "Ein Lastwagen rammte die Mauer neben deinem Häuschen und sprengte sie auf. Die halbe Schlange lief "
+        "durch das Loch."}},
+      {"lorry grenade",
+       {"The man by the wall threw a grenade. It fell among the guards; they are dead.",
+        "Der Mann an der Mauer warf eine Granate. Sie fiel zwischen die Wachen; sie sind tot."}},
+      {"lorry guards",
+       {"The guards shot the man who came at them. The other watched your booth from the wall for a long "
+        "time, "
+        "then ran off west, and nobody went after him.",
+        "Die Wachen erschossen den Mann, der auf sie losging. Der andere beobachtete dein Häuschen lange von "
+        "der "
+        "Mauer aus, dann lief er nach Westen davon, und niemand folgte ihm."}},
+      {"lorry darted",
+       {"Your dart brought down one of the lorry's men before anyone at the gate was hurt.",
+        "Dein Betäubungspfeil holte einen der Männer vom Lastwagen von den Beinen, bevor am Tor jemand zu "
+        "Schaden kam."}},
+      {"lorry too late",
+       {"The man by the wall threw a grenade among the guards; they are dead. Your dart came too late for "
+        "them.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam dein "
+        "Betäubungspfeil zu spät."}},
+      {"commended",
+       {"The Ministry commends the inspector of Kelmstad for stopping an attack.",
+        "Das Ministerium belobigt den Inspektor von Kelmstad, weil er einen Angriff verhindert hat."}},
+      {"no call",
+       {"Nobody from the Ministry calls tonight.", "Heute Abend ruft niemand vom Ministerium an."}},
+  };
+  return table;
+}
+
+// One way an attack can go, and what the night makes of it.
+struct Outcome {
+  const char* what;
+  Attack attack;
+  AttackResult result;
+  int32_t guardsLost;
+  bool runnerThrough;
+  Strings said;  // keys of words()
+  Strings news;  // tomorrow's paper
+  bool commended;
+};
+
+const std::vector<Outcome>& outcomes() {
+  const auto none = AttackResult::FAILED_DIDNOTHING();
+  const auto missed = AttackResult::FAILED_FIREDGUN();
+  const auto solved = AttackResult::SOLVED();
+  static const std::vector<Outcome> table = {
+      {"the runner left alone", Attack::RUNNER, none, 0, true, {"ran off"}, {"GATE_RUNNER"}, false},
+      {"the runner missed", Attack::RUNNER, missed, 0, true, {"ran off", "missed"}, {"GATE_RUNNER"}, false},
+      {"the runner darted",
+       Attack::RUNNER,
+       solved,
+       0,
+       false,
+       {"runner darted", "commended"},
+       {"GATE_DART"},
+       true},
+      {"day 4: the guards bring the runner down (no rifle, no result)",
+       Attack::RUNNERSHOT,
+       AttackResult::NONE(),
+       0,
+       false,
+       {"shot down"},
+       {},
+       false},
+      {"the motorbike left alone", Attack::BIKE, none, 3, false, {"bike grenade"}, {"GATE_GRENADE"}, false},
+      {"the motorbike missed",
+       Attack::BIKE,
+       missed,
+       3,
+       false,
+       {"bike grenade", "missed"},
+       {"GATE_GRENADE"},
+       false},
+      {"the rider darted before he threw",
+       Attack::BIKE,
+       solved,
+       0,
+       false,
+       {"bike darted", "commended"},
+       {"GATE_DART"},
+       true},
+      {"the rider darted after his grenade",
+       Attack::BIKE,
+       solved,
+       3,
+       false,
+       {"bike too late", "no call"},
+       {"GATE_GRENADE"},
+       false},
+      {"the guards stop the rider",
+       Attack::BIKESHOT,
+       none,
+       0,
+       false,
+       {"bike guards"},
+       {"GATE_GUARDS_HOLD"},
+       false},
+      {"the bikes and the runner left alone",
+       Attack::BIKERUNNER,
+       none,
+       0,
+       true,
+       {"bikes cover"},
+       {"GATE_RUNNER"},
+       false},
+      {"a rider darted, the runner away",
+       Attack::BIKERUNNER,
+       solved,
+       0,
+       true,
+       {"bikes for the gate", "rider darted"},
+       {"GATE_RUNNER"},
+       false},
+      {"the runner darted under cover",
+       Attack::BIKERUNNER,
+       solved,
+       0,
+       false,
+       {"bikes for the gate", "not through", "commended"},
+       {"GATE_DART"},
+       true},
+      {"the lorry left alone",
+       Attack::TRUCK,
+       none,
+       3,
+       false,
+       {"lorry", "lorry grenade"},
+       {"GATE_GRENADE"},
+       false},
+      {"the lorry's second man runs off (the Corvane helped)",
+       Attack::TRUCK,
+       none,
+       0,
+       false,
+       {"lorry", "lorry guards"},
+       {"GATE_GUARDS_HOLD"},
+       false},
+      {"the lorry missed",
+       Attack::TRUCK,
+       missed,
+       3,
+       false,
+       {"lorry", "lorry grenade", "missed"},
+       {"GATE_GRENADE"},
+       false},
+      {"the lorry's men darted",
+       Attack::TRUCK,
+       solved,
+       0,
+       false,
+       {"lorry", "lorry darted", "commended"},
+       {"GATE_DART"},
+       true},
+      {"the man by the wall's grenade before the dart",
+       Attack::TRUCK,
+       solved,
+       3,
+       false,
+       {"lorry", "lorry too late", "no call"},
+       {"GATE_GRENADE"},
+       false},
+  };
+  return table;
+}
+
+class AttackNightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    support::loadGamePack();
+    loc::Importer::init();
+    Lang::load();
+  }
+  void TearDown() override { GameState::instance.reset(); }
+
+  // Achievements and statistics are kept here, not in the user's folder.
+  SaveFolder saveFolder;
+};
+
+TEST_F(AttackNightTest, TheNightTellsHowTheAttackWentInBothLanguages) {
+  for (const bool german : {false, true}) {
+    SCOPED_TRACE(german ? "German" : "English");
+    if (german) {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      ASSERT_NO_THROW(loc::Importer::load("de"));
+      Lang::load();
+      data::Nights::load();
+    }
+    std::vector<Outcome> cases = outcomes();
+    // A bomber's day has no attack to tell of.
+    cases.push_back({"a bomber", Attack::NONE, AttackResult::NONE(), 3, false, {"trouble"}, {}, false});
+    for (const Outcome& o : cases) {
+      SCOPED_TRACE(o.what);
+      GameState::instance = std::make_shared<GameState>();
+      Summary summary;
+      summary.id = 20;
+      summary.attack = o.attack;
+      summary.attackResult = o.result;
+      summary.hadBomber = o.attack == Attack::NONE;
+      summary.numGuardsLost = o.guardsLost;
+      summary.runnerGotThrough = o.runnerThrough;
+      const Family family(summary);
+      Strings expected;
+      for (const std::string& key : o.said) {
+        const auto& both = words().at(key);
+        expected.push_back(german ? both.second : both.first);
+      }
+      EXPECT_EQ(family.messages, expected);
+      EXPECT_EQ(GameState::instance->facts->getValueStringArray(News::getStorageFactPath(summary.id)),
+                o.news);
+      const std::string commendation = german ? "Belobigung des Ministeriums" : "Ministry commendation";
+      bool commended = false;
+      for (const auto& line : family.budget.lines) commended = commended || line->name == commendation;
+      EXPECT_EQ(commended, o.commended);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace night
