@@ -51,6 +51,7 @@ class TouchGlows;
 namespace border {
 class Border;
 class BorderCam;
+class RifleButton;
 }  // namespace border
 
 namespace booth {
@@ -430,6 +431,10 @@ class Booth : public kit::Sprite,
   void keepKeysInSight();
   void keepKeysClear();
   std::vector<kit::Rectangle> caseAreas() const;
+  // Where that rifle's case comes out over the desk, in the desk's space;
+  // none but on the days with the rifles.
+  std::optional<kit::Rectangle> caseArea(const border::RifleButton& rifle) const;
+  void openCasesUnderKeys();
   void updateAmbience();
   // The desk's hint shows only while nothing on the desk lies over any of
   // it: whole or not at all.

@@ -243,18 +243,43 @@ void Booth::keepKeysClear() {
 // but on the days with the rifles.
 std::vector<kit::Rectangle> Booth::caseAreas() const {
   std::vector<kit::Rectangle> areas;
-  if (border_ == nullptr || !day->hasFeature(Feature::SNIPING) || !reriviRootSprite) return areas;
+  if (border_ == nullptr) return areas;
   for (const border::RifleButton* rifle :
        {&border_->get_tranqRifleButton(), &border_->get_killRifleButton()}) {
-    const kit::DisplayObjectContainer* parent = rifle->get_parent();
-    if (parent == nullptr) continue;
-    const kit::Rectangle out = rifle->get_lockedBounds();
-    const kit::Point topLeft = reriviRootSprite->globalToLocal(parent->localToGlobal(out.topLeft()));
-    const kit::Point bottomRight =
-        reriviRootSprite->globalToLocal(parent->localToGlobal(kit::Point(out.right(), out.bottom())));
-    areas.emplace_back(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    if (const auto area = caseArea(*rifle)) areas.push_back(*area);
   }
   return areas;
+}
+
+std::optional<kit::Rectangle> Booth::caseArea(const border::RifleButton& rifle) const {
+  const kit::DisplayObjectContainer* parent = rifle.get_parent();
+  if (parent == nullptr || !day->hasFeature(Feature::SNIPING) || !reriviRootSprite) return std::nullopt;
+  const kit::Rectangle out = rifle.get_lockedBounds();
+  const kit::Point topLeft = reriviRootSprite->globalToLocal(parent->localToGlobal(out.topLeft()));
+  const kit::Point bottomRight =
+      reriviRootSprite->globalToLocal(parent->localToGlobal(kit::Point(out.right(), out.bottom())));
+  return kit::Rectangle(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+}
+
+// A key let go where its case comes out before the case is there (the
+// player quicker than the case) opens the case when it comes: once the
+// case stands out locked, its key lying still on the desk over the case's
+// place goes into the lock as though it had been carried there.
+void Booth::openCasesUnderKeys() {
+  if (border_ == nullptr) return;
+  for (border::RifleButton* rifle : {&border_->get_tranqRifleButton(), &border_->get_killRifleButton()}) {
+    if (rifle->get_state() != border::RifleState::LOCKED || rifle->stater.interpCountdown > 0) continue;
+    const auto area = caseArea(*rifle);
+    if (!area) continue;
+    for (const auto& paper : rerivi) {
+      DeskItem& key = *paper->deskItem;
+      if (paper->def->id != rifle->keyDeskItemId || !key.get_parent() || !key.get_visible() ||
+          !key.isOnDesk() || key.isDragging() || !key.isAtRest() || !key.get_openRect().intersects(*area))
+        continue;
+      rifle->takeKey(key);
+      break;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- development hooks

@@ -402,6 +402,7 @@ void Booth::onEnterFrame() {
   for (const auto& item : items) item->onEnterFrame(clock.get_dt());
   keepKeysClear();
   keepKeysInSight();
+  openCasesUnderKeys();
 
   speechChat->onEnterFrame();
   updateDragHint();

@@ -226,6 +226,14 @@ void RifleButton::this_onMouseUp(kit::MouseEvent& event) {
   }
 }
 
+void RifleButton::takeKey(kit::DisplayObject& key) {
+  if (get_state() != RifleState::LOCKED) return;
+  forgetKey();
+  Speaker::play("rifle-keyinsert");
+  key.set_visible(false);
+  set_state(RifleState::UNLOCKING);
+}
+
 void RifleButton::forgetKey() {
   if (draggingOverDeskItem) draggingOverDeskItem->set_visible(true);
   draggingOverDeskItem = nullptr;

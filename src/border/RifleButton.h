@@ -93,6 +93,11 @@ class RifleButton : public kit::Sprite, public IDisposable {
   // the canvas's right edge), in its parent's space.
   kit::Rectangle get_lockedBounds() const;
 
+  // The key, lying on the desk where the case came out, goes into the lock
+  // as a key carried there does (hidden on the desk) and turns; only a
+  // locked case takes it.
+  void takeKey(kit::DisplayObject& key);
+
   void this_onMouseDown(kit::MouseEvent& event);
   void this_onMouseOver(kit::MouseEvent& event);
   void this_onMouseLeave(kit::MouseEvent& event);

@@ -147,6 +147,10 @@ class AttackPaceFixture : public DayGameTest {
     if (clock.until(caseOut, pause)) note("case out");
     if (!clock.waitUntil(alarm + pause)) return stop("the day ended while he waited to take the key");
     if (!caseOut()) return stop("the case was not out when he reached for the key");
+    // A key lying where it was laid in the morning opens nothing.
+    if (p.paperOf("KeyKill") != nullptr &&
+        p.border().get_killRifleButton().get_state() != border::RifleState::LOCKED)
+      return stop("the second case opened with its key still on the desk");
     const kit::Rectangle lock = rifle.lockNoKeyBitmap->getBounds(nullptr);
     p.drag(p.gripOf(*key).value_or(DayPlayer::middleOf(key->deskItem->openPage())),
            kit::Point(std::floor(lock.x + lock.width / 2), std::floor(lock.y + lock.height / 2)), 42);
@@ -221,6 +225,40 @@ INSTANTIATE_TEST_SUITE_P(Attacks, AttackPaceTest, ::testing::Range<size_t>(0, pa
                          [](const ::testing::TestParamInfo<size_t>& info) {
                            return std::string(pacedAttacks()[info.param].name);
                          });
+
+// A player who reaches for the keys the moment the alarm sounds: he drags
+// each key on the desk at once, at a quick hand's pace, to where its case
+// comes out (the second rifle's key first: its case comes last), and lets
+// go there whether the case has come or not. Each case opens, without a
+// second drag.
+TEST_P(AttackPaceTest, KeysTakenAtTheAlarmOpenTheirCases) {
+  const PacedAttack& a = pacedAttacks()[GetParam()];
+  startDay(a.day, 7300 + static_cast<uint64_t>(a.day), a.entrants);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30));
+  ASSERT_TRUE(p.bringTheAttack(a.before));
+  std::vector<border::RifleButton*> opened;
+  for (const bool kill : {true, false}) {
+    border::RifleButton& rifle = kill ? p.border().get_killRifleButton() : p.border().get_tranqRifleButton();
+    booth::Paper* key = p.paperOf(kill ? "KeyKill" : "KeyTranq");
+    if (key == nullptr) continue;
+    const kit::Rectangle out = rifle.get_lockedBounds();
+    const kit::Point lock = rifle.get_parent()->localToGlobal(
+        kit::Point(out.x + std::floor(rifle.lockWidth / 2), out.y + std::floor(out.height / 2)));
+    p.drag(p.gripOf(*key).value_or(DayPlayer::middleOf(key->deskItem->openPage())),
+           kit::Point(std::floor(lock.x), std::floor(lock.y)), 18);
+    opened.push_back(&rifle);
+  }
+  ASSERT_FALSE(opened.empty()) << "no key on the desk";
+  for (border::RifleButton* rifle : opened) {
+    EXPECT_TRUE(p.until(
+        [&] {
+          return rifle->get_state() == border::RifleState::UNLOCKED && rifle->stater.interpCountdown <= 0;
+        },
+        60 * 3))
+        << rifle->keyDeskItemId << " did not open its case" << p.debugDesk();
+  }
+}
 
 using AttackPaceLimitTest = AttackPaceFixture;
 
