@@ -37,9 +37,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
       {"trouble",
        {"There was trouble at the gate today. At home nobody asks about it.",
         "Heute gab es Ärger am Tor. Zu Hause fragt niemand danach."}},
-      {"missed",
-       {"You fired and hit nobody. The whole block talks about the shot.",
-        "Du hast geschossen und niemanden getroffen. Der ganze Block redet von dem Schuss."}},
+      {"missed", {"You fired and hit nobody.", "Dein Schuss traf niemanden."}},
       {"ran off",
        {"A man broke from the queue and ran past the guards, out through the gate and into the town. Nobody "
         "stopped him.",
@@ -58,26 +56,18 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
         "paar "
         "Schritte vor der Stadt von den Beinen."}},
       {"bike grenade",
-       {"A man on a motorcycle rode up to the gate, knelt and threw a grenade among the guards. They are "
-        "dead.",
-        "Ein Mann auf einem Motorrad fuhr bis ans Tor, kniete sich hin und warf eine Granate zwischen die "
-        "Wachen. Sie sind tot."}},
+       {"A man on a motorcycle threw a grenade among the guards at the gate. They are dead.",
+        "Ein Mann auf einem Motorrad warf am Tor eine Granate zwischen die Wachen. Sie sind tot."}},
       {"bike guards",
        {"A man on a motorcycle rode up to the gate. The guards shot him as he knelt to throw.",
-        "Ein Mann auf einem Motorrad fuhr bis ans Tor. Die Wachen erschossen ihn, als er zum Wurf "
-        "niederkniete."}},
+        "Ein Motorradfahrer kam ans Tor. Die Wachen erschossen ihn, als er zum Wurf kniete."}},
       {"bike darted",
-       {"A man on a motorcycle rode up to the gate to throw a grenade. Your dart put him to sleep on his "
-        "knees.",
-        "Ein Mann auf einem Motorrad fuhr bis ans Tor, um eine Granate zu werfen. Dein Betäubungspfeil "
-        "schickte "
-        "ihn auf den Knien in den Schlaf."}},
+       {"Your dart stopped the motorcyclist before he could throw.",
+        "Dein Pfeil stoppte den Motorradfahrer vor seinem Wurf."}},
       {"bike too late",
-       {"A man on a motorcycle rode up to the gate and threw a grenade among the guards. They are dead. Your "
-        "dart came too late for them.",
-        "Ein Mann auf einem Motorrad fuhr bis ans Tor und warf eine Granate zwischen die Wachen. Sie sind "
-        "tot. "
-        "Für sie kam dein Betäubungspfeil zu spät."}},
+       {"A man on a motorcycle threw a grenade among the guards. They are dead; your dart came too late.",
+        "Ein Mann auf einem Motorrad warf eine Granate zwischen die Wachen. Sie sind tot; dein "
+        "Betäubungspfeil kam zu spät."}},
       {"bikes cover",
        {"Two motorcycles pinned the guards down while a man from the queue ran through the gate into the "
         "town.",
@@ -118,10 +108,8 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
         "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam dein "
         "Betäubungspfeil zu spät."}},
       {"commended",
-       {"The Ministry commends the inspector of Kelmstad for stopping an attack.",
-        "Das Ministerium belobigt den Inspektor von Kelmstad, weil er einen Angriff verhindert hat."}},
-      {"no call",
-       {"Nobody from the Ministry calls tonight.", "Heute Abend ruft niemand vom Ministerium an."}},
+       {"The Ministry commends you for stopping an attack.",
+        "Das Ministerium belobigt dich, weil du einen Angriff verhindert hast."}},
   };
   return table;
 }
@@ -183,7 +171,7 @@ const std::vector<Outcome>& outcomes() {
        solved,
        3,
        false,
-       {"bike too late", "no call"},
+       {"bike too late"},
        {"GATE_GRENADE"},
        false},
       {"the guards stop the rider",
@@ -255,7 +243,7 @@ const std::vector<Outcome>& outcomes() {
        solved,
        3,
        false,
-       {"lorry", "lorry too late", "no call"},
+       {"lorry", "lorry too late"},
        {"GATE_GRENADE"},
        false},
   };

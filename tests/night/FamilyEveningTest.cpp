@@ -64,11 +64,14 @@ TEST_F(FamilyEveningTest, AGoodFirstDay) {
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
+                                 {"Night/Attack", "NONE"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", ""},
                                  {"Night/FamilyAlive", "4"},
+                                 {"Night/GuardsLost", "0"},
                                  {"Night/NumEscapePassports", "0"},
                                  {"Night/Profit", "50"},
+                                 {"Night/RunnerThrough", "NO"},
                                  {"Night/Savings", "20"},
                                  {"Night/TokenIds", "TokenVelmora"},
                                  {"Night/mil", kWell},
@@ -118,12 +121,15 @@ TEST_F(FamilyEveningTest, APoorDay) {
   EXPECT_EQ(family.wantEndId, std::nullopt);
   const char* const coldAndHungry = "alive=true cold=1 hungry=1 justDied=false sick=0";
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
+                                 {"Night/Attack", "NONE"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "4"},
                                  {"Night/Flags", "1"},
+                                 {"Night/GuardsLost", "0"},
                                  {"Night/NumEscapePassports", "0"},
                                  {"Night/Profit", "0"},
+                                 {"Night/RunnerThrough", "NO"},
                                  {"Night/Savings", "0"},
                                  {"Night/TokenIds", "TokenVelmora"},
                                  {"Night/mil", coldAndHungry},
@@ -177,13 +183,16 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   EXPECT_EQ(family.messages.back(), "Snow falls on Kelmstad. Whatever comes next, it comes tomorrow.");
   // The uncle died tonight: he is away from tomorrow's conditions on.
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "uncle;niece"},
+                                 {"Night/Attack", "RUNNERSHOT"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "3"},
                                  {"Night/Flags", "1"},
+                                 {"Night/GuardsLost", "0"},
                                  {"Night/Heat", "-15"},
                                  {"Night/NumEscapePassports", "0"},
                                  {"Night/Profit", "5"},
+                                 {"Night/RunnerThrough", "NO"},
                                  {"Night/Savings", "0"},
                                  {"Night/TokenIds", "TokenVelmora"},
                                  {"Night/mil", "alive=true cold=2 hungry=2 justDied=false sick=1"},
