@@ -92,7 +92,7 @@ const std::vector<SettingRow>& Settings::rows() {
        .rowName = "nudity",
        .title = "menu_nudity",
        .onPause = true,
-       .number = [](const Settings& s) { return onOff(s.nudity); },
+       .number = [](const Settings& s) { return onOff(s.get_nudity()); },
        .setNumber = [](Settings& s, double v) { s.set_nudity(v != 0); }},
       {.key = "easyMode",
        .kind = SettingKind::Switch,
@@ -100,7 +100,7 @@ const std::vector<SettingRow>& Settings::rows() {
        .rowName = "easy",
        .title = "menu_easy",
        .tip = "menu_easytip",
-       .number = [](const Settings& s) { return onOff(s.easyMode); },
+       .number = [](const Settings& s) { return onOff(s.get_easyMode()); },
        .setNumber = [](Settings& s, double v) { s.set_easyMode(v != 0); }},
       {.key = "dateFormatIndex",
        .kind = SettingKind::Choice,
@@ -151,9 +151,9 @@ const std::vector<SettingRow>& Settings::rows() {
 }
 
 Settings::Settings() {
-  dateFormats.emplace_back("%y.%m.%d", "%Y.%m.%d", "1982-1-23");
-  dateFormats.emplace_back("%d.%m.%y", "%d.%m.%Y", "23-1-1982");
-  dateFormats.emplace_back("%m.%d.%y", "%m.%d.%Y", "1-23-1982");
+  dateFormats_.emplace_back("%y.%m.%d", "%Y.%m.%d", "1982-1-23");
+  dateFormats_.emplace_back("%d.%m.%y", "%d.%m.%Y", "23-1-1982");
+  dateFormats_.emplace_back("%m.%d.%y", "%m.%d.%Y", "1-23-1982");
 }
 
 // --- the preferences ----------------------------------------------------------
@@ -191,13 +191,13 @@ double Settings::set_soundVolume(double v) {
 }
 
 bool Settings::set_nudity(bool v) {
-  nudity = v;
+  nudity_ = v;
   changed();
   return v;
 }
 
 bool Settings::set_easyMode(bool v) {
-  easyMode = v;
+  easyMode_ = v;
   changed();
   return v;
 }
@@ -213,8 +213,8 @@ int32_t Settings::set_dateFormatIndex(int32_t v) {
 }
 
 const DateFormat& Settings::get_dateFormat() const {
-  if (dateFormatIndex_ < 0 || dateFormatIndex_ >= get_dateFormatCount()) return dateFormats.front();
-  return dateFormats[static_cast<size_t>(dateFormatIndex_)];
+  if (dateFormatIndex_ < 0 || dateFormatIndex_ >= get_dateFormatCount()) return dateFormats_.front();
+  return dateFormats_[static_cast<size_t>(dateFormatIndex_)];
 }
 
 const std::optional<std::string>& Settings::set_endlessId(const std::optional<std::string>& id) {
@@ -293,11 +293,11 @@ void Settings::load() {
     Trace::userError("Settings: the stored settings could not be read (" + entry.error +
                      "); the defaults are used");
     keepDamagedEntry(entry.error);
-    const ScopedFlag quiet(ignoreSave);
+    const ScopedFlag quiet(ignoreSave_);
     loadInitial();
     return;
   }
-  const ScopedFlag quiet(ignoreSave);
+  const ScopedFlag quiet(ignoreSave_);
   try {
     pugi::xml_document doc;
     const std::string& text = entry.text;
@@ -351,7 +351,7 @@ void Settings::applyStored(const SettingRow& row, const std::string* stored) {
 
 void Settings::loadInitial() {
   {
-    const ScopedFlag quiet(ignoreSave);
+    const ScopedFlag quiet(ignoreSave_);
     for (const SettingRow& row : rows()) applyStored(row, nullptr);
   }
   save();
@@ -392,7 +392,7 @@ void Settings::keepDamagedEntry(const std::string& why) {
 }
 
 void Settings::save() {
-  if (ignoreSave || keepUnwritten_) return;
+  if (ignoreSave_ || keepUnwritten_) return;
   // A write is a rename and two flushes to the disk: only a value that
   // changed is worth one (the window's own resizes call here often).
   std::string text = toText();

@@ -114,25 +114,21 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
-  std::vector<DateFormat> dateFormats;
-  // While true, save() writes nothing.
-  bool ignoreSave = false;
-  // Uncensored body pictures on the scanner. The settings' defaults are
-  // their rows' (rows()), which load() applies before anyone reads them.
-  bool nudity{};
-  bool easyMode{};
-
   bool get_fullscreen() const;
   bool set_fullscreen(bool v);
   double get_musicVolume() const;
   double set_musicVolume(double v);
   double get_soundVolume() const;
   double set_soundVolume(double v);
+  // Uncensored body pictures on the scanner.
+  bool get_nudity() const { return nudity_; }
   bool set_nudity(bool v);
+  // The night's easy-mode allowance.
+  bool get_easyMode() const { return easyMode_; }
   bool set_easyMode(bool v);
   int32_t get_dateFormatIndex() const { return dateFormatIndex_; }
   int32_t set_dateFormatIndex(int32_t v);
-  int32_t get_dateFormatCount() const { return static_cast<int32_t>(dateFormats.size()); }
+  int32_t get_dateFormatCount() const { return static_cast<int32_t>(dateFormats_.size()); }
   const DateFormat& get_dateFormat() const;
   // "style:course"; none until a course has been chosen.
   const std::optional<std::string>& get_endlessId() const { return endlessId_; }
@@ -187,9 +183,15 @@ class Settings {
   void applyStored(const SettingRow& row, const std::string* stored);
   // Keeps a stored entry that cannot be read aside (see load).
   void keepDamagedEntry(const std::string& why);
-  friend struct SettingRows;
 
   std::vector<Callback> changeCallbacks_;
+  std::vector<DateFormat> dateFormats_;
+  // While true, save() writes nothing.
+  bool ignoreSave_ = false;
+  // The settings' defaults are their rows' (rows()), which load() applies
+  // before anyone reads them.
+  bool nudity_{};
+  bool easyMode_{};
   int32_t dateFormatIndex_{};
   std::optional<std::string> endlessId_;
   bool endlessUnlocked_{};

@@ -43,7 +43,7 @@ void Wiring::connect() {
   };
 
   // The night applies its easy-mode event while the setting is on.
-  night::Family::setEasyModeSource([] { return Settings::exists() && Settings::instance().easyMode; });
+  night::Family::setEasyModeSource([] { return Settings::exists() && Settings::instance().get_easyMode(); });
 
   // A snapshot is valid only for the version that made it, Steam suffix
   // included.

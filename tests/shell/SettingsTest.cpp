@@ -138,9 +138,9 @@ TEST_F(SettingsTest, RoundTripThroughTheStore) {
 
   Settings& s = Settings::instance();
   EXPECT_FALSE(s.get_fullscreen());
-  EXPECT_FALSE(s.nudity);
+  EXPECT_FALSE(s.get_nudity());
   EXPECT_DOUBLE_EQ(s.get_soundVolume(), 0.7);
-  EXPECT_TRUE(s.easyMode);
+  EXPECT_TRUE(s.get_easyMode());
   EXPECT_EQ(s.get_dateFormatIndex(), 2);
   EXPECT_EQ(s.get_endlessId(), std::optional<std::string>("classic:3"));
   EXPECT_TRUE(s.get_endlessUnlocked());
@@ -174,7 +174,7 @@ TEST_F(SettingsTest, StoredValuesAreReadAsTheTableSays) {
     stage->set_displayState(kit::StageDisplayState::NORMAL);
     Settings& s = Settings::instance();
     EXPECT_EQ(s.get_dateFormatIndex(), c.index);
-    EXPECT_EQ(s.nudity, c.nudity);
+    EXPECT_EQ(s.get_nudity(), c.nudity);
     EXPECT_DOUBLE_EQ(s.get_soundVolume(), c.sound);
     // Missing keys take their defaults: full screen, the default language.
     EXPECT_TRUE(s.get_fullscreen());
