@@ -1,6 +1,7 @@
 #include "shell/Wiring.h"
 
 #include "core/StringUtil.h"
+#include "data/Bodies.h"
 #include "data/Days.h"
 #include "endless/AlltimeStats.h"
 #include "endless/ScoreEntry.h"
@@ -42,6 +43,9 @@ void Wiring::connect() {
     AlltimeStats::addScore(leaderboardId, ScoreEntry(score, seconds));
   };
 
+  // The scanner shows the uncensored body pictures while the setting
+  // allows them.
+  data::Bodies::setNuditySource([] { return Settings::exists() && Settings::instance().get_nudity(); });
   // The night applies its easy-mode event while the setting is on.
   night::Family::setEasyModeSource([] { return Settings::exists() && Settings::instance().get_easyMode(); });
 

@@ -12,6 +12,8 @@
 #include "core/MapUtil.h"
 #include "core/Num.h"
 #include "core/Util.h"
+#include "data/Bodies.h"
+#include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Stage.h"
 #include "media/Art.h"
@@ -22,6 +24,7 @@
 #include "persistence/SaveFolder.h"
 #include "persistence/SaveManager.h"
 #include "shell/Settings.h"
+#include "shell/Wiring.h"
 #include "support/Bytes.h"
 
 namespace {
@@ -148,6 +151,26 @@ TEST_F(SettingsTest, RoundTripThroughTheStore) {
   EXPECT_EQ(Lang::text.get("hello"), "Hallo");
   // A successful load writes nothing: the entry is as it was.
   EXPECT_EQ(stored(), saved);
+}
+
+// The scanner's body pictures follow the nudity setting: the uncensored
+// ones while it is on (its default), the censored ones once it is off.
+TEST_F(SettingsTest, TheNuditySettingChoosesTheScannersBodyPictures) {
+  Wiring::connect();
+  std::vector<std::string> read;
+  Art::setLanguagePackHook([&](const std::string& path) {
+    read.push_back(path);
+    return kit::BitmapData::create(1, 1, true, 0);
+  });
+  Settings& s = Settings::instance();
+  ASSERT_TRUE(s.get_nudity());
+  data::Bodies::getBodyBitmapData("F2");
+  s.set_nudity(false);
+  data::Bodies::getBodyBitmapData("M0");
+  s.set_nudity(true);
+  data::Bodies::getBodyBitmapData("M1");
+  EXPECT_EQ(read, (std::vector<std::string>{"assets/faces/BodyF2.png", "assets/faces/BodyM0c.png",
+                                            "assets/faces/BodyM1.png"}));
 }
 
 TEST_F(SettingsTest, StoredValuesAreReadAsTheTableSays) {
