@@ -196,10 +196,6 @@ std::shared_ptr<kit::DisplayObjectContainer> Game::root() {
   return std::dynamic_pointer_cast<kit::DisplayObjectContainer>(sharedFromThis());
 }
 
-bool Game::resume(const std::shared_ptr<stash::StashedGame>& stash) {
-  return snapshots_->restoreFromStash(stash);
-}
-
 // --- running, errors and the end ------------------------------------------------
 
 void Game::guarded(const std::function<void()>& frame) {

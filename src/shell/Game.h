@@ -162,10 +162,11 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   void flashToTitle(double duration = 1.0) override;
   // Whether the game can build a screen of that name.
   bool hasScreen(const std::string& name) const override;
-  // The screen start-up shows: a development screen the command line asks
-  // for, "day" with Debug::skipSlowStuff, else "title"; while the game has
-  // no title screen, the test card.
-  std::string firstScreenName() const override;
+  // The screen start-up shows when there is nothing to resume: a
+  // development screen the command line asks for, "day" with
+  // Debug::skipSlowStuff, else "title"; while the game has no title screen,
+  // the test card.
+  std::string firstScreenName() const;
 
   // The rest of what the screens ask of their host: the story's steps (its
   // Story), the story's day and ending, the music's beat, the day's
@@ -190,7 +191,9 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   void testTraveler(const std::string& travelerId) override;
   void jumpToDay(int32_t dayNumber) override;
   void startSoak(const std::string& soakId) override { startSoak(soakId, false); }
-  void startSoak(const std::string& soakId, bool quitAtEnd) override;
+  // With quitAtEnd the program ends at the soak run's ending (nothing
+  // without the development tools).
+  void startSoak(const std::string& soakId, bool quitAtEnd);
 
   // What the development tools watch: the stage, the screen shown now and
   // its name; errors reported as a frame's (uncaughtErrorHandler).
@@ -199,10 +202,8 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   std::string currentScreenName() const override;
   void reportError(const std::string& text) override { uncaughtErrorHandler(text); }
 
-  // What the story steers: the fast test booth, the stored game
-  // (GameSnapshots::restoreFromStash).
-  void useFastBooth(bool on) override { screenSet_.useFastBooth(on); }
-  bool resume(const std::shared_ptr<stash::StashedGame>& stash) override;
+  // Whether "day" builds the fast test booth from now on.
+  void useFastBooth(bool on) { screenSet_.useFastBooth(on); }
 
   // Quits: stores what must survive, then asks the app to end with 0.
   static void exit();
@@ -234,6 +235,11 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   void applySizing();
 
   void startUp();
+  // The first screen, as the command line's switches ask: the fast test
+  // booth, a soak run from the title, a test scenario (Story::playScenario),
+  // else the stored game when it resumes (GameSnapshots::resumeStoredGame),
+  // else the first screen (firstScreenName).
+  void begin();
   void startupStep(const std::string& name);
   void guarded(const std::function<void()>& frame);
   // The hooks start-up sets on the lower layers, which reach this game,

@@ -1,11 +1,13 @@
 #include "shell/GameSnapshots.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 
 #include "core/Trace.h"
 #include "data/Names.h"
 #include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedDayScreen.h"
@@ -99,7 +101,7 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
   const auto undo = [&] {
     state.facts = facts;
     state.playtimeAccumulator = playtime;
-    story_.returnTo(story);
+    story_.moveTo(story);
     screens_.setTargetScreenName(target);
     // The pools deal on from their stored places again, as before the
     // resumed day could draw from them.
@@ -116,10 +118,42 @@ bool GameSnapshots::restoreFromStash(const std::shared_ptr<stash::StashedGame>& 
   return resumed;
 }
 
+bool GameSnapshots::resumeStoredGame() {
+  const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
+  if (!stash) return false;
+  bool resumed = false;
+  std::string why;
+  try {
+    resumed = restoreFromStash(stash);
+  } catch (const std::exception& e) {
+    // A stored game that cannot be built again is dropped: the player
+    // gets the title, not an error box at every start.
+    why = e.what();
+  }
+  if (resumed) return true;
+  // Kept for the player (and a developer) to look at, and told.
+  save::SaveManager::keepStashAside(why.empty() ? std::string("this game cannot show its screen or day")
+                                                : why);
+  return false;
+}
+
+std::optional<Story::Point> GameSnapshots::storyOf(const stash::StashedGame& stash) const {
+  Story::Point point = story_.point();
+  if (stash.screen == stash::Screen::END) point.ending = stash.endId;
+  point.day = DayTables::getDay(Story::currentDayId());
+  // The day and the night resume the day of "Game/Day", and only when the
+  // snapshot's day is that one.
+  if (stash.screen != stash::Screen::END && !point.day) return std::nullopt;
+  if (stash.day && !(point.day && point.day->restoreFromStash(*stash.day))) return std::nullopt;
+  return point;
+}
+
 bool GameSnapshots::resume(const stash::StashedGame& stash, const std::string& name) {
   GameState::instance->restoreFromStash(*stash.gameStateFacts);
   screens_.setTargetScreenName(name);
-  if (!story_.resume(stash)) return false;
+  const std::optional<Story::Point> story = storyOf(stash);
+  if (!story) return false;
+  story_.moveTo(*story);
   screens_.cutInTarget();
   return screens_.gameScreen()->restoreFromStash(stash);
 }

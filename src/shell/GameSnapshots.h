@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "shell/Story.h"
 #include "shell/StoryHost.h"
 
 namespace screen {
@@ -12,7 +14,6 @@ class ScreenManager;
 namespace stash {
 class StashedGame;
 }
-class Story;
 
 // The snapshots of a game in progress that the game object writes to the
 // save store's entry "stash" and resumes from: of the day screen between
@@ -53,6 +54,10 @@ class GameSnapshots {
   // error passes on), the game's facts, play time, day, ending, target
   // screen and name pools are as they were before.
   bool restoreFromStash(const std::shared_ptr<stash::StashedGame>& stash);
+  // At start-up: resumes the stored game, if any; one that does not resume
+  // (restoreFromStash is false or throws) is kept aside and told
+  // (save::SaveManager::keepStashAside). False when nothing was resumed.
+  bool resumeStoredGame();
   // At the end of a frame: the restore the soak tester asked for.
   void stepSoak();
   // The soak tester asked for a restore at the end of this frame.
@@ -62,8 +67,14 @@ class GameSnapshots {
 
  private:
   // The steps of a resume, which may fail half-way (restoreFromStash undoes
-  // them).
+  // them): the facts, the story told the point the snapshot resumes
+  // (Story::moveTo), then the screen.
   bool resume(const stash::StashedGame& stash, const std::string& name);
+  // The story a snapshot resumes: its ending (of the end screen) and the
+  // day of "Game/Day" with the snapshot's record of it taken back; none
+  // when the day or the night has no day of "Game/Day", or the snapshot's
+  // day is another.
+  std::optional<Story::Point> storyOf(const stash::StashedGame& stash) const;
 
   StoryHost& game_;
   Story& story_;

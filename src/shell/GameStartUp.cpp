@@ -7,16 +7,19 @@
 #include <stdexcept>
 
 #include "core/Helper.h"
+#include "core/Random.h"
 #include "core/ScreenSettings.h"
 #include "core/Util.h"
 #include "entrants/Day.h"
 #include "entrants/Endless.h"
+#include "facts/GameState.h"
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Event.h"
 #include "kit/KeyboardEvent.h"
 #include "kit/Stage.h"
 #include "media/Music.h"
 #include "media/Speaker.h"
+#include "persistence/SaveManager.h"
 #include "shell/Boot.h"
 #include "shell/Canvas.h"
 #include "shell/Game.h"
@@ -170,7 +173,34 @@ void Game::this_onAddedToStage() {
                                                       [this](kit::KeyboardEvent& e) { stage_onKeyUp(e); }));
   listen(kit::Event::ACTIVATE, &Game::stage_onActivate);
   listen(kit::Event::DEACTIVATE, &Game::stage_onDeactivate);
-  story_->begin(setup_.options);
+  begin();
+}
+
+void Game::begin() {
+  const Options& options = setup_.options;
+  if (options.fastBooth) {
+    // A development run: the fast test booth on the day asked for (else
+    // the game's), from a fresh game; no stored game is resumed.
+    useFastBooth(true);
+    if (options.fastBoothDay && GameState::instance) GameState::instance->set_dayId(*options.fastBoothDay);
+    fadeToScreen("day", true);
+    return;
+  }
+  if (options.soak) {
+    // A soak run starts from the title; no stored game is resumed.
+    fadeToScreen("title");
+    if (options.seed) Random::seed(*options.seed);
+    startSoak(*options.soak, options.headless);
+    return;
+  }
+  if (options.scenario && story_->playScenario(*options.scenario)) return;
+  // The save folder is tidied before the first screen, so that what it
+  // mended is told there.
+  save::SaveManager::startUpOnce();
+  if (snapshots_->resumeStoredGame()) return;
+  // Deletes a dropped snapshot, and shows the title in place of whatever a
+  // failed restore left for this frame.
+  fadeToScreen(firstScreenName(), true);
 }
 
 // --- the end ------------------------------------------------------------------

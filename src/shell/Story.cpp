@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/Random.h"
 #include "core/Trace.h"
 #include "data/Days.h"
 #include "data/Names.h"
@@ -14,9 +13,6 @@
 #include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "media/Lang.h"
-#include "persistence/SaveManager.h"
-#include "persistence/stash/StashedGame.h"
-#include "shell/Options.h"
 #include "shell/screen/Screens.h"
 
 int32_t Story::currentDayId() { return GameState::instance ? GameState::instance->get_dayId() : 1; }
@@ -49,18 +45,9 @@ void Story::prepareScreen(std::string& name) {
   }
 }
 
-void Story::returnTo(Point point) {
+void Story::moveTo(Point point) {
   day_ = std::move(point.day);
   ending_ = std::move(point.ending);
-}
-
-bool Story::resume(const stash::StashedGame& stash) {
-  if (stash.screen == stash::Screen::END) ending_ = stash.endId;
-  day_ = DayTables::getDay(currentDayId());
-  // The day and the night resume the day of "Game/Day", and only when the
-  // snapshot's day is that one.
-  if (stash.screen != stash::Screen::END && !day_) return false;
-  return !stash.day || (day_ && day_->restoreFromStash(*stash.day));
 }
 
 void Story::advanceToNextDay() {
@@ -137,7 +124,7 @@ void Story::jumpToDay(int32_t dayNumber) {
   host_.fadeToScreen("day");
 }
 
-// --- the first screen ---------------------------------------------------------
+// --- the test scenarios -------------------------------------------------------
 
 namespace {
 
@@ -158,27 +145,7 @@ class StoryJumps : public data::ScenarioJumps {
 
 }  // namespace
 
-void Story::begin(const Options& options) {
-  if (options.fastBooth) {
-    // A development run: the fast test booth on the day asked for (else
-    // the game's), from a fresh game; no stored game is resumed.
-    host_.useFastBooth(true);
-    if (options.fastBoothDay && GameState::instance) GameState::instance->set_dayId(*options.fastBoothDay);
-    host_.fadeToScreen("day", true);
-    return;
-  }
-  if (options.soak) {
-    // A soak run starts from the title; no stored game is resumed.
-    host_.fadeToScreen("title");
-    if (options.seed) Random::seed(*options.seed);
-    host_.startSoak(*options.soak, options.headless);
-    return;
-  }
-  if (options.scenario && startScenario(*options.scenario)) return;
-  resumeOrStart();
-}
-
-bool Story::startScenario(const std::string& id) {
+bool Story::playScenario(const std::string& id) {
   std::vector<std::string> ids;
   try {
     ids = data::TestScenarios::getScenarioIds();
@@ -194,29 +161,4 @@ bool Story::startScenario(const std::string& id) {
   data::TestScenarios::run(id);
   data::TestScenarios::setJumps(nullptr);
   return true;
-}
-
-void Story::resumeOrStart() {
-  // The save folder is tidied before the first screen, so that what it
-  // mended is told there.
-  save::SaveManager::startUpOnce();
-  const std::shared_ptr<stash::StashedGame> stash = save::SaveManager::getStashedGame();
-  if (stash) {
-    bool resumed = false;
-    std::string why;
-    try {
-      resumed = host_.resume(stash);
-    } catch (const std::exception& e) {
-      // A stored game that cannot be built again is dropped: the player
-      // gets the title, not an error box at every start.
-      why = e.what();
-    }
-    if (resumed) return;
-    // Kept for the player (and a developer) to look at, and told.
-    save::SaveManager::keepStashAside(why.empty() ? std::string("this game cannot show its screen or day")
-                                                  : why);
-  }
-  // Deletes the dropped snapshot, and shows the title in place of whatever
-  // a failed restore left for this frame.
-  host_.fadeToScreen(host_.firstScreenName(), true);
 }

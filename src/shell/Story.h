@@ -9,13 +9,9 @@
 #include "shell/StoryHost.h"
 
 class Day;
-struct Options;
 
 namespace endless {
 class Endless;
-}
-namespace stash {
-class StashedGame;
 }
 
 // The story's way through the game object's screens: the day the day,
@@ -40,20 +36,16 @@ class Story {
   // The screens are built for this day from now on (tests set one up).
   void useDay(std::shared_ptr<Day> day) { day_ = std::move(day); }
 
-  // The day and the ending together: what a resume changes of the story,
-  // taken before it and given back when it fails.
+  // The day and the ending together: what a resume changes of the story
+  // (GameSnapshots works out a stored game's and hands it over).
   struct Point {
     std::shared_ptr<Day> day;
     std::optional<std::string> ending;
   };
   Point point() const { return {day_, ending_}; }
-  void returnTo(Point point);
-  // Takes up a stored game's story once its facts are back: the snapshot's
-  // ending (of the end screen), the day of "Game/Day" with the snapshot's
-  // record of it. False when the day or the night has no day of "Game/Day",
-  // or the snapshot's day is another; the story is then half-changed and
-  // returnTo puts it back.
-  bool resume(const stash::StashedGame& stash);
+  // The story at that point from now on: a resumed game's, or the one it
+  // had before a resume that failed.
+  void moveTo(Point point);
   // Logs that the story cannot show the screen and keeps the notice.
   void reportMissingScreen(const std::string& name);
   // What the title should tell the player, once; nothing when all is well.
@@ -84,17 +76,12 @@ class Story {
   // there is none; a day the table lacks gives the title instead).
   void prepareScreen(std::string& name);
 
-  // The first screen at start-up, as the command line's switches ask: the
-  // fast test booth, a soak run from the title, a test scenario, else the
-  // stored game when it resumes, else the first screen.
-  void begin(const Options& options);
+  // Development: the story from the test scenario of that id (the command
+  // line's "scenario"); false (and a line on the output) when there is no
+  // such scenario.
+  bool playScenario(const std::string& id);
 
  private:
-  void resumeOrStart();
-  // Development: the story from the test scenario of that id; false (and a
-  // line on the output) when there is no such scenario.
-  bool startScenario(const std::string& id);
-
   StoryHost& host_;
   std::optional<std::string> notice_;
   std::shared_ptr<Day> day_;
