@@ -86,7 +86,7 @@ void Game::stage_onDeactivate() {
   if (!DevHooks::soaking()) screens_->pauseIfAllowed();
 }
 
-void Game::setPause(bool) { screens_->togglePause(); }
+void Game::togglePause() { screens_->togglePause(); }
 
 bool Game::getPause() const { return screens_->paused(); }
 

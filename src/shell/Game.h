@@ -15,8 +15,6 @@
 #include "shell/DevHost.h"
 #include "shell/Folders.h"
 #include "shell/Options.h"
-#include "shell/StoryHost.h"
-#include "shell/screen/ScreenHost.h"
 #include "shell/screen/ScreenSet.h"
 
 class Canvas;
@@ -69,8 +67,9 @@ class MouseCursor;
 // paused.
 //
 // The screens see it only as their ScreenHost, the story as its
-// StoryHost, the development tools as their DevHost.
-class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, public DevHost {
+// StoryHost, the development tools as their DevHost (each host the one
+// before it with more).
+class Game : public kit::Sprite, public DevHost {
  public:
   using ScreenPtr = std::shared_ptr<screen::GameScreen>;
   using ScreenBuilder = std::function<ScreenPtr(screen::ScreenHost& host)>;
@@ -139,7 +138,7 @@ class Game : public kit::Sprite, public screen::ScreenHost, public StoryHost, pu
   // Shakes the picture; a running shake is replaced.
   void shake(double duration = 1.0, double magnitude = 2.0) override;
   // "paused" <-> "on"; in any other state nothing.
-  void setPause(bool unused = false) override;
+  void togglePause() override;
   bool getPause() const;
   bool getKeyDown(uint32_t keyCode) const;
 

@@ -381,10 +381,10 @@ TEST_F(GameTest, EscapePausesAndNothingRunsButThePauseScreen) {
   EXPECT_EQ(day.frames, framesBefore + 1);
   EXPECT_EQ(tweenFrames, tweensBefore + 1);
 
-  // setPause toggles the same way.
-  game->setPause();
+  // togglePause toggles the same way.
+  game->togglePause();
   EXPECT_TRUE(game->getPause());
-  game->setPause();
+  game->togglePause();
   EXPECT_FALSE(game->getPause());
 }
 

@@ -12,7 +12,7 @@
 
 // A host for a screen built without the game: it writes what the screen
 // asks of it into `calls` ("fade news", "fade night instant", "end
-// ENDING", "shake 1 2", "pause", "main menu", "flash 1", "next day",
+// ENDING", "shake 1 2", "toggle pause", "main menu", "flash 1", "next day",
 // "endless day", "store day", "quit", "test ENTRANT", "jump DAY", "soak
 // ID"), answers hasScreen from `screens`
 // and gives `day`, `ending`, `notice` and `endlessResult` (once), `beat`, `built`, `rootContainer`
@@ -39,7 +39,7 @@ class FakeHost : public screen::ScreenHost {
   void flashToTitle(double duration) override { calls.push_back("flash " + number(duration)); }
   bool hasScreen(const std::string& name) const override { return screens.count(name) > 0; }
   bool inEndlessRun() const override { return endlessRun; }
-  void setPause(bool) override { calls.push_back("pause"); }
+  void togglePause() override { calls.push_back("toggle pause"); }
   uint64_t screensBuilt() const override { return built; }
   void advanceToNextDay() override { calls.push_back("next day"); }
   void fadeToEnd(const std::string& endId) override { calls.push_back("end " + endId); }

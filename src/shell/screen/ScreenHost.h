@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/Options.h"
+#include "shell/StoryHost.h"
 
 class Day;
 
@@ -20,28 +21,23 @@ class DisplayObjectContainer;
 namespace screen {
 
 // What a screen may ask of the game object that hosts it, and nothing more:
-// the way to another screen, the story's steps, the picture's shake, the
-// music's beat, the pause, the snapshot of the day, the end of the
-// program and its command line. Every screen receives its host at
-// construction (GameScreen); the game object implements it, tests hand a
-// screen a fake one. A screen never sees the game object itself.
-class ScreenHost {
+// the way to another screen (what the story may: StoryHost, fadeToScreen
+// and hasScreen), the story's steps, the picture's shake, the music's beat,
+// the pause, the snapshot of the day, the end of the program and its
+// command line. Every screen receives its host at construction
+// (GameScreen); the game object implements it, tests hand a screen a fake
+// one. A screen never sees the game object itself.
+class ScreenHost : public StoryHost {
  public:
-  virtual ~ScreenHost() = default;
-
-  // The switch: fades to black (or goes black at once when instant) and
-  // builds the named screen.
-  virtual void fadeToScreen(const std::string& name, bool instant = false) = 0;
   // The title; from the day of an endless run, the end of the run.
   virtual void fadeToMainMenu() = 0;
   // A white flash, then black, then the title.
   virtual void flashToTitle(double duration) = 0;
-  // Whether the game can build a screen of that name.
-  virtual bool hasScreen(const std::string& name) const = 0;
   // Whether the day screen of an endless run is up.
   virtual bool inEndlessRun() const = 0;
-  // "paused" <-> "on".
-  virtual void setPause(bool unused) = 0;
+  // Pauses the screen shown, or resumes it when paused ("on" <-> "paused";
+  // in any other state nothing).
+  virtual void togglePause() = 0;
   // How many screens the game has built so far (0 while it builds the
   // one the program opens on).
   virtual uint64_t screensBuilt() const = 0;

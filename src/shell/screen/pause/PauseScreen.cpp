@@ -43,7 +43,7 @@ void PauseScreen::onEnterFrame() {
   const std::string action = std::move(pendingAction_);
   pendingAction_.clear();
   if (action.empty()) return;
-  if (action == "resume") host().setPause(false);
+  if (action == "resume") host().togglePause();
   if (action == "mainmenu") host().fadeToMainMenu();
 }
 
