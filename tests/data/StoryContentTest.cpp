@@ -140,6 +140,36 @@ class StoryContentTest : public ::testing::Test {
     loc::Importer::init();
     Lang::load();
   }
+
+  // The shipped pack of that language (English: the asset pack's own) with
+  // what a day's rule book is made of read in it: the texts, the facts,
+  // the documents, the day table and a fresh game state.
+  static void loadLanguage(const std::string& code) {
+    loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    Lang::load();
+    Facts::load();
+    PaperDefs::loadAll();
+    Days::loadTable();
+    GameState::create();
+  }
+
+  // The texts of the rule book's pages that the day shows, a page's marks
+  // a line each.
+  static Strings ruleBookPages(const std::shared_ptr<Day>& day) {
+    const booth::Env env(day);
+    const std::string mask = "-" + env.getFactValueText("Rules/PageMask");
+    Strings pages;
+    for (const auto& page : PaperDefs::find("Rules")->pages) {
+      if (mask.find("-" + page->id + "-") == std::string::npos) continue;
+      std::string text;
+      for (const auto& mark : page->marks) {
+        if (mark->text) text += *mark->text + "\n";
+      }
+      pages.push_back(text);
+    }
+    return pages;
+  }
 };
 
 TEST_F(StoryContentTest, OurFilesLoadAndEveryIdTheyNameExists) {
@@ -333,19 +363,13 @@ TEST_F(StoryContentTest, TheRuleBookShowsEveryRuleOfEveryDay) {
 // English and in every shipped pack. (A paper kept back, or missing, is
 // otherwise a dead end: the entrant has nothing to compare with the rule.)
 TEST_F(StoryContentTest, TheRuleBookSaysHowToAskForAPaperNotHandedOver) {
-  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   struct Language {
     const char* code;
     const char* emptyCounter;
   };
   for (const Language& language : {Language{"en", "empty counter"}, Language{"de", "leeren Schalter"}}) {
     SCOPED_TRACE(language.code);
-    ASSERT_NO_THROW(loc::Importer::load(language.code));
-    Lang::load();
-    Facts::load();
-    PaperDefs::loadAll();
-    Days::loadTable();
-    GameState::create();
+    ASSERT_NO_FATAL_FAILURE(loadLanguage(language.code));
     const std::string question = Lang::text.get("booth_interrogate");
     const std::vector<booth::FactGroup> groups = Facts::getFactGroups("Yelvaria");
     int32_t days = 0;
@@ -360,15 +384,8 @@ TEST_F(StoryContentTest, TheRuleBookSaysHowToAskForAPaperNotHandedOver) {
       }
       if (!asksForAPaper || !day->hasFeature(Feature::INSPECT)) continue;
       ++days;
-      const booth::Env env(day);
-      const std::string mask = "-" + env.getFactValueText("Rules/PageMask");
       bool told = false;
-      for (const auto& page : PaperDefs::find("Rules")->pages) {
-        if (mask.find("-" + page->id + "-") == std::string::npos) continue;
-        std::string text;
-        for (const auto& mark : page->marks) {
-          if (mark->text) text += *mark->text + "\n";
-        }
+      for (const std::string& text : ruleBookPages(day)) {
         told = told || (text.find(language.emptyCounter) != std::string::npos &&
                         text.find(question) != std::string::npos);
       }
@@ -383,35 +400,21 @@ TEST_F(StoryContentTest, TheRuleBookSaysHowToAskForAPaperNotHandedOver) {
 // and the Question button that brings it, in English and in every shipped
 // pack.
 TEST_F(StoryContentTest, TheRuleBookSaysHowTheReasonStampIsHad) {
-  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-  const auto book = PaperDefs::find("Rules");
-  ASSERT_TRUE(book);
+  ASSERT_TRUE(PaperDefs::find("Rules"));
   struct Language {
     const char* code;
     const char* reasonStamp;
   };
   for (const Language& language : {Language{"en", "reason stamp"}, Language{"de", "Begründungsstempel"}}) {
     SCOPED_TRACE(language.code);
-    ASSERT_NO_THROW(loc::Importer::load(language.code));
-    Lang::load();
-    Facts::load();
-    PaperDefs::loadAll();
-    Days::loadTable();
-    GameState::create();
+    ASSERT_NO_FATAL_FAILURE(loadLanguage(language.code));
     const std::string question = Lang::text.get("booth_interrogate");
     int32_t days = 0;
     for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
       SCOPED_TRACE("day " + std::to_string(n));
       const std::shared_ptr<Day> day = DayTables::getDay(n);
-      const booth::Env env(day);
-      const std::string mask = "-" + env.getFactValueText("Rules/PageMask");
       bool told = false;
-      for (const auto& page : PaperDefs::find("Rules")->pages) {
-        if (mask.find("-" + page->id + "-") == std::string::npos) continue;
-        std::string text;
-        for (const auto& mark : page->marks) {
-          if (mark->text) text += *mark->text + "\n";
-        }
+      for (const std::string& text : ruleBookPages(day)) {
         told = told || (text.find(language.reasonStamp) != std::string::npos &&
                         text.find(question) != std::string::npos);
       }
@@ -859,7 +862,6 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
 // page of faces it speaks of, on every day of the story, in English and in
 // every shipped pack.
 TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
-  loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   struct Language {
     const char* code;
     Strings nextPage;
@@ -868,11 +870,7 @@ TEST_F(StoryContentTest, EveryBulletinPointsToItsPagesInTheirOrder) {
                                 {"de", {"nächsten Seite", "folgenden Seite"}}};
   for (const Language& language : languages) {
     SCOPED_TRACE(language.code);
-    ASSERT_NO_THROW(loc::Importer::load(language.code));
-    Lang::load();
-    Facts::load();
-    Days::loadTable();
-    GameState::create();
+    ASSERT_NO_FATAL_FAILURE(loadLanguage(language.code));
     int32_t pointers = 0;
     for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
       SCOPED_TRACE("day " + std::to_string(n));

@@ -8,22 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "booth/StoryDeskFixture.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/inspect/InspectFixture.h"
 #include "booth/inspect/InspectUi.h"
 #include "booth/paper/Paper.h"
-#include "core/Random.h"
-#include "core/ScreenSettings.h"
-#include "data/Facts.h"
 #include "data/Fonts.h"
-#include "data/PaperDefs.h"
 #include "entrants/DayTables.h"
-#include "facts/GameState.h"
-#include "kit/Stage.h"
 #include "media/PxTextField.h"
-#include "rules/EnvFixture.h"
 #include "steps/Op.h"
-#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
@@ -52,26 +45,11 @@ class WordsDeskInspectBooth : public DeskInspectBooth {
 
 // Inspect mode over a day of our story (day 7): our facts file, documents,
 // fonts and texts, the booth's root scaled 2 on the stage as in the game.
-class InspectDayTest : public EnvTest {
+class InspectDayTest : public StoryDeskTest {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    Lang::load();
-    data::Facts::load();
-    data::PaperDefs::loadAll();
-    GameState::create();
-    Random::seed(46);
-    ScreenSettings::setResMult(2);
-    Layout::init();
-    stage = std::make_shared<kit::Stage>(1140, 640);
-    root = std::make_shared<kit::Sprite>();
-    root->set_scaleX(2);
-    root->set_scaleY(2);
-    stage->addChild(root);
-    wall = std::make_shared<kit::Sprite>();
-    desk = std::make_shared<kit::Sprite>();
-    root->addChild(wall);
-    root->addChild(desk);
+    loadStory(46, 2);
+    layDesk(2);
     booth = std::make_unique<WordsDeskInspectBooth>(*root);
   }
   void TearDown() override {
@@ -146,8 +124,6 @@ class InspectDayTest : public EnvTest {
 
   std::string printed(const std::string& path) const { return env->getFactValueText(path, ""); }
 
-  std::shared_ptr<kit::Stage> stage;
-  std::shared_ptr<kit::Sprite> root, wall, desk;
   std::unique_ptr<DeskInspectBooth> booth;
   std::vector<std::unique_ptr<Paper>> papers;
   std::shared_ptr<Env> env;

@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "booth/StoryDeskFixture.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/paper/Paper.h"
-#include "core/Random.h"
-#include "core/ScreenSettings.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "data/PaperDefs.h"
@@ -25,27 +24,17 @@
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
-#include "kit/Sprite.h"
-#include "kit/Stage.h"
 #include "media/PxTextField.h"
-#include "rules/EnvFixture.h"
-#include "support/GamePack.h"
 #include "ui/Layout.h"
 
 namespace booth {
 namespace {
 
-class DeskDocumentsSheetTest : public EnvTest {
+class DeskDocumentsSheetTest : public StoryDeskTest {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    Lang::load();
-    data::Facts::load();
-    data::PaperDefs::loadAll();
-    GameState::create();
-    Random::seed(44);
-    ScreenSettings::setResMult(2);
-    Layout::init();
+    loadStory(44, 2);
+    layDesk(2);
   }
 
   static std::shared_ptr<kit::BitmapData> label(const std::string& text, uint32_t colour) {
@@ -85,15 +74,6 @@ TEST_F(DeskDocumentsSheetTest, EveryKindOnTheDesk) {
   const std::vector<std::string> nations = {"Velmora",  "Yelvaria", "Ostrelund", "Sarvonne",
                                             "Bolvenia", "Quenna",   "Dastrevia"};
   GameState::instance->facts->setValueText("Game/Upgrades", "RULEBOOK_TABS");
-  auto stage = std::make_shared<kit::Stage>(1140, 640);
-  auto root = std::make_shared<kit::Sprite>();
-  root->set_scaleX(2);
-  root->set_scaleY(2);
-  stage->addChild(root);
-  auto wall = std::make_shared<kit::Sprite>();
-  auto desk = std::make_shared<kit::Sprite>();
-  root->addChild(wall);
-  root->addChild(desk);
 
   // A day of our story with its bulletin and rule book; the transcript
   // holds lines of our speech file.

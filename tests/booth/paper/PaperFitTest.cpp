@@ -10,44 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "booth/StoryDeskFixture.h"
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/Filer.h"
 #include "booth/paper/Paper.h"
-#include "core/Random.h"
-#include "core/ScreenSettings.h"
 #include "data/PaperDefs.h"
 #include "entrants/DayTables.h"
-#include "facts/GameState.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Matrix.h"
 #include "kit/Sprite.h"
-#include "kit/Stage.h"
 #include "media/Lang.h"
 #include "media/loc/Importer.h"
 #include "papers/MarkType.h"
 #include "records/Citation.h"
-#include "rules/EnvFixture.h"
-#include "support/GamePack.h"
-#include "ui/Layout.h"
 
 namespace booth {
 namespace {
 
-class PaperFitTest : public EnvTest {
+class PaperFitTest : public StoryDeskTest {
  protected:
   void SetUp() override {
-    support::loadGamePack();
-    Lang::load();
-    data::Facts::load();
-    data::PaperDefs::loadAll();
-    GameState::create();
-    Random::seed(45);
-    ScreenSettings::setResMult(1);
-    Layout::init();
-    stage = std::make_shared<kit::Stage>(570, 320);
-    desk = std::make_shared<kit::Sprite>();
-    stage->addChild(desk);
+    loadStory(45, 1);
+    layDesk(1);
   }
 
   // The paper of that kind for an entrant of ours, on the desk.
@@ -87,8 +72,6 @@ class PaperFitTest : public EnvTest {
     kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR "/paper-fit-sheet.png"), sheet().encodePng());
   }
 
-  std::shared_ptr<kit::Stage> stage;
-  std::shared_ptr<kit::Sprite> desk;
   // One sheet for both tests, drawn by whichever runs; made by the first
   // that draws, not when the program starts (every run of the test
   // program, whatever its filter, would clear its 600 KB).
