@@ -53,27 +53,60 @@ constexpr double kBlinkPeriod = 0.75;
 }  // namespace
 
 Border::Border(Day& theDay, IBooth& theBooth) {
-  const double width = Layout::current().border.width, height = Layout::current().border.height;
-
-  // 1. The scrolled layer, clipped to the border art.
+  // The scrolled layer, clipped to the street's picture.
+  const kit::Rectangle& area = Layout::current().border;
   scrollRootSprite = std::make_shared<kit::Sprite>();
   scrollRootSprite->set_name("scrollRootSprite");
-  scrollRootSprite->set_scrollRect(kit::Rectangle(0, 0, width, height));
-  scrollRootSprite->set_x(Layout::current().border.x);
-  scrollRootSprite->set_y(Layout::current().border.y);
+  scrollRootSprite->set_scrollRect(kit::Rectangle(0, 0, area.width, area.height));
+  scrollRootSprite->set_x(area.x);
+  scrollRootSprite->set_y(area.y);
   addChild(scrollRootSprite);
 
-  // 2. The day and the booth.
   day_ = &theDay;
   booth_ = &theBooth;
   booth_->whenTravelerLeaves = [this](const std::string& leaveDir) { booth_onTravelerLeaves(leaveDir); };
   booth_->whenDetainStart = [this](bool resisting) { booth_onDetainStart(resisting); };
   booth_->whenDetaineeLeaves = [this](bool resisting) { booth_onDetaineeLeaves(resisting); };
 
-  // 3, 4. The street, the truck's wreck at its east end and the wall as it
-  // looks once blown; over the street, an endless run's score panel.
-  backgroundBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBackgroundPath));
-  backgroundBitmap->set_name("backgroundBitmap");
+  addStreet();
+  addRifles();
+  addTiles(area.width, area.height);
+  addRoster();
+
+  clock.maxDeltaTime = 0.1;
+  clock.start();
+  borderPan =
+      std::make_unique<BorderPan>(*this, clock, [this](kit::MouseEvent& e) { return handleMouseDown(e); });
+  scrollRootSprite->addChild(tilemap);
+
+  addOuterBooth();
+  // Speech over the street. The bubbles close after their reading time:
+  // made to stay open, the first "Next." would hang over the booth all day
+  // and keep the announcements from ever showing.
+  callNextSpeechBubble = addSpeechBubble("callNextSpeechBubble", 174, 43);
+  bomberSpeechBubble = addSpeechBubble("bomberSpeechBubble", 0, 0);
+
+  // The white flash over the whole scene.
+  const auto& street = *backgroundBitmap->get_bitmapData();
+  whiteFlashBitmap = Util::makeFillBitmap(street.get_width(), street.get_height(), 0xFFFFFFFF);
+  whiteFlashBitmap->set_name("whiteFlashBitmap");
+  whiteFlashBitmap->set_visible(false);
+  addChild(whiteFlashBitmap);
+
+  bulletHoleSequence_ = std::make_unique<ShuffledSequence>(kNumBulletHoles);
+  bulletHolesBitmapData_ = Art::getBitmapData(kBulletHolesPath);
+
+  buildStates();
+  sendGuardsToPosts();
+  // The boss's visit, and the inspector walking in.
+  if (day_->hasBoss) sendBoss();
+  startDay();
+}
+
+void Border::addStreet() {
+  // The street, the truck's wreck at its east end and the wall as it looks
+  // once blown; over the street, an endless run's score panel.
+  backgroundBitmap = kit::Bitmap::placed(Art::getBitmapData(kBackgroundPath), "backgroundBitmap", 0, 0);
   scrollRootSprite->addChild(backgroundBitmap);
   if (day_->endless) {
     endlessScoreboard = std::make_shared<endless::Scoreboard>(day_->endless);
@@ -81,21 +114,18 @@ Border::Border(Day& theDay, IBooth& theBooth) {
     endlessScoreboard->set_y(Layout::current().endlessScoreboardY);
     scrollRootSprite->addChild(endlessScoreboard);
   }
-  truckWreckBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kTruckWreckPath));
-  truckWreckBitmap->set_name("truckWreckBitmap");
-  truckWreckBitmap->set_x(backgroundBitmap->get_bitmapData()->get_width() -
-                          truckWreckBitmap->get_bitmapData()->get_width());
-  truckWreckBitmap->set_y(45);
+  const auto wreck = Art::getBitmapData(kTruckWreckPath);
+  const int32_t streetWidth = backgroundBitmap->get_bitmapData()->get_width();
+  truckWreckBitmap = kit::Bitmap::placed(wreck, "truckWreckBitmap", streetWidth - wreck->get_width(), 45);
   truckWreckBitmap->set_visible(false);
   scrollRootSprite->addChild(truckWreckBitmap);
-  bombedWallBitmap = std::make_shared<kit::Bitmap>(Art::getBitmapData(kBombedWallPath));
-  bombedWallBitmap->set_name("bombedWallBitmap");
-  bombedWallBitmap->set_x(121);
-  bombedWallBitmap->set_y(19);
+  bombedWallBitmap = kit::Bitmap::placed(Art::getBitmapData(kBombedWallPath), "bombedWallBitmap", 121, 19);
   bombedWallBitmap->set_visible(false);
   scrollRootSprite->addChild(bombedWallBitmap);
+}
 
-  // 5. The rifles at the right edge; they do not scroll.
+void Border::addRifles() {
+  // At the right edge; they do not scroll.
   tranqRifleButton = std::make_shared<RifleButton>(*booth_, "Tranq", "border-tranqshot", kTranqRifleBullets);
   tranqRifleButton->set_y(Layout::current().tranqRifleButtonY);
   killRifleButton = std::make_shared<RifleButton>(*booth_, "Kill", "border-gunshot", kKillRifleBullets);
@@ -104,8 +134,9 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   killRifleButton->whenClick = [this](RifleButton& button) { rifleButton_onClick(button); };
   addChild(tranqRifleButton);
   addChild(killRifleButton);
+}
 
-  // 6, 7. The tiles.
+void Border::addTiles(double width, double height) {
   customTileset_ = std::make_shared<CustomTileset>(Art::getBitmapData(CustomTileset::kImagePath));
   customTileset_->loadRectsFromSparrow(Art::getText(CustomTileset::kAtlasPath));
   tilemap =
@@ -113,21 +144,20 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   tilemap->set_name("tilemap");
   sortedTileGroup = std::make_shared<kit::TileContainer>();
   tilemap->addTile(sortedTileGroup);
-
-  // 8. The queue.
+  // The queue.
   waitingLine = std::make_shared<WaitingLine>(customTileset_, day_->waitingLineLength,
                                               day_->hasFeature(Feature::BORDER_TARGET), getWalkerLooks());
   waitingLine->whenArriveInBooth = [this](Person& person) { waitingLine_onArriveInBooth(person); };
   tilemap->addTile(waitingLine);
-
-  // 9. The explosion, hidden until something blows up.
+  // The explosion, hidden until something blows up.
   explosionClip = std::make_shared<CustomTile>(customTileset_, "Boom", 10);
   tilemap->addTile(explosionClip);
   explosionClip->set_visible(false);
   explosionClip->loop = false;
   explosionClip->animated = false;
+}
 
-  // 10. The roster.
+void Border::addRoster() {
   for (int32_t i = 0; i < kNumGuards; ++i) {
     const bool friendly = i == 4 && day_->get_hasFriendlyGuard();
     guards_[i] = own(
@@ -147,15 +177,10 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   trafficCar = own(&addPerson("traffic", "CarA", "Drive"));
   trafficCar->setPath("traffic" + Num::formatInt(Num::truncToInt(Random::next() * 4)) + "-wait");
   bossCar = own(&addPerson("bosscar", "BossCar"));
+}
 
-  // 11. The clock and the view.
-  clock.maxDeltaTime = 0.1;
-  clock.start();
-  borderPan =
-      std::make_unique<BorderPan>(*this, clock, [this](kit::MouseEvent& e) { return handleMouseDown(e); });
-  scrollRootSprite->addChild(tilemap);
-
-  // 12. The booth from the street: clicking it calls the next entrant.
+void Border::addOuterBooth() {
+  // The booth from the street: clicking it calls the next entrant.
   const auto boothPicture = Art::getBitmapData(kOuterBoothPath);
   const int32_t half = Num::truncToInt(boothPicture->get_height() * 0.5);
   outerBoothButton = std::make_shared<ui::Button>();
@@ -169,36 +194,19 @@ Border::Border(Day& theDay, IBooth& theBooth) {
   outerBoothButton->set_enabled(false);
   outerBoothButton->set_name("outerBoothButton");
   scrollRootSprite->addChild(outerBoothButton);
+}
 
-  // 13. Speech over the street. The bubbles close after their reading time:
-  // made to stay open, the first "Next." would hang over the booth all day
-  // and keep the announcements from ever showing.
-  callNextSpeechBubble = std::make_shared<ui::SpeechBubble>(false);
-  callNextSpeechBubble->set_name("callNextSpeechBubble");
-  callNextSpeechBubble->set_align(ui::Align::CENTER);
-  callNextSpeechBubble->set_x(174);
-  callNextSpeechBubble->set_y(43);
-  scrollRootSprite->addChild(callNextSpeechBubble);
-  bomberSpeechBubble = std::make_shared<ui::SpeechBubble>(false);
-  bomberSpeechBubble->set_name("bomberSpeechBubble");
-  bomberSpeechBubble->set_align(ui::Align::CENTER);
-  scrollRootSprite->addChild(bomberSpeechBubble);
+std::shared_ptr<ui::SpeechBubble> Border::addSpeechBubble(const std::string& name, double x, double y) {
+  auto bubble = std::make_shared<ui::SpeechBubble>(false);
+  bubble->set_name(name);
+  bubble->set_align(ui::Align::CENTER);
+  bubble->set_x(x);
+  bubble->set_y(y);
+  scrollRootSprite->addChild(bubble);
+  return bubble;
+}
 
-  // 14. The white flash over the whole scene.
-  whiteFlashBitmap = Util::makeFillBitmap(backgroundBitmap->get_bitmapData()->get_width(),
-                                          backgroundBitmap->get_bitmapData()->get_height(), 0xFFFFFFFF);
-  whiteFlashBitmap->set_name("whiteFlashBitmap");
-  whiteFlashBitmap->set_visible(false);
-  addChild(whiteFlashBitmap);
-
-  // 15. The bullet holes.
-  bulletHoleSequence_ = std::make_unique<ShuffledSequence>(kNumBulletHoles);
-  bulletHolesBitmapData_ = Art::getBitmapData(kBulletHolesPath);
-
-  // 16. The states.
-  buildStates();
-
-  // 17. The guards on duty walk to their posts.
+void Border::sendGuardsToPosts() {
   const char* enterPaths[kNumGuards] = {
       "guard0-enter",
       day_->getNextTravelerIsChattyPrisonGuard() ? "guard1-waitforchat" : "guard1-enter",
@@ -215,10 +223,6 @@ Border::Border(Day& theDay, IBooth& theBooth) {
     guards_[i]->setPath(enterPaths[i]);
     guards_[i]->moveToStop(1);
   }
-
-  // 18, 19. The boss's visit, and the inspector walking in.
-  if (day_->hasBoss) sendBoss();
-  startDay();
 }
 
 Border::~Border() { dispose(); }

@@ -272,6 +272,22 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
   friend struct BorderPeer;
 
   // What only the scene's own files call.
+  // --- the scene's parts, built in this order by the constructor ---------------
+  // The street's pictures and the endless run's score panel.
+  void addStreet();
+  void addRifles();
+  // The tile map of the street's size with its sorted group, the queue and
+  // the explosion.
+  void addTiles(double width, double height);
+  // The guards, the runner, the truck, the pool of leaving walkers, the
+  // traffic and the boss's car.
+  void addRoster();
+  void addOuterBooth();
+  // A centred speech bubble over the street, at (x, y).
+  std::shared_ptr<ui::SpeechBubble> addSpeechBubble(const std::string& name, double x, double y);
+  // The guards on duty walk to their posts.
+  void sendGuardsToPosts();
+
   // --- the scene's neighbours ------------------------------------------------
   Person& addPerson(const std::string& id, const std::string& prefix,
                     const std::string& idleSuffix = "-Idle");
