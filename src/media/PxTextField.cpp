@@ -29,6 +29,15 @@ std::string rtrim(const std::string& s) {
   return s.substr(0, end);
 }
 
+// The most words of a line that keepLastWordsTogether breaks again. It
+// measures every run of the line's words (n(n+1)/2 texts, each up to the
+// whole line) and tries every break on every row, so its work grows with
+// the cube of the words, each time the field is laid out. A headline or a
+// paragraph of a paper has far fewer; a longer line (a block of text run
+// together, a language pack's long paragraph) keeps the rows the wrapping
+// gave it rather than cost a frame.
+constexpr size_t kMostWordsBrokenAgain = 64;
+
 }  // namespace
 
 namespace {
@@ -239,7 +248,7 @@ void PxTextField::keepLastWordsTogether(std::vector<std::string>& rows, size_t f
   }
   const size_t n = words.size();
   const size_t count = rows.size() - first;
-  if (n < 3 || count < 2 || n > 64) return;
+  if (n < 3 || count < 2 || n > kMostWordsBrokenAgain) return;
   // The line's words broken into the same number of rows, each within the
   // field, at the least cost: a word alone on the last row costs most, one
   // alone on a row under the first costs some (so a word comes down to the

@@ -76,7 +76,8 @@ class PxTextField : public kit::Sprite, public IPropTarget {
   // newspaper's headlines): where the words can be broken into as many
   // rows otherwise, the last row gets company, leaving as few words alone
   // on the rows under the first as can be and the rows above the last
-  // filled evenly. Off by default.
+  // filled evenly. A line of more than 64 words keeps its rows (the cost
+  // grows with the cube of the words). Off by default.
   bool get_keepLastWordsTogether() const { return _keepLastWordsTogether; }
   bool set_keepLastWordsTogether(bool value);
   int32_t get_numSpacesInTab() const { return _numSpacesInTab; }

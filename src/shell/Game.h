@@ -126,8 +126,8 @@ class Game : public kit::Sprite, public DevHost {
   const Music& music() const { return *music_; }
   const Clock& clock() const { return clock_; }
   const GameSnapshots& snapshots() const { return *snapshots_; }
-  const std::shared_ptr<debug::Stats>& stats() const { return stats_; }
-  const std::shared_ptr<ui::MouseCursor>& mouseCursor() const { return mouseCursor_; }
+  const debug::Stats& stats() const { return *stats_; }
+  const ui::MouseCursor* mouseCursor() const { return mouseCursor_.get(); }
   // The story: the day and the ending the screens are built for, the
   // next day, the development jumps.
   Story& story() { return *story_; }

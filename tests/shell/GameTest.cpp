@@ -65,7 +65,7 @@ TEST_F(GameTest, StartsInOrderAndOpensOnTheTitle) {
   Strings order;
   for (const auto& child : game->children()) order.push_back(child->get_name());
   EXPECT_EQ(order, (Strings{"title", "fadeSprite", "borderT", "borderB", "borderL", "borderR", "stats"}));
-  EXPECT_FALSE(game->stats()->get_visible());
+  EXPECT_FALSE(game->stats().get_visible());
   EXPECT_EQ(app->stage().get_quality(), "low");
   EXPECT_EQ(app->gameObject(), game);
 }
@@ -262,7 +262,7 @@ TEST_F(GameTest, ThePointerFollowsTheScale) {
   startGame();
   ASSERT_NE(game->mouseCursor(), nullptr);
   const auto& children = app->stage().children();
-  EXPECT_EQ(children.back(), game->mouseCursor());
+  EXPECT_EQ(children.back().get(), game->mouseCursor());
   app->resize(1920, 1080);
   EXPECT_EQ(game->mouseCursor()->get_scaleX(), 3);
   game->dispose();

@@ -24,26 +24,25 @@ TEST(StatsTest, NormalisesMemoryToTheGraphsHeight) {
 
 TEST_F(GameTest, TheOverlayMeasuresOnceASecondWhileHidden) {
   startGame();
-  const std::shared_ptr<debug::Stats> stats = game->stats();
-  ASSERT_NE(stats, nullptr);
-  EXPECT_FALSE(stats->get_visible());
-  EXPECT_EQ(stats->get_parent(), game.get());
-  EXPECT_EQ(stats->get_x(), 0) << "not aligned right";
+  const debug::Stats& stats = game->stats();
+  EXPECT_FALSE(stats.get_visible());
+  EXPECT_EQ(stats.get_parent(), game.get());
+  EXPECT_EQ(stats.get_x(), 0) << "not aligned right";
   game->step(130);
-  EXPECT_EQ(stats->get_fpsStr(), "FPS: 60 / 60");
-  EXPECT_EQ(stats->get_msStr().substr(0, 5), "MS:  ");
-  EXPECT_EQ(stats->get_memStr().substr(0, 5), "MEM: ");
-  EXPECT_EQ(stats->get_memMaxStr().substr(0, 5), "MAX: ");
-  EXPECT_EQ(stats->line(0)->get_text(), "FPS: 60 / 60");
+  EXPECT_EQ(stats.get_fpsStr(), "FPS: 60 / 60");
+  EXPECT_EQ(stats.get_msStr().substr(0, 5), "MS:  ");
+  EXPECT_EQ(stats.get_memStr().substr(0, 5), "MEM: ");
+  EXPECT_EQ(stats.get_memMaxStr().substr(0, 5), "MAX: ");
+  EXPECT_EQ(stats.line(0)->get_text(), "FPS: 60 / 60");
   // The newest column holds the frames dot at 60 of 60: the graph's top.
-  EXPECT_EQ(stats->get_graph()->getPixel(debug::Stats::XPOS, 0), debug::Colors::fps);
+  EXPECT_EQ(stats.get_graph()->getPixel(debug::Stats::XPOS, 0), debug::Colors::fps);
 
-  stats->set_visible(true);
+  // Drawn as it would show (a drawing leaves out hidden children, never
+  // the hidden object drawn itself).
   auto sheet = kit::BitmapData::create(86 * 4, 116 * 4, false, 0xFF50545Cu);
   const kit::Matrix four(4, 0, 0, 4, 32, 32);
-  sheet->draw(*stats, &four);
+  sheet->draw(stats, &four);
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/stats-sheet.png", sheet->encodePng());
-  stats->set_visible(false);
 }
 
 }  // namespace
