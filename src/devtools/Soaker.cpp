@@ -312,7 +312,7 @@ void Soaker::loadFirstGame(screen::LoadScreen& page) {
   }
   fromDayLoaded_ = true;
   std::shared_ptr<save::SaveNode> newest;
-  for (const auto& button : page.loadButtons) {
+  for (const auto& button : page.buttons()) {
     const std::shared_ptr<save::SaveNode>& node = button->saveNode;
     if (node && !node->header.isNew() && node->header.day == *fromDay &&
         (!newest || node->header.date > newest->header.date)) {
@@ -345,8 +345,8 @@ SoakDay& Soaker::dayRecord(int32_t dayNumber) {
 
 void Soaker::soakNight() {
   auto* page = dynamic_cast<screen::NightScreen*>(gameScreen());
-  if (page == nullptr || !page->family) return;
-  night::Family& family = *page->family;
+  if (page == nullptr) return;
+  night::Family& family = page->family();
   const int32_t dayNumber = family.daySummary.id;
   if (const auto night = getTabNode("NIGHT")) {
     const std::string heat = loc::Importer::localizeFromAnyContext("HEAT");
@@ -373,8 +373,8 @@ void Soaker::soakNight() {
 
 void Soaker::sleepNow() {
   auto* page = dynamic_cast<screen::NightScreen*>(gameScreen());
-  if (page == nullptr || !page->family || !page->sleepButton || !page->sleepButton->whenClick) return;
-  night::Family& family = *page->family;
+  if (page == nullptr || !page->canSleep()) return;
+  night::Family& family = page->family();
   SoakDay& day = dayRecord(family.daySummary.id);
   // The day's own counts, before sleep makes the next day the game's.
   const auto game = game_.lock();

@@ -30,6 +30,7 @@
 #include "media/PxTextField.h"
 #include "shell/Game.h"
 #include "shell/GameFixture.h"
+#include "shell/ScreenPeers.h"
 #include "shell/Settings.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
@@ -43,6 +44,7 @@
 namespace {
 
 using screen::EndlessScreen;
+using screen::EndlessScreenPeer;
 
 class EndlessScreenTest : public GameTest {
  protected:
@@ -69,9 +71,9 @@ class EndlessScreenTest : public GameTest {
   }
 
   // The visible score fields as "style:course=text".
-  static std::vector<std::string> visibleScores(const EndlessScreen& screen) {
+  static std::vector<std::string> visibleScores(EndlessScreen& screen) {
     std::vector<std::string> out;
-    for (const auto& record : screen.scoreTextFields) {
+    for (const auto& record : EndlessScreenPeer::scoreTextFields(screen)) {
       if (record.textField->get_visible()) {
         out.push_back(record.endlessId.toString() + "=" + record.textField->get_text());
       }
@@ -91,40 +93,45 @@ TEST_F(EndlessScreenTest, AButtonForEveryStyleAndCourseAndTheChosenStylesScores)
   EndlessScreen& screen = openEndless();
   const auto& styles = data::Endlesses::getStyles();
   const auto& courses = data::Endlesses::getCourses();
-  EXPECT_EQ(screen.styleButtons.size(), styles.size());
-  EXPECT_EQ(screen.courseButtons.size(), courses.size());
-  ASSERT_EQ(screen.scoreTextFields.size(), styles.size() * courses.size());
+  EXPECT_EQ(EndlessScreenPeer::styleButtons(screen).size(), styles.size());
+  EXPECT_EQ(EndlessScreenPeer::courseButtons(screen).size(), courses.size());
+  ASSERT_EQ(EndlessScreenPeer::scoreTextFields(screen).size(), styles.size() * courses.size());
   // Course by course, style by style; only the chosen style's are shown.
-  EXPECT_EQ(screen.scoreTextFields[0].endlessId.toString(), styles[0]->id + ":" + courses[0]->id);
-  EXPECT_EQ(screen.scoreTextFields[1].endlessId.toString(), styles[1]->id + ":" + courses[0]->id);
+  EXPECT_EQ(EndlessScreenPeer::scoreTextFields(screen)[0].endlessId.toString(),
+            styles[0]->id + ":" + courses[0]->id);
+  EXPECT_EQ(EndlessScreenPeer::scoreTextFields(screen)[1].endlessId.toString(),
+            styles[1]->id + ":" + courses[0]->id);
   EXPECT_EQ(visibleScores(screen),
             (std::vector<std::string>{"borrowed:post=", "borrowed:papers=", "borrowed:wanted="}));
   // The buttons in their rows, the style row above the course row.
-  const auto& shift = *screen.styleButtons.at("shift");
-  const auto& clean = *screen.styleButtons.at("clean");
-  EXPECT_EQ(shift.get_y(), screen.stylesY);
-  EXPECT_EQ(clean.get_x(), shift.get_x() + shift.get_width() + screen.styleSpacingX);
-  EXPECT_EQ(screen.courseButtons.at("post")->get_y(), screen.coursesY);
-  EXPECT_EQ(screen.menu->getButton("back")->get_x(), 20);
-  EXPECT_EQ(screen.menu->getButton("back")->get_y(), screen.menu->getButton("play")->get_y());
+  const auto& shift = *EndlessScreenPeer::styleButtons(screen).at("shift");
+  const auto& clean = *EndlessScreenPeer::styleButtons(screen).at("clean");
+  EXPECT_EQ(shift.get_y(), EndlessScreenPeer::stylesY(screen));
+  EXPECT_EQ(clean.get_x(), shift.get_x() + shift.get_width() + EndlessScreenPeer::styleSpacingX(screen));
+  EXPECT_EQ(EndlessScreenPeer::courseButtons(screen).at("post")->get_y(),
+            EndlessScreenPeer::coursesY(screen));
+  EXPECT_EQ(EndlessScreenPeer::menu(screen)->getButton("back")->get_x(), 20);
+  EXPECT_EQ(EndlessScreenPeer::menu(screen)->getButton("back")->get_y(),
+            EndlessScreenPeer::menu(screen)->getButton("play")->get_y());
   // The game's leaderboards run on this machine: their button is there.
-  EXPECT_NE(screen.menu->getButton("leaderboards"), nullptr);
-  EXPECT_EQ(screen.confirm, nullptr);
+  EXPECT_NE(EndlessScreenPeer::menu(screen)->getButton("leaderboards"), nullptr);
+  EXPECT_EQ(EndlessScreenPeer::confirm(screen), nullptr);
 
   // A course keeps the style; a style keeps the course and changes the row.
-  const kit::Rectangle lineBefore = screen.dottedLineSprite->getBounds(&screen);
-  screen.courseButton_onClick(*screen.courseButtons.at("post"));
+  const kit::Rectangle lineBefore = EndlessScreenPeer::dottedLineSprite(screen)->getBounds(&screen);
+  screen.courseButton_onClick(*EndlessScreenPeer::courseButtons(screen).at("post"));
   EXPECT_EQ(Settings::instance().get_endlessId(), std::optional<std::string>("borrowed:post"));
-  const kit::Rectangle lineAfter = screen.dottedLineSprite->getBounds(&screen);
+  const kit::Rectangle lineAfter = EndlessScreenPeer::dottedLineSprite(screen)->getBounds(&screen);
   EXPECT_EQ(lineAfter.y, lineBefore.y);
   EXPECT_NE(lineAfter.width, lineBefore.width);
-  EXPECT_EQ(lineAfter.bottom(), screen.coursesY + 1);  // its last dot on the button's top row
-  EXPECT_EQ(lineAfter.y, screen.stylesY + shift.get_height());
-  screen.styleButton_onClick(*screen.styleButtons.at("shift"));
+  EXPECT_EQ(lineAfter.bottom(),
+            EndlessScreenPeer::coursesY(screen) + 1);  // its last dot on the button's top row
+  EXPECT_EQ(lineAfter.y, EndlessScreenPeer::stylesY(screen) + shift.get_height());
+  screen.styleButton_onClick(*EndlessScreenPeer::styleButtons(screen).at("shift"));
   EXPECT_EQ(Settings::instance().get_endlessId(), std::optional<std::string>("shift:post"));
   EXPECT_EQ(visibleScores(screen),
             (std::vector<std::string>{"shift:post=", "shift:papers=", "shift:wanted="}));
-  EXPECT_EQ(screen.dottedLineSprite->getBounds(&screen).x,
+  EXPECT_EQ(EndlessScreenPeer::dottedLineSprite(screen)->getBounds(&screen).x,
             std::floor(shift.get_x() + shift.get_width() * 0.5));
 }
 
@@ -215,9 +222,9 @@ TEST_F(EndlessScreenTest, TheLeaderboardsButtonShowsThisMachinesBoard) {
   kit::System::setUrlOpener("no-such-program-for-checkpoint");
   app->clickOn("game/endlessScreen/leaderboards");
   kit::System::setUrlOpener("");
-  ASSERT_NE(screen.boardConfirm, nullptr);
-  ASSERT_NE(screen.boardConfirm->get_parent(), nullptr);
-  const std::string board = screen.boardConfirm->messageTextField->get_text();
+  ASSERT_NE(EndlessScreenPeer::boardConfirm(screen), nullptr);
+  ASSERT_NE(EndlessScreenPeer::boardConfirm(screen)->get_parent(), nullptr);
+  const std::string board = EndlessScreenPeer::boardConfirm(screen)->messageTextField->get_text();
   EXPECT_EQ(board,
             "Full Shift: the best runs here\nFirst Post: no run yet\nSlips and Cards: no run yet\n"
             "Wanted Notice: 1250 in 05:05");
@@ -239,8 +246,9 @@ TEST_F(EndlessScreenTest, ScoresShowTheirPlaceWhenRankedAndNothingWhenBelowZero)
     screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Clean Papers", c.score, 60, c.rank));
     EXPECT_EQ(visibleScores(screen)[1], std::string("clean:papers=") + c.shown);
   }
-  const auto& field = *screen.scoreTextFields[4].textField;  // clean:papers
-  EXPECT_EQ(field.get_x(), std::floor(screen.scoreTextFields[4].centerX - field.finalWidth * 0.5));
+  const auto& field = *EndlessScreenPeer::scoreTextFields(screen)[4].textField;  // clean:papers
+  EXPECT_EQ(field.get_x(),
+            std::floor(EndlessScreenPeer::scoreTextFields(screen)[4].centerX - field.finalWidth * 0.5));
   // Boards of no style and course are ignored.
   screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Night Papers", 5, 60, 1));
   screen.allTimeStats_onGotRankedScore(RankedScoreEntry("Clean", 5, 60, 1));
@@ -256,32 +264,33 @@ TEST_F(EndlessScreenTest, AFinishedRunIsShownOnceAndBackLeadsToTheTitle) {
       data::Endlesses::getStyle("shift"), data::Endlesses::getCourse("wanted"), 1250, 305.4));
   game->step(120);
   ASSERT_NE(page(), nullptr);
-  ASSERT_NE(page()->confirm, nullptr);
+  ASSERT_NE(EndlessScreenPeer::confirm(*page()), nullptr);
   EXPECT_EQ(
-      page()->confirm->messageTextField->get_text(),
+      EndlessScreenPeer::confirm(*page())->messageTextField->get_text(),
       Lang::repl.get("endless_complete")
           .get(Repl::Map{
               {"style", "Full Shift"}, {"course", "Wanted Notice"}, {"time", "05:05"}, {"score", "1250"}}));
   EXPECT_EQ(game->takeEndlessResult(), nullptr) << "the screen took the result";
   // Printed on a chit, in dark ink; the queue at night behind the screen.
   const auto pixels = [](const std::shared_ptr<kit::BitmapData>& b) { return b->getVector(b->get_rect()); };
-  EXPECT_EQ(pixels(page()->confirm->boxBitmap->get_bitmapData()),
+  EXPECT_EQ(pixels(EndlessScreenPeer::confirm(*page())->boxBitmap->get_bitmapData()),
             pixels(Art::getBitmapData(EndlessScreen::kResultChitPicture)));
-  EXPECT_EQ(page()->confirm->messageTextField->get_color(), EndlessScreen::kResultInkColor);
+  EXPECT_EQ(EndlessScreenPeer::confirm(*page())->messageTextField->get_color(),
+            EndlessScreen::kResultInkColor);
   const auto background = std::dynamic_pointer_cast<kit::Bitmap>(page()->getChildByName("background"));
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(page()->getChildIndex(*background), 0);
   EXPECT_EQ(pixels(background->get_bitmapData()),
             pixels(Art::getBitmapData(EndlessScreen::kBackgroundPicture)));
   writeShot("endless-screen-result.png");
-  page()->confirm->button_onClick(*page()->confirm->buttons.at(0));
+  EndlessScreenPeer::confirm(*page())->button_onClick(*EndlessScreenPeer::confirm(*page())->buttons.at(0));
   page()->menu_onClick("back");
   game->step(120);
   EXPECT_EQ(game->screens().screenName(), "title");
   game->fadeToScreen("endless");
   game->step(120);
   ASSERT_NE(page(), nullptr);
-  EXPECT_EQ(page()->confirm, nullptr);
+  EXPECT_EQ(EndlessScreenPeer::confirm(*page()), nullptr);
   // The screen let go of the leaderboard answers when it left.
   game->fadeToScreen("title");
   game->step(120);
@@ -300,7 +309,7 @@ TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
   EndlessScreen& screen = openEndless();
   writeShot("endless-screen-sheet.png");
   DayPlayer player(*game, *app);
-  player.click(DayPlayer::middleOf(*screen.menu->getButton("play")));
+  player.click(DayPlayer::middleOf(*EndlessScreenPeer::menu(screen)->getButton("play")));
   ASSERT_TRUE(player.until([&] { return player.page() != nullptr && player.page()->booth != nullptr; }, 600))
       << game->screens().screenName() << " " << (boxes.empty() ? "" : boxes.back());
   const std::shared_ptr<endless::Endless> run = game->currentDay()->endless;
@@ -338,8 +347,8 @@ TEST_F(EndlessScreenTest, AWholeShortRunEndsInItsResultAndItsPlace) {
   EXPECT_FALSE(run->running);
 
   // The result, once; the best on its board, and first there.
-  ASSERT_NE(page()->confirm, nullptr);
-  const std::string message = page()->confirm->messageTextField->get_text();
+  ASSERT_NE(EndlessScreenPeer::confirm(*page()), nullptr);
+  const std::string message = EndlessScreenPeer::confirm(*page())->messageTextField->get_text();
   EXPECT_NE(message.find("Clean Record, First Post"), std::string::npos) << message;
   EXPECT_NE(message.find("Score: " + std::to_string(expected)), std::string::npos) << message;
   const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey("Clean Post"));
@@ -376,7 +385,7 @@ TEST_F(EndlessScreenTest, LeavingARunThroughTheMainMenuRecordsItAndShowsTheResul
   game->step(120);
   EXPECT_EQ(game->screens().screenName(), "endless");
   ASSERT_NE(page(), nullptr);
-  ASSERT_NE(page()->confirm, nullptr);
+  ASSERT_NE(EndlessScreenPeer::confirm(*page()), nullptr);
   const auto best = AlltimeStats::getScoreInHash(AlltimeStats::toScoreKey("Shift Papers"));
   ASSERT_TRUE(best.has_value());
   EXPECT_EQ(best->score, 0);

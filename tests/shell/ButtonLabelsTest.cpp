@@ -15,6 +15,7 @@
 #include "kit/DisplayObjectContainer.h"
 #include "kit/Keyboard.h"
 #include "media/PxTextField.h"
+#include "shell/ScreenPeers.h"
 #include "shell/screen/night/NightScreen.h"
 #include "ui/Button.h"
 #include "ui/Mode.h"
@@ -85,9 +86,9 @@ TEST_F(ButtonLabelsTest, EveryLabelIsCentredOnEveryScreen) {
   show("night");
   auto night = std::dynamic_pointer_cast<screen::NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
-  for (int i = 0; i < 60 * 30 && !night->stater->isInState("on"); ++i) game->step();
+  for (int i = 0; i < 60 * 30 && !screen::NightScreenPeer::stater(*night)->isInState("on"); ++i) game->step();
   EXPECT_EQ(uncentred(), std::vector<std::string>{}) << "night";
-  for (size_t line = 0; line < night->budgetLineSprites.size(); ++line) {
+  for (size_t line = 0; line < screen::NightScreenPeer::budgetLineSprites(*night).size(); ++line) {
     app->pressOn("game/nightScreen/budget/line" + std::to_string(line));
     game->step();
     EXPECT_EQ(uncentred(), std::vector<std::string>{}) << "night, line " << line << " pressed";

@@ -20,6 +20,7 @@
 #include "media/Lang.h"
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
+#include "shell/ScreenPeers.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Confirm.h"
@@ -101,12 +102,12 @@ TEST_F(FrontRepairsTest, TheLanguageRowNamesAPackWithoutANameByItsFile) {
   auto page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens().gameScreen());
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("Plattdeutsch"));
-  EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Plattdeutsch");
+  EXPECT_EQ(screen::SettingsMenuPeer::langTextField(*page->settingsMenu)->get_text(), "Plattdeutsch");
   // English again names itself.
   app->clickOn("game/settingsScreen/settingsMenu/language/PLUS");
   game->step(2);
   page = std::dynamic_pointer_cast<screen::SettingsScreen>(game->screens().gameScreen());
-  EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "English");
+  EXPECT_EQ(screen::SettingsMenuPeer::langTextField(*page->settingsMenu)->get_text(), "English");
 }
 
 // F11 switches full screen on every screen, paused too, and the settings

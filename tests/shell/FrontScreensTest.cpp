@@ -21,6 +21,7 @@
 #include "media/PxTextField.h"
 #include "media/loc/Importer.h"
 #include "persistence/SaveDir.h"
+#include "shell/ScreenPeers.h"
 #include "shell/Settings.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/Menu.h"
@@ -37,6 +38,7 @@
 namespace {
 
 using screen::SettingsMenu;
+using screen::SettingsMenuPeer;
 
 class FrontTest : public GameTest {
  protected:
@@ -82,12 +84,14 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
   ASSERT_NE(page, nullptr);
   SettingsMenu& rows = *page->settingsMenu;
   // 15-pixel pictures: the value column at 170, bars 50 wide, rows 19 apart.
-  EXPECT_EQ(rows.columnX, 170);
-  EXPECT_EQ(rows.barWidth, 50);
-  EXPECT_EQ(rows.rowHeight, 19);
+  EXPECT_EQ(SettingsMenuPeer::columnX(rows), 170);
+  EXPECT_EQ(SettingsMenuPeer::barWidth(rows), 50);
+  EXPECT_EQ(SettingsMenuPeer::rowHeight(rows), 19);
   std::vector<double> ys;
-  for (const auto& row : {rows.fullscreenSprite, rows.nuditySprite, rows.easyModeSprite,
-                          rows.dateFormatSprite, rows.musicSprite, rows.soundSprite, rows.langSprite})
+  for (const auto& row : {SettingsMenuPeer::fullscreenSprite(rows), SettingsMenuPeer::nuditySprite(rows),
+                          SettingsMenuPeer::easyModeSprite(rows), SettingsMenuPeer::dateFormatSprite(rows),
+                          SettingsMenuPeer::musicSprite(rows), SettingsMenuPeer::soundSprite(rows),
+                          SettingsMenuPeer::langSprite(rows)})
     ys.push_back(row->get_y());
   EXPECT_EQ(ys, (std::vector<double>{19, 38, 57, 76, 95, 114, 133}));
 
@@ -97,26 +101,30 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
   click(rowsPath + "fullscreen/button");
   EXPECT_FALSE(s.get_fullscreen());
   EXPECT_EQ(stored("fullscreen"), "false");
-  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*rows.fullscreenSprite)->get_mode(), "off");
+  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*SettingsMenuPeer::fullscreenSprite(rows))->get_mode(),
+            "off");
   // The window going back to full screen by itself shows in the row.
   app->stage().set_displayState(kit::StageDisplayState::FULL_SCREEN);
   app->stage().injectResize(1140, 640);
-  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*rows.fullscreenSprite)->get_mode(), "on");
+  EXPECT_EQ(SettingsMenu::getButtonFromParentSprite(*SettingsMenuPeer::fullscreenSprite(rows))->get_mode(),
+            "on");
   EXPECT_EQ(stored("fullscreen"), "true");
 
   click(rowsPath + "nudity/button");
   EXPECT_EQ(stored("nudity"), "false");
   click(rowsPath + "easy/button");
   EXPECT_EQ(stored("easyMode"), "true");
-  EXPECT_TRUE(rows.easyModeTipTextField->get_visible());
+  EXPECT_TRUE(SettingsMenuPeer::easyModeTipTextField(rows)->get_visible());
   game->step(200);
-  EXPECT_FALSE(rows.easyModeTipTextField->get_visible());
+  EXPECT_FALSE(SettingsMenuPeer::easyModeTipTextField(rows)->get_visible());
 
   click(rowsPath + "date/PLUS");
   EXPECT_EQ(stored("dateFormatIndex"), "1");
-  EXPECT_EQ(rows.dateFormatTextField->get_text(), "23-1-1982");
+  EXPECT_EQ(SettingsMenuPeer::dateFormatTextField(rows)->get_text(), "23-1-1982");
   // The value ends `padding` left of the column.
-  EXPECT_EQ(rows.dateFormatTextField->get_x() + rows.dateFormatTextField->get_width(), 170 - 4);
+  EXPECT_EQ(SettingsMenuPeer::dateFormatTextField(rows)->get_x() +
+                SettingsMenuPeer::dateFormatTextField(rows)->get_width(),
+            170 - 4);
   click(rowsPath + "date/PLUS");
   click(rowsPath + "date/PLUS");
   EXPECT_EQ(s.get_dateFormatIndex(), 2);
@@ -140,7 +148,7 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
     auto picture = kit::BitmapData::create(400, 30, false, 0xFF000000u);
     const kit::Matrix down(1, 0, 0, 1, 0, 10);
     picture->draw(row, &down);
-    const int32_t y = 10 + rows.fontAscent / 2;
+    const int32_t y = 10 + SettingsMenuPeer::fontAscent(rows) / 2;
     std::pair<int32_t, int32_t> litAndDim{0, 0};
     uint32_t before = 0;
     for (int32_t x = 0; x < 400; ++x) {
@@ -151,8 +159,8 @@ TEST_F(FrontTest, EverySettingsRowChangesItsSettingAndIsSaved) {
     }
     return litAndDim;
   };
-  EXPECT_EQ(steps(*rows.musicSprite), std::make_pair(9, 1));
-  EXPECT_EQ(steps(*rows.soundSprite), std::make_pair(8, 2));
+  EXPECT_EQ(steps(*SettingsMenuPeer::musicSprite(rows)), std::make_pair(9, 1));
+  EXPECT_EQ(steps(*SettingsMenuPeer::soundSprite(rows)), std::make_pair(8, 2));
 
   // Ten steps from silent to full, rounded to tenths.
   EXPECT_NEAR(SettingsMenu::stepVolume(0.73, true), 0.6, 1e-9);
@@ -189,13 +197,13 @@ TEST_F(FrontTest, TheLanguageRowSwitchesPacksAndABadPackKeepsTheLanguage) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Settings::instance().get_languageCode(), std::optional<std::string>("de"));
   EXPECT_EQ(stored("languageCode"), "de");
-  EXPECT_EQ(page->settingsMenu->langTextField->get_text(), "Deutsch");
+  EXPECT_EQ(SettingsMenuPeer::langTextField(*page->settingsMenu)->get_text(), "Deutsch");
   EXPECT_NO_THROW(app->find("game/settingsScreen/settingsMenu/language/author"));
 
   // Before "de" comes "zz" (wrapping round), which is broken: the box says
   // so, German stays, and OK rebuilds the page.
   click("game/settingsScreen/settingsMenu/language/MINUS");
-  auto box = page->settingsMenu->confirm;
+  auto box = SettingsMenuPeer::confirm(*page->settingsMenu);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->get_parent(), game.get());
   EXPECT_EQ(box->messageTextField->get_text().rfind("Invalid Language Pack\n[zz]\n\n", 0), 0u)
@@ -220,10 +228,10 @@ TEST_F(FrontTest, ThePauseScreenOffersItsThreeChoices) {
   ASSERT_NE(pause, nullptr);
   // The short rows: full screen, nudity, music, sound.
   SettingsMenu& rows = *pause->settingsMenu;
-  EXPECT_EQ(rows.easyModeSprite, nullptr);
-  EXPECT_EQ(rows.langSprite, nullptr);
-  EXPECT_EQ(rows.musicSprite->get_y(), 3 * rows.rowHeight);
-  EXPECT_EQ(rows.soundSprite->get_y(), 4 * rows.rowHeight);
+  EXPECT_EQ(SettingsMenuPeer::easyModeSprite(rows), nullptr);
+  EXPECT_EQ(SettingsMenuPeer::langSprite(rows), nullptr);
+  EXPECT_EQ(SettingsMenuPeer::musicSprite(rows)->get_y(), 3 * SettingsMenuPeer::rowHeight(rows));
+  EXPECT_EQ(SettingsMenuPeer::soundSprite(rows)->get_y(), 4 * SettingsMenuPeer::rowHeight(rows));
   click("game/pauseScreen/settingsMenu/for-music/MINUS");
   EXPECT_EQ(stored("musicVolume"), "0.9");
 

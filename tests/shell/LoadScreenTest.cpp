@@ -40,6 +40,7 @@
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
 #include "shell/GameFixture.h"
+#include "shell/ScreenPeers.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/ScreenManager.h"
 #include "shell/screen/Screens.h"
@@ -55,6 +56,7 @@ using Strings = std::vector<std::string>;
 using screen::LoadButton;
 using screen::LoadMode;
 using screen::LoadScreen;
+using screen::LoadScreenPeer;
 
 // A line of saves: days `from` to `to`, continuing the save of day
 // `branchDay` on line `branchLine` (no branch: from the new game).
@@ -114,15 +116,17 @@ class LoadScreenTest : public GameTest {
   }
   // The open question or message, or nothing.
   std::string question() const {
-    return load->confirm->get_parent() != nullptr ? load->confirm->messageTextField->get_text() : "";
+    return LoadScreenPeer::confirm(*load)->get_parent() != nullptr
+               ? LoadScreenPeer::confirm(*load)->messageTextField->get_text()
+               : "";
   }
   std::string message() const {
-    return load->messageBox && load->messageBox->get_parent() != nullptr
-               ? load->messageBox->messageTextField->get_text()
+    return LoadScreenPeer::messageBox(*load) && LoadScreenPeer::messageBox(*load)->get_parent() != nullptr
+               ? LoadScreenPeer::messageBox(*load)->messageTextField->get_text()
                : "";
   }
   void answer(const std::string& id) {
-    for (const auto& b : load->confirm->buttons) {
+    for (const auto& b : LoadScreenPeer::confirm(*load)->buttons) {
       if (b->get_name() == id) {
         app->clickOn("game/loadScreen/confirm/" + id);
         return;
@@ -142,12 +146,12 @@ class LoadScreenTest : public GameTest {
   }
   int32_t visibleHeaders() const {
     int32_t n = 0;
-    for (const auto& h : load->dayHeaders) n += h->get_visible() ? 1 : 0;
+    for (const auto& h : LoadScreenPeer::dayHeaders(*load)) n += h->get_visible() ? 1 : 0;
     return n;
   }
   std::string hints() const {
     std::string out;
-    for (const auto& h : load->dragScrollBitmaps) out += h->get_visible() ? "+" : "-";
+    for (const auto& h : LoadScreenPeer::dragScrollBitmaps(*load)) out += h->get_visible() ? "+" : "-";
     return out;
   }
 
@@ -189,12 +193,12 @@ TEST_F(LoadScreenTest, TheTreeOnTheGridForNoneOneTwelveAndFortySaves) {
     for (const auto& child : root->children) save::SaveManager::deleteSave(child->header.id);
     makeSaves(c.lines);
     openLoad();
-    EXPECT_EQ(load->loadButtons.size(), c.buttons);
-    EXPECT_EQ(load->highestDay, c.highestDay);
-    EXPECT_EQ(load->numTracks, c.numTracks);
+    EXPECT_EQ(LoadScreenPeer::loadButtons(*load).size(), c.buttons);
+    EXPECT_EQ(LoadScreenPeer::highestDay(*load), c.highestDay);
+    EXPECT_EQ(LoadScreenPeer::numTracks(*load), c.numTracks);
     EXPECT_EQ(load->get_scrollMax(), c.scrollMax);
-    EXPECT_EQ(load->scroll, c.scroll);
-    EXPECT_EQ(load->scroller->get_scrollRect()->x, c.scroll);
+    EXPECT_EQ(LoadScreenPeer::scroll(*load), c.scroll);
+    EXPECT_EQ(LoadScreenPeer::scroller(*load)->get_scrollRect()->x, c.scroll);
     const auto fresh = load->findButton("NEW");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(at(*fresh), "8,34");
@@ -216,7 +220,7 @@ TEST_F(LoadScreenTest, TheTreeOnTheGridForNoneOneTwelveAndFortySaves) {
     }
     EXPECT_EQ(visibleHeaders(), c.highestDay);
     EXPECT_EQ(hints(), c.hints);
-    EXPECT_EQ(load->getLoadButtonsHolderX(load->numTracks), 0);
+    EXPECT_EQ(load->getLoadButtonsHolderX(LoadScreenPeer::numTracks(*load)), 0);
   }
 }
 
@@ -297,10 +301,10 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   EXPECT_NE(summary.find("\nSavings: $30\n"), std::string::npos) << summary;
   EXPECT_NE(summary.find("\nApartment: "), std::string::npos) << summary;
   // Six lines fit the box, between its top and the buttons.
-  const auto& box = *load->confirm->boxBitmap;
-  const auto& text = *load->confirm->messageTextField;
+  const auto& box = *LoadScreenPeer::confirm(*load)->boxBitmap;
+  const auto& text = *LoadScreenPeer::confirm(*load)->messageTextField;
   EXPECT_GE(text.get_y() + text.get_font()->ascent - text.get_font()->capHeight, box.get_y() + 8);
-  EXPECT_LE(text.get_y() + text.finalHeight, load->confirm->buttons.at(0)->get_y());
+  EXPECT_LE(text.get_y() + text.finalHeight, LoadScreenPeer::confirm(*load)->buttons.at(0)->get_y());
   answer("cancel");
   EXPECT_EQ(question(), "");
   EXPECT_EQ(game->screens().targetScreenName(), "load") << "still here";
@@ -335,7 +339,7 @@ TEST_F(LoadScreenTest, AFullTreeRefusesANewLine) {
   // day 3 twice: tracks 0 to 4.
   makeSaves({{2, 4}, {3, 4, 0, 2}, {3, 3, 0, 2}, {4, 4, 0, 3}, {4, 4, 1, 3}});
   openLoad();
-  ASSERT_EQ(load->numTracks, 5);
+  ASSERT_EQ(LoadScreenPeer::numTracks(*load), 5);
   clickSave(0, 2);
   EXPECT_EQ(
       question(),
@@ -358,8 +362,8 @@ TEST_F(LoadScreenTest, DeletingAsksThenRemovesTheSaveAndThoseAfterIt) {
   makeSaves({{2, 5}, {4, 6, 0, 3}});
   openLoad();
   app->clickOn("game/loadScreen/delete");
-  EXPECT_EQ(load->mode, LoadMode::DELETING);
-  EXPECT_EQ(load->deleteButton->get_mode(), "deleting");
+  EXPECT_EQ(LoadScreenPeer::mode(*load), LoadMode::DELETING);
+  EXPECT_EQ(LoadScreenPeer::deleteButton(*load)->get_mode(), "deleting");
   EXPECT_EQ(button(0, 2)->button->get_mode(), "deleting");
   EXPECT_EQ(load->findButton("NEW")->button->get_mode(), "normal") << "never marked";
   clickNew();
@@ -378,16 +382,16 @@ TEST_F(LoadScreenTest, DeletingAsksThenRemovesTheSaveAndThoseAfterIt) {
     clickSave(a.line, a.day);
     EXPECT_EQ(question(), a.asked);
     answer("cancel");
-    EXPECT_EQ(load->mode, LoadMode::DELETING) << "cancel keeps the mode";
+    EXPECT_EQ(LoadScreenPeer::mode(*load), LoadMode::DELETING) << "cancel keeps the mode";
   }
-  ASSERT_EQ(load->confirm->buttons.size(), 2u);
+  ASSERT_EQ(LoadScreenPeer::confirm(*load)->buttons.size(), 2u);
 
   // Day 4 of the first line goes with day 5; the second line moves up to
   // the first track, gliding over half a second.
   clickSave(0, 4);
   answer("delete");
-  EXPECT_EQ(load->mode, LoadMode::NORMAL);
-  EXPECT_EQ(load->loadButtons.size(), 6u);
+  EXPECT_EQ(LoadScreenPeer::mode(*load), LoadMode::NORMAL);
+  EXPECT_EQ(LoadScreenPeer::loadButtons(*load).size(), 6u);
   EXPECT_EQ(load->findButton(ids_[0][4]), nullptr);
   EXPECT_EQ(load->findButton(ids_[0][5]), nullptr);
   EXPECT_EQ(save::SaveManager::getRoot()->getDeepestDay(), 6);
@@ -521,7 +525,7 @@ TEST_F(LoadScreenTest, TheDeleteMarkLeavesTheLabelClear) {
   makeSaves({{2, 6}, {4, 5, 0, 3}});
   openLoad();
   app->clickOn("game/loadScreen/delete");
-  ASSERT_EQ(load->mode, LoadMode::DELETING);
+  ASSERT_EQ(LoadScreenPeer::mode(*load), LoadMode::DELETING);
   int32_t marked = 0;
   for (const auto& line : ids_) {
     for (const auto& [day, id] : line) {
@@ -674,8 +678,8 @@ TEST_F(LoadScreenTest, TheWallIsOnePictureUnderTheBandLines) {
   const auto left = static_cast<int32_t>(std::floor(570 / 2.0 - picture->get_width() / 2.0));
   const auto above = static_cast<int32_t>(std::floor(320 / 2.0 - picture->get_height() / 2.0));
   const auto wallAt = [&](int32_t x, int32_t y) { return picture->getPixel32(x - left, y - above); };
-  const int32_t top = load->grid.scrollerMarginTB - 1;
-  const int32_t bottom = 320 - load->grid.scrollerMarginTB;
+  const int32_t top = LoadScreenPeer::grid(*load).scrollerMarginTB - 1;
+  const int32_t bottom = 320 - LoadScreenPeer::grid(*load).scrollerMarginTB;
   for (const int32_t x : {0, 1, 285, 568, 569}) {
     EXPECT_EQ(frame->getPixel32(x, top), 0xFF546754u) << x;
     EXPECT_EQ(frame->getPixel32(x, bottom), 0xFF546754u) << x;
@@ -692,29 +696,29 @@ TEST_F(LoadScreenTest, DraggingScrollsAndControlSReadsTheSavesAgain) {
   startLoad();
   makeSaves({{2, 20}});
   openLoad();
-  const double start = load->scroll;
+  const double start = LoadScreenPeer::scroll(*load);
   EXPECT_EQ(start, load->get_scrollMax());
   // A press on a save, moved away: no drag.
   app->pressOn(pathOf(ids_[0][20]));
   app->moveTo("game/loadScreen/title");
   app->releaseOn("game/loadScreen/title");
   game->step(30);
-  EXPECT_EQ(load->scroll, start);
+  EXPECT_EQ(LoadScreenPeer::scroll(*load), start);
   // The background between the saves drags the view back.
   const kit::Point p = app->pointOf("game/loadScreen/scroller");
   app->press(p.x, p.y);
   app->move(p.x + 60, p.y);
   app->move(p.x + 120, p.y);
   app->release(p.x + 120, p.y);
-  EXPECT_LT(load->scroll, start);
+  EXPECT_LT(LoadScreenPeer::scroll(*load), start);
   game->step(120);
-  EXPECT_GE(load->scroll, 0);
-  const double dragged = load->scroll;
-  const auto before = load->loadButtons.size();
+  EXPECT_GE(LoadScreenPeer::scroll(*load), 0);
+  const double dragged = LoadScreenPeer::scroll(*load);
+  const auto before = LoadScreenPeer::loadButtons(*load).size();
   makeSaves({{21, 21, 0, 20}});
   app->keyDown(kit::Keyboard::A + ('S' - 'A'), {.ctrl = true});
-  EXPECT_EQ(load->loadButtons.size(), before + 1);
-  EXPECT_EQ(load->scroll, std::floor(dragged)) << "the view stays, on its whole pixel";
+  EXPECT_EQ(LoadScreenPeer::loadButtons(*load).size(), before + 1);
+  EXPECT_EQ(LoadScreenPeer::scroll(*load), std::floor(dragged)) << "the view stays, on its whole pixel";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "night/Family.h"
 #include "persistence/SaveManager.h"
 #include "shell/GameFixture.h"
+#include "shell/ScreenPeers.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/news/NewsScreen.h"
 #include "shell/screen/night/NightScreen.h"
@@ -46,6 +47,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 using screen::NightScreen;
+using screen::NightScreenPeer;
 
 class NightScreenTest : public GameTest {
  protected:
@@ -97,21 +99,22 @@ class NightScreenTest : public GameTest {
 
   // Frames until the report stands in full.
   void untilOn() {
-    for (int i = 0; i < 60 * 30 && !night->stater->isInState("on"); ++i) game->step();
-    ASSERT_TRUE(night->stater->isInState("on"));
+    for (int i = 0; i < 60 * 30 && !NightScreenPeer::stater(*night)->isInState("on"); ++i) game->step();
+    ASSERT_TRUE(NightScreenPeer::stater(*night)->isInState("on"));
   }
 
   std::string row(int32_t i) const {
-    const auto& r = *night->budgetLineSprites.at(static_cast<size_t>(i));
+    const auto& r = *NightScreenPeer::budgetLineSprites(*night).at(static_cast<size_t>(i));
     return r.budgetLine->name + " " + std::to_string(r.budgetLine->cost) + (r.get_enabled() ? " *" : " -");
   }
   Strings rows() const {
     Strings out;
-    for (size_t i = 0; i < night->budgetLineSprites.size(); ++i) out.push_back(row(static_cast<int32_t>(i)));
+    for (size_t i = 0; i < NightScreenPeer::budgetLineSprites(*night).size(); ++i)
+      out.push_back(row(static_cast<int32_t>(i)));
     return out;
   }
-  std::string total() const { return night->budgetTotalTextField->get_text(); }
-  std::string sleepLabel() const { return night->sleepButton->textField->get_text(); }
+  std::string total() const { return NightScreenPeer::budgetTotalTextField(*night)->get_text(); }
+  std::string sleepLabel() const { return NightScreenPeer::sleepButton(*night)->textField->get_text(); }
   void pressLine(int32_t i) { app->pressOn("game/nightScreen/budget/line" + std::to_string(i)); }
   int32_t fact(const std::string& path) const { return GameState::instance->facts->getValueInt(path); }
 
@@ -135,10 +138,10 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
   untilOn();
-  EXPECT_TRUE(night->landscape);
+  EXPECT_TRUE(NightScreenPeer::geometry(*night).landscape);
   EXPECT_EQ(night->songId, "Theme");
   EXPECT_TRUE(night->get_canPause());
-  EXPECT_EQ(night->budgetRect, kit::Rectangle(185, 0, 200, 316));
+  EXPECT_EQ(NightScreenPeer::geometry(*night).budgetRect, kit::Rectangle(185, 0, 200, 316));
 
   const auto child = [this](const std::string& name) {
     const auto found = night->getChildByName(name);
@@ -153,21 +156,24 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(at(*text("header")),
             std::to_string(int(std::floor(285 - text("header")->finalWidth / 2.0))) + ",-1");
   EXPECT_EQ(text("header")->get_color(), 0x556855);
-  EXPECT_EQ(night->dayTextField->get_text(), "Day 2");
-  EXPECT_EQ(night->dayTextField->get_color(), 0x000000);
-  EXPECT_EQ(night->dayTextField->get_y(), 19 - night->dayTextField->finalHeight / 2.0);
+  EXPECT_EQ(NightScreenPeer::dayTextField(*night)->get_text(), "Day 2");
+  EXPECT_EQ(NightScreenPeer::dayTextField(*night)->get_color(), 0x000000);
+  EXPECT_EQ(NightScreenPeer::dayTextField(*night)->get_y(),
+            19 - NightScreenPeer::dayTextField(*night)->finalHeight / 2.0);
   EXPECT_EQ(at(*child("apartment")), "500,9");
-  EXPECT_EQ(night->sleepButton->get_y(), 278);
-  EXPECT_EQ(night->sleepButton->get_x() + night->sleepButton->get_width(), 570 - 23);
+  EXPECT_EQ(NightScreenPeer::sleepButton(*night)->get_y(), 278);
+  EXPECT_EQ(NightScreenPeer::sleepButton(*night)->get_x() + NightScreenPeer::sleepButton(*night)->get_width(),
+            570 - 23);
   EXPECT_EQ(sleepLabel(), "Sleep");
 
   // The message, wider than the report's column, in two lines of "large"
   // from top A (48), 12 apart.
-  ASSERT_EQ(night->messageTextFields.size(), 2u);
-  EXPECT_EQ(night->messageTextFields[0]->get_text() + " " + night->messageTextFields[1]->get_text(),
+  ASSERT_EQ(NightScreenPeer::messageTextFields(*night).size(), 2u);
+  EXPECT_EQ(NightScreenPeer::messageTextFields(*night)[0]->get_text() + " " +
+                NightScreenPeer::messageTextFields(*night)[1]->get_text(),
             "Your son has a part in the school play, The Snow Miller. He needs a costume.");
   for (size_t i = 0; i < 2; ++i) {
-    const auto& line = *night->messageTextFields[i];
+    const auto& line = *NightScreenPeer::messageTextFields(*night)[i];
     EXPECT_LE(line.finalWidth, 350);
     EXPECT_EQ(line.get_x(), std::floor(285 - line.finalWidth / 2.0));
     EXPECT_EQ(line.get_y(), 48 - 10 + 7 + 12.0 * static_cast<double>(i));
@@ -178,20 +184,23 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   // messages' end (72) and the column's bottom (316).
   EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 PROCESSED) 30 *", "RENT -20 *", "FOOD -20 *",
                              "HEAT -10 *", "Costume for the school play -5 -"}));
-  for (size_t i = 0; i < night->budgetLineSprites.size(); ++i) {
-    EXPECT_EQ(at(*night->budgetLineSprites[i]), "185," + std::to_string(17 * int(i)));
-    EXPECT_EQ(night->budgetLineSprites[i]->lineHeight, 17);
+  for (size_t i = 0; i < NightScreenPeer::budgetLineSprites(*night).size(); ++i) {
+    EXPECT_EQ(at(*NightScreenPeer::budgetLineSprites(*night)[i]), "185," + std::to_string(17 * int(i)));
+    EXPECT_EQ(NightScreenPeer::budgetLineSprites(*night)[i]->lineHeight, 17);
   }
-  EXPECT_EQ(night->budgetDiagramLine->get_y(), 102);
-  EXPECT_EQ(night->budgetDiagramLine->points.front().x, 181);
-  EXPECT_EQ(night->budgetDiagramLine->points.back().x, 389);
+  EXPECT_EQ(NightScreenPeer::budgetDiagramLine(*night)->get_y(), 102);
+  EXPECT_EQ(NightScreenPeer::budgetDiagramLine(*night)->points.front().x, 181);
+  EXPECT_EQ(NightScreenPeer::budgetDiagramLine(*night)->points.back().x, 389);
   // The total's capitals 5 under the rule ("large": ascent 10, capitals 7).
-  EXPECT_EQ(night->budgetTotalTextField->get_y(), 102 + 5 - 10 + 7);
+  EXPECT_EQ(NightScreenPeer::budgetTotalTextField(*night)->get_y(), 102 + 5 - 10 + 7);
   EXPECT_EQ(total(), "$10");
-  EXPECT_EQ(night->budgetTotalTextField->get_x() + night->budgetTotalTextField->finalWidth, 385);
-  const double blockHeight = night->budgetTotalTextField->get_y() + night->budgetTotalTextField->finalHeight;
-  EXPECT_EQ(night->budgetSprite->get_y(), std::floor((72 + 316 - blockHeight) / 2));
-  EXPECT_GE(night->budgetSprite->get_y(), 72) << "the budget never runs into the messages";
+  EXPECT_EQ(NightScreenPeer::budgetTotalTextField(*night)->get_x() +
+                NightScreenPeer::budgetTotalTextField(*night)->finalWidth,
+            385);
+  const double blockHeight = NightScreenPeer::budgetTotalTextField(*night)->get_y() +
+                             NightScreenPeer::budgetTotalTextField(*night)->finalHeight;
+  EXPECT_EQ(NightScreenPeer::budgetSprite(*night)->get_y(), std::floor((72 + 316 - blockHeight) / 2));
+  EXPECT_GE(NightScreenPeer::budgetSprite(*night)->get_y(), 72) << "the budget never runs into the messages";
 
   // The family down the right, the keepsakes down the left.
   EXPECT_EQ(at(*child("memberwife-OK")), "505,39");
@@ -209,8 +218,9 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(at(*child("passport")), "76,158");
   EXPECT_EQ(text("passportCount")->get_text(), "x4");
   // The rows and the total in the messages' type.
-  EXPECT_EQ(night->budgetTotalTextField->get_font(), data::Fonts::get("large")->get_font());
-  EXPECT_EQ(night->budgetLineSprites[0]->textFieldL->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(NightScreenPeer::budgetTotalTextField(*night)->get_font(), data::Fonts::get("large")->get_font());
+  EXPECT_EQ(NightScreenPeer::budgetLineSprites(*night)[0]->textFieldL->get_font(),
+            data::Fonts::get("large")->get_font());
 
   auto sheet = kit::BitmapData::create(1140, 640, false, 0xFF000000u);
   const kit::Matrix twice(2, 0, 0, 2, 0, 0);
@@ -352,15 +362,16 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
   events += "\t> Costume for the school play | -5 | NO\n";
   data::Nights::loadText(events, "Nights.txt");
   showNight(2, 6, {"LONG_NIGHT"});
-  ASSERT_NE(night->scrollWindow, nullptr) << "the report does not fit";
-  const ui::ScrollWindow& window = *night->scrollWindow;
+  ASSERT_NE(NightScreenPeer::scrollWindow(*night), nullptr) << "the report does not fit";
+  const ui::ScrollWindow& window = *NightScreenPeer::scrollWindow(*night);
   const kit::Rectangle& view = window.viewport;
-  EXPECT_GE(night->messageTextFields.size(), 10u);
-  EXPECT_EQ(night->budgetLineSprites.size(), 24u);
+  EXPECT_GE(NightScreenPeer::messageTextFields(*night).size(), 10u);
+  EXPECT_EQ(NightScreenPeer::budgetLineSprites(*night).size(), 24u);
 
   // The window: below the day's title, down to the floor (at 300 in the
   // report's picture), on the canvas; its arrows beside the budget's boxes.
-  EXPECT_GE(view.y, night->dayTextField->get_y() + night->dayTextField->finalHeight);
+  EXPECT_GE(view.y, NightScreenPeer::dayTextField(*night)->get_y() +
+                        NightScreenPeer::dayTextField(*night)->finalHeight);
   EXPECT_EQ(view.y + view.height, 300);
   EXPECT_GE(view.x, 0);
   EXPECT_LE(view.x + view.width, 570);
@@ -373,24 +384,24 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
     double top, bottom, left, right;
   };
   std::vector<Part> parts;
-  for (const auto& field : night->messageTextFields) {
+  for (const auto& field : NightScreenPeer::messageTextFields(*night)) {
     ASSERT_EQ(field->get_parent(), window.content.get());
     parts.push_back({field->get_text(), field->get_y(), field->get_y() + field->finalHeight, field->get_x(),
                      field->get_x() + field->finalWidth});
   }
-  const double budgetY = night->budgetSprite->get_y();
-  for (const auto& row : night->budgetLineSprites) {
-    const kit::Rectangle b = row->getBounds(night->budgetSprite.get());
+  const double budgetY = NightScreenPeer::budgetSprite(*night)->get_y();
+  for (const auto& row : NightScreenPeer::budgetLineSprites(*night)) {
+    const kit::Rectangle b = row->getBounds(NightScreenPeer::budgetSprite(*night).get());
     parts.push_back({row->budgetLine->name, budgetY + row->get_y(), budgetY + row->get_y() + row->lineHeight,
                      b.x, b.x + b.width});
   }
-  const auto& totalField = *night->budgetTotalTextField;
+  const auto& totalField = *NightScreenPeer::budgetTotalTextField(*night);
   parts.push_back({"total", budgetY + totalField.get_y(),
                    budgetY + totalField.get_y() + totalField.finalHeight, totalField.get_x(),
                    totalField.get_x() + totalField.finalWidth});
   for (size_t i = 0; i < parts.size(); ++i) {
     SCOPED_TRACE(parts[i].name);
-    EXPECT_GE(parts[i].left, night->budgetRect.x - 20);
+    EXPECT_GE(parts[i].left, NightScreenPeer::geometry(*night).budgetRect.x - 20);
     EXPECT_LE(parts[i].right, window.upArrow->get_x());
     if (i > 0) {
       EXPECT_GE(parts[i].top, parts[i - 1].bottom - 3) << "under " << parts[i - 1].name;
@@ -408,21 +419,21 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
   // the rows as they come.
   size_t told = 0;
   size_t toldInView = 0;
-  for (int frame = 0; frame < 60 * 60 && !night->stater->isInState("on"); ++frame) {
+  for (int frame = 0; frame < 60 * 60 && !NightScreenPeer::stater(*night)->isInState("on"); ++frame) {
     game->step();
-    for (size_t i = 0; i < night->messageTextFields.size(); ++i) {
-      const auto& field = *night->messageTextFields[i];
+    for (size_t i = 0; i < NightScreenPeer::messageTextFields(*night).size(); ++i) {
+      const auto& field = *NightScreenPeer::messageTextFields(*night)[i];
       if (!field.get_visible() || field.get_text().empty() || field.get_text() == field.fullText) continue;
       ++told;
       toldInView += inView(parts[i]) ? 1 : 0;
     }
-    const size_t rows = static_cast<size_t>(std::max(0, night->numVisibleBudgetLines));
-    if (rows > 0 && rows <= night->budgetLineSprites.size()) {
+    const size_t rows = static_cast<size_t>(std::max(0, NightScreenPeer::numVisibleBudgetLines(*night)));
+    if (rows > 0 && rows <= NightScreenPeer::budgetLineSprites(*night).size()) {
       ++told;
-      toldInView += inView(parts[night->messageTextFields.size() + rows - 1]) ? 1 : 0;
+      toldInView += inView(parts[NightScreenPeer::messageTextFields(*night).size() + rows - 1]) ? 1 : 0;
     }
   }
-  ASSERT_TRUE(night->stater->isInState("on"));
+  ASSERT_TRUE(NightScreenPeer::stater(*night)->isInState("on"));
   EXPECT_GT(told, 100u);
   EXPECT_EQ(toldInView, told) << "a line or a row appeared out of view";
   EXPECT_EQ(window.get_scroll(), window.get_maxScroll()) << "resting on the budget";
@@ -450,7 +461,7 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
   // At the top the last rows are out of view: a press where the last row
   // would be does not reach it; the down arrow brings it back.
   const std::string last = "game/nightScreen/scrollWindow/content/budget/line23";
-  const auto lastRow = night->budgetLineSprites.back();
+  const auto lastRow = NightScreenPeer::budgetLineSprites(*night).back();
   ASSERT_EQ(row(23), "Costume for the school play -5 -");
   if (!inView(parts[parts.size() - 2])) {
     const kit::Point hidden = lastRow->localToGlobal({20, 6});
@@ -472,54 +483,58 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
 TEST_F(NightScreenTest, TheReportAppearsStepByStep) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
-  const int32_t L = static_cast<int32_t>(night->budgetLineSprites.size());
+  const int32_t L = static_cast<int32_t>(NightScreenPeer::budgetLineSprites(*night).size());
   ASSERT_EQ(L, 6);
-  EXPECT_TRUE(night->stater->isInState("off"));
+  EXPECT_TRUE(NightScreenPeer::stater(*night)->isInState("off"));
   const auto anyVisible = [this] {
-    for (const auto& f : night->messageTextFields)
+    for (const auto& f : NightScreenPeer::messageTextFields(*night))
       if (f->get_visible()) return true;
-    for (const auto& r : night->budgetLineSprites)
+    for (const auto& r : NightScreenPeer::budgetLineSprites(*night))
       if (r->get_visible()) return true;
-    return night->budgetDiagramLine->get_visible() || night->budgetTotalTextField->get_visible();
+    return NightScreenPeer::budgetDiagramLine(*night)->get_visible() ||
+           NightScreenPeer::budgetTotalTextField(*night)->get_visible();
   };
   EXPECT_FALSE(anyVisible());
   int frames = 0;
-  while (night->stater->isInState("off")) {
+  while (NightScreenPeer::stater(*night)->isInState("off")) {
     game->step();
     ++frames;
     ASSERT_LT(frames, 200);
   }
   EXPECT_NEAR(frames, 60, 2) << "one second";
-  EXPECT_TRUE(night->stater->isInState("revealText"));
-  while (night->stater->isInState("revealText")) {
+  EXPECT_TRUE(NightScreenPeer::stater(*night)->isInState("revealText"));
+  while (NightScreenPeer::stater(*night)->isInState("revealText")) {
     game->step();
     ASSERT_LT(++frames, 2000);
   }
-  EXPECT_TRUE(night->messageTextFields[0]->get_visible());
-  EXPECT_EQ(night->messageTextFields[1]->get_text(), night->messageTextFields[1]->fullText);
-  ASSERT_TRUE(night->stater->isInState("revealBudget"));
+  EXPECT_TRUE(NightScreenPeer::messageTextFields(*night)[0]->get_visible());
+  EXPECT_EQ(NightScreenPeer::messageTextFields(*night)[1]->get_text(),
+            NightScreenPeer::messageTextFields(*night)[1]->fullText);
+  ASSERT_TRUE(NightScreenPeer::stater(*night)->isInState("revealBudget"));
   sounds();
 
   // Each frame: the time in the state and what shows.
   int32_t reveals = 0;
   std::vector<double> shownAt(static_cast<size_t>(L + 2), -1);
   double onAt = -1;
-  while (!night->stater->isInState("on")) {
-    const double before = night->stater->get_stateTime();
+  while (!NightScreenPeer::stater(*night)->isInState("on")) {
+    const double before = NightScreenPeer::stater(*night)->get_stateTime();
     game->step();
     ASSERT_LT(++frames, 4000);
     for (const std::string& s : sounds()) reveals += s == "text-reveal";
-    if (!night->stater->isInState("revealBudget")) {
+    if (!NightScreenPeer::stater(*night)->isInState("revealBudget")) {
       onAt = before;
       break;
     }
-    const double t = night->stater->get_stateTime();
+    const double t = NightScreenPeer::stater(*night)->get_stateTime();
     for (int32_t i = 0; i < L; ++i) {
-      if (shownAt[size_t(i)] < 0 && night->budgetLineSprites[size_t(i)]->get_visible())
+      if (shownAt[size_t(i)] < 0 && NightScreenPeer::budgetLineSprites(*night)[size_t(i)]->get_visible())
         shownAt[size_t(i)] = t;
     }
-    if (shownAt[size_t(L)] < 0 && night->budgetDiagramLine->get_visible()) shownAt[size_t(L)] = t;
-    if (shownAt[size_t(L + 1)] < 0 && night->budgetTotalTextField->get_visible()) shownAt[size_t(L + 1)] = t;
+    if (shownAt[size_t(L)] < 0 && NightScreenPeer::budgetDiagramLine(*night)->get_visible())
+      shownAt[size_t(L)] = t;
+    if (shownAt[size_t(L + 1)] < 0 && NightScreenPeer::budgetTotalTextField(*night)->get_visible())
+      shownAt[size_t(L + 1)] = t;
   }
   // The headless clock counts whole milliseconds: a step is 16 or 17 ms,
   // and where a state starts within a step depends on the texts before it.
@@ -535,7 +550,7 @@ TEST_F(NightScreenTest, TheReportAppearsStepByStep) {
   EXPECT_EQ(reveals, L + 1);
   EXPECT_TRUE(anyVisible());
   // The costume's box blinks: hidden at first, back for good after 2 s.
-  const auto& costume = *night->budgetLineSprites.back();
+  const auto& costume = *NightScreenPeer::budgetLineSprites(*night).back();
   game->step();
   EXPECT_FALSE(costume.checkDisabledBitmap->get_visible());
   game->step(150);
@@ -552,7 +567,7 @@ TEST_F(NightScreenTest, TogglingBalancesTheBudgetAndRelabelsSleep) {
   untilOn();
   EXPECT_EQ(row(6), "Boat across the river -40 -");
   EXPECT_EQ(total(), "$40");
-  EXPECT_EQ(night->messageTextFields.size(), 4u) << "two messages of two lines";
+  EXPECT_EQ(NightScreenPeer::messageTextFields(*night).size(), 4u) << "two messages of two lines";
   pressLine(6);
   EXPECT_EQ(row(6), "Boat across the river -40 *");
   EXPECT_EQ(total(), "$0");
@@ -562,8 +577,8 @@ TEST_F(NightScreenTest, TogglingBalancesTheBudgetAndRelabelsSleep) {
   EXPECT_EQ(row(6), "Boat across the river -40 -");
   EXPECT_EQ(total(), "$35");
   EXPECT_EQ(sleepLabel(), "Sleep");
-  EXPECT_EQ(night->budgetLineSprites[6]->textFieldL->get_color(), 0x556855);
-  EXPECT_TRUE(night->budgetLineSprites[6]->checkDisabledBitmap->get_visible());
+  EXPECT_EQ(NightScreenPeer::budgetLineSprites(*night)[6]->textFieldL->get_color(), 0x556855);
+  EXPECT_TRUE(NightScreenPeer::budgetLineSprites(*night)[6]->checkDisabledBitmap->get_visible());
   // A line that must be paid stays as it is.
   pressLine(2);
   EXPECT_EQ(row(2), "RENT -20 *");
@@ -614,7 +629,7 @@ TEST_F(NightScreenTest, SleepDuringTheReveal) {
   startNights(nightSetup());
   showNight(2, 6, {"SCHOOL_PLAY"});
   game->step(10);
-  EXPECT_TRUE(night->stater->isInState("off"));
+  EXPECT_TRUE(NightScreenPeer::stater(*night)->isInState("off"));
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Night/Savings"), 10);
   EXPECT_EQ(fact("Game/Day"), 3);
@@ -631,12 +646,12 @@ TEST_F(NightScreenTest, ANightInDebtEndsTheStory) {
   EXPECT_EQ(total().substr(0, 2), "-$") << total() << ": the sign before the mark";
   app->clickOn("game/nightScreen/sleepButton");
   EXPECT_EQ(fact("Game/Day"), 2) << "no next day";
-  ASSERT_NE(night->endConfirm, nullptr);
-  EXPECT_EQ(night->endConfirm->messageTextField->get_text(),
+  ASSERT_NE(NightScreenPeer::endConfirm(*night), nullptr);
+  EXPECT_EQ(NightScreenPeer::endConfirm(*night)->messageTextField->get_text(),
             "The story ends here (in-debt), but the pages that tell it are not in this build yet.");
-  ASSERT_EQ(night->endConfirm->buttons.size(), 1u);
-  app->clickOn("game/nightScreen/" + night->endConfirm->get_name() + "/" +
-               night->endConfirm->buttons[0]->get_name());
+  ASSERT_EQ(NightScreenPeer::endConfirm(*night)->buttons.size(), 1u);
+  app->clickOn("game/nightScreen/" + NightScreenPeer::endConfirm(*night)->get_name() + "/" +
+               NightScreenPeer::endConfirm(*night)->buttons[0]->get_name());
   game->step(120);
   EXPECT_EQ(game->screens().screenName(), "title");
 
@@ -664,14 +679,14 @@ TEST_F(NightScreenTest, AResumedNightShowsEverythingAtOnce) {
   ASSERT_EQ(game->screens().screenName(), "night");
   night = std::dynamic_pointer_cast<NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
-  EXPECT_TRUE(night->stater->isInState("on"));
+  EXPECT_TRUE(NightScreenPeer::stater(*night)->isInState("on"));
   EXPECT_NE(night->unstashOverlay, nullptr);
-  for (const auto& f : night->messageTextFields) {
+  for (const auto& f : NightScreenPeer::messageTextFields(*night)) {
     EXPECT_TRUE(f->get_visible());
     EXPECT_EQ(f->get_text(), f->fullText);
   }
-  for (const auto& r : night->budgetLineSprites) EXPECT_TRUE(r->get_visible());
-  EXPECT_TRUE(night->budgetTotalTextField->get_visible());
+  for (const auto& r : NightScreenPeer::budgetLineSprites(*night)) EXPECT_TRUE(r->get_visible());
+  EXPECT_TRUE(NightScreenPeer::budgetTotalTextField(*night)->get_visible());
   EXPECT_EQ(total(), "$10");
 }
 
@@ -690,8 +705,8 @@ TEST_F(NightScreenTest, ADevelopmentRunStartsAtATestScenario) {
   ASSERT_EQ(game->screens().screenName(), "night");
   night = std::dynamic_pointer_cast<NightScreen>(game->screens().gameScreen());
   ASSERT_NE(night, nullptr);
-  EXPECT_EQ(night->day->id, 4);
-  EXPECT_EQ(night->dayTextField->get_text(), "Day 4");
+  EXPECT_EQ(NightScreenPeer::day(*night)->id, 4);
+  EXPECT_EQ(NightScreenPeer::dayTextField(*night)->get_text(), "Day 4");
   EXPECT_EQ(row(0), "SAVINGS 45 *");
   for (const char* name : {"memberson-COLD", "memberson-SICK", "memberson-HUNGRY", "membermil-VERYSICK",
                            "token-Yelvaria", "token-Quenna", "upgrade-RULEBOOK_TABS"})

@@ -47,33 +47,8 @@ class EndlessScreen : public GameScreen {
   // The result's chit (the question box's size) and its print.
   static constexpr const char* kResultChitPicture = "assets/EndlessResultChit.png";
   static constexpr int32_t kResultInkColor = 0x2A2C35;
-  // The rows of style and course buttons: their tops and the gaps between
-  // their buttons, set by the constructor for the layout in use.
-  double stylesY = 60;
-  double coursesY = 170;
-  double styleSpacingX = 20;
-  double courseSpacingX = 20;
-
-  // One score field under a course button, for one style.
-  struct ScoreTextField {
-    std::shared_ptr<pxBitmapFont::PxTextField> textField;
-    endless::Id endlessId;
-    double centerX = 0;
-  };
-
   explicit EndlessScreen(ScreenHost& host);
   ~EndlessScreen() override;
-
-  std::shared_ptr<Menu> menu;
-  std::shared_ptr<Confirm> confirm;
-  // This machine's board (showLocalBoard), made on first need.
-  std::shared_ptr<Confirm> boardConfirm;
-  // Course by course, and within a course style by style, in file order.
-  std::vector<ScoreTextField> scoreTextFields;
-  ui::DottedLineDrawer dottedLineDrawer;
-  std::shared_ptr<kit::Sprite> dottedLineSprite;
-  std::map<std::string, std::shared_ptr<ui::Button>> styleButtons;
-  std::map<std::string, std::shared_ptr<ui::Button>> courseButtons;
 
   // The settings' pair (the default style and course when none is kept).
   endless::Id get_endlessId() const;
@@ -93,12 +68,38 @@ class EndlessScreen : public GameScreen {
   void listMembers(MemberDisposal& members) override;
 
  private:
+  friend struct EndlessScreenPeer;
+
+  // One score field under a course button, for one style.
+  struct ScoreTextField {
+    std::shared_ptr<pxBitmapFont::PxTextField> textField;
+    endless::Id endlessId;
+    double centerX = 0;
+  };
+
   // A style's button: its card on the two looks, the description in
   // `descriptionFont`.
   std::shared_ptr<ui::Button> makeStyleButton(const endless::Style& style,
                                               const std::shared_ptr<kit::BitmapData>& normal,
                                               const std::shared_ptr<kit::BitmapData>& pressed,
                                               const std::string& descriptionFont);
+
+  // The rows of style and course buttons: their tops and the gaps between
+  // their buttons, set by the constructor for the layout in use.
+  double stylesY = 60;
+  double coursesY = 170;
+  double styleSpacingX = 20;
+  double courseSpacingX = 20;
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<Confirm> confirm;
+  // This machine's board (showLocalBoard), made on first need.
+  std::shared_ptr<Confirm> boardConfirm;
+  // Course by course, and within a course style by style, in file order.
+  std::vector<ScoreTextField> scoreTextFields;
+  ui::DottedLineDrawer dottedLineDrawer;
+  std::shared_ptr<kit::Sprite> dottedLineSprite;
+  std::map<std::string, std::shared_ptr<ui::Button>> styleButtons;
+  std::map<std::string, std::shared_ptr<ui::Button>> courseButtons;
 };
 
 }  // namespace screen

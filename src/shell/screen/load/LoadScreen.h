@@ -61,37 +61,8 @@ class LoadScreen : public GameScreen {
   explicit LoadScreen(ScreenHost& host);
   ~LoadScreen() override;
 
-  LoadGrid grid;
-  std::shared_ptr<Menu> menu;
-  std::shared_ptr<pxBitmapFont::PxTextField> title;
-  // The band lines above and below the scrolling window and the endings
-  // row, just over the wall. The wall is a picture of its own ("backdrop",
-  // laid row by row); painted through a drawing under these lines, it
-  // would be sampled pixel by pixel over the whole canvas every frame.
-  std::shared_ptr<kit::Shape> bands;
-  int32_t highestDay = 0;
-  std::shared_ptr<kit::Sprite> scroller;
-  std::shared_ptr<kit::Sprite> loadButtonsHolder;
-  std::vector<std::shared_ptr<LoadButton>> loadButtons;
-  std::shared_ptr<ui::Button> deleteButton;
-  LoadMode mode = LoadMode::NORMAL;
-  std::unique_ptr<MouseCapture> mouseCapture;
-  std::shared_ptr<Confirm> confirm;
-  // The box of a message (a damaged save, a failed delete), apart from the
-  // question's box: an answer may lead to a message.
-  std::shared_ptr<Confirm> messageBox;
-  std::shared_ptr<save::SaveNode> confirmingSaveNode;
-  int32_t numTracks = 0;
-  std::vector<std::shared_ptr<kit::Bitmap>> dragScrollBitmaps;
-  std::vector<std::shared_ptr<pxBitmapFont::PxTextField>> dayHeaders;
-  std::unique_ptr<ui::TouchScroll> touchScroll;
-  double scroll = 0;
-  // The ids of the saves that cannot be continued (their files could not
-  // be read, or their day is not the story's) at the last build.
-  std::set<std::string> damagedIds;
-  // Of those, the saves whose day is not the story's: the day as stored,
-  // nothing for a save that holds no day.
-  std::map<std::string, std::optional<std::string>> outsideStoryDays;
+  // The buttons of the saves, as last built (createLoadButtons).
+  const std::vector<std::shared_ptr<LoadButton>>& buttons() const { return loadButtons; }
 
   // Reads the tree of saves and builds its buttons anew; buttons of saves
   // that were there before glide from their old places. Returns the root.
@@ -133,6 +104,8 @@ class LoadScreen : public GameScreen {
   void listMembers(MemberDisposal& members) override;
 
  private:
+  friend struct LoadScreenPeer;
+
   void drawEndingsRow();
   void addDayHeaders();
   void addDragHints();
@@ -146,6 +119,38 @@ class LoadScreen : public GameScreen {
   void refuse(const save::SaveNode& node, const save::DamagedSave& why);
   void showMessage(const std::string& message);
   kit::Point pointerOf(const kit::MouseEvent& event) const;
+
+  LoadGrid grid;
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<pxBitmapFont::PxTextField> title;
+  // The band lines above and below the scrolling window and the endings
+  // row, just over the wall. The wall is a picture of its own ("backdrop",
+  // laid row by row); painted through a drawing under these lines, it
+  // would be sampled pixel by pixel over the whole canvas every frame.
+  std::shared_ptr<kit::Shape> bands;
+  int32_t highestDay = 0;
+  std::shared_ptr<kit::Sprite> scroller;
+  std::shared_ptr<kit::Sprite> loadButtonsHolder;
+  std::vector<std::shared_ptr<LoadButton>> loadButtons;
+  std::shared_ptr<ui::Button> deleteButton;
+  LoadMode mode = LoadMode::NORMAL;
+  std::unique_ptr<MouseCapture> mouseCapture;
+  std::shared_ptr<Confirm> confirm;
+  // The box of a message (a damaged save, a failed delete), apart from the
+  // question's box: an answer may lead to a message.
+  std::shared_ptr<Confirm> messageBox;
+  std::shared_ptr<save::SaveNode> confirmingSaveNode;
+  int32_t numTracks = 0;
+  std::vector<std::shared_ptr<kit::Bitmap>> dragScrollBitmaps;
+  std::vector<std::shared_ptr<pxBitmapFont::PxTextField>> dayHeaders;
+  std::unique_ptr<ui::TouchScroll> touchScroll;
+  double scroll = 0;
+  // The ids of the saves that cannot be continued (their files could not
+  // be read, or their day is not the story's) at the last build.
+  std::set<std::string> damagedIds;
+  // Of those, the saves whose day is not the story's: the day as stored,
+  // nothing for a save that holds no day.
+  std::map<std::string, std::optional<std::string>> outsideStoryDays;
 };
 
 }  // namespace screen

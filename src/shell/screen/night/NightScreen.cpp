@@ -61,7 +61,7 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   songId = "Theme";
   enablePause();
   if (!day) throw std::runtime_error("The night needs a day");
-  family = std::make_unique<night::Family>(day->getSummary());
+  family_ = std::make_unique<night::Family>(day->getSummary());
   clock.start();
 
   // The upgrades this device can be offered (the game state's).
@@ -69,20 +69,10 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
       GameState::instance ? GameState::instance->validUpgrades : std::vector<Upgrade>();
   const int32_t W = Layout::current().pixelWidth;
   const int32_t H = Layout::current().pixelHeight;
-  landscape = Layout::current().aspect.isLandscape();
-  const auto geometry = NightReportLayout::compute(
-      landscape, W, H, Layout::current().pixelWidth, Layout::current().pixelHeight,
-      static_cast<int32_t>(family->members.size()), static_cast<int32_t>(offered.size()));
-  budgetRect = geometry.budgetRect;
-  apartmentPos = geometry.apartmentPos;
-  familyCenter0 = geometry.familyCenter0;
-  familyStep = geometry.familyStep;
-  tokensPos0 = geometry.tokensPos0;
-  tokensStep = geometry.tokensStep;
-  upgradesPos0 = geometry.upgradesPos0;
-  upgradesStep = geometry.upgradesStep;
-  passportPos = geometry.passportPos;
-  passportBox = geometry.passportBox;
+  geometry =
+      NightReportLayout::compute(Layout::current().aspect.isLandscape(), W, H, Layout::current().pixelWidth,
+                                 Layout::current().pixelHeight, static_cast<int32_t>(family_->members.size()),
+                                 static_cast<int32_t>(offered.size()));
   set_mouseEnabled(false);
   set_mouseChildren(true);
   for (size_t i = 0; i < geometry.dividerYs.size(); ++i) {
@@ -117,16 +107,16 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   dayTextField->set_y(19 - dayTextField->finalHeight / 2.0);
   addChild(dayTextField);
 
-  auto apartment = NightReportLayout::makeApartment(family->apartmentClass.get().value_or(""));
-  apartment->set_x(apartmentPos.x);
-  apartment->set_y(apartmentPos.y);
+  auto apartment = NightReportLayout::makeApartment(family_->apartmentClass.get().value_or(""));
+  apartment->set_x(geometry.apartmentPos.x);
+  apartment->set_y(geometry.apartmentPos.y);
   addChild(apartment);
 
   // The rows, the message font and the top that let the report fit; a
   // report that fits in none of them scrolls in a window of the column.
   const NightReportLayout::Fit fit = NightReportLayout::chooseFit(
       geometry,
-      NightReportLayout::measure(family->messages, geometry.messageWidth, family->budget.lines.size()));
+      NightReportLayout::measure(family_->messages, geometry.messageWidth, family_->budget.lines.size()));
   if (fit.scrolled) {
     const auto places = NightReportLayout::scrollPlaces(geometry, fit, W);
     scrollWindow = std::make_shared<ui::ScrollWindow>(places.viewport, places.hitArea,
@@ -139,12 +129,13 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
     addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
   }
 
-  for (size_t i = 0; i < family->members.size(); ++i) {
+  for (size_t i = 0; i < family_->members.size(); ++i) {
     const double k = static_cast<double>(i);
-    NightReportLayout::addMember(*this, *family->members[i],
-                                 {familyCenter0.x + k * familyStep.x, familyCenter0.y + k * familyStep.y});
+    NightReportLayout::addMember(*this, *family_->members[i],
+                                 {geometry.familyCenter0.x + k * geometry.familyStep.x,
+                                  geometry.familyCenter0.y + k * geometry.familyStep.y});
   }
-  std::vector<std::string> tokenIds = family->tokenIds.get();
+  std::vector<std::string> tokenIds = family_->tokenIds.get();
   tokenIds.insert(tokenIds.end(), day->tokenIds.begin(), day->tokenIds.end());
   const auto tokenOrder = StringUtil::splitAndTrim(data::Facts::getMiscAttribute("tokenOrder"), " ");
   // Only the slots of tokens some entrant can still hand over on a later
@@ -155,15 +146,15 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
       const auto days = data::Days::getDaysGivingPaper("Token" + id);
       if (!days.empty() && days.back() > day->id) toCome.push_back(id);
     }
-  NightReportLayout::addTokens(*this, tokenIds, tokenOrder, toCome, tokensPos0, tokensStep);
-  const bool familyPassports = family->haveFamilyPassports.get() == 1;
+  NightReportLayout::addTokens(*this, tokenIds, tokenOrder, toCome, geometry.tokensPos0, geometry.tokensStep);
+  const bool familyPassports = family_->haveFamilyPassports.get() == 1;
   NightReportLayout::addPassports(
-      *this, familyPassports ? family->getNumMembersAlive() : family->numEscapePassports.get(),
-      familyPassports, passportPos, passportBox);
+      *this, familyPassports ? family_->getNumMembersAlive() : family_->numEscapePassports.get(),
+      familyPassports, geometry.passportPos, geometry.passportBox);
   NightReportLayout::addUpgrades(
       *this, offered,
       [](Upgrade upgrade) { return GameState::instance && GameState::instance->hasUpgrade(upgrade); },
-      upgradesPos0, upgradesStep);
+      geometry.upgradesPos0, geometry.upgradesStep);
 
   stater = std::make_unique<Stater>();
   stater->addState("off")
@@ -193,7 +184,7 @@ double NightScreen::addMessages(const std::string& fontId, double top, double wi
   const int32_t W = Layout::current().pixelWidth;
   const double step = NightReportLayout::lineStep(fontId);
   double c = top;
-  for (const std::string& line : NightReportLayout::messageLines(family->messages, fontId, width)) {
+  for (const std::string& line : NightReportLayout::messageLines(family_->messages, fontId, width)) {
     auto field = ui::RevealTextField::create(fontId);
     field->set_name("message" + Num::formatInt(static_cast<int32_t>(messageTextFields.size())));
     field->set_color(kMessageColor);
@@ -212,11 +203,11 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetSprite = std::make_shared<kit::Sprite>();
   budgetSprite->set_name("budget");
   double k = 0;
-  for (const auto& line : family->budget.lines) {
-    auto row = std::make_shared<night::BudgetLineSprite>(line, budgetRect.width, tall);
+  for (const auto& line : family_->budget.lines) {
+    auto row = std::make_shared<night::BudgetLineSprite>(line, geometry.budgetRect.width, tall);
     row->set_name("line" + Num::formatInt(static_cast<int32_t>(budgetLineSprites.size())));
     row->whenClick = [this] { updateBudgetTotal(); };
-    row->set_x(budgetRect.x);
+    row->set_x(geometry.budgetRect.x);
     row->set_y(k);
     k += row->lineHeight;
     budgetSprite->addChild(row);
@@ -224,8 +215,8 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   }
   budgetDiagramLine = std::make_shared<ui::DiagramLine>(10, Art::getBitmapData("assets/InspectLine.png"));
   budgetDiagramLine->set_name("rule");
-  budgetDiagramLine->addPoint({budgetRect.x - 4, 0});
-  budgetDiagramLine->addPoint({budgetRect.x + budgetRect.width + 4, 0});
+  budgetDiagramLine->addPoint({geometry.budgetRect.x - 4, 0});
+  budgetDiagramLine->addPoint({geometry.budgetRect.x + geometry.budgetRect.width + 4, 0});
   budgetDiagramLine->set_y(k);
   budgetDiagramLine->draw();
   budgetSprite->addChild(budgetDiagramLine);
@@ -238,7 +229,7 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   // The block, from its top to the bottom of the total, centred between
   // the messages and the bottom of the budget column (measured while the
   // total is still empty); in a scrolled report, right under the messages.
-  const double bottom = budgetRect.y + budgetRect.height;
+  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
   const double blockHeight = budgetTotalTextField->get_y() + budgetTotalTextField->finalHeight;
   budgetSprite->set_x(0);
   if (scrollWindow) {
@@ -286,11 +277,12 @@ void NightScreen::revealInWindow(const kit::DisplayObject& part) {
 }
 
 void NightScreen::updateBudgetTotal() {
-  night::Budget& budget = family->budget;
+  night::Budget& budget = family_->budget;
   budget.balance();
   for (const auto& row : budgetLineSprites) row->set_enabled(row->get_enabled());
   budgetTotalTextField->set_text(Money::format(budget.get_total()));
-  budgetTotalTextField->set_x(budgetRect.x + budgetRect.width - budgetTotalTextField->finalWidth);
+  budgetTotalTextField->set_x(geometry.budgetRect.x + geometry.budgetRect.width -
+                              budgetTotalTextField->finalWidth);
   const std::optional<std::string> label = budget.getRenameSleepButton();
   if (ui::Mode* normal = sleepButton->findMode("normal"))
     normal->setText(label ? *label : Lang::text.get("budget_sleep")).apply();
@@ -337,12 +329,14 @@ void NightScreen::showAll() {
   if (scrollWindow) scrollWindow->scrollToEnd();
 }
 
+bool NightScreen::canSleep() const { return sleepButton && sleepButton->whenClick; }
+
 void NightScreen::sleepButton_onClick() {
   // Once only.
   sleepButton->whenClick = nullptr;
-  family->applyBudget();
-  if (family->wantEndId) {
-    goToEnd(*family->wantEndId);
+  family_->applyBudget();
+  if (family_->wantEndId) {
+    goToEnd(*family_->wantEndId);
     return;
   }
   host().advanceToNextDay();

@@ -9,8 +9,7 @@
 #include "core/Clock.h"
 #include "core/EventDisposer.h"
 #include "core/Stater.h"
-#include "kit/Point.h"
-#include "kit/Rectangle.h"
+#include "night/NightReportLayout.h"
 #include "shell/screen/GameScreen.h"
 
 class Day;
@@ -63,9 +62,8 @@ class NightScreen : public GameScreen {
   static constexpr int32_t kFamilyStatusColor = 0x556855;
   static constexpr int32_t kMessageColor = 0xFFFFFF;
   static constexpr const char* kBackgroundPicture = "assets/NightReport.png";
-  // The wide layout: the aspect of the layout in use when the report was
-  // built.
-  bool landscape = true;
+  // Between the last message and the budget of a scrolled report.
+  static constexpr double kScrolledBudgetGap = 6;
 
   // Builds the report for `day` (the story's day in the game). Throws "The night
   // needs a day" without one, and what the night's model, the fonts and the
@@ -73,40 +71,11 @@ class NightScreen : public GameScreen {
   NightScreen(ScreenHost& host, std::shared_ptr<Day> day);
   ~NightScreen() override;
 
-  std::shared_ptr<ui::Button> sleepButton;
-  std::shared_ptr<pxBitmapFont::PxTextField> dayTextField;
-  // One field per line of the family's messages, top to bottom: a message
-  // wider than the report's text column is broken into several.
-  std::vector<std::shared_ptr<ui::RevealTextField>> messageTextFields;
-  std::vector<std::shared_ptr<night::BudgetLineSprite>> budgetLineSprites;
-  std::shared_ptr<kit::Sprite> budgetSprite;
-  std::shared_ptr<ui::DiagramLine> budgetDiagramLine;
-  std::shared_ptr<pxBitmapFont::PxTextField> budgetTotalTextField;
-  // A report too long for the screen, whatever its rows and type: its
-  // messages and budget scroll in this window; none when the report fits.
-  std::shared_ptr<ui::ScrollWindow> scrollWindow;
-  // Between the last message and the budget of a scrolled report.
-  static constexpr double kScrolledBudgetGap = 6;
-  std::unique_ptr<Stater> stater;
-  std::unique_ptr<night::Family> family;
-  std::shared_ptr<Day> day;
-  int32_t numVisibleBudgetLines = 0;
-  EventDisposer eventDisposer;
-  Clock clock;
-  kit::Rectangle budgetRect;
-  kit::Point familyCenter0;
-  kit::Point familyStep;
-  kit::Point tokensPos0;
-  kit::Point tokensStep;
-  kit::Point apartmentPos;
-  kit::Point upgradesPos0;
-  kit::Point upgradesStep;
-  kit::Point passportPos;
-  std::optional<kit::Rectangle> passportBox;
-  // The question shown when the night ends the story in a build without
-  // the ending screen.
-  std::shared_ptr<Confirm> endConfirm;
-
+  // The night's model: the family, its messages and the budget whose
+  // optional lines the player switches.
+  night::Family& family() { return *family_; }
+  // Whether sleep is still to be had (it works once).
+  bool canSleep() const;
   void sleepButton_onClick();
   // Balances the budget, gives every row its state again, and sets the
   // total ("$" and the number, right-aligned to the budget column) and the
@@ -120,6 +89,8 @@ class NightScreen : public GameScreen {
   void listMembers(MemberDisposal& members) override;
 
  private:
+  friend struct NightScreenPeer;
+
   // The message lines from `top`; returns where the budget's space begins.
   double addMessages(const std::string& fontId, double top, double width);
   // The budget block, centred between `messagesBottom` and the bottom of
@@ -135,6 +106,31 @@ class NightScreen : public GameScreen {
   void stepRevealBudget();
   void showAll();
   void goToEnd(const std::string& endId);
+
+  std::shared_ptr<Day> day;
+  std::unique_ptr<night::Family> family_;
+  // Where everything goes, for the layout in use when the report was built
+  // (its aspect included).
+  night::NightReportLayout::Geometry geometry;
+  std::shared_ptr<ui::Button> sleepButton;
+  std::shared_ptr<pxBitmapFont::PxTextField> dayTextField;
+  // One field per line of the family's messages, top to bottom: a message
+  // wider than the report's text column is broken into several.
+  std::vector<std::shared_ptr<ui::RevealTextField>> messageTextFields;
+  std::vector<std::shared_ptr<night::BudgetLineSprite>> budgetLineSprites;
+  std::shared_ptr<kit::Sprite> budgetSprite;
+  std::shared_ptr<ui::DiagramLine> budgetDiagramLine;
+  std::shared_ptr<pxBitmapFont::PxTextField> budgetTotalTextField;
+  // A report too long for the screen, whatever its rows and type: its
+  // messages and budget scroll in this window; none when the report fits.
+  std::shared_ptr<ui::ScrollWindow> scrollWindow;
+  std::unique_ptr<Stater> stater;
+  int32_t numVisibleBudgetLines = 0;
+  EventDisposer eventDisposer;
+  Clock clock;
+  // The question shown when the night ends the story in a build without
+  // the ending screen.
+  std::shared_ptr<Confirm> endConfirm;
 };
 
 }  // namespace screen

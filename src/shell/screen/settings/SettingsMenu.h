@@ -36,29 +36,6 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   SettingsMenu(ScreenHost& host, bool inGame);
   ~SettingsMenu() override;
 
-  // The rows by setting key.
-  std::map<std::string, std::shared_ptr<kit::Sprite>> rows;
-  // Some of them by name.
-  std::shared_ptr<kit::Sprite> fullscreenSprite;
-  std::shared_ptr<kit::Sprite> nuditySprite;
-  std::shared_ptr<kit::Sprite> musicSprite;
-  std::shared_ptr<kit::Sprite> soundSprite;
-  std::shared_ptr<kit::Sprite> easyModeSprite;
-  std::shared_ptr<pxBitmapFont::PxTextField> easyModeTipTextField;
-  std::shared_ptr<kit::Sprite> dateFormatSprite;
-  std::shared_ptr<pxBitmapFont::PxTextField> dateFormatTextField;
-  std::shared_ptr<Confirm> confirm;
-  std::shared_ptr<kit::Sprite> langSprite;
-  std::shared_ptr<pxBitmapFont::PxTextField> langTextField;
-  double totalWidth = 0;
-  int32_t buttonW = 0;
-  int32_t buttonH = 0;
-  int32_t rowHeight = 0;
-  int32_t columnX = 0;
-  int32_t padding = 0;
-  int32_t fontAscent = 0;
-  int32_t barWidth = 0;
-
   void settings_onChange();
   void dispose() override;
 
@@ -84,6 +61,8 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   static constexpr uint32_t kVolumeDimColor = 0x34353F;
 
  private:
+  friend struct SettingsMenuPeer;
+
   std::shared_ptr<kit::Sprite> makeSettingButton(const std::string& title, void (*onClick)(ui::Button&));
   std::shared_ptr<kit::Sprite> rowOf(const std::string& key) const;
   void addRow(const SettingRow& row);
@@ -94,6 +73,28 @@ class SettingsMenu : public kit::Sprite, public IDisposable {
   void placeRow(const std::shared_ptr<kit::Sprite>& row);
 
   ScreenHost& host_;
+  // The rows by setting key.
+  std::map<std::string, std::shared_ptr<kit::Sprite>> rows;
+  // Some of them by name.
+  std::shared_ptr<kit::Sprite> fullscreenSprite;
+  std::shared_ptr<kit::Sprite> nuditySprite;
+  std::shared_ptr<kit::Sprite> musicSprite;
+  std::shared_ptr<kit::Sprite> soundSprite;
+  std::shared_ptr<kit::Sprite> easyModeSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> easyModeTipTextField;
+  std::shared_ptr<kit::Sprite> dateFormatSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> dateFormatTextField;
+  std::shared_ptr<Confirm> confirm;
+  std::shared_ptr<kit::Sprite> langSprite;
+  std::shared_ptr<pxBitmapFont::PxTextField> langTextField;
+  double totalWidth = 0;
+  int32_t buttonW = 0;
+  int32_t buttonH = 0;
+  int32_t rowHeight = 0;
+  int32_t columnX = 0;
+  int32_t padding = 0;
+  int32_t fontAscent = 0;
+  int32_t barWidth = 0;
   std::map<std::string, std::shared_ptr<pxBitmapFont::PxTextField>> tips_;
   double nextRowY_ = 0;
   bool disposed_ = false;
