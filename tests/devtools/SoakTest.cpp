@@ -40,6 +40,7 @@
 #include "rules/engine/BoothEngine.h"
 #include "shell/GameFixture.h"
 #include "shell/Options.h"
+#include "shell/ScreenPeers.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/title/TitleScreen.h"
 #include "support/DayPlayer.h"
@@ -201,7 +202,7 @@ TEST_F(SoakGameTest, TheTitleStartsARunFromItsRhythmOnlyWithTheDevelopmentSwitch
     game->step(90);
     auto title = std::dynamic_pointer_cast<screen::TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(title->soakSwitch) << "the title page hears its hidden switches";
+    ASSERT_TRUE(screen::TitleScreenPeer::soakSwitch(*title)) << "the title page hears its hidden switches";
     const kit::Point corner = title->localToGlobal(kit::Point(4, 4));
     // 60 frames a second: a quarter second is 15 frames.
     const std::vector<int> gaps = {15, 15, 30, 15, 15, 30, 15, 15, 30};

@@ -339,7 +339,7 @@ TEST_F(FrontTest, WritesTheFrontSheet) {
   };
   auto title = screenAs<screen::TitleScreen>();
   ASSERT_NE(title, nullptr);
-  title->beat = [] { return 41.0; };
+  screen::TitleScreenPeer::beat(*title) = [] { return 41.0; };
   game->step();
   drawAt(0, 0);
   // The unlock pad over the title, three digits typed.

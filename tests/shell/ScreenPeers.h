@@ -4,6 +4,7 @@
 #include "shell/screen/load/LoadScreen.h"
 #include "shell/screen/night/NightScreen.h"
 #include "shell/screen/settings/SettingsMenu.h"
+#include "shell/screen/title/TitleScreen.h"
 
 namespace screen {
 
@@ -93,6 +94,24 @@ struct SettingsMenuPeer {
   static auto& padding(SettingsMenu& s) { return s.padding; }
   static auto& fontAscent(SettingsMenu& s) { return s.fontAscent; }
   static auto& barWidth(SettingsMenu& s) { return s.barWidth; }
+};
+
+// What only the title page's tests read of it or set: its parts, whether
+// it rises, its boxes, the beat it bobs to (a test gives its own) and the
+// soak run's hidden switches; the pages built in the run.
+struct TitleScreenPeer {
+  static auto& container(TitleScreen& s) { return s.container; }
+  static auto& menu(TitleScreen& s) { return s.menu; }
+  static auto& quitButton(TitleScreen& s) { return s.quitButton; }
+  static auto& titleBitmap(TitleScreen& s) { return s.titleBitmap; }
+  static auto& fillBitmap(TitleScreen& s) { return s.fillBitmap; }
+  static auto& skipped(TitleScreen& s) { return s.skipped; }
+  static auto& rises(TitleScreen& s) { return s.rises; }
+  static auto& unlockConfirm(TitleScreen& s) { return s.unlockConfirm; }
+  static auto& noticeConfirm(TitleScreen& s) { return s.noticeConfirm; }
+  static auto& beat(TitleScreen& s) { return s.beat; }
+  static auto& soakSwitch(TitleScreen& s) { return s.soakSwitch; }
+  static int32_t numInstancesCreated() { return TitleScreen::numInstancesCreated; }
 };
 
 }  // namespace screen

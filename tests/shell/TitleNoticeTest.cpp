@@ -22,6 +22,7 @@
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/StashedGame.h"
+#include "shell/ScreenPeers.h"
 #include "shell/Settings.h"
 #include "shell/screen/Confirm.h"
 #include "shell/screen/title/SaveNoticeText.h"
@@ -31,6 +32,7 @@ namespace {
 
 using save::SaveManager;
 using screen::TitleScreen;
+using screen::TitleScreenPeer;
 using Notice = save::SaveManager::Notice;
 
 class TitleNoticeTest : public GameTest {
@@ -71,8 +73,10 @@ class TitleNoticeTest : public GameTest {
 
   // The notice box when it is on the title, else nothing.
   std::shared_ptr<screen::Confirm> shownNotice() const {
-    if (!title->noticeConfirm || title->noticeConfirm->get_parent() != title.get()) return nullptr;
-    return title->noticeConfirm;
+    if (!TitleScreenPeer::noticeConfirm(*title) ||
+        TitleScreenPeer::noticeConfirm(*title)->get_parent() != title.get())
+      return nullptr;
+    return TitleScreenPeer::noticeConfirm(*title);
   }
   std::string shownText() const {
     const auto box = shownNotice();
@@ -110,7 +114,7 @@ TEST_F(TitleNoticeTest, ADamagedSnapshotIsToldOnTheFirstTitleOnce) {
     }
 
     // The title at rest behind the box, as after its rise.
-    title->beat = [] { return 41.0; };
+    TitleScreenPeer::beat(*title) = [] { return 41.0; };
     game->step(60);
     const kit::Matrix at(1, 0, 0, 1, column * (570 + 4), 0);
     sheet->draw(*game, &at);

@@ -10,6 +10,7 @@
 #include "kit/Files.h"
 #include "media/Lang.h"
 #include "media/PxTextField.h"
+#include "shell/ScreenPeers.h"
 #include "shell/Settings.h"
 #include "shell/VersionChecker.h"
 #include "shell/screen/Menu.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using screen::TitleScreen;
+using screen::TitleScreenPeer;
 
 // The whole game with the real title page; "endless" and "load" are test
 // screens only where a test asks for them.
@@ -42,14 +44,16 @@ class TitleTest : public GameTest {
     startGame(std::move(s));
     title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
     ASSERT_NE(title, nullptr);
-    title->beat = [this] { return beat; };
+    TitleScreenPeer::beat(*title) = [this] { return beat; };
   }
   // One frame at the beat.
   void at(double b) {
     beat = b;
     game->step();
   }
-  std::shared_ptr<ui::Button> button(const std::string& id) { return title->menu->getButton(id); }
+  std::shared_ptr<ui::Button> button(const std::string& id) {
+    return TitleScreenPeer::menu(*title)->getButton(id);
+  }
 
   double beat = 0;
   std::shared_ptr<TitleScreen> title;
@@ -57,47 +61,47 @@ class TitleTest : public GameTest {
 
 TEST_F(TitleTest, TheFirstTitleRisesOnTheBeatThenBobs) {
   startTitle(false);
-  EXPECT_EQ(TitleScreen::numInstancesCreated, 1);
+  EXPECT_EQ(TitleScreenPeer::numInstancesCreated(), 1);
   // No song: the content waits just below the canvas.
   at(0);
-  EXPECT_EQ(title->container->get_y(), 329);
-  EXPECT_FALSE(title->quitButton->get_visible());
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 329);
+  EXPECT_FALSE(TitleScreenPeer::quitButton(*title)->get_visible());
   // One step every two beats, eased over the first 0.4 beat.
   at(10.13);  // b = 5.1: half way through the sixth step's ease
-  EXPECT_EQ(title->container->get_y(), 239);
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 239);
   at(38.33);
-  EXPECT_EQ(title->container->get_y(), 0);
-  EXPECT_FALSE(title->quitButton->get_visible());
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0);
+  EXPECT_FALSE(TitleScreenPeer::quitButton(*title)->get_visible());
   // b reaches 20: the bob starts and quit shows.
   at(39.93);
-  EXPECT_TRUE(title->quitButton->get_visible());
-  EXPECT_EQ(title->container->get_y(), 0);
+  EXPECT_TRUE(TitleScreenPeer::quitButton(*title)->get_visible());
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0);
   // The picture sinks 5 pixels early in the bar and is back by its middle.
   at(4 * 10 + 1 - 0.07);
-  EXPECT_EQ(title->titleBitmap->get_y(), TitleScreen::kTitleTop + 5);
+  EXPECT_EQ(TitleScreenPeer::titleBitmap(*title)->get_y(), TitleScreen::kTitleTop + 5);
   at(4 * 10 + 2.5 - 0.07);
-  EXPECT_EQ(title->titleBitmap->get_y(), TitleScreen::kTitleTop);
+  EXPECT_EQ(TitleScreenPeer::titleBitmap(*title)->get_y(), TitleScreen::kTitleTop);
 }
 
 TEST_F(TitleTest, APressEndsTheSlideInAndALaterTitleStartsInTheBob) {
   startTitle(false);
   at(4);
-  EXPECT_GT(title->container->get_y(), 100);
+  EXPECT_GT(TitleScreenPeer::container(*title)->get_y(), 100);
   app->clickOn("game/titleScreen/fill");
   at(4.1);
-  EXPECT_EQ(title->container->get_y(), 0);
-  EXPECT_TRUE(title->quitButton->get_visible());
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0);
+  EXPECT_TRUE(TitleScreenPeer::quitButton(*title)->get_visible());
 
   // A second title page in the same run: the final layout at once.
   game->fadeToScreen("title", true);
   game->step(2);
   title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(TitleScreen::numInstancesCreated, 2);
-  title->beat = [] { return 0.0; };
+  EXPECT_EQ(TitleScreenPeer::numInstancesCreated(), 2);
+  TitleScreenPeer::beat(*title) = [] { return 0.0; };
   game->step();
-  EXPECT_EQ(title->container->get_y(), 0);
-  EXPECT_TRUE(title->quitButton->get_visible());
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0);
+  EXPECT_TRUE(TitleScreenPeer::quitButton(*title)->get_visible());
 }
 
 // The press that ends the rise does nothing else. A new player aims at a
@@ -129,7 +133,7 @@ TEST_F(TitleTest, ThePressThatEndsTheRiseClicksNothing) {
     startTitle(true);
     HeardSounds heard;
     at(c.beat);
-    ASSERT_GT(title->container->get_y(), 0) << "still rising";
+    ASSERT_GT(TitleScreenPeer::container(*title)->get_y(), 0) << "still rising";
     const auto canvas = app->find("game");
     kit::Point p = app->pointOf(std::string("game/titleScreen/container/") + c.button);
     p.y += c.below * canvas->get_scaleY();
@@ -138,15 +142,15 @@ TEST_F(TitleTest, ThePressThatEndsTheRiseClicksNothing) {
     app->move(p.x, p.y);
     app->press(p.x, p.y);
     at(c.beat + 0.1);
-    EXPECT_EQ(title->container->get_y(), 0) << "the rise ends at the press";
-    EXPECT_TRUE(title->quitButton->get_visible());
+    EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0) << "the rise ends at the press";
+    EXPECT_TRUE(TitleScreenPeer::quitButton(*title)->get_visible());
     at(c.beat + 0.2);
     at(c.beat + 0.3);
     app->release(p.x, p.y);
     at(c.beat + 0.4);
     game->step(30);
     EXPECT_EQ(game->screens().targetScreenName(), "title");
-    EXPECT_EQ(title->unlockConfirm, nullptr) << "no number pad";
+    EXPECT_EQ(TitleScreenPeer::unlockConfirm(*title), nullptr) << "no number pad";
     EXPECT_TRUE(heard.take().empty()) << "no button's sound";
     if (game->screens().targetScreenName() == "title") {
       app->clickOn("game/titleScreen/container/story");
@@ -177,8 +181,8 @@ TEST_F(TitleTest, ATitleReachedLaterAnswersItsFirstClick) {
   game->step(120);
   title = std::dynamic_pointer_cast<TitleScreen>(game->screens().gameScreen());
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(TitleScreen::numInstancesCreated, 1) << "the first title page of the run";
-  EXPECT_EQ(title->container->get_y(), 0);
+  EXPECT_EQ(TitleScreenPeer::numInstancesCreated(), 1) << "the first title page of the run";
+  EXPECT_EQ(TitleScreenPeer::container(*title)->get_y(), 0);
   app->clickOn("game/titleScreen/container/story");
   EXPECT_EQ(game->screens().targetScreenName(), "load");
 }
@@ -199,7 +203,7 @@ TEST_F(TitleTest, ButtonsLeadWhereTheySay) {
   title->menu_onClick("endless");
   title->menu_onClick("nothing");
   EXPECT_EQ(game->screens().targetScreenName(), "title");
-  EXPECT_EQ(title->unlockConfirm, nullptr);
+  EXPECT_EQ(TitleScreenPeer::unlockConfirm(*title), nullptr);
   // The version line and the update page.
   EXPECT_EQ(button("version")->findMode("normal")->text, VersionChecker::decoratedVersion());
   EXPECT_EQ(VersionChecker::downloadLink(), "https://checkpoint-game.example.org/updates/?ver=" +
@@ -222,7 +226,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   EXPECT_TRUE(button("story")->get_enabled());
   EXPECT_EQ(button("story")->get_mode(), "normal");
   app->clickOn("game/titleScreen/container/endless");
-  auto pad = title->unlockConfirm;
+  auto pad = TitleScreenPeer::unlockConfirm(*title);
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(pad->code, "30594");
   // A press on the veil reaches nothing below.
@@ -235,7 +239,7 @@ TEST_F(TitleTest, TheUnlockPadOpensEndlessModeWithTheRightCode) {
   app->clickOn("game/titleScreen/unlockConfirm/cancel");
   EXPECT_EQ(pad->get_parent(), nullptr);
   app->clickOn("game/titleScreen/container/endless");
-  EXPECT_EQ(title->unlockConfirm, pad);
+  EXPECT_EQ(TitleScreenPeer::unlockConfirm(*title), pad);
   EXPECT_EQ(pad->builtCode, "");
 
   // A wrong code blinks, is reported false and closes the pad.
@@ -288,7 +292,7 @@ TEST_F(TitleTest, AnUnlockedEndlessModeNeedsNoPad) {
   startTitle(true);
   Settings::instance().set_endlessUnlocked(true);
   title->menu_onClick("endless");
-  EXPECT_EQ(title->unlockConfirm, nullptr);
+  EXPECT_EQ(TitleScreenPeer::unlockConfirm(*title), nullptr);
   EXPECT_EQ(game->screens().targetScreenName(), "endless");
 }
 

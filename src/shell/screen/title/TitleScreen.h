@@ -44,11 +44,27 @@ class UnlockConfirm;
 class TitleScreen : public GameScreen {
  public:
   static constexpr int32_t kTitleTop = 28;
-  // Title pages built in this run; 1 on the first.
-  static int32_t numInstancesCreated;
 
   explicit TitleScreen(ScreenHost& host);
   ~TitleScreen() override;
+
+  void onEnterFrame() override;
+  void menu_onClick(const std::string& id);
+  void this_onMouseDown(kit::MouseEvent& event);
+  void unlockConfirm_onDone(bool success);
+  void disposeGameScreen() override;
+  void listMembers(MemberDisposal& members) override;
+
+  static void reset() { numInstancesCreated = 0; }
+
+ private:
+  friend struct TitleScreenPeer;
+
+  // Title pages built in this run; 1 on the first.
+  static int32_t numInstancesCreated;
+
+  // Shows the next notice when there is one and no notice is open.
+  void showNextNotice();
 
   std::shared_ptr<kit::Sprite> container;
   std::shared_ptr<Menu> menu;
@@ -65,19 +81,6 @@ class TitleScreen : public GameScreen {
   std::function<double()> beat;
   // The soak tester's hidden switches (none without the development tools).
   DevHooks::TitleSwitch soakSwitch;
-
-  void onEnterFrame() override;
-  void menu_onClick(const std::string& id);
-  void this_onMouseDown(kit::MouseEvent& event);
-  void unlockConfirm_onDone(bool success);
-  void disposeGameScreen() override;
-  void listMembers(MemberDisposal& members) override;
-
-  static void reset() { numInstancesCreated = 0; }
-
- private:
-  // Shows the next notice when there is one and no notice is open.
-  void showNextNotice();
 
   kit::ListenerHandle mouseDownHandle_;
   // The notices still to show, in order.
