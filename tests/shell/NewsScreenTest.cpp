@@ -426,7 +426,10 @@ bool inside(const kit::Rectangle& inner, const kit::Rectangle& outer) {
 // without a printed pixel; a headline or sub-headline missing, cut
 // (not its whole text) or outside its area; a stamp over a headline; any
 // part of an article outside its area; a headline set over several lines
-// that leaves its last word alone on the last.
+// that leaves its last word alone on the last; a headline in the large
+// type over more than three rows (a word or two a row reads as a list:
+// such a headline takes the smaller type), counted from the height of its
+// printed pixels at the large type's line pitch.
 Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& layout,
                    const std::vector<NewsArticle>& articles) {
   Strings faults;
@@ -465,6 +468,14 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
         // last two words fit a line together.
         faults.push_back(prefix + part + " leaves \"" + rows.back() + "\" alone on its last line");
       }
+      const auto large = data::Fonts::get("title_news")->get_font();
+      if (field && field->get_font() == large) {
+        const double printed = bounds(*field, *alone).height;
+        const int32_t rows = static_cast<int32_t>(std::ceil(printed / large->getFontHeight()));
+        if (rows > 3)
+          faults.push_back(prefix + part + " in the large type over " + std::to_string(rows) +
+                           " rows: " + field->get_text());
+      }
     } else if (!page.getChildByName(prefix + "-title") && !page.getChildByName(prefix + "-sub")) {
       faults.push_back(prefix + ": an area without a story");
     }
@@ -496,7 +507,9 @@ Strings pageFaults(const NewsScreen& news, const std::vector<kit::Rectangle>& la
 // news make it and with each story the player's decisions of the day
 // before can add: newsprint from edge to edge, each headline whole in its
 // area, no stamp over a headline, the lead photograph at a readable size. The mornings are drawn on one sheet
-// at 1x a language (build/news-mornings-en-sheet.png, -de-).
+// at 1x a language (build/news-mornings-en-sheet.png, -de-), and each
+// story the player's decisions add, on the first morning that sets it in
+// one column, on another (build/news-player-stories-en-sheet.png, -de-).
 TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   data::Days::reset();
@@ -518,6 +531,9 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
     Lang::load();
     data::News::reset();
     auto sheet = kit::BitmapData::create(5 * 366, ((numDays + 4) / 5) * 227, false, 0xFF202020u);
+    const int32_t numExtras = static_cast<int32_t>(playerNews.size()) - 1;
+    auto extras = kit::BitmapData::create(5 * 366, ((numExtras + 4) / 5) * 227, false, 0xFF202020u);
+    std::set<std::string> extrasDrawn;
     for (int32_t n = 1; n <= numDays; ++n) {
       for (const std::string& extra : playerNews) {
         if (n == 1 && !extra.empty()) continue;
@@ -543,10 +559,16 @@ TEST_F(NewsScreenTest, EveryMorningOfTheStoryIsNewsprintEdgeToEdge) {
         if (extra.empty()) {
           const kit::Matrix at(1, 0, 0, 1, ((n - 1) % 5) * 366 + 2, ((n - 1) / 5) * 227 + 2);
           sheet->draw(*news->rerivIprite, &at);
+        } else if (layout.at(1).width == 1 && extrasDrawn.insert(extra).second) {
+          const int32_t k = static_cast<int32_t>(extrasDrawn.size()) - 1;
+          const kit::Matrix at(1, 0, 0, 1, (k % 5) * 366 + 2, (k / 5) * 227 + 2);
+          extras->draw(*news->rerivIprite, &at);
         }
       }
     }
     kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/news-mornings-" + code + "-sheet.png", sheet->encodePng());
+    kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/news-player-stories-" + code + "-sheet.png",
+                           extras->encodePng());
   }
 }
 

@@ -214,14 +214,20 @@ std::pair<std::shared_ptr<TextField>, size_t> ArticleSetter::headlineField(const
   const std::string name = name_ + (titled_ ? "-title" : "-sub");
   // The first type that sets it whole with room under it, else the first
   // that sets it whole, else the first that fits at all (with a word
-  // broken: a long German word in one column), else the smallest.
+  // broken: a long German word in one column), else the smallest. The
+  // large type takes at most three rows: past that, a word or two a row,
+  // a headline reads as a list, and the smaller type sets it in fewer.
   for (int32_t pass = 0; pass < 4; ++pass) {
     for (size_t k = 0; k < fonts.size(); ++k) {
       auto made = newsTextField(fonts[k], text, headWidth_ - 2, true, name);
       newsCentre(*made, pos_.x, headWidth_);
       made->set_y(newsCapTop(*made, std::floor(pos_.y + NewsPage::kTextDrop)));
       const double foot = footOf(*made);
-      const bool fits = pass == 3 ? k + 1 == fonts.size()
+      const bool tooManyRows =
+          titled_ && k == 0 &&
+          std::round(made->finalHeight / made->get_font()->getFontHeight()) > NewsPage::kMaxLargeRows;
+      const bool fits = pass == 3     ? k + 1 == fonts.size()
+                        : tooManyRows ? false
                         : pass == 2
                             ? foot <= areaBottom_
                             : !made->hyphenated && foot <= areaBottom_ && (pass == 1 || fitsUnder(foot));

@@ -20,9 +20,9 @@ namespace screen {
 //
 // An article: a sheet of newsprint over the whole area (a rule under it
 // where another story follows); its headline, centred, in the largest
-// type that sets it whole with room for its photograph at a readable size
-// (a smaller type than the large one drops a sub-headline that would go
-// under it); the sub-headline under it, or to the right of a wide story's
+// type that sets it whole with room for its photograph at a readable size,
+// the large type in three rows at most (a smaller type than the large one
+// drops a sub-headline that would go under it); the sub-headline under it, or to the right of a wide story's
 // photograph; the photograph (twice its size where a wide story has the
 // room, a face as on a document, in the page's greys); the stamp beside
 // the headline on a wide story, under the headline or across the foot of
@@ -48,6 +48,8 @@ class NewsPage {
   static constexpr double kStampAngle = 8;
   static constexpr int32_t kNumCols = 4;
   static constexpr int32_t kNumLines = 26;
+  // The most rows a headline is set over in the large type.
+  static constexpr int32_t kMaxLargeRows = 3;
 
   // The smallest multiple of a line's pitch (6) that is at least y.
   static int32_t roundToNearestLine(double y);
