@@ -225,6 +225,8 @@ struct Design {
   int spacing = 1;
   bool spacingSet = false;
   int markGap = 1;
+  // Cell rows a drawn row takes (a design scaled from another in height).
+  int rowScale = 1;
   std::map<char32_t, Glyph> glyphs;
   std::map<std::string, Mark> marks;
   std::set<char32_t> composedCodes;  // built by compose.txt, not drawn
@@ -459,6 +461,36 @@ Glyph compose(const Design& d, const Recipe& r, const std::string& recipeFile) {
     size_t colon = op.find(':');
     std::string kind = op.substr(0, colon);
     std::string arg = colon == std::string::npos ? "" : op.substr(colon + 1);
+    if (kind == "shorten") {
+      // The letter a row shorter on the same baseline: the last of its
+      // drawn rows that repeats the row above it is left out, and what is
+      // above it moves down a row.
+      const int k = d.rowScale;
+      auto sameRows = [&](int a, int b) {
+        for (int y = 0; y < k; ++y)
+          for (int x = 0; x < g.w; ++x)
+            if (g.at(x, a + y) != g.at(x, b + y)) return false;
+        return true;
+      };
+      int drop = -1;
+      for (int y = k; y + k <= g.h; y += k) {
+        bool inked = false;
+        for (int x = 0; x < g.w; ++x) inked = inked || g.at(x, y);
+        if (inked && sameRows(y, y - k)) drop = y;
+      }
+      if (drop < 0)
+        fail(recipeFile, r.line, "\"shorten\": " + describe(r.target) + " has no row to leave out");
+      Glyph shorter;
+      shorter.top = g.top + k;
+      shorter.w = g.w;
+      shorter.h = g.h - k;
+      shorter.px.assign(static_cast<size_t>(shorter.w * shorter.h), 0);
+      for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+          if (g.at(x, y) && (y < drop || y >= drop + k)) shorter.set(x, y < drop ? y : y - k);
+      g = shorter;
+      continue;
+    }
     if (kind == "join") {
       size_t c2 = arg.find(':');
       auto gap = parseNumber(arg.substr(0, c2));
@@ -471,7 +503,7 @@ Glyph compose(const Design& d, const Recipe& r, const std::string& recipeFile) {
       continue;
     }
     if (kind != "above" && kind != "below" && kind != "below-right")
-      fail(recipeFile, r.line, "unknown step \"" + op + "\" (above:, below:, below-right:, join:)");
+      fail(recipeFile, r.line, "unknown step \"" + op + "\" (above:, below:, below-right:, join:, shorten)");
     auto mit = d.marks.find(arg);
     if (mit == d.marks.end())
       fail(recipeFile, r.line, "design \"" + d.name + "\" has no mark \"" + arg + "\"");
@@ -546,6 +578,7 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
     d.base = src.base;
     if (!d.spacingSet) d.spacing = src.spacing;
     d.markGap = src.markGap;
+    d.rowScale = src.rowScale;
     if (dv.scaleX != 1 || dv.scaleY != 1) {
       for (auto& [cp, g] : d.glyphs) {
         std::optional<int> adv = g.advance;
@@ -559,6 +592,7 @@ void build(const std::string& name, Sources& sources, std::set<std::string>& bus
       d.height *= dv.scaleY;
       d.base *= dv.scaleY;
       d.markGap *= dv.scaleY;
+      d.rowScale *= dv.scaleY;
       d.spacing *= dv.scaleX;
     }
   }

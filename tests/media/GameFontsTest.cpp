@@ -165,6 +165,11 @@ const std::u32string kBase =
 // Marks set beside their letter or at its corner by design (the ogonek,
 // the caron that looks like an apostrophe): not centred.
 const std::u32string kMarkBeside = U"ĄąĘęĮįŲųĎďĽľŤť";
+// Capitals under a ring, which may stand a row shorter than the letter
+// alone: the ring is three rows high, and over a capital of full height
+// with a row of air under it would rise above every other mark and make
+// the font's lines a pixel taller.
+const std::u32string kShortUnderRing = U"ÅŮ";
 
 std::string utf8(char32_t c) {
   std::string s;
@@ -249,32 +254,55 @@ std::string faultOf(const PxBitmapFont& font, char32_t c, const std::map<char32_
     if (other != c && ink == glyph) return "looks like " + utf8(other);
   const size_t at = kMarked.find(c);
   if (at == std::u32string::npos) return "";
-  const Ink base = inkOf(font, kBase[at]);
-  // The letter under its mark, where the mark's width moved it.
-  for (const int32_t dx : {0, 1, -1, 2, -2, 3, -3}) {
-    Ink mark = glyph;
-    bool inside = true;
-    for (const auto& [x, y] : base) inside = inside && mark.erase({x + dx, y}) == 1;
-    if (!inside) continue;
-    if (mark.empty()) return "has no mark";
-    if (kMarkBeside.find(c) != std::u32string::npos) return "";
-    // A mark that is its own mirror image (two dots, a hat, a ring) sits
-    // over the letter's middle within half a pixel; a slanted one (an
-    // acute, a cedilla) may lean a pixel, but covers the middle.
-    const Box b = boxOf(base);
-    const Box m = boxOf(mark);
-    const double middle = b.centreX() + dx;
-    const double off = m.centreX() - middle;
-    bool mirrored = true;
-    for (const auto& [x, y] : mark) mirrored = mirrored && mark.count({m.left + m.right - x, y}) == 1;
-    const bool covers = m.left <= middle + 0.5 && m.right >= middle - 0.5;
-    if (std::abs(off) > (mirrored ? 0.5 : 1.0) || !covers) {
-      std::ostringstream out;
-      out << "its mark sits " << off << " px off its letter's middle";
-      return out.str();
-    }
-    return "";
+  const Ink full = inkOf(font, kBase[at]);
+  // The letter itself, or a capital under a ring one row shorter (any one
+  // row left out, the rows above it moved down; a row of a font drawn at
+  // twice the height is two).
+  std::vector<Ink> bases{full};
+  if (kShortUnderRing.find(c) != std::u32string::npos) {
+    const Box f = boxOf(full);
+    for (const int32_t n : {1, 2})
+      for (int32_t row = f.top; row + n - 1 <= f.bottom; ++row) {
+        Ink shorter;
+        for (const auto& [x, y] : full)
+          if (y < row || y >= row + n) shorter.insert({x, y < row ? y + n : y});
+        bases.push_back(shorter);
+      }
   }
+  // The letter under its mark, where the mark's width moved it.
+  for (const Ink& base : bases)
+    for (const int32_t dx : {0, 1, -1, 2, -2, 3, -3}) {
+      Ink mark = glyph;
+      bool inside = true;
+      for (const auto& [x, y] : base) inside = inside && mark.erase({x + dx, y}) == 1;
+      if (!inside) continue;
+      if (mark.empty()) return "has no mark";
+      if (kMarkBeside.find(c) != std::u32string::npos) return "";
+      // A mark above its letter stands clear of it, a pixel of air between
+      // them (none of the mark's pixels touches one of the letter's, not
+      // even at a corner): a ring that touches its letter reads as a blob.
+      if (boxOf(mark).bottom < boxOf(base).top)
+        for (const auto& [x, y] : mark)
+          for (int32_t ny = y - 1; ny <= y + 1; ++ny)
+            for (int32_t nx = x - 1; nx <= x + 1; ++nx)
+              if (base.count({nx - dx, ny})) return "its mark touches its letter";
+      // A mark that is its own mirror image (two dots, a hat, a ring) sits
+      // over the letter's middle within half a pixel; a slanted one (an
+      // acute, a cedilla) may lean a pixel, but covers the middle.
+      const Box b = boxOf(base);
+      const Box m = boxOf(mark);
+      const double middle = b.centreX() + dx;
+      const double off = m.centreX() - middle;
+      bool mirrored = true;
+      for (const auto& [x, y] : mark) mirrored = mirrored && mark.count({m.left + m.right - x, y}) == 1;
+      const bool covers = m.left <= middle + 0.5 && m.right >= middle - 0.5;
+      if (std::abs(off) > (mirrored ? 0.5 : 1.0) || !covers) {
+        std::ostringstream out;
+        out << "its mark sits " << off << " px off its letter's middle";
+        return out.str();
+      }
+      return "";
+    }
   return "does not hold its letter " + utf8(kBase[at]);
 }
 
