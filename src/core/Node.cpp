@@ -98,7 +98,7 @@ std::vector<int32_t> indentsOf(const std::vector<std::string_view>& lines, size_
   indents.reserve(lines.size() - start);
   for (size_t j = start; j < lines.size(); ++j) {
     const std::string_view line = withoutComment(lines[j]);
-    indents.push_back(StringUtil::isBlank(line) ? kBlank : Node::getTabIndent(line));
+    indents.push_back(StringUtil::holdsNoToken(line) ? kBlank : Node::getTabIndent(line));
   }
   return indents;
 }
@@ -143,6 +143,11 @@ int32_t Node::getTabIndent(std::string_view line) {
     ++tabs;
   }
   return tabs;
+}
+
+const std::string& Node::word(size_t i) const {
+  static const std::string kNone;
+  return i < params.size() ? params[i] : kNone;
 }
 
 std::shared_ptr<Node> Node::findNode(std::string_view name) const {

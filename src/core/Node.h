@@ -45,6 +45,11 @@ class Node : public std::enable_shared_from_this<Node> {
   // when the tree is gone).
   std::shared_ptr<Node> getParent() const { return parent_.lock(); }
 
+  // Token `i` of the line, or an empty text when the line has fewer: a
+  // reader asks for a word this way, never by indexing `params`, since a
+  // node made in code, or emptied by a translation, may have none.
+  const std::string& word(size_t i) const;
+
   // The first child, in order, whose first token is exactly `name`; null
   // when there is none.
   std::shared_ptr<Node> findNode(std::string_view name) const;

@@ -424,6 +424,15 @@ std::string StringUtil::utf32ToUtf8(const std::vector<int32_t>& codes) {
   return out;
 }
 
+bool StringUtil::holdsNoToken(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t white = whiteAt(text, i);
+    if (white == 0) return false;
+    i += white;
+  }
+  return true;
+}
+
 std::string_view StringUtil::trimView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();

@@ -80,6 +80,10 @@ class StringUtil {
   static std::string trim(std::string_view text);
   static std::string_view trimView(std::string_view text);
   static bool isBlank(std::string_view text) { return trimView(text).empty(); }
+  // Whether splitQuoted finds no token in the text: it is empty or holds
+  // only white space, the Unicode spaces included (a no-break space, an em
+  // space, an ideographic space, as a paste from a word processor leaves).
+  static bool holdsNoToken(std::string_view text);
   // ASCII letters only; every other byte stays.
   static std::string toLowerAscii(std::string_view text);
   static std::string toUpperAscii(std::string_view text);

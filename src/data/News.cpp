@@ -56,27 +56,27 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
   std::map<std::string, int32_t> onceIds;
   for (const auto& news : next.root->nodes) {
     for (const auto& article : news->nodes) {
-      if (!isMarker(article->params[0], true)) {
+      if (!isMarker(article->word(0), true)) {
         problem(*article, "an article begins with \"*\" (headline) or \"-\" (sub-headline), not \"" +
-                              article->params[0] + "\"");
+                              article->word(0) + "\"");
       }
       for (const auto& line : article->nodes) {
-        if (!isMarker(line->params[0], false)) {
+        if (!isMarker(line->word(0), false)) {
           problem(*line, "a line of an article begins with \"-\", \"@\", \"=\", \"$\" or \"!\", not \"" +
-                             line->params[0] + "\"");
+                             line->word(0) + "\"");
         }
-        if (line->params[0] != "!") continue;
-        if (!isFillerId(news->params[0])) {
+        if (line->word(0) != "!") continue;
+        if (!isFillerId(news->word(0))) {
           problem(*line, "only a filler (" + std::string(News::kFillerPrefix) +
-                             "...) is printed once a story; " + news->params[0] + " prints on its own day");
+                             "...) is printed once a story; " + news->word(0) + " prints on its own day");
         }
-        if (line->params.size() < 2 || line->params[1].find_first_of(":;") != std::string::npos) {
+        if (line->params.size() < 2 || line->word(1).find_first_of(":;") != std::string::npos) {
           problem(*line, "a one-off article names its id after \"!\", one word without \":\" or \";\"");
           continue;
         }
-        const auto [first, isNew] = onceIds.emplace(line->params[1], line->line);
+        const auto [first, isNew] = onceIds.emplace(line->word(1), line->line);
         if (!isNew) {
-          problem(*line, "the one-off id " + line->params[1] + " is given already on line " +
+          problem(*line, "the one-off id " + line->word(1) + " is given already on line " +
                              Num::formatInt(first->second));
         }
       }
@@ -92,7 +92,7 @@ void build(std::shared_ptr<const Node> root, const std::string& fileName,
     // by those that may run again.
     const bool repeats = std::any_of(node->nodes.begin(), node->nodes.end(), [](const auto& article) {
       return std::none_of(article->nodes.begin(), article->nodes.end(),
-                          [](const auto& line) { return line->params[0] == "!"; });
+                          [](const auto& line) { return line->word(0) == "!"; });
     });
     if (!repeats) {
       throw std::runtime_error(fileName + ": the filler news id " + id +
@@ -139,7 +139,7 @@ std::shared_ptr<const Node> News::getTabNode(const std::string& id) {
 std::vector<std::string> News::getAllNewsIds() {
   loadIfNeeded();
   std::vector<std::string> ids;
-  for (const auto& node : newsTable().root->nodes) ids.push_back(node->params[0]);
+  for (const auto& node : newsTable().root->nodes) ids.push_back(node->word(0));
   return ids;
 }
 
@@ -163,8 +163,8 @@ std::vector<std::string> News::getErrors() {
       for (const auto& line : article->nodes) {
         // As the newspaper reads them: the token after the marker.
         if (line->params.size() < 2) continue;
-        const std::string& marker = line->params[0];
-        const std::string& picture = line->params[1];
+        const std::string& marker = line->word(0);
+        const std::string& picture = line->word(1);
         if (marker == "@" && picture.starts_with(kFace)) {
           const std::string recipe = picture.substr(kFace.size());
           const std::string wrong = face::Spec::problemOf(recipe);

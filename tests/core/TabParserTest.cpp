@@ -67,6 +67,15 @@ TEST(TabParser, LinesTokensAndComments) {
       {" \ta", "a"},
       {"\"a\tb\"", "a\tb"},
       {"\xC3\xA4 \"\xC3\xB6 \xC3\xBC\"", "\xC3\xA4|\xC3\xB6 \xC3\xBC"},
+      // Lines of Unicode spaces (no-break, em, ideographic) are blank
+      // wherever they stand, deeper than their neighbours too.
+      {"a\n\t\xC2\xA0\n\tb", "a{b}"},
+      {"\xC2\xA0\na", "a"},
+      {"a\n\t\t\xE3\x80\x80\n\tb", "a{b}"},
+      {"a\n\xE2\x80\x83\xC2\xA0 \t\r\n\tb\n\t\xC2\xA0# note", "a{b}"},
+      {"a\xC2\xA0"
+       "b",
+       "a|b"},
   };
   for (const auto& c : cases) EXPECT_EQ(dumpTree(c.text), c.tree) << "text: " << c.text;
 }

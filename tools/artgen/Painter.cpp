@@ -126,13 +126,12 @@ uint32_t parseColour(const Palette& palette, const std::string& token, const std
 uint32_t colourAt(const Painter::Ctx& ctx, const Node& node, size_t index);
 
 const std::string& token(const std::string& file, const Node& node, size_t index, const char* what) {
-  if (index >= node.params.size())
-    failAt(file, node, "\"" + node.params[0] + "\" needs " + std::string(what));
+  if (index >= node.params.size()) failAt(file, node, "\"" + node.word(0) + "\" needs " + std::string(what));
   return node.params[index];
 }
 
 void noChildren(const std::string& file, const Node& node) {
-  if (!node.nodes.empty()) failAt(file, node, "\"" + node.params[0] + "\" takes no indented lines");
+  if (!node.nodes.empty()) failAt(file, node, "\"" + node.word(0) + "\" takes no indented lines");
 }
 
 void expectCount(const std::string& file, const Node& node, size_t count, const char* form) {
@@ -257,7 +256,7 @@ void paintShape(const Painter::Ctx& ctx, const Node& node, const Shape& s, const
   for (const auto& child : node.nodes) {
     const Node& c = *child;
     noChildren(file, c);
-    const std::string& word = c.params[0];
+    const std::string& word = c.word(0);
     if (word == "fill") {
       fill = parseFill(ctx, c, 1);
     } else if (word == "line") {
@@ -278,8 +277,7 @@ void paintShape(const Painter::Ctx& ctx, const Node& node, const Shape& s, const
     }
   }
   if (fill.type == Fill::Type::None && !line && !bevel && !shadow)
-    failAt(file, node,
-           "\"" + node.params[0] + "\" needs a colour or an indented fill, line, bevel or shadow");
+    failAt(file, node, "\"" + node.word(0) + "\" needs a colour or an indented fill, line, bevel or shadow");
 
   BitmapData& canvas = ctx.canvas;
   const int32_t cw = canvas.get_width();
@@ -488,7 +486,7 @@ int32_t frameCountOf(const Definition& def) {
   if (def.kind == Kind::Sheet) return 1;
   int32_t n = 0;
   for (const auto& child : def.node->nodes)
-    if (child->params[0] == "frame") ++n;
+    if (child->word(0) == "frame") ++n;
   return std::max(1, n);
 }
 
@@ -626,14 +624,14 @@ void Painter::runCommand(Ctx& ctx, const Node& node) {
     for (const auto& child : node.nodes) {
       const Node& c = *child;
       noChildren(file, c);
-      if (c.params.size() == 3 && c.params[0] == "key") {
+      if (c.params.size() == 3 && c.word(0) == "key") {
         if (c.params[1].size() != 1 || c.params[1] == ".")
           failAt(file, c, "a key is one character other than \".\"");
         keys.emplace_back(c.params[1][0], colourAt(ctx, c, 2));
         continue;
       }
       if (c.params.size() != 1) failAt(file, c, "a grid row is one word of palette letters and \".\"");
-      const std::string& r = c.params[0];
+      const std::string& r = c.word(0);
       if (width == 0) width = r.size();
       if (r.size() != width)
         failAt(
@@ -944,7 +942,7 @@ std::string Painter::definitionKey(const Definition& def, std::set<const Definit
     stack.pop_back();
     for (const auto& c : n->nodes) stack.push_back(c.get());
     if (n->params.empty()) continue;
-    const std::string& word = n->params[0];
+    const std::string& word = n->word(0);
     std::string ref;
     if ((word == "place" || word == "tile") && n->params.size() > 1) ref = n->params[1];
     if (word == "frames" && n->params.size() > 2) ref = n->params[2];

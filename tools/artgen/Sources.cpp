@@ -48,7 +48,7 @@ bool isWholeNumber(std::string_view token) {
 }
 
 int32_t wholeNumber(const std::string& file, const Node& node, size_t index) {
-  if (index >= node.params.size()) fail(file, node.line, "\"" + node.params[0] + "\" needs more values");
+  if (index >= node.params.size()) fail(file, node.line, "\"" + node.word(0) + "\" needs more values");
   const std::string& token = node.params[index];
   if (!isWholeNumber(token)) fail(file, node.line, "expected a whole number, found \"" + token + "\"");
   return std::stoi(token);
@@ -185,7 +185,7 @@ std::shared_ptr<Node> parse(const std::string& file, std::string_view text) {
 
 void Sources::readPalettes(const std::string& file, const Node& root, std::optional<bool> derived) {
   for (const auto& node : root.nodes) {
-    if (node->params[0] != "palette") continue;
+    if (node->word(0) != "palette") continue;
     const bool isDerived = node->params.size() == 4;
     if (!derived || *derived == isDerived) addPalette(file, node);
   }
