@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/Contraband.h"
 
@@ -52,6 +53,15 @@ class Bodies {
   // A type other than "bomb", in proportion to its pictures; none when the
   // file has none.
   static std::optional<std::string> getRandomNonBombContrabandType();
+
+  // What would stop the body scan or draw it wrong, each with the file and
+  // the line: a place whose "rect" is not four whole numbers or is less
+  // than 1 x 1 pixels, or does not lie whole on the sheet of a picture cut
+  // at it (on every body, its shift applied); a picture without its type,
+  // place or file, naming a place the file lacks or a sheet the asset pack
+  // lacks; a shift that is not two whole numbers. Empty when the file is
+  // sound. Reads the file first when it is not read yet.
+  static std::vector<std::string> getErrors();
 
   // Where the game's "nudity" setting is read (false, the censored
   // pictures, until the settings set it).

@@ -19,6 +19,7 @@
 #include "data/Nights.h"
 #include "data/PaperDefs.h"
 #include "data/Paths.h"
+#include "data/Speeches.h"
 #include "data/StoryPages.h"
 #include "data/Travelers.h"
 #include "media/loc/Importer.h"
@@ -84,8 +85,11 @@ std::vector<std::string> DataCheck::findErrors() {
   read([&add] { add(Emblems::getErrors()); });
   // The name pools, of which the game asks a name of either sex.
   read([&add] { add(Names::getErrors()); });
-  read([] { Bodies::loadXml(); });
+  // The body scan: every picture is cut whole from its sheet.
+  if (read([] { Bodies::loadXml(); })) read([&add] { add(Bodies::getErrors()); });
   read([] { (void)Paths::getPathIds(); });
+  // What the entrants and the inspector say.
+  read([&add] { add(Speeches::getErrors()); });
   add(Days::checkPlayable());
   // Every endless course plays a column of the endless table.
   if (haveCourses) add(Days::checkCourses(Endlesses::getCourses()));

@@ -35,6 +35,12 @@ FactDef::FactDef(const PaperDef& paper, pugi::xml_node element, const std::optio
                                  "\" is not two numbers of days from 0 to " + Num::formatFloat(kMaxRangeDays),
                              element.offset_debug());
     }
+    // Drawn between its ends, low first: a range written high first would
+    // draw expiries the writer never meant.
+    if (range.x > range.y) {
+      throw XmlAccess::Error("fact " + path + ": range \"" + *text + "\" has its low end above its high end",
+                             element.offset_debug());
+    }
   }
   for (pugi::xml_node child : XmlAccess::children(element, "invalidate")) invalidateDefs.emplace_back(child);
   if (const auto cite = XmlAccess::optAtt(element, "cite")) citeDefs.emplace_back(*cite, std::nullopt);

@@ -36,7 +36,9 @@ class FactDef {
   // for a child "invalidate" without "path" or "cite" without "val", and for
   // a "range" of two numbers not both from 0 to kMaxRangeDays ("fact
   // Passport/ExpirationDate: range \"60 99999\" is not two numbers of days
-  // from 0 to 36525"); a range that is not two numbers reads as 10 to 30.
+  // from 0 to 36525") or whose low end is above its high end ("range \"900
+  // 60\" has its low end above its high end"); a range that is not two
+  // numbers reads as 10 to 30.
   FactDef(const PaperDef& paper, pugi::xml_node element, const std::optional<std::string>& id = std::nullopt,
           const std::optional<std::string>& val = std::nullopt);
 

@@ -24,6 +24,8 @@ namespace {
 
 struct SpeechesTable {
   bool loaded = false;
+  // The file as its load named it, for errors.
+  std::string fileName = Speeches::kPath;
   std::map<std::string, Response> responses;
 };
 
@@ -196,9 +198,10 @@ Response::Response(const Node& node) {
 
 namespace {
 
-void readTree(const TabParser& parser) {
+void readTree(const TabParser& parser, const std::string& fileName) {
   SpeechesTable next;
   next.loaded = true;
+  next.fileName = fileName;
   for (const auto& node : parser.root->nodes) {
     Response response(*node);
     next.responses.insert_or_assign(response.id, std::move(response));
@@ -210,7 +213,7 @@ void readTree(const TabParser& parser) {
 
 void Speeches::load() {
   try {
-    readTree(loc::Importer::getTabParser(kPath, &Speeches::load));
+    readTree(loc::Importer::getTabParser(kPath, &Speeches::load), loc::Importer::describePath(kPath));
   } catch (const ParseError& e) {
     throw fileError(loc::Importer::describePath(kPath), e);
   }
@@ -218,7 +221,7 @@ void Speeches::load() {
 
 void Speeches::loadText(const std::string& text, const std::string& fileName) {
   try {
-    readTree(TabParser(text));
+    readTree(TabParser(text), fileName);
   } catch (const ParseError& e) {
     throw fileError(fileName, e);
   }
@@ -266,6 +269,14 @@ const Response* Speeches::findResponse(const std::string& id) {
   loadIfNeeded();
   const auto found = speechesTable().responses.find(id);
   return found == speechesTable().responses.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> Speeches::getErrors() {
+  loadIfNeeded();
+  const SpeechesTable& table = speechesTable();
+  if (!table.responses.empty()) return {};
+  return {table.fileName +
+          ": no speech to say (the file holds none); every line said in the booth would show its id"};
 }
 
 void Speeches::reset() { speechesTable() = SpeechesTable(); }

@@ -97,6 +97,11 @@ class Speeches {
   static std::vector<std::string> getIds();
   static const Response* findResponse(const std::string& id);
 
+  // What would leave the booth without words: a file that holds no speech
+  // at all ("<file>: no speech to say (the file holds none); ..."), whose
+  // every line would show its id. Empty when there is none.
+  static std::vector<std::string> getErrors();
+
   // Forgets the file (for tests).
   static void reset();
 };

@@ -332,8 +332,17 @@ TEST_F(FactsTest, ARangeBeyondAnyDateIsRefusedAtLoad) {
                   " |     <fact id=\"ExpirationDate\" range=\"" + range + "\"/>");
     EXPECT_EQ(Facts::getFactDef("Passport/ExpirationDate")->range.y, 800);
   }
-  // The bounds themselves, and the same days the other way round, draw.
-  for (const char* range : {"0 36525", "36525 0", "0 0"}) {
+  // Written high first, the range is refused too: its writer meant other
+  // days than it would draw.
+  for (const char* range : {"36525 0", "900 60", "31 30"}) {
+    SCOPED_TRACE(range);
+    EXPECT_EQ(errorOf([&] { Facts::loadText(with(range), "Facts.xml"); }),
+              "Facts.xml:" + line + ": fact Passport/ExpirationDate: range \"" + range +
+                  "\" has its low end above its high end\n  " + line +
+                  " |     <fact id=\"ExpirationDate\" range=\"" + range + "\"/>");
+  }
+  // The bounds themselves draw.
+  for (const char* range : {"0 36525", "36525 36525", "0 0"}) {
     Facts::loadText(with(range), "Facts.xml");
     altdate::Gregorian today;
     today.set(false, nullptr, 1985, 10, 23);

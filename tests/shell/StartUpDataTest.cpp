@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Node.h"
+#include "data/News.h"
 #include "kit/Files.h"
 #include "media/Art.h"
 #include "shell/Folders.h"
@@ -312,6 +314,115 @@ TEST_F(StartUpDataTest, WhatTheGameWouldSilentlyLoseOrOverflowOnStopsStartUp) {
                          ": emblem OfficeOfEntry has a bad size: \"0 24\"" + shown(text, line)});
   }
 
+  expectEachStops(ours, cases);
+}
+
+// A line of Unicode spaces, as a paste from a word processor leaves, is a
+// blank line in every text tree the game reads (it stopped start-up with a
+// crash); the body scan's rectangles are checked against their sheets; a
+// range of days that runs backwards and a speech file with no speech stop
+// start-up: each told with the file, the line and the value, or read as if
+// the line were not there.
+TEST_F(StartUpDataTest, UnicodeSpacesBodyRectanglesAndSmallOnesAreToldOrReadSoundly) {
+  const Items ours = ourItems();
+  const auto our = [&ours](const std::string& path) { return textOf(ours, path); };
+  const std::string cannot = "The game cannot play its data files:\n";
+
+  // A no-break space, an em space and an ideographic space.
+  const std::vector<std::string> spaces = {"\xC2\xA0", "\xE2\x80\x83", "\xE3\x80\x80"};
+  // The text with a line of `space` after its first line, after its first
+  // line of one TAB and after its first line of two TABs (where it has
+  // one), each at that line's depth, and a line of all three spaces at the
+  // end.
+  const auto spaced = [&spaces](std::string text, const std::string& space) {
+    const auto after = [&text](const std::string& start, const std::string& line) {
+      const size_t at = text.find("\n" + start);
+      if (at == std::string::npos) return;
+      const size_t end = text.find('\n', at + 1);
+      text.insert(end == std::string::npos ? text.size() : end + 1, line + "\n");
+    };
+    after("\t\t", "\t\t" + space);
+    after("\t", "\t" + space + " \t");
+    text.insert(text.find('\n') + 1, space + "\r\n");
+    return text + spaces[0] + "\t" + spaces[1] + spaces[2] + "\n";
+  };
+  for (const char* file : {"News.txt", "Nights.txt", "Travelers.txt", "Speeches.txt", "Errors.txt"}) {
+    const std::string path = std::string("assets/data/") + file;
+    for (const std::string& space : spaces) {
+      SCOPED_TRACE(path + " with " + space);
+      EXPECT_EQ(startWith(ours, path, spaced(our(path), space)), "");
+    }
+  }
+  // Read as if the lines were not there: the same news, each article's
+  // lines the same.
+  const std::string news = "assets/data/News.txt";
+  ASSERT_EQ(startWith(ours, news, our(news)), "");
+  std::vector<std::string> ids = data::News::getAllNewsIds();
+  std::vector<std::string> articles;
+  for (const std::string& id : ids) articles.push_back(data::News::getTabNode(id)->toString());
+  ASSERT_EQ(startWith(ours, news, spaced(our(news), spaces[0])), "");
+  EXPECT_EQ(data::News::getAllNewsIds(), ids);
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(data::News::getTabNode(ids[i])->toString(), articles[i]);
+
+  std::vector<Case> cases;
+  {
+    // The body scan's place "back" is cut from the contraband pictures'
+    // sheets (60 x 160 pixels), the first of them the gun's on line 14.
+    const std::string path = "assets/data/Bodies.xml";
+    const std::string bodies = our(path);
+    const std::string back = "<loc id=\"back\" rect=\"22 34 16 26\"/>";
+    ASSERT_NE(bodies.find(back), std::string::npos);
+    const int32_t line = lineAt(bodies, bodies.find(back));
+    const int32_t gun = lineAt(bodies, bodies.find("<contra type=\"gun\" loc=\"back\""));
+    const struct {
+      const char* rect;
+      std::string why;
+    } rects[] = {
+        {"22 34 16 0", "is 16 x 0 pixels; a picture is at least 1 x 1"},
+        {"22 34 -1 26", "is -1 x 26 pixels; a picture is at least 1 x 1"},
+        {"99999999999999999999 34 16 26",
+         "does not lie on the sheet assets/faces/ContraGun.png (60 x 160 pixels) "
+         "of the picture on line " +
+             std::to_string(gun)},
+        {"22 2147483647 16 26",
+         "does not lie on the sheet assets/faces/ContraGun.png (60 x 160 pixels) of the "
+         "picture on line " +
+             std::to_string(gun)},
+        {"22 34 16", "is not four whole numbers (x y width height)"},
+        {"22.5 34 16 26", "is not four whole numbers (x y width height)"},
+    };
+    for (const auto& r : rects) {
+      std::string text = bodies;
+      text.replace(text.find(back), back.size(), std::string("<loc id=\"back\" rect=\"") + r.rect + "\"/>");
+      cases.push_back({path, text,
+                       cannot + path + ":" + std::to_string(line) + ": place back: rect \"" + r.rect + "\" " +
+                           r.why + shown(text, line)});
+    }
+  }
+  {
+    // An expiry range whose low end is above its high end.
+    const std::string path = "assets/data/Facts.xml";
+    std::string text = our(path);
+    const size_t at = text.find("range=\"60 1800\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "range=\"900 60\"");
+    const int32_t line = lineAt(text, at);
+    cases.push_back(
+        {path, text,
+         path + ":" + std::to_string(line) +
+             ": fact Passport/ExpirationDate: range \"900 60\" has its low end above its high end" +
+             shown(text, line)});
+  }
+  {
+    // No speech: every line of the booth would show its id.
+    const std::string path = "assets/data/Speeches.txt";
+    for (const char* text : {"", "# nothing yet\n\n"}) {
+      cases.push_back({path, text,
+                       cannot + path +
+                           ": no speech to say (the file holds none); every line said in the booth would "
+                           "show its id"});
+    }
+  }
   expectEachStops(ours, cases);
 }
 
