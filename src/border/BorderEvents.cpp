@@ -33,9 +33,12 @@ std::string borderGameFact(const std::string& path) {
 }
 
 // The walker who plays the entrant leaving the booth looks like the one
-// who walked in; before anybody has, like the queue's first look.
+// who walked in; before anybody has, like the queue's first look. The
+// marked man never comes to the window: whoever leaves after he walked in
+// is somebody else, and his red cap stays his alone in the street.
 std::string leavingEntrantLook(const std::string& lastArrived) {
-  return lastArrived.empty() ? WaitingLine::kPersonPrefix : lastArrived;
+  if (lastArrived.empty() || lastArrived == WaitingLine::kTargetPrefix) return WaitingLine::kPersonPrefix;
+  return lastArrived;
 }
 
 }  // namespace
