@@ -2,13 +2,15 @@
 // ("data/Loc.csv", "data/LocVersion.txt", "data/Text.xml", pictures ...)
 // becomes a zip archive of stored entries with the same relative names.
 //
-//   langpack <folder> <code>.zip
+//   langpack <folder> <code>.zip [<pictures>]
 //
-// Names starting with "." are skipped. Entries are written in the byte
-// order of their names with one fixed time, so the same files always give
-// the same pack. The pack is then read back as the game reads it, and a
-// "data/Text.xml" in it is read as the text lookup reads it; a pack the
-// game would refuse is not written.
+// <pictures> is a second folder laid out the same way: the pictures that
+// tools/artgen drew in the pack's language; a name in both folders is an
+// error. Names starting with "." are skipped. Entries are written in the
+// byte order of their names with one fixed time, so the same files always
+// give the same pack. The pack is then read back as the game reads it, a
+// "data/Text.xml" in it is read as the text lookup reads it and every
+// ".png" is decoded; a pack the game would refuse is not written.
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/BitmapData.h"
 #include "kit/Files.h"
 #include "kit/Zip.h"
 #include "media/Lang.h"
@@ -34,10 +37,15 @@ void collect(const std::string& folder, const std::string& prefix,
     const std::string path = folder + "/" + entry.name;
     if (entry.isFolder) {
       collect(path, prefix + entry.name + "/", files);
-    } else {
-      files.emplace(prefix + entry.name, path);
+    } else if (const auto [found, added] = files.emplace(prefix + entry.name, path); !added) {
+      throw std::runtime_error(prefix + entry.name + " is both " + found->second + " and " + path);
     }
   }
+}
+
+std::string withoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 void checkTextFile(const std::vector<uint8_t>& bytes, const std::string& source) {
@@ -56,17 +64,21 @@ void checkTextFile(const std::vector<uint8_t>& bytes, const std::string& source)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: langpack <folder> <code>.zip\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: langpack <folder> <code>.zip [<pictures>]\n");
     return 2;
   }
-  std::string folder = argv[1];
+  const std::string folder = withoutTrailingSlashes(argv[1]);
   const std::string output = argv[2];
   try {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!kit::Files::isFolder(folder)) throw std::runtime_error("Not a folder: " + folder);
     std::map<std::string, std::string> files;
     collect(folder, "", files);
+    if (argc == 4) {
+      const std::string pictures = withoutTrailingSlashes(argv[3]);
+      if (!kit::Files::isFolder(pictures)) throw std::runtime_error("Not a folder: " + pictures);
+      collect(pictures, "", files);
+    }
 
     std::vector<kit::ZipEntry> entries;
     for (const auto& [name, path] : files) {
@@ -75,6 +87,7 @@ int main(int argc, char** argv) {
       entry.data = kit::Files::readBytes(path);
       entry.mtime = kEntryTime;
       if (name == "data/Text.xml") checkTextFile(entry.data, path);
+      if (name.ends_with(".png")) kit::BitmapData::fromBytes(entry.data, path);
       entries.push_back(std::move(entry));
     }
     const std::vector<uint8_t> pack = kit::Zip::write(entries);

@@ -185,7 +185,7 @@ TEST(TextIdsTest, ShippedPacksLoadAndTranslateKnownIds) {
         EXPECT_EQ(known.count(id), 1u) << code << " translates \"" << id << "\", which English lacks";
     }
     // The pack as built beside the program holds the folder's files and
-    // reads as the game reads it.
+    // the pictures drawn in its language, and reads as the game reads it.
     const std::string built = std::string(CHECKPOINT_GAME_DIR "/loc/") + code + ".zip";
     const std::vector<uint8_t> bytes = kit::Files::readBytes(built);
     EXPECT_NO_THROW(loc::Importer::checkPack(bytes, built));
@@ -197,6 +197,11 @@ TEST(TextIdsTest, ShippedPacksLoadAndTranslateKnownIds) {
     std::set<std::string> files;
     for (const auto& file : fs::recursive_directory_iterator(entry.path()))
       if (file.is_regular_file()) files.insert(fs::relative(file.path(), entry.path()).string());
+    const fs::path pictures = fs::path(CHECKPOINT_BUILD_DIR) / "loc-pictures" / code;
+    EXPECT_TRUE(fs::is_directory(pictures)) << pictures;
+    if (fs::is_directory(pictures))
+      for (const auto& file : fs::recursive_directory_iterator(pictures))
+        if (file.is_regular_file()) files.insert(fs::relative(file.path(), pictures).string());
     EXPECT_EQ(names, files);
   }
   EXPECT_EQ(codes.count("en"), 1u);

@@ -286,6 +286,21 @@ TEST(ArtgenTest, FaultsNameTheFileAndLine) {
       {"part f 1 1\n\tframe\n\tframe\npicture a.png 2 2\n\tplace f 0 0 frame 2\n",
        "test.art:11: \"f\" has 2 frames; there is no frame 2"},
       {"picture a.png 2 2\n\ttext 0 0 nofont red \"A\"\n", "test.art:8: unknown font \"nofont\""},
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\"\n\t\tgerman \"B\"\n",
+       "test.art:9: expected a language line \"CODE \\\"TEXT\\\" [at X Y] [font FONT] [left|centre|right] "
+       "[spacing N] [scale N]\" below \"text\""},
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\"\n\t\tde\n",
+       "test.art:9: expected a language line \"CODE \\\"TEXT\\\" [at X Y] [font FONT] [left|centre|right] "
+       "[spacing N] [scale N]\" below \"text\""},
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\"\n\t\tde \"B\" bold\n",
+       "test.art:9: unknown option \"bold\" (at, font, left, centre, right, spacing or scale)"},
+      // A language line's faults are found whatever language is drawn.
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\"\n\t\tde \"B\" font nofont\n",
+       "test.art:9: unknown font \"nofont\""},
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\"\n\t\tde \"B\" at 1\n",
+       "test.art:9: \"de\" needs more values"},
+      {"picture a.png 2 2\n\ttext 0 0 small_tight red \"A\" left\n",
+       "test.art:8: unknown option \"left\" (centre, right, spacing or scale)"},
       {"part f 1 1\npicture a.png 2 2\n\tplace f 0 0 frame -1\n", "test.art:9: frames are counted from 0"},
       {"picture a.png 2 2\n\tline 0 0 999999999 0 red\n",
        "test.art:8: \"999999999\" lies too far out (at most 100000)"},
@@ -307,6 +322,94 @@ TEST(ArtgenTest, FaultsNameTheFileAndLine) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(errorOfSource(c.source), c.message);
   }
+}
+
+// A text's lines for a language: the painter of that language draws them
+// in place of the English line (each with the English line's place, font,
+// alignment, spacing and scale unless it says otherwise); the English
+// painter, and one of a language the text has no line for, draw the English
+// line. A picture has words in a language when it, or a part it places,
+// has such a line.
+TEST(ArtgenTest, ALanguagesTextLinesReplaceTheEnglishLine) {
+  const std::string source = kPalette +
+                             "part label 12 8\n"
+                             "\ttext 6 1 small_tight red \"A\" centre\n"
+                             "\t\tde \"B\"\n"
+                             "picture labelled.png 12 8\n"
+                             "\tplace label 0 0\n"
+                             "picture plain.png 12 8\n"
+                             "\ttext 6 1 small_tight red \"A\" centre\n"
+                             "picture two.png 20 18\n"
+                             "\ttext 1 1 small_tight blue \"AB\" spacing 1\n"
+                             "\t\tde \"C\" at 2 2\n"
+                             "\t\tde \"D\" at 19 9 font regular right scale 1\n";
+  // The same pictures written without language lines.
+  const std::string expected = kPalette +
+                               "picture a.png 12 8\n\ttext 6 1 small_tight red \"A\" centre\n"
+                               "picture b.png 12 8\n\ttext 6 1 small_tight red \"B\" centre\n"
+                               "picture ab.png 20 18\n\ttext 1 1 small_tight blue \"AB\" spacing 1\n"
+                               "picture cd.png 20 18\n\ttext 2 2 small_tight blue \"C\" spacing 1\n"
+                               "\ttext 19 9 regular blue \"D\" right spacing 1\n";
+  Sources sources, plain;
+  sources.add("test.art", source);
+  plain.add("plain.art", expected);
+  artgen::FontFolder fonts(kFontDir);
+  auto drawn = [&](const Sources& from, const std::string& path, const std::string& language) {
+    Painter painter(from, fonts);
+    painter.setLanguage(language);
+    return letters(*painter.build(*from.find(path)).bitmap, from);
+  };
+  EXPECT_EQ(drawn(sources, "labelled.png", ""), drawn(plain, "a.png", ""));
+  EXPECT_EQ(drawn(sources, "labelled.png", "de"), drawn(plain, "b.png", ""));
+  EXPECT_EQ(drawn(sources, "labelled.png", "fr"), drawn(plain, "a.png", ""));
+  EXPECT_EQ(drawn(sources, "two.png", ""), drawn(plain, "ab.png", ""));
+  EXPECT_EQ(drawn(sources, "two.png", "de"), drawn(plain, "cd.png", ""));
+  EXPECT_NE(drawn(plain, "a.png", ""), drawn(plain, "b.png", ""));
+
+  Painter painter(sources, fonts);
+  EXPECT_TRUE(painter.hasWordsIn(*sources.find("labelled.png"), "de"));
+  EXPECT_TRUE(painter.hasWordsIn(*sources.find("two.png"), "de"));
+  EXPECT_FALSE(painter.hasWordsIn(*sources.find("plain.png"), "de"));
+  EXPECT_FALSE(painter.hasWordsIn(*sources.find("labelled.png"), "fr"));
+  // A painter that changes language draws its parts again.
+  painter.setLanguage("de");
+  EXPECT_EQ(letters(*painter.build(*sources.find("labelled.png")).bitmap, sources),
+            drawn(plain, "b.png", ""));
+  painter.setLanguage("");
+  EXPECT_EQ(letters(*painter.build(*sources.find("labelled.png")).bitmap, sources),
+            drawn(plain, "a.png", ""));
+}
+
+// The build of a language writes only the pictures with words in it, drawn
+// in it; the English build of the same sources writes every picture in
+// English. A picture that loses its language lines loses its file.
+TEST(ArtgenTest, TheBuildOfALanguageWritesOnlyItsPictures) {
+  TempFolder temp;
+  artgen::FontFolder fonts(kFontDir);
+  const std::string part = "part label 12 8\n\ttext 0 1 small_tight red \"A\"\n\t\tde \"B\"\n";
+  const std::string labelled = "picture labelled.png 12 8\n\tplace label 0 0\n";
+  const std::string plain = "picture plain.png 12 8\n\tfill blue\n";
+  auto build = [&](const std::string& text, const std::string& out, const std::string& language) {
+    Sources sources;
+    sources.add("b.art", kPalette + text);
+    return artgen::buildAll(sources, fonts, temp / out, temp / (out + ".txt"), "", language);
+  };
+  auto r = build(part + labelled + plain, "de", "de");
+  EXPECT_EQ(r.items, 1);
+  EXPECT_EQ(r.drawn, 1);
+  EXPECT_FALSE(kit::Files::exists(temp / "de/plain.png"));
+  r = build(part + labelled + plain, "en", "");
+  EXPECT_EQ(r.items, 2);
+  const auto german = kit::BitmapData::fromBytes(kit::Files::readBytes(temp / "de/labelled.png"));
+  const auto english = kit::BitmapData::fromBytes(kit::Files::readBytes(temp / "en/labelled.png"));
+  EXPECT_NE(german->getVector(german->get_rect()), english->getVector(english->get_rect()));
+
+  r = build(part + labelled + plain, "de", "de");
+  EXPECT_EQ(r.kept, 1);
+  r = build("part label 12 8\n\ttext 0 1 small_tight red \"A\"\n" + labelled + plain, "de", "de");
+  EXPECT_EQ(r.items, 0);
+  EXPECT_EQ(r.removed, 1);
+  EXPECT_FALSE(kit::Files::exists(temp / "de/labelled.png"));
 }
 
 TEST(ArtgenTest, DerivedPalettesInheritAndMayRecolour) {

@@ -63,14 +63,16 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 BuildReport buildAll(const Sources& sources, Fonts& fonts, const std::string& outFolder,
-                     const std::string& stateFile, const std::string& salt) {
+                     const std::string& stateFile, const std::string& salt, const std::string& language) {
   BuildReport report;
   const auto old = readState(stateFile);
   std::map<std::string, Entry> now;
   Painter painter(sources, fonts);
   painter.setSalt(salt);
+  painter.setLanguage(language);
   for (const auto& def : sources.definitions()) {
     if (def.kind == Kind::Part) continue;
+    if (!language.empty() && !painter.hasWordsIn(def, language)) continue;
     ++report.items;
     Entry e;
     e.key = painter.inputKey(def);
@@ -132,39 +134,37 @@ std::shared_ptr<BitmapData> stretchNineSlice(const BitmapData& picture, const ki
   return out;
 }
 
-std::shared_ptr<BitmapData> contactSheet(const std::vector<Result>& results,
-                                         pxBitmapFont::PxBitmapFont& labelFont, int32_t maxWidth,
-                                         int32_t scale) {
+namespace {
+
+// One place on a contact sheet: pictures side by side, each labelled.
+struct Cell {
+  std::vector<std::pair<std::shared_ptr<BitmapData>, std::string>> pictures;  // picture, label
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+std::string labelOf(const Result& r) {
+  std::string label = r.path;
+  if (r.frameCount > 1) label += " (" + std::to_string(r.frameCount) + " frames)";
+  if (!r.atlasPath.empty())
+    label += " + " + r.atlasPath + " (" + std::to_string(r.frames.size()) + " frames)";
+  return label;
+}
+
+std::shared_ptr<BitmapData> sheetOf(std::vector<Cell> cells, pxBitmapFont::PxBitmapFont& labelFont,
+                                    int32_t maxWidth, int32_t scale) {
   const int32_t kScale = std::clamp(scale, 1, 16);
   constexpr int32_t kPad = 12;
   constexpr uint32_t kInk = 0xFF16171C;
-  struct Cell {
-    std::vector<std::pair<std::shared_ptr<BitmapData>, std::string>> pictures;  // picture, label
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-  };
   const int32_t lineHeight = labelFont.getFontHeight() + 2;
-  std::vector<Cell> cells;
-  for (const auto& r : results) {
-    Cell cell;
-    std::string label = r.path;
-    if (r.frameCount > 1) label += " (" + std::to_string(r.frameCount) + " frames)";
-    if (!r.atlasPath.empty())
-      label += " + " + r.atlasPath + " (" + std::to_string(r.frames.size()) + " frames)";
-    cell.pictures.emplace_back(r.bitmap, label);
-    if (r.slice) {
-      auto stretched = stretchNineSlice(*r.bitmap, *r.slice, r.bitmap->get_width() * 3 + 7,
-                                        r.bitmap->get_height() * 2 + 3);
-      cell.pictures.emplace_back(stretched, "stretched on its slice");
-    }
+  for (auto& cell : cells) {
     for (const auto& [picture, text] : cell.pictures) {
       cell.width += std::max(picture->get_width() * kScale, labelFont.getTextWidth(text)) + kPad;
       cell.height = std::max(cell.height, picture->get_height() * kScale + lineHeight + 2);
     }
     cell.width -= kPad;
-    cells.push_back(cell);
   }
   // Rows from left to right, each as high as its highest cell.
   int32_t x = kPad, y = kPad, rowHeight = 0, width = 0;
@@ -196,6 +196,38 @@ std::shared_ptr<BitmapData> contactSheet(const std::vector<Result>& results,
     }
   }
   return sheet;
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapData> contactSheet(const std::vector<Result>& results,
+                                         pxBitmapFont::PxBitmapFont& labelFont, int32_t maxWidth,
+                                         int32_t scale) {
+  std::vector<Cell> cells;
+  for (const auto& r : results) {
+    Cell cell;
+    cell.pictures.emplace_back(r.bitmap, labelOf(r));
+    if (r.slice) {
+      auto stretched = stretchNineSlice(*r.bitmap, *r.slice, r.bitmap->get_width() * 3 + 7,
+                                        r.bitmap->get_height() * 2 + 3);
+      cell.pictures.emplace_back(stretched, "stretched on its slice");
+    }
+    cells.push_back(cell);
+  }
+  return sheetOf(std::move(cells), labelFont, maxWidth, scale);
+}
+
+std::shared_ptr<BitmapData> translationSheet(const std::vector<std::pair<Result, Result>>& pairs,
+                                             pxBitmapFont::PxBitmapFont& labelFont,
+                                             const std::string& language, int32_t maxWidth, int32_t scale) {
+  std::vector<Cell> cells;
+  for (const auto& [english, translated] : pairs) {
+    Cell cell;
+    cell.pictures.emplace_back(english.bitmap, labelOf(english));
+    cell.pictures.emplace_back(translated.bitmap, "in " + language);
+    cells.push_back(cell);
+  }
+  return sheetOf(std::move(cells), labelFont, maxWidth, scale);
 }
 
 }  // namespace artgen

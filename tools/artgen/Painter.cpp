@@ -506,9 +506,106 @@ uint32_t colourAt(const Painter::Ctx& ctx, const Node& node, size_t index) {
   return parseColour(ctx.palette, token(ctx.file(), node, index, "a colour"), ctx.file(), node.line);
 }
 
+// A language code as the language packs are named: two or three lower-case
+// letters, and a region after "-" or "_" ("de", "pt_BR").
+bool validLanguageCode(const std::string& code) {
+  size_t i = 0;
+  while (i < code.size() && code[i] >= 'a' && code[i] <= 'z') ++i;
+  if (i < 2 || i > 3) return false;
+  if (i == code.size()) return true;
+  if (code[i] != '-' && code[i] != '_') return false;
+  const std::string region = code.substr(i + 1);
+  return !region.empty() && region.size() <= 8 &&
+         std::all_of(region.begin(), region.end(), [](char c) { return isLetterOrDigit(c); });
+}
+
+// One line of a "text" command: the English line, or one of a language's.
+struct TextLine {
+  int32_t x = 0;
+  int32_t y = 0;
+  std::string font;
+  std::string text;
+  int32_t align = 0;  // 0 left, 1 centre, 2 right
+  int32_t spacing = 0;
+  int32_t scale = 1;
+};
+
+// The options of a text line from `i` on; a language line may also move
+// the text ("at X Y"), change its font and align it left.
+void parseTextOptions(const std::string& file, const Node& node, size_t i, TextLine& line,
+                      bool languageLine) {
+  const auto& p = node.params;
+  for (; i < p.size(); ++i) {
+    if (p[i] == "centre") {
+      line.align = 1;
+    } else if (p[i] == "right") {
+      line.align = 2;
+    } else if (p[i] == "spacing") {
+      line.spacing = wholeNumber(file, node, ++i);
+    } else if (p[i] == "scale") {
+      line.scale = wholeNumber(file, node, ++i);
+      if (line.scale < 1 || line.scale > 16) failAt(file, node, "\"scale\" takes 1 to 16");
+    } else if (languageLine && p[i] == "left") {
+      line.align = 0;
+    } else if (languageLine && p[i] == "at") {
+      line.x = wholeNumber(file, node, ++i);
+      line.y = wholeNumber(file, node, ++i);
+    } else if (languageLine && p[i] == "font") {
+      line.font = token(file, node, ++i, "a font");
+    } else if (languageLine) {
+      failAt(file, node, "unknown option \"" + p[i] + "\" (at, font, left, centre, right, spacing or scale)");
+    } else {
+      failAt(file, node, "unknown option \"" + p[i] + "\" (centre, right, spacing or scale)");
+    }
+  }
+}
+
+// Writes a text line into the canvas, every inked pixel exactly `colour`.
+void drawText(BitmapData& canvas, PxBitmapFont& font, const TextLine& line, uint32_t colour) {
+  const int32_t w = font.getTextWidth(line.text, line.spacing);
+  const int32_t h = font.getFontHeight();
+  if (w <= 0 || h <= 0) return;
+  auto ink = BitmapData::create(w, h, true, 0);
+  font.render(*ink, line.text, 0xFFFFFF, 1.0, 0, 0, line.spacing);
+  for (int32_t i = 0; i < w * h; ++i)
+    if ((ink->pixels()[i] >> 24) != 0) ink->pixels()[i] = colour;
+  ink->markChanged();
+  PlaceOptions o;
+  o.scale = line.scale;
+  auto scaled = transformed(*ink, ink->get_rect(), o);
+  // Centred and right-aligned text line up by their ink, not by the
+  // spacing after the last letter.
+  int32_t right = w;
+  while (right > 0) {
+    bool empty = true;
+    for (int32_t yy = 0; yy < h && empty; ++yy) empty = (ink->getPixel32(right - 1, yy) >> 24) == 0;
+    if (!empty) break;
+    --right;
+  }
+  const int32_t sw = right * line.scale;
+  // Y is the row of the tops of the capitals.
+  const int32_t top = line.y - (font.ascent - font.capHeight) * line.scale;
+  stamp(canvas, *scaled, line.align == 0 ? line.x : line.align == 1 ? line.x - sw / 2 : line.x - sw, top);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the painter
+
+std::shared_ptr<PxBitmapFont> Painter::fontFor(const std::string& file, const Node& node,
+                                               const std::string& id) {
+  try {
+    return fonts_.font(id);
+  } catch (const std::exception& e) {
+    failAt(file, node, e.what());
+  }
+}
+
+void Painter::setLanguage(std::string language) {
+  if (language == language_) return;
+  language_ = std::move(language);
+  images_.clear();
+}
 
 std::shared_ptr<BitmapData> Painter::source(const Ctx& ctx, const Node& node, const std::string& name,
                                             size_t optionsFrom) {
@@ -657,59 +754,35 @@ void Painter::runCommand(Ctx& ctx, const Node& node) {
     }
     if (row == 0) failAt(file, node, "the grid has no rows");
   } else if (word == "text") {
-    noChildren(file, node);
     if (p.size() < 6)
       failAt(file, node,
              "expected \"text X Y FONT COLOUR \\\"TEXT\\\" [centre|right] [spacing N] [scale N]\"");
-    const int32_t x = wholeNumber(file, node, 1), y = wholeNumber(file, node, 2);
     const uint32_t c = colourAt(ctx, node, 4);
-    const std::string& text = p[5];
-    int32_t align = 0, spacing = 0, scale = 1;
-    for (size_t i = 6; i < p.size(); ++i) {
-      if (p[i] == "centre") {
-        align = 1;
-      } else if (p[i] == "right") {
-        align = 2;
-      } else if (p[i] == "spacing") {
-        spacing = wholeNumber(file, node, ++i);
-      } else if (p[i] == "scale") {
-        scale = wholeNumber(file, node, ++i);
-        if (scale < 1 || scale > 16) failAt(file, node, "\"scale\" takes 1 to 16");
-      } else {
-        failAt(file, node, "unknown option \"" + p[i] + "\" (centre, right, spacing or scale)");
-      }
+    TextLine english;
+    english.x = wholeNumber(file, node, 1);
+    english.y = wholeNumber(file, node, 2);
+    english.font = p[3];
+    english.text = p[5];
+    parseTextOptions(file, node, 6, english, false);
+    // The lines of other languages are read (and their faults reported)
+    // whatever the language drawn; those of the painter's language replace
+    // the English line.
+    std::vector<TextLine> lines;
+    for (const auto& child : node.nodes) {
+      const Node& l = *child;
+      noChildren(file, l);
+      if (!validLanguageCode(l.word(0)) || l.params.size() < 2)
+        failAt(file, l,
+               "expected a language line \"CODE \\\"TEXT\\\" [at X Y] [font FONT] [left|centre|right] "
+               "[spacing N] [scale N]\" below \"text\"");
+      TextLine line = english;
+      line.text = l.params[1];
+      parseTextOptions(file, l, 2, line, true);
+      fontFor(file, l, line.font);
+      if (l.word(0) == language_) lines.push_back(line);
     }
-    std::shared_ptr<PxBitmapFont> font;
-    try {
-      font = fonts_.font(p[3]);
-    } catch (const std::exception& e) {
-      failAt(file, node, e.what());
-    }
-    const int32_t w = font->getTextWidth(text, spacing);
-    const int32_t h = font->getFontHeight();
-    if (w <= 0 || h <= 0) return;
-    auto line = BitmapData::create(w, h, true, 0);
-    font->render(*line, text, 0xFFFFFF, 1.0, 0, 0, spacing);
-    // The glyphs are one colour: every inked pixel becomes exactly `c`.
-    for (int32_t i = 0; i < w * h; ++i)
-      if ((line->pixels()[i] >> 24) != 0) line->pixels()[i] = c;
-    line->markChanged();
-    PlaceOptions o;
-    o.scale = scale;
-    auto scaled = transformed(*line, line->get_rect(), o);
-    // Centred and right-aligned text line up by their ink, not by the
-    // spacing after the last letter.
-    int32_t ink = w;
-    while (ink > 0) {
-      bool empty = true;
-      for (int32_t yy = 0; yy < h && empty; ++yy) empty = (line->getPixel32(ink - 1, yy) >> 24) == 0;
-      if (!empty) break;
-      --ink;
-    }
-    const int32_t sw = ink * scale;
-    // Y is the row of the tops of the capitals.
-    const int32_t top = y - (font->ascent - font->capHeight) * scale;
-    stamp(canvas, *scaled, align == 0 ? x : align == 1 ? x - sw / 2 : x - sw, top);
+    if (lines.empty()) lines.push_back(english);
+    for (const TextLine& line : lines) drawText(canvas, *fontFor(file, node, line.font), line, c);
   } else if (word == "place") {
     noChildren(file, node);
     if (p.size() < 4) failAt(file, node, "expected \"place NAME X Y [options]\"");
@@ -950,13 +1023,49 @@ std::string Painter::definitionKey(const Definition& def, std::set<const Definit
       if (const Definition* d = sources_.find(ref)) key += definitionKey(*d, seen);
     if (word == "text" && n->params.size() > 3)
       key += "font " + n->params[3] + " " + fonts_.key(n->params[3]) + "\n";
+    // A language line's own font (its "font" option).
+    if (word == "text")
+      for (const auto& l : n->nodes)
+        for (size_t i = 2; i + 1 < l->params.size(); ++i)
+          if (l->params[i] == "font")
+            key += "font " + l->params[i + 1] + " " + fonts_.key(l->params[i + 1]) + "\n";
   }
   return key;
 }
 
 std::string Painter::inputKey(const Definition& def) {
   std::set<const Definition*> seen;
-  return kit::Digest::md5Hex("artgen 1 " + salt_ + "\n" + definitionKey(def, seen));
+  return kit::Digest::md5Hex("artgen 1 " + salt_ + "\nlanguage " + language_ + "\n" +
+                             definitionKey(def, seen));
+}
+
+bool Painter::hasWordsIn(const Definition& def, const std::string& language) const {
+  std::set<const Definition*> seen;
+  std::vector<const Definition*> defs = {&def};
+  while (!defs.empty()) {
+    const Definition* d = defs.back();
+    defs.pop_back();
+    if (!seen.insert(d).second) continue;
+    std::vector<const Node*> stack = {d->node.get()};
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      if (n->params.empty()) continue;
+      const std::string& word = n->word(0);
+      if (word == "text") {
+        for (const auto& l : n->nodes)
+          if (l->word(0) == language) return true;
+        continue;
+      }
+      for (const auto& c : n->nodes) stack.push_back(c.get());
+      std::string ref;
+      if ((word == "place" || word == "tile") && n->params.size() > 1) ref = n->params[1];
+      if (word == "frames" && n->params.size() > 2) ref = n->params[2];
+      if (!ref.empty())
+        if (const Definition* placed = sources_.find(ref)) defs.push_back(placed);
+    }
+  }
+  return false;
 }
 
 }  // namespace artgen

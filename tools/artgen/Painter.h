@@ -81,6 +81,14 @@ class Painter {
   // A text that stands for the painter itself (the build gives a digest of
   // the tool), so that a changed painter draws everything again.
   void setSalt(std::string salt) { salt_ = std::move(salt); }
+  // The language the texts are drawn in: a "text" command's lines for that
+  // language code in place of its English line ("" draws English).
+  void setLanguage(std::string language);
+  const std::string& language() const { return language_; }
+  // Whether the definition, or a part it places, has a text line for that
+  // language: whether its picture in that language differs from the
+  // English one.
+  bool hasWordsIn(const Definition& def, const std::string& language) const;
 
   // The whole image of a part or picture (its frames laid out), drawn once.
   std::shared_ptr<const kit::BitmapData> image(const Definition& def);
@@ -95,6 +103,8 @@ class Painter {
   void runCommand(Ctx& ctx, const Node& node);
   void runChildren(Ctx& ctx, const Node& node);
   std::string definitionKey(const Definition& def, std::set<const Definition*>& seen);
+  std::shared_ptr<pxBitmapFont::PxBitmapFont> fontFor(const std::string& file, const Node& node,
+                                                      const std::string& id);
   std::shared_ptr<kit::BitmapData> source(const Ctx& ctx, const Node& node, const std::string& name,
                                           size_t optionsFrom);
 
@@ -103,6 +113,7 @@ class Painter {
   std::map<const Definition*, std::shared_ptr<kit::BitmapData>> images_;
   std::set<const Definition*> drawing_;
   std::string salt_;
+  std::string language_;
 };
 
 }  // namespace artgen
