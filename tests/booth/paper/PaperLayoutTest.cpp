@@ -311,14 +311,16 @@ TEST_F(PaperLayoutTest, EveryPageOfEveryPaperOfEveryDayFitsInBothLanguages) {
 // The keys to the rifles' cases carry a tag with a word (CASE, RIFLE): the
 // word stands on the tag's fill with a pixel of it on every side, clear of
 // the tag's edge and of the hole for its string, in English and in the
-// German pack ("GEWEHR" ran into both). Read on the drawn pixels: the
-// word's ink, one pixel around it, holds only the fill of the picture
+// German pack ("GEWEHR" ran into both). So do the words on the parcel's
+// labels (its address, and FRAGILE: the German "ZERBRECHLICH" ran off the
+// parcel, "GRENZPOSTEN" over its label's edges). Read on the drawn pixels:
+// the word's ink, one pixel around it, holds only the fill of the picture
 // under it.
-TEST_F(PaperLayoutTest, AKeysWordStandsOnItsTagClearOfTheEdgeAndTheHole) {
+TEST_F(PaperLayoutTest, AWordOnAKeysTagOrAParcelsLabelStandsClearOfItsEdges) {
   int32_t tags = 0;
   for (const std::string code : {"", "de"}) {
     support::useGameLanguage(code);
-    for (const char* kind : {"KeyTranq", "KeyKill"}) {
+    for (const char* kind : {"KeyTranq", "KeyKill", "TimeBomb"}) {
       SCOPED_TRACE((code.empty() ? std::string("en") : code) + " " + kind);
       GameState::create();
       auto env = std::make_shared<Env>(DayTables::getDay(21));
@@ -353,7 +355,68 @@ TEST_F(PaperLayoutTest, AKeysWordStandsOnItsTagClearOfTheEdgeAndTheHole) {
       }
     }
   }
-  EXPECT_EQ(tags, 4);
+  EXPECT_EQ(tags, 10);
+}
+
+// The work card's two labels (FIELD OF WORK, WORK ENDS) stand over the
+// lines their values are written on, each within its own line, so that
+// the gap between the lines parts them: the German "ARBEITSBEREICH" ran
+// to two pixels short of "ARBEIT ENDET", which ran past its line, and
+// the two read as one word. Read on the drawn pixels: each label's ink,
+// and the run of the line under it in the card's picture. Writes
+// build/work-card-sheet.png: the card in English and in German, at 1x and
+// three times enlarged.
+TEST_F(PaperLayoutTest, TheWorkCardsLabelsEachHoldTheirOwnField) {
+  kit::BitmapData one(2 * 140, 80, false, 0xFF3A3430);
+  for (const std::string code : {"", "de"}) {
+    support::useGameLanguage(code);
+    SCOPED_TRACE(code.empty() ? std::string("en") : code);
+    GameState::create();
+    auto env = std::make_shared<Env>(DayTables::getDay(5));
+    if (!env->hasPaper("WorkCard")) env->addPaper("WorkCard");
+    Paper paper(nullptr, data::PaperDefs::find("WorkCard", ""), env, 0, nullptr);
+    paper.deskItem->set_placement(Placement::INNER);
+    const kit::BitmapData& picture = *paper.deskItem->openPage().get_bitmapData();
+    const uint32_t fill = picture.getPixel32(picture.get_width() / 2, picture.get_height() / 2);
+    // The labels: the words under the card's header rule that show no fact.
+    std::vector<Drawn> labels;
+    for (const Drawn& d : drawnMarks(paper))
+      if (!d.fact && d.what.starts_with("\"") && d.ink.y > 45) labels.push_back(d);
+    ASSERT_EQ(labels.size(), 2u);
+    std::sort(labels.begin(), labels.end(), [](const Drawn& a, const Drawn& b) { return a.ink.x < b.ink.x; });
+    std::vector<std::pair<int32_t, int32_t>> fields;
+    for (const Drawn& label : labels) {
+      // The line under the label: the first pixel below its ink, at its
+      // first column, that is not the card's fill, and the run of that
+      // colour along its row.
+      const int32_t x = static_cast<int32_t>(label.ink.x);
+      int32_t y = static_cast<int32_t>(label.ink.bottom());
+      while (y < picture.get_height() && picture.getPixel32(x, y) == fill) ++y;
+      ASSERT_LT(y, picture.get_height()) << label.what << " has no line under it";
+      const uint32_t line = picture.getPixel32(x, y);
+      int32_t left = x, right = x;
+      while (left > 0 && picture.getPixel32(left - 1, y) == line) --left;
+      while (right + 1 < picture.get_width() && picture.getPixel32(right + 1, y) == line) ++right;
+      fields.emplace_back(left, right);
+      EXPECT_GE(label.ink.x, left) << label.what << " starts left of its line";
+      EXPECT_LE(label.ink.right() - 1, right)
+          << label.what << " at " << label.ink.x << " to " << label.ink.right() - 1 << " runs past its line, "
+          << left << " to " << right;
+    }
+    // Two lines, with a gap between them.
+    EXPECT_LT(fields[0].second + 1, fields[1].first);
+    kit::Matrix at;
+    at.translate(code.empty() ? 4 : 144, 4);
+    one.draw(paper.deskItem->openLook(), &at);
+  }
+  const int32_t k = 3;
+  kit::BitmapData sheet(one.get_width() * (1 + k), one.get_height() * k, false, 0xFF3A3430);
+  for (int32_t y = 0; y < one.get_height(); ++y)
+    for (int32_t x = 0; x < one.get_width(); ++x) sheet.setPixel32(x, y, one.getPixel32(x, y));
+  for (int32_t y = 0; y < one.get_height() * k; ++y)
+    for (int32_t x = 0; x < one.get_width() * k; ++x)
+      sheet.setPixel32(one.get_width() + x, y, one.getPixel32(x / k, y / k));
+  kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/work-card-sheet.png", sheet.encodePng());
 }
 
 }  // namespace
