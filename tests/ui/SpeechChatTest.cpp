@@ -125,7 +125,7 @@ TEST_F(SpeechChatTest, ALongLineHoldsUntilItsWordsAreRead) {
   SpeechChat& chat = *chatPtr;
   // 40 words: 0.5 + 40 x 0.35 = 14.5 s.
   chat.addText(
-      "They gave you the key, then. The case is under your desk; when the alarm goes, it comes up at "
+      "They gave you the key, then. The case is under your desk. When the alarm goes, it comes up at "
       "your right hand. Darts first, inspector. A man who sleeps can still be questioned. My wife's "
       "dumplings are still waiting.",
       false);
