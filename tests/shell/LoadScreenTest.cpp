@@ -20,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "core/StringUtil.h"
 #include "data/Ends.h"
 #include "endless/AlltimeStats.h"
+#include "entrants/News.h"
+#include "entrants/NewsArticle.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "kit/Bitmap.h"
@@ -34,6 +37,7 @@
 #include "kit/System.h"
 #include "media/Art.h"
 #include "media/PxTextField.h"
+#include "media/loc/Importer.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveHeader.h"
@@ -315,7 +319,10 @@ TEST_F(LoadScreenTest, ASaveIsSummarisedThenContinued) {
   EXPECT_EQ(game->screens().targetScreenName(), "news");
 }
 
-TEST_F(LoadScreenTest, HeadlinesLongerThanThirtyCharactersAreCut) {
+// A headline of more than 30 characters is cut after its last whole word
+// that leaves room for the ellipsis, and a comma or colon it ends on goes;
+// a single word too long for the line is cut where the line ends.
+TEST_F(LoadScreenTest, HeadlinesLongerThanThirtyCharactersAreCutAtAWord) {
   const struct {
     std::string in;
     std::string out;
@@ -323,12 +330,63 @@ TEST_F(LoadScreenTest, HeadlinesLongerThanThirtyCharactersAreCut) {
       {"", ""},
       {"Kelmstad checkpoint opens aga", "Kelmstad checkpoint opens aga"},
       {"Kelmstad checkpoint opens agai", "Kelmstad checkpoint opens agai"},
-      {"Kelmstad checkpoint opens again", "Kelmstad checkpoint opens a..."},
+      {"Kelmstad checkpoint opens again", "Kelmstad checkpoint opens…"},
       // Counted in characters, not bytes.
-      {"Bořek Bořek Bořek Bořek Bořek Bořek", "Bořek Bořek Bořek Bořek Boř..."},
+      {"Bořek Bořek Bořek Bořek Bořek Bořek", "Bořek Bořek Bořek Bořek Bořek…"},
       {"Bořek Bořek Bořek Bořek Bořek", "Bořek Bořek Bořek Bořek Bořek"},
+      {"Grenze öffnet für ausländische Besucher", "Grenze öffnet für…"},
+      {"Ministry: a valid passport, and nothing less", "Ministry: a valid passport…"},
+      {"Ministerium: ein gültiger Pass, und nicht weniger", "Ministerium: ein gültiger…"},
+      {"Grenzübergangsstellenverwaltungsvorschrift neu", "Grenzübergangsstellenverwaltu…"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadScreen::shortHeadline(c.in), c.out) << c.in;
+}
+
+// Every morning's save, summarised as the player sees it when he clicks it,
+// in English and in German: the headline in the summary's text field is
+// the morning's whole headline, or its first whole words and an ellipsis
+// ("Grenze öffnet für ausländis..." was cut in the middle of a word).
+TEST_F(LoadScreenTest, TheSummaryShowsTheHeadlineCutAtAWord) {
+  startLoad();
+  const int32_t last = 25;
+  makeSaves({{2, last}});
+  int32_t cut = 0;
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+    ASSERT_NO_THROW(loc::Importer::load(code));
+    openLoad();
+    for (int32_t day = 2; day <= last; ++day) {
+      SCOPED_TRACE("day " + std::to_string(day));
+      // The day's save in view, then clicked.
+      load->set_scroll(std::clamp(button(0, day)->get_x() - 200, 0.0, load->get_scrollMax()));
+      clickSave(0, day);
+      const std::string summary = question();
+      answer("cancel");
+      // The second line, without the quotes around it.
+      const size_t from = summary.find('\n') + 1;
+      std::string shown = summary.substr(from, summary.find('\n', from) - from);
+      for (const std::string quote : {"\"", "\xE2\x80\x9E", "\xE2\x80\x9C"}) {
+        if (shown.starts_with(quote)) shown.erase(0, quote.size());
+        if (shown.ends_with(quote)) shown.erase(shown.size() - quote.size());
+      }
+      auto facts = std::make_shared<booth::FactSet>();
+      facts->setValueInt("Game/Day", day);
+      const News paper(day, facts);
+      ASSERT_FALSE(paper.articles.empty());
+      const std::string headline = paper.articles.front().title.value_or("");
+      EXPECT_LE(StringUtil::utf8ToUtf32(shown).size(), 30u) << shown;
+      if (shown == headline) continue;
+      ++cut;
+      const std::string ellipsis = "\xE2\x80\xA6";
+      ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+      const std::string words = shown.substr(0, shown.size() - ellipsis.size());
+      EXPECT_TRUE(headline.starts_with(words) && headline.size() > words.size() &&
+                  std::string(" ,:;").find(headline[words.size()]) != std::string::npos)
+          << "\"" << shown << "\" ends in the middle of a word of \"" << headline << "\"";
+    }
+  }
+  EXPECT_GT(cut, 4) << "mornings with a headline too long for the summary";
 }
 
 // Five tracks in use: a save with later saves cannot open a sixth line; a

@@ -49,7 +49,6 @@ namespace {
 
 constexpr uint32_t kLoadWhite = 0xFFFFFF;
 constexpr int32_t kMaxHeadline = 30;
-constexpr int32_t kCutHeadline = 27;
 constexpr uint32_t kLoadRebuildKey = 83;
 
 // The y that puts a field's capitals' top at `capTop` (the field's own y
@@ -388,7 +387,23 @@ void LoadScreen::onKeyDown(kit::KeyboardEvent& event) {
 std::string LoadScreen::shortHeadline(const std::string& headline) {
   const std::vector<int32_t> codes = StringUtil::utf8ToUtf32(headline);
   if (static_cast<int32_t>(codes.size()) <= kMaxHeadline) return headline;
-  return StringUtil::utf32ToUtf8(std::vector<int32_t>(codes.begin(), codes.begin() + kCutHeadline)) + "...";
+  // The whole words that leave room for the ellipsis (a word cut in two
+  // reads as another word: "ausländis..."), without the comma or colon the
+  // last of them ends on; a first word longer than that is cut where the
+  // room ends.
+  size_t cut = kMaxHeadline - 1;
+  for (size_t i = cut; i > 0; --i) {
+    if (codes[i] == ' ') {
+      cut = i;
+      break;
+    }
+  }
+  while (cut > 0 && (codes[cut - 1] == ' ' || codes[cut - 1] == ',' || codes[cut - 1] == ':' ||
+                     codes[cut - 1] == ';' || codes[cut - 1] == '-'))
+    --cut;
+  return StringUtil::utf32ToUtf8(
+             std::vector<int32_t>(codes.begin(), codes.begin() + static_cast<ptrdiff_t>(cut))) +
+         "\u2026";
 }
 
 std::string LoadScreen::summaryText(const save::SaveNode& node,

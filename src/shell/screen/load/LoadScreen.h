@@ -84,7 +84,8 @@ class LoadScreen : public GameScreen {
   std::shared_ptr<LoadButton> findButton(const std::string& saveId) const;
 
   // A headline as the summary shows it: up to 30 characters whole, a
-  // longer one cut to 27 and "...".
+  // longer one cut after its last whole word that leaves room for an
+  // ellipsis ("…"), 30 characters in all.
   static std::string shortHeadline(const std::string& headline);
   // The summary of a save: "load_summary" with its day, the first headline
   // of that day's newspaper, savings, family, tokens and apartment.
