@@ -282,8 +282,11 @@ void Booth::buildLayers() {
     filer =
         Filer::create(data::Facts::getConfiscationRuleDesc(day->confiscationId.value_or("")).value_or(""));
     filer->set_x(Layout::current().filer.x);
-    filer->whenOpened = [this] {
-      if (stampBar) stampBar->set_open(false);
+    // The drawer sinks under the papers on the desk as it opens, and
+    // comes over them again, its handle in reach, once it is shut.
+    filer->whenOpened = [this] { filer_onOpened(); };
+    filer->whenShut = [this] {
+      if (reriviRootSprite) DeskItem::restackDesk(*reriviRootSprite);
     };
     stampBar->set_whenOpened([this] {
       if (filer) filer->closeIfOpen();
@@ -617,6 +620,7 @@ void Booth::listMembers(MemberDisposal& members) {
   if (inspectUi) inspectUi->dispose();
   inspectUi.reset();
   if (filer) filer->whenOpened = nullptr;
+  if (filer) filer->whenShut = nullptr;
   members.member("wallBitmap", wallBitmap);
   members.member("consoleSprite", consoleSprite);
   members.member("deskSprite", deskSprite);

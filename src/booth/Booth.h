@@ -254,6 +254,11 @@ class Booth : public kit::Sprite,
                        const std::shared_ptr<kit::BitmapData>& ink, const kit::Point& stagePos);
   void dropButton_onClick(DropButton& button);
   void shutterSwitch_onClick();
+  // The filer drawer starts opening: the papers lying open on the desk
+  // where it comes up glide aside to its right, so that it opens where no
+  // paper lies; then the desk layer is restacked (the drawer under the
+  // papers while it is not shut).
+  void filer_onOpened();
 
   // --- lookups (Booth.cpp) -------------------------------------------------
   // Every document, topmost first.

@@ -2,6 +2,7 @@
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/DropButton.h"
+#include "booth/furniture/Filer.h"
 #include "booth/furniture/Shutter.h"
 #include "booth/paper/Paper.h"
 #include "booth/scene/InspectMode.h"
@@ -9,6 +10,7 @@
 #include "booth/stamps/StampInk.h"
 #include "kit/BitmapData.h"
 #include "rules/engine/BoothEngine.h"
+#include "ui/Layout.h"
 
 namespace booth {
 
@@ -83,6 +85,21 @@ void Booth::shutterSwitch_onClick() {
   if (stater.isInState("busy-with-border")) return;
   if (shutter->get_open()) engine->closeShutter();
   shutter->set_open(!shutter->get_open());
+}
+
+void Booth::filer_onOpened() {
+  if (stampBar) stampBar->set_open(false);
+  if (!filer || !reriviRootSprite) return;
+  const kit::Rectangle drawer(filer->get_x(), Layout::current().filer.y - filer->openHeight,
+                              filer->backBitmap->get_width(), filer->openHeight);
+  for (const auto& paper : rerivi) {
+    DeskItem& item = *paper->deskItem;
+    if (!item.isOnDesk() || !item.isSettled() || item.isDragging()) continue;
+    const kit::Rectangle page = item.openPage().getBounds(reriviRootSprite.get());
+    if (!page.intersects(drawer)) continue;
+    item.slideAside(kit::Point(item.get_x() + drawer.right() + 2 - page.x, item.get_y()));
+  }
+  DeskItem::restackDesk(*reriviRootSprite);
 }
 
 void Booth::inspectUi_onOpen() { stampBar->set_open(false); }

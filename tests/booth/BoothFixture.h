@@ -12,6 +12,7 @@
 #include "booth/desk/DeskItem.h"
 #include "booth/furniture/ConsoleSprite.h"
 #include "booth/furniture/Curtain.h"
+#include "booth/furniture/Filer.h"
 #include "booth/furniture/Shutter.h"
 #include "booth/furniture/TravelerSprite.h"
 #include "booth/paper/Paper.h"
@@ -54,6 +55,7 @@ struct BoothPeer {
   static Stater& stater(Booth& booth) { return booth.stater; }
   static Shutter& shutter(Booth& booth) { return *booth.shutter; }
   static Curtain& curtain(Booth& booth) { return *booth.curtain; }
+  static Filer& filer(Booth& booth) { return *booth.filer; }
   static void stopTimeBomb(Booth& booth) { booth.timeBombStartTime = 0; }
   static double beepCountdown(const Booth& booth) { return booth.timeBombBeepCountdown; }
   static const kit::DisplayObject& dragHint(const Booth& booth) { return *booth.dragHintTextField; }

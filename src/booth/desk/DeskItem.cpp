@@ -138,52 +138,77 @@ void DeskItem::removeFromParent() {
   }
 }
 
-int32_t DeskItem::filerIndexIn(const kit::DisplayObjectContainer& parent) const {
+// The desk layer, bottom to top: the documents lying on the desk or the
+// counter, the filer drawer, the documents filed in it (by their height
+// in the drawer, the lower slot over the higher), and the item being
+// dragged. Once the drawer leaves its closed place it sinks under the
+// documents on the desk, so that a paper lying there stays over the drawer
+// pulled up beneath it: the drawer and its documents come first then. A
+// drawer closed again takes its place over them once it is at rest, its
+// handle within reach along the desk's edge.
+void DeskItem::restackDesk(kit::DisplayObjectContainer& parent, const DeskItem* raised) {
+  const auto& children = parent.children();
+  const int32_t n = parent.get_numChildren();
+  std::shared_ptr<kit::DisplayObject> drawer;
+  bool drawerShut = true;
+  std::vector<std::shared_ptr<kit::DisplayObject>> filed, others, dragged;
+  std::shared_ptr<kit::DisplayObject> top;
+  for (int32_t i = 0; i < n; ++i) {
+    const auto& child = children[i];
 #ifdef CHECKPOINT_DESK_HAS_FILER
-  if (filer_ && filer_->get_parent() == &parent) return parent.getChildIndex(*filer_);
-#else
-  (void)parent;
+    if (const auto* filer = dynamic_cast<const Filer*>(child.get()); filer != nullptr && !drawer) {
+      drawer = child;
+      drawerShut = filer->isShut();
+      continue;
+    }
 #endif
-  return -1;
+    if (child.get() == raised) {
+      top = child;
+      continue;
+    }
+    const auto* item = dynamic_cast<const DeskItem*>(child.get());
+    if (item != nullptr && item->dragging_) {
+      dragged.push_back(child);
+    } else {
+      (item != nullptr && item->placement_ == Placement::FILER ? filed : others).push_back(child);
+    }
+  }
+  if (top) {
+    if (raised->dragging_) {
+      dragged.push_back(top);
+    } else {
+      (raised->placement_ == Placement::FILER ? filed : others).push_back(top);
+    }
+  }
+  std::stable_sort(filed.begin(), filed.end(),
+                   [](const auto& a, const auto& b) { return a->get_y() < b->get_y(); });
+  std::vector<std::shared_ptr<kit::DisplayObject>> wanted;
+  wanted.reserve(static_cast<size_t>(n));
+  if (drawer && drawerShut) wanted.insert(wanted.end(), others.begin(), others.end());
+  if (drawer) wanted.push_back(drawer);
+  wanted.insert(wanted.end(), filed.begin(), filed.end());
+  if (!(drawer && drawerShut)) wanted.insert(wanted.end(), others.begin(), others.end());
+  wanted.insert(wanted.end(), dragged.begin(), dragged.end());
+  for (int32_t k = 0; k < static_cast<int32_t>(wanted.size()); ++k) {
+    const auto& at = parent.getChildAt(k);
+    if (at != wanted[k]) parent.swapChildren(*at, *wanted[k]);
+  }
 }
 
 void DeskItem::moveDepthToTop() {
-  kit::DisplayObjectContainer* parent = get_parent();
-  if (!parent) return;
-  const auto& children = parent->children();
-  const int32_t n = parent->get_numChildren();
-  const int32_t filerIndex = filerIndexIn(*parent);
-  const int32_t f = filerIndex >= 0 ? filerIndex : n;
-  std::vector<std::shared_ptr<kit::DisplayObject>> lower;
-  std::vector<std::shared_ptr<kit::DisplayObject>> upper;
-  for (int32_t i = 0; i < n; ++i) {
-    if (i == f || children[i].get() == this) continue;
-    (i < f ? lower : upper).push_back(children[i]);
-  }
-  const auto self = sharedFromThis();
-  if (placement_ == Placement::FILER) {
-    upper.push_back(self);
-    std::stable_sort(upper.begin(), upper.end(),
-                     [](const auto& a, const auto& b) { return a->get_y() < b->get_y(); });
-  } else {
-    lower.push_back(self);
-  }
-  std::vector<std::shared_ptr<kit::DisplayObject>> wanted = std::move(lower);
-  if (filerIndex >= 0) wanted.push_back(children[filerIndex]);
-  wanted.insert(wanted.end(), upper.begin(), upper.end());
-  for (int32_t k = 0; k < static_cast<int32_t>(wanted.size()); ++k) {
-    const auto& at = parent->getChildAt(k);
-    if (at != wanted[k]) parent->swapChildren(*at, *wanted[k]);
-  }
+  if (kit::DisplayObjectContainer* parent = get_parent()) restackDesk(*parent, this);
 }
 
 bool DeskItem::isOnTop() const {
   const kit::DisplayObjectContainer* parent = get_parent();
   if (!parent) return true;
-  const int32_t index = parent->getChildIndex(*this);
-  const int32_t filerIndex = filerIndexIn(*parent);
-  if (filerIndex >= 0) return index == filerIndex - 1;
-  return index == parent->get_numChildren() - 1;
+  // No item of its kind (filed, or not) lies over it.
+  const bool filed = placement_ == Placement::FILER;
+  for (int32_t i = parent->getChildIndex(*this) + 1; i < parent->get_numChildren(); ++i) {
+    const auto* other = dynamic_cast<const DeskItem*>(parent->getChildAt(i).get());
+    if (other != nullptr && (other->placement_ == Placement::FILER) == filed) return false;
+  }
+  return true;
 }
 
 // Looks --------------------------------------------------------------------

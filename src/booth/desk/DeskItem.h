@@ -182,7 +182,7 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // returning to its dock.
   bool isSettled() const { return state_ == State::NORMAL; }
   // Settled, and not falling or sliding either.
-  bool isAtRest() const { return state_ == State::NORMAL && dropVel_ == 0; }
+  bool isAtRest() const { return state_ == State::NORMAL && dropVel_ == 0 && !slideTarget_; }
   // Still gliding on from a drag let go in motion.
   bool isGliding() const;
   // Hands the item back at once, without the slide over the counter: it is
@@ -216,10 +216,17 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // one) to the wall layer, then restacks it.
   void addToParent(kit::DisplayObjectContainer& parent, kit::DisplayObjectContainer* mountLayer);
   void removeFromParent();
-  // Restacks the item among its siblings: items outside the filer below
-  // the filer, the restacked one on top of them; filed items above the
-  // filer, a lower one over a higher one.
+  // Restacks the item among its siblings (restackDesk), on top of those of
+  // its kind: filed, or not.
   void moveDepthToTop();
+  // Restacks the desk layer: the documents outside the filer, the drawer,
+  // the filed documents (a lower one over a higher one), the document being
+  // dragged. While the drawer is not at rest closed (opening, open or
+  // closing) it goes with its documents under the others: a paper on the
+  // desk stays over it. `raised`, when given, goes on top of its kind. The
+  // booth calls it when the drawer starts opening and when it comes to
+  // rest closed.
+  static void restackDesk(kit::DisplayObjectContainer& parent, const DeskItem* raised = nullptr);
 
   // Looks. Each draws from the given picture itself (no copy).
   void setOuterBitmapData(const std::shared_ptr<kit::BitmapData>& picture);
@@ -305,6 +312,11 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   void startRevealAnim(const std::optional<kit::Point>& pos = std::nullopt);
   void startHideAnim(std::optional<Hide> hide = std::nullopt);
   void returnToDock();
+  // An item lying open on the desk glides to that place (its top-left
+  // corner, in its parent's coordinates) over a few frames, as when the
+  // filer drawer opening under it pushes it aside; a drag stops it. Nothing
+  // for an item that is not lying on the desk.
+  void slideAside(const kit::Point& to);
   void initInFiler(const kit::Point& pos);
   bool isOverFiler(const kit::Point& pos) const;
   // Begins a drag; false, changing nothing, unless the item lies still and
@@ -366,7 +378,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   std::optional<kit::Point> filerSlotInParent() const;
   kit::Point parentToFiler(const kit::Point& p) const;
   kit::Point filerToParent(const kit::Point& p) const;
-  int32_t filerIndexIn(const kit::DisplayObjectContainer& parent) const;
   void animateStep(double dt);
 
   // Tests stage an item's state and looks directly through it.
@@ -391,6 +402,8 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   std::shared_ptr<kit::Sprite> mountSprite_;
   // Pixels per step of the current fall or slide.
   double dropVel_ = 0;
+  // Where slideAside glides the open page to.
+  std::optional<kit::Point> slideTarget_;
   kit::Point outerSize_{10, 10};
   kit::Point innerSize_{10, 10};
   kit::Point filerSize_{10, 10};

@@ -63,6 +63,7 @@ bool DeskItem::startCustomDrag(const kit::Point& stagePos) {
 
   const kit::Point local = parent->globalToLocal(stagePos);
   uncoverTexts();
+  slideTarget_.reset();
   dragging_ = true;
   draggingMoved_ = false;
   dragStartPlacement_ = placement_.value_or(Placement::OUTER);
@@ -220,6 +221,13 @@ bool DeskItem::isOverFiler(const kit::Point& pos) const {
 #endif
 }
 
+void DeskItem::slideAside(const kit::Point& to) {
+  if (placement_ != Placement::INNER || state_ != State::NORMAL || dragging_) return;
+  uncoverTexts();
+  touchDrag_.clearVel();
+  slideTarget_ = kit::Point(std::floor(to.x), std::floor(to.y));
+}
+
 void DeskItem::initInFiler(const kit::Point& pos) {
   setPos(pos.x, pos.y);
   moveDepthToTop();
@@ -349,7 +357,17 @@ void DeskItem::step() {
           }
           break;
         case Placement::INNER:
-          if (touchDrag_.get_hasVel()) {
+          if (slideTarget_) {
+            // A third of the way a step, a pixel at least.
+            const auto glide = [](double from, double to) {
+              const double d = to - from;
+              if (std::abs(d) <= 1) return to;
+              return from + (d > 0 ? 1 : -1) * std::max(1.0, std::floor(std::abs(d) / 3));
+            };
+            setPos(glide(get_x(), slideTarget_->x), glide(get_y(), slideTarget_->y));
+            if (get_x() == slideTarget_->x && get_y() == slideTarget_->y) slideTarget_.reset();
+            updateClipRects();
+          } else if (touchDrag_.get_hasVel()) {
             kit::Point p(get_x(), get_y());
             touchDrag_.applyDecay(p, dt);
             setPos(p.x, p.y);
@@ -369,6 +387,7 @@ void DeskItem::step() {
 
 void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
   state_ = State::REVEALING;
+  slideTarget_.reset();
   dropVel_ = 0;
   set_visible(true);
   const kit::Rectangle& desk = Layout::current().desk;
@@ -521,6 +540,7 @@ void DeskItem::animateReveal(double dt) {
 
 void DeskItem::startHideAnim(std::optional<Hide> newHide) {
   uncoverTexts();
+  slideTarget_.reset();
   state_ = State::HIDING;
   dropVel_ = 0;
   playSound(&SoundsDef::dragStart);

@@ -50,11 +50,21 @@ Filer::Filer(const std::string& label) {
   stater.addState("closed")
       .setInterpDuration(0.5)
       .addTarget(this, {{"openT", Interp::BOUNCEBACK(0.0, 0.1, 1)}})
-      .addFunc(TimedFunc::ENTER, [] { Speaker::play("filer-close"); });
+      .addFunc(TimedFunc::ENTER,
+               [this] {
+                 shut_ = false;
+                 Speaker::play("filer-close");
+               })
+      .addFunc(TimedFunc::AT_INTERP(1), [this] {
+        shut_ = true;
+        const auto handler = whenShut;
+        if (handler) handler();
+      });
   stater.addState("open")
       .setInterpDuration(0.5)
       .addTarget(this, {{"openT", Interp::INVPOW(1.0, 3)}})
       .addFunc(TimedFunc::ENTER, [this] {
+        shut_ = false;
         Speaker::play("filer-open");
         // A copy: the handler may replace itself.
         const auto handler = whenOpened;
@@ -120,6 +130,7 @@ void Filer::setProp(const std::string& name, const PropValue& value) {
 
 void Filer::listMembers(MemberDisposal& members) {
   whenOpened = nullptr;
+  whenShut = nullptr;
   members.member("eventDisposer", eventDisposer);
   members.member("stater", stater);
   members.member("backBitmap", backBitmap);

@@ -49,6 +49,8 @@ class Filer : public kit::Sprite, public IPropTarget, public IDisposableAuto {
 
   // Called each time the drawer starts opening.
   std::function<void()> whenOpened;
+  // Called each time the drawer comes to rest closed.
+  std::function<void()> whenShut;
   std::shared_ptr<kit::Bitmap> backBitmap;
   // Only with the tall layout's big handle.
   std::shared_ptr<kit::Bitmap> bigHandleBitmap;
@@ -61,6 +63,8 @@ class Filer : public kit::Sprite, public IPropTarget, public IDisposableAuto {
 
   // Whether the drawer is open or opening.
   bool get_open() const { return stater.isInState("open"); }
+  // Whether the drawer is at rest closed: not open, not on its way.
+  bool isShut() const { return shut_; }
   void openIfClosed();
   void closeIfOpen();
   // A press on the drawer: closes an open one, opens a closed one (also
@@ -88,6 +92,7 @@ class Filer : public kit::Sprite, public IPropTarget, public IDisposableAuto {
 
  private:
   double openT_ = 0;
+  bool shut_ = false;
 };
 
 }  // namespace booth

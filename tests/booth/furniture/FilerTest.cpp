@@ -36,6 +36,7 @@ class FilerTest : public FurnitureTest {
 
 TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
   auto filer = Filer::create(kLabel);
+  EXPECT_TRUE(filer->isShut()) << "made shut";
   filer->set_x(Layout::current().filer.x);
   EXPECT_EQ(sounds(), std::vector<std::string>{"filer-close"});
   EXPECT_EQ(Layout::current().filer, kit::Point(198, 217));
@@ -81,6 +82,10 @@ TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
     done = row.step;
     EXPECT_NEAR(filer->get_y(), row.y, 1e-9);
   }
+  // Shut only once at rest again: down through its bounce it is not.
+  EXPECT_FALSE(filer->isShut());
+  int shut = 0;
+  filer->whenShut = [&] { ++shut; };
   filer->closeIfOpen();
   EXPECT_EQ(sounds(), std::vector<std::string>{"filer-close"});
   filer->closeIfOpen();
@@ -93,6 +98,8 @@ TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
     steps(row.step - done);
     done = row.step;
     EXPECT_NEAR(filer->get_y(), row.y, 1e-6);
+    EXPECT_EQ(filer->isShut(), row.step >= 50);
+    EXPECT_EQ(shut, row.step >= 50 ? 1 : 0);
   }
   EXPECT_EQ(opened, 1);
 }

@@ -27,6 +27,7 @@
 #include "data/Facts.h"
 #include "data/Names.h"
 #include "data/PaperDefs.h"
+#include "data/TravelerSpec.h"
 #include "entrants/Day.h"
 #include "entrants/DayTables.h"
 #include "entrants/Endless.h"
