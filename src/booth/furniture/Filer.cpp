@@ -9,6 +9,7 @@
 #include "core/Util.h"
 #include "data/FontDef.h"
 #include "data/Fonts.h"
+#include "kit/BitmapData.h"
 #include "kit/DisplayObjectContainer.h"
 #include "kit/MouseEvent.h"
 #include "media/Art.h"
@@ -33,17 +34,26 @@ Filer::Filer(const std::string& label) {
   eventDisposer.addMouse(*this, kit::MouseEvent::MOUSE_DOWN, HandlerKey(this, "this_onMouseDown"),
                          [this](kit::MouseEvent&) { this_onMouseDown(); });
 
-  labelTextField = data::Fonts::get("regular")->makeTextField();
-  labelTextField->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
-  labelTextField->set_color(kLabelColor);
-  labelTextField->set_multiLine(true);
-  labelTextField->set_lineSpacing(-1);
-  labelTextField->setWidth(kLabelWidth);
-  labelTextField->set_wordWrap(true);
-  labelTextField->set_text(label);
-  const double drawerWidth = backBitmap->get_bitmapData()->get_width();
-  labelTextField->set_x(std::floor(drawerWidth / 2 - labelTextField->finalWidth / 2.0));
-  labelTextField->set_y(std::floor(shiftY + kLabelCenterY - labelTextField->finalHeight / 2.0));
+  // The rule's words on the label's paper, in the first type they fit in
+  // there, centred on the pixels they draw.
+  const double paperX = kLabelPaper[0], paperY = shiftY + kLabelPaper[1];
+  const double paperW = kLabelPaper[2], paperH = kLabelPaper[3];
+  kit::Rectangle ink;
+  for (const char* font : {"regular", "small_tight"}) {
+    labelTextField = data::Fonts::get(font)->makeTextField();
+    labelTextField->set_alignment(pxBitmapFont::PxTextAlign::CENTER);
+    labelTextField->set_color(kLabelColor);
+    labelTextField->set_multiLine(true);
+    labelTextField->set_lineSpacing(-1);
+    labelTextField->setWidth(kLabelPaper[2]);
+    labelTextField->set_wordWrap(true);
+    labelTextField->set_text(label);
+    const auto& picture = labelTextField->get_bitmapData();
+    ink = picture ? picture->getColorBoundsRect(0xFF000000, 0, false) : kit::Rectangle();
+    if (ink.width <= paperW && ink.height <= paperH) break;
+  }
+  labelTextField->set_x(std::floor(paperX + (paperW - ink.width) / 2) - ink.x);
+  labelTextField->set_y(std::floor(paperY + (paperH - ink.height) / 2) - ink.y);
   addChild(labelTextField);
   set_buttonMode(true);
 

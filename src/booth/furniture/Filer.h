@@ -34,9 +34,11 @@ namespace booth {
 class Filer : public kit::Sprite, public IPropTarget, public IDisposableAuto {
  public:
   static constexpr int32_t kLabelColor = 0x352D29;
-  static constexpr int32_t kLabelWidth = 116;
-  // The middle of the label from the top of the drawer picture.
-  static constexpr double kLabelCenterY = 157;
+  // The paper of the label on the drawer's front, inside its bevel with a
+  // pixel of air, in the drawer picture's pixels: the rule's words are
+  // drawn there, centred, in the regular type, or in the small one when
+  // they need more room (x, y, width, height).
+  static constexpr int32_t kLabelPaper[4] = {6, 142, 112, 29};
   static constexpr double kSlotX = 3;
   static constexpr double kFirstSlotY = 20;
   static constexpr double kSlotSpacing = 10;

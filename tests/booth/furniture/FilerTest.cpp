@@ -10,6 +10,7 @@
 #include "booth/furniture/Filer.h"
 #include "booth/furniture/FurnitureFixture.h"
 #include "booth/furniture/IFilerItem.h"
+#include "kit/BitmapData.h"
 #include "kit/Shape.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
@@ -46,16 +47,17 @@ TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
   EXPECT_DOUBLE_EQ(filer->openHeight, 176);
   EXPECT_FALSE(filer->bigHandleBitmap);
   EXPECT_TRUE(filer->get_buttonMode());
-  // The label on the front: centred in the drawer around y 157.
+  // The label on the front: its drawn words centred on the label's paper.
   const auto& label = *filer->labelTextField;
   EXPECT_EQ(label.get_text(), kLabel);
   EXPECT_EQ(label.get_color(), Filer::kLabelColor);
   EXPECT_EQ(label.get_alignment(), 3);
   EXPECT_EQ(label.get_lineSpacing(), -1);
-  ASSERT_GT(label.finalHeight, 5);  // wrapped at 116 pixels
-  EXPECT_LE(label.finalWidth, 116);
-  EXPECT_DOUBLE_EQ(label.get_x(), std::floor(62 - label.finalWidth / 2.0));
-  EXPECT_DOUBLE_EQ(label.get_y(), std::floor(157 - label.finalHeight / 2.0));
+  ASSERT_GT(label.finalHeight, 5);  // wrapped at 112 pixels
+  EXPECT_LE(label.finalWidth, 112);
+  const kit::Rectangle ink = label.get_bitmapData()->getColorBoundsRect(0xFF000000, 0, false);
+  EXPECT_DOUBLE_EQ(label.get_x() + ink.x, std::floor(6 + (112 - ink.width) / 2));
+  EXPECT_DOUBLE_EQ(label.get_y() + ink.y, std::floor(142 + (29 - ink.height) / 2));
   ASSERT_EQ(filer->get_numChildren(), 2);
   EXPECT_EQ(filer->getChildAt(0), filer->backBitmap);
   EXPECT_EQ(filer->getChildAt(1), filer->labelTextField);
@@ -144,8 +146,9 @@ TEST_F(FilerTest, TheTallLayoutsBigHandleLowersEverythingByFive) {
   EXPECT_DOUBLE_EQ(filer->get_y(), Layout::current().filer.y - 13);
   ASSERT_EQ(filer->get_numChildren(), 3);
   EXPECT_EQ(filer->getChildAt(1), filer->bigHandleBitmap);
-  EXPECT_DOUBLE_EQ(filer->labelTextField->get_y(),
-                   std::floor(162 - filer->labelTextField->finalHeight / 2.0));
+  const pxBitmapFont::PxTextField& label = *filer->labelTextField;
+  const kit::Rectangle ink = label.get_bitmapData()->getColorBoundsRect(0xFF000000, 0, false);
+  EXPECT_DOUBLE_EQ(label.get_y() + ink.y, std::floor(147 + (29 - ink.height) / 2));
   kit::Sprite desk;
   desk.addChild(filer);
   EXPECT_EQ(filer->getLocalSlotPos(desk), kit::Point(3, 25));
