@@ -43,6 +43,89 @@ size_t pickSpeech(size_t count) {
                   static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(count))));
 }
 
+// How far a shown line is to be avoided (SaidToday::weight).
+using Weigh = std::function<int32_t(const std::string& line)>;
+
+// One of `count` items, drawn uniformly among those of the least weight:
+// one draw, as without weights, so that what else is drawn stays the same.
+size_t pickLightest(size_t count, const std::function<int32_t(size_t)>& weightOf) {
+  if (!weightOf) return pickSpeech(count);
+  std::vector<size_t> lightest;
+  int32_t least = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t weight = weightOf(i);
+    if (lightest.empty() || weight < least) {
+      least = weight;
+      lightest.clear();
+    }
+    if (weight == least) lightest.push_back(i);
+  }
+  return lightest[pickSpeech(lightest.size())];
+}
+
+// An alternative as it is shown: without its "@" and "~", the sex switches
+// resolved.
+std::string shownLine(std::string_view piece, bool male) {
+  std::string text(StringUtil::trimView(piece));
+  if (!text.empty() && text[0] == '@') text = StringUtil::trim(text.substr(1));
+  if (!text.empty() && text.back() == '~') text.pop_back();
+  return Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+}
+
+// Resolves the markers of a line into `out` (whose text holds the line):
+// see Speech. With `weigh`, an entrant's alternatives steer clear of what
+// it weighs.
+void resolveLine(Speech& out, bool male, const Weigh* weigh) {
+  std::string& text = out.text;
+  if (!text.empty() && text[0] == '@') {
+    out.fromInspector = true;
+    text.erase(0, 1);
+  }
+  if (text.find(';') != std::string::npos) {
+    // The alternatives, trimmed, the empty ones left out (read in place:
+    // most lines of a visit are one of several).
+    std::vector<std::string_view> pieces;
+    for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
+      const std::string_view piece = StringUtil::trimView(alternative);
+      if (!piece.empty()) pieces.push_back(piece);
+    }
+    std::function<int32_t(size_t)> weightOf;
+    if (weigh != nullptr && !out.fromInspector) {
+      weightOf = [&pieces, male, weigh](size_t i) { return (*weigh)(shownLine(pieces[i], male)); };
+    }
+    // Alternatives that are all empty leave nothing to say.
+    std::string chosen =
+        pieces.empty() ? std::string() : std::string(pieces[pickLightest(pieces.size(), weightOf)]);
+    text = std::move(chosen);
+    // Each alternative may be marked as the inspector's on its own.
+    if (!text.empty() && text[0] == '@') {
+      out.fromInspector = true;
+      text = StringUtil::trim(text.substr(1));
+    }
+  }
+  if (!text.empty() && text.back() == '~') {
+    out.pauseAfter = true;
+    text.pop_back();
+  }
+  text = Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+}
+
+// The least weight among the alternatives of a candidate line; 0 for one
+// that draws words of its own ("$" references and fact values) or is the
+// inspector's.
+int32_t candidateWeight(const std::string& text, bool male, const Weigh& weigh) {
+  if (text.find('$') != std::string::npos || (!text.empty() && text[0] == '@')) return 0;
+  bool any = false;
+  int32_t least = 0;
+  for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
+    if (StringUtil::trimView(alternative).empty()) continue;
+    const int32_t weight = weigh(shownLine(alternative, male));
+    least = any ? std::min(least, weight) : weight;
+    any = true;
+  }
+  return least;
+}
+
 std::string lookUp(const SpeechEnv& env, const std::string& path) {
   std::shared_ptr<booth::FactSet> facts = env.facts;
   if (path.rfind("Day/", 0) == 0) {
@@ -89,13 +172,33 @@ std::string expandVars(const SpeechEnv& env, const std::string& text, Chain& cha
   return out;
 }
 
+// A new line with its markers resolved (see Speech), its alternatives
+// weighed by `weigh` when given.
+Speech makeSpeech(const std::string& text, const std::string& factPath, bool fromInspector, bool male,
+                  const Weigh* weigh) {
+  Speech out;
+  out.text = text;
+  out.factPath = factPath;
+  out.fromInspector = fromInspector;
+  resolveLine(out, male, weigh);
+  return out;
+}
+
+// `topLevel`: the line asked for, not one that a reference splices in
+// (only a line that is said is weighed against what was said today).
 Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
-              const std::optional<std::string>& givenPath, Chain& chain) {
+              const std::optional<std::string>& givenPath, Chain& chain, bool topLevel) {
   loadIfNeeded();
   std::string id = givenId.value_or("default");
   if (id.size() >= 2 && id[0] == '$' && id[1] != '{') id.erase(0, 1);
   const bool fromInspector = id.rfind("ask", 0) == 0;
   const bool male = env.travelerMale.value_or(false);
+  // What the entrant says today steers clear of what was said before.
+  Weigh weigh;
+  if (topLevel && env.steerClear && env.dayFacts && !fromInspector) {
+    weigh = [said = SaidToday(*env.dayFacts)](const std::string& line) { return said.weight(line); };
+  }
+  const Weigh* weighing = weigh ? &weigh : nullptr;
   const auto found = speechesTable().responses.find(id);
   if (found == speechesTable().responses.end()) {
     std::string text = id;
@@ -105,7 +208,7 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
       text = bracket.matched(1).value_or("");
       factPath = bracket.matched(2).value_or("");
     }
-    return Speech(expandVars(env, text, chain), factPath, fromInspector, male);
+    return makeSpeech(expandVars(env, text, chain), factPath, fromInspector, male, weighing);
   }
   if (chain.has(id)) throw std::runtime_error("Speech refers to itself: " + describeChain(chain.items, id));
   chain.items.push_back(id);
@@ -122,7 +225,13 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
     chain.items.pop_back();
     return Speech();
   }
-  const std::string& chosen = candidates[pickSpeech(candidates.size())]->text;
+  std::function<int32_t(size_t)> weightOf;
+  if (weighing != nullptr && candidates.size() > 1) {
+    weightOf = [&candidates, male, weighing](size_t i) {
+      return candidateWeight(candidates[i]->text, male, *weighing);
+    };
+  }
+  const std::string& chosen = candidates[pickLightest(candidates.size(), weightOf)]->text;
   std::string text;
   size_t pos = 0;
   while (pos < chosen.size()) {
@@ -137,45 +246,20 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
     const size_t end = std::min(chosen.find(' ', dollar), chosen.size());
     const std::string reference = chosen.substr(dollar + 1, end - dollar - 1);
     const std::optional<std::string> path = factPath.empty() ? std::nullopt : std::optional(factPath);
-    text += speech(env, reference, path, chain).text;
+    text += speech(env, reference, path, chain, false).text;
     pos = end;
   }
   if (pos < chosen.size()) text.append(chosen, pos, std::string::npos);
   text = expandVars(env, text, chain);
   chain.items.pop_back();
-  return Speech(text, factPath, fromInspector, male);
+  return makeSpeech(text, factPath, fromInspector, male, weighing);
 }
 
 }  // namespace
 
 Speech::Speech(const std::string& text_, const std::string& factPath_, bool fromInspector_, bool male)
     : text(text_), factPath(factPath_), fromInspector(fromInspector_) {
-  if (!text.empty() && text[0] == '@') {
-    fromInspector = true;
-    text.erase(0, 1);
-  }
-  if (text.find(';') != std::string::npos) {
-    // The alternatives, trimmed, the empty ones left out (read in place:
-    // most lines of a visit are one of several).
-    std::vector<std::string_view> pieces;
-    for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
-      const std::string_view piece = StringUtil::trimView(alternative);
-      if (!piece.empty()) pieces.push_back(piece);
-    }
-    // Alternatives that are all empty leave nothing to say.
-    std::string chosen = pieces.empty() ? std::string() : std::string(pieces[pickSpeech(pieces.size())]);
-    text = std::move(chosen);
-    // Each alternative may be marked as the inspector's on its own.
-    if (!text.empty() && text[0] == '@') {
-      fromInspector = true;
-      text = StringUtil::trim(text.substr(1));
-    }
-  }
-  if (!text.empty() && text.back() == '~') {
-    pauseAfter = true;
-    text.pop_back();
-  }
-  text = Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+  resolveLine(*this, male, nullptr);
 }
 
 Response::Response(const Node& node) {
@@ -235,7 +319,7 @@ bool Speeches::hasSpeech(const std::string& id) {
 Speech Speeches::getSpeech(const SpeechEnv& env, const std::optional<std::string>& id,
                            const std::optional<std::string>& factPath) {
   Chain chain;
-  return speech(env, id, factPath, chain);
+  return speech(env, id, factPath, chain, true);
 }
 
 std::string Speeches::expandComplexVars(const SpeechEnv& env, const std::string& text) {
@@ -280,5 +364,52 @@ std::vector<std::string> Speeches::getErrors() {
 }
 
 void Speeches::reset() { speechesTable() = SpeechesTable(); }
+
+namespace {
+
+bool listHolds(const booth::FactSet& facts, const char* path, const std::string& line) {
+  const std::optional<std::string> list = facts.getValueText(path);
+  if (!list) return false;
+  for (const std::string_view item : StringUtil::splitViews(*list, ';')) {
+    if (item == line) return true;
+  }
+  return false;
+}
+
+void addToList(booth::FactSet& facts, const char* path, const std::string& line) {
+  if (listHolds(facts, path, line)) return;
+  const std::string list = facts.getValueText(path).value_or("");
+  facts.setValueText(path, list.empty() ? line : list + ";" + line);
+}
+
+bool isYes(const booth::FactSet& facts, const char* path) {
+  return facts.getValueText(path) == std::optional<std::string>("YES");
+}
+
+}  // namespace
+
+int32_t SaidToday::weight(const std::string& line) const {
+  const bool scripted = isYes(facts_, kScriptedNow);
+  if (listHolds(facts_, scripted ? kByWalkIns : kByScripted, line)) return 2;
+  if (listHolds(facts_, kBefore, line)) return 1;
+  return 0;
+}
+
+void SaidToday::note(const std::string& line) {
+  if (line.empty()) return;
+  addToList(facts_, kNow, line);
+  if (isYes(facts_, kScriptedNow)) {
+    addToList(facts_, kByScripted, line);
+  } else if (isYes(facts_, kScriptedToCome)) {
+    addToList(facts_, kByWalkIns, line);
+  }
+}
+
+void SaidToday::nextEntrant(bool scripted, bool scriptedToCome) {
+  facts_.setValueText(kBefore, facts_.getValueText(kNow).value_or(""));
+  facts_.setValueText(kNow, "");
+  facts_.setValueText(kScriptedNow, scripted ? "YES" : "NO");
+  facts_.setValueText(kScriptedToCome, scriptedToCome ? "YES" : "NO");
+}
 
 }  // namespace data

@@ -123,6 +123,12 @@ void DaySoaker::restoredFromStash(screen::DayScreen& page) {
   boothRef_ = page.booth;
   borderRef_ = page.border;
   Soaker::log("Restored (numMadeTravelers = " + std::to_string(day().numMadeTravelers) + ")");
+  // The snapshot was written between two visits with no attack on: an
+  // attack that began after it (its timer runs from the last call) is not
+  // in the day put back, which comes again at a later call. A soaker left
+  // watching it would wait for the rifles for ever: it follows the booth
+  // again.
+  if (stater.isInState("processing-sniping")) stater.go("processing-empty");
 }
 
 Day& DaySoaker::day() const { return booth->get_day(); }

@@ -65,6 +65,7 @@ Day::Day(int32_t id_, const CsvTable& table, std::shared_ptr<endless::Endless> e
   travelerIds = column.travelerIds;
   minTravelers = travelerIds.empty() ? kMinTravelersWithoutList : static_cast<int32_t>(travelerIds.size());
   if (!column.fill.empty()) travelerIds.push_back(column.fill);
+  fillTravelerId = column.fill;
   // An empty or unreadable DURATION would leave the shift without an end.
   durationInMinutes =
       std::isfinite(column.durationInMinutes) ? column.durationInMinutes : kDefaultDurationInMinutes;
@@ -184,6 +185,14 @@ std::optional<std::string> Day::getNextTravelerId() const {
   const size_t last = travelerIds.size() - 1;
   const size_t at = numMadeTravelers < 0 ? 0 : std::min(static_cast<size_t>(numMadeTravelers), last);
   return travelerIds[at];
+}
+
+bool Day::hasScriptedTravelerToCome() const {
+  const size_t made = numMadeTravelers < 0 ? 0 : static_cast<size_t>(numMadeTravelers);
+  for (size_t at = made; at < travelerIds.size(); ++at) {
+    if (isScriptedTraveler(travelerIds[at])) return true;
+  }
+  return false;
 }
 
 void Day::makeTravelerTest(std::vector<std::string> ids) {

@@ -148,6 +148,8 @@ class Day : public DayProgress {
   // The entrant ids in order of appearance; the last one comes again once
   // the list is used up.
   std::vector<std::string> travelerIds;
+  // The day's ordinary entrant (the FILL row); "" when the table names none.
+  std::string fillTravelerId;
   // Bit i: the Feature of index i is in force.
   int32_t featureFlags = 0;
 
@@ -158,6 +160,10 @@ class Day : public DayProgress {
 
   // --- queries -----------------------------------------------------------------
   bool hasFeature(Feature feature) const { return ::hasFeature(featureFlags, feature); }
+  // One of the day's own people rather than its ordinary entrant.
+  bool isScriptedTraveler(const std::string& travelerId) const { return travelerId != fillTravelerId; }
+  // One of the day's own people is still to be made.
+  bool hasScriptedTravelerToCome() const;
   bool hasGuard(int32_t i) const { return i >= 0 && i < 5 && (guardFlags & (1 << i)) != 0; }
   // One of the rules is exactly this text.
   bool hasRule(const std::string& rule) const;

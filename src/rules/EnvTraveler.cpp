@@ -14,6 +14,7 @@
 #include "data/ErrorContext.h"
 #include "data/Errors.h"
 #include "data/Facts.h"
+#include "data/Speeches.h"
 #include "data/TravelerSpec.h"
 #include "entrants/Day.h"
 #include "entrants/DayDraws.h"
@@ -42,6 +43,10 @@ bool chancePasses(const std::string& attribute) {
 
 std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   std::shared_ptr<TravelerSpec> spec = day->makeTravelerSpec();
+  // A new voice at the window: what the last one said is the line to
+  // steer clear of now.
+  data::SaidToday(*day->facts)
+      .nextEntrant(day->isScriptedTraveler(spec->id.value_or("")), day->hasScriptedTravelerToCome());
 
   // What stays on the desk keeps its facts and records; the transcript
   // starts anew.

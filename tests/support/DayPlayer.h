@@ -70,9 +70,13 @@ class DayPlayer {
       if (test()) return true;
       game_.step();
       noteState();
+      if (eachFrame) eachFrame();
     }
     return test();
   }
+  // Called after each frame that until() steps: a test that watches the
+  // screen as the day goes on.
+  std::function<void()> eachFrame;
 
   // The middle of an object on the stage, in whole pixels.
   static kit::Point middleOf(const kit::DisplayObject& object) { return SoakTaps::middleOf(object); }
