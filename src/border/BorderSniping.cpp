@@ -85,8 +85,13 @@ void Border::snipe(const kit::Point& pos) {
     hitBy(*person, *rifle);
     day_->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(tranq));
   }
-  if (!runningPerson->isDead && runningPerson->hitTestPoint(pos)) {
+  // An attacker hit: the night tells which rifle did it.
+  const auto attackerHit = [this, tranq] {
     day_->setAttackResultWithPriority(AttackResult::SOLVED());
+    (tranq ? day_->attackerHitByTranq : day_->attackerHitByRifle) = true;
+  };
+  if (!runningPerson->isDead && runningPerson->hitTestPoint(pos)) {
+    attackerHit();
     runningPerson->setPath(rifle->shotAnim);
     if (enemies.empty()) stater.go("waiting-to-fade-to-night");
   }
@@ -99,7 +104,7 @@ void Border::snipe(const kit::Point& pos) {
   for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
     if (enemy->isDead || !enemy->hitTestPoint(pos)) continue;
     hitBy(*enemy, *rifle);
-    day_->setAttackResultWithPriority(AttackResult::SOLVED());
+    attackerHit();
   }
   panic();
 }

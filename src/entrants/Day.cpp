@@ -327,6 +327,8 @@ Summary Day::getSummary() const {
   summary.hadPoisoning = hadPoisoning;
   summary.numGuardsLost = numGuardsLost;
   summary.runnerGotThrough = runnerGotThrough;
+  summary.attackerHitByTranq = attackerHitByTranq;
+  summary.attackerHitByRifle = attackerHitByRifle;
   summary.bribeMoney = bribeMoney;
   summary.tokenIds = tokenIds;
   summary.nightEventIds = nightEventIds;

@@ -24,6 +24,8 @@ struct Summary {
   bool hadPoisoning = false;
   int32_t numGuardsLost = 0;
   bool runnerGotThrough = false;
+  bool attackerHitByTranq = false;
+  bool attackerHitByRifle = false;
   int32_t bribeMoney = 0;
   std::vector<std::string> tokenIds;
   std::vector<std::string> nightEventIds;

@@ -50,6 +50,14 @@ std::string attackResultText(const AttackResult& result) {
   return text;
 }
 
+// Which rifles hit an attacker today: "TRANQ", "RIFLE", "BOTH" or "NONE".
+std::string attackerHitByText(const ::Summary& summary) {
+  if (summary.attackerHitByTranq && summary.attackerHitByRifle) return "BOTH";
+  if (summary.attackerHitByTranq) return "TRANQ";
+  if (summary.attackerHitByRifle) return "RIFLE";
+  return "NONE";
+}
+
 struct EasyModeState {
   std::function<bool()> source;
 };
@@ -90,6 +98,7 @@ Family::Family(const ::Summary& summary)
   facts_->setValueText(kAttackPath, std::string(attackName(daySummary.attack)));
   facts_->setValueInt(kGuardsLostPath, daySummary.numGuardsLost);
   facts_->setValueText(kRunnerThroughPath, daySummary.runnerGotThrough ? "YES" : "NO");
+  facts_->setValueText(kAttackerHitByPath, attackerHitByText(daySummary));
 
   addBudgetLines();
   messages.clear();

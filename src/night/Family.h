@@ -69,11 +69,14 @@ class Family {
   static constexpr const char* kAbsentPath = "Night/Absent";
   // How the day's attack went, stored with its result before the night's
   // events apply, for their conditions: the attack's kind ("NONE",
-  // "RUNNER" ... "TRUCK"), the guards an explosion killed (a count) and
-  // whether the runner got away into the town ("YES" or "NO").
+  // "RUNNER" ... "TRUCK"), the guards an explosion killed (a count),
+  // whether the runner got away into the town ("YES" or "NO"), and which
+  // rifles put a shot into an attacker ("TRANQ", "RIFLE", "BOTH" or
+  // "NONE"), so that the night names the weapon that fired.
   static constexpr const char* kAttackPath = "Night/Attack";
   static constexpr const char* kGuardsLostPath = "Night/GuardsLost";
   static constexpr const char* kRunnerThroughPath = "Night/RunnerThrough";
+  static constexpr const char* kAttackerHitByPath = "Night/AttackerHitBy";
 
   // The record the load screen shows for a save point.
   struct SaveSummary {

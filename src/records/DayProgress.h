@@ -34,6 +34,10 @@ struct DayProgress {
   // attack got away into the town (the night tells of both).
   int32_t numGuardsLost = 0;
   bool runnerGotThrough = false;
+  // Which rifles put a shot into an attacker (the runner, a man of the
+  // attack or his motorcycle) today: the night names the one that did.
+  bool attackerHitByTranq = false;
+  bool attackerHitByRifle = false;
   // Money on the desk, kept by the rules environment.
   int32_t bribeMoney = 0;
   // Tokens handed over today (document id after "Token").

@@ -1,6 +1,6 @@
 // Each attack of our story played out on the street's own walk paths, as
 // a table: left alone, and with the player's tranquilliser at the
-// attacker once the rifles are out. How the attack ends (the night, or the
+// attacker once the rifles are out, and with the kill rifle. How the attack ends (the night, or the
 // flash to the title when a grenade rolls into the booth), whether the
 // right guards fall, and the day's attack result follow the rules of the
 // attacks: sniping switched on counts as having done nothing until a shot
@@ -37,9 +37,13 @@ struct Played {
   // What the day keeps for the night.
   int32_t guardsLost = 0;
   bool runnerThrough = false;
+  // The rifles whose shot hit an attacker.
+  bool hitByTranq = false;
+  bool hitByRifle = false;
 };
 
-Played play(Attack attack, double shootAt, const std::function<border::Person*(border::Border&)>& target) {
+Played play(Attack attack, double shootAt, const std::function<border::Person*(border::Border&)>& target,
+            bool killRifle = false) {
   bordertest::AttackScene scene(attack);
   const std::shared_ptr<border::Border>& border = scene.border;
   Played played;
@@ -57,10 +61,11 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
   for (int i = 0; i < 60 * 45 && played.end.empty(); ++i) {
     scene.frame();
     if (shootAt > 0 && i == static_cast<int>(shootAt * 60)) {
-      // The key was turned long ago: the tranquilliser out and chosen, one
-      // dart at the middle of the attacker's body.
-      border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
-      border->rifleButton_onClick(border->get_tranqRifleButton());
+      // The key was turned long ago: the rifle out and chosen, one shot
+      // at the middle of the attacker's body.
+      border::RifleButton& rifle = killRifle ? border->get_killRifleButton() : border->get_tranqRifleButton();
+      rifle.set_state(border::RifleState::UNLOCKED);
+      border->rifleButton_onClick(rifle);
       border::Person* person = target(*border);
       EXPECT_NE(person, nullptr);
       if (person != nullptr) border->snipe(kit::Point(person->pos.x, person->pos.y - 6));
@@ -72,6 +77,8 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
   played.result = scene.day->attackResult;
   played.guardsLost = scene.day->numGuardsLost;
   played.runnerThrough = scene.day->runnerGotThrough;
+  played.hitByTranq = scene.day->attackerHitByTranq;
+  played.hitByRifle = scene.day->attackerHitByRifle;
   border->dispose();
   Tweener::stopAll();
   return played;
@@ -92,16 +99,22 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
     AttackResult result;
     bool guardsFell;
     bool runnerThrough = false;
+    // Fired with the kill rifle, not the tranquilliser.
+    bool killRifle = false;
   };
   const std::vector<Row> rows = {
       {"a runner, left alone, gets away", Attack::RUNNER, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), false, true},
       {"a runner darted", Attack::RUNNER, 5, theRunner, "night", AttackResult::SOLVED(), false},
+      {"a runner shot with the rifle", Attack::RUNNER, 5, theRunner, "night", AttackResult::SOLVED(), false,
+       false, true},
       {"a runner the guards bring down", Attack::RUNNERSHOT, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), false},
       {"a motorbike, left alone: its grenade fells the guards", Attack::BIKE, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), true},
       {"a motorbike darted", Attack::BIKE, 7, firstEnemy, "night", AttackResult::SOLVED(), false},
+      {"a motorbike shot with the rifle", Attack::BIKE, 7, firstEnemy, "night", AttackResult::SOLVED(), false,
+       false, true},
       {"a motorbike the guards stop", Attack::BIKESHOT, 0, nullptr, "night",
        AttackResult::FAILED_DIDNOTHING(), false},
       {"two bikes cover a runner who gets away", Attack::BIKERUNNER, 0, nullptr, "night",
@@ -111,13 +124,17 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const Played played = play(row.attack, row.shootAt, row.target);
+    const Played played = play(row.attack, row.shootAt, row.target, row.killRifle);
     EXPECT_EQ(played.end, row.end);
     EXPECT_EQ(played.result.toString(), row.result.toString());
     EXPECT_EQ(played.guardsFell, row.guardsFell);
     // The three guards right of the booth are all on duty.
     EXPECT_EQ(played.guardsLost, row.guardsFell ? 3 : 0);
     EXPECT_EQ(played.runnerThrough, row.runnerThrough);
+    // The night is told which rifle hit the attacker: the one that fired.
+    const bool hit = row.result == AttackResult::SOLVED();
+    EXPECT_EQ(played.hitByTranq, hit && !row.killRifle);
+    EXPECT_EQ(played.hitByRifle, hit && row.killRifle);
   }
 }
 

@@ -750,19 +750,25 @@ Strings longestTelling(Attack kind) {
        {AttackResult::FAILED_DIDNOTHING(), AttackResult::FAILED_FIREDGUN(), AttackResult::SOLVED()}) {
     for (const int32_t lost : {0, 3}) {
       for (const bool through : {false, true}) {
-        GameState::instance = std::make_shared<GameState>();
-        Summary summary;
-        summary.id = 2;
-        summary.attack = kind;
-        summary.attackResult = result;
-        summary.numGuardsLost = lost;
-        summary.runnerGotThrough = through;
-        const night::Family family(summary);
-        size_t letters = 0;
-        for (const std::string& line : family.messages) letters += line.size();
-        if (letters > mostLetters) {
-          mostLetters = letters;
-          longest = family.messages;
+        // The rifles whose shot hit an attacker: the tranquilliser, the
+        // rifle, or both.
+        for (const int32_t hitBy : {1, 2, 3}) {
+          GameState::instance = std::make_shared<GameState>();
+          Summary summary;
+          summary.id = 2;
+          summary.attack = kind;
+          summary.attackResult = result;
+          summary.numGuardsLost = lost;
+          summary.runnerGotThrough = through;
+          summary.attackerHitByTranq = (hitBy & 1) != 0;
+          summary.attackerHitByRifle = (hitBy & 2) != 0;
+          const night::Family family(summary);
+          size_t letters = 0;
+          for (const std::string& line : family.messages) letters += line.size();
+          if (letters > mostLetters) {
+            mostLetters = letters;
+            longest = family.messages;
+          }
         }
       }
     }

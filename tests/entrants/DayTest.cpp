@@ -409,6 +409,7 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   played->hadBomber = true;
   played->numGuardsLost = 3;
   played->runnerGotThrough = true;
+  played->attackerHitByRifle = true;
   played->bribeMoney = 15;
   played->tokenIds = {"Quenna"};
   played->addNightEvent("EV9");
@@ -448,6 +449,8 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   EXPECT_FALSE(resumed->hadPoisoning);
   EXPECT_EQ(resumed->numGuardsLost, 3);
   EXPECT_TRUE(resumed->runnerGotThrough);
+  EXPECT_FALSE(resumed->attackerHitByTranq);
+  EXPECT_TRUE(resumed->attackerHitByRifle);
   EXPECT_EQ(resumed->bribeMoney, 15);
   EXPECT_EQ(resumed->tokenIds, Strings{"Quenna"});
   EXPECT_EQ(resumed->nightEventIds, Strings{"EV9"});

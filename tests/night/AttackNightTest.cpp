@@ -1,9 +1,10 @@
 // The night after an attack tells it as the inspector saw it, in English
 // and in the German pack: our own night events (Nights.txt) for every way
 // each attack of the story can go (its kind, its result, the guards a
-// grenade killed, the runner who got away), with the Ministry's
-// commendation only where nobody at the gate was lost, and what the next
-// morning's paper prints of it.
+// grenade killed, the runner who got away, and the weapon whose shot hit
+// an attacker: the night names the dart, the bullet, or both shots, never
+// the other), with the Ministry's commendation only where nobody at the
+// gate was lost, and what the next morning's paper prints of it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -48,26 +49,48 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
        {"A man broke from the queue and ran for the gate. The guards shot him down on the road.",
         "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Die Wachen haben ihn auf der Straße "
         "niedergeschossen."}},
-      {"runner darted",
+      {"runner hit/TRANQ",
        {"A man broke from the queue and ran for the gate. Your dart brought him down a few steps short of "
-        "the "
-        "town.",
+        "the town.",
         "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Dein Betäubungspfeil holte ihn ein "
-        "paar "
-        "Schritte vor der Stadt von den Beinen."}},
+        "paar Schritte vor der Stadt von den Beinen."}},
+      {"runner hit/RIFLE",
+       {"A man broke from the queue and ran for the gate. Your bullet brought him down a few steps short of "
+        "the town.",
+        "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Deine Kugel streckte ihn ein paar "
+        "Schritte vor der Stadt nieder."}},
+      {"runner hit/BOTH",
+       {"A man broke from the queue and ran for the gate. Your shots brought him down a few steps short of "
+        "the town.",
+        "Ein Mann brach aus der Schlange aus und rannte auf das Tor zu. Deine Schüsse brachten ihn ein paar "
+        "Schritte vor der Stadt zu Fall."}},
       {"bike grenade",
        {"A man on a motorcycle threw a grenade among the guards at the gate. They are dead.",
         "Ein Mann auf einem Motorrad warf am Tor eine Granate zwischen die Wachen. Sie sind tot."}},
       {"bike guards",
        {"A man on a motorcycle rode up to the gate. The guards shot him as he knelt to throw.",
         "Ein Motorradfahrer kam ans Tor. Die Wachen erschossen ihn, als er zum Wurf kniete."}},
-      {"bike darted",
+      {"bike hit/TRANQ",
        {"Your dart stopped the motorcyclist before he could throw.",
         "Dein Pfeil stoppte den Motorradfahrer vor seinem Wurf."}},
-      {"bike too late",
+      {"bike hit/RIFLE",
+       {"Your bullet stopped the motorcyclist before he could throw.",
+        "Deine Kugel stoppte den Motorradfahrer vor seinem Wurf."}},
+      {"bike hit/BOTH",
+       {"Your shots stopped the motorcyclist before he could throw.",
+        "Deine Schüsse stoppten den Motorradfahrer vor seinem Wurf."}},
+      {"bike too late/TRANQ",
        {"A man on a motorcycle threw a grenade among the guards. They are dead; your dart came too late.",
         "Ein Mann auf einem Motorrad warf eine Granate zwischen die Wachen. Sie sind tot; dein "
         "Betäubungspfeil kam zu spät."}},
+      {"bike too late/RIFLE",
+       {"A man on a motorcycle threw a grenade among the guards. They are dead; your bullet came too late.",
+        "Ein Mann auf einem Motorrad warf eine Granate zwischen die Wachen. Sie sind tot; deine Kugel kam "
+        "zu spät."}},
+      {"bike too late/BOTH",
+       {"A man on a motorcycle threw a grenade among the guards. They are dead; your shots came too late.",
+        "Ein Mann auf einem Motorrad warf eine Granate zwischen die Wachen. Sie sind tot; deine Schüsse "
+        "kamen zu spät."}},
       {"bikes cover",
        {"Two motorcycles pinned the guards down while a man from the queue ran through the gate into the "
         "town.",
@@ -78,12 +101,24 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
        {"Two motorcycles pinned the guards down while a man from the queue ran for the gate.",
         "Zwei Motorräder hielten die Wachen in Deckung, während ein Mann aus der Schlange auf das Tor "
         "zurannte."}},
-      {"rider darted",
+      {"rider hit/TRANQ",
        {"Your dart brought down one of the riders; the runner got away into the town.",
         "Dein Betäubungspfeil holte einen der Fahrer von den Beinen; der Läufer entkam in die Stadt."}},
-      {"not through",
+      {"rider hit/RIFLE",
+       {"Your bullet brought down one of the riders; the runner got away into the town.",
+        "Deine Kugel streckte einen der Fahrer nieder; der Läufer entkam in die Stadt."}},
+      {"rider hit/BOTH",
+       {"Your shots found the riders; the runner got away into the town.",
+        "Deine Schüsse trafen die Fahrer; der Läufer entkam in die Stadt."}},
+      {"not through/TRANQ",
        {"Your dart brought him down before he was through.",
         "Dein Betäubungspfeil holte ihn von den Beinen, bevor er durch war."}},
+      {"not through/RIFLE",
+       {"Your bullet brought him down before he was through.",
+        "Deine Kugel streckte ihn nieder, bevor er durch war."}},
+      {"not through/BOTH",
+       {"Your shots brought him down before he was through.",
+        "Deine Schüsse brachten ihn zu Fall, bevor er durch war."}},
       {"lorry",
        {"A lorry rammed the wall beside your booth and blew it open. Half the queue ran through the hole.",
         "Ein Lastwagen rammte die Mauer neben deinem Häuschen und sprengte sie auf. Die halbe Schlange lief "
@@ -98,23 +133,46 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
         "Die Wachen erschossen den Mann, der auf sie losging. Der andere beobachtete dein Häuschen lange von "
         "der "
         "Mauer aus, dann lief er nach Westen davon, und niemand folgte ihm."}},
-      {"lorry darted",
+      {"lorry hit/TRANQ",
        {"Your dart brought down one of the lorry's men before anyone at the gate was hurt.",
         "Dein Betäubungspfeil holte einen der Männer vom Lastwagen von den Beinen, bevor am Tor jemand zu "
         "Schaden kam."}},
-      {"lorry too late",
+      {"lorry hit/RIFLE",
+       {"Your bullet brought down one of the lorry's men before anyone at the gate was hurt.",
+        "Deine Kugel streckte einen der Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."}},
+      {"lorry hit/BOTH",
+       {"Your shots brought down the lorry's men before anyone at the gate was hurt.",
+        "Deine Schüsse streckten die Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."}},
+      {"lorry too late/TRANQ",
        {"The man by the wall threw a grenade among the guards; they are dead. Your dart came too late for "
         "them.",
         "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam dein "
         "Betäubungspfeil zu spät."}},
+      {"lorry too late/RIFLE",
+       {"The man by the wall threw a grenade among the guards; they are dead. Your bullet came too late for "
+        "them.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam deine Kugel "
+        "zu spät."}},
+      {"lorry too late/BOTH",
+       {"The man by the wall threw a grenade among the guards; they are dead. Your shots came too late for "
+        "them.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kamen deine "
+        "Schüsse zu spät."}},
       {"commended",
        {"The Ministry commends you for stopping an attack.",
         "Das Ministerium belobigt dich, weil du einen Angriff verhindert hast."}},
+      {"rifle case",
+       {"The rifle case sits under your desk now. You keep your knee away from it.",
+        "Der Gewehrkasten steht jetzt unter deinem Tisch. Du hältst das Knie von ihm fern."}},
   };
   return table;
 }
 
-// One way an attack can go, and what the night makes of it.
+// One way an attack can go, and what the night makes of it. In an outcome
+// where a shot hit an attacker (SOLVED), a key ending in "*" and the news
+// "GATE_*" stand for the words of each weapon: the table is played once
+// with the tranquilliser's dart, once with the rifle's bullet and once
+// with both.
 struct Outcome {
   const char* what;
   Attack attack;
@@ -133,14 +191,7 @@ const std::vector<Outcome>& outcomes() {
   static const std::vector<Outcome> table = {
       {"the runner left alone", Attack::RUNNER, none, 0, true, {"ran off"}, {"GATE_RUNNER"}, false},
       {"the runner missed", Attack::RUNNER, missed, 0, true, {"ran off", "missed"}, {"GATE_RUNNER"}, false},
-      {"the runner darted",
-       Attack::RUNNER,
-       solved,
-       0,
-       false,
-       {"runner darted", "commended"},
-       {"GATE_DART"},
-       true},
+      {"the runner hit", Attack::RUNNER, solved, 0, false, {"runner hit/*", "commended"}, {"GATE_*"}, true},
       {"day 4: the guards bring the runner down (no rifle, no result)",
        Attack::RUNNERSHOT,
        AttackResult::NONE(),
@@ -158,20 +209,20 @@ const std::vector<Outcome>& outcomes() {
        {"bike grenade", "missed"},
        {"GATE_GRENADE"},
        false},
-      {"the rider darted before he threw",
+      {"the rider hit before he threw",
        Attack::BIKE,
        solved,
        0,
        false,
-       {"bike darted", "commended"},
-       {"GATE_DART"},
+       {"bike hit/*", "commended"},
+       {"GATE_*"},
        true},
-      {"the rider darted after his grenade",
+      {"the rider hit after his grenade",
        Attack::BIKE,
        solved,
        3,
        false,
-       {"bike too late"},
+       {"bike too late/*"},
        {"GATE_GRENADE"},
        false},
       {"the guards stop the rider",
@@ -190,21 +241,21 @@ const std::vector<Outcome>& outcomes() {
        {"bikes cover"},
        {"GATE_RUNNER"},
        false},
-      {"a rider darted, the runner away",
+      {"a rider hit, the runner away",
        Attack::BIKERUNNER,
        solved,
        0,
        true,
-       {"bikes for the gate", "rider darted"},
+       {"bikes for the gate", "rider hit/*"},
        {"GATE_RUNNER"},
        false},
-      {"the runner darted under cover",
+      {"the runner hit under cover",
        Attack::BIKERUNNER,
        solved,
        0,
        false,
-       {"bikes for the gate", "not through", "commended"},
-       {"GATE_DART"},
+       {"bikes for the gate", "not through/*", "commended"},
+       {"GATE_*"},
        true},
       {"the lorry left alone",
        Attack::TRUCK,
@@ -230,23 +281,40 @@ const std::vector<Outcome>& outcomes() {
        {"lorry", "lorry grenade", "missed"},
        {"GATE_GRENADE"},
        false},
-      {"the lorry's men darted",
+      {"the lorry's men hit",
        Attack::TRUCK,
        solved,
        0,
        false,
-       {"lorry", "lorry darted", "commended"},
-       {"GATE_DART"},
+       {"lorry", "lorry hit/*", "commended"},
+       {"GATE_*"},
        true},
-      {"the man by the wall's grenade before the dart",
+      {"the man by the wall's grenade before the shot",
        Attack::TRUCK,
        solved,
        3,
        false,
-       {"lorry", "lorry too late"},
+       {"lorry", "lorry too late/*"},
        {"GATE_GRENADE"},
        false},
   };
+  return table;
+}
+
+// The rifles whose shots hit an attacker, the key of their words and the
+// news of a commended shot.
+struct Weapon {
+  const char* name;
+  bool tranq;
+  bool rifle;
+  const char* key;
+  const char* news = "";
+};
+
+const std::vector<Weapon>& weapons() {
+  static const std::vector<Weapon> table = {{"the tranquilliser", true, false, "TRANQ", "GATE_DART"},
+                                            {"the rifle", false, true, "RIFLE", "GATE_SHOT"},
+                                            {"both rifles", true, true, "BOTH", "GATE_STOPPED"}};
   return table;
 }
 
@@ -276,28 +344,86 @@ TEST_F(AttackNightTest, TheNightTellsHowTheAttackWentInBothLanguages) {
     // A bomber's day has no attack to tell of.
     cases.push_back({"a bomber", Attack::NONE, AttackResult::NONE(), 3, false, {"trouble"}, {}, false});
     for (const Outcome& o : cases) {
-      SCOPED_TRACE(o.what);
+      const bool hit = o.result == AttackResult::SOLVED();
+      for (const Weapon& weapon : hit ? weapons() : std::vector<Weapon>{{"no hit", false, false, ""}}) {
+        SCOPED_TRACE(std::string(o.what) + ", " + weapon.name);
+        GameState::instance = std::make_shared<GameState>();
+        Summary summary;
+        summary.id = 20;
+        summary.attack = o.attack;
+        summary.attackResult = o.result;
+        summary.hadBomber = o.attack == Attack::NONE;
+        summary.numGuardsLost = o.guardsLost;
+        summary.runnerGotThrough = o.runnerThrough;
+        summary.attackerHitByTranq = weapon.tranq;
+        summary.attackerHitByRifle = weapon.rifle;
+        const Family family(summary);
+        Strings expected;
+        for (std::string key : o.said) {
+          if (key.ends_with("*")) key = key.substr(0, key.size() - 1) + weapon.key;
+          const auto& both = words().at(key);
+          expected.push_back(german ? both.second : both.first);
+        }
+        EXPECT_EQ(family.messages, expected);
+        Strings news = o.news;
+        for (std::string& id : news)
+          if (id == "GATE_*") id = weapon.news;
+        EXPECT_EQ(GameState::instance->facts->getValueStringArray(News::getStorageFactPath(summary.id)),
+                  news);
+        const std::string commendation = german ? "Belobigung des Ministeriums" : "Ministry commendation";
+        bool commended = false;
+        for (const auto& line : family.budget.lines) commended = commended || line->name == commendation;
+        EXPECT_EQ(commended, o.commended);
+      }
+    }
+  }
+}
+
+// Day 16 brings the rifle, and its night says so after the attack's own
+// words, whether the runner ran, was missed or was darted: the rifle case
+// is not "cold all day" after a shot.
+TEST_F(AttackNightTest, TheRifleCaseOfDaySixteenHoldsWhateverWasFired) {
+  struct Night16 {
+    const char* what;
+    AttackResult result;
+    bool through;
+    bool darted;
+    Strings said;
+  };
+  const std::vector<Night16> nights = {
+      {"no shot", AttackResult::FAILED_DIDNOTHING(), true, false, {"ran off", "rifle case"}},
+      {"a shot that missed",
+       AttackResult::FAILED_FIREDGUN(),
+       true,
+       false,
+       {"ran off", "missed", "rifle case"}},
+      {"the runner darted",
+       AttackResult::SOLVED(),
+       false,
+       true,
+       {"runner hit/TRANQ", "commended", "rifle case"}},
+  };
+  for (const bool german : {false, true}) {
+    SCOPED_TRACE(german ? "German" : "English");
+    if (german) {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      ASSERT_NO_THROW(loc::Importer::load("de"));
+      Lang::load();
+      data::Nights::load();
+    }
+    for (const Night16& n : nights) {
+      SCOPED_TRACE(n.what);
       GameState::instance = std::make_shared<GameState>();
       Summary summary;
-      summary.id = 20;
-      summary.attack = o.attack;
-      summary.attackResult = o.result;
-      summary.hadBomber = o.attack == Attack::NONE;
-      summary.numGuardsLost = o.guardsLost;
-      summary.runnerGotThrough = o.runnerThrough;
-      const Family family(summary);
+      summary.id = 16;
+      summary.attack = Attack::RUNNER;
+      summary.attackResult = n.result;
+      summary.runnerGotThrough = n.through;
+      summary.attackerHitByTranq = n.darted;
       Strings expected;
-      for (const std::string& key : o.said) {
-        const auto& both = words().at(key);
-        expected.push_back(german ? both.second : both.first);
-      }
-      EXPECT_EQ(family.messages, expected);
-      EXPECT_EQ(GameState::instance->facts->getValueStringArray(News::getStorageFactPath(summary.id)),
-                o.news);
-      const std::string commendation = german ? "Belobigung des Ministeriums" : "Ministry commendation";
-      bool commended = false;
-      for (const auto& line : family.budget.lines) commended = commended || line->name == commendation;
-      EXPECT_EQ(commended, o.commended);
+      for (const std::string& key : n.said)
+        expected.push_back(german ? words().at(key).second : words().at(key).first);
+      EXPECT_EQ(Family(summary).messages, expected);
     }
   }
 }

@@ -65,6 +65,7 @@ TEST_F(FamilyEveningTest, AGoodFirstDay) {
   EXPECT_EQ(family.wantEndId, std::nullopt);
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
                                  {"Night/Attack", "NONE"},
+                                 {"Night/AttackerHitBy", "NONE"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", ""},
                                  {"Night/FamilyAlive", "4"},
@@ -122,6 +123,7 @@ TEST_F(FamilyEveningTest, APoorDay) {
   const char* const coldAndHungry = "alive=true cold=1 hungry=1 justDied=false sick=0";
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "niece"},
                                  {"Night/Attack", "NONE"},
+                                 {"Night/AttackerHitBy", "NONE"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "4"},
@@ -184,6 +186,7 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   // The uncle died tonight: he is away from tomorrow's conditions on.
   EXPECT_EQ(factsUnder(), (Facts{{"Night/Absent", "uncle;niece"},
                                  {"Night/Attack", "RUNNERSHOT"},
+                                 {"Night/AttackerHitBy", "NONE"},
                                  {"Night/AttackResult", "NONE"},
                                  {"Night/Calendar", "5:RENT_RISE"},
                                  {"Night/FamilyAlive", "3"},

@@ -91,5 +91,28 @@ TEST(SerialFieldsTest, ADaySnapshotWithoutItsDrawnListsReadsWithNone) {
   EXPECT_TRUE(read.newsArticles.empty());
 }
 
+// Which rifle hit an attacker came to the day's snapshot after its first
+// writers: a day written before reads as hit by neither, where a day
+// written now keeps it.
+TEST(SerialFieldsTest, ADaySnapshotWithoutTheRifleThatHitReadsAsNeither) {
+  StashedDay written;
+  written.id = 21;
+  written.attackResult = AttackResult::SOLVED();
+  written.attackerHitByRifle = true;
+  StashedDay now;
+  now.setSerialFields(written.serialFields());
+  EXPECT_TRUE(now.attackerHitByRifle);
+  EXPECT_FALSE(now.attackerHitByTranq);
+
+  SerialValue::Fields older = written.serialFields();
+  std::erase_if(older, [](const auto& field) { return field.first.starts_with("attackerHitBy"); });
+  ASSERT_EQ(older.size(), written.serialFields().size() - 2);
+  StashedDay read = written;
+  read.setSerialFields(older);
+  EXPECT_EQ(read.attackResult, AttackResult::SOLVED());
+  EXPECT_FALSE(read.attackerHitByRifle);
+  EXPECT_FALSE(read.attackerHitByTranq);
+}
+
 }  // namespace
 }  // namespace stash

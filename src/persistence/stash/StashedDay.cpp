@@ -66,6 +66,8 @@ const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
       fields::row("confiscatedRerivi", &P::confiscatedRerivi),
       fields::later(guardCount("numGuardsLost", &P::numGuardsLost)),
       fields::later(fields::row("runnerGotThrough", &P::runnerGotThrough)),
+      fields::later(fields::row("attackerHitByTranq", &P::attackerHitByTranq)),
+      fields::later(fields::row("attackerHitByRifle", &P::attackerHitByRifle)),
   };
   return rows;
 }
