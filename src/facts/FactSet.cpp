@@ -212,7 +212,7 @@ std::shared_ptr<FactSet> FactSet::combine(const FactSet& first, const FactSet& s
   return result;
 }
 
-std::shared_ptr<FactSet> FactSet::fromXmlDoc(const pugi::xml_document& document) {
+std::shared_ptr<FactSet> FactSet::fromXmlDoc(const pugi::xml_document& document, Replaced* replaced) {
   const pugi::xml_node root = document.child("facts");
   if (!root) throw std::runtime_error("Facts document has no \"facts\" element");
   auto facts = std::make_shared<FactSet>();
@@ -221,12 +221,17 @@ std::shared_ptr<FactSet> FactSet::fromXmlDoc(const pugi::xml_document& document)
     const pugi::xml_attribute value = element.attribute("v");
     if (!path) throw std::runtime_error("Fact element without \"p\" in the facts document");
     if (!value) throw std::runtime_error(std::string("Fact element without \"v\" for ") + path.value());
+    if (replaced != nullptr) {
+      if (const std::optional<std::string> earlier = facts->getValueText(path.value()))
+        replaced->emplace_back(path.value(), *earlier);
+    }
     facts->setValueText(path.value(), value.value());
   }
   return facts;
 }
 
-std::shared_ptr<FactSet> FactSet::fromXmlString(std::string_view text, const std::string& source) {
+std::shared_ptr<FactSet> FactSet::fromXmlString(std::string_view text, const std::string& source,
+                                                Replaced* replaced) {
   // The printer writes line breaks and tabs inside values as they are, so
   // the parser must not turn them into blanks or normalise line ends.
   const unsigned options = pugi::parse_default & ~(pugi::parse_wconv_attribute | pugi::parse_eol);
@@ -238,7 +243,7 @@ std::shared_ptr<FactSet> FactSet::fromXmlString(std::string_view text, const std
                              " at offset " + std::to_string(result.offset));
   }
   try {
-    return fromXmlDoc(document);
+    return fromXmlDoc(document, replaced);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("Could not read the facts in " + source + ": " + e.what());
   }

@@ -120,13 +120,19 @@ class FactSet {
   // The first store's facts, then those of the second store whose paths the
   // first lacks; both are copied, so the result shares nothing with either.
   static std::shared_ptr<FactSet> combine(const FactSet& first, const FactSet& second);
+  // The facts a later one of the same path replaced while reading, in
+  // order: each path with the value it had.
+  using Replaced = std::vector<std::pair<std::string, std::string>>;
   // Reads the save form: the first top-level "facts" element, each of its
-  // "f" children one fact (a later one of the same path wins). Throws naming
-  // what is missing.
-  static std::shared_ptr<FactSet> fromXmlDoc(const pugi::xml_document& document);
+  // "f" children one fact (a later one of the same path wins, and the one
+  // it replaced goes to `replaced` when given; the printer never writes a
+  // path twice). Throws naming what is missing.
+  static std::shared_ptr<FactSet> fromXmlDoc(const pugi::xml_document& document,
+                                             Replaced* replaced = nullptr);
   // Parses save-form text as it was printed (white space in values kept)
   // and reads it; `source` names the text in errors.
-  static std::shared_ptr<FactSet> fromXmlString(std::string_view text, const std::string& source);
+  static std::shared_ptr<FactSet> fromXmlString(std::string_view text, const std::string& source,
+                                                Replaced* replaced = nullptr);
 
   // The integer reading of a value text (FactValue::parseInt).
   static int32_t parseValueInt(std::string_view text) { return FactValue::parseInt(text); }

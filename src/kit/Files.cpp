@@ -418,7 +418,13 @@ bool Files::isNameTaken(const std::string& path) {
 bool Files::isDanglingLink(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
-         errno == ENOENT;
+         (errno == ENOENT || errno == ELOOP);
+}
+
+bool Files::isLinkLoop(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
+         errno == ELOOP;
 }
 
 int64_t Files::size(const std::string& path) {

@@ -97,15 +97,19 @@ class Files {
   // it points to, so a link to nothing does not exist).
   static bool exists(const std::string& path);
   // What is at a path; a link counts as what it points to, and a link to
-  // nothing as Nothing (isDanglingLink tells it apart). Only a File can be
-  // read.
+  // nothing, or one that loops, as Nothing (isDanglingLink tells it
+  // apart). Only a File can be read.
   enum class Kind { Nothing, File, Folder, Fifo, Socket, Device };
   static Kind kindOf(const std::string& path);
   static bool isFolder(const std::string& path);
   // Whether anything has that name, a link to nothing included.
   static bool isNameTaken(const std::string& path);
-  // Whether the path is a symbolic link that points to nothing.
+  // Whether the path is a symbolic link that points to nothing: to a name
+  // nothing has, or round a loop of links (to itself, say), which no read
+  // or write can follow either.
   static bool isDanglingLink(const std::string& path);
+  // Whether the path is a symbolic link that leads round a loop of links.
+  static bool isLinkLoop(const std::string& path);
   // Size in bytes and modification time in whole seconds since 1970 (UTC):
   // "Could not read <path>: <reason>".
   static int64_t size(const std::string& path);

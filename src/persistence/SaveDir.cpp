@@ -41,7 +41,15 @@ SaveDir::Entry SaveDir::read(const std::string& name) {
   try {
     path = CustomSharedObject::getFilePath(name, "");
     kind = kit::Files::kindOf(path);
-    if (kind == kit::Files::Kind::Nothing) return entry;
+    if (kind == kit::Files::Kind::Nothing) {
+      // A link that loops names no file, yet keeps the entry's name: no
+      // write could go through it, so it is told as no file at all.
+      if (kit::Files::isLinkLoop(path)) {
+        entry.status = Status::NotAFile;
+        entry.error = path + " is a link that loops";
+      }
+      return entry;
+    }
     // No entry is ever this long: refused before a byte is read, as a
     // damaged one.
     if (kind == kit::Files::Kind::File) {

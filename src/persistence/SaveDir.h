@@ -27,8 +27,9 @@ class SaveDir {
                  // unread); `error` says why
     Unreadable,  // a file the system would not let us read; `error` says why
     NotAFile,    // something that is no file has the entry's name: a folder (or
-                 // a link to one), a FIFO, a socket or a device, never opened;
-                 // `error` says which. Moved aside, it frees the name.
+                 // a link to one), a FIFO, a socket, a device or a link that
+                 // loops, never opened; `error` says which. Moved aside, it
+                 // frees the name.
   };
   struct Entry {
     Status status = Status::Missing;

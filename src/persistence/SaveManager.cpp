@@ -125,14 +125,15 @@ void salvageLines(const std::string& text, ListRead& read) {
 }
 
 // Why what has the list's name is no file at all: a folder (or a link to
-// one), a FIFO, a socket, a device or a link to nothing, which no list can
-// be read from or written through (a FIFO would hold up the reader for
-// good); empty when it is a file or nothing is there.
+// one), a FIFO, a socket, a device, a link to nothing or one that loops,
+// which no list can be read from or written through (a FIFO would hold up
+// the reader for good); empty when it is a file or nothing is there.
 std::string notAFile(const std::string& path) {
   switch (kit::Files::kindOf(path)) {
     case kit::Files::Kind::File:
       return "";
     case kit::Files::Kind::Nothing:
+      if (kit::Files::isLinkLoop(path)) return path + " is a link that loops";
       return kit::Files::isDanglingLink(path) ? path + " is a link to nothing" : "";
     case kit::Files::Kind::Folder:
       return path + " is a folder";
@@ -243,8 +244,9 @@ SaveHeader headerOfFacts(const std::string& id, const booth::FactSet& facts, dou
   return header;
 }
 
-std::shared_ptr<booth::FactSet> readFacts(const std::string& id, const SaveDir::Entry& entry) {
-  return booth::FactSet::fromXmlString(entry.text, saveEntry(id));
+std::shared_ptr<booth::FactSet> readFacts(const std::string& id, const SaveDir::Entry& entry,
+                                          booth::FactSet::Replaced* replaced = nullptr) {
+  return booth::FactSet::fromXmlString(entry.text, saveEntry(id), replaced);
 }
 
 // The ids of the save entries in the save folder; none when it cannot be
@@ -449,7 +451,53 @@ void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
 
 // `listed`: the saves the list names, whose entries go into the archive;
 // nothing: every entry does (the list could not be read).
+// What has the backup folder's name but is no folder (a file, a FIFO, a
+// socket, a device, a link to nothing or one that loops) would stop every
+// backup for good: it is moved aside beside it as "backups_damaged_N",
+// logged and told, and the backups go on in a new folder. Throws when it
+// cannot be moved.
+void moveAsideWhatIsNoBackupFolder() {
+  if (!SaveFolders::backups()) return;
+  std::string folder = backupFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty() || kit::Files::isFolder(folder) || !kit::Files::isNameTaken(folder)) return;
+  std::string what;
+  switch (kit::Files::kindOf(folder)) {
+    case kit::Files::Kind::Folder:
+      return;
+    case kit::Files::Kind::File:
+      what = "a file";
+      break;
+    case kit::Files::Kind::Fifo:
+      what = "a FIFO";
+      break;
+    case kit::Files::Kind::Socket:
+      what = "a socket";
+      break;
+    case kit::Files::Kind::Device:
+      what = "a device";
+      break;
+    case kit::Files::Kind::Nothing:
+      what = kit::Files::isLinkLoop(folder) ? "a link that loops" : "a link to nothing";
+      break;
+  }
+  const size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  const std::string base = folder.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string kept;
+  for (int32_t n = 1;; ++n) {
+    kept = base + "_damaged_" + std::to_string(n);
+    if (!kit::Files::isNameTaken(parent + kept)) break;
+  }
+  const kit::Files::Durability moved = kit::Files::move(folder, parent + kept);
+  if (!moved.confirmed) Trace::userError(moved.problem);
+  addNotice("The backup folder " + folder + " was " + what + ", no folder. It is kept as " + kept +
+                ", and the backups go on in a new folder.",
+            {SaveManager::Notice::Kind::KeptAside, "backups", kept, 0});
+}
+
 std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string>>& listed) {
+  moveAsideWhatIsNoBackupFolder();
   return SaveBackups::make([&listed](std::string_view file) {
     if (!file.ends_with(kEntryEnd)) return false;
     if (!listed) return true;
@@ -566,10 +614,20 @@ std::shared_ptr<booth::FactSet> SaveManager::load(const std::string& id) {
     problem = entry.error;
   } else {
     std::shared_ptr<booth::FactSet> facts;
+    booth::FactSet::Replaced replaced;
     try {
-      facts = readFacts(id, entry);
+      facts = readFacts(id, entry, &replaced);
     } catch (const std::exception& e) {
       problem = e.what();
+    }
+    // The game writes each fact once: a save holding two days was made by
+    // no game, and which of them it means cannot be told.
+    for (const auto& [path, value] : replaced) {
+      if (facts && path == kDayFact) {
+        problem = "it holds two days (\"" + std::string(kDayFact) + "\" is \"" + value + "\" and \"" +
+                  facts->getValueText(path).value_or("") + "\")";
+        facts.reset();
+      }
     }
     if (facts) {
       // Every save the game makes holds its day. One without (its facts

@@ -73,8 +73,9 @@ class SaveManager {
   // "Game/Day". An empty store for "NEW" and for an id that is no save
   // (never saved, or deleted). Throws DamagedSave, naming the save and why,
   // when its entry is empty, damaged, unreadable, longer than any entry can
-  // be or no file at all, or when the list of saves names it but its entry
-  // is gone; SaveOutsideStory when it holds no "Game/Day" (every save the
+  // be or no file at all (a link that loops too), when it holds "Game/Day"
+  // twice, or when the list of saves names it but its entry is gone;
+  // SaveOutsideStory when it holds no "Game/Day" (every save the
   // game makes holds its day) or the day check says no to its day.
   static std::shared_ptr<booth::FactSet> load(const std::string& id);
   // Which days a save may be of: the story's days, told by the game at
@@ -167,7 +168,8 @@ class SaveManager {
       SavesListed,
     };
     Kind kind = Kind::KeptAside;
-    // KeptAside: the entry ("stash", "settings", "stats", "names", ...).
+    // KeptAside: the entry ("stash", "settings", "stats", "names", ...), or
+    // "backups" for what had the backup folder's name.
     std::string entry;
     // KeptAside and ListRebuilt: the kept file's name, without its folder.
     std::string kept;

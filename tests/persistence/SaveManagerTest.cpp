@@ -434,6 +434,28 @@ TEST_F(SaveManagerTest, ASaveWhoseDayIsNotTheStorysIsRefusedAndKept) {
   EXPECT_THROW(SaveManager::load(empty), save::SaveOutsideStory);
 }
 
+// A save holding its day twice was written by no game (each fact is
+// printed once), and which day it means cannot be told: it played the
+// later one in silence. It is refused as a damaged one, both days named,
+// and kept as it is.
+TEST_F(SaveManagerTest, ASaveHoldingTwoDaysIsRefusedNamingBoth) {
+  FactSet game = gameAt(2);
+  const std::string id = saveAt(game, 2);
+  const std::string printed = SaveManager::printFacts(*SaveManager::load(id));
+  ASSERT_TRUE(printed.starts_with("<facts>"));
+  for (const char* other : {"7", "2"}) {
+    SCOPED_TRACE(other);
+    const std::string text =
+        "<facts><f p=\"Game/Day\" v=\"" + std::string(other) + "\"/>" + printed.substr(7);
+    Files::writeText(folder_.file("save_" + id), SaveDir::encrypt(text));
+    EXPECT_EQ(errorOf([&] { (void)SaveManager::load(id); }),
+              "Save " + id + " is damaged and cannot be loaded: it holds two days (\"Game/Day\" is \"" +
+                  other + "\" and \"2\")");
+    EXPECT_EQ(Files::readText(folder_.file("save_" + id)), SaveDir::encrypt(text));
+    EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
+  }
+}
+
 TEST_F(SaveManagerTest, PrintsFactsCompactlyWithEscapes) {
   FactSet facts;
   EXPECT_EQ(SaveManager::printFacts(facts), "<facts/>");
@@ -575,6 +597,13 @@ TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
        [&] { ASSERT_EQ(::symlink((folder_.root() + "/elsewhere/headers.sav").c_str(), headers.c_str()), 0); },
        headers + " is a link to nothing",
        [](const std::string& kept) { return Files::isDanglingLink(kept); }},
+      // No write goes through a link to itself: it stopped all saving.
+      {"a link to itself", [&] { ASSERT_EQ(::symlink("headers.sav", headers.c_str()), 0); },
+       headers + " is a link that loops",
+       [](const std::string& kept) {
+         struct stat st {};
+         return ::lstat(kept.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+       }},
       // A FIFO is never opened: its reader would wait for a writer for good.
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(headers.c_str(), 0600), 0); }, headers + " is a FIFO",
        [](const std::string& kept) { return Files::kindOf(kept) == Files::Kind::Fifo; }},
@@ -617,6 +646,79 @@ TEST_F(SaveManagerTest, ASaveListThatIsNoFileIsMovedAsideAndSavingGoesOn) {
         false);
   }
   EXPECT_EQ(watch.opened(), std::set<std::string>{}) << "a FIFO was opened for reading";
+}
+
+// A save whose file is a link to itself is told as one that is no file
+// (not as a missing one), left out of the backups, and saving goes on.
+TEST_F(SaveManagerTest, ASaveWhoseFileIsALinkToItselfIsToldAndSavingGoesOn) {
+  save::SaveFolders::setBackups(true);
+  FactSet game = gameAt(2);
+  const std::string first = saveAt(game, 2);
+  const std::string path = folder_.file("save_" + first);
+  Files::remove(path);
+  ASSERT_EQ(::symlink(("save_" + first + ".sav").c_str(), path.c_str()), 0);
+  EXPECT_EQ(SaveDir::read("save_" + first).status, SaveDir::Status::NotAFile);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(errorOf([&] { (void)SaveManager::load(first); }),
+            "Save " + first + " is damaged and cannot be loaded: " + path + " is a link that loops");
+  // The next save is made, its backup leaving the link out.
+  const std::string second = saveAt(game, 3);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Left out of the backup: " + path + " cannot be a save entry"), std::string::npos)
+      << log;
+  EXPECT_EQ(SaveManager::load(second)->getValueInt("Game/Day", 0), 3);
+  EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+}
+
+// What has the backup folder's name but is no folder (a file, a FIFO, a
+// link to itself, a link to nothing) stopped every backup ("Save backup
+// not made" at each save): it is moved aside beside it, told, and the
+// backups go on in a new folder.
+TEST_F(SaveManagerTest, ABackupFolderThatIsNoFolderIsMovedAsideAndBackupsGoOn) {
+  save::SaveFolders::setBackups(true);
+  FactSet game = gameAt(2);
+  saveAt(game, 2);
+  std::string backups = folder_.backups();
+  while (backups.back() == '/') backups.pop_back();
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* told;
+  } cases[] = {
+      {"a file", [&] { Files::writeText(backups, "not a folder"); }, "a file"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(backups.c_str(), 0600), 0); }, "a FIFO"},
+      {"a link to itself", [&] { ASSERT_EQ(::symlink("backups", backups.c_str()), 0); }, "a link that loops"},
+      {"a link to nothing", [&] { ASSERT_EQ(::symlink("gone/backups", backups.c_str()), 0); },
+       "a link to nothing"},
+  };
+  int32_t n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : namesIn(folder_.backups())) Files::remove(folder_.backups() + name);
+    Files::remove(backups);
+    c.make();
+    const std::string kept = "backups_damaged_" + std::to_string(++n);
+    const std::optional<std::string> made = SaveManager::makeBackup();
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(Files::isFolder(backups));
+    EXPECT_EQ(namesIn(folder_.backups()), std::vector<std::string>{made->substr(folder_.backups().size())});
+    // Moved as it was (a link to itself now leads to the new folder).
+    struct stat st {};
+    EXPECT_EQ(::lstat((folder_.saves() + kept).c_str(), &st), 0);
+    EXPECT_FALSE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(SaveManager::takeNotice(), "The backup folder " + backups + " was " + c.told +
+                                             ", no folder. It is kept as " + kept +
+                                             ", and the backups go on in a new folder.");
+    const std::vector<SaveManager::Notice> told = {
+        {SaveManager::Notice::Kind::KeptAside, "backups", kept, 0}};
+    EXPECT_EQ(SaveManager::takePlayerNotices(), told);
+    // A save's own backup goes on too, with nothing more to tell.
+    Files::remove(folder_.backups() + made->substr(folder_.backups().size()));
+    advanceClock(1);
+    saveAt(game, 3 + n);
+    EXPECT_EQ(namesIn(folder_.backups()).size(), 1u);
+    EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+  }
 }
 
 TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {
@@ -739,8 +841,9 @@ TEST_F(SaveManagerTest, SavingMakesABackupFirstAndGoesOnWhenItFails) {
   EXPECT_EQ(entries[0].name, "headers.sav");
   EXPECT_EQ(entries[1].name, "save_" + first + ".sav");
 
-  // A backup folder that cannot exist: the save still happens.
-  save::SaveFolders::setBackupDir(folder_.saves() + "blocked/");
+  // A backup folder that cannot exist (under a file; a file in its own
+  // place is moved aside): the save still happens.
+  save::SaveFolders::setBackupDir(folder_.saves() + "blocked/backups/");
   Files::writeText(folder_.saves() + "blocked", "a file in the way");
   const std::string id = saveAt(game, 4);
   EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);

@@ -4,6 +4,8 @@
 // sheet build/title-notice-sheet.png shows the title with the notice of a
 // damaged snapshot in English and in German.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "endless/AlltimeStats.h"
 #include "facts/FactSet.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -167,6 +170,58 @@ TEST_F(TitleNoticeTest, SeveralNoticesFollowOneAnother) {
     game->step();
   }
   EXPECT_EQ(shownNotice(), nullptr);
+}
+
+// Links to themselves where the settings, the list of saves, the game in
+// progress and the all-time statistics belong, as the real store finds them
+// at a start: each is told on the title and moved aside (a link no write
+// went through stopped its saving for good: no save listed, no snapshot of
+// a day in progress, settings and statistics never stored), and saving
+// goes on through files of their own.
+TEST_F(TitleNoticeTest, LinksToThemselvesAreMovedAsideToldAndSavingGoesOn) {
+  kit::Files::makeFolders(saves());
+  save::SaveFolders::setSaveDir(saves());
+  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
+    ASSERT_EQ(::symlink((entry + ".sav").c_str(), (saves() + entry + ".sav").c_str()), 0) << entry;
+  }
+  startTitle();
+  const std::vector<std::string> expected = {
+      Lang::repl.get("notice_kept_stats").get("stats_damaged_1.sav"),
+      Lang::repl.get("notice_kept_settings").get("settings_damaged_1.sav"),
+      Lang::repl.get("notice_list_rebuilt_many").get("headers_damaged_1.sav", 0),
+      Lang::repl.get("notice_kept_stash").get("stash_damaged_1.sav"),
+  };
+  std::vector<std::string> shown;
+  for (int i = 0; i < 6 && shownNotice(); ++i) {
+    shown.push_back(shownText());
+    app->clickOn("game/titleScreen/notice/ok");
+    game->step();
+  }
+  EXPECT_EQ(shown, expected);
+  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
+    SCOPED_TRACE(entry);
+    struct stat st {};
+    EXPECT_EQ(::lstat((saves() + entry + "_damaged_1.sav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link itself is kept";
+  }
+  // Saving goes on: a save, a snapshot, a setting and the statistics, each
+  // in a file of its own.
+  booth::FactSet facts;
+  facts.setValueInt("Game/Day", 2);
+  const std::string id = SaveManager::save(facts);
+  EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
+  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
+  stash->endId = "killed-target";
+  stash->gameStateFacts = std::make_shared<booth::FactSet>();
+  stash->gameStateFacts->setValueInt("Game/Day", 2);
+  EXPECT_TRUE(SaveManager::setStashedGame(stash));
+  Settings::instance().set_nudity(!Settings::instance().get_nudity());
+  AlltimeStats::inc("test-loops");
+  AlltimeStats::save();
+  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
+    EXPECT_EQ(kit::Files::kindOf(saves() + entry + ".sav"), kit::Files::Kind::File) << entry;
+    EXPECT_TRUE(save::SaveDir::get(entry).has_value()) << entry;
+  }
 }
 
 // Each thing the save manager tells, in each language: its own text, the
