@@ -106,8 +106,9 @@ TEST_F(WordsSaidTest, NoWalkInSaysALineOfTheDaysOwnPeople) {
         for (const std::string& line : visits[i].lines) {
           const auto owner = byScripted.find(line);
           EXPECT_TRUE(owner == byScripted.end())
-              << "day " << dayId << ", seed " << seed << ": walk-in " << i << " says \"" << line << "\", a line of "
-              << (owner == byScripted.end() ? std::string() : owner->second) << " that day";
+              << "day " << dayId << ", seed " << seed << ": walk-in " << i << " says \"" << line
+              << "\", a line of " << (owner == byScripted.end() ? std::string() : owner->second)
+              << " that day";
         }
       }
     }
