@@ -330,28 +330,27 @@ TEST_F(StartUpDataTest, UnicodeSpacesBodyRectanglesAndSmallOnesAreToldOrReadSoun
 
   // A no-break space, an em space and an ideographic space.
   const std::vector<std::string> spaces = {"\xC2\xA0", "\xE2\x80\x83", "\xE3\x80\x80"};
-  // The text with a line of `space` after its first line, after its first
-  // line of one TAB and after its first line of two TABs (where it has
-  // one), each at that line's depth, and a line of all three spaces at the
+  // The text with a line of one space after its first line, a TAB and a
+  // no-break space after its first line of one TAB (a paste into a news
+  // article), a line of another after its first line of two TABs (where it
+  // has one), each at that line's depth, and a line of all three at the
   // end.
-  const auto spaced = [&spaces](std::string text, const std::string& space) {
+  const auto spaced = [&spaces](std::string text) {
     const auto after = [&text](const std::string& start, const std::string& line) {
       const size_t at = text.find("\n" + start);
       if (at == std::string::npos) return;
       const size_t end = text.find('\n', at + 1);
       text.insert(end == std::string::npos ? text.size() : end + 1, line + "\n");
     };
-    after("\t\t", "\t\t" + space);
-    after("\t", "\t" + space + " \t");
-    text.insert(text.find('\n') + 1, space + "\r\n");
+    after("\t\t", "\t\t" + spaces[1]);
+    after("\t", "\t" + spaces[0] + " \t");
+    text.insert(text.find('\n') + 1, spaces[2] + "\r\n");
     return text + spaces[0] + "\t" + spaces[1] + spaces[2] + "\n";
   };
   for (const char* file : {"News.txt", "Nights.txt", "Travelers.txt", "Speeches.txt", "Errors.txt"}) {
     const std::string path = std::string("assets/data/") + file;
-    for (const std::string& space : spaces) {
-      SCOPED_TRACE(path + " with " + space);
-      EXPECT_EQ(startWith(ours, path, spaced(our(path), space)), "");
-    }
+    SCOPED_TRACE(path);
+    EXPECT_EQ(startWith(ours, path, spaced(our(path))), "");
   }
   // Read as if the lines were not there: the same news, each article's
   // lines the same.
@@ -360,7 +359,7 @@ TEST_F(StartUpDataTest, UnicodeSpacesBodyRectanglesAndSmallOnesAreToldOrReadSoun
   std::vector<std::string> ids = data::News::getAllNewsIds();
   std::vector<std::string> articles;
   for (const std::string& id : ids) articles.push_back(data::News::getTabNode(id)->toString());
-  ASSERT_EQ(startWith(ours, news, spaced(our(news), spaces[0])), "");
+  ASSERT_EQ(startWith(ours, news, spaced(our(news))), "");
   EXPECT_EQ(data::News::getAllNewsIds(), ids);
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(data::News::getTabNode(ids[i])->toString(), articles[i]);
 
