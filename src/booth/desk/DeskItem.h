@@ -102,6 +102,11 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // Seconds of a printing reveal, and the wait before a bottom print.
   static constexpr double kPrintCountdownMax = 3.0;
   static constexpr double kPrintDelay = 3.0;
+  // A bottom print whose place on the desk another paper already takes
+  // (lying there untouched, or printing to it) lands this many pixels to
+  // the right and higher up, again while the place is taken and the page
+  // stays whole on the desk.
+  static constexpr double kPrintOffset = 12;
   // Seconds of the throw onto the desk, and the wait before it.
   static constexpr double kSpitCountdownMax = 0.5;
   static constexpr double kSpitDelay = 0.0;
@@ -373,6 +378,9 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   void uncoverTexts();
   void printIntoSprite(kit::Sprite& sprite, const std::shared_ptr<kit::BitmapData>& ink,
                        const kit::Point& pagePos);
+  // Where a bottom print of this page comes to lie: the middle of the
+  // desk, 20 pixels above its bottom edge, or beside a paper lying there.
+  kit::Point freePrintLanding() const;
   // Filer helpers: null-safe.
   std::optional<kit::Point> filerSlotLocal() const;
   std::optional<kit::Point> filerSlotInParent() const;
@@ -404,6 +412,9 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   double dropVel_ = 0;
   // Where slideAside glides the open page to.
   std::optional<kit::Point> slideTarget_;
+  // Where a bottom print comes to lie (its top-left corner), while it
+  // prints.
+  std::optional<kit::Point> printLanding_;
   kit::Point outerSize_{10, 10};
   kit::Point innerSize_{10, 10};
   kit::Point filerSize_{10, 10};

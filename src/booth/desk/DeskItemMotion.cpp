@@ -388,6 +388,7 @@ void DeskItem::step() {
 void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
   state_ = State::REVEALING;
   slideTarget_.reset();
+  printLanding_.reset();
   dropVel_ = 0;
   set_visible(true);
   const kit::Rectangle& desk = Layout::current().desk;
@@ -407,6 +408,8 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
       playSound(&SoundsDef::dragStart);
       break;
     case Reveal::Kind::PRINTBOTTOM:
+      // Where it comes to lie is chosen at its first step, among the
+      // papers of the desk it has joined by then.
       setPos(deskCentredX(innerSize_.x), desk.bottom());
       animCountdown_ = kPrintCountdownMax + kPrintDelay;
       set_placement(Placement::INNER);
@@ -449,6 +452,34 @@ void DeskItem::startRevealAnim(const std::optional<kit::Point>& pos) {
   updateClipRects();
 }
 
+kit::Point DeskItem::freePrintLanding() const {
+  const kit::Rectangle& desk = Layout::current().desk;
+  const auto taken = [this](const kit::Point& at) {
+    const kit::DisplayObjectContainer* parent = get_parent();
+    if (!parent) return false;
+    for (const auto& child : parent->children()) {
+      const auto* other = dynamic_cast<const DeskItem*>(child.get());
+      if (other == nullptr || other == this || !other->get_visible() || other->placement_ != Placement::INNER)
+        continue;
+      kit::Point lies(other->get_x(), other->get_y());
+      if (other->state_ == State::REVEALING && other->printLanding_) {
+        lies = *other->printLanding_;
+      } else if (other->state_ != State::NORMAL) {
+        continue;
+      }
+      if (std::abs(lies.x - at.x) < kPrintOffset && std::abs(lies.y - at.y) < kPrintOffset) return true;
+    }
+    return false;
+  };
+  kit::Point at(deskCentredX(innerSize_.x), desk.bottom() - innerSize_.y - 20);
+  while (taken(at)) {
+    const kit::Point next(at.x + kPrintOffset, at.y - kPrintOffset);
+    if (next.x + innerSize_.x > desk.right() || next.y < desk.top()) break;
+    at = next;
+  }
+  return at;
+}
+
 void DeskItem::animateReveal(double dt) {
   const double c = animCountdown_;
   const double p = std::max(0.0, 1 - c / 3);
@@ -486,6 +517,10 @@ void DeskItem::animateReveal(double dt) {
     }
     case Reveal::Kind::PRINTBOTTOM: {
       const double bottom = desk.bottom();
+      if (!printLanding_) {
+        printLanding_ = freePrintLanding();
+        set_x(printLanding_->x);
+      }
       if (p < 0.8) {
         const double n = std::trunc((h - 1) / 20);
         const double s = p / 0.8 * n, s2 = p2 / 0.8 * n;
@@ -497,7 +532,7 @@ void DeskItem::animateReveal(double dt) {
         }
         if (k2 == k && q < 0.5 && q2 >= 0.5) SoundsDef::play(std::string("printer-line"));
       } else {
-        pullOut(bottom - (h - 20), bottom - (h + 20));
+        pullOut(bottom - (h - 20), printLanding_ ? printLanding_->y : bottom - (h + 20));
       }
       endPrintStep();
       break;
