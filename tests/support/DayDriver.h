@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar/Gregorian.h"
@@ -84,6 +85,11 @@ class DayDriver : private booth::EngineListener {
   std::vector<Visit> playVisits(int32_t count, const std::function<Play(int32_t index)>& choose);
 
   booth::BoothEngine& engine() { return *engine_; }
+  // Questions asked of every entrant besides the referee's, as inspect
+  // mode puts them (two facts), before the referee reads the desk: a test
+  // of what entrants answer. A question about facts that nothing made
+  // wrong brings no answer.
+  std::vector<std::pair<std::string, std::string>> alsoAsk;
   // The ids with index of the documents on the desk, in order of arrival.
   const std::vector<std::string>& desk() const { return desk_; }
   // Every line said today, the inspector's with "@" in front.
@@ -258,6 +264,10 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
   v.special = traveler && traveler->get_isSpecial();
   v.hadErrors = env.hasErrors();
 
+  for (const auto& [a, b] : alsoAsk) {
+    e.interrogateFactPaths({a, b});
+    drain();
+  }
   // The day's rule book, clock and bulletin stay as they are all day.
   if (!today_) today_ = refereeDay();
   const referee::Day& today = *today_;

@@ -585,7 +585,7 @@ const std::vector<Rule>& rules() {
        none,
        {"WorkCard/WorkEndDate"}},
       {"RuleNoDastrevians",
-       "No citizen of Dastrevia may enter today.",
+       "No citizen of Dastrevia may enter.",
        noDastrevians,
        dastrevian,
        Decision::DENY,

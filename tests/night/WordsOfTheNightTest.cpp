@@ -1,0 +1,129 @@
+// What the night and the next morning say fits what happened, in English
+// and in the German pack: the boat's night counts the Yelvarian passports
+// the inspector has (one, or several), and the runner the two motorcycles
+// covered on day 20 has a story of his own in the morning paper, not the
+// lone runner's of day 16 with the same small print.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Attack.h"
+#include "data/Nights.h"
+#include "entrants/News.h"
+#include "entrants/NewsArticle.h"
+#include "entrants/Summary.h"
+#include "facts/FactSet.h"
+#include "facts/GameState.h"
+#include "media/Lang.h"
+#include "media/loc/Importer.h"
+#include "night/Family.h"
+#include "persistence/SaveFolder.h"
+#include "records/AttackResult.h"
+#include "support/GamePack.h"
+
+namespace night {
+namespace words_of_the_night {
+
+class WordsOfTheNightTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    support::loadGamePack();
+    if (GetParam()) {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      ASSERT_NO_THROW(loc::Importer::load("de"));
+    }
+    Lang::load();
+  }
+  void TearDown() override { GameState::instance.reset(); }
+
+  bool german() const { return GetParam(); }
+
+  // Achievements and statistics are kept here, not in the user's folder.
+  SaveFolder saveFolder;
+};
+
+TEST_P(WordsOfTheNightTest, TheBoatsNightCountsThePassportsKept) {
+  struct Case {
+    int32_t passports;
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {1, "You have one Yelvarian passport from the envelope.",
+       "Du hast einen yelvarischen Pass aus dem Umschlag."},
+      {3, "You have the Yelvarian passports from the envelope.",
+       "Du hast die yelvarischen Pässe aus dem Umschlag."},
+      {0, "You have no passports to board it with.", "Du hast keine Pässe, um an Bord zu gehen."},
+  };
+  const std::string plural =
+      german() ? "yelvarischen Pässe aus dem Umschlag" : "Yelvarian passports from the envelope";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.passports) + " kept");
+    GameState::instance = std::make_shared<GameState>();
+    Summary summary;
+    summary.id = 24;
+    summary.nightEventIds = {"ESCAPE_NIGHT"};
+    summary.keepEscapePassports = true;
+    summary.numEscapePassports = c.passports;
+    const Family family(summary);
+    const std::string expected = german() ? c.german : c.english;
+    const auto told = std::find_if(family.messages.begin(), family.messages.end(), [&](const std::string& m) {
+      return m.find(expected) != std::string::npos;
+    });
+    EXPECT_NE(told, family.messages.end()) << expected;
+    if (c.passports == 1) {
+      for (const std::string& m : family.messages) EXPECT_EQ(m.find(plural), std::string::npos) << m;
+    }
+  }
+}
+
+TEST_P(WordsOfTheNightTest, TheTwoRunnersMakeTwoStories) {
+  struct Night {
+    int32_t day;
+    Attack attack;
+  };
+  // The runner of day 16 alone; the runner of day 20 under the cover of
+  // two motorcycles; both got away into the town, nobody fired.
+  std::vector<NewsArticle> stories;
+  for (const Night& n : {Night{16, Attack::RUNNER}, Night{20, Attack::BIKERUNNER}}) {
+    SCOPED_TRACE("night " + std::to_string(n.day));
+    GameState::instance = std::make_shared<GameState>();
+    Summary summary;
+    summary.id = n.day;
+    summary.attack = n.attack;
+    summary.attackResult = AttackResult::FAILED_DIDNOTHING();
+    summary.runnerGotThrough = true;
+    const Family family(summary);
+    const std::vector<std::string> ids =
+        GameState::instance->facts->getValueStringArray(News::getStorageFactPath(n.day));
+    ASSERT_EQ(ids.size(), 1U);
+    const std::vector<NewsArticle> story = News::getArticles(ids[0]);
+    ASSERT_EQ(story.size(), 1U);
+    // The next morning's front page prints it among its areas.
+    const News morning(n.day + 1);
+    const auto at = std::find_if(morning.articles.begin(), morning.articles.end(),
+                                 [&](const NewsArticle& a) { return a.title == story[0].title; });
+    ASSERT_NE(at, morning.articles.end()) << story[0].title.value_or("");
+    EXPECT_LT(at - morning.articles.begin(), News::kPageAreas);
+    ASSERT_TRUE(at->title && at->sub);
+    stories.push_back(*at);
+  }
+  ASSERT_EQ(stories.size(), 2U);
+  EXPECT_NE(stories[0].title, stories[1].title);
+  EXPECT_NE(stories[0].sub, stories[1].sub);
+  // The bikes' story tells the motorcycles.
+  EXPECT_NE(stories[1].sub->find(german() ? "Motorräder" : "motorcycles"), std::string::npos)
+      << *stories[1].sub;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WordsOfTheNightTest, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? std::string("German") : std::string("English");
+                         });
+
+}  // namespace words_of_the_night
+}  // namespace night
