@@ -14,9 +14,13 @@
 #include "data/FontDef.h"
 #include "data/Fonts.h"
 #include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/Matrix.h"
+#include "media/Lang.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
 #include "night/BudgetLineSprite.h"
+#include "night/Family.h"
 #include "night/Line.h"
 #include "night/NightDisplay.h"
 
@@ -218,6 +222,55 @@ TEST_F(BudgetLineSpriteTest, TheCheckBoxBlinksAndEndsShowingItsState) {
   EXPECT_EQ(box(row), "hidden");
   row.tween_flashCheck(0.3);
   EXPECT_EQ(box(row), "unpaid");
+}
+
+// The wage line says what it counts, the entrants processed without a
+// citation (a warning's too goes unpaid), in English and German, for one
+// and for the most a day can pay: its drawn words stand whole and clear of
+// its amount, in the tall rows and the short.
+TEST_F(BudgetLineSpriteTest, TheWageLineSaysWhatItCountsInBothLanguages) {
+  struct Language {
+    const char* code;
+    const char* one;
+    const char* most;
+  };
+  for (const Language& language :
+       {Language{"en", "WAGES (1 WITHOUT CITATION)", "WAGES (16 WITHOUT CITATION)"},
+        Language{"de", "LOHN (1 OHNE VERWARNUNG)", "LOHN (16 OHNE VERWARNUNG)"}}) {
+    SCOPED_TRACE(language.code);
+    if (std::string(language.code) == "de") {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      ASSERT_NO_THROW(loc::Importer::load("de"));
+      Lang::load();
+    }
+    for (const int32_t paid : {1, 16}) {
+      freshGame();
+      const Family family(day(2, paid));
+      const std::shared_ptr<Line>& wages = family.budget.lines.at(1);
+      EXPECT_EQ(wages->cost, 5 * paid);
+      for (const bool tall : {true, false}) {
+        const auto row = place(wages, tall);
+        EXPECT_EQ(row->textFieldL->get_text(), paid == 1 ? language.one : language.most);
+        // Each text's own pixels, where the row draws it.
+        const auto ink = [&](pxBitmapFont::PxTextField& field) {
+          kit::BitmapData alone(570, 40, true, 0);
+          field.set_visible(true);
+          kit::Matrix at;
+          at.translate(field.get_x(), field.get_y());
+          alone.draw(field, &at);
+          return alone.getColorBoundsRect(0xFF000000, 0, false);
+        };
+        const kit::Rectangle name = ink(*row->textFieldL);
+        const kit::Rectangle amount = ink(*row->textFieldR);
+        ASSERT_GT(name.width, 0);
+        ASSERT_GT(amount.width, 0);
+        EXPECT_GE(name.x, 0);
+        EXPECT_LE(name.right() + 2, amount.x)
+            << "the words run into the amount " << row->textFieldR->get_text();
+        root->removeChild(*row);
+      }
+    }
+  }
 }
 
 }  // namespace

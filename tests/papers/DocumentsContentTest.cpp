@@ -300,7 +300,8 @@ std::optional<std::string> sampleText(const std::string& kind, const std::string
       {"RefugeDecree/ExpirationDate", "1983.01.20"},
       {"SeizureSlip/NowDate", "1982.11.29"},
       {"Citation/Message", "Entrant's passport was expired.\nProtocol violated."},
-      {"Citation/Penalty", "Warning"},
+      {"Citation/Penalty", "Warning. No penalty."},
+      {"Citation/Wage", "No wage for this entrant."},
       {"FilerEnvelope/Title", "Passport - Anselm Roe\nYelvaria"},
       {"CorvaneNote/Message",
        "Inspector. We know your pay and your rent. Let the man with the grey scarf through tomorrow, "

@@ -28,6 +28,8 @@
 #include "kit/Files.h"
 #include "kit/Keyboard.h"
 #include "kit/Matrix.h"
+#include "media/PxTextField.h"
+#include "papers/Mark.h"
 #include "persistence/SaveDir.h"
 #include "persistence/SaveManager.h"
 #include "persistence/stash/RerivItate.h"
@@ -331,7 +333,8 @@ TEST_F(DayScreenTest, AWholeDayPlayedAsTheRefereeSaysEndsInTheNight) {
 }
 
 // Planted mistakes: exactly those visits earn a citation, each printed on
-// the desk as the entrant goes.
+// the desk as the entrant goes; each slip says what it costs and that the
+// entrant earns no wage, and the entrants paid are those without one.
 TEST_F(DayScreenTest, EachMistakeEarnsACitationPrintedOnTheDesk) {
   startDay(1);
   DayPlayer player(*game, *app);
@@ -342,9 +345,26 @@ TEST_F(DayScreenTest, EachMistakeEarnsACitationPrintedOnTheDesk) {
     EXPECT_EQ(visits[i].citation, i == 1 || i == 3) << i << " " << visits[i].travelerId;
   }
   EXPECT_EQ(game->currentDay()->get_numCitations(), 2);
-  int printed = 0;
-  for (const auto& paper : player.booth().get_rerivi()) printed += paper->def->id == "Citation" ? 1 : 0;
-  EXPECT_EQ(printed, 2);
+  std::vector<std::vector<std::string>> slips;
+  for (const auto& paper : player.booth().get_rerivi()) {
+    if (paper->def->id != "Citation") continue;
+    // The words the slip shows under what was wrong, as drawn.
+    std::vector<std::string> shown;
+    for (const auto& child : paper->deskItem->openLook().children()) {
+      const auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(child);
+      const auto mark = paper->getMarkFromName(child->get_name());
+      if (field && mark && mark->textAlignment == booth::Mark::kAlignRight && child->get_visible())
+        shown.push_back(field->get_text());
+    }
+    slips.push_back(shown);
+  }
+  EXPECT_EQ(slips, (std::vector<std::vector<std::string>>{
+                       {"Warning. No penalty.", "No wage for this entrant."},
+                       {"Last warning. No penalty.", "No wage for this entrant."}}));
+  // Every visit is paid or cited, never both (the commandant's visit at
+  // the window is paid as the entrants are).
+  EXPECT_EQ(game->currentDay()->numProcessedTravelersPaid + game->currentDay()->get_numCitations(),
+            game->currentDay()->numMadeTravelers);
 }
 
 // A day in progress survives a kill: between two entrants the game keeps

@@ -277,8 +277,10 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
     SCOPED_TRACE(c.id);
     game->fadeToScreen("title", true);
     game->step();
+    // Forty-four at the window: thirty approved, eleven denied, two
+    // detained, and the commandant's visit, which is none of them.
     setFacts({{"Game/Stat/PlayTime", "3725"},
-              {"Game/Stat/NumProcessed", "41"},
+              {"Game/Stat/NumProcessed", "44"},
               {"Game/Stat/NumApproved", "30"},
               {"Game/Stat/NumDenied", "11"},
               {"Game/Stat/NumDetained", "2"},
@@ -297,7 +299,7 @@ TEST_F(StoryScreensTest, AnEndingsPagesThenTheStatistics) {
     EXPECT_FALSE(end->mainMenuButton->get_visible());
     EXPECT_FALSE(end->statsTextField->get_visible());
     EXPECT_EQ(end->statsTextField->get_text(),
-              "Time served: 01:02:05\nEntrants processed: 41\nApproved: 30    Denied: 11    Detained: 2\n"
+              "Time served: 01:02:05\nEntrants processed: 43\nApproved: 30    Denied: 11    Detained: 2\n"
               "Citations: 3\nStamps pressed: 44\n\n" +
                   c.lastLine);
     const auto pages = data::Ends::getPages(*data::Ends::getEnd(c.id));

@@ -22,7 +22,7 @@ void incEventStat(const std::string& name) {
 }
 
 // The text of an id; a missing one still reads "null", and is reported.
-// Text ids: unauth_confiscation missing_reason citation_warning citation_lastwarning
+// Text ids: unauth_confiscation missing_reason citation_warning citation_lastwarning citation_nowage
 std::string textOf(const std::string& id, std::vector<std::string>& problems) {
   if (!Lang::text.resolve(id)) problems.push_back("Text not found: " + id);
   return Lang::text.get(id);
@@ -170,8 +170,12 @@ void BoothEngine::judgeVisit() {
       textOf(citation->type == CitationType::WARNING ? "citation_warning" : "citation_lastwarning",
              problems_);
     }
+    // The slip says that the entrant earns no wage: only those processed
+    // without a citation are paid. An endless run pays no wage.
+    const std::string wage = day->endless ? std::string() : textOf("citation_nowage", problems_);
     runQueued({Op::SETFACT(citationId + "/Message", citation->message),
-               Op::SETFACT(citationId + "/Penalty", citation->penaltyMessage), Op::ADDPAPER("Citation")});
+               Op::SETFACT(citationId + "/Penalty", citation->penaltyMessage),
+               Op::SETFACT(citationId + "/Wage", wage), Op::ADDPAPER("Citation")});
   }
   justMadeMistake = mistake;
   incEventStat("NumProcessed");

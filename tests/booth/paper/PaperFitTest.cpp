@@ -1,5 +1,6 @@
 // Long texts of our story on the papers that print them: a citation of
-// four lines with the dearest penalty, and the label of a passport kept in
+// four lines with the dearest penalty and the line that says the entrant
+// earns no wage, and the label of a passport kept in
 // the filer, with a long name. Every text stays on its paper, none runs
 // into another, and the filed label keeps off the strip of the kept
 // document at the envelope's edge.
@@ -76,7 +77,7 @@ class PaperFitTest : public StoryDeskTest {
   // that draws, not when the program starts (every run of the test
   // program, whatever its filter, would clear its 600 KB).
   static kit::BitmapData& sheet() {
-    static const std::shared_ptr<kit::BitmapData> made = kit::BitmapData::create(480, 330, false, 0xFF3A3430);
+    static const std::shared_ptr<kit::BitmapData> made = kit::BitmapData::create(480, 340, false, 0xFF3A3430);
     return *made;
   }
 };
@@ -109,12 +110,13 @@ TEST_F(PaperFitTest, AFourLineCitationWithThePenaltyStaysOnTheSlip) {
       SCOPED_TRACE(penalty);
       env->facts->setValueText("Citation/Message", late.message);
       env->facts->setValueText("Citation/Penalty", penalty);
+      env->facts->setValueText("Citation/Wage", Lang::text.get("citation_nowage"));
       const auto slip = paperOn(env, "Citation");
       drawInto(slip->deskItem->openLook(), 6 + 150 * static_cast<double>(&penalty - &penalties[0]),
-               code.empty() ? 6 : 140);
+               code.empty() ? 6 : 146);
       const double w = slip->deskItem->openSize().x, h = slip->deskItem->openSize().y;
       const std::vector<kit::Rectangle> texts = textsOf(*slip);
-      ASSERT_GE(texts.size(), 4u);
+      ASSERT_GE(texts.size(), 5u);
       for (size_t i = 0; i < texts.size(); ++i) {
         const kit::Rectangle& r = texts[i];
         EXPECT_GE(r.x, 0) << "text " << i << " runs off the slip's left edge";
@@ -136,7 +138,7 @@ TEST_F(PaperFitTest, TheFiledLabelKeepsOffTheKeptPassport) {
   const auto passport = paperOn(env, "Passport", Filer::create("Keep every passport of Yelvaria."));
   ASSERT_EQ(passport->deskItem->set_placement(booth::Placement::FILER), booth::Placement::FILER);
   const kit::Sprite& filed = passport->deskItem->filedLook();
-  drawInto(filed, 6, 276);
+  drawInto(filed, 6, 286);
   const kit::Rectangle envelope(0, 0, passport->deskItem->filedSize().x, passport->deskItem->filedSize().y);
   // The kept document shows as a strip of 30 pixels at the envelope's right
   // edge; the label stands left of it, inside the envelope.

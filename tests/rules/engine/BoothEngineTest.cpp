@@ -627,6 +627,8 @@ TEST_F(BoothEngineTest, JudgingTheVisit) {
   EXPECT_EQ(day->citations[0]->message.rfind(Lang::text.get("protocol_violated") + "\n", 0), 0u);
   EXPECT_EQ(engine->env->getFactValueText("Citation/Message"), day->citations[0]->message);
   EXPECT_EQ(engine->env->getFactValueText("Citation/Penalty"), day->citations[0]->penaltyMessage);
+  // An endless run pays no wage, so its slip says nothing of one.
+  EXPECT_EQ(engine->env->getFactValueText("Citation/Wage"), "");
   EXPECT_TRUE(engine->findEnginePaper("Citation"));
   // 3. A detained entrant with a wrong stamp: no citation, "detain".
   enter();
@@ -809,6 +811,21 @@ TEST_F(BoothEngineTest, TheGreetingTheShiftAndTheCountOfEntrants) {
   EXPECT_EQ(engine->numTravelers, 2);
 }
 
+// A story day's slip says that the entrant earns no wage, as the night
+// pays only those processed without a citation.
+TEST_F(BoothEngineTest, AStorySlipSaysTheEntrantEarnsNoWage) {
+  open(2);
+  enter();
+  makeClean();
+  plantError();
+  decide(ApprovalType::APPROVED);
+  leave();
+  ASSERT_EQ(day->get_numCitations(), 1);
+  EXPECT_EQ(engine->env->getFactValueText("Citation/Penalty"), "Warning. No penalty.");
+  EXPECT_EQ(engine->env->getFactValueText("Citation/Wage"), "No wage for this entrant.");
+  EXPECT_EQ(day->numProcessedTravelersPaid + day->numProcessedTravelersUnpaid, 0);
+}
+
 TEST_F(BoothEngineTest, AMissingCitationFontKeepsTheVisitsResult) {
   open(2);
   enter();
@@ -858,9 +875,10 @@ TEST_F(BoothEngineTest, AMissingCitationTextIsReportedAndTheCitationKept) {
   leave();
   ASSERT_EQ(day->get_numCitations(), 1);
   EXPECT_EQ(day->citations[0]->message, "null\nnull");
-  EXPECT_EQ(engine->getProblems(),
-            (std::vector<std::string>{"Text not found: missing_reason", "Text not found: protocol_violated",
-                                      "Text not found: citation_warning"}));
+  EXPECT_EQ(
+      engine->getProblems(),
+      (std::vector<std::string>{"Text not found: missing_reason", "Text not found: protocol_violated",
+                                "Text not found: citation_warning", "Text not found: citation_nowage"}));
 }
 
 }  // namespace

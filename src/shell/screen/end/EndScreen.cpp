@@ -1,6 +1,8 @@
 #include "shell/screen/end/EndScreen.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "core/Interp.h"
 #include "core/MemberDisposal.h"
@@ -37,9 +39,14 @@ int32_t endFactInt(const std::string& path) {
 }  // namespace
 
 std::string EndScreen::statsText(const std::string& endNum) {
+  // The entrants processed are those the row under them splits: approved,
+  // denied or detained. The statistic NumProcessed counts the visitors at
+  // the window besides (the commandant, a guard), who are none of them.
+  const int64_t entrants = int64_t{endFactInt("Game/Stat/NumApproved")} + endFactInt("Game/Stat/NumDenied") +
+                           endFactInt("Game/Stat/NumDetained");
   Repl::Map values{
       {"time", Util::formatTime(endFactInt("Game/Stat/PlayTime"))},
-      {"processed", endFactText("Game/Stat/NumProcessed", "0")},
+      {"processed", std::to_string(entrants)},
       {"approved", endFactText("Game/Stat/NumApproved", "0")},
       {"denied", endFactText("Game/Stat/NumDenied", "0")},
       {"detained", endFactText("Game/Stat/NumDetained", "0")},

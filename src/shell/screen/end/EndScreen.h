@@ -53,7 +53,8 @@ class EndScreen : public GameScreen {
 
   // The statistics page's text for the game's facts ("stats_text" filled
   // with the play time, the counters, the ending's number and the count
-  // of endings).
+  // of endings). The entrants processed are the approved, the denied and
+  // the detained, the row the text splits them into.
   static std::string statsText(const std::string& endNum);
 
   void intro_onDone();
