@@ -51,6 +51,7 @@ bool SpeechChat::showLine(const std::string& text, bool left) {
       if (height + needed > maxHeight) return false;
     }
     bubble.set_visible(true);
+    bubble.set_alpha(1);
     bubble.set_align(left ? Align::LEFT : Align::RIGHT);
     bubble.set_x(left ? 0 : areaWidth);
     bubble.showText(text);
@@ -72,7 +73,11 @@ void SpeechChat::onEnterFrame() {
   SpeechBubble& top = *bubbles[topBubbleIndex];
   if (!top.get_visible()) return;
   const double leave = leaveTime(topBubbleIndex);
-  const double s = Util::lerpScale(clock.get_time(), leave, leave + kScrollDuration, 0, 1);
+  const double now = clock.get_time();
+  const double scrollStart = leave + kFadeDuration;
+  const double s = Util::lerpScale(now, scrollStart, scrollStart + kScrollDuration, 0, 1);
+  // Gone from sight before it moves.
+  top.set_alpha(s > 0 ? 0.0 : 1 - Util::lerpScale(now, leave, scrollStart, 0, 1));
   const double e = Util::smoothstep(0, 1, s);
   const double offset = std::floor((top.get_totalHeight() + kSpacingY) * e + 0.5);
   double y = -offset;
@@ -83,6 +88,7 @@ void SpeechChat::onEnterFrame() {
   }
   if (e >= 1) {
     top.set_visible(false);
+    top.set_alpha(1);
     topBubbleIndex = (topBubbleIndex + 1) % kNumBubbles;
     // A freed bubble takes the oldest waiting line.
     while (!waitingLines.empty() && showLine(waitingLines.front().first, waitingLines.front().second))

@@ -18,8 +18,10 @@ class SpeechBubble;
 // the bottom, the inspector's lines on the left and the entrant's on the
 // right. Five bubbles that stay open are used as a ring: a new line takes
 // the next hidden one; the top line stays until it has been read, then the
-// whole column scrolls up by that bubble's height and the bubble is hidden
-// for reuse. A reader takes the lines in order: a line's reading starts when
+// top bubble fades away where it stands, and then the column scrolls up by
+// that bubble's height and the bubble is hidden for reuse: a bubble never
+// passes the column's top edge while it shows, so the booth's edge never
+// cuts one. A reader takes the lines in order: a line's reading starts when
 // it shows or when the line above it has been read, whichever comes later,
 // and lasts kReadingStart seconds and kSecondsPerWord a word; a line stays
 // at least kHoldDuration seconds from its showing. (Several lines said
@@ -44,6 +46,7 @@ class SpeechChat : public kit::Sprite, public IDisposable {
   // booth).
   static constexpr double kReadingStart = 0.5;
   static constexpr double kSecondsPerWord = 0.35;
+  static constexpr double kFadeDuration = 0.3;
   static constexpr double kScrollDuration = 0.5;
 
   // Throws as SpeechBubble's constructor does.
@@ -80,7 +83,8 @@ class SpeechChat : public kit::Sprite, public IDisposable {
  private:
   // The seconds a reader takes over the text.
   static double readingTime(const std::string& text);
-  // When the bubble's line, at the top, starts to scroll away.
+  // When the bubble's line, at the top, starts to fade away (and
+  // kFadeDuration later to scroll away).
   double leaveTime(int32_t index) const;
   // A bubble off the column that measures a line before it is shown.
   std::shared_ptr<SpeechBubble> measure_;

@@ -81,31 +81,46 @@ TEST_F(SpeechChatTest, StacksLinesLeftAndRightInARingOfFive) {
   EXPECT_TRUE(chat.bubbles[0]->stater.isInState("on"));
 }
 
-TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenScrollsItAway) {
+TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenFadesItAndScrollsItAway) {
   auto chatPtr = column();
   SpeechChat& chat = *chatPtr;
   chat.addText("one", true);  // at 0 s
   frames(chat, 10);
   chat.addText("two", false);  // at 1 s
   const double h = chat.bubbles[0]->get_totalHeight();
-  std::vector<double> topY;
+  std::vector<double> topY, topAlpha;
   for (int i = 0; i < 60; ++i) {
     frames(chat, 1);
+    if (!chat.bubbles[0]->get_visible()) {
+      topY.push_back(0);
+      topAlpha.push_back(0);
+      break;
+    }
     topY.push_back(chat.bubbles[0]->get_y());
-    if (!chat.bubbles[0]->get_visible()) break;
+    topAlpha.push_back(chat.bubbles[0]->get_alpha());
   }
-  // Frames end at 1.1 s, 1.2 s, ...: the first line holds until 4.0 s and is
-  // gone at 4.5 s, half-way (e = 0.5) at 4.25 s.
-  EXPECT_EQ(topY[28], 0);                                   // 3.9 s
-  EXPECT_EQ(topY[29], 0);                                   // 4.0 s
-  EXPECT_EQ(topY[30], -std::floor((h + 4) * 0.104 + 0.5));  // 4.1 s: s = 0.2
-  EXPECT_EQ(topY.size(), 35u);                              // hidden at 4.5 s
+  // Frames end at 1.1 s, 1.2 s, ...: the first line holds until 4.0 s,
+  // fades where it stands until 4.3 s, then scrolls and is gone at 4.8 s,
+  // half-way (e = 0.5) at 4.55 s.
+  EXPECT_EQ(topY[28], 0);  // 3.9 s
+  EXPECT_EQ(topAlpha[28], 1);
+  EXPECT_EQ(topY[29], 0);  // 4.0 s
+  EXPECT_EQ(topY[30], 0);  // 4.1 s: a third faded
+  EXPECT_NEAR(topAlpha[30], 2.0 / 3, 1e-9);
+  EXPECT_EQ(topY[32], 0);  // 4.3 s: faded
+  EXPECT_NEAR(topAlpha[32], 0, 1e-9);
+  EXPECT_EQ(topY[33], -std::floor((h + 4) * 0.104 + 0.5));  // 4.4 s: s = 0.2
+  // Never above the column's top while it shows.
+  for (size_t i = 0; i < topY.size(); ++i) EXPECT_TRUE(topY[i] >= 0 || topAlpha[i] == 0) << i;
+  EXPECT_EQ(topY.size(), 38u);  // hidden at 4.8 s
   EXPECT_EQ(chat.topBubbleIndex, 1);
   EXPECT_EQ(shown(chat), std::vector<std::string>{"two"});
   EXPECT_EQ(chat.bubbles[1]->get_y(), 0);  // no jump
-  // The second line holds until 5.0 s, from its own showing.
+  EXPECT_EQ(chat.bubbles[0]->get_alpha(), 1) << "whole again for the next line";
+  // The second line holds until 5.0 s, from its own showing, and fades.
   frames(chat, 5);
   EXPECT_EQ(chat.bubbles[1]->get_y(), 0);
+  EXPECT_NEAR(chat.bubbles[1]->get_alpha(), 0, 1e-9);
   frames(chat, 1);
   EXPECT_LT(chat.bubbles[1]->get_y(), 0);
   frames(chat, 4);
@@ -115,6 +130,7 @@ TEST_F(SpeechChatTest, HoldsEachLineFourSecondsThenScrollsItAway) {
   chat.addText("three", true);
   frames(chat, 1);
   EXPECT_EQ(chat.bubbles[2]->get_y(), 0);
+  EXPECT_EQ(chat.bubbles[2]->get_alpha(), 1);
 }
 
 // A line of many words takes longer to read: it holds its reading time,
@@ -135,7 +151,8 @@ TEST_F(SpeechChatTest, ALongLineHoldsUntilItsWordsAreRead) {
     frames(chat, 1);
     if (chat.bubbles[0]->get_y() < 0) firstMove = i * 0.1;
   }
-  EXPECT_NEAR(firstMove, 14.5 + 0.1, 0.101) << "the column scrolls once the long line is read";
+  EXPECT_NEAR(firstMove, 14.5 + SpeechChat::kFadeDuration + 0.1, 0.101)
+      << "the column scrolls once the long line is read and faded";
 }
 
 // A teacher says his steps one after another, faster than they are read.
@@ -167,8 +184,9 @@ TEST_F(SpeechChatTest, LinesSaidTogetherAreReadOneAfterAnother) {
     }
   }
   // The first line keeps its four seconds; each later one leaves when read
-  // (and not before the one above it), half a second of scrolling later.
-  const std::vector<double> expected = {4.5, 7.45, 15.3, 22.1, 26.45};
+  // (and not before the one above it), its fade and half a second of
+  // scrolling later.
+  const std::vector<double> expected = {4.8, 7.75, 15.6, 22.4, 26.75};
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(gone[i], expected[i], 0.101) << "line " << i + 1;
 }
 
@@ -177,8 +195,8 @@ TEST_F(SpeechChatTest, TheScrollEasesAtBothEnds) {
   SpeechChat& chat = *chatPtr;
   chat.addText("x", true);
   const double h = chat.bubbles[0]->get_totalHeight();
-  frames(chat, 42);
-  // s = 0.4 at 4.2 s: e = 0.352.
+  frames(chat, 45);
+  // s = 0.4 at 4.5 s, past the fade: e = 0.352.
   EXPECT_EQ(chat.bubbles[0]->get_y(), -std::floor((h + 4) * 0.352 + 0.5));
   EXPECT_EQ(chat.bubbles[1]->get_y(), std::trunc(-std::floor((h + 4) * 0.352 + 0.5) + h + 4));
 }
@@ -194,9 +212,10 @@ TEST_F(SpeechChatTest, ALineThatFindsNoFreeBubbleWaitsItsTurn) {
   chat.addText("line 7", true);
   EXPECT_EQ(shown(chat).size(), 5u);
   EXPECT_EQ(chat.waitingLines.size(), 2u);
-  // Line 1 leaves at 4.5 s, taking line 6 into its bubble at the bottom;
-  // line 2, then 4.3 s old, scrolls at once from 60 % of the ramp.
-  frames(chat, 35);
+  // Line 1 leaves at 4.8 s, taking line 6 into its bubble at the bottom;
+  // line 2, then 4.6 s old and faded, scrolls at once from 60 % of the
+  // ramp.
+  frames(chat, 38);
   EXPECT_EQ(shown(chat), (std::vector<std::string>{"line 2", "line 3", "line 4", "line 5", "line 6"}));
   EXPECT_EQ(chat.bubbles[0]->get_align(), Align::RIGHT);
   EXPECT_EQ(chat.waitingLines.size(), 1u);
