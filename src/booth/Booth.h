@@ -442,7 +442,7 @@ class Booth : public kit::Sprite,
   void openCasesUnderKeys();
   void updateAmbience();
   // The desk's hint shows only while nothing on the desk lies over any of
-  // it: whole or not at all.
+  // it (whole or not at all), and not while inspect mode shows its own.
   void updateDragHint();
   // Shows the shutter's hint once the booth, empty, has waited
   // kShutterHintDelay seconds for the player on a day that started with

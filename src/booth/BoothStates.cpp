@@ -355,7 +355,8 @@ void Booth::updateAmbience() {
 void Booth::updateDragHint() {
   if (!dragHintTextField) return;
   const kit::Rectangle hint = dragHintTextField->getBounds(this);
-  bool covered = false;
+  // One hint at a time: inspect mode open shows its own.
+  bool covered = inspectUi && inspectUi->get_open();
   const auto& layer = *reriviRootSprite;
   for (int32_t i = 0; i < layer.get_numChildren() && !covered; ++i) {
     const auto& item = *layer.getChildAt(i);

@@ -12,6 +12,7 @@
 #include "core/BitmapDataUtil.h"
 #include "core/Util.h"
 #include "kit/BitmapData.h"
+#include "kit/Graphics.h"
 #include "media/Lang.h"
 #include "media/PxBitmapFont.h"
 #include "media/PxTextField.h"
@@ -84,7 +85,11 @@ void InspectUi::updateOverlay() {
   overlaySprite->get_graphics().clear();
   Util::drawBitmapDataOffsetIntoGraphics(overlaySprite->get_graphics(), picture);
 
+  // Inspect mode's hint asks for two picks: gone while they are answered.
+  instructionsTextField->set_alpha(selectedInspectables.size() == 2 ? 0 : 1);
   if (selectedInspectables.size() != 2) {
+    verdictPlated_ = false;
+    verdictPlateSprite->set_visible(false);
     diagramStater.go("off");
     return;
   }
@@ -413,6 +418,29 @@ void InspectUi::layoutDiagram() {
   text.set_alignment(chosen.alignment);
   text.set_x(chosen.textX);
   text.set_y(chosen.textY);
+
+  // Over a paper, or a field or area on show, the verdict is written on a
+  // plate of its own: a dim fill inside a frame a pixel wide, a pixel of
+  // air round the words.
+  kit::Rectangle ink;
+  if (const auto& picture = text.get_bitmapData()) ink = picture->getColorBoundsRect(0xFF000000, 0, false);
+  kit::Rectangle plate(std::floor(chosen.textX + ink.x) - 2, std::floor(chosen.textY + ink.y) - 2,
+                       ink.width + 4, ink.height + 4);
+  verdictPlated_ = false;
+  for (const auto* rects : {&obstacles.wholes, &obstacles.fields, &obstacles.words}) {
+    for (const kit::Rectangle& r : *rects) verdictPlated_ = verdictPlated_ || r.intersects(plate);
+  }
+  kit::Graphics& drawn = verdictPlateSprite->get_graphics();
+  drawn.clear();
+  if (verdictPlated_) {
+    drawn.beginFill(static_cast<uint32_t>(kLineColor), 1);
+    drawn.drawRect(plate.x, plate.y, plate.width, plate.height);
+    drawn.endFill();
+    drawn.beginFill(kPlateFillColor & 0xFFFFFFu, 1);
+    drawn.drawRect(plate.x + 1, plate.y + 1, plate.width - 2, plate.height - 2);
+    drawn.endFill();
+  }
+  verdictPlateSprite->set_visible(false);
 }
 
 void InspectUi::buildCurvedLine(ui::DiagramLine& line, const kit::Rectangle& rect, const kit::Point& point,
@@ -450,6 +478,7 @@ double InspectUi::set_diagramT(double x) {
   diagramLines[2]->draw(Util::lerpScale(a, 0.5, 1, 0, 1));
   const double blink = 3 * b;
   discrepancyTextField->set_visible(blink - std::floor(blink) > 0.5);
+  verdictPlateSprite->set_visible(verdictPlated_ && discrepancyTextField->get_visible());
   if (interrogateButton->enabled) interrogateButton->set_revealT(c);
   return x;
 }

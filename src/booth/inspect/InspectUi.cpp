@@ -109,6 +109,11 @@ InspectUi::InspectUi(std::shared_ptr<Env> env_, IInspectBooth& booth_, bool /*ga
   selectionInnerFrameBitmapData = selectionFrame(kSelectionInnerPath);
   selectionOuterFrameBitmapData = selectionFrame(kSelectionOuterPath);
 
+  verdictPlateSprite = std::make_shared<kit::Sprite>();
+  verdictPlateSprite->set_mouseEnabled(false);
+  verdictPlateSprite->set_visible(false);
+  overlaySprite->addChild(verdictPlateSprite);
+
   const auto lineImage = Art::getBitmapData(kLinePath);
   for (auto& line : diagramLines) {
     line = std::make_shared<ui::DiagramLine>(5, lineImage);

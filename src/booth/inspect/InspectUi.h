@@ -61,6 +61,9 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
   static constexpr uint32_t kFillColor = 0x80191212;
   // RGB: the scan's outlines and the verdict.
   static constexpr int32_t kLineColor = 0xE0E9C7;
+  // ARGB: the fill of the plate a verdict lying over a paper is written
+  // on, inside a frame of kLineColor a pixel wide.
+  static constexpr uint32_t kPlateFillColor = 0xFF191212;
   static constexpr const char* kOpenButtonPath = "assets/InspectButtonOpen.png";
   static constexpr const char* kCloseButtonPath = "assets/InspectButtonClose.png";
   static constexpr const char* kSelectionInnerPath = "assets/InspectSelectionInner.png";
@@ -99,6 +102,10 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
   std::array<std::shared_ptr<ui::DiagramLine>, 3> diagramLines;
   std::shared_ptr<ui::DiagramButton> interrogateButton;
   std::shared_ptr<pxBitmapFont::PxTextField> discrepancyTextField;
+  // The verdict's backing plate where it lies over a paper (or a field or
+  // area on show): under the diagram's lines and the verdict, blinking in
+  // with the verdict.
+  std::shared_ptr<kit::Sprite> verdictPlateSprite;
   std::shared_ptr<pxBitmapFont::PxTextField> instructionsTextField;
   Stater stater;
   Stater diagramStater;
@@ -172,6 +179,8 @@ class InspectUi : public kit::Sprite, public IPropTarget, public IDisposableAuto
 
   double diagramT_ = 0;
   double surroundT_ = 0;
+  // Whether the verdict laid out now wants its plate.
+  bool verdictPlated_ = false;
   bool disposed_ = false;
 };
 

@@ -3,8 +3,11 @@
 // things the player can pick (two facts, a fact and the booth, a rule and
 // what it has nothing to do with), the hint beside the close button and the
 // shutter's hint each stay inside the frame that inspect mode draws along
-// the booth's edges, clear of its lines and of the shutter switch. Measured
-// on the drawn pixels.
+// the booth's edges, clear of its lines and of the shutter switch; a
+// verdict that lies over a paper stands on a plate of its own (a frame a
+// pixel wide round a dim fill), through which nothing of the paper shows;
+// inspect mode's hint shows until two picks are answered. Measured on the
+// drawn pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "booth/Booth.h"
 #include "booth/BoothFixture.h"
 #include "booth/inspect/InspectUi.h"
+#include "booth/paper/Paper.h"
 #include "booth/scene/InspectModeUi.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
@@ -217,6 +221,129 @@ TEST_F(InspectWordsPlaceTest, VerdictsAndHintsStayInsideTheFrameClearOfItsLinesA
     }
   }
   kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/inspect-words-sheet.png", sheet->encodePng());
+}
+
+// The booth as the stage draws it within `area` (booth pixels), in booth
+// pixels; the rest transparent.
+std::shared_ptr<kit::BitmapData> drawnBooth(const kit::Stage& stage, const booth::Booth& booth,
+                                            const kit::Rectangle& area) {
+  auto picture = kit::BitmapData::create(570, 217, true, 0);
+  const kit::Point corner = booth.localToGlobal(kit::Point(0, 0));
+  const kit::Matrix at(1, 0, 0, 1, -corner.x, -corner.y);
+  picture->draw(stage, &at, nullptr, kit::BlendMode::NORMAL, &area);
+  return picture;
+}
+
+TEST_F(InspectWordsPlaceTest, AVerdictOverAPaperStandsOnItsPlateAndTheHintGoesOnceAnswered) {
+  struct Scene {
+    int32_t day;
+    bool entrant;
+  };
+  const Scene scenes[] = {{2, false}, {7, true}, {12, true}};
+  for (const std::string code : {"", "de"}) {
+    support::useGameLanguage(code);
+    int32_t plated = 0;
+    for (const Scene& s : scenes) {
+      SCOPED_TRACE((code.empty() ? std::string("English") : code) + ", day " + std::to_string(s.day));
+      scene(s.day, s.entrant);
+      inspect().set_open(true);
+      frames(60);
+      EXPECT_EQ(inspect().instructionsTextField->get_alpha(), 1) << "the hint asks for two picks";
+      std::vector<booth::Inspectable> picks;
+      for (const booth::Inspectable& i : booth->getAllVisibleInspectables())
+        if (i.selectable) picks.push_back(i);
+      std::vector<kit::Rectangle> papers;
+      for (const auto& paper : booth->get_rerivi())
+        if (paper->deskItem->isOnDesk() && paper->deskItem->get_visible())
+          papers.push_back(paper->deskItem->openPage().getBounds(booth.get()));
+      ASSERT_FALSE(papers.empty());
+      for (size_t a = 0; a < picks.size(); ++a) {
+        for (size_t b = a + 1; b < picks.size(); ++b) {
+          if (picks[a].isParentOf(picks[b]) || picks[b].isParentOf(picks[a])) continue;
+          inspect().selectedInspectables = {picks[a], picks[b]};
+          inspect().updateOverlay();
+          inspect().set_diagramT(1);  // the verdict shown, as at the end of its reveal
+          const pxBitmapFont::PxTextField& verdict = *inspect().discrepancyTextField;
+          const std::string pair =
+              picks[a].factPath + " and " + picks[b].factPath + ": \"" + verdict.get_text() + "\"";
+          EXPECT_EQ(inspect().instructionsTextField->get_alpha(), 0)
+              << pair << ": the hint is gone once answered";
+          kit::Rectangle words = Ink(verdict, *booth).box();
+          kit::Rectangle plate = words;
+          plate.inflate(2, 2);
+          if (std::none_of(papers.begin(), papers.end(),
+                           [&](const kit::Rectangle& r) { return r.intersects(plate); }))
+            continue;
+          ++plated;
+          // Through the plate nothing of the paper shows: the same pixels
+          // with every paper gone.
+          const auto shown = drawnBooth(*stage, *booth, plate);
+          for (const auto& paper : booth->get_rerivi()) paper->deskItem->set_visible(false);
+          const auto bare = drawnBooth(*stage, *booth, plate);
+          for (const auto& paper : booth->get_rerivi()) paper->deskItem->set_visible(true);
+          int32_t through = 0, frame = 0, ring = 0;
+          for (int32_t y = int32_t(plate.y); y < int32_t(plate.bottom()); ++y) {
+            for (int32_t x = int32_t(plate.x); x < int32_t(plate.right()); ++x) {
+              const bool edge = x == int32_t(plate.x) || y == int32_t(plate.y) ||
+                                x == int32_t(plate.right()) - 1 || y == int32_t(plate.bottom()) - 1;
+              if (edge) {
+                ++ring;
+                frame += (shown->getPixel32(x, y) & 0xFFFFFF) == uint32_t(booth::InspectUi::kLineColor);
+              } else {
+                through += shown->getPixel32(x, y) != bare->getPixel32(x, y);
+              }
+            }
+          }
+          EXPECT_EQ(through, 0) << pair << ": " << through << " pixels of the paper show behind it at "
+                                << plate.toString();
+          // Its frame, but where the diagram's lines cross it.
+          EXPECT_GE(frame, ring * 8 / 10)
+              << pair << ": " << frame << " of " << ring << " frame pixels at " << plate.toString();
+        }
+      }
+      inspect().selectedInspectables = {picks[0]};
+      inspect().updateOverlay();
+      EXPECT_EQ(inspect().instructionsTextField->get_alpha(), 1) << "a pick dropped: the hint asks again";
+      booth->dispose();
+      booth.reset();
+      stage->removeChildren();
+      gameRoot.reset();
+    }
+    EXPECT_GT(plated, 0) << "verdicts that lie over a paper";
+  }
+}
+
+// The desk's hint and inspect mode's never show together: with the desk
+// bare (the rule book sent back to its place) the desk's hint shows, and
+// while inspect mode is open only its own hint does, where the two would
+// lie over each other.
+TEST_F(InspectWordsPlaceTest, OneHintOnTheDeskAtATime) {
+  for (const std::string code : {"", "de"}) {
+    SCOPED_TRACE(code.empty() ? "English" : code);
+    support::useGameLanguage(code);
+    buildReal(2);
+    openBooth();
+    booth::Paper* rules = paperOfKind("Rules");
+    ASSERT_NE(rules, nullptr);
+    rules->deskItem->returnToDock();
+    const kit::DisplayObject& deskHint = booth::BoothPeer::dragHint(*booth);
+    ASSERT_TRUE(until([&] { return deskHint.get_visible(); }, 120)) << "the desk's hint on the bare desk";
+    const pxBitmapFont::PxTextField& inspectHint = *inspect().instructionsTextField;
+    inspect().set_open(true);
+    frames(60);
+    ASSERT_TRUE(inspectHint.get_visible());
+    EXPECT_TRUE(Ink(inspectHint, *booth).box().intersects(Ink(deskHint, *booth).box()))
+        << "where both would show, they lie over each other";
+    EXPECT_FALSE(deskHint.get_visible()) << "the desk's hint under inspect mode's";
+    inspect().set_open(false);
+    frames(60);
+    EXPECT_FALSE(inspectHint.get_visible());
+    EXPECT_TRUE(deskHint.get_visible()) << "back once inspect mode is closed";
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+    gameRoot.reset();
+  }
 }
 
 }  // namespace
