@@ -1,8 +1,9 @@
 // What the night and the next morning say fits what happened, in English
 // and in the German pack: the boat's night counts the Yelvarian passports
-// the inspector has (one, or several), and the runner the two motorcycles
-// covered on day 20 has a story of his own in the morning paper, not the
-// lone runner's of day 16 with the same small print.
+// the inspector has (one, or several), and each runner who got into the
+// town has a story of his own in the morning paper: the one the two
+// motorcycles covered on day 20, and the one of day 24 after another, are
+// not told in the lone runner's words of day 16 with the same small print.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,17 +82,19 @@ TEST_P(WordsOfTheNightTest, TheBoatsNightCountsThePassportsKept) {
   }
 }
 
-TEST_P(WordsOfTheNightTest, TheTwoRunnersMakeTwoStories) {
+TEST_P(WordsOfTheNightTest, EachRunnerMakesAStoryOfHisOwn) {
   struct Night {
     int32_t day;
     Attack attack;
   };
-  // The runner of day 16 alone; the runner of day 20 under the cover of
-  // two motorcycles; both got away into the town, nobody fired.
+  // One game: the runner of day 16 alone, the runner of day 20 under the
+  // cover of two motorcycles, the runner of day 24 alone again; each got
+  // away into the town, nobody fired.
+  GameState::instance = std::make_shared<GameState>();
   std::vector<NewsArticle> stories;
-  for (const Night& n : {Night{16, Attack::RUNNER}, Night{20, Attack::BIKERUNNER}}) {
+  for (const Night& n :
+       {Night{16, Attack::RUNNER}, Night{20, Attack::BIKERUNNER}, Night{24, Attack::RUNNER}}) {
     SCOPED_TRACE("night " + std::to_string(n.day));
-    GameState::instance = std::make_shared<GameState>();
     Summary summary;
     summary.id = n.day;
     summary.attack = n.attack;
@@ -112,9 +115,13 @@ TEST_P(WordsOfTheNightTest, TheTwoRunnersMakeTwoStories) {
     ASSERT_TRUE(at->title && at->sub);
     stories.push_back(*at);
   }
-  ASSERT_EQ(stories.size(), 2U);
-  EXPECT_NE(stories[0].title, stories[1].title);
-  EXPECT_NE(stories[0].sub, stories[1].sub);
+  ASSERT_EQ(stories.size(), 3U);
+  for (size_t a = 0; a < stories.size(); ++a) {
+    for (size_t b = a + 1; b < stories.size(); ++b) {
+      EXPECT_NE(stories[a].title, stories[b].title) << *stories[a].title;
+      EXPECT_NE(stories[a].sub, stories[b].sub) << *stories[a].sub;
+    }
+  }
   // The bikes' story tells the motorcycles.
   EXPECT_NE(stories[1].sub->find(german() ? "Motorräder" : "motorcycles"), std::string::npos)
       << *stories[1].sub;
