@@ -71,13 +71,26 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
     // caption's longest word needs (Yelvarische).
     g.passportBox = kit::Rectangle(58, 57, 51, 225);
     g.sleepButtonY = H - 42;
+    // The report keeps a pixel of wall between its words and the pictures
+    // of the room (content/art/night.art): the shoebox (x 14 to 114 with
+    // its shadow) on the left, the window's sill (x 18 to 145, down to y
+    // 41) above it, the calendar's leaf with the day (down to y 32) in the
+    // middle and the floor (from 300) below.
+    const double centre = std::floor(W / 2);
+    constexpr double kShoeboxRight = 114, kSillRight = 145, kSillBottom = 41, kLeafBottom = 32;
+    // Lines centred on the canvas, clear of the shoebox (and so of the
+    // family's corner on the right).
+    g.messageWidth = 2 * (centre - (kShoeboxRight + 2));
     g.topA = 48;
-    g.topB = 34;
-    // Clear of the tokens, upgrades and passports on the left and of the
-    // family's names on the right, centred on the canvas.
-    g.messageWidth = 350;
+    // The accents over the capitals of the line at top B (three rows in
+    // the report's type) keep a row of wall under the leaf; a line there
+    // stands beside the sill and keeps clear of it.
+    g.topB = kLeafBottom + 2 + 3;
+    g.firstLineWidthAtTopB = 2 * (centre - (kSillRight + 2));
+    static_assert(kSillBottom + 2 + 3 <= 48, "the line at top A stands below the sill");
     // The floor of the report's picture starts 20 pixels above the bottom.
-    g.scrollBottom = H - 20;
+    g.scrollBottom = H - 20 - 1;
+    g.reportBottom = g.scrollBottom;
     return g;
   }
   const double m = std::floor(H - 27.5);
@@ -98,27 +111,36 @@ NightReportLayout::Geometry NightReportLayout::compute(bool landscape, int32_t c
   g.topB = reportTrunc(layoutH * 125.0 / 512);
   g.dividerYs = {reportTrunc(layoutH * 105.0 / 512), H - 55};
   g.messageWidth = std::max(1.0, W - 20);
+  g.firstLineWidthAtTopB = g.messageWidth;
   g.scrollBottom = g.budgetRect.y + g.budgetRect.height;
+  g.reportBottom = g.scrollBottom;
   return g;
 }
 
 NightReportLayout::Fit NightReportLayout::chooseFit(const Geometry& geometry, const Heights& heights) {
-  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
+  const double bottom = geometry.reportBottom;
   const auto fits = [bottom](double top, double budget, double messages) {
     return bottom - top > budget + messages;
   };
+  const double largeFromB =
+      heights.largeMessagesFromB < 0 ? heights.largeMessages : heights.largeMessagesFromB;
+  const double regularFromB =
+      heights.regularMessagesFromB < 0 ? heights.regularMessages : heights.regularMessagesFromB;
   const struct {
     bool tall;
     double top;
-  } candidates[] = {
-      {true, geometry.topA}, {true, geometry.topB}, {false, geometry.topA}, {false, geometry.topB}};
+    double messages;
+  } candidates[] = {{true, geometry.topA, heights.largeMessages},
+                    {true, geometry.topB, largeFromB},
+                    {false, geometry.topA, heights.largeMessages},
+                    {false, geometry.topB, largeFromB}};
   for (const auto& c : candidates) {
-    if (fits(c.top, c.tall ? heights.tallBudget : heights.shortBudget, heights.largeMessages))
+    if (fits(c.top, c.tall ? heights.tallBudget : heights.shortBudget, c.messages))
       return {c.tall, "large", c.top};
   }
   if (fits(geometry.topA, heights.shortBudget, heights.regularMessages))
     return {false, "regular", geometry.topA};
-  const bool fromB = fits(geometry.topB, heights.shortBudget, heights.regularMessages);
+  const bool fromB = fits(geometry.topB, heights.shortBudget, regularFromB);
   return {false, "regular", geometry.topB, !fromB};
 }
 
@@ -143,23 +165,39 @@ double NightReportLayout::lineStep(const std::string& fontId) {
 }
 
 std::vector<std::string> NightReportLayout::messageLines(const std::vector<std::string>& messages,
-                                                         const std::string& fontId, double width) {
+                                                         const std::string& fontId, double width,
+                                                         double firstWidth) {
   ui::RevealTextField measure(fontId);
   const auto& font = *data::Fonts::get(fontId)->get_font();
+  const auto broken = [&](const std::string& text, double at) {
+    std::vector<std::string> out;
+    if (font.getTextWidth(text) <= at) return std::vector<std::string>{text};
+    for (const std::string& line : StringUtil::split(measure.prewrap(text, font, at), "\n"))
+      out.push_back(StringUtil::trim(line));
+    return out;
+  };
   std::vector<std::string> lines;
   for (const std::string& message : messages) {
-    if (font.getTextWidth(message) <= width) {
-      lines.push_back(message);
-      continue;
+    std::vector<std::string> own = broken(message, width);
+    // The very first line narrower: it is broken at its own width, and the
+    // rest of its message at the others'.
+    if (lines.empty() && firstWidth > 0 && firstWidth < width) {
+      own = broken(message, firstWidth);
+      if (own.size() > 1) {
+        std::string rest;
+        for (size_t i = 1; i < own.size(); ++i) rest += (i > 1 ? " " : "") + own[i];
+        std::vector<std::string> after = broken(rest, width);
+        own.resize(1);
+        own.insert(own.end(), after.begin(), after.end());
+      }
     }
-    for (const std::string& line : StringUtil::split(measure.prewrap(message, font, width), "\n"))
-      lines.push_back(StringUtil::trim(line));
+    lines.insert(lines.end(), own.begin(), own.end());
   }
   return lines;
 }
 
 NightReportLayout::Heights NightReportLayout::measure(const std::vector<std::string>& messages, double width,
-                                                      size_t numBudgetLines) {
+                                                      size_t numBudgetLines, double firstWidthAtB) {
   const double rows = static_cast<double>(numBudgetLines);
   // The rows, then the total under the rule.
   const double totalAscent = data::Fonts::get(BudgetLineSprite::kFont)->get_font()->ascent;
@@ -170,6 +208,13 @@ NightReportLayout::Heights NightReportLayout::measure(const std::vector<std::str
       static_cast<double>(messageLines(messages, "large", width).size()) * lineStep("large");
   heights.regularMessages =
       static_cast<double>(messageLines(messages, "regular", width).size()) * lineStep("regular");
+  if (firstWidthAtB > 0 && firstWidthAtB < width) {
+    heights.largeMessagesFromB =
+        static_cast<double>(messageLines(messages, "large", width, firstWidthAtB).size()) * lineStep("large");
+    heights.regularMessagesFromB =
+        static_cast<double>(messageLines(messages, "regular", width, firstWidthAtB).size()) *
+        lineStep("regular");
+  }
   return heights;
 }
 

@@ -94,13 +94,19 @@ class NightReportLayout {
     // The first and the second (higher) top of the report's text.
     double topA = 0;
     double topB = 0;
+    // How wide the first line may be when the text starts at the higher
+    // top: on the wide canvas it stands beside the window's sill.
+    double firstLineWidthAtTopB = 0;
     // The tall canvas's two rules across the screen (none on the wide one).
     std::vector<double> dividerYs;
     // How wide a line of the report's text may be before it is broken.
     double messageWidth = 0;
-    // How far down a scrolled report reaches: the top of the floor on the
-    // wide canvas, the bottom of the budget column on the tall one.
+    // How far down a scrolled report reaches: a pixel above the floor on
+    // the wide canvas, the bottom of the budget column on the tall one.
     double scrollBottom = 0;
+    // How far down the report's text, budget and total may reach when it
+    // fits, the same.
+    double reportBottom = 0;
   };
   // `canvasW` x `canvasH` is the canvas, `layoutW` x `layoutH` the layout's
   // own size (the same numbers in the game); the tall canvas places the
@@ -126,12 +132,17 @@ class NightReportLayout {
     double shortBudget = 0;
     double largeMessages = 0;
     double regularMessages = 0;
+    // The messages from top B; below 0, the same as from top A.
+    double largeMessagesFromB = -1;
+    double regularMessagesFromB = -1;
   };
   // The first of (tall, "large", top A), (tall, "large", top B), (short,
   // "large", top A), (short, "large", top B) whose budget and messages fit
-  // strictly between the top and `bottom`; else short rows with "regular"
-  // messages from top A when they fit there, otherwise from top B, and
-  // scrolled when they do not fit there either.
+  // strictly between the top and the geometry's reportBottom; else short
+  // rows with "regular" messages from top A when they fit there, otherwise
+  // from top B, and scrolled when they do not fit there either. From top
+  // B the messages take their heights from B (a first line narrower beside
+  // the window may break into one more).
   static Fit chooseFit(const Geometry& geometry, const Heights& heights);
 
   // The window a report that does not fit scrolls in: from just above the
@@ -152,12 +163,16 @@ class NightReportLayout {
   // the fonts file's line height, else the font's own.
   static double lineStep(const std::string& fontId);
   // The family's messages as the lines they are shown in: each message
-  // broken where it would be wider than `width` in the font.
+  // broken where it would be wider than `width` in the font, the very
+  // first line where it would be wider than `firstWidth` (0: `width`).
   static std::vector<std::string> messageLines(const std::vector<std::string>& messages,
-                                               const std::string& fontId, double width);
-  // The heights of a report with these messages, set `width` wide, and a
-  // budget of `numBudgetLines` rows.
-  static Heights measure(const std::vector<std::string>& messages, double width, size_t numBudgetLines);
+                                               const std::string& fontId, double width,
+                                               double firstWidth = 0);
+  // The heights of a report with these messages, set `width` wide (the
+  // first line from top B `firstWidthAtB` wide, 0: `width`), and a budget
+  // of `numBudgetLines` rows.
+  static Heights measure(const std::vector<std::string>& messages, double width, size_t numBudgetLines,
+                         double firstWidthAtB = 0);
 
   // The picture of the apartment's class, cut from its strip (40 pixels
   // wide, the strip's height).

@@ -63,6 +63,7 @@
 #include "shell/Wiring.h"
 #include "support/DaySnapshotTypes.h"
 #include "support/GamePack.h"
+#include "support/StoryNights.h"
 #include "ui/Layout.h"
 
 namespace data {
@@ -675,117 +676,21 @@ TEST_F(StoryContentTest, EveryConfiscationRuleFitsTheFilersLabel) {
   }
 }
 
-// The condition that holds exactly when a one-comparison condition line
-// ("? lhs op rhs") does not; none for a chain or another line.
-std::optional<Node::Tokens> negationOf(const Node::Tokens& p) {
-  static const std::map<std::string, std::string> opposite = {{"has", "!has"}, {"!has", "has"}, {"==", "!="},
-                                                              {"!=", "=="},    {"<", ">="},     {">=", "<"},
-                                                              {">", "<="},     {"<=", ">"}};
-  if (p.size() != 4 || p[0] != "?" || !opposite.count(p[2])) return std::nullopt;
-  return Node::Tokens{"?", p[1], opposite.at(p[2]), p[3]};
-}
-
-void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
-                       size_t& rows, int depth = 0);
-
-// Of two conditions that exclude each other, only one side is said: the
-// one with more lines (and then more words); `a` and `b` are its nodes.
-void collectEitherSide(const std::map<std::string, const Node*>& events, const Node& a, const Node& b,
-                       Strings& lines, size_t& rows, int depth) {
-  Strings linesA, linesB;
-  size_t rowsA = 0, rowsB = 0;
-  collectNightLines(events, a, linesA, rowsA, depth);
-  collectNightLines(events, b, linesB, rowsB, depth);
-  const auto weight = [](const Strings& said) {
-    size_t letters = 0;
-    for (const std::string& line : said) letters += line.size();
-    return std::make_pair(said.size(), letters);
-  };
-  const bool takeA = weight(linesA) >= weight(linesB);
-  const Strings& taken = takeA ? linesA : linesB;
-  lines.insert(lines.end(), taken.begin(), taken.end());
-  rows += std::max(rowsA, rowsB);
-}
-
-// The lines a night event can say, both sides of every condition (but one
-// side of two conditions that exclude each other, "? X has y" and
-// "? X !has y") and the events it includes; `rows` counts its budget lines
-// ("> name | cost | mode").
-void collectNightLines(const std::map<std::string, const Node*>& events, const Node& node, Strings& lines,
-                       size_t& rows, int depth) {
-  ASSERT_LT(depth, 8) << "night events include each other";
-  std::set<const Node*> paired;
-  for (const auto& child : node.nodes) {
-    const Node::Tokens& p = child->params;
-    if (p.empty() || paired.count(child.get())) continue;
-    if (const std::optional<Node::Tokens> negation = negationOf(p)) {
-      const auto other = std::find_if(node.nodes.begin(), node.nodes.end(),
-                                      [&](const auto& sibling) { return sibling->params == *negation; });
-      if (other != node.nodes.end() && !paired.count(other->get())) {
-        paired.insert(other->get());
-        collectEitherSide(events, *child, **other, lines, rows, depth);
-        continue;
-      }
-    }
-    if (p[0] == "\"") {
-      lines.push_back(StringUtil::joinQuoted(p, " ", 1));  // as the night's steps read it
-    } else if (p[0] == "@" && p.size() > 2 && p[1] == "Include" && events.count(p[2])) {
-      collectNightLines(events, *events.at(p[2]), lines, rows, depth + 1);
-    } else if (p[0] == ">" && std::find(p.begin(), p.end(), "|") != p.end()) {
-      ++rows;
-    }
-    collectNightLines(events, *child, lines, rows, depth);
-  }
-}
-
-// What the night says of an attack of that kind at its longest: the lines
-// of the way it can go that say the most (each result the night tells,
-// with and without guards lost, with and without the runner away), as our
-// night events tell it. The night of day 2 has no message of its own.
-Strings longestTelling(Attack kind) {
-  SaveFolder folder;
-  Strings longest;
-  size_t mostLetters = 0;
-  for (const AttackResult& result :
-       {AttackResult::FAILED_DIDNOTHING(), AttackResult::FAILED_FIREDGUN(), AttackResult::SOLVED()}) {
-    for (const int32_t lost : {0, 3}) {
-      for (const bool through : {false, true}) {
-        // The rifles whose shot hit an attacker: the tranquilliser, the
-        // rifle, or both.
-        for (const int32_t hitBy : {1, 2, 3}) {
-          GameState::instance = std::make_shared<GameState>();
-          Summary summary;
-          summary.id = 2;
-          summary.attack = kind;
-          summary.attackResult = result;
-          summary.numGuardsLost = lost;
-          summary.runnerGotThrough = through;
-          summary.attackerHitByTranq = (hitBy & 1) != 0;
-          summary.attackerHitByRifle = (hitBy & 2) != 0;
-          const night::Family family(summary);
-          size_t letters = 0;
-          for (const std::string& line : family.messages) letters += line.size();
-          if (letters > mostLetters) {
-            mostLetters = letters;
-            longest = family.messages;
-          }
-        }
-      }
-    }
-  }
-  GameState::create();
-  return longest;
-}
-
 // Every night of the story fits its report on the wide canvas, in English
 // and in every shipped pack, at its longest: every line of its events (and
 // of those an earlier night scheduled for it), the attack's longest line on
 // an attack day (all it says of the attack where it says most), the
 // poisoning's on a day that brings poison, the day's
 // message, and a budget with penalties, the commendation on an attack day,
-// the easy mode's allowance and every line its events can add. (Deaths,
-// sickness and medicine at home come on top, on any night: the report
-// leaves them the rest of its room.)
+// the easy mode's allowance and every line its events can add; between the
+// window's sill and the floor, clear of the shoebox. (Deaths, sickness and
+// medicine at home come on top, on any night: the report leaves them the
+// rest of its room, and what does not fit scrolls.) Two nights say more
+// than that room holds where they say most, and scroll then: the 17th (the
+// rider told and a shot missed, the man from Kholmir, the rumour and the
+// sleepless night) and the 20th in German (the bikes, the dart, the
+// commendation and three lines at home). NightFitTest draws every night at
+// its fullest against the room.
 TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   Layout::init();  // the wide canvas
@@ -795,66 +700,34 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   const auto geometry = night::NightReportLayout::compute(
       true, Layout::current().pixelWidth, Layout::current().pixelHeight, Layout::current().pixelWidth,
       Layout::current().pixelHeight, 5, static_cast<int32_t>(upgrades));
-  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
+  const double bottom = geometry.reportBottom;
   for (const std::string code : {"en", "de"}) {
     SCOPED_TRACE(code);
     ASSERT_NO_THROW(loc::Importer::load(code));
     Lang::load();
-    const TabParser parser = loc::Importer::getTabParser(Nights::kPath);
-    std::map<std::string, const Node*> events;
-    for (const auto& node : parser.root->nodes)
-      if (!node->params.empty()) events[node->params[0]] = node.get();
-    // The entrants who bring poison ("+ Poison" in their script).
-    IdSet poisoners;
-    const TabParser travelers = loc::Importer::getTabParser(Travelers::kPath);
-    for (const auto& node : travelers.root->nodes)
-      for (const auto& child : node->nodes)
-        if (std::ranges::equal(child->params, Strings{"+", "Poison"})) poisoners.insert(node->params.at(0));
-    ASSERT_FALSE(poisoners.empty());
-    // What an earlier night schedules ("+ n EVENT"), by the night it falls on.
-    std::map<int32_t, Strings> scheduled;
-    const int32_t numDays = Days::getNumDays();
-    for (int32_t n = 1; n <= numDays; ++n) {
-      const auto day = DayTables::getDay(n);  // a day of its own: hold it while reading it
-      for (const std::string& id : day->nightEventIds) {
-        if (!events.count(id)) continue;
-        for (const auto& child : events.at(id)->nodes) {
-          const Node::Tokens& p = child->params;
-          if (p.size() == 3 && p[0] == "+") scheduled[n + std::stoi(p[1])].push_back(p[2]);
-        }
-      }
-    }
+    Nights::load();
+    const support::StoryNights nights;
     size_t worstMessages = 0;
-    for (int32_t n = 1; n <= numDays; ++n) {
+    for (int32_t n = 1; n <= Days::getNumDays(); ++n) {
       SCOPED_TRACE("night " + std::to_string(n));
-      const auto day = DayTables::getDay(n);
-      const bool attack = day->attack != Attack::NONE;
-      Strings ids = day->nightEventIds;
-      ids.insert(ids.end(), scheduled[n].begin(), scheduled[n].end());
-      ids.push_back("EASY_MODE");
-      for (const std::string& id : day->travelerIds)
-        if (poisoners.count(id)) ids.push_back("POISONING");
-      Strings messages;
-      size_t rows = 6;  // savings, wages, penalties, rent, food, heat
-      if (attack) {
-        // The attack told at its longest; the commendation's budget line
-        // besides.
-        ++rows;
-        const Strings told = longestTelling(day->attack);
-        EXPECT_FALSE(told.empty());
-        messages.insert(messages.end(), told.begin(), told.end());
-      }
-      for (const std::string& id : ids) {
-        ASSERT_TRUE(events.count(id)) << id;
-        collectNightLines(events, *events.at(id), messages, rows);
-      }
-      for (const std::string& id : Days::getNightMessages(n)) messages.push_back(Lang::text.get(id));
+      const support::StoryNights::Night night = nights.night(n);
+      const Strings& messages = night.messages;
+      // Savings, wages, penalties, rent, food and heat, and what the
+      // attack and the events add.
+      const size_t rows = 6 + night.rows.size();
       worstMessages = std::max(worstMessages, messages.size());
 
-      const auto heights = night::NightReportLayout::measure(messages, geometry.messageWidth, rows);
+      const auto heights = night::NightReportLayout::measure(messages, geometry.messageWidth, rows,
+                                                             geometry.firstLineWidthAtTopB);
       const auto fit = night::NightReportLayout::chooseFit(geometry, heights);
+      const bool scrolls = n == 17 || (n == 20 && code == "de");
+      EXPECT_EQ(fit.scrolled, scrolls);
+      if (scrolls) continue;
       const double budget = fit.tall ? heights.tallBudget : heights.shortBudget;
-      const double text = fit.messageFont == "large" ? heights.largeMessages : heights.regularMessages;
+      const bool fromB = fit.top == geometry.topB && heights.largeMessagesFromB >= 0;
+      const double text = fit.messageFont == "large"
+                              ? (fromB ? heights.largeMessagesFromB : heights.largeMessages)
+                              : (fromB ? heights.regularMessagesFromB : heights.regularMessages);
       EXPECT_GT(bottom - fit.top, budget + text)
           << messages.size() << " messages in " << fit.messageFont << " type (" << text << " px) and " << rows
           << " budget rows (" << budget << " px) from " << fit.top << " to " << bottom;

@@ -57,8 +57,10 @@ std::vector<std::pair<std::string, std::string>> places(const Layout_::Geometry&
           {"sleepButtonY", std::to_string(int(g.sleepButtonY))},
           {"topA", std::to_string(int(g.topA))},
           {"topB", std::to_string(int(g.topB))},
+          {"firstLineWidthAtTopB", std::to_string(int(g.firstLineWidthAtTopB))},
           {"dividerYs", dividers},
-          {"scrollBottom", std::to_string(int(g.scrollBottom))}};
+          {"scrollBottom", std::to_string(int(g.scrollBottom))},
+          {"reportBottom", std::to_string(int(g.reportBottom))}};
 }
 
 TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
@@ -73,13 +75,16 @@ TEST(NightReportGeometryTest, TheWideCanvasHasFixedPlaces) {
                                                                      {"passportPos", "(76, 158)"},
                                                                      {"sleepButtonY", "278"},
                                                                      {"topA", "48"},
-                                                                     {"topB", "34"},
+                                                                     {"topB", "37"},
+                                                                     {"firstLineWidthAtTopB", "276"},
                                                                      {"dividerYs", ""},
-                                                                     {"scrollBottom", "300"}};
+                                                                     {"scrollBottom", "299"},
+                                                                     {"reportBottom", "299"}};
   EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 4, 4)), expected);
   // The family and the upgrades do not move the wide layout.
   EXPECT_EQ(places(Layout_::compute(true, 570, 320, 570, 320, 5, 5)), expected);
-  EXPECT_EQ(Layout_::compute(true, 570, 320, 570, 320, 4, 4).messageWidth, 350);
+  // From x 116 to 453: a pixel of wall right of the shoebox's shadow.
+  EXPECT_EQ(Layout_::compute(true, 570, 320, 570, 320, 4, 4).messageWidth, 338);
 }
 
 // On 384 x 512: m = 484, gap 5, the row of the bottom starting at a = 8.
@@ -96,8 +101,10 @@ TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
                                                                      {"sleepButtonY", "419"},
                                                                      {"topA", "141"},
                                                                      {"topB", "125"},
+                                                                     {"firstLineWidthAtTopB", "364"},
                                                                      {"dividerYs", "105 457"},
-                                                                     {"scrollBottom", "415"}};
+                                                                     {"scrollBottom", "415"},
+                                                                     {"reportBottom", "415"}};
   EXPECT_EQ(places(Layout_::compute(false, 384, 512, 384, 512, 4, 4)), expected);
   // Five members start further left; two upgrades sit lower.
   const auto five = Layout_::compute(false, 384, 512, 384, 512, 5, 2);
@@ -105,8 +112,10 @@ TEST(NightReportGeometryTest, TheTallCanvasIsComputed) {
   EXPECT_EQ(text(five.upgradesPos0), "(286, 466)");
 }
 
-// Bottom 316, top A 48 (268 free), top B 34 (282 free); strictly more room
-// than the budget and the messages need. What fits nowhere scrolls.
+// Above the floor at 299: top A 48 (251 free), top B 37 (262 free);
+// strictly more room than the budget and the messages need, the messages
+// from top B as tall as a first line narrower beside the window makes
+// them. What fits nowhere scrolls.
 TEST(NightReportGeometryTest, TheFitTriesTallRowsLargeTypeAndTheLowerTopFirst) {
   struct Case {
     const char* name;
@@ -115,15 +124,21 @@ TEST(NightReportGeometryTest, TheFitTriesTallRowsLargeTypeAndTheLowerTopFirst) {
   };
   const Case cases[] = {
       {"all fits", {150, 120, 100, 80}, {true, "large", 48}},
-      {"exactly full is not room", {150, 120, 118, 80}, {true, "large", 34}},
-      {"the higher top", {150, 120, 125, 80}, {true, "large", 34}},
-      {"short rows", {170, 140, 125, 80}, {false, "large", 48}},
-      {"short rows from the higher top", {170, 140, 135, 80}, {false, "large", 34}},
-      {"the regular type", {170, 140, 150, 120}, {false, "regular", 48}},
-      {"the regular type from the higher top", {170, 140, 150, 135}, {false, "regular", 34}},
-      {"nothing fits: scrolled from the higher top", {300, 200, 150, 150}, {false, "regular", 34, true}},
-      {"exactly full is not room for the last either", {300, 200, 150, 82}, {false, "regular", 34, true}},
-      {"the last fits from the higher top", {300, 200, 150, 81}, {false, "regular", 34, false}},
+      {"exactly full is not room", {150, 120, 101, 80}, {true, "large", 37}},
+      {"the higher top", {150, 120, 108, 80}, {true, "large", 37}},
+      {"short rows", {170, 140, 105, 80}, {false, "large", 48}},
+      {"short rows from the higher top", {170, 140, 115, 80}, {false, "large", 37}},
+      {"the regular type", {170, 140, 150, 110}, {false, "regular", 48}},
+      {"the regular type from the higher top", {170, 140, 150, 115}, {false, "regular", 37}},
+      {"nothing fits: scrolled from the higher top", {300, 200, 150, 150}, {false, "regular", 37, true}},
+      {"exactly full is not room for the last either", {300, 200, 150, 62}, {false, "regular", 37, true}},
+      {"the last fits from the higher top", {300, 200, 150, 61}, {false, "regular", 37, false}},
+      {"a first line beside the window breaks into one more: short rows from top A",
+       {150, 120, 108, 80, 120},
+       {false, "large", 48}},
+      {"the regular type one line longer from top B: scrolled",
+       {170, 140, 150, 115, -1, 125},
+       {false, "regular", 37, true}},
   };
   const auto wide = Layout_::compute(true, 570, 320, 570, 320, 4, 4);
   for (const Case& c : cases) {
@@ -478,6 +493,31 @@ TEST_F(NightReportPartsTest, ThePassportCaptionIsSetWholeInTheShoeboxClearOfEver
       }
     }
   }
+}
+
+// From the higher top the first line stands beside the window's sill: it
+// is broken at its own width, the rest of its message at the column's,
+// with every word kept.
+TEST_F(NightReportPartsTest, TheFirstLineBesideTheWindowIsBrokenNarrower) {
+  const Strings messages = {
+      "A lorry rammed the wall beside your booth and blew it open. Half the queue ran through the hole.",
+      "The Ministry commends you for stopping an attack."};
+  const auto& font = *data::Fonts::get("large")->get_font();
+  const Strings wide = Layout_::messageLines(messages, "large", 338);
+  const Strings beside = Layout_::messageLines(messages, "large", 338, 276);
+  EXPECT_GT(font.getTextWidth(wide.front()), 276) << "the first line is set narrower only beside the window";
+  EXPECT_LE(font.getTextWidth(beside.front()), 276);
+  for (const std::string& line : beside) EXPECT_LE(font.getTextWidth(line), 338) << line;
+  const auto joined = [](const Strings& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += (out.empty() ? "" : " ") + line;
+    return out;
+  };
+  EXPECT_EQ(joined(beside), joined(wide));
+  EXPECT_EQ(beside.back(), messages.back());
+  // A first line that fits as it is stays whole.
+  EXPECT_EQ(Layout_::messageLines({"You fired and hit nobody."}, "large", 338, 276),
+            Strings{"You fired and hit nobody."});
 }
 
 // Only the upgrades the player has show, one after another from the first

@@ -167,21 +167,21 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
   EXPECT_EQ(sleepLabel(), "Sleep");
 
   // The message, wider than the report's column, in two lines of "large"
-  // from top A (48), 12 apart.
+  // from top A (48), 12 apart, clear of the shoebox.
   ASSERT_EQ(NightScreenPeer::messageTextFields(*night).size(), 2u);
   EXPECT_EQ(NightScreenPeer::messageTextFields(*night)[0]->get_text() + " " +
                 NightScreenPeer::messageTextFields(*night)[1]->get_text(),
             "Your son has a part in the school play, The Snow Miller. He needs a costume.");
   for (size_t i = 0; i < 2; ++i) {
     const auto& line = *NightScreenPeer::messageTextFields(*night)[i];
-    EXPECT_LE(line.finalWidth, 350);
+    EXPECT_LE(line.finalWidth, 338);
     EXPECT_EQ(line.get_x(), std::floor(285 - line.finalWidth / 2.0));
     EXPECT_EQ(line.get_y(), 48 - 10 + 7 + 12.0 * static_cast<double>(i));
     EXPECT_EQ(line.get_color(), 0xFFFFFF);
   }
 
   // Tall rows under the message, centred with the total between the
-  // messages' end (72) and the column's bottom (316).
+  // messages' end (72) and a pixel above the floor (299).
   EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 WITHOUT CITATION) 30 *", "RENT -20 *", "FOOD -20 *",
                              "HEAT -10 *", "Costume for the school play -5 -"}));
   for (size_t i = 0; i < NightScreenPeer::budgetLineSprites(*night).size(); ++i) {
@@ -199,7 +199,7 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
             385);
   const double blockHeight = NightScreenPeer::budgetTotalTextField(*night)->get_y() +
                              NightScreenPeer::budgetTotalTextField(*night)->finalHeight;
-  EXPECT_EQ(NightScreenPeer::budgetSprite(*night)->get_y(), std::floor((72 + 316 - blockHeight) / 2));
+  EXPECT_EQ(NightScreenPeer::budgetSprite(*night)->get_y(), std::floor((72 + 299 - blockHeight) / 2));
   EXPECT_GE(NightScreenPeer::budgetSprite(*night)->get_y(), 72) << "the budget never runs into the messages";
 
   // The family down the right, the keepsakes down the left.
@@ -368,11 +368,12 @@ TEST_F(NightScreenTest, ANightTooLongForTheScreenScrollsInAWindow) {
   EXPECT_GE(NightScreenPeer::messageTextFields(*night).size(), 10u);
   EXPECT_EQ(NightScreenPeer::budgetLineSprites(*night).size(), 24u);
 
-  // The window: below the day's title, down to the floor (at 300 in the
-  // report's picture), on the canvas; its arrows beside the budget's boxes.
+  // The window: below the day's title, down to a pixel above the floor (at
+  // 300 in the report's picture), on the canvas; its arrows beside the
+  // budget's boxes.
   EXPECT_GE(view.y, NightScreenPeer::dayTextField(*night)->get_y() +
                         NightScreenPeer::dayTextField(*night)->finalHeight);
-  EXPECT_EQ(view.y + view.height, 300);
+  EXPECT_EQ(view.y + view.height, 299);
   EXPECT_GE(view.x, 0);
   EXPECT_LE(view.x + view.width, 570);
   EXPECT_GT(window.get_maxScroll(), 0);

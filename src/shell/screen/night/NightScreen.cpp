@@ -56,12 +56,15 @@ std::shared_ptr<pxBitmapFont::PxTextField> nightField(const std::string& fontId,
 }  // namespace
 
 NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
-    : GameScreen(host), day(std::move(day_)) {
+    : NightScreen(host, std::move(day_), nullptr) {}
+
+NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_, std::unique_ptr<night::Family> family)
+    : GameScreen(host), day(std::move(day_)), family_(std::move(family)) {
   set_name("nightScreen");
   songId = "Theme";
   enablePause();
   if (!day) throw std::runtime_error("The night needs a day");
-  family_ = std::make_unique<night::Family>(day->getSummary());
+  if (!family_) family_ = std::make_unique<night::Family>(day->getSummary());
   clock.start();
 
   // The upgrades this device can be offered (the game state's).
@@ -115,8 +118,8 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
   // The rows, the message font and the top that let the report fit; a
   // report that fits in none of them scrolls in a window of the column.
   const NightReportLayout::Fit fit = NightReportLayout::chooseFit(
-      geometry,
-      NightReportLayout::measure(family_->messages, geometry.messageWidth, family_->budget.lines.size()));
+      geometry, NightReportLayout::measure(family_->messages, geometry.messageWidth,
+                                           family_->budget.lines.size(), geometry.firstLineWidthAtTopB));
   if (fit.scrolled) {
     const auto places = NightReportLayout::scrollPlaces(geometry, fit, W);
     scrollWindow = std::make_shared<ui::ScrollWindow>(places.viewport, places.hitArea,
@@ -126,7 +129,9 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
     addChildAt(scrollWindow, getChildIndex(*sleepButton));
     addBudget(fit.tall, addMessages(fit.messageFont, fit.top, places.messageWidth));
   } else {
-    addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth));
+    // From top B the first line stands beside the window.
+    const double first = fit.top == geometry.topB ? geometry.firstLineWidthAtTopB : geometry.messageWidth;
+    addBudget(fit.tall, addMessages(fit.messageFont, fit.top, geometry.messageWidth, first));
   }
 
   for (size_t i = 0; i < family_->members.size(); ++i) {
@@ -180,11 +185,12 @@ NightScreen::NightScreen(ScreenHost& host, std::shared_ptr<Day> day_)
 
 NightScreen::~NightScreen() = default;
 
-double NightScreen::addMessages(const std::string& fontId, double top, double width) {
+double NightScreen::addMessages(const std::string& fontId, double top, double width, double firstWidth) {
   const int32_t W = Layout::current().pixelWidth;
   const double step = NightReportLayout::lineStep(fontId);
   double c = top;
-  for (const std::string& line : NightReportLayout::messageLines(family_->messages, fontId, width)) {
+  for (const std::string& line :
+       NightReportLayout::messageLines(family_->messages, fontId, width, firstWidth)) {
     auto field = ui::RevealTextField::create(fontId);
     field->set_name("message" + Num::formatInt(static_cast<int32_t>(messageTextFields.size())));
     field->set_color(kMessageColor);
@@ -227,9 +233,10 @@ void NightScreen::addBudget(bool tall, double messagesBottom) {
   budgetSprite->addChild(budgetTotalTextField);
 
   // The block, from its top to the bottom of the total, centred between
-  // the messages and the bottom of the budget column (measured while the
-  // total is still empty); in a scrolled report, right under the messages.
-  const double bottom = geometry.budgetRect.y + geometry.budgetRect.height;
+  // the messages and the bottom of the report (above the floor; measured
+  // while the total is still empty); in a scrolled report, right under the
+  // messages.
+  const double bottom = geometry.reportBottom;
   const double blockHeight = budgetTotalTextField->get_y() + budgetTotalTextField->finalHeight;
   budgetSprite->set_x(0);
   if (scrollWindow) {

@@ -69,6 +69,10 @@ class NightScreen : public GameScreen {
   // needs a day" without one, and what the night's model, the fonts and the
   // asset pack throw.
   NightScreen(ScreenHost& host, std::shared_ptr<Day> day);
+  // Builds the report of a night the caller made for `day` (the tests lay
+  // out nights at their fullest): `family`, when not null, is used as it is
+  // instead of one made from the day's summary.
+  NightScreen(ScreenHost& host, std::shared_ptr<Day> day, std::unique_ptr<night::Family> family);
   ~NightScreen() override;
 
   // The night's model: the family, its messages and the budget whose
@@ -91,10 +95,11 @@ class NightScreen : public GameScreen {
  private:
   friend struct NightScreenPeer;
 
-  // The message lines from `top`; returns where the budget's space begins.
-  double addMessages(const std::string& fontId, double top, double width);
+  // The message lines from `top`, `width` wide (the first `firstWidth`,
+  // 0: `width`); returns where the budget's space begins.
+  double addMessages(const std::string& fontId, double top, double width, double firstWidth = 0);
   // The budget block, centred between `messagesBottom` and the bottom of
-  // the budget column (in a scrolled report, under the messages).
+  // the report, above the floor (in a scrolled report, under the messages).
   void addBudget(bool tall, double messagesBottom);
   // Where the messages and the budget go: the scroll window's content, or
   // the screen.
