@@ -453,6 +453,8 @@ class Booth : public kit::Sprite,
   // This visit: how long the entrant has waited, decision in hand, for
   // papers still on the desk, how many he waited for in the last frame,
   // and whether he has asked for them.
+  // The shutter was opened for the entrant at the window (once a visit).
+  bool shutterRaisedForEntrant_ = false;
   double heldWait_ = 0;
   int32_t heldBefore_ = 0;
   bool askedForHeld_ = false;

@@ -83,8 +83,12 @@ void Booth::dropButton_onClick(DropButton& button) {
 
 void Booth::shutterSwitch_onClick() {
   if (stater.isInState("busy-with-border")) return;
-  if (shutter->get_open()) engine->closeShutter();
-  shutter->set_open(!shutter->get_open());
+  // The switch acts on the shutter as the window shows it: more down than
+  // up (only starting to rise, or nearly dropped) it opens, more up than
+  // down it closes, whichever way the slats are going.
+  const bool close = shutter->isShownOpen();
+  if (close && shutter->get_open()) engine->closeShutter();
+  shutter->set_open(!close);
 }
 
 void Booth::filer_onOpened() {

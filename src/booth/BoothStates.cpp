@@ -109,11 +109,23 @@ void Booth::buildStates() {
                    break;
                  }
                  travelerSprite->walkToPosition(Position::CENTER);
+                 shutterRaisedForEntrant_ = false;
                })
       .addFunc(TimedFunc::STEP,
                [this] {
                  engine->applyNextQuedOp(clock.get_time());
-                 if (travelerSprite->position == Position::CENTER) stater.go("welcoming");
+                 if (travelerSprite->position != Position::CENTER) return;
+                 // At the window: a shutter down goes up for him, once; he
+                 // is greeted when it is all the way up (shut on him again,
+                 // once the player opens it).
+                 if (!shutterRaisedForEntrant_) {
+                   shutterRaisedForEntrant_ = true;
+                   if (!shutter->get_open()) {
+                     shutterSwitchButton->set_mode("up");
+                     shutter->set_open(true);
+                   }
+                 }
+                 if (shutter->isUp()) stater.go("welcoming");
                })
       .addFunc(TimedFunc::EXIT, [this] {
         raise(EngineEvent::ENTERING_FINISH());

@@ -287,18 +287,38 @@ TEST_F(BoothDeskTest, GivingNeedsWorkAnOpenShutterAndNoCurtain) {
 }
 
 // The shutter switch does nothing while the border is busy; otherwise it
-// closes an open shutter (the entrant hears of it first) or opens it.
-TEST_F(BoothDeskTest, TheShutterSwitchWaitsForTheBorder) {
+// acts on the shutter as the window shows it: it closes one that shows
+// more up than down (the entrant hears of it first when it was open) and
+// opens one that shows more down than up, whichever way its slats are
+// going.
+TEST_F(BoothDeskTest, TheShutterSwitchWaitsForTheBorderAndActsOnTheShutterAsShown) {
+  booth::Shutter& shutter = booth::BoothPeer::shutter(*booth);
   ASSERT_TRUE(booth->isShutterOpen());
   booth->goBusyWithBorder();
   EXPECT_FALSE(booth->isShutterOpen());
+  frames(30);
   booth->shutterSwitch_onClick();
   EXPECT_FALSE(booth->isShutterOpen());
   booth::BoothPeer::stater(*booth).go("working", true);
   booth->shutterSwitch_onClick();
   EXPECT_TRUE(booth->isShutterOpen());
+  // Only starting to rise, it still shows down: a press leaves it rising.
+  frames(2);
+  ASSERT_FALSE(shutter.isShownOpen());
+  booth->shutterSwitch_onClick();
+  EXPECT_TRUE(booth->isShutterOpen());
+  frames(70);
+  ASSERT_TRUE(shutter.isUp());
   booth->shutterSwitch_onClick();
   EXPECT_FALSE(booth->isShutterOpen());
+  // Just starting to drop, it still shows up: a press leaves it dropping.
+  ASSERT_TRUE(shutter.isShownOpen());
+  booth->shutterSwitch_onClick();
+  EXPECT_FALSE(booth->isShutterOpen());
+  frames(30);
+  ASSERT_FALSE(shutter.isShownOpen());
+  booth->shutterSwitch_onClick();
+  EXPECT_TRUE(booth->isShutterOpen());
 }
 
 }  // namespace boothtest

@@ -394,6 +394,7 @@ TEST_F(BoothTest, TheShutterHintWaitsForThePlayerThenShowsUntilTheShutterOpens) 
   EXPECT_TRUE(booth::BoothPeer::shutter(*booth).get_open());
   EXPECT_FALSE(hint.get_visible());
   // Shut again later the same day: no hint.
+  frames(70);
   switchButton->whenClick(*switchButton);
   frames(int(booth::Booth::kShutterHintDelay * 60) + 60);
   EXPECT_FALSE(booth::BoothPeer::shutter(*booth).get_open());

@@ -63,6 +63,11 @@ class Shutter : public kit::Sprite, public IPropTarget, public IDisposableAuto {
   // and the switch is set again). For a restored day.
   void snapToState(bool open);
   double get_openT() const { return openT_; }
+  // What the window shows: the slats more up than down (on their way or
+  // not).
+  bool isShownOpen() const { return openT_ >= 0.5; }
+  // Open and all the way up.
+  bool isUp() const { return get_open() && openT_ >= 1; }
   // Lays the slats, the back wall and the figure's shutter silhouette out
   // for openness t (0 closed, 1 open).
   double set_openT(double t);
