@@ -33,9 +33,9 @@ namespace night {
 // The evening, in this order: the night facts are bound; the calendar and
 // the members are read back and who is not at home is stored (kAbsentPath);
 // the day's attack result is stored, with how the attack went (kAttackPath
-// and after); the budget gets its lines (savings,
-// salary, penalties, bribes, rent, food, heat, medicine per sick member);
-// the attack and poisoning events, the day's
+// and after) and whether there was a poisoning (kPoisoningPath); the budget
+// gets its lines (savings, salary, penalties, bribes, rent, food, heat,
+// medicine per sick member); the attack and poisoning events, the day's
 // night messages, the after-hours warning, who died last night and who is
 // sick are told; the escape passports and the profit are stored; then the
 // day's night events, the calendar's events for tonight and, in easy mode,
@@ -77,6 +77,9 @@ class Family {
   static constexpr const char* kGuardsLostPath = "Night/GuardsLost";
   static constexpr const char* kRunnerThroughPath = "Night/RunnerThrough";
   static constexpr const char* kAttackerHitByPath = "Night/AttackerHitBy";
+  // Whether the day's poisoner fell to his own powder ("YES" or "NO"),
+  // stored with them, so that the day's events agree with the poisoning's.
+  static constexpr const char* kPoisoningPath = "Night/Poisoning";
 
   // The record the load screen shows for a save point.
   struct SaveSummary {

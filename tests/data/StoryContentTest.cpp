@@ -680,17 +680,14 @@ TEST_F(StoryContentTest, EveryConfiscationRuleFitsTheFilersLabel) {
 // and in every shipped pack, at its longest: every line of its events (and
 // of those an earlier night scheduled for it), the attack's longest line on
 // an attack day (all it says of the attack where it says most), the
-// poisoning's on a day that brings poison, the day's
-// message, and a budget with penalties, the commendation on an attack day,
-// the easy mode's allowance and every line its events can add; between the
-// window's sill and the floor, clear of the shoebox. (Deaths, sickness and
+// poisoning's on a day that brings poison (or what the day's events say
+// without it, where that is more), the day's message, and a budget with
+// penalties, the commendation on an attack day, the easy mode's allowance
+// and every line its events can add; between the window's sill and the
+// floor, clear of the shoebox, without scrolling. (Deaths, sickness and
 // medicine at home come on top, on any night: the report leaves them the
-// rest of its room, and what does not fit scrolls.) Two nights say more
-// than that room holds where they say most, and scroll then: the 17th (the
-// rider told and a shot missed, the man from Kholmir, the rumour and the
-// sleepless night) and the 20th in German (the bikes, the dart, the
-// commendation and three lines at home). NightFitTest draws every night at
-// its fullest against the room.
+// rest of its room, and what does not fit scrolls.) NightFitTest draws
+// every night at its fullest against the room.
 TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
   loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
   Layout::init();  // the wide canvas
@@ -720,9 +717,7 @@ TEST_F(StoryContentTest, EveryNightsReportFitsTheScreen) {
       const auto heights = night::NightReportLayout::measure(messages, geometry.messageWidth, rows,
                                                              geometry.firstLineWidthAtTopB);
       const auto fit = night::NightReportLayout::chooseFit(geometry, heights);
-      const bool scrolls = n == 17 || (n == 20 && code == "de");
-      EXPECT_EQ(fit.scrolled, scrolls);
-      if (scrolls) continue;
+      EXPECT_FALSE(fit.scrolled);
       const double budget = fit.tall ? heights.tallBudget : heights.shortBudget;
       const bool fromB = fit.top == geometry.topB && heights.largeMessagesFromB >= 0;
       const double text = fit.messageFont == "large"

@@ -72,6 +72,7 @@ TEST_F(FamilyNightTest, TheAttackIsStoredAndToldAtHome) {
     Family family(summary);
     EXPECT_EQ(facts().getValueText("Night/AttackResult"), c.stored) << c.stored;
     EXPECT_EQ(facts().getValueText(Family::kAttackPath), std::string(attackName(c.attack))) << c.stored;
+    EXPECT_EQ(facts().getValueText(Family::kPoisoningPath), c.poisoning ? "YES" : "NO") << c.stored;
     EXPECT_EQ(family.messages, c.messages) << c.stored;
   }
   // How the attack went is stored beside its result, for the conditions of

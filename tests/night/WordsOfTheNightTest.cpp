@@ -3,7 +3,8 @@
 // the inspector has (one, or several), and each runner who got into the
 // town has a story of his own in the morning paper: the one the two
 // motorcycles covered on day 20, and the one of day 24 after another, are
-// not told in the lone runner's words of day 16 with the same small print.
+// not told in the lone runner's words of day 16 with the same small print;
+// the night of the powder speaks of vinegar as the family took it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "data/Attack.h"
+#include "data/Days.h"
 #include "data/Nights.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
@@ -125,6 +127,48 @@ TEST_P(WordsOfTheNightTest, EachRunnerMakesAStoryOfHisOwn) {
   // The bikes' story tells the motorcycles.
   EXPECT_NE(stories[1].sub->find(german() ? "Motorräder" : "motorcycles"), std::string::npos)
       << *stories[1].sub;
+}
+
+// Night 17, with the man from Kholmir felled by his own powder or not, the
+// wife and the grandmother at home or not, and the man through the gate or
+// turned back: the night speaks of vinegar in one line at most. Where the
+// powder came back to him, the market's vinegar is not said (the
+// grandmother "does not mention vinegar once" that night); where it did
+// not, the market's rumour and its vinegar are.
+TEST_P(WordsOfTheNightTest, ThePowdersNightSpeaksOfVinegarOnce) {
+  data::Nights::load();
+  const std::string vinegar = german() ? "Essig" : "vinegar";
+  const std::string washed = german() ? "Hände in Essig" : "hands in vinegar";
+  const std::string felled = german() ? "Der Mann aus Kholmir brach" : "The man from Kholmir fell";
+  for (const bool poisoning : {true, false}) {
+    for (const char* dead : {"", "wife", "mil", "wife;mil"}) {
+      for (const char* news : {"SOREL_THROUGH", "SOREL_TURNED_BACK"}) {
+        SCOPED_TRACE(std::string(poisoning ? "poisoned" : "not poisoned") + ", dead: " + dead + ", " + news);
+        GameState::instance = std::make_shared<GameState>();
+        const std::string gone = dead;
+        if (gone.find("wife") != std::string::npos)
+          GameState::instance->facts->setValueText("Night/wife", "sick=5");
+        if (gone.find("mil") != std::string::npos)
+          GameState::instance->facts->setValueText("Night/mil", "sick=4");
+        GameState::instance->facts->setValueText(News::getStorageFactPath(17), news);
+        Summary summary;
+        summary.id = 17;
+        summary.numProcessedTravelersPaid = 6;
+        summary.nightEventIds = data::Days::getColumn(17).nightEventIds;
+        summary.hadPoisoning = poisoning;
+        const Family family(summary);
+        std::string report;
+        size_t saidVinegar = 0;
+        for (const std::string& line : family.messages) {
+          report += line + "\n";
+          if (line.find(vinegar) != std::string::npos) ++saidVinegar;
+        }
+        EXPECT_LE(saidVinegar, 1U) << report;
+        EXPECT_EQ(report.find(felled) != std::string::npos, poisoning) << report;
+        EXPECT_EQ(report.find(washed) != std::string::npos, !poisoning) << report;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WordsOfTheNightTest, ::testing::Values(false, true),

@@ -93,8 +93,27 @@ StoryNights::StoryNights() : nights_(loc::Importer::getTabParser(data::Nights::k
 }
 
 StoryNights::Night StoryNights::night(int32_t n) const {
+  // On a day that brings poison, the night told with the poisoning and
+  // without it (the day's events may say other things on each), whichever
+  // says more.
+  const auto day = DayTables::getDay(n);
+  const bool poison = std::any_of(day->travelerIds.begin(), day->travelerIds.end(),
+                                  [this](const std::string& id) { return poisoners_.count(id) != 0; });
+  Night told = night(n, poison);
+  if (!poison) return told;
+  Night without = night(n, false);
+  const auto weight = [](const Night& night) {
+    size_t letters = 0;
+    for (const std::string& line : night.messages) letters += line.size();
+    return std::make_pair(night.messages.size(), letters);
+  };
+  return weight(without) > weight(told) ? without : told;
+}
+
+StoryNights::Night StoryNights::night(int32_t n, bool poisoning) const {
   Night out;
   const auto day = DayTables::getDay(n);
+  known_ = {{std::string(night::Family::kPoisoningPath), poisoning ? "YES" : "NO"}};
   if (day->attack != Attack::NONE) {
     const Strings told = longestTelling(day->attack);
     EXPECT_FALSE(told.empty()) << "night " << n;
@@ -103,14 +122,10 @@ StoryNights::Night StoryNights::night(int32_t n) const {
     Strings said;
     collect(*events_.at(data::Nights::kAttackSolved), said, out.rows);
   }
-  Strings ids;
-  for (const std::string& id : day->travelerIds)
-    if (poisoners_.count(id) && std::find(ids.begin(), ids.end(), "POISONING") == ids.end())
-      ids.push_back("POISONING");
-  for (const std::string& id : ids) collect(*events_.at(id), out.messages, out.rows);
+  if (poisoning) collect(*events_.at(data::Nights::kPoisoning), out.messages, out.rows);
   for (const std::string& id : data::Days::getNightMessages(n)) out.messages.push_back(Lang::text.get(id));
   out.eventsAt = out.messages.size();
-  ids = day->nightEventIds;
+  Strings ids = day->nightEventIds;
   if (const auto later = scheduled_.find(n); later != scheduled_.end())
     ids.insert(ids.end(), later->second.begin(), later->second.end());
   ids.push_back("EASY_MODE");
@@ -118,6 +133,7 @@ StoryNights::Night StoryNights::night(int32_t n) const {
     EXPECT_TRUE(events_.count(id)) << id;
     if (events_.count(id)) collect(*events_.at(id), out.messages, out.rows);
   }
+  known_.clear();
   return out;
 }
 
@@ -147,6 +163,12 @@ void StoryNights::collect(const Node& node, Strings& lines, std::vector<Row>& ro
   for (const auto& child : node.nodes) {
     const Node::Tokens& p = child->params;
     if (p.empty() || paired.count(child.get())) continue;
+    // A fact the night sets itself before its events: only the side its
+    // value passes is said.
+    if (isComparison(p) && known_.count(p[1]) != 0) {
+      if (passes(p, known_.at(p[1]))) collect(*child, lines, rows, depth);
+      continue;
+    }
     // Conditions side by side on one fact ("== 0", "== 1", "> 0", "> 1"):
     // the night says those the fact's value passes; of every value, the
     // one that says the most.

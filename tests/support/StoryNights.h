@@ -18,8 +18,9 @@ namespace support {
 // readers get them, so a language pack's words): what each night can say
 // and the budget lines its events can add, both sides of every condition
 // but one side of two that exclude each other ("? X has y" and "? X !has
-// y"), the attack at its longest telling. Build it after the language and
-// the night events are loaded.
+// y"), the attack at its longest telling; of what the night stores before
+// its events (whether there was a poisoning), the value of the night told.
+// Build it after the language and the night events are loaded.
 class StoryNights {
  public:
   using Strings = std::vector<std::string>;
@@ -45,8 +46,11 @@ class StoryNights {
 
   StoryNights();
 
-  // The night of day `n` at its fullest.
+  // The night of day `n` at its fullest: on a day that brings poison, with
+  // the poisoning or without it, whichever says more.
   Night night(int32_t n) const;
+  // The night of day `n` with the poisoning told, or without it.
+  Night night(int32_t n, bool poisoning) const;
 
   // The lines an event can say and the rows it adds (what night() is made
   // of), and what the night says of an attack of that kind where it says
@@ -63,6 +67,8 @@ class StoryNights {
   std::map<std::string, const Node*> events_;
   std::set<std::string> poisoners_;
   std::map<int32_t, Strings> scheduled_;
+  // The facts the night being told stores before its events, by path.
+  mutable std::map<std::string, std::string> known_;
 };
 
 }  // namespace support
