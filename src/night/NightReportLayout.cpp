@@ -28,6 +28,24 @@ namespace {
 // int(v): the fraction reportTrunc off, towards zero.
 double reportTrunc(double v) { return std::trunc(v); }
 
+// A message's last line of one word takes the word before it along, where
+// the two fit in `width` and the line above keeps two words or more. In a
+// language whose lines break between characters (no hyphen text), the
+// lines stay as they are.
+void keepLastWordsTogether(std::vector<std::string>& lines, const pxBitmapFont::PxBitmapFont& font,
+                           double width) {
+  if (lines.size() < 2 || Lang::text.get("wrap_hyphen") == "NONE") return;
+  std::string& last = lines.back();
+  std::string& above = lines[lines.size() - 2];
+  if (last.empty() || last.find(' ') != std::string::npos) return;
+  const size_t cut = above.rfind(' ');
+  if (cut == std::string::npos || above.find(' ') == cut) return;
+  const std::string joined = above.substr(cut + 1) + " " + last;
+  if (font.getTextWidth(joined) > width) return;
+  above = StringUtil::trim(above.substr(0, cut));
+  last = joined;
+}
+
 int32_t reportIndexOf(const std::vector<std::string>& list, const std::string& id) {
   const auto it = std::find(list.begin(), list.end(), id);
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
@@ -191,6 +209,7 @@ std::vector<std::string> NightReportLayout::messageLines(const std::vector<std::
         own.insert(own.end(), after.begin(), after.end());
       }
     }
+    keepLastWordsTogether(own, font, width);
     lines.insert(lines.end(), own.begin(), own.end());
   }
   return lines;

@@ -164,7 +164,10 @@ class NightReportLayout {
   static double lineStep(const std::string& fontId);
   // The family's messages as the lines they are shown in: each message
   // broken where it would be wider than `width` in the font, the very
-  // first line where it would be wider than `firstWidth` (0: `width`).
+  // first line where it would be wider than `firstWidth` (0: `width`). A
+  // message does not end with a word alone on its last line: the line
+  // above gives it its last word where that fits and leaves two words or
+  // more up there (the lines stay as many).
   static std::vector<std::string> messageLines(const std::vector<std::string>& messages,
                                                const std::string& fontId, double width,
                                                double firstWidth = 0);

@@ -7,8 +7,9 @@
 // keep a pixel of wall between them and whatever else is drawn (the
 // window and its sill, the calendar's leaf with the day, the shoebox with
 // its keepsakes, the family's corner, the sleep button) and end above the
-// floor, scrolled or not. build/night-fullest-sheet.png shows night 24 in
-// both languages and the fullest night that fits without scrolling.
+// floor, scrolled or not; and no message ends with a word alone on its
+// last line. build/night-fullest-sheet.png shows night 24 in both
+// languages and the fullest night that fits without scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,6 +216,55 @@ TEST_F(NightFitTest, EveryDaysFullestNightKeepsOffTheRoomAndTheFloor) {
     }
   }
   kit::Files::writeBytes(CHECKPOINT_BUILD_DIR "/night-fullest-sheet.png", sheet->encodePng());
+}
+
+// A message of the report never ends with a word alone on its last line
+// (the line above lends it a word): read from the lines the night screen
+// shows, on night 21 as a player meets it before the niece has come (the
+// winter market, Vojta's chestnuts) and on every day's fullest night, in
+// English and in German.
+TEST_F(NightFitTest, NoMessageEndsWithAWordAlone) {
+  // The lines that hold one word, with the line above them.
+  const auto alone = [](const NightScreen& night) {
+    Strings out;
+    const auto& fields = NightScreenPeer::messageTextFields(night);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const std::string text = fields[i]->get_text();
+      if (text.find(' ') == std::string::npos)
+        out.push_back((i > 0 ? fields[i - 1]->get_text() : std::string()) + " / " + text);
+    }
+    return out;
+  };
+  for (const std::string code : {"en", "de"}) {
+    SCOPED_TRACE(code);
+    ASSERT_NO_FATAL_FAILURE(loadLanguage(code));
+    {
+      SCOPED_TRACE("night 21 without the niece");
+      freshGame();
+      const auto day = DayTables::getDay(21);
+      day->numMadeTravelers = 8;
+      day->numProcessedTravelersPaid = 8;
+      auto night =
+          std::make_shared<NightScreen>(host, day, std::make_unique<night::Family>(day->getSummary()));
+      root->addChild(night);
+      NightScreenPeer::stater(*night)->go("on", true);
+      std::string shown;
+      for (const auto& field : NightScreenPeer::messageTextFields(*night)) shown += field->get_text() + " / ";
+      EXPECT_NE(shown.find(code == "en" ? "wants chestnuts." : "will Kastanien."), std::string::npos)
+          << shown;
+      EXPECT_EQ(alone(*night), Strings{}) << shown;
+      root->removeChild(*night);
+      night->disposeGameScreen();
+    }
+    const support::StoryNights nights;
+    for (int32_t n = 1; n <= data::Days::getNumDays(); ++n) {
+      SCOPED_TRACE("night " + std::to_string(n));
+      const auto night = fullestNight(nights, n);
+      EXPECT_EQ(alone(*night), Strings{});
+      root->removeChild(*night);
+      night->disposeGameScreen();
+    }
+  }
 }
 
 }  // namespace
