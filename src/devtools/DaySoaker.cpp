@@ -545,7 +545,15 @@ void DaySoaker::perform(const Node& line) {
   } else if (command == "interrogate") {
     interrogateNext();
   } else if (command == "poison") {
-    engine().setPaperPoisoned(std::string("Passport"));
+    // The powder onto the passport, as a player shakes it from the packet
+    // that only Sorel brings: without his packet on the desk there is no
+    // powder, and nobody else falls to it.
+    const booth::Env& env = *engine().env;
+    if (env.hasPaper("Poison") && env.hasPaper("Passport")) {
+      engine().setPaperPoisoned(std::string("Passport"));
+    } else {
+      travLog("Poison: no powder on the desk");
+    }
   } else if (command == "search") {
     pressButton(booth->get_actionButton(booth::EngineAction::SEARCH));
   } else if (command == "stamp") {

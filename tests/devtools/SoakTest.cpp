@@ -509,10 +509,11 @@ TEST_F(SoakGameTest, TheScriptsCommandsActAtTheBooth) {
     }
   }
   // Unknown commands and the ones that have nothing to act on change
-  // nothing.
-  for (const char* line : {"dance", "click Passport nowhere", "give NoSuchPaper"}) {
+  // nothing: Roe brings no powder to put on his passport.
+  for (const char* line : {"dance", "click Passport nowhere", "give NoSuchPaper", "poison"}) {
     perform(line);
     EXPECT_FALSE(all(&booth::Approval::isApprovedOrDenied)) << line;
+    EXPECT_FALSE(engine.getPaperPoisoned("Passport")) << line;
   }
   // The discrepancy is pointed out once; a second ask has none left.
   ASSERT_EQ(ds.debugNonInterrogatedFactPaths, (Strings{"Rules/RuleCitizensOnly"}));

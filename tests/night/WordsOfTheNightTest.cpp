@@ -4,7 +4,9 @@
 // town has a story of his own in the morning paper: the one the two
 // motorcycles covered on day 20, and the one of day 24 after another, are
 // not told in the lone runner's words of day 16 with the same small print;
-// the night of the powder speaks of vinegar as the family took it.
+// the night of the powder speaks of vinegar as the family took it; and
+// the man from Kholmir's night and morning tell where he went, or how his
+// own powder felled him.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Random.h"
 #include "data/Attack.h"
 #include "data/Days.h"
 #include "data/Nights.h"
+#include "entrants/Day.h"
+#include "entrants/DayTables.h"
 #include "entrants/News.h"
 #include "entrants/NewsArticle.h"
 #include "entrants/Summary.h"
@@ -26,7 +31,11 @@
 #include "night/Family.h"
 #include "persistence/SaveFolder.h"
 #include "records/AttackResult.h"
+#include "rules/engine/BoothEngine.h"
+#include "rules/engine/EnginePaper.h"
+#include "support/DayDriver.h"
 #include "support/GamePack.h"
+#include "support/Referee.h"
 
 namespace night {
 namespace words_of_the_night {
@@ -167,6 +176,100 @@ TEST_P(WordsOfTheNightTest, ThePowdersNightSpeaksOfVinegarOnce) {
         EXPECT_EQ(report.find(felled) != std::string::npos, poisoning) << report;
         EXPECT_EQ(report.find(washed) != std::string::npos, !poisoning) << report;
       }
+    }
+  }
+}
+
+// Day 17 on the engine: Sorel refused, as the rules have it, or let in
+// against them, each with his own powder shaken onto the papers he takes
+// back or not; then the night and the next morning's front page. The
+// powder back on his papers sends him out on a poisoned way, to his fall
+// outside the gate (the street's doing, which ends the day there): the
+// night tells it and no attack the day never saw, and the page prints his
+// fall and neither where he went nor how he was turned back; nothing says
+// he got through. Without it the page prints where he went, and the
+// sleepless line follows him only through the gate.
+TEST_P(WordsOfTheNightTest, SorelsNightAndMorningTellWhatBecameOfHim) {
+  struct Case {
+    bool approve;
+    bool powder;
+    const char* story;  // his story on the morning's page
+  };
+  const Case cases[] = {{false, false, "SOREL_TURNED_BACK"},
+                        {true, false, "SOREL_THROUGH"},
+                        {false, true, "SOREL_FELL"},
+                        {true, true, "SOREL_FELL"}};
+  const std::string fell = german() ? "Der Mann aus Kholmir brach" : "The man from Kholmir fell";
+  const std::string smiled =
+      german() ? "wie lange der Mann aus Kholmir lächelte" : "how long the man from Kholmir smiled";
+  const std::string motorcycle = german() ? "Motorrad" : "motorcycle";
+  const auto headlines = [](const std::string& newsId) {
+    std::vector<std::string> words;
+    for (const NewsArticle& a : News::getArticles(newsId))
+      words.push_back(a.title.value_or(a.sub.value_or("")));
+    return words;
+  };
+  std::vector<std::string> gateStories;
+  for (const char* id : {"GATE_RUNNER", "GATE_RUNNER_AGAIN", "GATE_BIKE_RUNNER", "GATE_GRENADE",
+                         "GATE_GUARDS_HOLD", "GATE_DART", "GATE_SHOT", "GATE_STOPPED"}) {
+    for (const std::string& words : headlines(id)) gateStories.push_back(words);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.approve ? "let in" : "turned back") +
+                 (c.powder ? ", his powder back on him" : ""));
+    GameState::create();
+    Random::seed(1700);
+    const auto day = DayTables::getDay(17);
+    day->makeTravelerTest({"AGENT_SOREL"});
+    DayDriver driver(day);
+    if (c.powder) {
+      // Shaken onto every paper of his that takes a stamp and goes back.
+      driver.beforeHandingBack = [](booth::BoothEngine& e) {
+        for (const booth::EnginePaperPtr& record : e.engineRerivi) {
+          const auto& kept = e.confiscatedPaperIds;
+          if (!record->def->fromTraveler || !record->def->stampable ||
+              std::find(kept.begin(), kept.end(), record->idWithIndex) != kept.end())
+            continue;
+          e.setPaperPoisoned(record->idWithIndex);
+        }
+      };
+    }
+    const DayDriver::Visit visit =
+        driver.playVisit(c.approve ? DayDriver::Play::WRONG_DECISION : DayDriver::Play::CORRECT);
+    ASSERT_EQ(visit.travelerId, "AGENT_SOREL");
+    ASSERT_EQ(visit.verdict.decision, referee::Decision::DENY);
+    ASSERT_EQ(visit.approved, c.approve);
+    // The way he walks off: a poisoned one ends in his fall, and the
+    // street sends the day to its night from there.
+    const std::string way = driver.engine().getLeaveDir();
+    ASSERT_EQ(way.ends_with("-poisoned"), c.powder) << way;
+    Summary summary = day->getSummary();
+    summary.hadPoisoning = c.powder;
+
+    const night::Family family(summary);
+    std::string report;
+    for (const std::string& line : family.messages) report += line + "\n";
+    EXPECT_EQ(report.find(fell) != std::string::npos, c.powder) << report;
+    EXPECT_EQ(report.find(smiled) != std::string::npos, c.approve && !c.powder) << report;
+    if (c.powder) {
+      EXPECT_EQ(report.find(motorcycle), std::string::npos) << report;
+    }
+
+    const News morning(18);
+    std::vector<std::string> page;
+    for (const NewsArticle& a : morning.getPage(18, GameState::instance->facts.get()))
+      page.push_back(a.title.value_or(a.sub.value_or("")));
+    std::string printed;
+    for (const std::string& words : page) printed += words + " | ";
+    for (const char* id : {"SOREL_TURNED_BACK", "SOREL_THROUGH", "SOREL_FELL"}) {
+      for (const std::string& words : headlines(id)) {
+        EXPECT_EQ(std::find(page.begin(), page.end(), words) != page.end(), std::string(id) == c.story)
+            << id << ": " << printed;
+      }
+    }
+    if (c.powder) {
+      for (const std::string& words : gateStories)
+        EXPECT_EQ(std::find(page.begin(), page.end(), words), page.end()) << words << ": " << printed;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "border/RifleButton.h"
 #include "entrants/Day.h"
 #include "entrants/News.h"
+#include "entrants/NewsArticle.h"
 #include "entrants/Traveler.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
@@ -37,9 +39,13 @@
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/DayGameFixture.h"
+#include "shell/ScreenPeers.h"
 #include "shell/screen/day/DayScreen.h"
+#include "shell/screen/news/NewsScreen.h"
+#include "shell/screen/night/NightScreen.h"
 #include "support/HandPlayer.h"
 #include "ui/Layout.h"
+#include "ui/RevealTextField.h"
 
 namespace {
 
@@ -283,18 +289,22 @@ void disarmTheParcel(ByHandTest& t, HandPlayer& p) {
   EXPECT_NE(std::find(news.begin(), news.end(), "PARCEL_DISARMED"), news.end());
 }
 
-void poisonThePassport(ByHandTest& t, HandPlayer& p) {
-  ASSERT_TRUE(t.callIn(p, "AGENT_SOREL"));
+// Sorel's packet laid over his passport, and the powder shaken onto it.
+void shakePowderOntoThePassport(HandPlayer& p) {
   booth::Paper* poison = p.paperOf("Poison");
   booth::Paper* passport = p.paperOf("Passport");
   ASSERT_NE(poison, nullptr);
   ASSERT_NE(passport, nullptr);
-  // The packet laid over his passport, and the powder shaken onto it.
   ASSERT_TRUE(p.uncover(*poison));
   p.bringLinkTo(*poison, "#poison-apply", DayPlayer::middleOf(passport->deskItem->openPage()));
   ASSERT_TRUE(p.clickLink(*poison, "#poison-apply"));
   p.until([] { return false; }, 10);
   EXPECT_TRUE(p.booth().get_engine()->getPaperPoisoned("Passport"));
+}
+
+void poisonThePassport(ByHandTest& t, HandPlayer& p) {
+  ASSERT_TRUE(t.callIn(p, "AGENT_SOREL"));
+  ASSERT_NO_FATAL_FAILURE(shakePowderOntoThePassport(p));
   // His permit ran out: the rules deny him; the powder goes back with him.
   t.askAsTheRulesSay(p);
   p.ask("VisitPermit/ExpirationDate", "Booth/Clock");
@@ -837,6 +847,110 @@ TEST_P(ByHandMechanicTest, PlaysThroughTheScreen) {
   ASSERT_TRUE(player.until([&] { return player.state() == "empty"; }, 60 * 30)) << player.state();
   m.play(*this, player);
 }
+
+// What became of Sorel, told by the night and the next morning's paper as
+// the screens show them, in English and in German: turned back as the
+// rules say, or let in, each with his own powder shaken back onto his
+// passport or not. With the powder he falls outside the gate and the day
+// ends there: the night tells his fall and no attack that never came, and
+// the page prints his fall, neither where he went nor how he was turned
+// back, and nothing of the gate; no line of the night has him through.
+// Without it the rest of the day is passed over (its night comes as at the
+// horn) and the page prints where he went; the night lies awake over him
+// only when he got through.
+struct SorelsFate {
+  const char* name;
+  bool approve;
+  bool powder;
+  const char* language;  // "" for English
+};
+
+void PrintTo(const SorelsFate& fate, std::ostream* out) { *out << fate.name; }
+
+class ByHandSorelTest : public ByHandTest, public ::testing::WithParamInterface<SorelsFate> {};
+
+TEST_P(ByHandSorelTest, TheNightAndTheMorningTellWhatBecameOfHim) {
+  const SorelsFate& c = GetParam();
+  const bool german = std::string(c.language) == "de";
+  DayGameTest::startDay(17, 6137, {"AGENT_SOREL"}, true, c.language);
+  HandPlayer p(*game, *app);
+  ASSERT_TRUE(p.until([&] { return p.state() == "empty"; }, 60 * 30)) << p.state();
+  ASSERT_TRUE(callIn(p, "AGENT_SOREL"));
+  askAsTheRulesSay(p);
+  // His permit against the clock: the reason stamp for a denial.
+  ASSERT_TRUE(p.ask("VisitPermit/ExpirationDate", "Booth/Clock"));
+  p.waitForHandOver();
+  if (c.powder) {
+    ASSERT_NO_FATAL_FAILURE(shakePowderOntoThePassport(p));
+  }
+  EXPECT_EQ(decideAndHandBack(p, c.approve ? Decision::APPROVE : Decision::DENY), c.approve);
+  if (!c.powder) {
+    EXPECT_TRUE(p.until([&] { return p.border().get_stater().isInState("ready-to-call"); }, 60 * 30));
+    game->fadeToScreen("night");
+  }
+  ASSERT_TRUE(p.until([&] { return game->screens().screenName() == "night"; }, 60 * 90))
+      << "no night; the day is at " << p.state();
+  auto night = std::dynamic_pointer_cast<screen::NightScreen>(game->screens().gameScreen());
+  ASSERT_NE(night, nullptr);
+  ASSERT_TRUE(p.until([&] { return screen::NightScreenPeer::stater(*night)->isInState("on"); }, 60 * 60));
+  std::string said;
+  for (const auto& line : screen::NightScreenPeer::messageTextFields(*night)) said += line->get_text() + " ";
+  const std::string fell = german ? "Der Mann aus Kholmir brach vor dem Tor zusammen"
+                                  : "The man from Kholmir fell outside the gate";
+  const std::string smiled =
+      german ? "wie lange der Mann aus Kholmir lächelte" : "how long the man from Kholmir smiled";
+  const std::string motorcycle = german ? "Motorrad" : "motorcycle";
+  EXPECT_EQ(said.find(fell) != std::string::npos, c.powder) << said;
+  EXPECT_EQ(said.find(smiled) != std::string::npos, c.approve && !c.powder) << said;
+  if (c.powder) {
+    EXPECT_EQ(said.find(motorcycle), std::string::npos) << said;
+  }
+  picture(std::string("by-hand-sorel-night-") + c.name);
+
+  // To sleep, and the morning's paper.
+  p.click(DayPlayer::middleOf(*screen::NightScreenPeer::sleepButton(*night)));
+  ASSERT_TRUE(p.until([&] { return game->screens().screenName() == "news"; }, 60 * 10));
+  auto news = std::dynamic_pointer_cast<screen::NewsScreen>(game->screens().gameScreen());
+  ASSERT_NE(news, nullptr);
+  p.until([] { return false; }, 60);
+  std::vector<std::string> printed;
+  std::string page;
+  for (int32_t i = 0; i < news->rerivIprite->get_numChildren(); ++i) {
+    const auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(news->rerivIprite->getChildAt(i));
+    if (!field || field->get_text().empty()) continue;
+    printed.push_back(field->get_text());
+    page += field->get_text() + " | ";
+  }
+  picture(std::string("by-hand-sorel-morning-") + c.name);
+  const auto prints = [&](const std::string& newsId) {
+    for (const NewsArticle& a : News::getArticles(newsId)) {
+      for (const auto& words : {a.title, a.sub}) {
+        if (words && std::find(printed.begin(), printed.end(), *words) != printed.end()) return true;
+      }
+    }
+    return false;
+  };
+  const char* story = c.powder ? "SOREL_FELL" : c.approve ? "SOREL_THROUGH" : "SOREL_TURNED_BACK";
+  for (const char* id : {"SOREL_FELL", "SOREL_THROUGH", "SOREL_TURNED_BACK"})
+    EXPECT_EQ(prints(id), std::string(id) == story) << id << ": " << page;
+  if (c.powder) {
+    for (const char* id : {"GATE_GRENADE", "GATE_GUARDS_HOLD", "GATE_DART", "GATE_SHOT", "GATE_STOPPED"})
+      EXPECT_FALSE(prints(id)) << id << ": " << page;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fates, ByHandSorelTest,
+                         ::testing::Values(SorelsFate{"TurnedBack", false, false, ""},
+                                           SorelsFate{"LetIn", true, false, ""},
+                                           SorelsFate{"TurnedBackPowdered", false, true, ""},
+                                           SorelsFate{"LetInPowdered", true, true, ""},
+                                           SorelsFate{"TurnedBackGerman", false, false, "de"},
+                                           SorelsFate{"LetInGerman", true, false, "de"},
+                                           SorelsFate{"TurnedBackPowderedGerman", false, true, "de"},
+                                           SorelsFate{"LetInPowderedGerman", true, true, "de"}),
+                         [](const ::testing::TestParamInfo<SorelsFate>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Mechanics, ByHandMechanicTest, ::testing::Range<size_t>(0, 12),
                          [](const ::testing::TestParamInfo<size_t>& info) {

@@ -90,6 +90,10 @@ class DayDriver : private booth::EngineListener {
   // of what entrants answer. A question about facts that nothing made
   // wrong brings no answer.
   std::vector<std::pair<std::string, std::string>> alsoAsk;
+  // What the inspector does once the decision is stamped, before anything
+  // goes back (the powder of a special visit shaken onto a paper, say);
+  // nothing when unset.
+  std::function<void(booth::BoothEngine&)> beforeHandingBack;
   // The ids with index of the documents on the desk, in order of arrival.
   const std::vector<std::string>& desk() const { return desk_; }
   // Every line said today, the inspector's with "@" in front.
@@ -333,6 +337,10 @@ inline DayDriver::Visit DayDriver::playVisit(Play play) {
         e.stampPaper(record->idWithIndex, booth::ApprovalType::REASONED, true);
       }
     }
+  }
+  if (beforeHandingBack) {
+    beforeHandingBack(e);
+    drain();
   }
   e.handleEvent(booth::EngineEvent::WORKING_FINISH());
   // Everything the entrant takes goes back, until nothing more can.

@@ -95,6 +95,8 @@ class BoothEngine {
   void setPaperApproval(const std::string& idWithIndex, const Approval& approval);
   void stampPaper(const std::string& idWithIndex, ApprovalType type, bool checkDecision);
   bool canGivePaperToTraveler(const std::string& idWithIndex) const;
+  // A paper with powder on it poisons the entrant: Traveler/Poisoned
+  // becomes YES (the entrant's scripts ask it) and "Poisoned" runs.
   void givePaperToTraveler(const std::string& idWithIndex);
   void putPaperInFiler(const std::string& idWithIndex, bool respond);
   void removePaperFromFiler(const std::string& idWithIndex, bool respond);

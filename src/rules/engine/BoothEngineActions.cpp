@@ -77,6 +77,10 @@ void BoothEngine::givePaperToTraveler(const std::string& idWithIndex) {
   }
   if (getPaperPoisoned(idWithIndex) && traveler) {
     traveler->poisoned = true;
+    // Said as a fact too, before any response runs: the reaction to the
+    // decision, run once all is handed back, tells of it by its condition
+    // (the papers of the next morning among it).
+    setFactDirect("Traveler/Poisoned", "YES");
     applyTravelerResponseOps("Poisoned");
   }
   if (record->def->tradeForPaperId) {
