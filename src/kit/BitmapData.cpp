@@ -1,8 +1,6 @@
 // Pixel operations of BitmapData and its PNG reading and writing.
 #include "kit/BitmapData.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "kit/PixelMath.h"
 #include "kit/PixelRect.h"
+#include "kit/PngCodec.h"
 #include "kit/Renderer.h"
 
 namespace {
@@ -36,22 +35,6 @@ void* cappedRealloc(void* block, size_t size) {
   return std::realloc(block, size);
 }
 
-// The PNG writer's deflate: zlib's, at its default level. The writer's own
-// compressor took most of the time of encoding a picture (a sheet of four
-// million pixels in about a second) for files no smaller. The writer frees
-// what this returns with free().
-unsigned char* deflateForPng(const unsigned char* data, int length, int* outLength, int) {
-  uLongf size = compressBound(static_cast<uLong>(length));
-  auto* out = static_cast<unsigned char*>(std::malloc(size));
-  if (out == nullptr) return nullptr;
-  if (compress2(out, &size, data, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    std::free(out);
-    return nullptr;
-  }
-  *outLength = static_cast<int>(size);
-  return out;
-}
-
 }  // namespace
 
 #define STBI_MALLOC(size) cappedMalloc(size)
@@ -69,11 +52,6 @@ unsigned char* deflateForPng(const unsigned char* data, int length, int* outLeng
 #pragma GCC diagnostic ignored "-Wunused-function"
 #endif
 #include <stb_image.h>
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBIW_ZLIB_COMPRESS deflateForPng
-#include <stb_image_write.h>
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
@@ -224,6 +202,20 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
   if (const std::string bad = checkChunks(data, size); !bad.empty()) {
     throw std::runtime_error("Cannot decode " + label + ": " + bad);
   }
+  // The files the game writes and ships (8-bit RGBA) take the quick way;
+  // any other file, or one whose data is not as it should be, the general
+  // decoder, which also says what is wrong.
+  if (int32_t pw = 0, ph = 0;
+      png::plainRgbaSize(data, size, kMaxSide, pw, ph) && static_cast<int64_t>(pw) * ph <= kMaxPixels) {
+    std::shared_ptr<BitmapData> bd(new BitmapData());
+    bd->pixels_.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+    if (png::decodeInto(data, size, pw, ph, bd->pixels_.data())) {
+      bd->width_ = pw;
+      bd->height_ = ph;
+      bd->transparent_ = true;
+      return bd;
+    }
+  }
   const int len = static_cast<int>(size);
   int w = 0;
   int h = 0;
@@ -264,23 +256,9 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
 
 std::vector<uint8_t> BitmapData::encodePng() const {
   if (disposed_) throw std::runtime_error("Cannot encode a disposed bitmap as PNG");
-  std::vector<uint8_t> rgba(pixels_.size() * 4);
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    const uint32_t p = pixels_[i];
-    rgba[i * 4] = static_cast<uint8_t>(pixel::red(p));
-    rgba[i * 4 + 1] = static_cast<uint8_t>(pixel::green(p));
-    rgba[i * 4 + 2] = static_cast<uint8_t>(pixel::blue(p));
-    rgba[i * 4 + 3] = static_cast<uint8_t>(pixel::alpha(p));
-  }
-  std::vector<uint8_t> out;
-  const auto sink = [](void* ctx, void* bytes, int n) {
-    auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-    const auto* b = static_cast<const uint8_t*>(bytes);
-    v->insert(v->end(), b, b + n);
-  };
-  if (!stbi_write_png_to_func(sink, &out, width_, height_, 4, rgba.data(), width_ * 4)) {
+  std::vector<uint8_t> out = png::encode(pixels_.data(), width_, height_);
+  if (out.empty())
     throw std::runtime_error("Cannot encode a " + sizeText(width_, height_) + " bitmap as PNG");
-  }
   return out;
 }
 
@@ -532,22 +510,39 @@ void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& v
 }
 
 Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
-  int32_t minX = width_;
-  int32_t minY = height_;
-  int32_t maxX = -1;
-  int32_t maxY = -1;
   const uint32_t want = color & mask;
-  for (int32_t y = 0; y < height_; ++y) {
-    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-    for (int32_t x = 0; x < width_; ++x) {
-      if (((row[x] & mask) == want) != findColor) continue;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = y;
+  const auto found = [&](uint32_t p) { return ((p & mask) == want) == findColor; };
+  const auto row = [&](int32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; };
+  const auto rowHolds = [&](int32_t y) {
+    const uint32_t* r = row(y);
+    return std::any_of(r, r + width_, found);
+  };
+  // The first and last rows that hold one, then in the rows between only
+  // the pixels left of the leftmost yet and right of the rightmost yet: a
+  // pixel is looked at once or twice, and those inside the bounds found
+  // mostly never.
+  int32_t minY = 0;
+  while (minY < height_ && !rowHolds(minY)) ++minY;
+  if (minY == height_) return {};
+  int32_t maxY = height_ - 1;
+  while (maxY > minY && !rowHolds(maxY)) --maxY;
+  int32_t minX = width_;
+  int32_t maxX = -1;
+  for (int32_t y = minY; y <= maxY; ++y) {
+    const uint32_t* r = row(y);
+    for (int32_t x = 0; x < minX; ++x) {
+      if (found(r[x])) {
+        minX = x;
+        break;
+      }
+    }
+    for (int32_t x = width_ - 1; x > maxX; --x) {
+      if (found(r[x])) {
+        maxX = x;
+        break;
+      }
     }
   }
-  if (maxX < 0) return {};
   return {static_cast<double>(minX), static_cast<double>(minY), static_cast<double>(maxX - minX + 1),
           static_cast<double>(maxY - minY + 1)};
 }

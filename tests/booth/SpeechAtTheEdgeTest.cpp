@@ -8,6 +8,7 @@
 // frame by frame as a line leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,27 +30,37 @@ class SpeechAtTheEdgeTest : public BoothTest {
   static constexpr int32_t kMargin = 60;
   // The speech column drawn on its own, uncut, over the window and a
   // margin round it: what of it lies above or left of the booth (whose
-  // corner is the window's) is what the booth's edge cuts.
-  std::shared_ptr<kit::BitmapData> speechUncut() {
+  // corner is the window's) is what the booth's edge cuts. One picture
+  // serves every frame, cleared before each.
+  const kit::BitmapData& speechUncut() {
     const kit::DisplayObject& speech = *booth::BoothPeer::layer(*booth, "speech");
     kit::Matrix at = speech.getConcatenatedMatrix();
     kit::Matrix fromStage;
     if (booth->getConcatenatedMatrix().invertInto(fromStage)) at.concat(fromStage);
     at.translate(kMargin, kMargin);
     const kit::Rectangle& wall = Layout::current().wall;
-    auto picture = kit::BitmapData::create(int32_t(wall.right()) + 2 * kMargin,
-                                           int32_t(wall.bottom()) + 2 * kMargin, true, 0);
-    picture->draw(speech, &at);
-    return picture;
+    const int32_t w = int32_t(wall.right()) + 2 * kMargin, h = int32_t(wall.bottom()) + 2 * kMargin;
+    if (!uncut_ || uncut_->get_width() != w || uncut_->get_height() != h)
+      uncut_ = kit::BitmapData::create(w, h, true, 0);
+    else
+      uncut_->fillRect(uncut_->get_rect(), 0);
+    uncut_->draw(speech, &at);
+    return *uncut_;
   }
-  // The speech column's pixels above or left of the booth.
+  // The speech column's pixels above or left of the booth: the rows of the
+  // top margin whole, and the left margin of the rows below.
   static int32_t cutPixels(const kit::BitmapData& picture) {
     int32_t cut = 0;
-    for (int32_t y = 0; y < picture.get_height(); ++y)
-      for (int32_t x = 0; x < picture.get_width(); ++x)
-        if ((x < kMargin || y < kMargin) && (picture.getPixel32(x, y) >> 24) != 0) ++cut;
+    const uint32_t* pixels = picture.pixels();
+    const int32_t w = picture.get_width();
+    for (int32_t y = 0; y < picture.get_height(); ++y) {
+      const uint32_t* row = pixels + size_t(y) * size_t(w);
+      for (int32_t x = 0, end = y < kMargin ? w : std::min(kMargin, w); x < end; ++x)
+        cut += (row[x] >> 24) != 0;
+    }
     return cut;
   }
+  std::shared_ptr<kit::BitmapData> uncut_;
   // The booth's window (the wall) as the stage draws it.
   std::shared_ptr<kit::BitmapData> window() {
     const kit::Rectangle& wall = Layout::current().wall;
@@ -75,8 +86,7 @@ TEST_F(SpeechAtTheEdgeTest, NoBubbleIsDrawnPastTheBoothsEdgeFrameByFrame) {
       for (int32_t f = 0; f < 60 * 40; ++f) {
         frame();
         if (chat.topBubbleIndex != lastTop) ++left, lastTop = chat.topBubbleIndex;
-        const auto picture = speechUncut();
-        const int32_t cut = cutPixels(*picture);
+        const int32_t cut = cutPixels(speechUncut());
         if (cut > worst) worst = cut, worstFrame = f;
         // The sheet: the window every fifth frame while the first line
         // of day 2 in English leaves.

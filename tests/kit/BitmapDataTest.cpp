@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/BitmapData.h"
@@ -257,6 +260,30 @@ TEST(BitmapData, ColorBoundsFindTheMatchingArea) {
     EXPECT_EQ(bd.getColorBoundsRect(c.mask, c.color, c.find), c.want) << std::hex << c.mask << " " << c.color;
 }
 
+// Scattered pixels, where the leftmost and the rightmost lie on rows
+// between the top and the bottom ones: the box of them all, as counting
+// every pixel finds it.
+TEST(BitmapData, ColorBoundsOfScatteredPixels) {
+  const struct {
+    int32_t w, h;
+    std::vector<std::pair<int32_t, int32_t>> dots;
+    Rectangle want;
+  } cases[] = {
+      {9, 7, {{4, 1}, {1, 3}, {7, 4}, {5, 5}}, {1, 1, 7, 5}},
+      {9, 7, {{8, 6}}, {8, 6, 1, 1}},
+      {9, 7, {{0, 0}, {8, 6}}, {0, 0, 9, 7}},
+      {9, 7, {{3, 2}, {3, 4}, {2, 3}}, {2, 2, 2, 3}},
+      {1, 1, {{0, 0}}, {0, 0, 1, 1}},
+      {9, 7, {}, {}},
+  };
+  for (const auto& c : cases) {
+    BitmapData bd(c.w, c.h, true, 0);
+    for (const auto& [x, y] : c.dots) bd.setPixel32(x, y, 0x80102030);
+    EXPECT_EQ(bd.getColorBoundsRect(0xFF000000, 0, false), c.want) << c.want.toString();
+    EXPECT_EQ(bd.getColorBoundsRect(0xFFFFFFFF, 0x80102030, true), c.want) << c.want.toString();
+  }
+}
+
 TEST(BitmapData, ScrollMovesThePictureAndKeepsTheUncoveredPixels) {
   BitmapData bd(3, 2, true, 0);
   for (int y = 0; y < 2; ++y)
@@ -419,6 +446,90 @@ std::vector<uint8_t> zlibZeros(size_t zeros) {
 }
 
 }  // namespace
+
+// The picture's rows filtered byte by byte as the PNG format defines each
+// filter (a row each of none, sub, up, average and Paeth, twice over), in
+// stored deflate blocks split over two data chunks at an odd byte: the
+// decoder gives back every pixel.
+TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
+  const int32_t w = 7, h = 10;
+  std::vector<uint8_t> pixels;  // red, green, blue, alpha, as in the file
+  uint32_t v = 0x9E3779B9u;
+  for (int32_t i = 0; i < w * h * 4; ++i) {
+    v = v * 1103515245u + 12345u;
+    // Bytes from a few values five apart beside noise, so that every kind
+    // of tie in the Paeth predictor comes up as well as every other case.
+    pixels.push_back(i % 3 == 0 ? static_cast<uint8_t>(v >> 24) : static_cast<uint8_t>((v >> 24) % 5 * 5));
+  }
+  const auto at = [&](int32_t x, int32_t y, int32_t c) -> int32_t {
+    return x < 0 || y < 0 ? 0 : pixels[static_cast<size_t>((y * w + x) * 4 + c)];
+  };
+  std::vector<uint8_t> raw;
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t filter = y % 5;
+    raw.push_back(static_cast<uint8_t>(filter));
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t c = 0; c < 4; ++c) {
+        const int32_t a = at(x - 1, y, c), b = at(x, y - 1, c), cc = at(x - 1, y - 1, c);
+        int32_t predicted = 0;
+        if (filter == 1) predicted = a;
+        if (filter == 2) predicted = b;
+        if (filter == 3) predicted = (a + b) / 2;
+        if (filter == 4) {
+          const int32_t p = a + b - cc, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - cc);
+          predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : cc;
+        }
+        raw.push_back(static_cast<uint8_t>(at(x, y, c) - predicted));
+      }
+  }
+  // zlib's header, stored blocks of at most 100 bytes, and the Adler-32 of
+  // the rows.
+  std::vector<uint8_t> z = {0x78, 0x01};
+  for (size_t from = 0; from < raw.size(); from += 100) {
+    const size_t n = std::min<size_t>(100, raw.size() - from);
+    z.insert(z.end(),
+             {static_cast<uint8_t>(from + n == raw.size() ? 1 : 0), static_cast<uint8_t>(n),
+              static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)});
+    z.insert(z.end(), raw.begin() + static_cast<long>(from), raw.begin() + static_cast<long>(from + n));
+  }
+  uint32_t s1 = 1, s2 = 0;
+  for (const uint8_t b : raw) s1 = (s1 + b) % 65521, s2 = (s2 + s1) % 65521;
+  putLe32(z, (s2 << 16) | s1);
+  const size_t half = z.size() / 2 + 1;
+  const std::vector<uint8_t> file =
+      pngOf({{"IHDR", header(w, h)},
+             {"IDAT", std::vector<uint8_t>(z.begin(), z.begin() + static_cast<long>(half))},
+             {"IDAT", std::vector<uint8_t>(z.begin() + static_cast<long>(half), z.end())},
+             {"IEND", {}}});
+  const auto back = BitmapData::fromBytes(file, "filters.png");
+  ASSERT_EQ(back->get_width(), w);
+  ASSERT_EQ(back->get_height(), h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t want = (uint32_t(at(x, y, 3)) << 24) | (uint32_t(at(x, y, 0)) << 16) |
+                            (uint32_t(at(x, y, 1)) << 8) | uint32_t(at(x, y, 2));
+      ASSERT_EQ(back->getPixel32(x, y), want) << x << "," << y << " filter " << y % 5;
+    }
+}
+
+// Pictures whose rows suit each filter (flat, a gradient down, across and
+// both ways, noise) come back exactly from the file the writer makes.
+TEST(BitmapData, PngRoundTripOfRowsThatSuitEachFilter) {
+  BitmapData bd(64, 40, true, 0);
+  uint32_t v = 7;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      v = v * 2654435761u + 0x01020304;
+      const uint32_t pixel = y < 8    ? 0xFF336699u
+                             : y < 16 ? 0xFF000000u | uint32_t(y * 9) << 8
+                             : y < 24 ? 0x80000000u | uint32_t(x * 4) << 16
+                             : y < 32 ? 0xFF000000u | uint32_t((x + y) * 2) << 16 | uint32_t(x * 3)
+                                      : v;
+      bd.setPixel32(x, y, pixel);
+    }
+  const auto back = BitmapData::fromBytes(bd.encodePng(), "suits.png");
+  EXPECT_EQ(pixelRows(*back), pixelRows(bd));
+}
 
 // A chunk's length is checked against the file before anything is sized by
 // it, and data that inflates far beyond its picture is refused, so a small

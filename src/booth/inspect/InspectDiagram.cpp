@@ -3,7 +3,7 @@
 // both to it, placed where they fit inside the booth.
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +111,23 @@ namespace {
 // (none when the verdict sits between the picks) and where the verdict's
 // text stands.
 struct DiagramPlan {
+  // The underline's points (none, two or three), kept in the plan itself:
+  // a layout tries thousands of plans, and a list on the heap for each
+  // cost more than judging it.
+  struct Underline {
+    kit::Point points[3];
+    size_t n = 0;
+    void push_back(const kit::Point& p) { points[n++] = p; }
+    void emplace_back(double x, double y) { points[n++] = kit::Point(x, y); }
+    size_t size() const { return n; }
+    const kit::Point& back() const { return points[n - 1]; }
+    const kit::Point& operator[](size_t i) const { return points[i]; }
+    const kit::Point* begin() const { return points; }
+    const kit::Point* end() const { return points + n; }
+  };
   kit::Point m;
   bool verticalFirst = true;
-  std::vector<kit::Point> underline;
+  Underline underline;
   int32_t alignment = kAlignCentre;
   double textX = 0;
   double textY = 0;
@@ -165,14 +179,22 @@ struct DiagramGeometry {
   // open mode draws along the booth's edges, clear of its lines, and the
   // verdict clear of `rects`.
   bool clearOf(const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) const {
-    const kit::Rectangle area(p.textX - 1, p.textY, textW + 2, textH);
-    kit::Rectangle drawn = area;
+    return insideFrame(p) && clearOfRects(p, rects);
+  }
+  // The two halves of that: inside the frame, and the verdict clear of
+  // `rects`.
+  bool insideFrame(const DiagramPlan& p) const {
+    kit::Rectangle drawn = textArea(p);
     for (const kit::Point& point : p.underline)
       drawn = drawn.unionWith(kit::Rectangle(point.x, point.y, 1, 1));
-    if (!room.containsRect(drawn)) return false;
+    return room.containsRect(drawn);
+  }
+  bool clearOfRects(const DiagramPlan& p, const std::vector<kit::Rectangle>& rects) const {
+    const kit::Rectangle area = textArea(p);
     return std::none_of(rects.begin(), rects.end(),
                         [&](const kit::Rectangle& r) { return r.intersects(area); });
   }
+  kit::Rectangle textArea(const DiagramPlan& p) const { return {p.textX - 1, p.textY, textW + 2, textH}; }
 
   const double w, h;
   // Inside the frame, kFrameClear pixels from its lines (a pixel wide, on
@@ -242,7 +264,8 @@ DiagramPlan DiagramGeometry::planAt(const kit::Point& m, bool rightwards) const 
   DiagramPlan out;
   out.m = m;
   out.verticalFirst = false;
-  out.underline = {m, kit::Point(rightwards ? m.x + tw : m.x - tw, m.y)};
+  out.underline.push_back(m);
+  out.underline.emplace_back(rightwards ? m.x + tw : m.x - tw, m.y);
   placeOnUnderline(out);
   return out;
 }
@@ -298,16 +321,34 @@ struct DiagramObstacles {
 // text where it can help, and never over the frame.
 DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides, const char* order,
                        const DiagramObstacles& o) {
-  const auto insideFrame = [&](const DiagramPlan& p) { return g.clearOf(p, {}); };
-  const auto clearOfKept = [&](const DiagramPlan& p) { return g.clearOf(p, o.kept); };
-  const auto clearOfFields = [&](const DiagramPlan& p) { return clearOfKept(p) && g.clearOf(p, o.fields); };
-  const auto clearOfWords = [&](const DiagramPlan& p) { return clearOfFields(p) && g.clearOf(p, o.words); };
-  const auto clearOfAll = [&](const DiagramPlan& p) { return clearOfWords(p) && g.clearOf(p, o.wholes); };
-  std::vector<DiagramPlan> plans;
-  for (const char side : sides) plans.push_back(g.plan(side));
-  if (std::none_of(plans.begin(), plans.end(), clearOfAll)) {
-    // Further out: every side, 20 to 200 pixels beyond the picks, moved up
-    // to 200 pixels along it, the smallest move first.
+  // The tests, the strictest first, each one asking what the next asks and
+  // more: a plan's rank is the first it passes (kRanks: none). The plans
+  // are judged in the order they are wanted, each once, and the first of
+  // the best rank wins; the first that passes the strictest ends the
+  // search.
+  constexpr int32_t kRanks = 5;
+  const auto rankOf = [&](const DiagramPlan& p) {
+    if (!g.insideFrame(p)) return kRanks;
+    if (!g.clearOfRects(p, o.kept)) return 4;
+    if (!g.clearOfRects(p, o.fields)) return 3;
+    if (!g.clearOfRects(p, o.words)) return 2;
+    if (!g.clearOfRects(p, o.wholes)) return 1;
+    return 0;
+  };
+  std::optional<DiagramPlan> first, best[kRanks];
+  // Whether the plan is the one: it passes the strictest test.
+  const auto judge = [&](const DiagramPlan& p) {
+    if (!first) first = p;
+    const int32_t rank = rankOf(p);
+    if (rank < kRanks && !best[rank]) best[rank] = p;
+    return rank == 0;
+  };
+  for (const char side : sides)
+    if (const DiagramPlan p = g.plan(side); judge(p)) return p;
+  {
+    // None of those is clear of everything: further out, every side, 20 to
+    // 200 pixels beyond the picks, moved up to 200 pixels along it, the
+    // smallest move first.
     struct Place {
       double cost;
       char side;
@@ -323,7 +364,8 @@ DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides,
     }
     std::stable_sort(places.begin(), places.end(),
                      [](const Place& a, const Place& b) { return a.cost < b.cost; });
-    for (const Place& place : places) plans.push_back(g.plan(place.side, place.away, place.along));
+    for (const Place& place : places)
+      if (const DiagramPlan p = g.plan(place.side, place.away, place.along); judge(p)) return p;
     // Last, any meeting point inside the frame outside the picks, the
     // nearest to their middle first: picks far apart may leave no room
     // around them both for a verdict of two lines.
@@ -347,16 +389,12 @@ DiagramPlan choosePlan(const DiagramGeometry& g, const std::vector<char>& sides,
     }
     std::stable_sort(meetings.begin(), meetings.end(),
                      [](const Meeting& a, const Meeting& b) { return a.cost < b.cost; });
-    for (const Meeting& meeting : meetings) plans.push_back(g.planAt(meeting.m, meeting.rightwards));
+    for (const Meeting& meeting : meetings)
+      if (const DiagramPlan p = g.planAt(meeting.m, meeting.rightwards); judge(p)) return p;
   }
-  for (const auto& test : {std::function<bool(const DiagramPlan&)>(clearOfAll),
-                           std::function<bool(const DiagramPlan&)>(clearOfWords),
-                           std::function<bool(const DiagramPlan&)>(clearOfFields),
-                           std::function<bool(const DiagramPlan&)>(clearOfKept),
-                           std::function<bool(const DiagramPlan&)>(insideFrame)}) {
-    if (auto it = std::find_if(plans.begin(), plans.end(), test); it != plans.end()) return *it;
-  }
-  return plans.front();
+  for (const auto& plan : best)
+    if (plan) return *plan;
+  return *first;
 }
 
 }  // namespace

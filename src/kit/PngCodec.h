@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// BitmapData's own way through the PNG files it writes and the game ships:
+// 8 bits a channel, red, green, blue and alpha, not interlaced. Its pixels
+// are 0xAARRGGBB words, straight (not premultiplied), as BitmapData keeps
+// them. Each row's filter is worked out a pixel at a time on whole words,
+// and zlib inflates and deflates: several times quicker than the general
+// decoder and writer, which go byte by byte through every filter.
+namespace kit::png {
+
+// The size of a PNG file that `decodeInto` can decode: a well-formed
+// signature and header of an 8-bit RGBA picture, not interlaced, from 1 x 1
+// up to `maxSide` a side, whose bytes could hold its rows. False for any
+// other file (the general decoder then reads it and tells what is wrong
+// with it).
+bool plainRgbaSize(const uint8_t* data, size_t size, int32_t maxSide, int32_t& width, int32_t& height);
+
+// Decodes a file that plainRgbaSize accepted into `out`, width * height
+// words row by row. False, with `out` partly written, when its chunks or
+// its compressed data are not as they should be (the general decoder then
+// tells why).
+bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height, uint32_t* out);
+
+// The file of a width x height picture, 8-bit RGBA. Each row takes the
+// filter whose bytes, read as signed, add up smallest in size (the first
+// on a tie), the choice the usual writers make; the rows are deflated by
+// zlib at its default level into one IDAT chunk.
+std::vector<uint8_t> encode(const uint32_t* pixels, int32_t width, int32_t height);
+
+}  // namespace kit::png
