@@ -513,8 +513,17 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
   const uint32_t want = color & mask;
   const auto found = [&](uint32_t p) { return ((p & mask) == want) == findColor; };
   const auto row = [&](int32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; };
+  // Whether a row holds one. Looking for a pixel unlike the colour (a
+  // picture's drawn part, most often), the row's differences are gathered
+  // without a test a pixel: the sanitizers' build, whose tests ask this of
+  // whole pictures a great many times, instruments every comparison.
   const auto rowHolds = [&](int32_t y) {
     const uint32_t* r = row(y);
+    if (!findColor) {
+      uint32_t differs = 0;
+      for (const uint32_t* p = r; p != r + width_; ++p) differs |= (*p & mask) ^ want;
+      return differs != 0;
+    }
     return std::any_of(r, r + width_, found);
   };
   // The first and last rows that hold one, then in the rows between only
