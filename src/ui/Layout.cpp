@@ -117,7 +117,9 @@ void layOutAgainstRegions(Layout& l) {
   l.shutterSwitch = {wall.right() - 28, wall.y + 4};
   l.stampBar = {desk.right(), desk.y + 24};
   l.reasonSprite = {desk.x + 4, desk.y};
-  l.filer = {desk.x + 20, desk.bottom()};
+  // Near the desk's left edge: the open drawer leaves the desk beside it
+  // room for the widest paper, the rule book (260), whole.
+  l.filer = {desk.x + 6, desk.bottom()};
 
   l.inspectableCounter = {counter.x + 9, counter.y + 15, 160, 46};
   l.inspectableFace = {wall.x + 47, wall.y + 23, 80, 80};

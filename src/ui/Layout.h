@@ -101,7 +101,7 @@ struct Layout {
   // The stamp tray's anchor at the desk's right edge [(570, 24)].
   kit::Point stampBar;
   kit::Point reasonSprite;
-  // The filer's anchor at the desk's bottom edge [(198, 217)].
+  // The filer's anchor at the desk's bottom edge [(184, 217)].
   kit::Point filer;
   // The centre of the document slot in the counter [(89, 116)].
   kit::Point slotCenter;

@@ -251,10 +251,9 @@ struct DeskLayout {
 };
 
 // Desks the drawer is pulled open under, crowded ones among them: the rule
-// book (260 x 214) is wider than the desk beside the open drawer (246), so
-// it never lies clear of it whole, and what goes beside the drawer lies
-// over it or under it; the desk is 392 x 217 from (178, 0), the open
-// drawer 124 x 176 from (198, 41).
+// book (260 x 214) just fits the desk beside the open drawer (262), so
+// what else goes beside the drawer lies over it or under it; the desk is
+// 392 x 217 from (178, 0), the open drawer 124 x 176 from (184, 41).
 const std::vector<DeskLayout>& deskLayouts() {
   static const std::vector<DeskLayout> layouts = {
       {"rule book hanging off the foot, bulletin and passport over the drawer, slip beside it",

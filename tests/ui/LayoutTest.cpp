@@ -120,7 +120,7 @@ TEST_F(LayoutTest, LandscapeRegionsAreTheSameForAnyWindow) {
         {"shutterSwitch", {Layout::current().shutterSwitch, {150, 4}}},
         {"stampBar", {Layout::current().stampBar, {570, 24}}},
         {"reasonSprite", {Layout::current().reasonSprite, {182, 0}}},
-        {"filer", {Layout::current().filer, {198, 217}}},
+        {"filer", {Layout::current().filer, {184, 217}}},
         {"slotCenter", {Layout::current().slotCenter, {89, 116}}},
         {"fingerprintButton", {Layout::current().fingerprintButton, {277, 0}}},
         {"searchButton", {Layout::current().searchButton, {191, 0}}},
@@ -232,7 +232,7 @@ TEST_F(LayoutTest, PortraitPutsTheOutsideViewAboveTheDesk) {
     // Widgets against the desk and the console keep their offsets from them.
     EXPECT_EQ(Layout::current().stampBar, Point(W, 178 + 24));
     EXPECT_EQ(Layout::current().reasonSprite, Point(4, 178));
-    EXPECT_EQ(Layout::current().filer, Point(20, H - 103));
+    EXPECT_EQ(Layout::current().filer, Point(6, H - 103));
     EXPECT_EQ(Layout::current().fingerprintButton, Point(W - 115, 178));
     EXPECT_EQ(Layout::current().searchButton, Point(W - 201, 178));
     EXPECT_EQ(Layout::current().detainButton, Point(W - 287, 178));

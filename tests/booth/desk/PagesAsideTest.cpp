@@ -1,6 +1,8 @@
 // Where the pages in the filer drawer's way go as it opens, on the desk of
-// the wide canvas (392 x 217 from (178, 0), the open drawer 124 x 176 from
-// (198, 41)): beside the drawer where there is room, over no other page
+// the wide canvas (392 x 217 from (178, 0)) with the open drawer 124 x 176
+// from (198, 41), 14 pixels right of where the booth puts it, so that the
+// rule book does not fit beside it (as on the tall canvas's narrower desk):
+// beside the drawer where there is room, over no other page
 // where there is a place, whole on the desk, and every page left a part to
 // take hold of, stacked under the others where over them it would hide one.
 #include <gtest/gtest.h>

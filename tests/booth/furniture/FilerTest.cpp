@@ -40,7 +40,7 @@ TEST_F(FilerTest, StandsItsHandleHighWhenClosedAndItsFullHeightWhenOpen) {
   EXPECT_TRUE(filer->isShut()) << "made shut";
   filer->set_x(Layout::current().filer.x);
   EXPECT_EQ(sounds(), std::vector<std::string>{"filer-close"});
-  EXPECT_EQ(Layout::current().filer, kit::Point(198, 217));
+  EXPECT_EQ(Layout::current().filer, kit::Point(184, 217));
   // Closed: 8 pixels above the base line.
   EXPECT_DOUBLE_EQ(filer->get_y(), 209);
   EXPECT_DOUBLE_EQ(filer->closedHeight, 8);
@@ -196,7 +196,7 @@ TEST_F(FilerTest, FiledItemsTakeSlotsTenPixelsApartAboveTheDrawer) {
   // A slot in the desk layer: through the stage, the drawer's own offset.
   kit::Stage stage(570, 320);
   stage.addChild(desk);
-  EXPECT_EQ(filer->localToParent({3, 20}), kit::Point(201, 229));
+  EXPECT_EQ(filer->localToParent({3, 20}), kit::Point(187, 229));
   EXPECT_EQ(alone->localToParent({3, 20}), kit::Point(3, 229));
 }
 
