@@ -255,15 +255,10 @@ class Booth : public kit::Sprite,
   void dropButton_onClick(DropButton& button);
   void shutterSwitch_onClick();
   // The filer drawer starts opening: the papers lying open on the desk
-  // where it comes up glide aside (layPagesAside: whole on the desk, off
-  // the drawer as far as they can be, over no other paper where there is
-  // room, else each paper still showing a part to take hold of), so that
-  // it opens where no paper lies; then the desk layer is restacked (the
-  // drawer under the papers while it is not shut).
+  // where it comes up glide aside to its right, so that it opens where no
+  // paper lies; then the desk layer is restacked (the drawer under the
+  // papers while it is not shut).
   void filer_onOpened();
-  // Where the filer drawer stands open, in the desk layer's space; none
-  // without the filer.
-  std::optional<kit::Rectangle> openDrawerArea() const;
 
   // --- lookups (Booth.cpp) -------------------------------------------------
   // Every document, topmost first.

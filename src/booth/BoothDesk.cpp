@@ -1,9 +1,5 @@
-#include <algorithm>
-#include <vector>
-
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
-#include "booth/desk/PagesAside.h"
 #include "booth/furniture/Curtain.h"
 #include "booth/furniture/DropButton.h"
 #include "booth/furniture/Filer.h"
@@ -97,57 +93,17 @@ void Booth::shutterSwitch_onClick() {
 
 void Booth::filer_onOpened() {
   if (stampBar) stampBar->set_open(false);
-  const auto drawerArea = openDrawerArea();
-  if (!drawerArea) return;
-  const kit::Rectangle& drawer = *drawerArea;
-  // The pages lying open on the desk, bottom to top; those lying where the
-  // drawer comes up are laid aside, each whole on the desk and, where it
-  // can, over no other page (layPagesAside).
-  std::vector<DeskItem*> items;
-  std::vector<LyingPage> pages;
-  bool inTheWay = false;
-  for (const auto& child : reriviRootSprite->children()) {
-    auto* item = dynamic_cast<DeskItem*>(child.get());
-    if (item == nullptr || !item->get_visible() || !item->isOnDesk() || !item->isSettled() ||
-        item->isDragging())
-      continue;
-    const kit::Rectangle rect = item->get_restingRect();
-    items.push_back(item);
-    pages.push_back({rect, item->get_wholeOnDeskArea(), rect.intersects(drawer)});
-    inTheWay = inTheWay || pages.back().inTheWay;
-  }
-  if (inTheWay) {
-    // Kept off, where they can be: the inspect button's corner, the
-    // rifles' keys and where their cases come out.
-    std::vector<kit::Rectangle> keepOff = caseAreas();
-    if (const auto corner = inspectButtonArea()) keepOff.push_back(*corner);
-    for (const auto& paper : rerivi) {
-      const DeskItem& k = *paper->deskItem;
-      if (paper->def->id.starts_with(kKeyIdPrefix) && k.get_visible() && k.isOnDesk())
-        keepOff.push_back(k.get_openRect());
-    }
-    const PagesAside aside = layPagesAside(pages, drawer, keepOff);
-    for (size_t i = 0; i < items.size(); ++i) {
-      if (pages[i].inTheWay) items[i]->slideAside(aside.to[i]);
-    }
-    // The pages take the stacking chosen, in the places they held among
-    // the layer's children.
-    std::vector<int32_t> slots;
-    for (const DeskItem* item : items) slots.push_back(reriviRootSprite->getChildIndex(*item));
-    std::sort(slots.begin(), slots.end());
-    for (size_t k = 0; k < slots.size(); ++k) {
-      const auto at = reriviRootSprite->getChildAt(slots[k]);
-      const DeskItem& wanted = *items[aside.stack[k]];
-      if (at.get() != &wanted) reriviRootSprite->swapChildren(*at, wanted);
-    }
+  if (!filer || !reriviRootSprite) return;
+  const kit::Rectangle drawer(filer->get_x(), Layout::current().filer.y - filer->openHeight,
+                              filer->backBitmap->get_width(), filer->openHeight);
+  for (const auto& paper : rerivi) {
+    DeskItem& item = *paper->deskItem;
+    if (!item.isOnDesk() || !item.isSettled() || item.isDragging()) continue;
+    const kit::Rectangle page = item.openPage().getBounds(reriviRootSprite.get());
+    if (!page.intersects(drawer)) continue;
+    item.slideAside(kit::Point(item.get_x() + drawer.right() + 2 - page.x, item.get_y()));
   }
   DeskItem::restackDesk(*reriviRootSprite);
-}
-
-std::optional<kit::Rectangle> Booth::openDrawerArea() const {
-  if (!filer || !reriviRootSprite) return std::nullopt;
-  return kit::Rectangle(filer->get_x(), Layout::current().filer.y - filer->openHeight,
-                        filer->backBitmap->get_width(), filer->openHeight);
 }
 
 void Booth::inspectUi_onOpen() { stampBar->set_open(false); }

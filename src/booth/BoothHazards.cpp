@@ -6,7 +6,6 @@
 
 #include "booth/Booth.h"
 #include "booth/desk/DeskItem.h"
-#include "booth/furniture/Filer.h"
 #include "booth/paper/Paper.h"
 #include "booth/scene/StampTray.h"
 #include "booth/stamps/StampInk.h"
@@ -188,9 +187,8 @@ void Booth::keepKeysInSight() {
 // the desk lies over a key or where a case comes out when the alarm
 // sounds. A document, a token or a parcel laid there (let go, gliding on,
 // or at the end of its reveal) is laid aside at once, the shortest way to
-// a place whole on the desk and clear of them all (and of the filer drawer
-// while it is not shut), and stops there; where none is, the keys come up
-// over it. One carried is left alone until it is
+// a place whole on the desk and clear of them all, and stops there; where
+// none is, the keys come up over it. One carried is left alone until it is
 // let go, one a key was laid on stays under it, and one that only turns a
 // page where it lies stays where it is. While the stamp tray is open its
 // stamps come down over the keys' side of the desk and a document goes
@@ -220,8 +218,6 @@ void Booth::keepKeysClear() {
     keys.push_back(&k);
     areas.push_back(k.get_openRect());
   }
-  // Nor onto the filer drawer while it is not shut.
-  if (const auto drawer = openDrawerArea(); drawer && !filer->isShut()) areas.push_back(*drawer);
   for (const auto& paper : rerivi) {
     DeskItem& o = *paper->deskItem;
     if (landedDeskItems_.count(&o) == 0) continue;

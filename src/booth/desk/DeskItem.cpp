@@ -630,15 +630,6 @@ bool DeskItem::layAside(const std::vector<kit::Rectangle>& areas) {
 
 bool DeskItem::isGliding() const { return touchDrag_.get_hasVel(); }
 
-kit::Rectangle DeskItem::get_restingRect() const {
-  kit::Rectangle rect = get_openRect();
-  if (slideTarget_) {
-    rect.x = slideTarget_->x;
-    rect.y = slideTarget_->y;
-  }
-  return rect;
-}
-
 void DeskItem::roundPos() { setPos(roundHalfUp(get_x()), roundHalfUp(get_y())); }
 
 // Hits ---------------------------------------------------------------------

@@ -161,12 +161,6 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   bool layAside(const std::vector<kit::Rectangle>& areas);
   // Where the open page lies on the desk, in its parent's space.
   kit::Rectangle get_openRect() const { return kit::Rectangle(get_x(), get_y(), innerSize_.x, innerSize_.y); }
-  // Where the open page comes to lie: where it lies, or where it glides to
-  // (slideAside).
-  kit::Rectangle get_restingRect() const;
-  // Where an open page lies whole on the desk: the desk, above the closed
-  // filer's lip when the page fits there.
-  kit::Rectangle get_wholeOnDeskArea() const { return wholeOnDeskArea(); }
   void bindPage(PageHooks hooks);
   void unbindPage();
 
