@@ -266,6 +266,15 @@ bool isTemporary(std::string_view name) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
+// Why a symbolic link at the path cannot be followed (the error stat
+// gives: ENOENT for a link to nothing, ELOOP for one that loops); 0 when
+// the path is no link or the link leads somewhere.
+int linkFollowError(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+  return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::vector<uint8_t> Files::readBytes(const std::string& path, int64_t maxBytes) {
@@ -416,16 +425,11 @@ bool Files::isNameTaken(const std::string& path) {
 }
 
 bool Files::isDanglingLink(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
-         (errno == ENOENT || errno == ELOOP);
+  const int error = linkFollowError(path);
+  return error == ENOENT || error == ELOOP;
 }
 
-bool Files::isLinkLoop(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 &&
-         errno == ELOOP;
-}
+bool Files::isLinkLoop(const std::string& path) { return linkFollowError(path) == ELOOP; }
 
 int64_t Files::size(const std::string& path) {
   struct stat st {};

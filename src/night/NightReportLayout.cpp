@@ -196,18 +196,16 @@ std::vector<std::string> NightReportLayout::messageLines(const std::vector<std::
   };
   std::vector<std::string> lines;
   for (const std::string& message : messages) {
-    std::vector<std::string> own = broken(message, width);
     // The very first line narrower: it is broken at its own width, and the
     // rest of its message at the others'.
-    if (lines.empty() && firstWidth > 0 && firstWidth < width) {
-      own = broken(message, firstWidth);
-      if (own.size() > 1) {
-        std::string rest;
-        for (size_t i = 1; i < own.size(); ++i) rest += (i > 1 ? " " : "") + own[i];
-        std::vector<std::string> after = broken(rest, width);
-        own.resize(1);
-        own.insert(own.end(), after.begin(), after.end());
-      }
+    const bool first = lines.empty() && firstWidth > 0 && firstWidth < width;
+    std::vector<std::string> own = broken(message, first ? firstWidth : width);
+    if (first && own.size() > 1) {
+      std::string rest;
+      for (size_t i = 1; i < own.size(); ++i) rest += (i > 1 ? " " : "") + own[i];
+      std::vector<std::string> after = broken(rest, width);
+      own.resize(1);
+      own.insert(own.end(), after.begin(), after.end());
     }
     keepLastWordsTogether(own, font, width);
     lines.insert(lines.end(), own.begin(), own.end());

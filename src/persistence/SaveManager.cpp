@@ -124,27 +124,37 @@ void salvageLines(const std::string& text, ListRead& read) {
   }
 }
 
+// What has the name, in a sentence's words ("a file", "a folder", "a
+// FIFO", "a socket", "a device", "a link to nothing", "a link that
+// loops"), for the kind kindOf gives it; empty when nothing has it.
+std::string whatHasTheName(const std::string& path, kit::Files::Kind kind) {
+  switch (kind) {
+    case kit::Files::Kind::File:
+      return "a file";
+    case kit::Files::Kind::Nothing:
+      if (kit::Files::isLinkLoop(path)) return "a link that loops";
+      return kit::Files::isDanglingLink(path) ? "a link to nothing" : "";
+    case kit::Files::Kind::Folder:
+      return "a folder";
+    case kit::Files::Kind::Fifo:
+      return "a FIFO";
+    case kit::Files::Kind::Socket:
+      return "a socket";
+    case kit::Files::Kind::Device:
+      return "a device";
+  }
+  return "";
+}
+
 // Why what has the list's name is no file at all: a folder (or a link to
 // one), a FIFO, a socket, a device, a link to nothing or one that loops,
 // which no list can be read from or written through (a FIFO would hold up
 // the reader for good); empty when it is a file or nothing is there.
 std::string notAFile(const std::string& path) {
-  switch (kit::Files::kindOf(path)) {
-    case kit::Files::Kind::File:
-      return "";
-    case kit::Files::Kind::Nothing:
-      if (kit::Files::isLinkLoop(path)) return path + " is a link that loops";
-      return kit::Files::isDanglingLink(path) ? path + " is a link to nothing" : "";
-    case kit::Files::Kind::Folder:
-      return path + " is a folder";
-    case kit::Files::Kind::Fifo:
-      return path + " is a FIFO";
-    case kit::Files::Kind::Socket:
-      return path + " is a socket";
-    case kit::Files::Kind::Device:
-      return path + " is a device";
-  }
-  return "";
+  const kit::Files::Kind kind = kit::Files::kindOf(path);
+  if (kind == kit::Files::Kind::File) return "";
+  const std::string what = whatHasTheName(path, kind);
+  return what.empty() ? "" : path + " is " + what;
 }
 
 // Reads the list; throws only when the system refuses the file.
@@ -449,8 +459,6 @@ void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
 
 // ---- Backups (SaveBackups.cpp) ---------------------------------------------
 
-// `listed`: the saves the list names, whose entries go into the archive;
-// nothing: every entry does (the list could not be read).
 // What has the backup folder's name but is no folder (a file, a FIFO, a
 // socket, a device, a link to nothing or one that loops) would stop every
 // backup for good: it is moved aside beside it as "backups_damaged_N",
@@ -461,26 +469,12 @@ void moveAsideWhatIsNoBackupFolder() {
   std::string folder = backupFolder();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (folder.empty() || kit::Files::isFolder(folder) || !kit::Files::isNameTaken(folder)) return;
-  std::string what;
-  switch (kit::Files::kindOf(folder)) {
-    case kit::Files::Kind::Folder:
-      return;
-    case kit::Files::Kind::File:
-      what = "a file";
-      break;
-    case kit::Files::Kind::Fifo:
-      what = "a FIFO";
-      break;
-    case kit::Files::Kind::Socket:
-      what = "a socket";
-      break;
-    case kit::Files::Kind::Device:
-      what = "a device";
-      break;
-    case kit::Files::Kind::Nothing:
-      what = kit::Files::isLinkLoop(folder) ? "a link that loops" : "a link to nothing";
-      break;
-  }
+  const kit::Files::Kind kind = kit::Files::kindOf(folder);
+  if (kind == kit::Files::Kind::Folder) return;
+  // Its name is taken: what kindOf calls nothing there is a link that
+  // cannot be followed.
+  const std::string named = whatHasTheName(folder, kind);
+  const std::string what = named.empty() ? "a link to nothing" : named;
   const size_t slash = folder.rfind('/');
   const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   const std::string base = folder.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -496,6 +490,8 @@ void moveAsideWhatIsNoBackupFolder() {
             {SaveManager::Notice::Kind::KeptAside, "backups", kept, 0});
 }
 
+// `listed`: the saves the list names, whose entries go into the archive;
+// nothing: every entry does (the list could not be read).
 std::optional<std::string> makeBackupOf(const std::optional<std::set<std::string>>& listed) {
   moveAsideWhatIsNoBackupFolder();
   return SaveBackups::make([&listed](std::string_view file) {
