@@ -15,9 +15,9 @@
 
 #include "booth/BoothFixture.h"
 #include "kit/BitmapData.h"
-#include "kit/Files.h"
 #include "kit/Matrix.h"
 #include "support/GameLanguage.h"
+#include "support/SheetRow.h"
 #include "ui/Layout.h"
 #include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
@@ -104,10 +104,7 @@ TEST_F(SpeechAtTheEdgeTest, NoBubbleIsDrawnPastTheBoothsEdgeFrameByFrame) {
   }
   ASSERT_FALSE(leaving.empty());
   const int32_t w = int32_t(Layout::current().wall.width), h = int32_t(Layout::current().wall.height);
-  auto sheet = kit::BitmapData::create((w + 2) * int32_t(leaving.size()), h, false, 0xFF1E2029);
-  for (size_t i = 0; i < leaving.size(); ++i)
-    sheet->copyPixels(*leaving[i], kit::Rectangle(0, 0, w, h), kit::Point(double((w + 2) * int32_t(i)), 0));
-  kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/speech-leaving-sheet.png", sheet->encodePng());
+  support::writeSheetRow(leaving, w, h, "speech-leaving-sheet.png");
 }
 
 }  // namespace

@@ -26,14 +26,13 @@
 #include "entrants/Summary.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
-#include "media/Lang.h"
-#include "media/loc/Importer.h"
 #include "night/Family.h"
 #include "persistence/SaveFolder.h"
 #include "records/AttackResult.h"
 #include "rules/engine/BoothEngine.h"
 #include "rules/engine/EnginePaper.h"
 #include "support/DayDriver.h"
+#include "support/GameLanguage.h"
 #include "support/GamePack.h"
 #include "support/Referee.h"
 
@@ -44,11 +43,7 @@ class WordsOfTheNightTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     support::loadGamePack();
-    if (GetParam()) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      ASSERT_NO_THROW(loc::Importer::load("de"));
-    }
-    Lang::load();
+    ASSERT_NO_THROW(support::useGameTexts(GetParam() ? "de" : ""));
   }
   void TearDown() override { GameState::instance.reset(); }
 

@@ -21,10 +21,10 @@
 #include "border/Border.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
-#include "kit/Files.h"
 #include "media/PxTextField.h"
 #include "shell/DayGameFixture.h"
 #include "support/DayPlayer.h"
+#include "support/SheetRow.h"
 #include "ui/Layout.h"
 #include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
@@ -129,10 +129,7 @@ TEST_F(ShutterByHandTest, TheSwitchActsOnTheShutterAsShownAndAnEntrantWaitsForIt
   sheet.push_back(window(p.booth()));
 
   const int32_t w = int32_t(Layout::current().wall.width), h = int32_t(Layout::current().wall.height);
-  auto out = kit::BitmapData::create((w + 2) * int32_t(sheet.size()), h, false, 0xFF1E2029);
-  for (size_t i = 0; i < sheet.size(); ++i)
-    out->copyPixels(*sheet[i], kit::Rectangle(0, 0, w, h), kit::Point(double((w + 2) * int32_t(i)), 0));
-  kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/shutter-by-hand-sheet.png", out->encodePng());
+  support::writeSheetRow(sheet, w, h, "shutter-by-hand-sheet.png");
 }
 
 }  // namespace

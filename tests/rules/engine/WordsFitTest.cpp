@@ -20,9 +20,9 @@
 #include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "media/Lang.h"
-#include "media/loc/Importer.h"
 #include "rules/Env.h"
 #include "support/DayDriver.h"
+#include "support/GameLanguage.h"
 #include "support/GamePack.h"
 
 namespace words_fit {
@@ -172,11 +172,7 @@ class RuleBookWordsTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     support::loadGamePack();
-    if (GetParam()) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      ASSERT_NO_THROW(loc::Importer::load("de"));
-    }
-    Lang::load();
+    ASSERT_NO_THROW(support::useGameTexts(GetParam() ? "de" : ""));
   }
 };
 
