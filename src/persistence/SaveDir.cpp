@@ -46,7 +46,7 @@ SaveDir::Entry SaveDir::read(const std::string& name) {
       // write could go through it, so it is told as no file at all.
       if (kit::Files::isLinkLoop(path)) {
         entry.status = Status::NotAFile;
-        entry.error = path + " is a link that loops";
+        entry.error = path + " is " + whatHasTheName(path);
       }
       return entry;
     }
@@ -94,6 +94,25 @@ std::optional<std::string> SaveDir::get(const std::string& name) {
   Entry entry = read(name);
   if (entry.status != Status::Ok) return std::nullopt;
   return std::move(entry.text);
+}
+
+std::string SaveDir::whatHasTheName(const std::string& path) {
+  switch (kit::Files::kindOf(path)) {
+    case kit::Files::Kind::File:
+      return "a file";
+    case kit::Files::Kind::Nothing:
+      if (kit::Files::isLinkLoop(path)) return "a link that loops";
+      return kit::Files::isDanglingLink(path) ? "a link to nothing" : "";
+    case kit::Files::Kind::Folder:
+      return "a folder";
+    case kit::Files::Kind::Fifo:
+      return "a FIFO";
+    case kit::Files::Kind::Socket:
+      return "a socket";
+    case kit::Files::Kind::Device:
+      return "a device";
+  }
+  return "";
 }
 
 SaveDir::Written SaveDir::write(const std::string& name, const std::optional<std::string>& text) {

@@ -74,6 +74,12 @@ class SaveDir {
   static bool set(const std::string& name, const std::optional<std::string>& text,
                   std::string* error = nullptr);
 
+  // What has an entry's name (a path of the save folder), in a sentence's
+  // words: "a file", "a folder" (or a link to one), "a FIFO", "a socket",
+  // "a device", "a link to nothing", "a link that loops"; empty when
+  // nothing has it.
+  static std::string whatHasTheName(const std::string& path);
+
   // kPrefix + text, enciphered: the content of an entry's file.
   static std::string encrypt(std::string_view text);
   // The reading half of get without the file (the fill bytes stay).

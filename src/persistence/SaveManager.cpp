@@ -1,7 +1,5 @@
 #include "persistence/SaveManager.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -124,36 +122,13 @@ void salvageLines(const std::string& text, ListRead& read) {
   }
 }
 
-// What has the name, in a sentence's words ("a file", "a folder", "a
-// FIFO", "a socket", "a device", "a link to nothing", "a link that
-// loops"), for the kind kindOf gives it; empty when nothing has it.
-std::string whatHasTheName(const std::string& path, kit::Files::Kind kind) {
-  switch (kind) {
-    case kit::Files::Kind::File:
-      return "a file";
-    case kit::Files::Kind::Nothing:
-      if (kit::Files::isLinkLoop(path)) return "a link that loops";
-      return kit::Files::isDanglingLink(path) ? "a link to nothing" : "";
-    case kit::Files::Kind::Folder:
-      return "a folder";
-    case kit::Files::Kind::Fifo:
-      return "a FIFO";
-    case kit::Files::Kind::Socket:
-      return "a socket";
-    case kit::Files::Kind::Device:
-      return "a device";
-  }
-  return "";
-}
-
 // Why what has the list's name is no file at all: a folder (or a link to
 // one), a FIFO, a socket, a device, a link to nothing or one that loops,
 // which no list can be read from or written through (a FIFO would hold up
 // the reader for good); empty when it is a file or nothing is there.
 std::string notAFile(const std::string& path) {
-  const kit::Files::Kind kind = kit::Files::kindOf(path);
-  if (kind == kit::Files::Kind::File) return "";
-  const std::string what = whatHasTheName(path, kind);
+  if (kit::Files::kindOf(path) == kit::Files::Kind::File) return "";
+  const std::string what = SaveDir::whatHasTheName(path);
   return what.empty() ? "" : path + " is " + what;
 }
 
@@ -469,11 +444,9 @@ void moveAsideWhatIsNoBackupFolder() {
   std::string folder = backupFolder();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (folder.empty() || kit::Files::isFolder(folder) || !kit::Files::isNameTaken(folder)) return;
-  const kit::Files::Kind kind = kit::Files::kindOf(folder);
-  if (kind == kit::Files::Kind::Folder) return;
   // Its name is taken: what kindOf calls nothing there is a link that
   // cannot be followed.
-  const std::string named = whatHasTheName(folder, kind);
+  const std::string named = SaveDir::whatHasTheName(folder);
   const std::string what = named.empty() ? "a link to nothing" : named;
   const size_t slash = folder.rfind('/');
   const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
@@ -758,8 +731,7 @@ std::string SaveManager::keepEntryAside(const std::string& entry, const std::str
   std::string kept;
   try {
     const std::string path = CustomSharedObject::getFilePath(entry, "");
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!kit::Files::isNameTaken(path)) return {};
     kept = keepDamagedAside(path, entry + "_damaged_");
   } catch (const std::exception& e) {
     Trace::userError(told + " It could not be kept aside: " + e.what());
