@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,38 +181,22 @@ Files::Durability syncFolderFor(const std::string& folder, const std::string& pa
   return result;
 }
 
-// The file a path names after following symbolic links of its last part
-// (a link to a link is followed too); the path itself when it is no link.
-std::string followLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
-    if (n < 0) throw failure("Could not write", path, errno);
-    if (static_cast<size_t>(n) >= sizeof target) throw failure("Could not write", path, ENAMETOOLONG);
-    const std::string link(target, static_cast<size_t>(n));
-    if (link.empty()) throw failure("Could not write", path, ENOENT);
-    current = link.front() == '/' ? link : folderOf(current) + "/" + link;
-  }
-  throw failure("Could not write", path, ELOOP);
-}
-
 Files::Durability replaceWhole(const std::string& path, const uint8_t* data, size_t size) {
   if (path.empty() || path.back() == '/') throw failure("Could not write", path, EISDIR);
-  // A link stays a link: its target gets the new content.
-  const std::string target = followLinks(path);
-  const std::string folder = folderOf(target);
-  // Keep the mode of the file being replaced; a new file gets the usual
-  // mode less the umask.
+  // The name is replaced, never what a link of that name points to: the
+  // rename puts the new file in the link's place. Written through, a link
+  // to nothing made files outside the folder (or failed for good when its
+  // folder was missing), and one to a file changed that file.
+  const std::string folder = folderOf(path);
+  // Keep the mode of the file being replaced (or of the one a link led
+  // to); a new file gets the usual mode less the umask.
   struct stat old {};
-  const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
   std::string temp;
   FileHandle file;
   for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-    temp = (folder == "/" ? std::string() : folder) + "/." + nameOf(target) + std::string(kTempMark) +
+    temp = (folder == "/" ? std::string() : folder) + "/." + nameOf(path) + std::string(kTempMark) +
            randomSuffix();
     file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (file.fd < 0) {
@@ -244,7 +227,7 @@ Files::Durability replaceWhole(const std::string& path, const uint8_t* data, siz
       throw fail(e.what());
     }
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) throw fail(std::strerror(errno));
+  if (::rename(temp.c_str(), path.c_str()) != 0) throw fail(std::strerror(errno));
 
   // The new content is in place: from here on a failure only means that
   // the disk did not confirm it.
@@ -430,6 +413,11 @@ bool Files::isDanglingLink(const std::string& path) {
 }
 
 bool Files::isLinkLoop(const std::string& path) { return linkFollowError(path) == ELOOP; }
+
+bool Files::isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 int64_t Files::size(const std::string& path) {
   struct stat st {};

@@ -53,8 +53,9 @@ class Files {
   // Atomic replacement: the data goes to a new temporary file in the same
   // folder, which is flushed to the disk and then renamed over `path`, and
   // the folder is flushed. Readers see the old file or the new one, never a
-  // part. When `path` is a symbolic link the file it points to is replaced
-  // (in that file's folder), and the link stays.
+  // part. Nothing is written through a symbolic link: when `path` is one
+  // (to a file, a folder, nothing, or round a loop), the new file takes
+  // the link's place, and what the link pointed to is left as it was.
   // Failures before the rename leave the old file untouched, remove the
   // temporary file and throw "Could not write <path>: <reason>": the file
   // was not replaced. A failure after the rename does not throw: the file
@@ -80,7 +81,8 @@ class Files {
   // parent is flushed); when that cannot be confirmed the folders exist and
   // the result says so. "Could not create folder <path>: <reason>".
   static Durability makeFolders(const std::string& path);
-  // Deletes a file or an empty folder: "Could not delete <path>: <reason>".
+  // Deletes a file or an empty folder (a link itself, never what it points
+  // to): "Could not delete <path>: <reason>".
   // The folder that named it is not flushed; see syncFolder.
   static void remove(const std::string& path);
   // Gives a file or a folder another name in the same file system, never
@@ -110,6 +112,8 @@ class Files {
   static bool isDanglingLink(const std::string& path);
   // Whether the path is a symbolic link that leads round a loop of links.
   static bool isLinkLoop(const std::string& path);
+  // Whether the path is a symbolic link, whatever it points to.
+  static bool isLink(const std::string& path);
   // Size in bytes and modification time in whole seconds since 1970 (UTC):
   // "Could not read <path>: <reason>".
   static int64_t size(const std::string& path);

@@ -70,7 +70,9 @@ kit::Files::Durability CustomSharedObject::flush() const {
 
 kit::Files::Durability CustomSharedObject::clear() const {
   const std::string path = getFilePath(name, localPath);
-  if (!kit::Files::exists(path)) return {};
+  // A link to nothing is no file, yet keeps the entry's name: it goes too
+  // (the link, never what it points to).
+  if (!kit::Files::isNameTaken(path)) return {};
   customDeleteFile(path);
   return kit::Files::syncFolder(folderOf(path));
 }

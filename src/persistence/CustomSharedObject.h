@@ -55,7 +55,8 @@ class CustomSharedObject {
   // is in place; the result says whether the disk confirmed it.
   kit::Files::Durability flush() const;
 
-  // Deletes the entry's file when it exists; `data` stays as it is. Throws
+  // Deletes the entry's file when it exists (a link in its place: the link
+  // itself, whatever it points to); `data` stays as it is. Throws
   // "Could not delete <path>" when the system refuses; once it returns the
   // file is gone, and the result says whether the disk confirmed it.
   kit::Files::Durability clear() const;

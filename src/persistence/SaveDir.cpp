@@ -42,9 +42,11 @@ SaveDir::Entry SaveDir::read(const std::string& name) {
     path = CustomSharedObject::getFilePath(name, "");
     kind = kit::Files::kindOf(path);
     if (kind == kit::Files::Kind::Nothing) {
-      // A link that loops names no file, yet keeps the entry's name: no
-      // write could go through it, so it is told as no file at all.
-      if (kit::Files::isLinkLoop(path)) {
+      // A link that cannot be followed (to nothing, or round a loop) names
+      // no file, yet keeps the entry's name. Taken for no entry it was never
+      // moved aside, and every write went through it: failing for good, or
+      // making a file outside the save folder. It is told as no file at all.
+      if (kit::Files::isDanglingLink(path)) {
         entry.status = Status::NotAFile;
         entry.error = path + " is " + whatHasTheName(path);
       }
@@ -118,7 +120,14 @@ std::string SaveDir::whatHasTheName(const std::string& path) {
 SaveDir::Written SaveDir::write(const std::string& name, const std::optional<std::string>& text) {
   Written result;
   kit::Files::Durability durability;
+  // A link the entry's file replaces: it led out of the save folder, or to
+  // a file that no longer follows the entry.
+  std::string replacedLink;
   try {
+    if (text) {
+      const std::string path = CustomSharedObject::getFilePath(name, "");
+      if (kit::Files::isLink(path)) replacedLink = path;
+    }
     CustomSharedObject object;
     object.name = name;
     if (!text) {
@@ -133,6 +142,10 @@ SaveDir::Written SaveDir::write(const std::string& name, const std::optional<std
     result.message = std::string("Save entry \"") + name + "\" not stored: " + e.what();
     Trace::userError(result.message);
     return result;
+  }
+  if (!replacedLink.empty()) {
+    Trace::userError(std::string("Save entry \"") + name + "\" is a file of the save folder now: " +
+                     replacedLink + " was a link, and what it pointed to is left as it was");
   }
   if (durability.confirmed) {
     result.stored = Stored::Yes;

@@ -27,9 +27,9 @@ class SaveDir {
                  // unread); `error` says why
     Unreadable,  // a file the system would not let us read; `error` says why
     NotAFile,    // something that is no file has the entry's name: a folder (or
-                 // a link to one), a FIFO, a socket, a device or a link that
-                 // loops, never opened; `error` says which. Moved aside, it
-                 // frees the name.
+                 // a link to one), a FIFO, a socket, a device, a link to nothing
+                 // or one that loops, never opened; `error` says which. Moved
+                 // aside, it frees the name.
   };
   struct Entry {
     Status status = Status::Missing;
@@ -64,7 +64,9 @@ class SaveDir {
 
   // Stores `text` under `name`; nothing deletes the entry. The file is
   // replaced atomically, so at every instant the entry is the old one or
-  // the new one, whole. Anything but Yes is logged.
+  // the new one, whole. Anything but Yes is logged. Nothing is written
+  // through a link: a link in the entry's place gives way to the entry's
+  // own file, what it pointed to is left as it was, and that is logged.
   static Written write(const std::string& name, const std::optional<std::string>& text);
 
   // write, answering whether the entry now holds `text` (or is gone, for

@@ -316,6 +316,9 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
   const bool repair = !read.damage.empty() || read.missing;
   std::vector<std::string> deleting;
   std::string journalDamage;
+  // The game writes its record as a file: what is no file at all in its
+  // place (a link to nothing, a folder) tells of no delete.
+  bool journalNoFile = false;
   if (tidy) {
     const SaveDir::Entry journal = SaveDir::read(kDeletingEntry);
     if (journal.status == SaveDir::Status::Ok) {
@@ -330,6 +333,7 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
       }
     } else if (journal.status != SaveDir::Status::Missing) {
       journalDamage = journal.error;
+      journalNoFile = journal.status == SaveDir::Status::NotAFile;
     }
   }
   if (!tidy && !repair) return read.root;
@@ -338,10 +342,12 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
     // A delete was cut off and its record cannot be read. The list was
     // written before any save was removed, so while it reads it is what
     // the delete asked for: the saves it no longer names are the ones to
-    // go (the backup made before the delete still has them). The record is
-    // kept aside, so that it is reported once.
+    // go (the backup made before the delete still has them). What is no
+    // file at all was never such a record: nothing is deleted for it, so
+    // that a save cut off before the list named it is listed again. The
+    // record is kept aside, so that it is reported once.
     std::vector<std::string> finished;
-    if (read.damage.empty() && !read.missing) {
+    if (read.damage.empty() && !read.missing && !journalNoFile) {
       for (const std::string& id : saveIdsOnDisk()) {
         if (read.root->find(id) == nullptr &&
             std::find(deleting.begin(), deleting.end(), id) == deleting.end()) {
@@ -360,8 +366,9 @@ std::shared_ptr<SaveNode> readOrRepairList(bool tidy) {
     std::string ids;
     for (const std::string& id : finished) ids += (ids.empty() ? "" : ", ") + id;
     Trace::userError("The record of an unfinished delete was damaged (" + journalDamage + "); " +
-                     (finished.empty() ? std::string("no save was left to delete")
-                                       : "the delete was finished for " + ids) +
+                     (journalNoFile      ? std::string("no save is deleted for it")
+                      : finished.empty() ? std::string("no save was left to delete")
+                                         : "the delete was finished for " + ids) +
                      "; the record is kept as " + kept);
   }
 

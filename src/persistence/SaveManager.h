@@ -73,8 +73,9 @@ class SaveManager {
   // "Game/Day". An empty store for "NEW" and for an id that is no save
   // (never saved, or deleted). Throws DamagedSave, naming the save and why,
   // when its entry is empty, damaged, unreadable, longer than any entry can
-  // be or no file at all (a link that loops too), when it holds "Game/Day"
-  // twice, or when the list of saves names it but its entry is gone;
+  // be or no file at all (a link to nothing or one that loops too), when it
+  // holds "Game/Day" twice, or when the list of saves names it but its
+  // entry is gone;
   // SaveOutsideStory when it holds no "Game/Day" (every save the
   // game makes holds its day) or the day check says no to its day.
   static std::shared_ptr<booth::FactSet> load(const std::string& id);
@@ -121,13 +122,13 @@ class SaveManager {
   // store and leaves the earlier entry whole).
   static bool setStashedGame(const std::shared_ptr<stash::StashedGame>& stash, std::string* error = nullptr);
   // The stored snapshot, or nothing: when there is none, or when it does
-  // not read (an empty file, one that does not decipher or a folder in its
-  // place; "Wrong object type." when the text holds something else,
-  // StashedGame::whyInvalid for one of another version ("it was stored by
-  // another version of the game: ...") or lacking what its screen needs,
-  // or the reader's error for a damaged text). One that
-  // does not read is kept aside (keepStashAside); a readable entry is left
-  // in place.
+  // not read (an empty file, one that does not decipher, a folder or a
+  // link to nothing in its place; "Wrong object type." when the text holds
+  // something else, StashedGame::whyInvalid for one of another version ("it
+  // was stored by another version of the game: ...") or lacking what its
+  // screen needs, or the reader's error for a damaged text). One that does
+  // not read is kept aside (keepStashAside); a readable entry is left in
+  // place.
   static std::shared_ptr<stash::StashedGame> getStashedGame();
   // A stored game in progress that cannot be resumed, kept as
   // "stash_damaged_N.sav" (keepEntryAside) with "The game in progress could

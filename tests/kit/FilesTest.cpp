@@ -283,42 +283,57 @@ TEST_F(FilesTest, MakingFoldersFlushesTheParentOfEachNewFolder) {
   EXPECT_TRUE(Files::isFolder(dir / "x/y"));
 }
 
-// Replacing a symbolic link writes the file it points to, in that file's
-// folder, and keeps the link.
-TEST_F(FilesTest, ReplacingALinkWritesWhereItPoints) {
-  Files::makeFolders(dir / "elsewhere");
+// Nothing is written through a symbolic link: the new file takes the
+// link's place, whatever the link points to, and what it pointed to (a file
+// outside the folder, a folder, a name nothing has, in a folder that exists
+// or not) is left as it was.
+TEST_F(FilesTest, ReplacingALinkReplacesTheLinkNeverWhatItPointsTo) {
+  Files::makeFolders(dir / "elsewhere/folder");
   Files::makeFolders(dir / "saves");
   Files::writeText(dir / "elsewhere/settings.sav", "old");
   chmod((dir / "elsewhere/settings.sav").c_str(), 0600);
+  ASSERT_EQ(symlink((dir / "elsewhere/settings.sav").c_str(), (dir / "saves/hop.sav").c_str()), 0);
   const struct {
     const char* link;
     std::string target;  // as the link holds it
-    std::string file;    // the file it reaches
   } cases[] = {
-      {"absolute.sav", dir / "elsewhere/settings.sav", dir / "elsewhere/settings.sav"},
-      {"relative.sav", "../elsewhere/settings.sav", dir / "elsewhere/settings.sav"},
-      {"chain.sav", "absolute.sav", dir / "elsewhere/settings.sav"},
-      {"dangling.sav", "../elsewhere/new.sav", dir / "elsewhere/new.sav"},
+      {"absolute.sav", dir / "elsewhere/settings.sav"},
+      {"relative.sav", "../elsewhere/settings.sav"},
+      {"chain.sav", "hop.sav"},
+      {"to-a-folder.sav", "../elsewhere/folder"},
+      {"to-nothing.sav", "../elsewhere/new.sav"},
+      {"to-nothing-in-no-folder.sav", "../gone/new.sav"},
+      {"to-itself.sav", "to-itself.sav"},
   };
+  std::vector<std::string> names = {"hop.sav"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
     const std::string link = dir / (std::string("saves/") + c.link);
     ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(Files::isLink(link));
     EXPECT_TRUE(Files::replaceText(link, std::string("via ") + c.link).confirmed);
-    struct stat st {};
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
-    EXPECT_EQ(Files::readText(c.file), std::string("via ") + c.link);
+    EXPECT_FALSE(Files::isLink(link)) << "the link is still there";
+    EXPECT_EQ(Files::kindOf(link), Files::Kind::File);
+    EXPECT_EQ(Files::readText(link), std::string("via ") + c.link);
+    names.push_back(c.link);
   }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(namesIn(dir / "saves"), names) << "a temporary file is left";
+  // What the links pointed to is as it was.
+  EXPECT_EQ(Files::readText(dir / "elsewhere/settings.sav"), "old");
   struct stat st {};
   ASSERT_EQ(stat((dir / "elsewhere/settings.sav").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(namesIn(dir / "elsewhere"), (std::vector<std::string>{"new.sav", "settings.sav"}));
-  // A loop of links is refused, and nothing is written.
-  ASSERT_EQ(symlink("loop2", (dir / "saves/loop1").c_str()), 0);
-  ASSERT_EQ(symlink("loop1", (dir / "saves/loop2").c_str()), 0);
-  EXPECT_EQ(errorOf([&] { Files::replaceText(dir / "saves/loop1", "x"); }),
-            "Could not write " + (dir / "saves/loop1") + ": Too many levels of symbolic links");
+  EXPECT_EQ(namesIn(dir / "elsewhere"), (std::vector<std::string>{"folder", "settings.sav"}));
+  EXPECT_EQ(namesIn(dir / "elsewhere/folder"), std::vector<std::string>{});
+  EXPECT_FALSE(Files::isNameTaken(dir / "gone"));
+  EXPECT_TRUE(Files::isLink(dir / "saves/hop.sav"));
+  EXPECT_FALSE(Files::isLink(dir / "elsewhere/settings.sav"));
+  EXPECT_FALSE(Files::isLink(dir / "nothing.sav"));
+  // A folder of that name is not replaced.
+  EXPECT_EQ(errorOf([&] { Files::replaceText(dir / "elsewhere/folder", "x"); }),
+            "Could not write " + (dir / "elsewhere/folder") + ": Is a directory");
+  EXPECT_EQ(namesIn(dir / "elsewhere"), (std::vector<std::string>{"folder", "settings.sav"}));
 }
 
 // Temporary files of writers that died are removed; one that a running

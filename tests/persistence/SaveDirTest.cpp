@@ -225,9 +225,8 @@ TEST(SaveDir, AnEntryInPlaceButNotConfirmedCountsAsStored) {
   EXPECT_EQ(SaveDir::write("settings", std::nullopt).stored, SaveDir::Stored::Yes);
 }
 
-// The first write makes the save folder and records it in its parent; an
-// entry that is a link is written where it points.
-TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
+// The first write makes the save folder and records it in its parent.
+TEST(SaveDir, NewFoldersAreFlushed) {
   SaveFolder folder;
   save::SaveFolders::setSaveDir(folder.root() + "/new/saves/");
   std::vector<std::string> flushed;
@@ -235,13 +234,68 @@ TEST(SaveDir, NewFoldersAreFlushedAndLinkedEntriesWrittenWhereTheyPoint) {
   ASSERT_EQ(SaveDir::write("settings", "<members/>").stored, SaveDir::Stored::Yes);
   EXPECT_EQ(flushed,
             (std::vector<std::string>{folder.root(), folder.root() + "/new", folder.root() + "/new/saves"}));
+}
 
-  Files::makeFolders(folder.root() + "/synced");
-  const std::string target = folder.root() + "/synced/settings.sav";
-  Files::remove(save::SaveFolders::saveDir() + "settings.sav");
-  ASSERT_EQ(symlink(target.c_str(), (save::SaveFolders::saveDir() + "settings.sav").c_str()), 0);
-  ASSERT_TRUE(SaveDir::set("settings", "<members a=\"1\"/>"));
-  EXPECT_EQ(SaveDir::decrypt(Files::readText(target)), std::string("<members a=\"1\"/>\0", 17));
-  EXPECT_EQ(SaveDir::get("settings"), "<members a=\"1\"/>");
-  EXPECT_EQ(namesIn(save::SaveFolders::saveDir()), std::vector<std::string>{"settings.sav"});
+// A link in an entry's place is read through while it leads to a file, and
+// told as no file at all while it leads nowhere (to nothing, in a folder
+// that exists or not, or round a loop): never taken for a missing entry.
+// Nothing is written through it: the entry's own file takes its place in
+// the save folder, what it pointed to is left as it was, and deleting the
+// entry takes the link away, never what it points to.
+TEST(SaveDir, NoEntryIsWrittenThroughALink) {
+  SaveFolder folder;
+  const std::string elsewhere = folder.root() + "/elsewhere";
+  Files::makeFolders(elsewhere);
+  const std::string kept = elsewhere + "/kept.sav";
+  Files::writeText(kept, SaveDir::encrypt("<members a=\"0\"/>"));
+  const std::string keptBytes = Files::readText(kept);
+  const struct {
+    const char* what;
+    std::string target;  // as the link holds it; empty: the entry's own name
+    SaveDir::Status status;
+    std::string error;  // after the entry's path
+  } links[] = {
+      {"a link to a file", kept, SaveDir::Status::Ok, ""},
+      {"a link to nothing in a folder that exists", elsewhere + "/new.sav", SaveDir::Status::NotAFile,
+       " is a link to nothing"},
+      {"a link to nothing in no folder", folder.root() + "/gone/new.sav", SaveDir::Status::NotAFile,
+       " is a link to nothing"},
+      {"a link to itself", "", SaveDir::Status::NotAFile, " is a link that loops"},
+  };
+  for (const std::string entry :
+       {"headers", "save_AB12", "stash", "settings", "stats", "names", "deleting"}) {
+    for (const auto& link : links) {
+      SCOPED_TRACE(entry + ", " + link.what);
+      const std::string path = folder.file(entry);
+      const std::string target = link.target.empty() ? entry + ".sav" : link.target;
+      ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+      const SaveDir::Entry read = SaveDir::read(entry);
+      EXPECT_EQ(read.status, link.status);
+      EXPECT_EQ(read.error, link.error.empty() ? "" : path + link.error);
+      EXPECT_EQ(SaveDir::get(entry), link.status == SaveDir::Status::Ok
+                                         ? std::optional<std::string>("<members a=\"0\"/>")
+                                         : std::nullopt);
+
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(SaveDir::write(entry, "new " + entry).stored, SaveDir::Stored::Yes);
+      const std::string log = testing::internal::GetCapturedStdout();
+      EXPECT_NE(log.find("Save entry \"" + entry + "\" is a file of the save folder now: " + path +
+                         " was a link, and what it pointed to is left as it was"),
+                std::string::npos)
+          << log;
+      EXPECT_FALSE(Files::isLink(path));
+      EXPECT_EQ(Files::kindOf(path), Files::Kind::File);
+      EXPECT_EQ(SaveDir::get(entry), "new " + entry);
+
+      // Deleting the entry takes a link away as well.
+      Files::remove(path);
+      ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+      EXPECT_EQ(SaveDir::write(entry, std::nullopt).stored, SaveDir::Stored::Yes);
+      EXPECT_FALSE(Files::isNameTaken(path));
+    }
+  }
+  EXPECT_EQ(namesIn(folder.saves()), std::vector<std::string>{});
+  EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{"kept.sav"});
+  EXPECT_EQ(Files::readText(kept), keptBytes);
+  EXPECT_FALSE(Files::isNameTaken(folder.root() + "/gone"));
 }

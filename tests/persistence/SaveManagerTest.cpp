@@ -26,6 +26,7 @@
 #include "persistence/SaveFolders.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveNode.h"
+#include "persistence/stash/StashedGame.h"
 #include "support/ErrorOf.h"
 #include "support/FifoWatch.h"
 #include "support/NamesIn.h"
@@ -668,6 +669,114 @@ TEST_F(SaveManagerTest, ASaveWhoseFileIsALinkToItselfIsToldAndSavingGoesOn) {
       << log;
   EXPECT_EQ(SaveManager::load(second)->getValueInt("Game/Day", 0), 3);
   EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+}
+
+// A link to nothing (its folder there or not) where the game in progress,
+// a delete's record or a save belongs was taken for no entry: never moved
+// aside, and every write went through it, failing for good ("The game in
+// progress was not stored" between every two entrants) or making the
+// entry's file outside the save folder. The game in progress is moved
+// aside and told, the record moved aside without a save deleted for it, a
+// save is told damaged and its delete takes the link away; saving goes on
+// in files of the save folder, and nothing is written where a link points.
+TEST_F(SaveManagerTest, LinksToNothingAreMovedAsideOrToldAndSavingGoesOn) {
+  using Kind = SaveManager::Notice::Kind;
+  FactSet game = gameAt(2);
+  const std::string first = saveAt(game, 2);
+  const std::string elsewhere = folder_.root() + "/elsewhere";
+  Files::makeFolders(elsewhere);
+  const struct {
+    const char* what;
+    std::string folder;  // where the links lead
+  } cases[] = {
+      {"links into a folder that exists", elsewhere},
+      {"links into no folder", folder_.root() + "/gone"},
+  };
+  int32_t n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    const auto link = [&](const std::string& entry) {
+      ASSERT_EQ(::symlink((c.folder + "/" + entry + ".sav").c_str(), folder_.file(entry).c_str()), 0);
+    };
+
+    // The game in progress: kept aside as it is, told, and stored again.
+    link("stash");
+    EXPECT_EQ(SaveManager::getStashedGame(), nullptr);
+    const std::string keptStash = "stash_damaged_" + std::to_string(n) + ".sav";
+    EXPECT_TRUE(Files::isDanglingLink(folder_.saves() + keptStash));
+    EXPECT_EQ(SaveManager::takeNotice(), "The game in progress could not be resumed (" +
+                                             folder_.file("stash") +
+                                             " is a link to nothing). It is kept as " + keptStash + ".");
+    EXPECT_EQ(SaveManager::takePlayerNotices(),
+              (std::vector<SaveManager::Notice>{{Kind::KeptAside, "stash", keptStash, 0}}));
+    auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
+    stash->endId = "killed-target";
+    stash->gameStateFacts = std::make_shared<FactSet>(gameAt(2));
+    std::string why;
+    EXPECT_TRUE(SaveManager::setStashedGame(stash, &why)) << why;
+    EXPECT_EQ(Files::kindOf(folder_.file("stash")), Files::Kind::File);
+    ASSERT_TRUE(SaveManager::deleteStashedGame());
+
+    // A delete's record: kept aside at the next start, and the save the
+    // list lost (cut off before the list named it) listed again, not
+    // deleted.
+    const std::string list = Files::readText(folder_.file("headers"));
+    FactSet more = gameAt(2);
+    more.setValueText("Save/ParentId", first);
+    const std::string unlisted = saveAt(more, 3);
+    Files::writeText(folder_.file("headers"), list);
+    link("deleting");
+    SaveManager::reset();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(shape(), "d1\n+d2\n++d3*\n");
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string keptRecord = "deleting_damaged_" + std::to_string(n) + ".sav";
+    EXPECT_NE(
+        log.find("The record of an unfinished delete was damaged (" + folder_.file("deleting") +
+                 " is a link to nothing); no save is deleted for it; the record is kept as " + keptRecord),
+        std::string::npos)
+        << log;
+    EXPECT_TRUE(Files::isDanglingLink(folder_.saves() + keptRecord));
+    EXPECT_FALSE(Files::isNameTaken(folder_.file("deleting")));
+    EXPECT_EQ(SaveManager::takeNotice(),
+              "1 save was missing from the list of saves and has been listed again.");
+    SaveManager::takePlayerNotices();
+
+    // A save whose file is a link to nothing: told damaged, not missing.
+    Files::remove(folder_.file("save_" + unlisted));
+    link("save_" + unlisted);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(errorOf([&] { (void)SaveManager::load(unlisted); }),
+              "Save " + unlisted + " is damaged and cannot be loaded: " + folder_.file("save_" + unlisted) +
+                  " is a link to nothing");
+    // A new save never takes its name, so never writes through it: the id
+    // the save would draw first is the link's.
+    Random::seed(1000 + n);
+    const std::string drawn = save::SaveHeader::makeGuid();
+    Random::seed(1000 + n);
+    link("save_" + drawn);
+    FactSet next = *SaveManager::load(first);
+    const std::string saved = saveAt(next, 3);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(saved, drawn);
+    EXPECT_TRUE(Files::isDanglingLink(folder_.file("save_" + drawn)));
+    EXPECT_EQ(Files::kindOf(folder_.file("save_" + saved)), Files::Kind::File);
+    EXPECT_EQ(SaveManager::load(saved)->getValueInt("Game/Day", 0), 3);
+    // Deleting the saves takes the links away with them.
+    SaveManager::deleteSave(unlisted);
+    SaveManager::deleteSave(saved);
+    Files::remove(folder_.file("save_" + drawn));
+    EXPECT_FALSE(Files::isNameTaken(folder_.file("save_" + unlisted)));
+    EXPECT_EQ(shape(), "d1\n+d2*\n");
+    EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
+  }
+  EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{});
+  EXPECT_FALSE(Files::isNameTaken(folder_.root() + "/gone"));
+  EXPECT_EQ(
+      namesIn(folder_.saves()),
+      (std::vector<std::string>{"deleting_damaged_1.sav", "deleting_damaged_2.sav", "headers.sav",
+                                "save_" + first + ".sav", "stash_damaged_1.sav", "stash_damaged_2.sav"}));
 }
 
 // What has the backup folder's name but is no folder (a file, a FIFO, a

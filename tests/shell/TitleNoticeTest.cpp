@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "data/Names.h"
 #include "endless/AlltimeStats.h"
 #include "facts/FactSet.h"
 #include "kit/BitmapData.h"
@@ -30,6 +32,7 @@
 #include "shell/screen/Confirm.h"
 #include "shell/screen/title/SaveNoticeText.h"
 #include "shell/screen/title/TitleScreen.h"
+#include "support/NamesIn.h"
 
 namespace {
 
@@ -172,56 +175,87 @@ TEST_F(TitleNoticeTest, SeveralNoticesFollowOneAnother) {
   EXPECT_EQ(shownNotice(), nullptr);
 }
 
-// Links to themselves where the settings, the list of saves, the game in
-// progress and the all-time statistics belong, as the real store finds them
-// at a start: each is told on the title and moved aside (a link no write
-// went through stopped its saving for good: no save listed, no snapshot of
-// a day in progress, settings and statistics never stored), and saving
-// goes on through files of their own.
-TEST_F(TitleNoticeTest, LinksToThemselvesAreMovedAsideToldAndSavingGoesOn) {
-  kit::Files::makeFolders(saves());
-  save::SaveFolders::setSaveDir(saves());
-  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
-    ASSERT_EQ(::symlink((entry + ".sav").c_str(), (saves() + entry + ".sav").c_str()), 0) << entry;
-  }
-  startTitle();
-  const std::vector<std::string> expected = {
-      Lang::repl.get("notice_kept_stats").get("stats_damaged_1.sav"),
-      Lang::repl.get("notice_kept_settings").get("settings_damaged_1.sav"),
-      Lang::repl.get("notice_list_rebuilt_many").get("headers_damaged_1.sav", 0),
-      Lang::repl.get("notice_kept_stash").get("stash_damaged_1.sav"),
+// Links that lead nowhere (to themselves, or to nothing, in a folder that
+// exists or not) where the settings, the list of saves, the game in
+// progress, the all-time statistics and the names dealt belong, as the real
+// store finds them at a start. Taken for no entry, such a link stopped its
+// saving for good (no save listed, no snapshot of a day in progress, settings
+// and statistics never stored: "Save entry "settings" not stored" and
+// nothing else), or had its entry written outside the save folder. Each is
+// told and moved aside, saving goes on through files of their own, and
+// nothing is written where the links point.
+TEST_F(TitleNoticeTest, LinksThatLeadNowhereAreMovedAsideToldAndSavingGoesOn) {
+  const std::string elsewhere = temp.path() + "/elsewhere";
+  kit::Files::makeFolders(elsewhere);
+  const struct {
+    const char* what;
+    std::string folder;  // where the links lead; empty: each to itself
+  } cases[] = {
+      {"links to themselves", ""},
+      {"links to nothing in a folder that exists", elsewhere},
+      {"links to nothing in no folder", temp.path() + "/gone"},
   };
-  std::vector<std::string> shown;
-  for (int i = 0; i < 6 && shownNotice(); ++i) {
-    shown.push_back(shownText());
-    app->clickOn("game/titleScreen/notice/ok");
-    game->step();
+  const std::vector<std::string> entries = {"settings", "headers", "stash", "stats", "names"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (game) {
+      game->dispose();
+      game.reset();
+    }
+    SaveManager::reset();
+    Settings::reset();
+    data::Names::reset();
+    std::filesystem::remove_all(saves());
+    kit::Files::makeFolders(saves());
+    save::SaveFolders::setSaveDir(saves());
+    for (const std::string& entry : entries) {
+      const std::string target = c.folder.empty() ? entry + ".sav" : c.folder + "/" + entry + ".sav";
+      ASSERT_EQ(::symlink(target.c_str(), (saves() + entry + ".sav").c_str()), 0) << entry;
+    }
+    startTitle();
+    const std::vector<std::string> expected = {
+        Lang::repl.get("notice_kept_stats").get("stats_damaged_1.sav"),
+        Lang::repl.get("notice_kept_settings").get("settings_damaged_1.sav"),
+        Lang::repl.get("notice_list_rebuilt_many").get("headers_damaged_1.sav", 0),
+        Lang::repl.get("notice_kept_stash").get("stash_damaged_1.sav"),
+    };
+    std::vector<std::string> shown;
+    for (int i = 0; i < 6 && shownNotice(); ++i) {
+      shown.push_back(shownText());
+      app->clickOn("game/titleScreen/notice/ok");
+      game->step();
+    }
+    EXPECT_EQ(shown, expected);
+    // The names dealt are read when the first name is, and told then.
+    data::Names::get(true);
+    EXPECT_EQ(SaveManager::takePlayerNotices(),
+              (std::vector<Notice>{{Notice::Kind::KeptAside, "names", "names_damaged_1.sav", 0}}));
+    for (const std::string& entry : entries) {
+      SCOPED_TRACE(entry);
+      EXPECT_TRUE(kit::Files::isLink(saves() + entry + "_damaged_1.sav")) << "the link itself is kept";
+    }
+    // Saving goes on: a save, a snapshot, a setting, the statistics and the
+    // names dealt, each in a file of its own.
+    booth::FactSet facts;
+    facts.setValueInt("Game/Day", 2);
+    const std::string id = SaveManager::save(facts);
+    EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
+    auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
+    stash->endId = "killed-target";
+    stash->gameStateFacts = std::make_shared<booth::FactSet>();
+    stash->gameStateFacts->setValueInt("Game/Day", 2);
+    EXPECT_TRUE(SaveManager::setStashedGame(stash));
+    Settings::instance().set_nudity(!Settings::instance().get_nudity());
+    AlltimeStats::inc("test-loops");
+    AlltimeStats::save();
+    EXPECT_TRUE(data::Names::save());
+    for (const std::string& entry : entries) {
+      EXPECT_EQ(kit::Files::kindOf(saves() + entry + ".sav"), kit::Files::Kind::File) << entry;
+      EXPECT_TRUE(save::SaveDir::get(entry).has_value()) << entry;
+    }
   }
-  EXPECT_EQ(shown, expected);
-  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
-    SCOPED_TRACE(entry);
-    struct stat st {};
-    EXPECT_EQ(::lstat((saves() + entry + "_damaged_1.sav").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link itself is kept";
-  }
-  // Saving goes on: a save, a snapshot, a setting and the statistics, each
-  // in a file of its own.
-  booth::FactSet facts;
-  facts.setValueInt("Game/Day", 2);
-  const std::string id = SaveManager::save(facts);
-  EXPECT_NE(SaveManager::getRoot()->find(id), nullptr);
-  auto stash = std::make_shared<stash::StashedGame>(stash::Screen::END);
-  stash->endId = "killed-target";
-  stash->gameStateFacts = std::make_shared<booth::FactSet>();
-  stash->gameStateFacts->setValueInt("Game/Day", 2);
-  EXPECT_TRUE(SaveManager::setStashedGame(stash));
-  Settings::instance().set_nudity(!Settings::instance().get_nudity());
-  AlltimeStats::inc("test-loops");
-  AlltimeStats::save();
-  for (const std::string entry : {"settings", "headers", "stash", "stats"}) {
-    EXPECT_EQ(kit::Files::kindOf(saves() + entry + ".sav"), kit::Files::Kind::File) << entry;
-    EXPECT_TRUE(save::SaveDir::get(entry).has_value()) << entry;
-  }
+  EXPECT_EQ(namesIn(elsewhere), std::vector<std::string>{});
+  EXPECT_FALSE(kit::Files::isNameTaken(temp.path() + "/gone"));
 }
 
 // Each thing the save manager tells, in each language: its own text, the
