@@ -444,17 +444,23 @@ void collectIds(const SaveNode& node, std::vector<std::string>& ids) {
 // What has the backup folder's name but is no folder (a file, a FIFO, a
 // socket, a device, a link to nothing or one that loops) would stop every
 // backup for good: it is moved aside beside it as "backups_damaged_N",
-// logged and told, and the backups go on in a new folder. Throws when it
-// cannot be moved.
+// logged and told, and the backups go on in a new folder. A link to a
+// folder goes the same way: the backups, and the pruning of the oldest,
+// would happen wherever it leads, and the game writes and deletes nothing
+// outside its save folder through a link. Throws when it cannot be moved.
 void moveAsideWhatIsNoBackupFolder() {
   if (!SaveFolders::backups()) return;
   std::string folder = backupFolder();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (folder.empty() || kit::Files::isFolder(folder) || !kit::Files::isNameTaken(folder)) return;
+  if (folder.empty() || !kit::Files::isNameTaken(folder)) return;
+  const bool linkedFolder = kit::Files::isFolder(folder);
+  if (linkedFolder && !kit::Files::isLink(folder)) return;
   // Its name is taken: what kindOf calls nothing there is a link that
   // cannot be followed.
-  const std::string named = SaveDir::whatHasTheName(folder);
-  const std::string what = named.empty() ? "a link to nothing" : named;
+  const std::string named = linkedFolder ? std::string() : SaveDir::whatHasTheName(folder);
+  const std::string what = linkedFolder    ? "a link to another folder"
+                           : named.empty() ? "a link to nothing"
+                                           : named;
   const size_t slash = folder.rfind('/');
   const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   const std::string base = folder.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -465,8 +471,8 @@ void moveAsideWhatIsNoBackupFolder() {
   }
   const kit::Files::Durability moved = kit::Files::move(folder, parent + kept);
   if (!moved.confirmed) Trace::userError(moved.problem);
-  addNotice("The backup folder " + folder + " was " + what + ", no folder. It is kept as " + kept +
-                ", and the backups go on in a new folder.",
+  addNotice("The backup folder " + folder + " was " + what + (linkedFolder ? "" : ", no folder") +
+                ". It is kept as " + kept + ", and the backups go on in a new folder.",
             {SaveManager::Notice::Kind::KeptAside, "backups", kept, 0});
 }
 

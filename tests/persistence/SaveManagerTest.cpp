@@ -789,6 +789,7 @@ TEST_F(SaveManagerTest, ABackupFolderThatIsNoFolderIsMovedAsideAndBackupsGoOn) {
   saveAt(game, 2);
   std::string backups = folder_.backups();
   while (backups.back() == '/') backups.pop_back();
+  const std::string elsewhere = folder_.root() + "/elsewhere";
   const struct {
     const char* what;
     std::function<void()> make;
@@ -799,6 +800,14 @@ TEST_F(SaveManagerTest, ABackupFolderThatIsNoFolderIsMovedAsideAndBackupsGoOn) {
       {"a link to itself", [&] { ASSERT_EQ(::symlink("backups", backups.c_str()), 0); }, "a link that loops"},
       {"a link to nothing", [&] { ASSERT_EQ(::symlink("gone/backups", backups.c_str()), 0); },
        "a link to nothing"},
+      // Backups made through it would land, and the oldest be deleted,
+      // outside the save folder.
+      {"a link to a folder elsewhere",
+       [&] {
+         Files::makeFolders(elsewhere);
+         ASSERT_EQ(::symlink(elsewhere.c_str(), backups.c_str()), 0);
+       },
+       "a link to another folder"},
   };
   int32_t n = 0;
   for (const auto& c : cases) {
@@ -815,8 +824,9 @@ TEST_F(SaveManagerTest, ABackupFolderThatIsNoFolderIsMovedAsideAndBackupsGoOn) {
     struct stat st {};
     EXPECT_EQ(::lstat((folder_.saves() + kept).c_str(), &st), 0);
     EXPECT_FALSE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(SaveManager::takeNotice(), "The backup folder " + backups + " was " + c.told +
-                                             ", no folder. It is kept as " + kept +
+    const std::string noFolder = std::string(c.told) == "a link to another folder" ? "" : ", no folder";
+    EXPECT_EQ(SaveManager::takeNotice(), "The backup folder " + backups + " was " + c.told + noFolder +
+                                             ". It is kept as " + kept +
                                              ", and the backups go on in a new folder.");
     const std::vector<SaveManager::Notice> told = {
         {SaveManager::Notice::Kind::KeptAside, "backups", kept, 0}};
@@ -828,6 +838,7 @@ TEST_F(SaveManagerTest, ABackupFolderThatIsNoFolderIsMovedAsideAndBackupsGoOn) {
     EXPECT_EQ(namesIn(folder_.backups()).size(), 1u);
     EXPECT_EQ(SaveManager::takeNotice(), std::nullopt);
   }
+  EXPECT_EQ(namesIn(elsewhere + "/"), std::vector<std::string>{});
 }
 
 TEST_F(SaveManagerTest, AFailedWriteLeavesTheSavesAsTheyWere) {
