@@ -18,7 +18,6 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Files.h"
-#include "kit/Matrix.h"
 #include "papers/PaperId.h"
 #include "records/Citation.h"
 #include "steps/Op.h"
@@ -44,30 +43,6 @@ class CitationsLandTest : public BoothTest {
     for (const auto& paper : booth->get_rerivi())
       if (paper->def->id == "Citation") out.push_back(paper.get());
     return out;
-  }
-  // The booth as the stage draws it, in booth pixels.
-  std::shared_ptr<kit::BitmapData> boothPicture() {
-    auto picture = kit::BitmapData::create(570, 217, false, 0xFF000000);
-    const kit::Point corner = booth->localToGlobal(kit::Point(0, 0));
-    const kit::Matrix at(1, 0, 0, 1, -corner.x, -corner.y);
-    picture->draw(*stage, &at);
-    return picture;
-  }
-  // The pixels of the booth where the paper shows: those that change when
-  // it is hidden. Their box, and how many.
-  std::pair<kit::Rectangle, int32_t> shows(booth::Paper& paper, const kit::BitmapData& all) {
-    paper.deskItem->set_visible(false);
-    const auto without = boothPicture();
-    paper.deskItem->set_visible(true);
-    int32_t count = 0;
-    kit::Rectangle box;
-    for (int32_t y = 0; y < 217; ++y) {
-      for (int32_t x = 0; x < 570; ++x) {
-        if (all.getPixel32(x, y) == without->getPixel32(x, y)) continue;
-        box = count++ == 0 ? kit::Rectangle(x, y, 1, 1) : box.unionWith(kit::Rectangle(x, y, 1, 1));
-      }
-    }
-    return {box, count};
   }
 };
 
@@ -99,7 +74,7 @@ TEST_F(CitationsLandTest, EachLandsWholeOnTheDeskAndANewOneBesideTheOnesBefore) 
       const kit::Rectangle page = paper.deskItem->openPage().getBounds(booth.get());
       EXPECT_TRUE(desk.containsRect(page))
           << "lies at " << page.toString() << ", the desk is " << desk.toString();
-      const auto [box, count] = shows(paper, *all);
+      const auto [box, count] = shows(*paper.deskItem, *all);
       if (i + 1 == cited.size()) {
         // The newest lies on top, whole: every pixel of its page shows.
         EXPECT_EQ(box, page) << "it shows at " << box.toString();
