@@ -43,6 +43,7 @@ void Booth::engine_onReriviAdded(const std::vector<EnginePaperPtr>& engineRerivi
     item.addToParent(*reriviRootSprite, plaquesRootSprite.get());
     item.set_keepClear(inspectButtonArea());
     item.set_keepBelow(hangingButtonAreas());
+    item.set_keepPrintsOff(def->id.starts_with(kKeyIdPrefix));
     paper->whenUnhandledLinkClicked = [this](Paper& p, const std::string& link, const kit::Rectangle& rect) {
       paper_onUnhandledLinkClicked(p, link, rect);
     };

@@ -190,9 +190,12 @@ void Booth::keepKeysInSight() {
 // a place whole on the desk and clear of them all, and stops there; where
 // none is, the keys come up over it. One carried is left alone until it is
 // let go, one a key was laid on stays under it, and one that only turns a
-// page where it lies stays where it is. While the stamp tray is open its
-// stamps come down over the keys' side of the desk and a document goes
-// under them: what came to rest meanwhile is laid aside once it is shut.
+// page where it lies stays where it is. A document that takes stamps lying
+// where a stamp comes down, the tray open or shut, was put there to be
+// stamped: it stays, and the keys under it come up over it (no key lies
+// where a stamp prints, so none takes the stamp's place). While the tray
+// is open the player may still be pushing papers about under its stamps:
+// what came to rest meanwhile elsewhere is laid aside once it is shut.
 void Booth::keepKeysClear() {
   std::set<const DeskItem*> moving;
   std::set<const DeskItem*> landed;
@@ -218,6 +221,8 @@ void Booth::keepKeysClear() {
     keys.push_back(&k);
     areas.push_back(k.get_openRect());
   }
+  const std::vector<kit::Rectangle> stamps =
+      stampBar && reriviRootSprite ? stampBar->inkAreas(*reriviRootSprite) : std::vector<kit::Rectangle>();
   for (const auto& paper : rerivi) {
     DeskItem& o = *paper->deskItem;
     if (landedDeskItems_.count(&o) == 0) continue;
@@ -234,7 +239,10 @@ void Booth::keepKeysClear() {
     const bool underCase = std::any_of(areas.begin(), areas.begin() + static_cast<std::ptrdiff_t>(numCases),
                                        [&](const kit::Rectangle& a) { return page.intersects(a); });
     if (covered.empty() && !underCase) continue;
-    if (o.layAside(areas)) continue;
+    const bool underStamp =
+        paper->def->stampable && std::any_of(stamps.begin(), stamps.end(),
+                                             [&](const kit::Rectangle& a) { return page.intersects(a); });
+    if (!underStamp && o.layAside(areas)) continue;
     for (DeskItem* k : covered) k->moveDepthToTop();
   }
 }

@@ -27,6 +27,7 @@
 #include "entrants/DayTables.h"
 #include "facts/GameState.h"
 #include "kit/BitmapData.h"
+#include "kit/Matrix.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "media/Art.h"
@@ -328,6 +329,32 @@ class BoothTest : public ::testing::Test {
 
   // The ids of the sounds started since the last call, in order.
   std::vector<std::string> sounds() { return heardSounds_.take(); }
+
+  // The booth as the stage draws it, in booth pixels (570 x 217).
+  std::shared_ptr<kit::BitmapData> boothPicture() {
+    auto picture = kit::BitmapData::create(570, 217, false, 0xFF000000);
+    const kit::Point corner = booth->localToGlobal(kit::Point(0, 0));
+    const kit::Matrix at(1, 0, 0, 1, -corner.x, -corner.y);
+    picture->draw(*stage, &at);
+    return picture;
+  }
+  // Where the item shows in `all` (a boothPicture): the box of the pixels
+  // that change when it is hidden, and how many do.
+  std::pair<kit::Rectangle, int32_t> shows(booth::DeskItem& item, const kit::BitmapData& all) {
+    const bool visible = item.get_visible();
+    item.set_visible(false);
+    const auto without = boothPicture();
+    item.set_visible(visible);
+    int32_t count = 0;
+    kit::Rectangle box;
+    for (int32_t y = 0; y < 217; ++y) {
+      for (int32_t x = 0; x < 570; ++x) {
+        if (all.getPixel32(x, y) == without->getPixel32(x, y)) continue;
+        box = count++ == 0 ? kit::Rectangle(x, y, 1, 1) : box.unionWith(kit::Rectangle(x, y, 1, 1));
+      }
+    }
+    return {box, count};
+  }
 
   SoundRig rig;
   Clock tweenClock;

@@ -183,6 +183,131 @@ TEST_F(BoothPartsTest, TheTraysStampsPrintIntoTheDocumentUnderTheirHead) {
   EXPECT_TRUE(booth->get_engine()->haveStampedSomething);
 }
 
+// From the day the rifle's own key joins the tranquilliser's, a passport
+// laid where a stamp of the tray comes down stays there while the tray is
+// shut, as it opens, as the stamp prints into it and as it shuts again,
+// although it lies over the tranquilliser's key: the key comes up over it,
+// and the stamp's place stays clear of the keys. Read on the drawn pixels:
+// where the passport shows, where the imprint shows, each key whole.
+TEST_F(BoothPartsTest, APassportLaidUnderAStampStaysOverTheKeysAndTakesTheStamp) {
+  struct Case {
+    int32_t day;
+    bool approve;
+    double right;  // the page's middle this far right of the imprint's
+  };
+  const Case cases[] = {{21, true, 0}, {25, true, 0}, {23, false, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("day " + std::to_string(c.day) + (c.approve ? ", the approval" : ", the denial"));
+    buildReal(c.day);
+    day->makeTravelerTest({"WALKIN"});
+    openBooth();
+    callEntrant();
+    ASSERT_TRUE(until([&] { return paperOfKind("Passport") != nullptr; }, 600));
+    booth::Paper& passport = *paperOfKind("Passport");
+    // Whatever he hands over goes onto the desk's left side, the passport
+    // last, into the middle.
+    for (int32_t n = 0; n < 8 && !passport.deskItem->isOnDesk(); ++n) {
+      booth::Paper* top = nullptr;
+      for (booth::Paper* paper : entrantPapers()) {
+        settle(*paper->deskItem);
+        if (paper->deskItem->isOnDesk()) continue;
+        if (top == nullptr || paper->deskItem->get_parent()->getChildIndex(*paper->deskItem) >
+                                  top->deskItem->get_parent()->getChildIndex(*top->deskItem))
+          top = paper;
+      }
+      ASSERT_NE(top, nullptr);
+      drag(middleOf(*top->deskItem),
+           top == &passport ? kit::Point(330, 103 + 150) : kit::Point(250, 103 + 180));
+      settle(*top->deskItem);
+    }
+    ASSERT_TRUE(passport.deskItem->isOnDesk());
+    std::vector<booth::DeskItem*> keys;
+    for (const char* kind : {"KeyTranq", "KeyKill"}) {
+      ASSERT_NE(paperOfKind(kind), nullptr) << kind;
+      keys.push_back(paperOfKind(kind)->deskItem.get());
+    }
+    // Each key as it shows with nothing on it.
+    std::vector<kit::Rectangle> keysSeen;
+    {
+      const auto all = boothPicture();
+      for (booth::DeskItem* k : keys) keysSeen.push_back(shows(*k, *all).first);
+    }
+    booth::Stamp& stamp = c.approve ? *bar().approvedStamp : *bar().deniedStamp;
+    // Where the stamp prints, seen on the open tray; then the tray shut.
+    openTray();
+    const kit::Point head = printsAt(stamp);
+    const double inkW = stamp.inkBitmapData->get_width(), inkH = stamp.inkBitmapData->get_height();
+    const kit::Rectangle ink(head.x - std::floor(inkW / 2), head.y - std::floor(inkH / 2) - 103, inkW, inkH);
+    const kit::Rectangle barEnd = bar().approveDenySprite->getBounds(nullptr);
+    const kit::Point barEndAt(std::floor(barEnd.x + 4), std::floor(barEnd.y + barEnd.height / 2));
+    click(barEndAt);
+    ASSERT_TRUE(until([&] { return !bar().get_open() && bar().approveDenySprite->get_x() == 560; }, 120));
+    // The passport laid with its page's middle under the stamp's head, as
+    // far as it lies whole on the desk.
+    const kit::Rectangle from = passport.deskItem->openPage().getBounds(booth.get());
+    const kit::Rectangle& desk = Layout::current().desk;
+    const double toX = std::min(std::floor(head.x + c.right - from.width / 2), desk.right() - from.width);
+    const double toY = std::max(std::floor(head.y - 103 - from.height / 2), desk.y);
+    const kit::Rectangle laid(toX, toY, from.width, from.height);
+    ASSERT_TRUE(laid.intersects(ink)) << laid.toString();
+    ASSERT_TRUE(laid.intersects(keys[0]->openPage().getBounds(booth.get())))
+        << "it lies over the tranquilliser's key: " << laid.toString();
+    slide(passport, kit::Point(toX - from.x, toY - from.y));
+    // Where the passport shows: its whole page, or below the open tray's
+    // bar (which lies over its top).
+    const auto stillThere = [&](const char* when, bool trayOpen) {
+      const auto all = boothPicture();
+      const kit::Rectangle seen = shows(*passport.deskItem, *all).first;
+      const bool there =
+          trayOpen ? seen.x == laid.x && seen.right() == laid.right() && seen.bottom() == laid.bottom()
+                   : seen == laid;
+      EXPECT_TRUE(there) << when << ": the passport shows at " << seen.toString() << ", laid at "
+                         << laid.toString() << picture("booth-parts-under-stamp");
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const kit::Rectangle keySeen = shows(*keys[i], *all).first;
+        EXPECT_EQ(keySeen.toString(), keysSeen[i].toString()) << when << ": key " << i << " is covered";
+        EXPECT_FALSE(keys[i]->openPage().getBounds(booth.get()).intersects(ink))
+            << "key " << i << " lies where the stamp prints";
+      }
+    };
+    frames(60);
+    stillThere("laid with the tray shut", false);
+    openTray();
+    frames(30);
+    stillThere("the tray opened", true);
+    const auto before = boothPicture();
+    press(stamp);
+    frames(90);
+    const auto after = boothPicture();
+    // The imprint shows on the passport where the stamp came down, and
+    // nothing else on the desk changed.
+    kit::Rectangle changed;
+    int32_t count = 0;
+    for (int32_t y = 0; y < 217; ++y) {
+      for (int32_t x = static_cast<int32_t>(desk.x); x < 570; ++x) {
+        if (before->getPixel32(x, y) == after->getPixel32(x, y)) continue;
+        changed = count++ == 0 ? kit::Rectangle(x, y, 1, 1) : changed.unionWith(kit::Rectangle(x, y, 1, 1));
+      }
+    }
+    EXPECT_GT(count, 100) << "no imprint shows";
+    EXPECT_TRUE(ink.containsRect(changed)) << changed.toString() << " changed, the stamp prints at "
+                                           << ink.toString() << picture("booth-parts-under-stamp");
+    const booth::Approval given = booth->get_engine()->getPaperApproval(passport.idWithIndex);
+    EXPECT_EQ(given.isApproved(), c.approve);
+    EXPECT_EQ(given.isDenied(), !c.approve);
+    // Shut with a click on the open bar's left end.
+    const kit::Rectangle openBar = bar().approveDenySprite->getBounds(nullptr);
+    click(kit::Point(std::floor(openBar.x + 4), std::floor(openBar.y + openBar.height / 2)));
+    ASSERT_TRUE(until([&] { return !bar().get_open() && bar().approveDenySprite->get_x() == 560; }, 120));
+    frames(60);
+    stillThere("the tray shut again", false);
+    booth->dispose();
+    booth.reset();
+    stage->removeChildren();
+    gameRoot.reset();
+  }
+}
+
 // The booth drives the tray: the next entrant's call closes it, the border's
 // business disables it (it closes and cannot be opened), opening inspect
 // mode closes it. Its margin area lies on the game root until the booth is

@@ -105,7 +105,8 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // A bottom print whose place on the desk another paper already takes
   // (lying there untouched, or printing to it) lands this many pixels to
   // the right and higher up, again while the place is taken and the page
-  // stays whole on the desk.
+  // stays whole on the desk; where that would lay it over an item that
+  // keeps prints off (keepPrintsOff), as many higher up instead.
   static constexpr double kPrintOffset = 12;
   // Seconds of the throw onto the desk, and the wait before it.
   static constexpr double kSpitCountdownMax = 0.5;
@@ -153,6 +154,10 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // lies below any of them it would reach under, where it still fits, so
   // that a button dropping later does not hide the top of the page.
   void set_keepBelow(std::vector<kit::Rectangle> areas) { keepBelow_ = std::move(areas); }
+  // An item lying open on the desk that no bottom print comes to lie over
+  // (a rifle's key, which the desk would otherwise push the print off
+  // again, perhaps onto another).
+  void set_keepPrintsOff(bool value) { keepPrintsOff_ = value; }
   // Lays the open page, lying on the desk, aside from the areas (in the
   // item's parent's space): the shortest move to a place where it lies
   // whole on the desk, clear of every area and of the keep-clear corner,
@@ -478,6 +483,7 @@ class DeskItem : public kit::Sprite, public IFilerItem {
   // been picked up on the desk since (clampInnerOuterPos).
   bool wholeOnDesk_ = false;
   std::optional<kit::Rectangle> keepClear_;
+  bool keepPrintsOff_ = false;
   std::vector<kit::Rectangle> keepBelow_;
 };
 

@@ -471,10 +471,31 @@ kit::Point DeskItem::freePrintLanding() const {
     }
     return false;
   };
+  const auto overKept = [this](const kit::Point& at) {
+    const kit::DisplayObjectContainer* parent = get_parent();
+    if (!parent) return false;
+    const kit::Rectangle page(at.x, at.y, innerSize_.x, innerSize_.y);
+    for (const auto& child : parent->children()) {
+      const auto* other = dynamic_cast<const DeskItem*>(child.get());
+      if (other != nullptr && other != this && other->keepPrintsOff_ && other->get_visible() &&
+          other->placement_ == Placement::INNER && page.intersects(other->get_openRect()))
+        return true;
+    }
+    return false;
+  };
+  // Up and to the right while the place is taken; where that would run
+  // into a kept item, straight up from the last place short of it, so that
+  // each print under the new one still shows a strip along its foot.
   kit::Point at(deskCentredX(innerSize_.x), desk.bottom() - innerSize_.y - 20);
   while (taken(at)) {
     const kit::Point next(at.x + kPrintOffset, at.y - kPrintOffset);
     if (next.x + innerSize_.x > desk.right() || next.y < desk.top()) break;
+    if (overKept(next) && !overKept(at)) {
+      for (kit::Point up(at.x, at.y - kPrintOffset); up.y >= desk.top() && !overKept(up);
+           up.y -= kPrintOffset) {
+        if (!taken(up)) return up;
+      }
+    }
     at = next;
   }
   return at;

@@ -44,6 +44,10 @@ std::shared_ptr<kit::BitmapData> StampBarTray::getInk(const std::string& inkId) 
   return bar_ ? bar_->findInk(inkId) : nullptr;
 }
 
+std::vector<kit::Rectangle> StampBarTray::inkAreas(const kit::DisplayObject& space) const {
+  return bar_ ? bar_->inkAreas(space) : std::vector<kit::Rectangle>();
+}
+
 void StampBarTray::dispose() {
   if (!bar_) return;
   bar_->dispose();

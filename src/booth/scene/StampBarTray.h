@@ -50,6 +50,7 @@ class StampBarTray : public StampTray {
   void set_whenApplyInk(InkCallback callback) override;
   void set_whenOpened(std::function<void()> callback) override;
   std::shared_ptr<kit::BitmapData> getInk(const std::string& inkId) const override;
+  std::vector<kit::Rectangle> inkAreas(const kit::DisplayObject& space) const override;
   void dispose() override;
 
  private:

@@ -3,12 +3,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/Point.h"
+#include "kit/Rectangle.h"
 #include "papers/Approval.h"
 
 namespace kit {
 class BitmapData;
+class DisplayObject;
 class DisplayObjectContainer;
 }  // namespace kit
 
@@ -47,6 +50,15 @@ class StampTray {
   // The imprint picture of an ink id, for imprints restored from a
   // snapshot; null for an id the tray does not know.
   virtual std::shared_ptr<kit::BitmapData> getInk(const std::string& inkId) const = 0;
+  // Where each stamp's imprint comes down once the tray is open (the
+  // reason stamp's only while it is offered), in the coordinates of
+  // `space`, whether the tray stands open now or not: a paper lying there
+  // is where the player means to stamp it. None for a tray whose stamps
+  // have no place over the desk.
+  virtual std::vector<kit::Rectangle> inkAreas(const kit::DisplayObject& space) const {
+    (void)space;
+    return {};
+  }
   // Drops the tray's listeners and its display objects; once.
   virtual void dispose() = 0;
 };

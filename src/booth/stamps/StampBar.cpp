@@ -217,6 +217,33 @@ std::shared_ptr<kit::BitmapData> StampBar::findInk(const std::string& inkId) con
   return stamp ? stamp->inkBitmapData : nullptr;
 }
 
+std::vector<kit::Rectangle> StampBar::inkAreas(const kit::DisplayObject& space) const {
+  std::vector<kit::Rectangle> areas;
+  // Each bar where its state machine takes it when it opens.
+  const auto add = [&](const std::shared_ptr<Stamp>& stamp, const kit::Sprite& bar, const kit::Point& open) {
+    const kit::DisplayObjectContainer* barParent = bar.get_parent();
+    const kit::DisplayObjectContainer* stampParent = stamp ? stamp->get_parent() : nullptr;
+    if (!barParent || !stampParent || !stamp->get_visible() || !stamp->inkBitmapData) return;
+    const kit::Point corner = stamp->inkCorner();
+    const auto toSpace = [&](double x, double y) {
+      const kit::Point inBar = bar.globalToLocal(stampParent->localToGlobal(kit::Point(x, y)));
+      return space.globalToLocal(barParent->localToGlobal(kit::Point(open.x + inBar.x, open.y + inBar.y)));
+    };
+    const kit::Point topLeft = toSpace(corner.x, corner.y);
+    const kit::Point bottomRight =
+        toSpace(corner.x + stamp->inkBitmapData->get_width(), corner.y + stamp->inkBitmapData->get_height());
+    areas.emplace_back(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+  };
+  if (approveDenySprite) {
+    const kit::Point open(Layout::current().stampBar.x - mainBarWidth_, approveDenySprite->get_y());
+    add(approvedStamp, *approveDenySprite, open);
+    add(deniedStamp, *approveDenySprite, open);
+  }
+  if (reasonStampEnabled && reasonSprite)
+    add(reasonStamp, *reasonSprite, kit::Point(reasonSprite->get_x(), 0));
+  return areas;
+}
+
 void StampBar::barSprite_mouseDown(kit::MouseEvent& event) {
   const double x = event.stageX;
   const double y = event.stageY;

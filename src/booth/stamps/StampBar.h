@@ -13,6 +13,7 @@
 #include "core/IPropTarget.h"
 #include "core/Stater.h"
 #include "kit/Bitmap.h"
+#include "kit/Rectangle.h"
 #include "kit/Sprite.h"
 
 namespace kit {
@@ -127,6 +128,11 @@ class StampBar : public IPropTarget, public IDisposableAuto {
   std::shared_ptr<Stamp> findStamp(const std::string& inkId) const;
   // The imprint picture of that ink, or null: a desk item's ink lookup.
   std::shared_ptr<kit::BitmapData> findInk(const std::string& inkId) const;
+  // Where the approval and the denial stamp (and the reason stamp while it
+  // is offered) print once their bars stand open, in the coordinates of
+  // `space`, wherever the bars are now; a bar not yet on a parent prints
+  // nowhere.
+  std::vector<kit::Rectangle> inkAreas(const kit::DisplayObject& space) const;
 
   // A bar: the top picture and the stamps (clickable), the bottom picture
   // (not clickable) and the middle picture (clickable) over the stamps.

@@ -295,6 +295,59 @@ TEST_F(StampTrayStatesTest, APressReportsOneImprintAtTheLandingWithSoundsInOrder
   EXPECT_EQ(imprints.size(), 3u);
 }
 
+// Where each stamp prints, asked of the tray shut, half open or open: the
+// very place its imprint comes down once the tray is open and the stamp
+// pressed, in the space asked about (the stage at twice the canvas, and
+// the desk layer); the reason stamp only while it is offered.
+TEST_F(StampTrayStatesTest, EachStampSaysWhereItPrintsWhetherTheTrayIsOpenOrShut) {
+  struct Asked {
+    const char* when;
+    std::vector<kit::Rectangle> onStage;
+    std::vector<kit::Rectangle> onDesk;
+  };
+  std::vector<Asked> asked;
+  const auto ask = [&](const char* when) {
+    asked.push_back({when, tray->inkAreas(*stage), tray->inkAreas(*deskLayer)});
+  };
+  ask("shut, without the reason stamp");
+  tray->set_reasonStampEnabled(true);
+  steps(60);
+  ask("shut, the reason stamp offered");
+  tray->set_open(true);
+  steps(20);
+  ask("opening");
+  steps(60);
+  ask("open");
+  // Pressed one after another on the open tray.
+  for (const auto& stamp : {tray->approvedStamp, tray->deniedStamp, tray->reasonStamp}) {
+    stamp->press();
+    steps(80);
+  }
+  ASSERT_EQ(imprints.size(), 3u);
+  std::vector<kit::Rectangle> printedOnStage;
+  std::vector<kit::Rectangle> printedOnDesk;
+  for (const Imprinted& imprint : imprints) {
+    const double w = imprint.ink->get_width();
+    const double h = imprint.ink->get_height();
+    printedOnStage.emplace_back(imprint.at.x, imprint.at.y, 2 * w, 2 * h);
+    const kit::Point onDesk = deskLayer->globalToLocal(imprint.at);
+    printedOnDesk.emplace_back(onDesk.x, onDesk.y, w, h);
+  }
+  // The decision stamps over the desk's right side (the open bar at 330),
+  // the reason stamp at its left edge, each as printed.
+  EXPECT_EQ(printedOnDesk[0], kit::Rectangle(330 + 162 - 178, 24 + 18, 52, 24));
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(a.when);
+    const size_t n = &a == &asked.front() ? 2 : 3;
+    EXPECT_EQ(a.onStage, std::vector<kit::Rectangle>(printedOnStage.begin(), printedOnStage.begin() + n));
+    EXPECT_EQ(a.onDesk, std::vector<kit::Rectangle>(printedOnDesk.begin(), printedOnDesk.begin() + n));
+  }
+  // A tray not yet on the booth's layers prints nowhere.
+  StampBar loose(day, nullptr);
+  EXPECT_TRUE(loose.inkAreas(*stage).empty());
+  loose.dispose();
+}
+
 // The imprint of each ink: the date in the player's long format, in the
 // ink's font and colour at the ink's place, over the ink picture; an ink
 // without a definition prints no date.
