@@ -204,6 +204,80 @@ bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height,
   return true;
 }
 
+namespace {
+
+// Inflates the picture data of the IDAT chunks after the header, in file
+// order, into a scratch buffer (what zlib finds wrong is all that is
+// wanted of it), at most `limit` bytes. Gives Z_STREAM_END when the stream
+// ended and the chunks after it are the kind the picture's rows need
+// nothing of, up to IEND; Z_BUF_ERROR when the stream did not end by IEND;
+// Z_NEED_DICT for a chunk that the general decoder must judge (another
+// critical chunk, or transparency given beside an alpha channel); else
+// zlib's error.
+int inflateChunks(z_stream& z, const uint8_t* data, size_t size, size_t limit) {
+  uint8_t scratch[4096];
+  bool ended = false;
+  size_t at = 8 + 25;
+  while (size - at >= 12) {
+    const uint32_t length = readBigEndian(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 12) return Z_DATA_ERROR;
+    const uint8_t* chunk = data + at + 8;
+    at += 12 + static_cast<size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) return ended ? Z_STREAM_END : Z_BUF_ERROR;
+    if (std::memcmp(type, "IDAT", 4) != 0) {
+      if ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0) return Z_NEED_DICT;
+      continue;
+    }
+    z.next_in = const_cast<Bytef*>(chunk);
+    z.avail_in = length;
+    while (!ended) {
+      if (z.avail_out == 0) {
+        if (limit < sizeof scratch) return Z_MEM_ERROR;
+        limit -= sizeof scratch;
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+      }
+      const int status = inflate(&z, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        ended = true;
+      } else if (status == Z_BUF_ERROR) {
+        break;  // nothing more without the next chunk's bytes
+      } else if (status != Z_OK) {
+        return status;
+      } else if (z.avail_in == 0 && z.avail_out > 0) {
+        break;
+      }
+    }
+  }
+  return Z_BUF_ERROR;
+}
+
+}  // namespace
+
+std::string dataFault(const uint8_t* data, size_t size) {
+  if (size < 8 + 25) return {};
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  struct End {
+    z_stream& z;
+    ~End() { inflateEnd(&z); }
+  } end{z};
+  inflateValidate(&z, 0);  // as the decoders read it
+  const uint64_t width = readBigEndian(data + 16), height = readBigEndian(data + 20);
+  // Room enough for the rows of 16-bit RGBA, and the general decoder's
+  // own margin.
+  const size_t most = static_cast<size_t>((width * 8 + 1) * height) + (size_t{1} << 20);
+  const int status = inflateChunks(z, data, size, most);
+  if (status == Z_DATA_ERROR) {
+    return std::string("its compressed data is damaged (") + (z.msg != nullptr ? z.msg : "no reason") + ")";
+  }
+  if (status == Z_BUF_ERROR) {
+    return z.total_in == 0 ? "it holds no picture data" : "its compressed data stops before its end";
+  }
+  return {};
+}
+
 std::vector<uint8_t> encode(const uint32_t* pixels, int32_t width, int32_t height) {
   const size_t stride = static_cast<size_t>(width) * 4 + 1;
   std::vector<uint8_t> rows(stride * static_cast<size_t>(height));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // BitmapData's own way through the PNG files it writes and the game ships:
@@ -24,6 +25,14 @@ bool plainRgbaSize(const uint8_t* data, size_t size, int32_t maxSide, int32_t& w
 // its compressed data are not as they should be (the general decoder then
 // tells why).
 bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height, uint32_t* out);
+
+// What is wrong with the picture data of a file whose signature, header and
+// chunks are sound (BitmapData checks them), as zlib tells it while it
+// inflates the IDAT chunks: "its compressed data is damaged (invalid block
+// type)" and the like, or that the data stops before its end. Empty when
+// the data inflates whole. The Adler-32 sum is not checked, as neither
+// decoder checks it.
+std::string dataFault(const uint8_t* data, size_t size);
 
 // The file of a width x height picture, 8-bit RGBA. Each row takes the
 // filter whose bytes, read as signed, add up smallest in size (the first
