@@ -116,6 +116,8 @@ const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, 
 }
 
 uint64_t picturesMade = 0;
+// Pictures the general decoder read (every other took the quick way).
+uint64_t generalDecodes = 0;
 
 }  // namespace
 
@@ -314,6 +316,7 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
       return bd;
     }
   }
+  ++generalDecodes;
   const int len = static_cast<int>(size);
   int w = picture.width;
   int h = picture.height;
@@ -348,6 +351,8 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
   for (size_t i = 0; i < n; ++i, p += 4) bd->pixels_[i] = pixel::pack(p[3], p[0], p[1], p[2]);
   return bd;
 }
+
+uint64_t BitmapData::generalDecodeCount() { return generalDecodes; }
 
 std::vector<uint8_t> BitmapData::encodePng() const {
   if (disposed_) throw std::runtime_error("Cannot encode a disposed bitmap as PNG");

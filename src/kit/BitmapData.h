@@ -165,6 +165,10 @@ class BitmapData {
   // How many pictures were made since the program started (made, decoded
   // or cloned): what a frame or a change makes, for tests and benchmarks.
   static uint64_t madeCount();
+  // How many PNG files were handed to the general decoder since the program
+  // started: those the quick way cannot read (see PngCodec.h), decoded or
+  // refused. The game's own pictures never are.
+  static uint64_t generalDecodeCount();
 
  private:
   BitmapData();

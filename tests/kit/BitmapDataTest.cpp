@@ -445,14 +445,12 @@ std::vector<uint8_t> zlibZeros(size_t zeros) {
   return out;
 }
 
-}  // namespace
-
-// The picture's rows filtered byte by byte as the PNG format defines each
-// filter (a row each of none, sub, up, average and Paeth, twice over), in
-// stored deflate blocks split over two data chunks at an odd byte: the
-// decoder gives back every pixel.
-TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
-  const int32_t w = 7, h = 10;
+// A w x 10 picture's rows filtered byte by byte as the PNG format defines
+// each filter, row y by filter (y + first) % 5, in stored deflate blocks
+// split over two data chunks at an odd byte: the decoder gives back every
+// pixel.
+void expectEveryFilterDecodes(int32_t w, int32_t first) {
+  const int32_t h = 10;
   std::vector<uint8_t> pixels;  // red, green, blue, alpha, as in the file
   uint32_t v = 0x9E3779B9u;
   for (int32_t i = 0; i < w * h * 4; ++i) {
@@ -466,7 +464,7 @@ TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
   };
   std::vector<uint8_t> raw;
   for (int32_t y = 0; y < h; ++y) {
-    const int32_t filter = y % 5;
+    const int32_t filter = (y + first) % 5;
     raw.push_back(static_cast<uint8_t>(filter));
     for (int32_t x = 0; x < w; ++x)
       for (int32_t c = 0; c < 4; ++c) {
@@ -508,7 +506,20 @@ TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t want = (uint32_t(at(x, y, 3)) << 24) | (uint32_t(at(x, y, 0)) << 16) |
                             (uint32_t(at(x, y, 1)) << 8) | uint32_t(at(x, y, 2));
-      ASSERT_EQ(back->getPixel32(x, y), want) << x << "," << y << " filter " << y % 5;
+      ASSERT_EQ(back->getPixel32(x, y), want) << x << "," << y << " filter " << (y + first) % 5;
+    }
+}
+
+}  // namespace
+
+// Rows of none, sub, up, average and Paeth, twice over, the first row of
+// each kind in turn (above it the format counts zeros), on pictures as wide
+// as the decoder's steps of four pixels and wider by one to three.
+TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
+  for (const int32_t w : {1, 4, 7, 8, 13})
+    for (int32_t first = 0; first < 5; ++first) {
+      SCOPED_TRACE("width " + std::to_string(w) + ", first row's filter " + std::to_string(first));
+      expectEveryFilterDecodes(w, first);
     }
 }
 

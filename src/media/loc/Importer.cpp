@@ -174,7 +174,10 @@ void Importer::init() {
   s.pack = Pack();
   ++packChanges();
   s.loadFuncs.clear();
-  Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); });
+  Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); },
+                           [](const std::string& name) -> std::optional<kit::PictureSize> {
+                             return Importer::getPictureSize(name);
+                           });
 }
 
 Importer::LanguageCodes Importer::getLanguageCodes() {
@@ -296,6 +299,13 @@ std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path
   const auto found = files.find(path);
   if (found != files.end()) return kit::BitmapData::fromBytes(found->second, describePath(path));
   return Art::getBitmapData(path, false);
+}
+
+kit::PictureSize Importer::getPictureSize(const std::string& path) {
+  const Files& files = importerState().pack.files;
+  const auto found = files.find(path);
+  if (found != files.end()) return kit::BitmapData::pngSize(found->second, describePath(path));
+  return Art::getPictureSize(path, false);
 }
 
 void Importer::localize(const std::string& context, Entry& entry) {

@@ -13,6 +13,7 @@
 
 #include "core/CsvTable.h"
 #include "core/TabParser.h"
+#include "kit/PictureSize.h"
 #include "media/loc/Entry.h"
 #include "media/loc/LanguagePackSource.h"
 #include "media/loc/ReloadFunc.h"
@@ -95,6 +96,9 @@ class Importer {
   static CsvTable getCsvTable(const std::string& path, const ReloadFunc& reload = {});
   // A new bitmap of the pack's picture of that path, else the asset pack's.
   static std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& path);
+  // The size of the picture getBitmapData gives, read from the file's
+  // header (Art::getPictureSize).
+  static kit::PictureSize getPictureSize(const std::string& path);
 
   // The extractors' entry callback: writes the translation of the entry's
   // text in that context, when the pack has one.
