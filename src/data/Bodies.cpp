@@ -222,9 +222,12 @@ std::vector<std::string> Bodies::getErrors() {
     }
     Place& place = found->second;
     if (!place.rect || place.told) continue;
-    const auto sheet = Art::getBitmapData(path);
-    const double width = sheet->get_width();
-    const double height = sheet->get_height();
+    // The sheet's size from its file's header, as the game would read the
+    // picture (a language pack's first): decoding sixteen sheets to learn
+    // their sizes cost start-up a millisecond.
+    const kit::PictureSize sheet = Art::getPictureSize(path);
+    const double width = sheet.width;
+    const double height = sheet.height;
     for (const auto& [body, shift] : shifts) {
       const kit::Rectangle& rect = *place.rect;
       const double x = rect.x - shift.x;

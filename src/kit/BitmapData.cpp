@@ -116,6 +116,8 @@ const uint32_t* sourceWords(const BitmapData& source, const BitmapData& target, 
 }
 
 uint64_t picturesMade = 0;
+// Pictures the general decoder read (every other took the quick way).
+uint64_t generalDecodes = 0;
 
 }  // namespace
 
@@ -150,36 +152,110 @@ uint32_t bigEndian32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
 
-// Walks the chunks after the signature: every chunk's length, data and CRC
-// must lie inside the file, or the decoder would size its buffers by a
-// length the file does not hold. Returns why not, or an empty text. Stops at
-// IEND; a file that ends between chunks is left to the decoder.
-std::string checkChunks(const uint8_t* data, size_t size) {
+std::string printableType(const uint8_t* type) {
+  std::string printable;
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(type[i]);
+    printable += (c >= 33 && c <= 126) ? c : '?';
+  }
+  return printable;
+}
+
+// The critical chunks the decoders know (CgBI: the general decoder reads
+// the byte-swapped files of one phone maker). Any other chunk whose name
+// starts with a capital letter must be understood to read the picture.
+bool knownCritical(const uint8_t* type) {
+  for (const char* known : {"IHDR", "PLTE", "IDAT", "IEND", "CgBI"})
+    if (std::memcmp(type, known, 4) == 0) return true;
+  return false;
+}
+
+// Whether a bit depth goes with a colour type (grey, -, RGB, palette, grey
+// and alpha, -, RGBA).
+bool depthFitsColour(uint8_t depth, uint8_t colour) {
+  switch (colour) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+// Why a file cannot hold a picture, as far as its signature, its header and
+// the walk over its chunks tell (empty when they are sound), and the size
+// its header gives. Every chunk's length, data and CRC must lie inside the
+// file, or the decoder would size its buffers by a length the file does not
+// hold; the walk stops at IEND, which every picture ends with. None of this
+// decodes anything: it costs a few bytes read a chunk.
+std::string checkHeaderAndChunks(const uint8_t* data, size_t size, PictureSize& picture) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};  // the decoder says what it is not
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+    return "it is not a PNG file (its first bytes are not the PNG signature)";
+  }
   size_t at = 8;
   bool imageData = false;
   while (size - at >= 8) {
     const uint32_t length = bigEndian32(data + at);
-    const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+    const uint8_t* type = data + at + 4;
+    const std::string name = printableType(type);
     const size_t left = size - at - 8;
     if (length > 0x7FFFFFFFu || static_cast<size_t>(length) + 4 > left) {
-      std::string printable;
-      for (const char c : type) printable += (c >= 33 && c <= 126) ? c : '?';
-      return "chunk " + printable + " at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+      return "chunk " + name + " at byte " + std::to_string(at) + " claims " + std::to_string(length) +
              " bytes, but the file holds " + std::to_string(left < 4 ? 0 : left - 4) + " more";
+    }
+    const uint8_t* body = data + at + 8;
+    if (at == 8) {
+      if (name != "IHDR") return "its first chunk is " + name + ", not the header IHDR";
+      if (length != 13) return "its header IHDR holds " + std::to_string(length) + " bytes, not 13";
+      const int64_t w = bigEndian32(body);
+      const int64_t h = bigEndian32(body + 4);
+      if (w < 1 || h < 1 || w > BitmapData::kMaxSide || h > BitmapData::kMaxSide ||
+          w * h > BitmapData::kMaxPixels) {
+        return "its size " + sizeText(w, h) + " is not allowed";
+      }
+      const uint8_t depth = body[8], colour = body[9];
+      if (!depthFitsColour(depth, colour)) {
+        return "its header's bit depth " + std::to_string(depth) + " and colour type " +
+               std::to_string(colour) + " make no PNG picture";
+      }
+      if (body[10] != 0) return "its header's compression method " + std::to_string(body[10]) + " is unknown";
+      if (body[11] != 0) return "its header's filter method " + std::to_string(body[11]) + " is unknown";
+      if (body[12] > 1) return "its header's interlace method " + std::to_string(body[12]) + " is unknown";
+      picture = {static_cast<int32_t>(w), static_cast<int32_t>(h)};
+    }
+    if ((type[0] & 0x20) == 0 && !knownCritical(type)) {
+      return "chunk " + name + " at byte " + std::to_string(at) +
+             " must be understood to read the picture, and it is of no kind known";
     }
     // An empty IDAT before any image data would have the decoder copy
     // nothing into a buffer it has not made yet (undefined behaviour);
     // no encoder writes one.
-    if (type == "IDAT" && length == 0 && !imageData) {
+    if (name == "IDAT" && length == 0 && !imageData) {
       return "chunk IDAT at byte " + std::to_string(at) + " is empty";
     }
-    if (type == "IDAT") imageData = true;
+    if (name == "IDAT") imageData = true;
     at += 12 + static_cast<size_t>(length);
-    if (type == "IEND") break;
+    if (name == "IEND") return {};
   }
-  return {};
+  if (at == 8) return "it ends after its signature, before its header IHDR";
+  return "it is cut short: it ends at byte " + std::to_string(size) + ", before its IEND chunk";
+}
+
+// Why the general decoder refused a file whose header and chunks are
+// sound: what zlib finds wrong with its compressed data, in zlib's words
+// (the decoder's own are terse, and it gives none for some damage, such
+// as a deflate block of the reserved type); else the reason the decoder
+// gave; else a plain word, so that a refusal always says why.
+std::string generalDecoderReason(const uint8_t* data, size_t size) {
+  if (std::string fault = png::dataFault(data, size); !fault.empty()) return fault;
+  if (const char* reason = stbi_failure_reason(); reason != nullptr && *reason != 0) return reason;
+  return "its picture data cannot be decoded";
 }
 
 // Puts the allocation cap back however the decoding ends.
@@ -195,18 +271,42 @@ struct DecodeCap {
 
 }  // namespace
 
-std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size, const std::string& name) {
-  const std::string label = name.empty() ? std::string("PNG image") : "PNG image " + name;
-  if (data == nullptr || size == 0) throw std::runtime_error("Cannot decode " + label + ": no bytes");
-  if (size > 0x7FFFFFFF) throw std::runtime_error("Cannot decode " + label + ": too many bytes");
-  if (const std::string bad = checkChunks(data, size); !bad.empty()) {
-    throw std::runtime_error("Cannot decode " + label + ": " + bad);
+namespace {
+
+std::string pngLabel(const std::string& name) {
+  return name.empty() ? std::string("PNG image") : "PNG image " + name;
+}
+
+// The size a file's header gives, or the refusal of a file whose
+// signature, header or chunks are not sound.
+PictureSize checkedSize(const uint8_t* data, size_t size, const std::string& name) {
+  if (data == nullptr || size == 0)
+    throw std::runtime_error("Cannot decode " + pngLabel(name) + ": no bytes");
+  if (size > 0x7FFFFFFF) throw std::runtime_error("Cannot decode " + pngLabel(name) + ": too many bytes");
+  PictureSize picture;
+  if (const std::string bad = checkHeaderAndChunks(data, size, picture); !bad.empty()) {
+    throw std::runtime_error("Cannot decode " + pngLabel(name) + ": " + bad);
   }
+  return picture;
+}
+
+}  // namespace
+
+PictureSize BitmapData::pngSize(const uint8_t* data, size_t size, const std::string& name) {
+  return checkedSize(data, size, name);
+}
+
+PictureSize BitmapData::pngSize(const std::vector<uint8_t>& bytes, const std::string& name) {
+  return checkedSize(bytes.data(), bytes.size(), name);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size, const std::string& name) {
+  const std::string label = pngLabel(name);
+  const PictureSize picture = checkedSize(data, size, name);
   // The files the game writes and ships (8-bit RGBA) take the quick way;
   // any other file, or one whose data is not as it should be, the general
   // decoder, which also says what is wrong.
-  if (int32_t pw = 0, ph = 0;
-      png::plainRgbaSize(data, size, kMaxSide, pw, ph) && static_cast<int64_t>(pw) * ph <= kMaxPixels) {
+  if (int32_t pw = 0, ph = 0; png::plainRgbaSize(data, size, kMaxSide, pw, ph)) {
     std::shared_ptr<BitmapData> bd(new BitmapData());
     bd->pixels_.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
     if (png::decodeInto(data, size, pw, ph, bd->pixels_.data())) {
@@ -216,16 +316,11 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
       return bd;
     }
   }
+  ++generalDecodes;
   const int len = static_cast<int>(size);
-  int w = 0;
-  int h = 0;
+  int w = picture.width;
+  int h = picture.height;
   int comp = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
-    throw std::runtime_error("Cannot decode " + label + ": " + stbi_failure_reason());
-  }
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels) {
-    throw std::runtime_error("Cannot decode " + label + ": its size " + sizeText(w, h) + " is not allowed");
-  }
   // A picture of w x h needs at most 8 bytes a pixel (16-bit RGBA) and a
   // filter byte a row; the inflater may double its buffer past that once.
   // Compressed data that inflates to far more than the picture is refused
@@ -235,6 +330,9 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
   bool capHit = false;
   {
     const DecodeCap cap(2 * raw + (1u << 20));
+    // The reason is the decoder's only when this call sets it: one left
+    // from an earlier file would name that file's fault.
+    stbi__g_failure_reason = nullptr;
     rgba.reset(stbi_load_from_memory(data, len, &w, &h, &comp, 4));
     capHit = decodeCapHit;
   }
@@ -242,7 +340,7 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
     throw std::runtime_error("Cannot decode " + label + ": its data needs more memory than a " +
                              sizeText(w, h) + " picture may take");
   }
-  if (!rgba) throw std::runtime_error("Cannot decode " + label + ": " + stbi_failure_reason());
+  if (!rgba) throw std::runtime_error("Cannot decode " + label + ": " + generalDecoderReason(data, size));
   std::shared_ptr<BitmapData> bd(new BitmapData());
   bd->width_ = w;
   bd->height_ = h;
@@ -253,6 +351,8 @@ std::shared_ptr<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t si
   for (size_t i = 0; i < n; ++i, p += 4) bd->pixels_[i] = pixel::pack(p[3], p[0], p[1], p[2]);
   return bd;
 }
+
+uint64_t BitmapData::generalDecodeCount() { return generalDecodes; }
 
 std::vector<uint8_t> BitmapData::encodePng() const {
   if (disposed_) throw std::runtime_error("Cannot encode a disposed bitmap as PNG");

@@ -10,6 +10,7 @@
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
 #include "kit/Matrix.h"
+#include "kit/PictureSize.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 
@@ -43,11 +44,20 @@ class BitmapData {
   static std::shared_ptr<BitmapData> create(int32_t width, int32_t height, bool transparent = true,
                                             uint32_t fillColor = 0xFFFFFFFF);
   // Decodes a PNG file's bytes; `name` only labels the error, which is
-  // thrown when the bytes do not hold a PNG picture of an allowed size.
+  // thrown when the bytes do not hold a PNG picture of an allowed size:
+  // "Cannot decode PNG image <name>: <why>", the why never empty and always
+  // this file's own.
   static std::shared_ptr<BitmapData> fromBytes(const uint8_t* data, size_t size,
                                                const std::string& name = "");
   static std::shared_ptr<BitmapData> fromBytes(const std::vector<uint8_t>& bytes,
                                                const std::string& name = "");
+  // The size of the picture in a PNG file's bytes, read from its header
+  // without decoding: the file's signature, header and chunks are checked
+  // as fromBytes checks them first, and fromBytes's error is thrown for a
+  // file they refuse. A file that passes may still hold damaged picture
+  // data, which only decoding finds.
+  static PictureSize pngSize(const uint8_t* data, size_t size, const std::string& name = "");
+  static PictureSize pngSize(const std::vector<uint8_t>& bytes, const std::string& name = "");
   // The picture as PNG file bytes (RGBA, 8 bits a channel).
   std::vector<uint8_t> encodePng() const;
 
@@ -155,6 +165,10 @@ class BitmapData {
   // How many pictures were made since the program started (made, decoded
   // or cloned): what a frame or a change makes, for tests and benchmarks.
   static uint64_t madeCount();
+  // How many PNG files were handed to the general decoder since the program
+  // started: those the quick way cannot read (see PngCodec.h), decoded or
+  // refused. The game's own pictures never are.
+  static uint64_t generalDecodeCount();
 
  private:
   BitmapData();

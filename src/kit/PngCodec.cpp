@@ -6,6 +6,31 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The general decoder's inflater, for the quick way's own use: a copy of
+// the decoder of this file's own, of which only the inflater is used.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace kit::png {
 
@@ -85,33 +110,124 @@ void writePixel(uint8_t* p, uint32_t argb) {
   }
 }
 
-// A row's filter undone: `raw` its filtered bytes, `above` the row decoded
-// before (zeros for the first).
-void unfilterRow(uint8_t filter, const uint8_t* raw, const uint32_t* above, uint32_t* out, int32_t width) {
+// A row's filter undone. `out` holds the row's filtered pixels already
+// turned into 0xAARRGGBB words (the filters work on each byte alone, so
+// which byte is which channel does not matter to them); `above` is the row
+// decoded before, or null for the first row, above which the format counts
+// zeros.
+void unfilterRowScalar(uint8_t filter, const uint32_t* above, uint32_t* out, int32_t width) {
   uint32_t left = 0, upLeft = 0;
   switch (filter) {
-    case 0:
-      for (int32_t x = 0; x < width; ++x) out[x] = readPixel(raw + 4 * x);
-      break;
     case 1:
-      for (int32_t x = 0; x < width; ++x) left = out[x] = addBytes(readPixel(raw + 4 * x), left);
+      for (int32_t x = 0; x < width; ++x) left = out[x] = addBytes(out[x], left);
       break;
     case 2:
-      for (int32_t x = 0; x < width; ++x) out[x] = addBytes(readPixel(raw + 4 * x), above[x]);
+      if (above != nullptr)
+        for (int32_t x = 0; x < width; ++x) out[x] = addBytes(out[x], above[x]);
       break;
     case 3:
       for (int32_t x = 0; x < width; ++x)
-        left = out[x] = addBytes(readPixel(raw + 4 * x), averageBytes(left, above[x]));
+        left = out[x] = addBytes(out[x], averageBytes(left, above != nullptr ? above[x] : 0));
       break;
-    default:
+    case 4:
+      if (above == nullptr) {  // the left neighbour is always the nearest
+        for (int32_t x = 0; x < width; ++x) left = out[x] = addBytes(out[x], left);
+        break;
+      }
       for (int32_t x = 0; x < width; ++x) {
         const uint32_t up = above[x];
-        left = out[x] = addBytes(readPixel(raw + 4 * x), paethBytes(left, up, upLeft));
+        left = out[x] = addBytes(out[x], paethBytes(left, up, upLeft));
         upLeft = up;
       }
       break;
+    default:
+      break;
   }
 }
+
+#if defined(__SSE2__)
+
+// Four file pixels (red, green, blue, alpha bytes) as 0xAARRGGBB words.
+__m128i swapRedBlue4(__m128i v) {
+  const __m128i alphaGreen = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
+  const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+  const __m128i turned = _mm_or_si128(_mm_slli_epi32(v, 16), _mm_srli_epi32(v, 16));
+  return _mm_or_si128(_mm_and_si128(v, alphaGreen), _mm_and_si128(turned, redBlue));
+}
+
+// The row's filter undone from its bytes in the file: none and up four
+// pixels at a time, sub as a running sum over four, Paeth a pixel at a
+// time on its four bytes at once, and average (rare in our pictures) by
+// the loop above, the bytes turned into words four pixels at a time first.
+void unfilterRow(uint8_t filter, const uint8_t* raw, const uint32_t* above, uint32_t* out, int32_t width) {
+  if (above == nullptr && filter == 2) filter = 0;
+  int32_t x = 0;
+  if (filter == 2) {
+    for (; x + 4 <= width; x += 4) {
+      const __m128i v = swapRedBlue4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * x)));
+      const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_add_epi8(v, up));
+    }
+    for (; x < width; ++x) out[x] = addBytes(readPixel(raw + 4 * x), above[x]);
+    return;
+  }
+  if (filter == 1) {
+    __m128i left = _mm_setzero_si128();  // the last pixel, in every lane
+    for (; x + 4 <= width; x += 4) {
+      __m128i v = swapRedBlue4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * x)));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+      v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+      v = _mm_add_epi8(v, left);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+      left = _mm_shuffle_epi32(v, 0xFF);
+    }
+    uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(left));
+    for (; x < width; ++x) last = out[x] = addBytes(readPixel(raw + 4 * x), last);
+    return;
+  }
+  for (; x + 4 <= width; x += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     swapRedBlue4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4 * x))));
+  }
+  for (; x < width; ++x) out[x] = readPixel(raw + 4 * x);
+  if (filter != 4 || above == nullptr) {
+    unfilterRowScalar(filter, above, out, width);
+    return;
+  }
+  // Paeth, a pixel's four bytes at once as 16-bit numbers: the distances
+  // |b - c|, |a - c| and |a + b - 2c| of a + b - c to a, b and c, and the
+  // nearest of them, a first on a tie, then b.
+  const __m128i zero = _mm_setzero_si128();
+  const auto abs16 = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+  __m128i a = zero, c = zero;
+  for (x = 0; x < width; ++x) {
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(above[x])), zero);
+    const __m128i toB = _mm_sub_epi16(a, c);
+    const __m128i toA = _mm_sub_epi16(b, c);
+    const __m128i pa = abs16(toA);
+    const __m128i pb = abs16(toB);
+    const __m128i pc = abs16(_mm_add_epi16(toA, toB));
+    const __m128i nearest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+    const __m128i takeA = _mm_cmpeq_epi16(nearest, pa);
+    const __m128i takeB = _mm_cmpeq_epi16(nearest, pb);
+    const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
+    const __m128i predicted = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
+    const __m128i pixel =
+        _mm_add_epi8(_mm_packus_epi16(predicted, predicted), _mm_cvtsi32_si128(static_cast<int32_t>(out[x])));
+    out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(pixel));
+    a = _mm_unpacklo_epi8(pixel, zero);
+    c = b;
+  }
+}
+
+#else
+
+void unfilterRow(uint8_t filter, const uint8_t* raw, const uint32_t* above, uint32_t* out, int32_t width) {
+  for (int32_t x = 0; x < width; ++x) out[x] = readPixel(raw + 4 * x);
+  unfilterRowScalar(filter, above, out, width);
+}
+
+#endif
 
 }  // namespace
 
@@ -137,24 +253,70 @@ bool plainRgbaSize(const uint8_t* data, size_t size, int32_t maxSide, int32_t& w
   return true;
 }
 
+namespace {
+
+// Inflates the picture data of the IDAT chunks after the header, in file
+// order, into a scratch buffer (what zlib finds wrong is all that is
+// wanted of it), at most `limit` bytes. Gives Z_STREAM_END when the stream
+// ended and the chunks after it are the kind the picture's rows need
+// nothing of, up to IEND; Z_BUF_ERROR when the stream did not end by IEND;
+// Z_NEED_DICT for a chunk that the general decoder must judge (another
+// critical chunk, or transparency given beside an alpha channel); else
+// zlib's error.
+int inflateChunks(z_stream& z, const uint8_t* data, size_t size, size_t limit) {
+  uint8_t scratch[4096];
+  bool ended = false;
+  size_t at = 8 + 25;
+  while (size - at >= 12) {
+    const uint32_t length = readBigEndian(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 12) return Z_DATA_ERROR;
+    const uint8_t* chunk = data + at + 8;
+    at += 12 + static_cast<size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) return ended ? Z_STREAM_END : Z_BUF_ERROR;
+    if (std::memcmp(type, "IDAT", 4) != 0) {
+      if ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0) return Z_NEED_DICT;
+      continue;
+    }
+    z.next_in = const_cast<Bytef*>(chunk);
+    z.avail_in = length;
+    while (!ended) {
+      if (z.avail_out == 0) {
+        if (limit < sizeof scratch) return Z_MEM_ERROR;
+        limit -= sizeof scratch;
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+      }
+      const int status = inflate(&z, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        ended = true;
+      } else if (status == Z_BUF_ERROR) {
+        break;  // nothing more without the next chunk's bytes
+      } else if (status != Z_OK) {
+        return status;
+      } else if (z.avail_in == 0 && z.avail_out > 0) {
+        break;
+      }
+    }
+  }
+  return Z_BUF_ERROR;
+}
+
+}  // namespace
+
 bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height, uint32_t* out) {
   const size_t stride = static_cast<size_t>(width) * 4 + 1;
   const size_t need = stride * static_cast<size_t>(height);
-  std::vector<uint8_t> rows(need);
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  struct End {
-    z_stream& z;
-    ~End() { inflateEnd(&z); }
-  } end{z};
-  z.next_out = rows.data();
-  z.avail_out = static_cast<uInt>(need);
-  // Bytes past the picture's rows are let be, as the general decoder lets
-  // them, up to a picture's worth more.
-  uint8_t spare[4096];
-  size_t spareLeft = need + (size_t{1} << 20);
-  bool ended = false, closed = false;
+  if (need > 0x7FFFFFFF) return false;
+  // The compressed data: the one IDAT chunk's bytes where, as in every file
+  // the game writes, there is one; else the chunks' bytes joined. Any
+  // other critical chunk, or transparency given beside an alpha channel,
+  // is the general decoder's to judge; the file must end with IEND.
+  const uint8_t* packed = nullptr;
+  size_t packedSize = 0;
+  std::vector<uint8_t> joined;
   size_t at = 8 + 25;
+  bool closed = false;
   while (!closed) {
     if (size - at < 12) return false;
     const uint32_t length = readBigEndian(data + at);
@@ -163,45 +325,71 @@ bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height,
     const uint8_t* chunk = data + at + 8;
     at += 12 + static_cast<size_t>(length);
     if (std::memcmp(type, "IDAT", 4) == 0) {
-      z.next_in = const_cast<Bytef*>(chunk);
-      z.avail_in = length;
-      while (!ended) {
-        if (z.avail_out == 0) {
-          if (spareLeft < sizeof spare) return false;
-          spareLeft -= sizeof spare;
-          z.next_out = spare;
-          z.avail_out = sizeof spare;
-        }
-        const int status = inflate(&z, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
-          ended = true;
-        } else if (status == Z_BUF_ERROR) {
-          break;  // nothing more without the next chunk's bytes
-        } else if (status != Z_OK) {
-          return false;
-        } else if (z.avail_in == 0 && z.avail_out > 0) {
-          break;
-        }
+      if (packed == nullptr) {
+        packed = chunk;
+        packedSize = length;
+      } else {
+        if (joined.empty()) joined.assign(packed, packed + packedSize);
+        joined.insert(joined.end(), chunk, chunk + length);
       }
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       closed = true;
     } else if ((type[0] & 0x20) == 0 || std::memcmp(type, "tRNS", 4) == 0) {
-      // Another critical chunk, or transparency given twice: the general
-      // decoder decides.
       return false;
     }
   }
-  if (!ended || z.total_out < need) return false;
-  const std::vector<uint32_t> zeros(static_cast<size_t>(width), 0);
-  const uint32_t* above = zeros.data();
+  if (!joined.empty()) {
+    packed = joined.data();
+    packedSize = joined.size();
+  }
+  if (packed == nullptr || packedSize > 0x7FFFFFFF) return false;
+  // Not zeroed: the rows are read only once inflating has written them all.
+  const std::unique_ptr<uint8_t[]> rows(new uint8_t[need]);
+  // Inflated by the general decoder's own inflater, into room for the rows
+  // and no more (a stream with bytes past them goes to the general
+  // decoder, which lets them be). It fills a run of one byte as a run,
+  // where zlib copies it a byte at a time, each waiting on the one before:
+  // our pictures' rows are mostly such runs once filtered, and zlib took
+  // twice its time on them. Like the general decoder it reads no Adler-32
+  // sum: damage that deflate's own codes show (a block of the reserved
+  // type, a code or a distance that cannot be, a stream too short) fails,
+  // and any other damage makes wrong pixels of the picture's own size.
+  const int inflated =
+      stbi_zlib_decode_buffer(reinterpret_cast<char*>(rows.get()), static_cast<int>(need),
+                              reinterpret_cast<const char*>(packed), static_cast<int>(packedSize));
+  if (inflated < 0 || static_cast<size_t>(inflated) != need) return false;
+  const uint32_t* above = nullptr;
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = rows.data() + stride * static_cast<size_t>(y);
+    const uint8_t* row = rows.get() + stride * static_cast<size_t>(y);
     if (row[0] > 4) return false;
     uint32_t* line = out + static_cast<size_t>(width) * static_cast<size_t>(y);
     unfilterRow(row[0], row + 1, above, line, width);
     above = line;
   }
   return true;
+}
+
+std::string dataFault(const uint8_t* data, size_t size) {
+  if (size < 8 + 25) return {};
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  struct End {
+    z_stream& z;
+    ~End() { inflateEnd(&z); }
+  } end{z};
+  inflateValidate(&z, 0);  // as the decoders read it
+  const uint64_t width = readBigEndian(data + 16), height = readBigEndian(data + 20);
+  // Room enough for the rows of 16-bit RGBA, and the general decoder's
+  // own margin.
+  const size_t most = static_cast<size_t>((width * 8 + 1) * height) + (size_t{1} << 20);
+  const int status = inflateChunks(z, data, size, most);
+  if (status == Z_DATA_ERROR) {
+    return std::string("its compressed data is damaged (") + (z.msg != nullptr ? z.msg : "no reason") + ")";
+  }
+  if (status == Z_BUF_ERROR) {
+    return z.total_in == 0 ? "it holds no picture data" : "its compressed data stops before its end";
+  }
+  return {};
 }
 
 std::vector<uint8_t> encode(const uint32_t* pixels, int32_t width, int32_t height) {

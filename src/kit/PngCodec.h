@@ -2,14 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // BitmapData's own way through the PNG files it writes and the game ships:
 // 8 bits a channel, red, green, blue and alpha, not interlaced. Its pixels
 // are 0xAARRGGBB words, straight (not premultiplied), as BitmapData keeps
-// them. Each row's filter is worked out a pixel at a time on whole words,
-// and zlib inflates and deflates: several times quicker than the general
-// decoder and writer, which go byte by byte through every filter.
+// them. Reading, the general decoder's inflater fills the rows, and each
+// row's filter is undone on whole pixels (four at a time where the filter
+// allows) as its bytes become words; writing, each row's filter is chosen
+// a pixel at a time and zlib deflates.
+//
+// What that gains, measured at -O2 on the asset pack's pictures
+// (build/bench/bench --benchmark_filter=Png): reading takes about 2.5 times
+// fewer instructions than the general decoder (twice fewer on the font
+// sheets) and 1.2-1.35 times less time; the time goes to inflating, which
+// both ways do alike. Writing takes as long as the general writer with
+// zlib's deflate and makes the same files: the filters chosen are the
+// same, and deflating is most of the time.
 namespace kit::png {
 
 // The size of a PNG file that `decodeInto` can decode: a well-formed
@@ -21,9 +31,17 @@ bool plainRgbaSize(const uint8_t* data, size_t size, int32_t maxSide, int32_t& w
 
 // Decodes a file that plainRgbaSize accepted into `out`, width * height
 // words row by row. False, with `out` partly written, when its chunks or
-// its compressed data are not as they should be (the general decoder then
-// tells why).
+// its compressed data are not as they should be, or its data holds bytes
+// past its rows (the general decoder then reads it, or tells why not).
 bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height, uint32_t* out);
+
+// What is wrong with the picture data of a file whose signature, header and
+// chunks are sound (BitmapData checks them), as zlib tells it while it
+// inflates the IDAT chunks: "its compressed data is damaged (invalid block
+// type)" and the like, or that the data stops before its end. Empty when
+// the data inflates whole. The Adler-32 sum is not checked, as neither
+// decoder checks it.
+std::string dataFault(const uint8_t* data, size_t size);
 
 // The file of a width x height picture, 8-bit RGBA. Each row takes the
 // filter whose bytes, read as signed, add up smallest in size (the first

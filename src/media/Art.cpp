@@ -20,6 +20,7 @@ namespace {
 struct ArtState {
   Art::Items items;
   Art::ImageHook hook;
+  Art::SizeHook sizeHook;
   // A screen may ask for a picture more than once: one copy for each ask.
   std::map<std::string, std::vector<std::shared_ptr<kit::BitmapData>>> decodedAhead;
   std::function<void(const std::string&)> decodeListener;
@@ -158,6 +159,28 @@ std::shared_ptr<kit::BitmapData> Art::getBitmapData(const std::string& name, boo
   return kit::BitmapData::fromBytes(*item.imageOrZipBytes, name);
 }
 
+kit::PictureSize Art::getPictureSize(const std::string& name, bool allowPack) {
+  if (allowPack) {
+    const auto& ahead = artState().decodedAhead;
+    if (const auto found = ahead.find(name); found != ahead.end()) {
+      const kit::BitmapData& picture = *found->second.back();
+      return {picture.get_width(), picture.get_height()};
+    }
+    if (artState().sizeHook) {
+      const SizeHook hook = artState().sizeHook;
+      if (const std::optional<kit::PictureSize> fromPack = hook(name)) return *fromPack;
+    } else if (artState().hook) {
+      // A picture hook that tells no sizes gives its pictures whole.
+      const ImageHook hook = artState().hook;
+      if (const std::shared_ptr<kit::BitmapData> fromPack = hook(name))
+        return {fromPack->get_width(), fromPack->get_height()};
+    }
+  }
+  const ArtItem& item = find(name);
+  if (!item.imageOrZipBytes) throw std::runtime_error("Art item is not an image: " + name);
+  return kit::BitmapData::pngSize(*item.imageOrZipBytes, name);
+}
+
 const std::string& Art::getText(const std::string& name) {
   const ArtItem& item = find(name);
   if (!item.text) throw std::runtime_error("Art item is not text: " + name);
@@ -174,7 +197,10 @@ bool Art::has(std::string_view name) { return artState().items.find(name) != art
 
 const Art::Items& Art::getItems() { return artState().items; }
 
-void Art::setLanguagePackHook(ImageHook hook) { artState().hook = std::move(hook); }
+void Art::setLanguagePackHook(ImageHook hook, SizeHook sizeHook) {
+  artState().hook = std::move(hook);
+  artState().sizeHook = std::move(sizeHook);
+}
 
 void Art::reset() { artState() = ArtState(); }
 

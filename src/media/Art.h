@@ -4,12 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "kit/PictureSize.h"
 #include "media/ArtItem.h"
 
 namespace kit {
@@ -29,6 +31,7 @@ class Art {
  public:
   using Items = std::map<std::string, ArtItem, std::less<>>;
   using ImageHook = std::function<std::shared_ptr<kit::BitmapData>(const std::string& name)>;
+  using SizeHook = std::function<std::optional<kit::PictureSize>(const std::string& name)>;
   static constexpr int32_t kMaxIndexLength = 32767;
 
   // Reads assetsDir + "Art.dat" (assetsDir ends with "/"), deciphers it with
@@ -53,6 +56,15 @@ class Art {
   // one. Throws "Art item not found: " + name, "Art item is not an image: "
   // + name, or the decoder's error for bytes that are no PNG.
   static std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& name, bool allowPack = true);
+  // The size of the picture getBitmapData(name, allowPack) would give,
+  // read from its file's header without decoding it (a picture decoded
+  // ahead tells its own). With allowPack the language pack's size hook
+  // answers first; with only a picture hook installed, its picture is
+  // asked for. Throws getBitmapData's errors for a missing item, one that
+  // is no image, and a file whose header or chunks are not sound
+  // (kit::BitmapData::pngSize); damaged picture data is found only when
+  // the picture is decoded.
+  static kit::PictureSize getPictureSize(const std::string& name, bool allowPack = true);
   // The item's text: "Art item not found: " + name, "Art item is not text: " + name.
   static const std::string& getText(const std::string& name);
   // The item's bytes, read-only (valid until the next load or reset): "Art
@@ -64,8 +76,10 @@ class Art {
 
   // The language packs' picture lookup, installed by their code: given an
   // asset path it returns the pack's picture or asks the asset pack itself
-  // (getBitmapData(name, false)). Empty: the asset pack answers.
-  static void setLanguagePackHook(ImageHook hook);
+  // (getBitmapData(name, false)). Empty: the asset pack answers. The size
+  // hook answers getPictureSize the same way, or with none to let the
+  // asset pack answer.
+  static void setLanguagePackHook(ImageHook hook, SizeHook sizeHook = {});
   // Empties the items and removes the hook (for tests).
   static void reset();
 

@@ -445,14 +445,12 @@ std::vector<uint8_t> zlibZeros(size_t zeros) {
   return out;
 }
 
-}  // namespace
-
-// The picture's rows filtered byte by byte as the PNG format defines each
-// filter (a row each of none, sub, up, average and Paeth, twice over), in
-// stored deflate blocks split over two data chunks at an odd byte: the
-// decoder gives back every pixel.
-TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
-  const int32_t w = 7, h = 10;
+// A w x 10 picture's rows filtered byte by byte as the PNG format defines
+// each filter, row y by filter (y + first) % 5, in stored deflate blocks
+// split over two data chunks at an odd byte: the decoder gives back every
+// pixel.
+void expectEveryFilterDecodes(int32_t w, int32_t first) {
+  const int32_t h = 10;
   std::vector<uint8_t> pixels;  // red, green, blue, alpha, as in the file
   uint32_t v = 0x9E3779B9u;
   for (int32_t i = 0; i < w * h * 4; ++i) {
@@ -466,7 +464,7 @@ TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
   };
   std::vector<uint8_t> raw;
   for (int32_t y = 0; y < h; ++y) {
-    const int32_t filter = y % 5;
+    const int32_t filter = (y + first) % 5;
     raw.push_back(static_cast<uint8_t>(filter));
     for (int32_t x = 0; x < w; ++x)
       for (int32_t c = 0; c < 4; ++c) {
@@ -508,7 +506,20 @@ TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t want = (uint32_t(at(x, y, 3)) << 24) | (uint32_t(at(x, y, 0)) << 16) |
                             (uint32_t(at(x, y, 1)) << 8) | uint32_t(at(x, y, 2));
-      ASSERT_EQ(back->getPixel32(x, y), want) << x << "," << y << " filter " << y % 5;
+      ASSERT_EQ(back->getPixel32(x, y), want) << x << "," << y << " filter " << (y + first) % 5;
+    }
+}
+
+}  // namespace
+
+// Rows of none, sub, up, average and Paeth, twice over, the first row of
+// each kind in turn (above it the format counts zeros), on pictures as wide
+// as the decoder's steps of four pixels and wider by one to three.
+TEST(BitmapData, RowsOfEveryFilterDecodeAsTheFormatDefinesThem) {
+  for (const int32_t w : {1, 4, 7, 8, 13})
+    for (int32_t first = 0; first < 5; ++first) {
+      SCOPED_TRACE("width " + std::to_string(w) + ", first row's filter " + std::to_string(first));
+      expectEveryFilterDecodes(w, first);
     }
 }
 
@@ -584,6 +595,90 @@ TEST(BitmapData, AnEmptyDataChunkBeforeTheDataIsRefused) {
     const std::vector<uint8_t> bytes = pngOf(c.chunks);
     EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(bytes, "empty.png"); }), c.error);
   }
+}
+
+// Every file the decoders refuse is refused with its name and a reason of
+// its own, never an empty one nor one left from the file before (the
+// general decoder gives none for a deflate block of the reserved type: the
+// text was built from a null pointer); the header's size is read without
+// decoding, and a file refused before its data is refused by that too.
+TEST(BitmapData, EveryRefusedPictureIsToldWithItsOwnReason) {
+  const std::vector<uint8_t> fine = BitmapData(4, 4, true, 0xFF00FF00).encodePng();
+  const auto cut = [](const std::vector<uint8_t>& bytes, size_t n) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(n));
+  };
+  std::vector<uint8_t> shortHeader = header(4, 4);
+  shortHeader.pop_back();
+  std::vector<uint8_t> deep = header(4, 4);
+  deep[8] = 3;
+  std::vector<uint8_t> interlaced = header(4, 4);
+  interlaced[12] = 2;
+  const std::string text = "GIF89a not a png";
+  // A deflate stream whose first block is of the reserved type 3.
+  const std::vector<uint8_t> reserved = {0x78, 0x9c, 0x07, 0x00, 0x00, 0x00, 0x00};
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+    // The size the header gives when only decoding finds the fault.
+    kit::PictureSize size;
+  } cases[] = {
+      {"no PNG",
+       std::vector<uint8_t>(text.begin(), text.end()),
+       "it is not a PNG file (its first bytes are not the PNG signature)",
+       {}},
+      {"the signature alone", cut(fine, 8), "it ends after its signature, before its header IHDR", {}},
+      {"cut after its header",
+       cut(fine, 33),
+       "it is cut short: it ends at byte 33, before its IEND chunk",
+       {}},
+      {"cut at 40 bytes", cut(fine, 40), "it is cut short: it ends at byte 40, before its IEND chunk", {}},
+      {"another chunk first",
+       pngOf({{"tEXt", {'a', 0, 'b'}}, {"IHDR", header(4, 4)}, {"IEND", {}}}),
+       "its first chunk is tEXt, not the header IHDR",
+       {}},
+      {"a short header",
+       pngOf({{"IHDR", shortHeader}, {"IEND", {}}}),
+       "its header IHDR holds 12 bytes, not 13",
+       {}},
+      {"3 bits a channel",
+       pngOf({{"IHDR", deep}, {"IEND", {}}}),
+       "its header's bit depth 3 and colour type 6 make no PNG picture",
+       {}},
+      {"interlaced its own way",
+       pngOf({{"IHDR", interlaced}, {"IEND", {}}}),
+       "its header's interlace method 2 is unknown",
+       {}},
+      {"a chunk it must know",
+       pngOf({{"IHDR", header(4, 4)}, {"ABCD", {1}}, {"IEND", {}}}),
+       "chunk ABCD at byte 33 must be understood to read the picture, and it is of no kind known",
+       {}},
+      {"a zlib header that fails its check",
+       pngOf({{"IHDR", header(4, 4)}, {"IDAT", {0x78, 0x00, 0x01, 0x02}}, {"IEND", {}}}),
+       "its compressed data is damaged (incorrect header check)",
+       {4, 4}},
+      // A contraband sheet's size, 60 x 160 pixels, that stopped the game
+      // with a crash; after a refusal that left the decoder a reason.
+      {"a block of the reserved type",
+       pngOf({{"IHDR", header(60, 160)}, {"IDAT", reserved}, {"IEND", {}}}),
+       "its compressed data is damaged (invalid block type)",
+       {60, 160}},
+      {"data that stops short",
+       pngOf({{"IHDR", header(4, 4)}, {"IDAT", cut(zlibZeros(68), 5)}, {"IEND", {}}}),
+       "its compressed data stops before its end",
+       {4, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string refusal = std::string("Cannot decode PNG image bad.png: ") + c.reason;
+    EXPECT_EQ(errorOf([&] { BitmapData::fromBytes(c.bytes, "bad.png"); }), refusal);
+    if (c.size.width == 0) {
+      EXPECT_EQ(errorOf([&] { (void)BitmapData::pngSize(c.bytes, "bad.png"); }), refusal);
+    } else {
+      EXPECT_EQ(BitmapData::pngSize(c.bytes, "bad.png"), c.size);
+    }
+  }
+  EXPECT_EQ(BitmapData::pngSize(fine), (kit::PictureSize{4, 4}));
 }
 
 // Every operation given rectangles and points far outside, inverted or

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "kit/BitmapData.h"
+#include "kit/Digest.h"
 #include "kit/Files.h"
 #include "kit/Zip.h"
 #include "media/Art.h"
@@ -202,6 +206,64 @@ TEST_F(ArtTest, TheLanguagePackHookIsAskedFirstForPictures) {
   EXPECT_EQ(Art::getBitmapData("assets/built-in.png")->get_width(), 3);
 }
 
+// A picture's size comes from where its picture would: a picture decoded
+// ahead, the language pack's size hook, a picture hook that tells no sizes
+// (its picture), else the file's header in the asset pack, which is read
+// without decoding it: a file whose data is damaged still tells its size.
+TEST_F(ArtTest, APicturesSizeIsReadWhereThePictureWouldBe) {
+  std::vector<uint8_t> damaged = smallPng();
+  damaged[8 + 25 + 8 + 2] |= 0x06;  // its first deflate block of the reserved type
+  ASSERT_EQ(errorOf([&] { kit::BitmapData::fromBytes(damaged); }),
+            "Cannot decode PNG image: its compressed data is damaged (invalid block type)");
+  Art::loadBytes(Art::pack({{"assets/built-in.png", smallPng()},
+                            {"assets/damaged.png", damaged},
+                            {"assets/cut.png", std::vector<uint8_t>(damaged.begin(), damaged.begin() + 33)},
+                            {"assets/text.txt", bytesOf("words")}},
+                           kKey),
+                 "Art.dat", kKey);
+  using Size = kit::PictureSize;
+  EXPECT_EQ(Art::getPictureSize("assets/built-in.png"), (Size{3, 2}));
+  EXPECT_EQ(Art::getPictureSize("assets/damaged.png"), (Size{3, 2}));
+  EXPECT_EQ(
+      errorOf([] { Art::getPictureSize("assets/cut.png"); }),
+      "Cannot decode PNG image assets/cut.png: it is cut short: it ends at byte 33, before its IEND chunk");
+  EXPECT_EQ(errorOf([] { Art::getPictureSize("assets/none.png"); }), "Art item not found: assets/none.png");
+  EXPECT_EQ(errorOf([] { Art::getPictureSize("assets/text.txt"); }),
+            "Art item is not an image: assets/text.txt");
+
+  // A picture hook alone: its picture tells the size.
+  Art::setLanguagePackHook([](const std::string& name) -> std::shared_ptr<kit::BitmapData> {
+    if (name == "assets/built-in.png") return kit::BitmapData::create(7, 5);
+    return nullptr;
+  });
+  EXPECT_EQ(Art::getPictureSize("assets/built-in.png"), (Size{7, 5}));
+  EXPECT_EQ(Art::getPictureSize("assets/damaged.png"), (Size{3, 2}));
+  // With a size hook, the size hook answers and the picture hook is not
+  // asked.
+  std::vector<std::string> asked;
+  Art::setLanguagePackHook(
+      [&asked](const std::string& name) -> std::shared_ptr<kit::BitmapData> {
+        asked.push_back(name);
+        return nullptr;
+      },
+      [](const std::string& name) -> std::optional<Size> {
+        if (name == "assets/built-in.png") return Size{9, 1};
+        return std::nullopt;
+      });
+  EXPECT_EQ(Art::getPictureSize("assets/built-in.png"), (Size{9, 1}));
+  EXPECT_EQ(Art::getPictureSize("assets/built-in.png", false), (Size{3, 2}));
+  EXPECT_EQ(Art::getPictureSize("assets/damaged.png"), (Size{3, 2}));
+  EXPECT_TRUE(asked.empty());
+  // A picture decoded ahead tells its own size, and stays to be taken.
+  Art::setLanguagePackHook([](const std::string&) { return kit::BitmapData::create(2, 6); },
+                           [](const std::string&) -> std::optional<Size> {
+                             return Size{9, 1};
+                           });
+  Art::decodeAhead("assets/built-in.png");
+  EXPECT_EQ(Art::getPictureSize("assets/built-in.png"), (Size{2, 6}));
+  EXPECT_EQ(Art::forgetDecodedAhead(), std::vector<std::string>{"assets/built-in.png"});
+}
+
 TEST_F(ArtTest, LoadReadsArtDatFromTheAssetsFolderWithTheBuiltInKey) {
   TempFolder dir;
   kit::Files::writeBytes(dir / "Art.dat", Art::pack({{"assets/data/UpperCase.txt", bytesOf("97 A\n")}}));
@@ -256,6 +318,54 @@ TEST_F(ArtTest, TheGamesOwnPackHoldsEveryContentFileAndNothingElse) {
   }
   EXPECT_TRUE(Art::has("assets/data/UpperCase.txt"));
   EXPECT_EQ(Art::getItems().size(), files);
+}
+
+// The same PNG file with a suggested palette (a PLTE chunk, which a
+// picture with its own colours may carry and decoders let be) after its
+// header: a file only the general decoder reads, of the same pixels.
+std::vector<uint8_t> withSuggestedPalette(const std::vector<uint8_t>& png) {
+  const std::vector<uint8_t> chunk = {0, 0, 0, 3, 'P', 'L', 'T', 'E', 0x12, 0x34, 0x56};
+  const uint32_t crc = kit::Digest::crc32(std::span<const uint8_t>(chunk.data() + 4, chunk.size() - 4));
+  std::vector<uint8_t> out(png.begin(), png.begin() + 33);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+  out.insert(out.end(), png.begin() + 33, png.end());
+  return out;
+}
+
+// Every picture the game ships, in its asset pack and in its language
+// packs, is read the quick way (kit/PngCodec.h), which keeps start-up and
+// screen changes cheap, and gives the pixels the general decoder gives for
+// the same data.
+TEST_F(ArtTest, EveryPictureTheGameShipsIsReadTheQuickWay) {
+  Art::load(std::string(CHECKPOINT_GAME_DIR) + "/assets/");
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures;
+  for (const auto& [name, item] : Art::getItems())
+    if (name.ends_with(".png")) pictures.emplace_back(name, *item.imageOrZipBytes);
+  const size_t inAssetPack = pictures.size();
+  for (const kit::Files::Entry& pack : kit::Files::list(std::string(CHECKPOINT_GAME_DIR) + "/loc")) {
+    const std::string path = std::string(CHECKPOINT_GAME_DIR) + "/loc/" + pack.name;
+    for (kit::ZipEntry& entry : kit::Zip::read(kit::Files::readBytes(path), path))
+      if (entry.name.ends_with(".png"))
+        pictures.emplace_back(path + ": " + entry.name, std::move(entry.data));
+  }
+  ASSERT_GT(inAssetPack, 100u);
+  ASSERT_GT(pictures.size(), inAssetPack);
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name);
+    const uint64_t general = kit::BitmapData::generalDecodeCount();
+    const auto quick = kit::BitmapData::fromBytes(bytes, name);
+    ASSERT_EQ(kit::BitmapData::generalDecodeCount(), general) << "read by the general decoder";
+    const auto slow = kit::BitmapData::fromBytes(withSuggestedPalette(bytes), name);
+    ASSERT_EQ(kit::BitmapData::generalDecodeCount(), general + 1);
+    ASSERT_EQ(quick->get_width(), slow->get_width());
+    ASSERT_EQ(quick->get_height(), slow->get_height());
+    const size_t n = static_cast<size_t>(quick->get_width()) * static_cast<size_t>(quick->get_height());
+    const auto [a, b] = std::mismatch(quick->pixels(), quick->pixels() + n, slow->pixels());
+    ASSERT_EQ(a, quick->pixels() + n)
+        << "pixel " << (a - quick->pixels()) % quick->get_width() << ","
+        << (a - quick->pixels()) / quick->get_width() << ": " << std::hex << *a << " against " << *b;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "media/LocTestPacks.h"
 #include "media/PxBitmapFont.h"
 #include "media/loc/Importer.h"
+#include "support/Bytes.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 using loc::Importer;
@@ -413,6 +415,60 @@ TEST_F(ImporterTest, ReadErrorsNameTheFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "Art item not found: assets/data/Missing.xml");
   }
+}
+
+// A pack's picture that cannot be read never stops the game: one whose
+// header or chunks are not sound is told when the pack loads and left out,
+// one whose data only decoding finds damaged is told when first asked
+// for; the game's own picture stands in for either, its size too. A
+// picture the game has none of keeps its error.
+TEST_F(ImporterTest, APacksDamagedPictureIsToldAndTheGamesOwnShown) {
+  const std::vector<uint8_t> blue = kit::BitmapData(4, 4, true, kBlue).encodePng();
+  const std::string damaged = stringOf(loctest::withReservedBlock(blue));
+  Art::loadBytes(Art::pack({{"assets/data/Text.xml", bytesOf(kEnglishText)},
+                            {"assets/images/stamp.png", bytesOf(loctest::pngOf(kRed))},
+                            {"assets/images/seal.png", bytesOf(loctest::pngOf(kRed))},
+                            {"assets/images/sign.png", bytesOf(loctest::pngOf(kRed))}}),
+                 "test Art.dat");
+  writePack("de.zip", Entries{{"data/Loc.csv", "c,e,t\n"},
+                              {"data/LocVersion.txt", "1"},
+                              {"images/stamp.png", damaged},
+                              {"images/seal.png", damaged.substr(0, 33)},
+                              {"images/sign.png", stringOf(blue)},
+                              {"images/extra.png", damaged}});
+  const std::string pack = folder.path() + "/loc/de.zip";
+  const std::string insteadOf = "; the game's own picture is shown instead\n";
+  testing::internal::CaptureStdout();
+  Importer::load("de");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Language pack: Cannot decode PNG image assets/images/seal.png in " + pack +
+                ": it is cut short: it ends at byte 33, before its IEND chunk" + insteadOf);
+  EXPECT_FALSE(Importer::hasFile("assets/images/seal.png"));
+  EXPECT_EQ(Art::getBitmapData("assets/images/seal.png")->getPixel32(0, 0), kRed);
+  EXPECT_EQ(Art::getPictureSize("assets/images/seal.png"), (kit::PictureSize{2, 2}));
+  EXPECT_EQ(Art::getBitmapData("assets/images/sign.png")->getPixel32(0, 0), kBlue);
+  EXPECT_EQ(Art::getPictureSize("assets/images/sign.png"), (kit::PictureSize{4, 4}));
+
+  // Its header is sound: its size is the pack's until it is decoded.
+  EXPECT_EQ(Art::getPictureSize("assets/images/stamp.png"), (kit::PictureSize{4, 4}));
+  const std::string stampError = "Cannot decode PNG image assets/images/stamp.png in " + pack +
+                                 ": its compressed data is damaged (invalid block type)";
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Art::getBitmapData("assets/images/stamp.png")->getPixel32(0, 0), kRed);
+    EXPECT_EQ(Art::getPictureSize("assets/images/stamp.png"), (kit::PictureSize{2, 2}));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Language pack: " + stampError + insteadOf);
+  EXPECT_TRUE(Importer::hasFile("assets/images/stamp.png"));
+
+  EXPECT_EQ(errorOf([] { Art::getBitmapData("assets/images/extra.png"); }),
+            "Cannot decode PNG image assets/images/extra.png in " + pack +
+                ": its compressed data is damaged (invalid block type)");
+  // Loaded again, the pack's picture is tried again.
+  Importer::load("de");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Art::getBitmapData("assets/images/stamp.png")->getPixel32(0, 0), kRed);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Language pack: " + stampError + insteadOf);
 }
 
 TEST(MakeEnKeyTest, KeysIgnorePunctuationMarkupAndEscapes) {

@@ -60,4 +60,14 @@ inline std::string pngOf(uint32_t argb) {
   return std::string(png.begin(), png.end());
 }
 
+// A PNG file the writer made, with the first deflate block of its data
+// made one of the reserved type: its header and chunks are sound, and only
+// decoding finds the damage.
+inline std::vector<uint8_t> withReservedBlock(std::vector<uint8_t> png) {
+  // The signature, the header chunk, the data chunk's length and type, and
+  // zlib's two bytes before the block's first byte.
+  png.at(8 + 25 + 8 + 2) |= 0x06;
+  return png;
+}
+
 }  // namespace loctest

@@ -1,12 +1,14 @@
 #include "media/loc/Importer.h"
 
 #include <pugixml.hpp>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "core/FileError.h"
 #include "core/Num.h"
 #include "core/StringUtil.h"
+#include "core/Trace.h"
 #include "core/XmlAccess.h"
 #include "kit/BitmapData.h"
 #include "kit/Digest.h"
@@ -31,6 +33,11 @@ struct Pack {
   int32_t version = 0;
   // The pack file, for messages; empty for the built-in English.
   std::string source;
+  // Pictures of the pack that would not decode: the game's own stand in
+  // for them (each was told once).
+  std::set<std::string, std::less<>> unreadable;
+  // What the pack's reading found to tell the player, once it is in use.
+  std::vector<std::string> notices;
 };
 
 struct ImporterState {
@@ -116,6 +123,10 @@ bool packHasFonts(const Pack& pack) {
   return false;
 }
 
+std::string pictureNotice(const std::string& error) {
+  return "Language pack: " + error + "; the game's own picture is shown instead";
+}
+
 Pack readPack(std::span<const uint8_t> bytes, const std::string& path, const std::string& code) {
   Pack pack;
   pack.code = code;
@@ -125,6 +136,24 @@ Pack readPack(std::span<const uint8_t> bytes, const std::string& path, const std
       throw std::runtime_error("This language pack has compressed entries, which are not supported.");
     if (entry.name.ends_with("/")) continue;  // a folder
     pack.files[toAssetPath(entry.name)] = std::move(entry.data);
+  }
+  // A picture whose header or chunks are not sound (a cut or emptied file,
+  // another kind of file under a picture's name) is told now and left out,
+  // so that the game's own picture is shown: only its first bytes are
+  // read. Damage inside a picture's data shows when it is decoded
+  // (Importer::getBitmapData).
+  for (auto it = pack.files.begin(); it != pack.files.end();) {
+    if (!Art::isByteItem(it->first) || !it->first.ends_with(".png")) {
+      ++it;
+      continue;
+    }
+    try {
+      (void)kit::BitmapData::pngSize(it->second, it->first + " in " + path);
+      ++it;
+    } catch (const std::exception& e) {
+      pack.notices.push_back(pictureNotice(e.what()));
+      it = pack.files.erase(it);
+    }
   }
   const auto csv = pack.files.find(Importer::kLocCsvPath);
   if (csv == pack.files.end()) throw std::runtime_error("Loc.csv not found.");
@@ -174,7 +203,10 @@ void Importer::init() {
   s.pack = Pack();
   ++packChanges();
   s.loadFuncs.clear();
-  Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); });
+  Art::setLanguagePackHook([](const std::string& name) { return Importer::getBitmapData(name); },
+                           [](const std::string& name) -> std::optional<kit::PictureSize> {
+                             return Importer::getPictureSize(name);
+                           });
 }
 
 Importer::LanguageCodes Importer::getLanguageCodes() {
@@ -231,6 +263,7 @@ void Importer::load(const std::string& code) {
   }
 
   Pack previous = std::move(s.pack);
+  const std::vector<std::string> notices = std::move(next.notices);
   s.pack = std::move(next);
   ++packChanges();
   const bool hasFonts = hasFontFiles();
@@ -252,6 +285,7 @@ void Importer::load(const std::string& code) {
     }
     throw std::runtime_error(message);
   }
+  for (const std::string& notice : notices) Trace::userError(notice);
 }
 
 uint64_t Importer::get_packNumber() { return packChanges(); }
@@ -291,11 +325,49 @@ CsvTable Importer::getCsvTable(const std::string& path, const ReloadFunc& reload
   return table;
 }
 
+namespace {
+
+// The pack's picture of that path, unless the pack has none or it was found
+// damaged.
+const std::vector<uint8_t>* packPicture(const std::string& path) {
+  const Pack& pack = importerState().pack;
+  const auto found = pack.files.find(path);
+  if (found == pack.files.end() || pack.unreadable.count(path) != 0) return nullptr;
+  return &found->second;
+}
+
+// A picture of the pack that would not decode: the game's own stands in
+// for it from now on, told once, when the game has its own (false: it has
+// none, and the error stands).
+bool standInFor(const std::string& path, const std::exception& error) {
+  if (!Art::has(path)) return false;
+  importerState().pack.unreadable.insert(path);
+  Trace::userError(pictureNotice(error.what()));
+  return true;
+}
+
+}  // namespace
+
 std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path) {
-  const Files& files = importerState().pack.files;
-  const auto found = files.find(path);
-  if (found != files.end()) return kit::BitmapData::fromBytes(found->second, describePath(path));
+  if (const std::vector<uint8_t>* bytes = packPicture(path)) {
+    try {
+      return kit::BitmapData::fromBytes(*bytes, describePath(path));
+    } catch (const std::runtime_error& e) {
+      if (!standInFor(path, e)) throw;
+    }
+  }
   return Art::getBitmapData(path, false);
+}
+
+kit::PictureSize Importer::getPictureSize(const std::string& path) {
+  if (const std::vector<uint8_t>* bytes = packPicture(path)) {
+    try {
+      return kit::BitmapData::pngSize(*bytes, describePath(path));
+    } catch (const std::runtime_error& e) {
+      if (!standInFor(path, e)) throw;
+    }
+  }
+  return Art::getPictureSize(path, false);
 }
 
 void Importer::localize(const std::string& context, Entry& entry) {

@@ -13,6 +13,7 @@
 
 #include "core/CsvTable.h"
 #include "core/TabParser.h"
+#include "kit/PictureSize.h"
 #include "media/loc/Entry.h"
 #include "media/loc/LanguagePackSource.h"
 #include "media/loc/ReloadFunc.h"
@@ -94,7 +95,16 @@ class Importer {
   // getText read as a CSV table, translated by the path's extractors.
   static CsvTable getCsvTable(const std::string& path, const ReloadFunc& reload = {});
   // A new bitmap of the pack's picture of that path, else the asset pack's.
+  // A pack's picture that does not decode is told once on standard output
+  // ("Language pack: Cannot decode PNG image <path> in <pack>: <why>; the
+  // game's own picture is shown instead") and the asset pack's stands in
+  // for it from then on; without one of the game's own, the decoder's
+  // error is thrown. (Pictures whose header or chunks are not sound are
+  // told and left out when the pack loads, which reads only those.)
   static std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& path);
+  // The size of the picture getBitmapData gives, read from the file's
+  // header (Art::getPictureSize).
+  static kit::PictureSize getPictureSize(const std::string& path);
 
   // The extractors' entry callback: writes the translation of the entry's
   // text in that context, when the pack has one.
