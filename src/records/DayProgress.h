@@ -15,8 +15,9 @@ class ConfiscatedPaper;
 // What happens during a working day and a snapshot of it keeps: the day
 // (entrants::Day) holds it while it runs, the day's snapshot record
 // (stash::StashedDay) holds a copy, and the snapshot's field table
-// (StashedDay.cpp) writes and reads each member by its key. A new kept
-// member is declared here and given its row there.
+// (StashedDay.cpp) writes and reads each member by its key. The night
+// takes the whole of it in the day's summary (entrants::Summary). A new
+// kept member is declared here and given its row there.
 struct DayProgress {
   // Entrants detained today.
   int32_t numDetains = 0;
