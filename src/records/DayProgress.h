@@ -39,6 +39,10 @@ struct DayProgress {
   // attack or his motorcycle) today: the night names the one that did.
   bool attackerHitByTranq = false;
   bool attackerHitByRifle = false;
+  // The men of today's attack (the runner among them) that the player's
+  // shots brought down, each counted once; a motorcycle hit where it stands
+  // is no man. The night says how many fell to the shots.
+  int32_t numAttackersDown = 0;
   // Money on the desk, kept by the rules environment.
   int32_t bribeMoney = 0;
   // Tokens handed over today (document id after "Token").

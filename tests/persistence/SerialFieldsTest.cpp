@@ -114,5 +114,26 @@ TEST(SerialFieldsTest, ADaySnapshotWithoutTheRifleThatHitReadsAsNeither) {
   EXPECT_FALSE(read.attackerHitByTranq);
 }
 
+// The count of the attack's men the shots brought down came later still:
+// a day written before it reads as none down.
+TEST(SerialFieldsTest, ADaySnapshotWithoutTheMenDownReadsAsNone) {
+  StashedDay written;
+  written.id = 21;
+  written.attackResult = AttackResult::SOLVED();
+  written.attackerHitByTranq = true;
+  written.numAttackersDown = 2;
+  StashedDay now;
+  now.setSerialFields(written.serialFields());
+  EXPECT_EQ(now.numAttackersDown, 2);
+
+  SerialValue::Fields older = written.serialFields();
+  std::erase_if(older, [](const auto& field) { return field.first == "numAttackersDown"; });
+  ASSERT_EQ(older.size(), written.serialFields().size() - 1);
+  StashedDay read = written;
+  read.setSerialFields(older);
+  EXPECT_TRUE(read.attackerHitByTranq);
+  EXPECT_EQ(read.numAttackersDown, 0);
+}
+
 }  // namespace
 }  // namespace stash
