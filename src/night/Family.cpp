@@ -100,6 +100,7 @@ Family::Family(const ::Summary& summary)
   facts_->setValueText(kRunnerThroughPath, daySummary.runnerGotThrough ? "YES" : "NO");
   facts_->setValueText(kAttackerHitByPath, attackerHitByText(daySummary));
   facts_->setValueInt(kAttackersDownPath, daySummary.numAttackersDown);
+  facts_->setValueText(kMarkedManThroughPath, daySummary.markedManGotThrough ? "YES" : "NO");
   facts_->setValueText(kPoisoningPath, daySummary.hadPoisoning ? "YES" : "NO");
 
   addBudgetLines();

@@ -43,6 +43,9 @@ struct DayProgress {
   // shots brought down, each counted once; a motorcycle hit where it stands
   // is no man. The night says how many fell to the shots.
   int32_t numAttackersDown = 0;
+  // The marked man of the wanted page (a day with BORDER_TARGET) ran through
+  // the broken wall towards the town before the day ended, not stopped.
+  bool markedManGotThrough = false;
   // Money on the desk, kept by the rules environment.
   int32_t bribeMoney = 0;
   // Tokens handed over today (document id after "Token").

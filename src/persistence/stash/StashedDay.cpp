@@ -80,6 +80,7 @@ const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
       fields::later(fields::row("attackerHitByTranq", &P::attackerHitByTranq)),
       fields::later(fields::row("attackerHitByRifle", &P::attackerHitByRifle)),
       fields::later(attackerCount("numAttackersDown", &P::numAttackersDown)),
+      fields::later(fields::row("markedManGotThrough", &P::markedManGotThrough)),
   };
   return rows;
 }
