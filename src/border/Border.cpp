@@ -290,6 +290,7 @@ void Border::endDay() {
   // The attack ends with the runner down or off the street: off it, he is
   // in the town.
   if (runnerSent_ && !runningPerson->isDead) day_->runnerGotThrough = true;
+  if (markedManPastTheBrokenWall()) day_->markedManGotThrough = true;
   const AttackResult& result = day_->attackResult;
   const char* ending = nullptr;
   switch (result.kind()) {
@@ -310,6 +311,18 @@ void Border::endDay() {
   } else if (game_.fadeToNight) {
     game_.fadeToNight();
   }
+}
+
+bool Border::markedManPastTheBrokenWall() const {
+  // Only the crowd's rush takes anyone through the wall; the broken wall's
+  // picture ends where the yard of the town's side begins.
+  if (!bombedWallBitmap->get_visible()) return false;
+  const double wallEast = bombedWallBitmap->get_x() + bombedWallBitmap->get_width();
+  for (const auto& person : waitingLine->people) {
+    if (!person || !person->isTarget() || person->isDead) continue;
+    if (person->get_pathId().rfind("rush-", 0) == 0 && person->pos.x > wallEast) return true;
+  }
+  return false;
 }
 
 void Border::onEnterFrame() {

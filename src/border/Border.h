@@ -374,6 +374,9 @@ class Border : public kit::Sprite, public IDisposable, public ui::MouseCursorTar
 
   void startDay();
   void endDay();
+  // Whether the marked man has run through the broken wall with the crowd,
+  // on towards the town (the night tells it).
+  bool markedManPastTheBrokenWall() const;
   // Runs f after `seconds` of game time, unless the scene is gone by then.
   void after(double seconds, std::function<void()> f);
   // The walker behind a pointer the paths hand back.

@@ -22,6 +22,9 @@ namespace {
 
 bool animIsBike(const Person& person) { return person.curAnimId.find("bike") != std::string::npos; }
 
+// The look of a motorcycle its rider has left (Paths.xml).
+constexpr const char* kParkedBikeAnim = "bike-parked";
+
 }  // namespace
 
 bool Border::set_snipingEnabled(bool on) {
@@ -85,13 +88,16 @@ void Border::snipe(const kit::Point& pos) {
     hitBy(*person, *rifle);
     day_->setAttackResultWithPriority(AttackResult::HIT_INNOCENT(tranq));
   }
-  // An attacker hit: the night tells which rifle did it.
-  const auto attackerHit = [this, tranq] {
+  // An attacker hit: the night tells which rifle did it, and how many men
+  // fell to the shots (a motorcycle left standing is no man). Asked before
+  // the shot changes his look.
+  const auto attackerHit = [this, tranq](const Person& attacker) {
     day_->setAttackResultWithPriority(AttackResult::SOLVED());
     (tranq ? day_->attackerHitByTranq : day_->attackerHitByRifle) = true;
+    if (attacker.curAnimId != kParkedBikeAnim) ++day_->numAttackersDown;
   };
   if (!runningPerson->isDead && runningPerson->hitTestPoint(pos)) {
-    attackerHit();
+    attackerHit(*runningPerson);
     runningPerson->setPath(rifle->shotAnim);
     if (enemies.empty()) stater.go("waiting-to-fade-to-night");
   }
@@ -103,8 +109,8 @@ void Border::snipe(const kit::Point& pos) {
   }
   for (const auto& enemy : std::vector<std::shared_ptr<Person>>(enemies)) {
     if (enemy->isDead || !enemy->hitTestPoint(pos)) continue;
+    attackerHit(*enemy);
     hitBy(*enemy, *rifle);
-    attackerHit();
   }
   panic();
 }

@@ -315,23 +315,11 @@ void Day::setAttackResultWithPriority(const AttackResult& result) {
 
 Summary Day::getSummary() const {
   Summary summary;
+  static_cast<DayProgress&>(summary) = *this;
   summary.id = id;
-  summary.numProcessedTravelersPaid = numProcessedTravelersPaid;
-  summary.numProcessedTravelersUnpaid = numProcessedTravelersUnpaid;
-  summary.numMadeTravelers = numMadeTravelers;
   summary.numPenalties = get_numPenalties();
   summary.penaltyCost = get_penaltyCost();
-  summary.attackResult = attackResult;
   summary.attack = attack;
-  summary.hadBomber = hadBomber;
-  summary.hadPoisoning = hadPoisoning;
-  summary.numGuardsLost = numGuardsLost;
-  summary.runnerGotThrough = runnerGotThrough;
-  summary.attackerHitByTranq = attackerHitByTranq;
-  summary.attackerHitByRifle = attackerHitByRifle;
-  summary.bribeMoney = bribeMoney;
-  summary.tokenIds = tokenIds;
-  summary.nightEventIds = nightEventIds;
   summary.keepEscapePassports = hasFeature(Feature::KEEP_ESCAPE_PASSPORTS);
   if (summary.keepEscapePassports) {
     summary.numEscapePassports = static_cast<int32_t>(

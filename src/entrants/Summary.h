@@ -1,34 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "data/Attack.h"
-#include "records/AttackResult.h"
+#include "records/DayProgress.h"
 
 // What the night screen takes of a finished day (Day::getSummary): the
-// counts that pay the salary and the penalties, the attack and its outcome,
-// the bribes and tokens, tonight's events and the escape passports kept.
-// The lists are the summary's own copies, so the day may go on changing.
-struct Summary {
+// day's progress as it stood when the day ended (the counts that pay the
+// salary, the attack's outcome, the bribes and tokens, tonight's events),
+// and what the night needs of the day itself besides. Holding the whole
+// DayProgress means a new fact of the day reaches the night without being
+// copied here by hand. The lists are the summary's own copies, so the day
+// may go on changing.
+struct Summary : DayProgress {
   int32_t id = 0;
-  int32_t numProcessedTravelersPaid = 0;
-  int32_t numProcessedTravelersUnpaid = 0;
-  int32_t numMadeTravelers = 0;
   int32_t numPenalties = 0;
   int32_t penaltyCost = 0;
-  AttackResult attackResult;
   Attack attack = Attack::NONE;
-  bool hadBomber = false;
-  bool hadPoisoning = false;
-  int32_t numGuardsLost = 0;
-  bool runnerGotThrough = false;
-  bool attackerHitByTranq = false;
-  bool attackerHitByRifle = false;
-  int32_t bribeMoney = 0;
-  std::vector<std::string> tokenIds;
-  std::vector<std::string> nightEventIds;
   // The day has the feature KEEP_ESCAPE_PASSPORTS.
   bool keepEscapePassports = false;
   // Confiscated passports of Yelvaria; 0 unless keepEscapePassports.

@@ -99,6 +99,8 @@ Family::Family(const ::Summary& summary)
   facts_->setValueInt(kGuardsLostPath, daySummary.numGuardsLost);
   facts_->setValueText(kRunnerThroughPath, daySummary.runnerGotThrough ? "YES" : "NO");
   facts_->setValueText(kAttackerHitByPath, attackerHitByText(daySummary));
+  facts_->setValueInt(kAttackersDownPath, daySummary.numAttackersDown);
+  facts_->setValueText(kMarkedManThroughPath, daySummary.markedManGotThrough ? "YES" : "NO");
   facts_->setValueText(kPoisoningPath, daySummary.hadPoisoning ? "YES" : "NO");
 
   addBudgetLines();

@@ -77,6 +77,11 @@ class Family {
   static constexpr const char* kGuardsLostPath = "Night/GuardsLost";
   static constexpr const char* kRunnerThroughPath = "Night/RunnerThrough";
   static constexpr const char* kAttackerHitByPath = "Night/AttackerHitBy";
+  // How many of the attack's men fell to the player's shots (0 where none
+  // did, and after a day whose snapshot did not count them).
+  static constexpr const char* kAttackersDownPath = "Night/AttackersDown";
+  // "YES" when the marked man ran through the broken wall into the town.
+  static constexpr const char* kMarkedManThroughPath = "Night/MarkedManThrough";
   // Whether the day's poisoner fell to his own powder ("YES" or "NO"),
   // stored with them, so that the day's events agree with the poisoning's.
   static constexpr const char* kPoisoningPath = "Night/Poisoning";

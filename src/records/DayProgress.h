@@ -15,8 +15,9 @@ class ConfiscatedPaper;
 // What happens during a working day and a snapshot of it keeps: the day
 // (entrants::Day) holds it while it runs, the day's snapshot record
 // (stash::StashedDay) holds a copy, and the snapshot's field table
-// (StashedDay.cpp) writes and reads each member by its key. A new kept
-// member is declared here and given its row there.
+// (StashedDay.cpp) writes and reads each member by its key. The night
+// takes the whole of it in the day's summary (entrants::Summary). A new
+// kept member is declared here and given its row there.
 struct DayProgress {
   // Entrants detained today.
   int32_t numDetains = 0;
@@ -38,6 +39,13 @@ struct DayProgress {
   // attack or his motorcycle) today: the night names the one that did.
   bool attackerHitByTranq = false;
   bool attackerHitByRifle = false;
+  // The men of today's attack (the runner among them) that the player's
+  // shots brought down, each counted once; a motorcycle hit where it stands
+  // is no man. The night says how many fell to the shots.
+  int32_t numAttackersDown = 0;
+  // The marked man of the wanted page (a day with BORDER_TARGET) ran through
+  // the broken wall towards the town before the day ended, not stopped.
+  bool markedManGotThrough = false;
   // Money on the desk, kept by the rules environment.
   int32_t bribeMoney = 0;
   // Tokens handed over today (document id after "Token").

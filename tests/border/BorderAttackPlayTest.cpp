@@ -37,9 +37,11 @@ struct Played {
   // What the day keeps for the night.
   int32_t guardsLost = 0;
   bool runnerThrough = false;
-  // The rifles whose shot hit an attacker.
+  // The rifles whose shot hit an attacker, and the men the shots brought
+  // down.
   bool hitByTranq = false;
   bool hitByRifle = false;
+  int32_t down = 0;
 };
 
 Played play(Attack attack, double shootAt, const std::function<border::Person*(border::Border&)>& target,
@@ -79,6 +81,7 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
   played.runnerThrough = scene.day->runnerGotThrough;
   played.hitByTranq = scene.day->attackerHitByTranq;
   played.hitByRifle = scene.day->attackerHitByRifle;
+  played.down = scene.day->numAttackersDown;
   border->dispose();
   Tweener::stopAll();
   return played;
@@ -86,6 +89,9 @@ Played play(Attack attack, double shootAt, const std::function<border::Person*(b
 
 border::Person* firstEnemy(border::Border& b) {
   return b.get_enemies().empty() ? nullptr : b.get_enemies()[0].get();
+}
+border::Person* secondEnemy(border::Border& b) {
+  return b.get_enemies().size() < 2 ? nullptr : b.get_enemies()[1].get();
 }
 border::Person* theRunner(border::Border& b) { return b.get_runner(); }
 
@@ -121,6 +127,10 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
        AttackResult::FAILED_DIDNOTHING(), false, true},
       {"the lorry, left alone: the second man's grenade falls by the booth and fells the guards",
        Attack::TRUCK, 0, nullptr, "night", AttackResult::FAILED_DIDNOTHING(), true},
+      {"the lorry: the man by the wall darted before he throws; the guards shoot the other", Attack::TRUCK,
+       16, secondEnemy, "night", AttackResult::SOLVED(), false},
+      {"the lorry: the man at the guards shot with the rifle, and the other throws", Attack::TRUCK, 16,
+       firstEnemy, "night", AttackResult::SOLVED(), true, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -135,6 +145,8 @@ TEST_F(BorderAttackPlayTest, EachAttackEndsAsItsRulesSay) {
     const bool hit = row.result == AttackResult::SOLVED();
     EXPECT_EQ(played.hitByTranq, hit && !row.killRifle);
     EXPECT_EQ(played.hitByRifle, hit && row.killRifle);
+    // One shot, one man down (the guards' own shots are not counted).
+    EXPECT_EQ(played.down, hit ? 1 : 0);
   }
 }
 
@@ -157,6 +169,8 @@ TEST_F(BorderAttackPlayTest, AManDownThrowsNothing) {
     std::function<bool(border::Border&)> ready;
     double second;  // seconds after the first dart; < 0: no second dart
     size_t then;
+    // Fired with the kill rifle, not the tranquilliser.
+    bool kill = false;
   };
   const auto onPath = [](size_t who, const char* path) {
     return [who, path](border::Border& b) {
@@ -171,6 +185,8 @@ TEST_F(BorderAttackPlayTest, AManDownThrowsNothing) {
       {"the lorry: the man by the wall, then the one at the guards", Attack::TRUCK, 1, bothWaiting, 0.8, 0},
       {"the lorry: the one at the guards, then the man by the wall as he swings", Attack::TRUCK, 0,
        bothWaiting, 0.8, 1},
+      {"the lorry with the rifle: the man by the wall, then the one at the guards", Attack::TRUCK, 1,
+       bothWaiting, 0.8, 0, true},
       {"the motorbike: the rider as he swings", Attack::BIKE, 0, onPath(0, "enemy-bikeattack-throw"), -1, 0},
   };
   for (const Row& row : rows) {
@@ -184,8 +200,9 @@ TEST_F(BorderAttackPlayTest, AManDownThrowsNothing) {
         {.fadeToNight = [&end] { end = "night"; }, .flashToTitle = [&end](double) { end = "title"; }});
     ASSERT_TRUE(scene.waitUntilReady());
     scene.send(row.attack);
-    border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
-    border->rifleButton_onClick(border->get_tranqRifleButton());
+    border::RifleButton& rifle = row.kill ? border->get_killRifleButton() : border->get_tranqRifleButton();
+    rifle.set_state(border::RifleState::UNLOCKED);
+    border->rifleButton_onClick(rifle);
     const auto dart = [&](size_t who) {
       const border::Person& man = *border->get_enemies()[who];
       border->snipe(kit::Point(man.pos.x, man.pos.y - 6));
@@ -208,9 +225,51 @@ TEST_F(BorderAttackPlayTest, AManDownThrowsNothing) {
     EXPECT_NE(GameState::instance->facts->getValueText("Game/FriendlyGuardDead"),
               std::optional<std::string>("YES"));
     EXPECT_EQ(scene.day->attackResult.toString(), AttackResult::SOLVED().toString());
+    // The night counts every man the shots brought down, by the rifle that fired.
+    EXPECT_EQ(scene.day->numAttackersDown, row.second >= 0 ? 2 : 1);
+    EXPECT_EQ(scene.day->attackerHitByRifle, row.kill);
+    EXPECT_EQ(scene.day->attackerHitByTranq, !row.kill);
     border->dispose();
     Tweener::stopAll();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The motorcyclist leaves his machine standing in the yard and walks on; a
+// dart in the machine counts as a shot at the attack, as ever, but no man
+// fell to it: the night is not told of a man down.
+TEST_F(BorderAttackPlayTest, AMotorcycleHitWhereItStandsIsNoManDown) {
+  bordertest::AttackScene scene(Attack::BIKE);
+  const std::shared_ptr<border::Border>& border = scene.border;
+  border->bindGame({.fadeToNight = [] {}, .flashToTitle = [](double) {}});
+  ASSERT_TRUE(scene.waitUntilReady());
+  scene.send(Attack::BIKE);
+  const auto parked = [&]() -> border::Person* {
+    for (const auto& enemy : border->get_enemies())
+      if (enemy->curAnimId == "bike-parked" && !enemy->isDead) return enemy.get();
+    return nullptr;
+  };
+  // Until the rider has walked clear of it, and the rifles are out.
+  const auto clear = [&] {
+    const border::Person* bike = parked();
+    const border::Person& rider = *border->get_enemies()[0];
+    return bike != nullptr && !rider.hitTestPoint(kit::Point(bike->pos.x, bike->pos.y - 4));
+  };
+  for (int i = 0; i < 60 * 30 && !(clear() && border->get_snipingEnabled()); ++i) scene.frame();
+  border::Person* bike = parked();
+  ASSERT_NE(bike, nullptr) << "the rider never left his machine";
+  ASSERT_TRUE(clear());
+  border->get_tranqRifleButton().set_state(border::RifleState::UNLOCKED);
+  border->rifleButton_onClick(border->get_tranqRifleButton());
+  border->snipe(kit::Point(bike->pos.x, bike->pos.y - 4));
+  EXPECT_TRUE(bike->isDead) << "the dart missed the machine";
+  EXPECT_TRUE(scene.day->attackerHitByTranq);
+  EXPECT_EQ(scene.day->numAttackersDown, 0);
+  border->dispose();
+  Tweener::stopAll();
 }
 
 }  // namespace

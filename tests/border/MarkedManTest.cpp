@@ -1,5 +1,5 @@
 // Day 21's notice sends the inspector to "the man on the left of the next
-// page", seen "near the gate in a red hat". The street shows him so: a cap
+// page", who "waits in the queue in a red cap". The street shows him so: a cap
 // (the flat cap his face wears on the page) in the one red nobody else in
 // the street wears, neither the walkers of any nation, the guards, the
 // lorry's men, the cars nor the street itself, on every frame he plays;
@@ -7,8 +7,8 @@
 // taken for him and shot). Read from the atlas and from the drawn pixels
 // of day 21's street as the game builds it: the queue standing, entrants
 // coming and going, and the lorry in the wall with its men out and the
-// crowd running; and on the days after, when he has been round the queue
-// into the booth, the one who walks out is somebody else.
+// crowd running; and on day 24, when he is back and has been round the
+// queue into the booth, the one who walks out is somebody else.
 // build/marked-man-sheet.png shows day 21's street at some of those
 // moments and the marked man beside the guards, enlarged.
 #include <gtest/gtest.h>
@@ -321,12 +321,32 @@ TEST_F(MarkedManTest, OnDay21TheRedCapInTheStreetIsTheMarkedMansAlone) {
   EXPECT_TRUE(kit::Files::exists(path));
 }
 
-// He stays in the queue on the days after (nothing scatters it on day 23,
-// the shift is long): called round into the booth, he is sent
+// He is in the queue on day 21 and again on day 24, whose bulletin tells
+// his return, and on no other day of the last week: after day 21 nothing
+// says he came back until day 24.
+TEST_F(MarkedManTest, HeStandsInTheQueueOnDays21And24Only) {
+  for (int32_t n = 19; n <= 25; ++n) {
+    SCOPED_TRACE("day " + std::to_string(n));
+    GameState::create();
+    day = DayTables::getDay(n);
+    ASSERT_TRUE(day);
+    border = std::make_shared<border::Border>(*day, booth);
+    border->bindGame({});
+    const auto& line = border->get_waitingLine().people;
+    const bool there = std::any_of(line.begin(), line.end(), [](const auto& p) { return p->isTarget(); });
+    EXPECT_EQ(there, n == 21 || n == 24);
+    border->dispose();
+    border.reset();
+    Tweener::stopAll();
+  }
+}
+
+// He stands in the queue again on day 24 (nothing scatters it before the
+// alarm): called round into the booth, he is sent
 // to the back of the line, and whoever walks out of the booth after him
 // is somebody else, not a second man in the red cap.
 TEST_F(MarkedManTest, WhoeverLeavesTheBoothAfterTheMarkedManIsSomebodyElse) {
-  makeStreet(23);
+  makeStreet(24);
   ASSERT_TRUE(day->hasFeature(Feature::BORDER_TARGET));
   ASSERT_TRUE(startDay());
   bool wentIn = false;

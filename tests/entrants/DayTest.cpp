@@ -410,6 +410,8 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   played->numGuardsLost = 3;
   played->runnerGotThrough = true;
   played->attackerHitByRifle = true;
+  played->numAttackersDown = 2;
+  played->markedManGotThrough = true;
   played->bribeMoney = 15;
   played->tokenIds = {"Quenna"};
   played->addNightEvent("EV9");
@@ -451,6 +453,8 @@ TEST_F(DayTest, ARunIsStashedThroughTheSerialFormatAndResumedOnARebuiltDay) {
   EXPECT_TRUE(resumed->runnerGotThrough);
   EXPECT_FALSE(resumed->attackerHitByTranq);
   EXPECT_TRUE(resumed->attackerHitByRifle);
+  EXPECT_EQ(resumed->numAttackersDown, 2);
+  EXPECT_TRUE(resumed->markedManGotThrough);
   EXPECT_EQ(resumed->bribeMoney, 15);
   EXPECT_EQ(resumed->tokenIds, Strings{"Quenna"});
   EXPECT_EQ(resumed->nightEventIds, Strings{"EV9"});

@@ -141,23 +141,24 @@ const std::map<std::string, std::pair<std::string, std::string>>& words() {
        {"Your bullet brought down one of the lorry's men before anyone at the gate was hurt.",
         "Deine Kugel streckte einen der Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."}},
       {"lorry hit/BOTH",
-       {"Your shots brought down the lorry's men before anyone at the gate was hurt.",
-        "Deine Schüsse streckten die Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."}},
+       {"Your dart and your bullet brought down both of the lorry's men before anyone at the gate was hurt.",
+        "Dein Pfeil und deine Kugel brachten beide Männer vom Lastwagen zu Fall, bevor am Tor jemand zu "
+        "Schaden kam."}},
       {"lorry too late/TRANQ",
-       {"The man by the wall threw a grenade among the guards; they are dead. Your dart came too late for "
-        "them.",
-        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam dein "
-        "Betäubungspfeil zu spät."}},
+       {"The man by the wall threw a grenade among the guards; they are dead. Your dart brought down one of "
+        "the lorry's men; it did not save them.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Dein Pfeil holte einen "
+        "der Männer vom Lastwagen von den Beinen; die Wachen rettete er nicht."}},
       {"lorry too late/RIFLE",
-       {"The man by the wall threw a grenade among the guards; they are dead. Your bullet came too late for "
-        "them.",
-        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kam deine Kugel "
-        "zu spät."}},
+       {"The man by the wall threw a grenade among the guards; they are dead. Your bullet brought down one "
+        "of the lorry's men; it did not save them.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Deine Kugel streckte "
+        "einen der Männer vom Lastwagen nieder; die Wachen rettete sie nicht."}},
       {"lorry too late/BOTH",
-       {"The man by the wall threw a grenade among the guards; they are dead. Your shots came too late for "
-        "them.",
-        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Für sie kamen deine "
-        "Schüsse zu spät."}},
+       {"The man by the wall threw a grenade among the guards; they are dead. Your dart and your bullet "
+        "brought down both of the lorry's men, but too late to stop it.",
+        "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. Dein Pfeil und deine "
+        "Kugel brachten beide Männer vom Lastwagen zu Fall, doch die Granate flog schon."}},
       {"commended",
        {"The Ministry commends you for stopping an attack.",
         "Das Ministerium belobigt dich für den verhinderten Angriff."}},
@@ -182,6 +183,8 @@ struct Outcome {
   Strings said;  // keys of words()
   Strings news;  // tomorrow's paper
   bool commended;
+  // The attack's men the shots brought down, where a shot hit.
+  int32_t down = 1;
 };
 
 const std::vector<Outcome>& outcomes() {
@@ -357,6 +360,7 @@ TEST_F(AttackNightTest, TheNightTellsHowTheAttackWentInBothLanguages) {
         summary.runnerGotThrough = o.runnerThrough;
         summary.attackerHitByTranq = weapon.tranq;
         summary.attackerHitByRifle = weapon.rifle;
+        summary.numAttackersDown = hit ? o.down : 0;
         const Family family(summary);
         Strings expected;
         for (std::string key : o.said) {
@@ -375,6 +379,188 @@ TEST_F(AttackNightTest, TheNightTellsHowTheAttackWentInBothLanguages) {
         for (const auto& line : family.budget.lines) commended = commended || line->name == commendation;
         EXPECT_EQ(commended, o.commended);
       }
+    }
+  }
+}
+
+// The night after the lorry, and after the riders who covered a runner,
+// says how many of the attack's men fell to the player's shots, in the
+// right number of darts or bullets: one, or both. Where the grenade killed
+// the guards it still says who fell to the shots. A day whose snapshot was
+// made before the count was kept (none counted) is told as one man down,
+// as it was then; a dart and a bullet that both hit are two men down. The
+// morning's paper counts them too.
+TEST_F(AttackNightTest, TheNightCountsTheMenTheShotsBroughtDown) {
+  struct Said {
+    const char* english;
+    const char* german;
+  };
+  const Said lorry = {
+      "A lorry rammed the wall beside your booth and blew it open. Half the queue ran through the hole.",
+      "Ein Lastwagen rammte die Mauer neben deinem Häuschen und sprengte sie auf. Die halbe Schlange lief "
+      "durch das Loch."};
+  const Said commended = {"The Ministry commends you for stopping an attack.",
+                          "Das Ministerium belobigt dich für den verhinderten Angriff."};
+  const std::string grenadeEn = "The man by the wall threw a grenade among the guards; they are dead. ";
+  const std::string grenadeDe = "Der Mann an der Mauer warf eine Granate zwischen die Wachen; sie sind tot. ";
+  struct Case {
+    const char* what;
+    Attack attack;
+    bool tranq;
+    bool rifle;
+    int32_t down;
+    int32_t guardsLost;
+    Said said;  // what the night says of the shots
+    const char* news;
+  };
+  const std::vector<Case> cases = {
+      {"one of the lorry's men darted",
+       Attack::TRUCK,
+       true,
+       false,
+       1,
+       0,
+       {"Your dart brought down one of the lorry's men before anyone at the gate was hurt.",
+        "Dein Betäubungspfeil holte einen der Männer vom Lastwagen von den Beinen, bevor am Tor jemand zu "
+        "Schaden kam."},
+       "GATE_DART"},
+      {"both of the lorry's men darted",
+       Attack::TRUCK,
+       true,
+       false,
+       2,
+       0,
+       {"Your darts brought down both of the lorry's men before anyone at the gate was hurt.",
+        "Deine Betäubungspfeile holten beide Männer vom Lastwagen von den Beinen, bevor am Tor jemand zu "
+        "Schaden kam."},
+       "GATE_DARTS"},
+      {"one of the lorry's men shot",
+       Attack::TRUCK,
+       false,
+       true,
+       1,
+       0,
+       {"Your bullet brought down one of the lorry's men before anyone at the gate was hurt.",
+        "Deine Kugel streckte einen der Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."},
+       "GATE_SHOT"},
+      {"both of the lorry's men shot",
+       Attack::TRUCK,
+       false,
+       true,
+       2,
+       0,
+       {"Your bullets brought down both of the lorry's men before anyone at the gate was hurt.",
+        "Deine Kugeln streckten beide Männer vom Lastwagen nieder, bevor am Tor jemand zu Schaden kam."},
+       "GATE_SHOTS"},
+      {"one of the lorry's men darted, the other shot",
+       Attack::TRUCK,
+       true,
+       true,
+       2,
+       0,
+       {"Your dart and your bullet brought down both of the lorry's men before anyone at the gate was hurt.",
+        "Dein Pfeil und deine Kugel brachten beide Männer vom Lastwagen zu Fall, bevor am Tor jemand zu "
+        "Schaden kam."},
+       "GATE_STOPPED"},
+      {"a day before the count: a dart in one of the lorry's men",
+       Attack::TRUCK,
+       true,
+       false,
+       0,
+       0,
+       {"Your dart brought down one of the lorry's men before anyone at the gate was hurt.",
+        "Dein Betäubungspfeil holte einen der Männer vom Lastwagen von den Beinen, bevor am Tor jemand zu "
+        "Schaden kam."},
+       "GATE_DART"},
+      {"one of the lorry's men darted, and the grenade",
+       Attack::TRUCK,
+       true,
+       false,
+       1,
+       3,
+       {"Your dart brought down one of the lorry's men; it did not save them.",
+        "Dein Pfeil holte einen der Männer vom Lastwagen von den Beinen; die Wachen rettete er nicht."},
+       "GATE_GRENADE"},
+      {"both of the lorry's men darted, the grenade first",
+       Attack::TRUCK,
+       true,
+       false,
+       2,
+       3,
+       {"Your darts brought down both of the lorry's men, but too late to stop it.",
+        "Deine Pfeile holten beide Männer vom Lastwagen von den Beinen, doch die Granate flog schon."},
+       "GATE_GRENADE"},
+      {"one of the lorry's men shot, and the grenade",
+       Attack::TRUCK,
+       false,
+       true,
+       1,
+       3,
+       {"Your bullet brought down one of the lorry's men; it did not save them.",
+        "Deine Kugel streckte einen der Männer vom Lastwagen nieder; die Wachen rettete sie nicht."},
+       "GATE_GRENADE"},
+      {"both of the lorry's men shot, the grenade first",
+       Attack::TRUCK,
+       false,
+       true,
+       2,
+       3,
+       {"Your bullets brought down both of the lorry's men, but too late to stop it.",
+        "Deine Kugeln streckten beide Männer vom Lastwagen nieder, doch die Granate flog schon."},
+       "GATE_GRENADE"},
+      {"both riders darted, the runner away",
+       Attack::BIKERUNNER,
+       true,
+       false,
+       2,
+       0,
+       {"Your darts brought down both riders; the runner got away into the town.",
+        "Deine Betäubungspfeile holten beide Fahrer von den Beinen; der Läufer entkam in die Stadt."},
+       "GATE_BIKE_RUNNER"},
+      {"both riders shot, the runner away",
+       Attack::BIKERUNNER,
+       false,
+       true,
+       2,
+       0,
+       {"Your bullets brought down both riders; the runner got away into the town.",
+        "Deine Kugeln streckten beide Fahrer nieder; der Läufer entkam in die Stadt."},
+       "GATE_BIKE_RUNNER"},
+  };
+  for (const bool german : {false, true}) {
+    SCOPED_TRACE(german ? "German" : "English");
+    if (german) {
+      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
+      ASSERT_NO_THROW(loc::Importer::load("de"));
+      Lang::load();
+      data::Nights::load();
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      GameState::instance = std::make_shared<GameState>();
+      Summary summary;
+      summary.id = 21;
+      summary.attack = c.attack;
+      summary.attackResult = AttackResult::SOLVED();
+      summary.numGuardsLost = c.guardsLost;
+      summary.runnerGotThrough = c.attack == Attack::BIKERUNNER;
+      summary.attackerHitByTranq = c.tranq;
+      summary.attackerHitByRifle = c.rifle;
+      summary.numAttackersDown = c.down;
+      const Family family(summary);
+      const auto in = [german](const Said& said) { return std::string(german ? said.german : said.english); };
+      Strings expected;
+      if (c.attack == Attack::TRUCK) {
+        expected.push_back(in(lorry));
+        expected.push_back(c.guardsLost > 0 ? (german ? grenadeDe : grenadeEn) + in(c.said) : in(c.said));
+        if (c.guardsLost == 0) expected.push_back(in(commended));
+      } else {
+        expected = {german ? words().at("bikes for the gate").second : words().at("bikes for the gate").first,
+                    in(c.said)};
+      }
+      EXPECT_EQ(family.messages, expected);
+      EXPECT_EQ(GameState::instance->facts->getValueStringArray(News::getStorageFactPath(summary.id)),
+                Strings{c.news});
     }
   }
 }

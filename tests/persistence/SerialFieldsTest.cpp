@@ -114,5 +114,32 @@ TEST(SerialFieldsTest, ADaySnapshotWithoutTheRifleThatHitReadsAsNeither) {
   EXPECT_FALSE(read.attackerHitByTranq);
 }
 
+// The count of the attack's men the shots brought down and whether the
+// marked man got through came later still: a day written before them
+// reads as none down and the marked man not through.
+TEST(SerialFieldsTest, ADaySnapshotWithoutTheMenDownReadsAsNone) {
+  StashedDay written;
+  written.id = 21;
+  written.attackResult = AttackResult::SOLVED();
+  written.attackerHitByTranq = true;
+  written.numAttackersDown = 2;
+  written.markedManGotThrough = true;
+  StashedDay now;
+  now.setSerialFields(written.serialFields());
+  EXPECT_EQ(now.numAttackersDown, 2);
+  EXPECT_TRUE(now.markedManGotThrough);
+
+  SerialValue::Fields older = written.serialFields();
+  std::erase_if(older, [](const auto& field) {
+    return field.first == "numAttackersDown" || field.first == "markedManGotThrough";
+  });
+  ASSERT_EQ(older.size(), written.serialFields().size() - 2);
+  StashedDay read = written;
+  read.setSerialFields(older);
+  EXPECT_TRUE(read.attackerHitByTranq);
+  EXPECT_EQ(read.numAttackersDown, 0);
+  EXPECT_FALSE(read.markedManGotThrough);
+}
+
 }  // namespace
 }  // namespace stash

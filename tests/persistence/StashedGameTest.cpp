@@ -404,6 +404,8 @@ TEST(StashedGameRangesTest, NumbersOutOfTheirRangeMakeTheSnapshotDamaged) {
       {[](StashedGame& s) { s.day->numDetains = 5; }, "stash.StashedDay.numDetains 5 is outside 0 to 4"},
       {[](StashedGame& s) { s.day->numGuardsLost = 6; },
        "stash.StashedDay.numGuardsLost 6 is outside 0 to 5"},
+      {[](StashedGame& s) { s.day->numAttackersDown = 4; },
+       "stash.StashedDay.numAttackersDown 4 is outside 0 to 3"},
       {[](StashedGame& s) { s.day->numProcessedTravelersPaid = -1; },
        "stash.StashedDay.numProcessedTravelersPaid -1 is outside 0 to 4"},
       {[](StashedGame& s) { s.day->numProcessedTravelersUnpaid = 3; },

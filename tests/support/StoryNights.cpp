@@ -235,22 +235,27 @@ StoryNights::Strings StoryNights::longestTelling(Attack kind) {
       for (const bool through : {false, true}) {
         // The rifles whose shot hit an attacker: the tranquilliser, the
         // rifle, or both.
+        // And as many of the attack's men down as an attack sends (none
+        // counted: a day before the count was kept).
         for (const int32_t hitBy : {1, 2, 3}) {
-          GameState::instance = std::make_shared<GameState>();
-          Summary summary;
-          summary.id = 2;
-          summary.attack = kind;
-          summary.attackResult = result;
-          summary.numGuardsLost = lost;
-          summary.runnerGotThrough = through;
-          summary.attackerHitByTranq = (hitBy & 1) != 0;
-          summary.attackerHitByRifle = (hitBy & 2) != 0;
-          const night::Family family(summary);
-          size_t letters = 0;
-          for (const std::string& line : family.messages) letters += line.size();
-          if (letters > mostLetters) {
-            mostLetters = letters;
-            longest = family.messages;
+          for (const int32_t down : {0, 1, 2, 3}) {
+            GameState::instance = std::make_shared<GameState>();
+            Summary summary;
+            summary.id = 2;
+            summary.attack = kind;
+            summary.attackResult = result;
+            summary.numGuardsLost = lost;
+            summary.runnerGotThrough = through;
+            summary.attackerHitByTranq = (hitBy & 1) != 0;
+            summary.attackerHitByRifle = (hitBy & 2) != 0;
+            summary.numAttackersDown = down;
+            const night::Family family(summary);
+            size_t letters = 0;
+            for (const std::string& line : family.messages) letters += line.size();
+            if (letters > mostLetters) {
+              mostLetters = letters;
+              longest = family.messages;
+            }
           }
         }
       }

@@ -45,6 +45,17 @@ fields::Row<DayProgress> guardCount(const char* key, int32_t DayProgress::*membe
   return row;
 }
 
+// A count of the men an attack sends into the street: 0 to the runner and
+// the two men of the largest attack.
+fields::Row<DayProgress> attackerCount(const char* key, int32_t DayProgress::*member) {
+  static constexpr int32_t kMostAttackers = 3;
+  fields::Row<DayProgress> row = fields::row(key, member);
+  row.check = [key, member](const DayProgress& day) {
+    fields::intIn(day.*member, StashedDay::kClassName, key, 0, kMostAttackers);
+  };
+  return row;
+}
+
 // The day's kept part, key by key, in the order of the text: those
 // detained and those processed are among those made.
 const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
@@ -68,6 +79,8 @@ const std::vector<fields::Row<DayProgress>>& dayProgressRows() {
       fields::later(fields::row("runnerGotThrough", &P::runnerGotThrough)),
       fields::later(fields::row("attackerHitByTranq", &P::attackerHitByTranq)),
       fields::later(fields::row("attackerHitByRifle", &P::attackerHitByRifle)),
+      fields::later(attackerCount("numAttackersDown", &P::numAttackersDown)),
+      fields::later(fields::row("markedManGotThrough", &P::markedManGotThrough)),
   };
   return rows;
 }
