@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "entrants/Day.h"
 #include "entrants/Traveler.h"
 #include "facts/FactValue.h"
+#include "persistence/stash/StashedEngine.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "support/Referee.h"
@@ -77,6 +79,10 @@ class DayDriver : private booth::EngineListener {
   };
 
   explicit DayDriver(std::shared_ptr<Day> day);
+  // The day resumed from a snapshot of its engine (the day itself restored
+  // from its own snapshot first), as the booth resumes it: the documents
+  // that stayed come back onto the desk.
+  DayDriver(std::shared_ptr<Day> day, const stash::StashedEngine& resumeFrom);
 
   // One whole visit, from EMPTY_START to PROCESSING_FINISH and an empty
   // queue.
@@ -152,6 +158,13 @@ inline DayDriver::DayDriver(std::shared_ptr<Day> day) : day_(std::move(day)) {
   engine_ = std::make_unique<booth::BoothEngine>(day_, true);
   engine_->setListener(this);
   engine_->start();
+}
+
+inline DayDriver::DayDriver(std::shared_ptr<Day> day, const stash::StashedEngine& resumeFrom)
+    : day_(std::move(day)) {
+  engine_ = std::make_unique<booth::BoothEngine>(day_, true);
+  engine_->setListener(this);
+  if (!engine_->restoreFromStash(resumeFrom)) throw std::runtime_error("DayDriver: the snapshot is refused");
 }
 
 inline void DayDriver::drain() {
