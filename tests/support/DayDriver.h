@@ -100,6 +100,9 @@ class DayDriver : private booth::EngineListener {
   // goes back (the powder of a special visit shaken onto a paper, say);
   // nothing when unset.
   std::function<void(booth::BoothEngine&)> beforeHandingBack;
+  // Told of every line as it is said (the inspector's with "@" in front),
+  // while the desk is as the line finds it; nothing when unset.
+  std::function<void(const std::string& line)> eachLine;
   // The ids with index of the documents on the desk, in order of arrival.
   const std::vector<std::string>& desk() const { return desk_; }
   // Every line said today, the inspector's with "@" in front.
@@ -138,6 +141,7 @@ class DayDriver : private booth::EngineListener {
   // What the engine tells: the lines said, the documents on the counter.
   void engine_onSpeak(const std::string& text, bool fromInspector) override {
     lines_.push_back(fromInspector ? "@" + text : text);
+    if (eachLine) eachLine(lines_.back());
   }
   void engine_onReriviAdded(const std::vector<booth::EnginePaperPtr>& records) override {
     for (const auto& r : records) desk_.push_back(r->idWithIndex);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "data/Facts.h"
 #include "data/Names.h"
 #include "entrants/Day.h"
 #include "entrants/DayTables.h"
@@ -27,6 +28,7 @@
 #include "kit/Serializer.h"
 #include "kit/Unserializer.h"
 #include "media/Lang.h"
+#include "papers/PaperId.h"
 #include "persistence/stash/StashedDay.h"
 #include "persistence/stash/StashedEngine.h"
 #include "support/DayDriver.h"
@@ -137,6 +139,48 @@ TEST_F(WordsSaidTest, NoWalkInSaysALineOfTheDaysOwnPeople) {
     }
   }
   EXPECT_GT(scriptedLines, 500);
+}
+
+// A greeting that offers papers ("Here are my documents.") is said only
+// while papers of the entrant's own lie on the counter: one who holds back
+// his only paper until he is asked for it greets otherwise. Read from what
+// is said and what the booth lays on the counter as each line is said, on
+// the days of passports alone, where a passport held back leaves the
+// counter bare.
+TEST_F(WordsSaidTest, NoGreetingOffersPapersWhileNoneAreHandedOver) {
+  const std::set<std::string> offering = {"Here are my documents.", "My papers, inspector."};
+  const std::vector<std::string> staying = data::Facts::getPersistPaperIds();
+  int32_t bareCounters = 0;
+  int32_t offers = 0;
+  for (const int32_t dayId : {2, 3}) {
+    for (const uint64_t seed : {3, 17, 29, 40, 52, 64, 71, 88}) {
+      GameState::create();
+      Random::seed(seed);
+      DayDriver driver(DayTables::getDay(dayId));
+      bool greeted = false;
+      int32_t visit = 0;
+      driver.eachLine = [&](const std::string& line) {
+        if (line.empty() || line[0] == '@' || greeted) return;
+        greeted = true;
+        const auto own =
+            std::count_if(driver.desk().begin(), driver.desk().end(), [&](const std::string& id) {
+              const std::string kind = booth::PaperId::getIdAndIndex(id).id;
+              return std::find(staying.begin(), staying.end(), kind) == staying.end();
+            });
+        if (own == 0) ++bareCounters;
+        if (offering.count(line) == 0) return;
+        ++offers;
+        EXPECT_GT(own, 0) << "day " << dayId << ", seed " << seed << ", visit " << visit << ": \"" << line
+                          << "\" with nothing on the counter";
+      };
+      for (visit = 0; visit < 60; ++visit) {
+        greeted = false;
+        driver.playVisit(Play::CORRECT);
+      }
+    }
+  }
+  EXPECT_GT(bareCounters, 10);
+  EXPECT_GT(offers, 200);
 }
 
 // A day resumed from the snapshot written between two visits says what the
