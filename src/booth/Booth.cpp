@@ -45,6 +45,7 @@
 #include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/RevealTextField.h"
+#include "ui/SpeechBubble.h"
 #include "ui/SpeechChat.h"
 
 namespace booth {

@@ -1,6 +1,7 @@
 #include "data/Speeches.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
+#include "data/SaidToday.h"
 #include "facts/FactSet.h"
 #include "facts/GameState.h"
 #include "media/loc/Importer.h"
@@ -43,39 +45,105 @@ size_t pickSpeech(size_t count) {
                   static_cast<size_t>(Num::truncToInt(Random::next() * static_cast<double>(count))));
 }
 
-// How far a shown line is to be avoided (SaidToday::weight).
-using Weigh = std::function<int32_t(const std::string& line)>;
-
-// One of `count` items, drawn uniformly among those of the least weight:
-// one draw, as without weights, so that what else is drawn stays the same.
-size_t pickLightest(size_t count, const std::function<int32_t(size_t)>& weightOf) {
-  if (!weightOf) return pickSpeech(count);
-  std::vector<size_t> lightest;
-  int32_t least = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t weight = weightOf(i);
-    if (lightest.empty() || weight < least) {
-      least = weight;
-      lightest.clear();
-    }
-    if (weight == least) lightest.push_back(i);
+// How far a shown line is to be avoided (SaidToday::Weighing::weight): the
+// lists as the day's facts hold them, read at the first line weighed (a
+// line that nothing weighs reads none).
+class Weigh {
+ public:
+  Weigh(SaidToday& said, booth::FactSet& dayFacts) : said_(said), dayFacts_(dayFacts) {}
+  int32_t operator()(std::string_view line) {
+    if (!lists_) lists_ = said_.weighing(dayFacts_);
+    return lists_->weight(line);
   }
-  return lightest[pickSpeech(lightest.size())];
+
+ private:
+  SaidToday& said_;
+  booth::FactSet& dayFacts_;
+  std::optional<SaidToday::Weighing> lists_;
+};
+
+// One of `count` items, drawn uniformly among those of the least weight
+// (`weightOf(i)`): one draw, as without weights, so that what else is drawn
+// stays the same.
+template <typename WeightOf>
+size_t pickLightest(size_t count, WeightOf&& weightOf) {
+  // A pool holds a few lines: their weights are kept on the stack.
+  constexpr size_t kKept = 32;
+  std::array<int32_t, kKept> kept{};
+  std::vector<int32_t> more;
+  if (count > kKept) more.resize(count);
+  int32_t* const weights = count > kKept ? more.data() : kept.data();
+  int32_t least = 0;
+  size_t numLeast = 0;
+  for (size_t i = 0; i < count; ++i) {
+    weights[i] = weightOf(i);
+    if (numLeast == 0 || weights[i] < least) {
+      least = weights[i];
+      numLeast = 0;
+    }
+    if (weights[i] == least) ++numLeast;
+  }
+  size_t nth = pickSpeech(numLeast);
+  for (size_t i = 0; i < count; ++i) {
+    if (weights[i] != least) continue;
+    if (nth == 0) return i;
+    --nth;
+  }
+  return 0;
 }
 
 // An alternative as it is shown: without its "@" and "~", the sex switches
-// resolved.
-std::string shownLine(std::string_view piece, bool male) {
-  std::string text(StringUtil::trimView(piece));
-  if (!text.empty() && text[0] == '@') text = StringUtil::trim(text.substr(1));
-  if (!text.empty() && text.back() == '~') text.pop_back();
-  return Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+// resolved. A view into the piece, or into `scratch` where a switch
+// changes the words.
+std::string_view shownLine(std::string_view piece, bool male, std::string& scratch) {
+  std::string_view text = StringUtil::trimView(piece);
+  if (!text.empty() && text[0] == '@') text = StringUtil::trimView(text.substr(1));
+  if (!text.empty() && text.back() == '~') text.remove_suffix(1);
+  if (text.find('[') == std::string_view::npos) return text;
+  scratch = Speeches::applyGenderSwitches(std::string(text), male ? Gender::MALE : Gender::FEMALE);
+  return scratch;
 }
+
+// Calls `each` with every alternative of a line, the text between two ";"
+// (empty ones too), as StringUtil::splitViews gives them, without a list.
+template <typename Each>
+void forEachAlternative(std::string_view text, Each&& each) {
+  size_t pos = 0;
+  while (true) {
+    const size_t end = std::min(text.find(';', pos), text.size());
+    each(text.substr(pos, end - pos));
+    if (end == text.size()) return;
+    pos = end + 1;
+  }
+}
+
+// The alternatives of one line: a line holds a few, kept on the stack.
+class Pieces {
+ public:
+  void push_back(std::string_view piece) {
+    if (size_ < kKept) {
+      kept_[size_] = piece;
+    } else {
+      if (more_.empty()) more_.assign(kept_.begin(), kept_.end());
+      more_.push_back(piece);
+    }
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view operator[](size_t i) const { return size_ <= kKept ? kept_[i] : more_[i]; }
+
+ private:
+  static constexpr size_t kKept = 16;
+  std::array<std::string_view, kKept> kept_{};
+  std::vector<std::string_view> more_;
+  size_t size_ = 0;
+};
 
 // Resolves the markers of a line into `out` (whose text holds the line):
 // see Speech. With `weigh`, an entrant's alternatives steer clear of what
 // it weighs.
-void resolveLine(Speech& out, bool male, const Weigh* weigh) {
+void resolveLine(Speech& out, bool male, Weigh* weigh) {
   std::string& text = out.text;
   if (!text.empty() && text[0] == '@') {
     out.fromInspector = true;
@@ -84,19 +152,29 @@ void resolveLine(Speech& out, bool male, const Weigh* weigh) {
   if (text.find(';') != std::string::npos) {
     // The alternatives, trimmed, the empty ones left out (read in place:
     // most lines of a visit are one of several).
-    std::vector<std::string_view> pieces;
-    for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
+    Pieces pieces;
+    forEachAlternative(text, [&pieces](std::string_view alternative) {
       const std::string_view piece = StringUtil::trimView(alternative);
       if (!piece.empty()) pieces.push_back(piece);
+    });
+    if (pieces.empty()) {
+      // Alternatives that are all empty leave nothing to say.
+      text.clear();
+    } else {
+      size_t pick = 0;
+      if (weigh != nullptr && !out.fromInspector) {
+        std::string scratch;
+        pick = pickLightest(pieces.size(),
+                            [&](size_t i) { return (*weigh)(shownLine(pieces[i], male, scratch)); });
+      } else {
+        pick = pickSpeech(pieces.size());
+      }
+      // The chosen one cut out of the line in place.
+      const std::string_view chosen = pieces[pick];
+      const size_t from = static_cast<size_t>(chosen.data() - text.data());
+      text.erase(from + chosen.size());
+      text.erase(0, from);
     }
-    std::function<int32_t(size_t)> weightOf;
-    if (weigh != nullptr && !out.fromInspector) {
-      weightOf = [&pieces, male, weigh](size_t i) { return (*weigh)(shownLine(pieces[i], male)); };
-    }
-    // Alternatives that are all empty leave nothing to say.
-    std::string chosen =
-        pieces.empty() ? std::string() : std::string(pieces[pickLightest(pieces.size(), weightOf)]);
-    text = std::move(chosen);
     // Each alternative may be marked as the inspector's on its own.
     if (!text.empty() && text[0] == '@') {
       out.fromInspector = true;
@@ -107,22 +185,24 @@ void resolveLine(Speech& out, bool male, const Weigh* weigh) {
     out.pauseAfter = true;
     text.pop_back();
   }
-  text = Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
+  if (text.find('[') != std::string::npos)
+    text = Speeches::applyGenderSwitches(text, male ? Gender::MALE : Gender::FEMALE);
 }
 
 // The least weight among the alternatives of a candidate line; 0 for one
 // that draws words of its own ("$" references and fact values) or is the
 // inspector's.
-int32_t candidateWeight(const std::string& text, bool male, const Weigh& weigh) {
+int32_t candidateWeight(const std::string& text, bool male, Weigh& weigh) {
   if (text.find('$') != std::string::npos || (!text.empty() && text[0] == '@')) return 0;
   bool any = false;
   int32_t least = 0;
-  for (const std::string_view alternative : StringUtil::splitViews(text, ';')) {
-    if (StringUtil::trimView(alternative).empty()) continue;
-    const int32_t weight = weigh(shownLine(alternative, male));
+  std::string scratch;
+  forEachAlternative(text, [&](std::string_view alternative) {
+    if (StringUtil::trimView(alternative).empty()) return;
+    const int32_t weight = weigh(shownLine(alternative, male, scratch));
     least = any ? std::min(least, weight) : weight;
     any = true;
-  }
+  });
   return least;
 }
 
@@ -175,7 +255,7 @@ std::string expandVars(const SpeechEnv& env, const std::string& text, Chain& cha
 // A new line with its markers resolved (see Speech), its alternatives
 // weighed by `weigh` when given.
 Speech makeSpeech(const std::string& text, const std::string& factPath, bool fromInspector, bool male,
-                  const Weigh* weigh) {
+                  Weigh* weigh) {
   Speech out;
   out.text = text;
   out.factPath = factPath;
@@ -194,19 +274,21 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
   const bool fromInspector = id.rfind("ask", 0) == 0;
   const bool male = env.travelerMale.value_or(false);
   // What the entrant says today steers clear of what was said before.
-  Weigh weigh;
-  if (topLevel && env.steerClear && env.dayFacts && !fromInspector) {
-    weigh = [said = SaidToday(*env.dayFacts)](const std::string& line) { return said.weight(line); };
-  }
-  const Weigh* weighing = weigh ? &weigh : nullptr;
+  std::optional<Weigh> weigh;
+  if (topLevel && env.said != nullptr && env.dayFacts && !fromInspector)
+    weigh.emplace(*env.said, *env.dayFacts);
+  Weigh* weighing = weigh ? &*weigh : nullptr;
   const auto found = speechesTable().responses.find(id);
   if (found == speechesTable().responses.end()) {
     std::string text = id;
     std::string factPath = givenPath.value_or("");
-    Regex bracket("(.+?)\\[([^\\]]{3,})\\]", "");
-    if (bracket.match(id)) {
-      text = bracket.matched(1).value_or("");
-      factPath = bracket.matched(2).value_or("");
+    // Most such ids are plain words, which no bracket can follow.
+    if (id.find('[') != std::string::npos) {
+      Regex bracket("(.+?)\\[([^\\]]{3,})\\]", "");
+      if (bracket.match(id)) {
+        text = bracket.matched(1).value_or("");
+        factPath = bracket.matched(2).value_or("");
+      }
     }
     return makeSpeech(expandVars(env, text, chain), factPath, fromInspector, male, weighing);
   }
@@ -225,13 +307,12 @@ Speech speech(const SpeechEnv& env, const std::optional<std::string>& givenId,
     chain.items.pop_back();
     return Speech();
   }
-  std::function<int32_t(size_t)> weightOf;
-  if (weighing != nullptr && candidates.size() > 1) {
-    weightOf = [&candidates, male, weighing](size_t i) {
-      return candidateWeight(candidates[i]->text, male, *weighing);
-    };
-  }
-  const std::string& chosen = candidates[pickLightest(candidates.size(), weightOf)]->text;
+  const size_t pick =
+      weighing != nullptr && candidates.size() > 1
+          ? pickLightest(candidates.size(),
+                         [&](size_t i) { return candidateWeight(candidates[i]->text, male, *weighing); })
+          : pickSpeech(candidates.size());
+  const std::string& chosen = candidates[pick]->text;
   std::string text;
   size_t pos = 0;
   while (pos < chosen.size()) {
@@ -364,52 +445,5 @@ std::vector<std::string> Speeches::getErrors() {
 }
 
 void Speeches::reset() { speechesTable() = SpeechesTable(); }
-
-namespace {
-
-bool listHolds(const booth::FactSet& facts, const char* path, const std::string& line) {
-  const std::optional<std::string> list = facts.getValueText(path);
-  if (!list) return false;
-  for (const std::string_view item : StringUtil::splitViews(*list, ';')) {
-    if (item == line) return true;
-  }
-  return false;
-}
-
-void addToList(booth::FactSet& facts, const char* path, const std::string& line) {
-  if (listHolds(facts, path, line)) return;
-  const std::string list = facts.getValueText(path).value_or("");
-  facts.setValueText(path, list.empty() ? line : list + ";" + line);
-}
-
-bool isYes(const booth::FactSet& facts, const char* path) {
-  return facts.getValueText(path) == std::optional<std::string>("YES");
-}
-
-}  // namespace
-
-int32_t SaidToday::weight(const std::string& line) const {
-  const bool scripted = isYes(facts_, kScriptedNow);
-  if (listHolds(facts_, scripted ? kByWalkIns : kByScripted, line)) return 2;
-  if (listHolds(facts_, kBefore, line)) return 1;
-  return 0;
-}
-
-void SaidToday::note(const std::string& line) {
-  if (line.empty()) return;
-  addToList(facts_, kNow, line);
-  if (isYes(facts_, kScriptedNow)) {
-    addToList(facts_, kByScripted, line);
-  } else if (isYes(facts_, kScriptedToCome)) {
-    addToList(facts_, kByWalkIns, line);
-  }
-}
-
-void SaidToday::nextEntrant(bool scripted, bool scriptedToCome) {
-  facts_.setValueText(kBefore, facts_.getValueText(kNow).value_or(""));
-  facts_.setValueText(kNow, "");
-  facts_.setValueText(kScriptedNow, scripted ? "YES" : "NO");
-  facts_.setValueText(kScriptedToCome, scriptedToCome ? "YES" : "NO");
-}
 
 }  // namespace data

@@ -15,6 +15,8 @@ class FactSet;
 
 namespace data {
 
+class SaidToday;
+
 // The speaker's sex for the switches "[m]...[/m]", "[f]...[/f]" and
 // "[x]...[/x]" of every game text.
 enum class Gender { MALE = 0, FEMALE = 1, MIXED = 2 };
@@ -62,46 +64,10 @@ struct SpeechEnv {
   std::shared_ptr<booth::FactSet> dayFacts;
   std::optional<bool> travelerMale;
   std::function<bool(const std::string& expression)> testExpression;
-  // The entrant's lines steer clear of what was said at the booth today
-  // (SaidToday in the day's facts); off, every line of a pool is as likely.
-  bool steerClear = false;
-};
-
-// What the entrants said at the booth today, kept in the day's facts (so
-// that the snapshot of a day in progress keeps it too): the lines of the
-// entrant at the window, of the one before, of the day's scripted people
-// and of its walk-ins. A line an entrant draws from a pool steers clear of
-// the lines of the other kind (a walk-in never says what one of the day's
-// own people said, nor the other way round), then of the lines of the
-// entrant before, as long as the pool holds another line. The inspector's
-// lines are not counted. A line is compared as it is shown, markers
-// resolved; no line holds ";", which parts the alternatives of a pool.
-class SaidToday {
- public:
-  static constexpr const char* kNow = "Day/SaidNow";
-  static constexpr const char* kBefore = "Day/SaidBefore";
-  static constexpr const char* kByScripted = "Day/SaidByScripted";
-  static constexpr const char* kByWalkIns = "Day/SaidByWalkIns";
-  // "YES" while one of the day's scripted people is at the window.
-  static constexpr const char* kScriptedNow = "Day/SpeakerScripted";
-  // "YES" while one of the day's scripted people is still to come.
-  static constexpr const char* kScriptedToCome = "Day/ScriptedToCome";
-
-  explicit SaidToday(booth::FactSet& dayFacts) : facts_(dayFacts) {}
-
-  // How far the line is to be avoided: 0 free, 1 the entrant before said
-  // it, 2 the other kind said it today.
-  int32_t weight(const std::string& line) const;
-  // The entrant at the window said the line.
-  void note(const std::string& line);
-  // The next entrant steps up; `scripted`: one of the day's own people
-  // rather than its ordinary entrant. The walk-ins' lines are kept only
-  // while one of the day's own people is still to come
-  // (`scriptedToCome`): nobody after them asks.
-  void nextEntrant(bool scripted, bool scriptedToCome);
-
- private:
-  booth::FactSet& facts_;
+  // What was said at the booth today (the day's, kept beside `dayFacts`):
+  // the entrant's lines steer clear of it. None: every line of a pool is
+  // as likely.
+  SaidToday* said = nullptr;
 };
 
 // The speech file "assets/data/Speeches.txt": every line an entrant or the

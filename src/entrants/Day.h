@@ -12,6 +12,7 @@
 #include "data/Attack.h"
 #include "data/FaceSpec.h"
 #include "data/Feature.h"
+#include "data/SaidToday.h"
 #include "entrants/Criminal.h"
 #include "entrants/Summary.h"
 #include "records/AttackResult.h"
@@ -127,6 +128,8 @@ class Day : public DayProgress {
   bool hasBoss = false;
   // The day's facts ("Day/" paths), owned by the day.
   std::shared_ptr<booth::FactSet> facts;
+  // What was said at the booth today, as the facts keep it, read once.
+  data::SaidToday saidToday;
   std::shared_ptr<News> news;
   // Documents the rules environment adds at the start of the day.
   std::vector<std::string> extraPaperIds;

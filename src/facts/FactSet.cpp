@@ -10,6 +10,12 @@
 
 namespace booth {
 
+uint64_t FactSet::nextStamp() {
+  // Counted on the game's one thread; 64 bits never wrap.
+  static uint64_t last = 0;
+  return ++last;
+}
+
 FactSet::FactSet(const FactSet& other) { copyFrom(other); }
 
 FactSet& FactSet::operator=(const FactSet& other) {
@@ -17,6 +23,22 @@ FactSet& FactSet::operator=(const FactSet& other) {
     Map old;
     old.swap(facts_);
     copyFrom(other);
+    relaid();
+  }
+  return *this;
+}
+
+FactSet::FactSet(FactSet&& other) noexcept : facts_(std::move(other.facts_)) {
+  other.facts_.clear();
+  other.relaid();
+}
+
+FactSet& FactSet::operator=(FactSet&& other) noexcept {
+  if (this != &other) {
+    facts_ = std::move(other.facts_);
+    other.facts_.clear();
+    relaid();
+    other.relaid();
   }
   return *this;
 }
@@ -35,6 +57,7 @@ std::shared_ptr<Fact> FactSet::get(const std::string& path, bool create) {
   if (!create) return nullptr;
   auto fact = std::make_shared<Fact>(path);
   facts_.emplace(path, fact);
+  relaid();
   return fact;
 }
 
@@ -44,6 +67,7 @@ std::shared_ptr<Fact> FactSet::set(const std::string& path, std::shared_ptr<Fact
     slot->setValue(std::move(value));
   } else {
     slot = std::make_shared<Fact>(path, std::move(value));
+    relaid();
   }
   return slot;
 }
@@ -115,6 +139,7 @@ void FactSet::incInt(const std::string& path, int32_t amount) {
 
 void FactSet::add(std::shared_ptr<Fact> fact) {
   if (!fact) return;
+  relaid();
   std::string path = fact->path();
   // Facts added in path order (a store's facts taken over one by one) go
   // straight to the end.
@@ -127,7 +152,10 @@ void FactSet::add(std::shared_ptr<Fact> fact) {
 
 bool FactSet::addIfMissing(const std::string& path, std::shared_ptr<FactValue> value) {
   const auto [it, added] = facts_.try_emplace(path);
-  if (added) it->second = std::make_shared<Fact>(path, std::move(value));
+  if (added) {
+    it->second = std::make_shared<Fact>(path, std::move(value));
+    relaid();
+  }
   return added;
 }
 
@@ -156,12 +184,20 @@ bool FactSet::addIfMissing(const std::string& path, std::shared_ptr<FactValue> v
     return false;
   }
   it = facts_.emplace_hint(it, path, std::make_shared<Fact>(path, std::move(value)));
+  relaid();
   hint.at_ = std::next(it);
   hint.set_ = true;
   return true;
 }
 
-void FactSet::takeMissing(FactSet& other) { facts_.merge(other.facts_); }
+void FactSet::takeMissing(FactSet& other) {
+  const size_t before = facts_.size();
+  facts_.merge(other.facts_);
+  if (facts_.size() != before) {
+    relaid();
+    other.relaid();
+  }
+}
 
 std::shared_ptr<FactSet> FactSet::clone() const { return std::make_shared<FactSet>(*this); }
 
@@ -208,6 +244,7 @@ std::shared_ptr<FactSet> FactSet::combine(const FactSet& first, const FactSet& s
     }
     // A copy, so that later setters on the result leave the second store alone.
     result->facts_.emplace(path, std::make_shared<Fact>(fact->path(), fact->value()->copy()));
+    result->relaid();
   }
   return result;
 }

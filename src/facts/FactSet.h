@@ -32,8 +32,8 @@ class FactSet {
   FactSet() = default;
   FactSet(const FactSet& other);
   FactSet& operator=(const FactSet& other);
-  FactSet(FactSet&&) noexcept = default;
-  FactSet& operator=(FactSet&&) noexcept = default;
+  FactSet(FactSet&& other) noexcept;
+  FactSet& operator=(FactSet&& other) noexcept;
 
   // The fact at the path; with `create`, an absent path first gets a fact
   // with an empty value. Null when absent and not created.
@@ -87,7 +87,8 @@ class FactSet {
   // per fact, in path order.
   template <typename Keep>
   void keepOnly(Keep keep) {
-    std::erase_if(facts_, [&keep](const Map::value_type& entry) { return !keep(entry.first); });
+    if (std::erase_if(facts_, [&keep](const Map::value_type& entry) { return !keep(entry.first); }) != 0)
+      relaid();
   }
 
   // Moves every fact of `other` whose path this store lacks into this store
@@ -103,6 +104,17 @@ class FactSet {
   // The facts whose paths start with the prefix ("Passport/" gives the
   // passport's), in path order.
   Range withPrefix(std::string_view prefix) const;
+  // Which fact objects the store files under which paths: the number
+  // changes whenever the store files a fact object under a path it did not
+  // hold, drops one or files another one there (and when it is copied over
+  // or moved from), and no two layouts, of this store or any other, ever
+  // share it. While it stays, a fact object found in the store is still
+  // the one filed under its path, so a reader may keep it rather than look
+  // the path up again; a new value of a fact leaves it as it is. Never 0.
+  uint64_t layoutStamp() const {
+    if (stamp_ == 0) stamp_ = nextStamp();
+    return stamp_;
+  }
   Map::const_iterator begin() const { return facts_.begin(); }
   Map::const_iterator end() const { return facts_.end(); }
   size_t size() const { return facts_.size(); }
@@ -139,8 +151,13 @@ class FactSet {
 
  private:
   void copyFrom(const FactSet& other);
+  // The layout changed: a new stamp when one is next asked for (most
+  // layouts nobody asks about).
+  void relaid() { stamp_ = 0; }
+  static uint64_t nextStamp();
 
   Map facts_;
+  mutable uint64_t stamp_ = 0;
 };
 
 }  // namespace booth

@@ -193,8 +193,14 @@ void Family::addBudgetLines() {
   budget.addLine(Lang::text.get("budget_savings"), savings.get(), MustPay::YES);
   // Taken wide and held to the Int range: a day restored from a damaged
   // snapshot may hold any count.
+  // The wage is paid for every visit at the window in time without a
+  // citation, the commandant's and the guard's too: the line counts visits,
+  // as a player counts them, not the entrants decided.
   const int32_t paid = daySummary.numProcessedTravelersPaid;
-  budget.addLine(Lang::repl.get("budget_salary").get(paid), Num::clampToInt(int64_t{5} * paid));
+  // Text ids: budget_salary budget_salary_one
+  const std::string wages =
+      paid == 1 ? Lang::text.get("budget_salary_one") : Lang::repl.get("budget_salary").get(paid);
+  budget.addLine(wages, Num::clampToInt(int64_t{5} * paid));
   if (daySummary.numPenalties != 0) {
     budget.addLine(Lang::repl.get("budget_penalties").get(daySummary.numPenalties),
                    Num::clampToInt(-int64_t{daySummary.penaltyCost}), MustPay::YES);

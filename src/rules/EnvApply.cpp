@@ -53,7 +53,7 @@ ActionResult Env::applyOp(const OpPtr& op) {
         if (transcriptFactPaths.size() > 20) {
           setFactValue("Transcript/NextPage1", std::make_shared<FactValue>("TranscriptNext.png"));
         }
-        if (!speech.fromInspector) data::SaidToday(*day->facts).note(speech.text);
+        if (!speech.fromInspector) day->saidToday.note(*day->facts, speech.text);
       }
       return ActionResult::SPEAK(speech.text, !speech.fromInspector, speech.pauseAfter);
     }

@@ -216,7 +216,7 @@ data::SpeechEnv Env::makeSpeechEnv() const {
   env.dayFacts = day->facts;
   if (traveler) env.travelerMale = traveler->male;
   env.testExpression = [this](const std::string& expression) { return testExpression(expression); };
-  env.steerClear = true;
+  env.said = &day->saidToday;
   return env;
 }
 

@@ -45,8 +45,8 @@ std::shared_ptr<TravelerSpec> Env::makeNewTraveler() {
   std::shared_ptr<TravelerSpec> spec = day->makeTravelerSpec();
   // A new voice at the window: what the last one said is the line to
   // steer clear of now.
-  data::SaidToday(*day->facts)
-      .nextEntrant(day->isScriptedTraveler(spec->id.value_or("")), day->hasScriptedTravelerToCome());
+  day->saidToday.nextEntrant(*day->facts, day->isScriptedTraveler(spec->id.value_or("")),
+                             day->hasScriptedTravelerToCome());
 
   // What stays on the desk keeps its facts and records; the transcript
   // starts anew.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/StringUtil.h"
+
 namespace booth {
 
 struct Op::Private {};
@@ -104,6 +106,8 @@ OpPtr Op::SETFACT(std::optional<std::string> path, std::optional<std::string> va
 
 OpPtr Op::RUNSTEPS(std::optional<std::string> text, OpListPtr ops) {
   auto op = make(Kind::RUNSTEPS);
+  if (text && text->starts_with('?'))
+    op->conditionTokens_ = StringUtil::splitQuoted(std::string_view(*text).substr(1));
   op->first_ = std::move(text);
   op->ops_ = std::move(ops);
   return op;

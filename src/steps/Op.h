@@ -65,6 +65,11 @@ class Op {
   const std::optional<std::vector<std::string>>& tokens() const { return tokens_; }
   // The child steps of INVALIDATEFACT and RUNSTEPS; null when missing.
   const OpListPtr& ops() const { return ops_; }
+  // A RUNSTEPS whose text is a "?" condition: the condition's tokens
+  // (StringUtil::splitQuoted of the text after the "?"), split once when
+  // the step is made, since the steps of a script are tested at every
+  // visit. Empty on every other step.
+  const std::vector<std::string>& conditionTokens() const { return conditionTokens_; }
 
   // The first text argument whatever the kind (absent for REQUIREMENT).
   const std::optional<std::string>& arg() const { return first_; }
@@ -109,6 +114,8 @@ class Op {
   std::optional<std::string> second_;
   std::optional<std::vector<std::string>> tokens_;
   OpListPtr ops_;
+  // Made from first_: not compared.
+  std::vector<std::string> conditionTokens_;
 };
 
 }  // namespace booth

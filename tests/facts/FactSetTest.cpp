@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <pugixml.hpp>
@@ -549,4 +551,80 @@ TEST(FactSet, AddingARunWithAHintFilesWhatAddingOneByOneFiles) {
   EXPECT_FALSE(facts.addIfMissing("M/1", FactValue::makeText(std::string("b")), hint));
   EXPECT_TRUE(facts.addIfMissing("A/1", FactValue::makeText(std::string("c")), hint));
   EXPECT_EQ(dumpFacts(facts), "A/1=c;M/1=a;");
+}
+
+// The layout stamp moves with every change of which fact object a path
+// holds, and with nothing else; no two layouts share one.
+TEST(FactSet, TheLayoutStampMovesExactlyWhenTheFactObjectsDo) {
+  struct Case {
+    const char* what;
+    std::function<void(FactSet& facts, FactSet& other)> change;
+    bool moves;
+    bool otherMoves;
+  };
+  const auto value = [](const char* text) { return FactValue::makeText(std::string(text)); };
+  const std::vector<Case> cases = {
+      {"a new value of a fact", [](FactSet& f, FactSet&) { f.setValueText("Day/SaidNow", "Good day."); },
+       false, false},
+      {"a counted fact", [](FactSet& f, FactSet&) { f.incInt("Day/Id"); }, false, false},
+      {"a fact's own new value", [&](FactSet& f, FactSet&) { f.get("Day/Id")->setValue(value("4")); }, false,
+       false},
+      {"a new path", [](FactSet& f, FactSet&) { f.setValueText("Day/SaidBefore", ""); }, true, false},
+      {"looking up", [](FactSet& f, FactSet&) { f.get("Day/SaidBefore"); }, false, false},
+      {"looking up, made", [](FactSet& f, FactSet&) { f.get("Day/SaidBefore", true); }, true, false},
+      {"added where missing, present", [&](FactSet& f, FactSet&) { f.addIfMissing("Day/Id", value("5")); },
+       false, false},
+      {"added where missing", [&](FactSet& f, FactSet&) { f.addIfMissing("Day/Rules", value("")); }, true,
+       false},
+      {"added in a run, present",
+       [&](FactSet& f, FactSet&) {
+         FactSet::Hint hint;
+         f.addIfMissing("Day/Id", value("5"), hint);
+       },
+       false, false},
+      {"added in a run",
+       [&](FactSet& f, FactSet&) {
+         FactSet::Hint hint;
+         f.addIfMissing("Day/Rules", value(""), hint);
+       },
+       true, false},
+      {"another fact object filed", [](FactSet& f, FactSet&) { f.add(std::make_shared<Fact>("Day/Id")); },
+       true, false},
+      {"keeping all", [](FactSet& f, FactSet&) { f.keepOnly([](const std::string&) { return true; }); },
+       false, false},
+      {"keeping some",
+       [](FactSet& f, FactSet&) { f.keepOnly([](const std::string& p) { return p != "Day/SaidNow"; }); },
+       true, false},
+      {"taking nothing missing",
+       [](FactSet& f, FactSet&) {
+         FactSet same;
+         same.setValueText("Day/Id", "9");
+         const uint64_t sameBefore = same.layoutStamp();
+         f.takeMissing(same);
+         EXPECT_EQ(same.layoutStamp(), sameBefore);
+       },
+       false, false},
+      {"taking what is missing", [](FactSet& f, FactSet& o) { f.takeMissing(o); }, true, true},
+      {"copied over", [](FactSet& f, FactSet& o) { f = o; }, true, false},
+      {"moved over", [](FactSet& f, FactSet& o) { f = std::move(o); }, true, true},
+      {"moved from", [](FactSet& f, FactSet&) { FactSet taken(std::move(f)); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FactSet facts;
+    facts.setValueText("Day/Id", "3");
+    facts.setValueText("Day/SaidNow", "");
+    FactSet other;
+    other.setValueText("Day/Other", "x");
+    const uint64_t before = facts.layoutStamp();
+    const uint64_t otherBefore = other.layoutStamp();
+    EXPECT_NE(before, 0u);
+    EXPECT_NE(before, otherBefore);
+    EXPECT_EQ(facts.layoutStamp(), before);
+    c.change(facts, other);
+    EXPECT_EQ(facts.layoutStamp() != before, c.moves);
+    EXPECT_EQ(other.layoutStamp() != otherBefore, c.otherMoves);
+    // A layout once left never comes back, nor shows in another store.
+    EXPECT_NE(facts.clone()->layoutStamp(), facts.layoutStamp());
+  }
 }

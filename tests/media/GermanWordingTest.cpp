@@ -20,9 +20,15 @@
 #include "core/StringUtil.h"
 #include "core/TabParser.h"
 #include "data/Speeches.h"
+#include "kit/BitmapData.h"
+#include "kit/Files.h"
+#include "kit/Matrix.h"
 #include "media/Lang.h"
+#include "media/PxBitmapFont.h"
+#include "media/PxTextField.h"
 #include "media/loc/Importer.h"
 #include "support/GamePack.h"
+#include "ui/SpeechBubble.h"
 
 namespace {
 
@@ -113,6 +119,24 @@ TEST_F(GermanWordingTest, ThePackSaysWhatAGermanReaderExpects) {
       {news, "Rundfunkchor wird beim Neujahrskonzert singen", "Rundfunkchor singt"},
       {"assets/data/Ends.xml", "Der Pfeil traf einen der eigenen Wachleute.", "eurer eigenen"},
       {"assets/data/Ends.xml", "Der Schuss traf einen der eigenen Wachleute.", ""},
+      // What the entrants say as a German speaks: a stay, a trade, a paper
+      // handed over, the wages of the parcel man, the coats of the driver,
+      // the price of the socks.
+      {"assets/data/Speeches.txt", "Ich will nur auf die andere Seite.", "Nur hindurch"},
+      {"assets/data/Speeches.txt", "Ich arbeite hier.", "Ich habe hier Arbeit."},
+      {travelers, "Hier, meine Papiere, Inspektor.", "Meine Papiere, Inspektor."},
+      {travelers, "Ich werde pro Paket bezahlt, nicht pro Stunde.", "Bezahlt pro Paket"},
+      {travelers, "Ich habe alle Mäntel an, die ich besitze.", "Ich habe jeden Mantel angezogen"},
+      {travelers, "Für Ihre Familie. Nur fünf Dollar.", "Nur fünf."},
+      // The citation and the rule book's page as the other citations say
+      // the cover.
+      {facts, "Pass mit unbekanntem Ausstellungsort.", "Pass aus einem unbekannten Ausstellungsort."},
+      {papers, "Ein Pass mit dastrevischem Einband wird einbehalten", "im Einband von Dastrevia"},
+      {papers, "Ein Pass mit yelvarischem Einband wird einbehalten", "im Einband von Yelvaria"},
+      {papers, "Ein Pass mit velmorischem Einband wird einbehalten", "im Einband von Velmora"},
+      {papers, "ein Pass mit einem anderen Einband nicht.", "ein Pass in einem anderen Einband"},
+      {"text:nightmsg_day1", "Der Kommandant sagt, für den ersten Tag reiche es.", "dein erster Tag reiche"},
+      {"text:end_endless_code", "In deiner Schublade liegt eine Karte", "In deiner Schublade eine Karte"},
       // The pause's button goes on with the day; the night's goes on to
       // the next screen: two words for two things.
       {"text:menu_resume", "Fortsetzen", ""},
@@ -135,6 +159,49 @@ TEST_F(GermanWordingTest, ThePackSaysWhatAGermanReaderExpects) {
     EXPECT_EQ(text.find('"'), std::string::npos) << id << ": " << text;
   // Two buttons of the pause, two words.
   EXPECT_NE(Lang::text.get("menu_resume"), Lang::text.get("menu_next"));
+}
+
+// The reworded lines of the entrants in the booth's own bubble, as the
+// speech column shows them in German: a long line wraps between words, never
+// inside one, and no row is wider than the bubble's text. The bubbles are
+// drawn on build/german-reworded-bubbles-sheet.png.
+TEST_F(GermanWordingTest, TheRewordedLinesWrapBetweenWordsInTheirBubbles) {
+  const std::vector<std::string> lines = {
+      "Ich will nur auf die andere Seite.",
+      "Ich arbeite hier.",
+      "Hier, meine Papiere, Inspektor.",
+      "Ich werde pro Paket bezahlt, nicht pro Stunde. Guten Tag.",
+      "Kalt, nicht wahr? Ich habe alle Mäntel an, die ich besitze.",
+      "Warme Socken, Inspektor? Für Ihre Familie. Nur fünf Dollar.",
+  };
+  constexpr int32_t kRow = 64;
+  kit::BitmapData sheet(200, kRow * static_cast<int32_t>(lines.size()), false, 0xFF2A2D33);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    // Each is said in the pack as it is shown here.
+    EXPECT_NE(readAsTheGameDoes(lines[i].starts_with("Ich will") || lines[i].starts_with("Ich arbeite")
+                                    ? "assets/data/Speeches.txt"
+                                    : "assets/data/Travelers.txt")
+                  .find(lines[i]),
+              std::string::npos);
+    const auto bubble = ui::SpeechBubble::create(true);
+    bubble->showText(lines[i]);
+    bubble->set_revealT(1);
+    const auto& rows = bubble->textField->debugRows();
+    ASSERT_FALSE(rows.empty());
+    std::string joined;
+    for (const std::string& row : rows) {
+      joined += (joined.empty() ? "" : " ") + StringUtil::trim(row);
+      EXPECT_LE(bubble->textField->get_font()->getTextWidth(row), bubble->textField->finalWidth) << row;
+    }
+    EXPECT_EQ(joined, lines[i]) << "a word is broken between rows";
+    EXPECT_LE(bubble->get_totalHeight(), kRow - 4);
+    kit::Matrix at;
+    at.translate(4, 4 + kRow * static_cast<double>(i));
+    sheet.draw(*bubble, &at);
+  }
+  kit::Files::writeBytes(std::string(CHECKPOINT_BUILD_DIR) + "/german-reworded-bubbles-sheet.png",
+                         sheet.encodePng());
 }
 
 // Every line an entrant's script says, in English and in German, is said

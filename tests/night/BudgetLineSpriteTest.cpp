@@ -224,10 +224,11 @@ TEST_F(BudgetLineSpriteTest, TheCheckBoxBlinksAndEndsShowingItsState) {
   EXPECT_EQ(box(row), "unpaid");
 }
 
-// The wage line says what it counts, the entrants processed without a
-// citation (a warning's too goes unpaid), in English and German, for one
-// and for the most a day can pay: its drawn words stand whole and clear of
-// its amount, in the tall rows and the short.
+// The wage line says what it counts, the visits at the window without a
+// citation (a warning's too goes unpaid; the commandant's visit is paid),
+// in English and German, for one and for the most a day can pay: its drawn
+// words stand whole and clear of its amount, in the tall rows and the
+// short.
 TEST_F(BudgetLineSpriteTest, TheWageLineSaysWhatItCountsInBothLanguages) {
   struct Language {
     const char* code;
@@ -235,8 +236,8 @@ TEST_F(BudgetLineSpriteTest, TheWageLineSaysWhatItCountsInBothLanguages) {
     const char* most;
   };
   for (const Language& language :
-       {Language{"en", "WAGES (1 WITHOUT CITATION)", "WAGES (16 WITHOUT CITATION)"},
-        Language{"de", "LOHN (1 OHNE VERWARNUNG)", "LOHN (16 OHNE VERWARNUNG)"}}) {
+       {Language{"en", "WAGES (1 UNCITED VISIT)", "WAGES (16 UNCITED VISITS)"},
+        Language{"de", "LOHN (1 TADELLOSER BESUCH)", "LOHN (16 TADELLOSE BESUCHE)"}}) {
     SCOPED_TRACE(language.code);
     if (std::string(language.code) == "de") {
       loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");

@@ -51,7 +51,7 @@ TEST_F(FamilyEveningTest, AGoodFirstDay) {
   summary.tokenIds = {"TokenVelmora"};
   Family family(summary);
 
-  EXPECT_EQ(rowsOf(family.budget), (Strings{"SAVINGS 30 *", "WAGES (8 WITHOUT CITATION) 40 *", "RENT -20 *",
+  EXPECT_EQ(rowsOf(family.budget), (Strings{"SAVINGS 30 *", "WAGES (8 UNCITED VISITS) 40 *", "RENT -20 *",
                                             "FOOD -20 *", "HEAT -10 *"}));
   EXPECT_EQ(family.messages,
             (Strings{"The commandant says your first day will do. He did not say for what.",
@@ -105,7 +105,7 @@ TEST_F(FamilyEveningTest, APoorDay) {
   Family family(summary);
 
   EXPECT_EQ(rowsOf(family.budget),
-            (Strings{"SAVINGS 20 *", "WAGES (1 WITHOUT CITATION) 5 *", "FINES (1) -5 *", "RENT -20 *",
+            (Strings{"SAVINGS 20 *", "WAGES (1 UNCITED VISIT) 5 *", "FINES (1) -5 *", "RENT -20 *",
                      "FOOD -20 *", "HEAT -10 *", "Costume for the school play -5 -"}));
   EXPECT_EQ(family.messages,
             (Strings{"The commandant reminds you: entrants processed after six are not paid.",
@@ -117,7 +117,7 @@ TEST_F(FamilyEveningTest, APoorDay) {
   // would put the family in debt, so balancing takes it back at once.
   choose(family, {{"Costume for the school play", true}});
   EXPECT_EQ(rowsOf(family.budget),
-            (Strings{"SAVINGS 20 *", "WAGES (1 WITHOUT CITATION) 5 *", "FINES (1) -5 *", "RENT -20 *",
+            (Strings{"SAVINGS 20 *", "WAGES (1 UNCITED VISIT) 5 *", "FINES (1) -5 *", "RENT -20 *",
                      "FOOD -20 -", "HEAT -10 -", "Costume for the school play -5 -"}));
   EXPECT_EQ(family.budget.getRenameSleepButton(), std::nullopt);
 
@@ -170,7 +170,7 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   Family family(summary);
 
   EXPECT_EQ(rowsOf(family.budget),
-            (Strings{"SAVINGS 10 *", "WAGES (3 WITHOUT CITATION) 15 *", "RENT -20 *", "FOOD -20 *",
+            (Strings{"SAVINGS 10 *", "WAGES (3 UNCITED VISITS) 15 *", "RENT -20 *", "FOOD -20 *",
                      "HEAT -10 *", "MEDICINE (VOJTA) -5 *", "MEDICINE (BOŘEK) -5 *"}));
   EXPECT_EQ(family.messages,
             (Strings{"There was trouble at the gate today. At home nobody asks about it.",
@@ -184,7 +184,7 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   // medicine, which the total still allows.
   choose(family, {{"MEDICINE (BOŘEK)", true}});
   EXPECT_EQ(rowsOf(family.budget),
-            (Strings{"SAVINGS 10 *", "WAGES (3 WITHOUT CITATION) 15 *", "RENT -20 *", "FOOD -20 -",
+            (Strings{"SAVINGS 10 *", "WAGES (3 UNCITED VISITS) 15 *", "RENT -20 *", "FOOD -20 -",
                      "HEAT -10 -", "MEDICINE (VOJTA) -5 -", "MEDICINE (BOŘEK) -5 *"}));
   family.applyBudget();
   EXPECT_EQ(family.wantEndId, std::nullopt);
@@ -218,9 +218,9 @@ TEST_F(FamilyEveningTest, ADayWithADeath) {
   EXPECT_EQ(next.messages,
             (Strings{"Bořek died in the night. The neighbours helped carry him down the stairs.",
                      "Sickness at home: several of the family are in bed."}));
-  EXPECT_EQ(rowsOf(next.budget), (Strings{"SAVINGS 0 *", "WAGES (3 WITHOUT CITATION) 15 *", "RENT -20 *",
-                                          "FOOD -15 *", "HEAT -15 *", "MEDICINE (HANA) -5 *",
-                                          "MEDICINE (VOJTA) -5 *", "MEDICINE (LUDMILA) -5 *"}));
+  EXPECT_EQ(rowsOf(next.budget),
+            (Strings{"SAVINGS 0 *", "WAGES (3 UNCITED VISITS) 15 *", "RENT -20 *", "FOOD -15 *", "HEAT -15 *",
+                     "MEDICINE (HANA) -5 *", "MEDICINE (VOJTA) -5 *", "MEDICINE (LUDMILA) -5 *"}));
   EXPECT_EQ(next.members[3]->get_emotionFlags(), 64);
   EXPECT_EQ(next.members[3]->statusName, "Bořek (uncle)");
   EXPECT_EQ(next.getNumMembersAlive(), 3);

@@ -108,9 +108,8 @@ TEST_F(FamilyNightTest, TheBudgetsLinesAndTheirOrder) {
   summary.penaltyCost = 15;
   summary.bribeMoney = -5;
   Family family(summary);
-  EXPECT_EQ(namesOf(family.budget),
-            (Strings{"SAVINGS", "WAGES (6 WITHOUT CITATION)", "FINES (3)", "ENVELOPES", "RENT", "FOOD",
-                     "HEAT", "MEDICINE (HANA)", "MEDICINE (KVĚTA)"}));
+  EXPECT_EQ(namesOf(family.budget), (Strings{"SAVINGS", "WAGES (6 UNCITED VISITS)", "FINES (3)", "ENVELOPES",
+                                             "RENT", "FOOD", "HEAT", "MEDICINE (HANA)", "MEDICINE (KVĚTA)"}));
   const auto& lines = family.budget.lines;
   // Debt carried over must be paid; a bribe that cost money is optional.
   EXPECT_EQ(lines[0]->mustPay, MustPay::YES);

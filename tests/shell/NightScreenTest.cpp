@@ -182,7 +182,7 @@ TEST_F(NightScreenTest, TheReportOnTheWideCanvas) {
 
   // Tall rows under the message, centred with the total between the
   // messages' end (72) and a pixel above the floor (299).
-  EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 WITHOUT CITATION) 30 *", "RENT -20 *", "FOOD -20 *",
+  EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 UNCITED VISITS) 30 *", "RENT -20 *", "FOOD -20 *",
                              "HEAT -10 *", "Costume for the school play -5 -"}));
   for (size_t i = 0; i < NightScreenPeer::budgetLineSprites(*night).size(); ++i) {
     EXPECT_EQ(at(*NightScreenPeer::budgetLineSprites(*night)[i]), "185," + std::to_string(17 * int(i)));
@@ -595,7 +595,7 @@ TEST_F(NightScreenTest, ANightPlayedThroughToTheMorningPaper) {
   untilOn();
   pressLine(5);
   pressLine(4);
-  EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 WITHOUT CITATION) 30 *", "RENT -20 *", "FOOD -20 *",
+  EXPECT_EQ(rows(), (Strings{"SAVINGS 30 *", "WAGES (6 UNCITED VISITS) 30 *", "RENT -20 *", "FOOD -20 *",
                              "HEAT -10 -", "Costume for the school play -5 *"}));
   EXPECT_EQ(total(), "$15");
   const std::string saveBefore = GameState::instance->saveId;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "entrants/Day.h"
 #include "entrants/Traveler.h"
 #include "facts/FactValue.h"
+#include "persistence/stash/StashedEngine.h"
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "support/Referee.h"
@@ -77,6 +79,10 @@ class DayDriver : private booth::EngineListener {
   };
 
   explicit DayDriver(std::shared_ptr<Day> day);
+  // The day resumed from a snapshot of its engine (the day itself restored
+  // from its own snapshot first), as the booth resumes it: the documents
+  // that stayed come back onto the desk.
+  DayDriver(std::shared_ptr<Day> day, const stash::StashedEngine& resumeFrom);
 
   // One whole visit, from EMPTY_START to PROCESSING_FINISH and an empty
   // queue.
@@ -94,6 +100,9 @@ class DayDriver : private booth::EngineListener {
   // goes back (the powder of a special visit shaken onto a paper, say);
   // nothing when unset.
   std::function<void(booth::BoothEngine&)> beforeHandingBack;
+  // Told of every line as it is said (the inspector's with "@" in front),
+  // while the desk is as the line finds it; nothing when unset.
+  std::function<void(const std::string& line)> eachLine;
   // The ids with index of the documents on the desk, in order of arrival.
   const std::vector<std::string>& desk() const { return desk_; }
   // Every line said today, the inspector's with "@" in front.
@@ -132,6 +141,7 @@ class DayDriver : private booth::EngineListener {
   // What the engine tells: the lines said, the documents on the counter.
   void engine_onSpeak(const std::string& text, bool fromInspector) override {
     lines_.push_back(fromInspector ? "@" + text : text);
+    if (eachLine) eachLine(lines_.back());
   }
   void engine_onReriviAdded(const std::vector<booth::EnginePaperPtr>& records) override {
     for (const auto& r : records) desk_.push_back(r->idWithIndex);
@@ -152,6 +162,13 @@ inline DayDriver::DayDriver(std::shared_ptr<Day> day) : day_(std::move(day)) {
   engine_ = std::make_unique<booth::BoothEngine>(day_, true);
   engine_->setListener(this);
   engine_->start();
+}
+
+inline DayDriver::DayDriver(std::shared_ptr<Day> day, const stash::StashedEngine& resumeFrom)
+    : day_(std::move(day)) {
+  engine_ = std::make_unique<booth::BoothEngine>(day_, true);
+  engine_->setListener(this);
+  if (!engine_->restoreFromStash(resumeFrom)) throw std::runtime_error("DayDriver: the snapshot is refused");
 }
 
 inline void DayDriver::drain() {

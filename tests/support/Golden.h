@@ -40,3 +40,34 @@ inline std::string compareWithGolden(const kit::BitmapData& actual, const std::s
   writeActual();
   return fixture + ": " + out.str() + "; the picture is in " + written;
 }
+
+// The same for a text: "" when it equals the golden file below
+// tests/fixtures/ byte for byte; otherwise writes the text to the build
+// folder under the golden's file name and names the first line that
+// differs with both readings of it.
+inline std::string compareTextWithGolden(const std::string& actual, const std::string& fixture) {
+  const std::string written =
+      std::string(CHECKPOINT_BUILD_DIR) + "/" + std::filesystem::path(fixture).filename().string();
+  if (!std::filesystem::exists(fixturePath(fixture))) {
+    kit::Files::writeText(written, actual);
+    return "no golden " + fixture + "; the text is in " + written;
+  }
+  const std::string golden = fixtureText(fixture);
+  if (golden == actual) return "";
+  kit::Files::writeText(written, actual);
+  std::istringstream a(actual);
+  std::istringstream g(golden);
+  std::string lineA;
+  std::string lineG;
+  for (int32_t n = 1;; ++n) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreG = static_cast<bool>(std::getline(g, lineG));
+    if (!moreA && !moreG) break;
+    if (moreA && moreG && lineA == lineG) continue;
+    std::ostringstream out;
+    out << fixture << ":" << n << ": \"" << (moreA ? lineA : "(the text ends)") << "\", golden \""
+        << (moreG ? lineG : "(the golden ends)") << "\"; the text is in " << written;
+    return out.str();
+  }
+  return fixture + ": the line ends differ; the text is in " + written;
+}

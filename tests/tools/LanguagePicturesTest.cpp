@@ -169,7 +169,7 @@ TEST(LanguagePicturesTest, EachPicturesWordsReadInGermanInsideTheirPlates) {
       {156, "regular", "chalk", "eigene Zeichen, Pixel für Pixel"},
       {178, "small_tight", "haze", "KLÄNGE UND MUSIK"},
       {188, "regular", "chalk", "nach eigenen Rezepten synthetisiert"},
-      {220, "small_tight", "haze", "GEBAUT MIT, UNTER DEREN EIGENEN LIZENZEN"},
+      {220, "small_tight", "haze", "ERSTELLT MIT (JEWEILS UNTER EIGENER LIZENZ)"},
       {232, "regular", "chalk", "SDL 2 - zlib-Lizenz"},
       {244, "regular", "chalk", "pugixml - MIT-Lizenz"},
       {256, "regular", "chalk", "PCRE2 - BSD-Lizenz"},

@@ -160,11 +160,14 @@ OpList BoothEngine::expandConditionalOps(const OpList& ops) const {
       result.push_back(op);
       continue;
     }
-    const std::string text = op->text().value_or("");
-    if (text.empty() || text[0] != '?') continue;  // a named block runs only by its key
-    const std::vector<std::string> tokens = StringUtil::splitQuoted(std::string_view(text).substr(1));
-    const bool holds = ExpressionTester::testWithGlue(
-        tokens, 0, [this](const std::string& lhs) { return env->expandExpressionLhs(lhs); });
+    const std::optional<std::string>& text = op->text();
+    if (!text || !text->starts_with('?')) continue;  // a named block runs only by its key
+    // The value texts stay in their stores while the condition is read.
+    const bool holds = ExpressionTester::testWithGlueInPlace(
+        op->conditionTokens(), 0, [this](const std::string& lhs) -> std::string_view {
+          const std::shared_ptr<FactValue> value = env->getFactValue(lhs);
+          return value ? std::string_view(value->text()) : std::string_view();
+        });
     if (holds && op->ops()) {
       const OpList inner = expandConditionalOps(*op->ops());
       result.insert(result.end(), inner.begin(), inner.end());

@@ -160,6 +160,11 @@ class BoothEngine {
   static constexpr double kTradeDelay = 2.0;
   // The response an entrant gives when he asks for papers still held.
   static constexpr const char* kWantBackKey = "WantBack";
+  // "YES" while the entrant at the window laid papers of his own on the
+  // counter as he stepped up, "NO" while he holds back all he carries
+  // (written at WORKING_START, for his script's conditions). A day's fact,
+  // as the speaker's kind is: it changes seldom, and is written only then.
+  static constexpr const char* kHandedPapersPath = "Day/EntrantHandedPapers";
 
  private:
   struct PendingTrade {

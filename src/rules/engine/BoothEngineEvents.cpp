@@ -1,4 +1,6 @@
 // The visit engine: the events of a visit and the judging of a visit.
+#include <algorithm>
+
 #include "core/StringUtil.h"
 #include "data/Facts.h"
 #include "data/Feature.h"
@@ -48,10 +50,20 @@ void BoothEngine::handleEvent(const EngineEvent& event) {
       if (!visitorAtWindow()) speak(Lang::text.get("kestrova"), true);
       ++numTravelers;
       break;
-    case EngineEvent::Kind::WORKING_START:
+    case EngineEvent::Kind::WORKING_START: {
       addNewEnvRerivi();
       opQue.clear();
+      // Whether papers of the entrant's own now lie on the counter: one who
+      // holds back all he carries does not greet with "Here are my
+      // documents".
+      const bool handed =
+          std::any_of(engineRerivi.begin(), engineRerivi.end(),
+                      [](const EnginePaperPtr& record) { return record->def->stay == Stay::NONE; });
+      const char* const said = handed ? "YES" : "NO";
+      if (env->getFactValueText(kHandedPapersPath) != said)
+        env->setFactValue(kHandedPapersPath, std::make_shared<FactValue>(said));
       break;
+    }
     case EngineEvent::Kind::WORKING_INTRO:
       applyTravelerResponseOps("Intro-Before");
       if (!applyTravelerResponseOps("Intro-Replace")) applyDefaultResponseOps("Intro");
