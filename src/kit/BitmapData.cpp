@@ -60,6 +60,14 @@ void* cappedRealloc(void* block, size_t size) {
 
 namespace kit {
 
+int png::inflateRows(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize) {
+  if (outSize > 0x7FFFFFFF || inSize > 0x7FFFFFFF) return -1;
+  // Into the room given and no more: it allocates nothing, so the cap on
+  // the general decoder's allocations does not come into it.
+  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), static_cast<int>(outSize),
+                                 reinterpret_cast<const char*>(in), static_cast<int>(inSize));
+}
+
 namespace {
 
 // The pixels of a rectangle: its coordinates and size as bitmap operations

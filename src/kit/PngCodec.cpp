@@ -12,26 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-// The general decoder's inflater, for the quick way's own use: a copy of
-// the decoder of this file's own, of which only the inflater is used.
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-function"
-#elif defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image.h>
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace kit::png {
 
 namespace {
@@ -354,9 +334,7 @@ bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height,
   // sum: damage that deflate's own codes show (a block of the reserved
   // type, a code or a distance that cannot be, a stream too short) fails,
   // and any other damage makes wrong pixels of the picture's own size.
-  const int inflated =
-      stbi_zlib_decode_buffer(reinterpret_cast<char*>(rows.get()), static_cast<int>(need),
-                              reinterpret_cast<const char*>(packed), static_cast<int>(packedSize));
+  const int inflated = inflateRows(rows.get(), need, packed, packedSize);
   if (inflated < 0 || static_cast<size_t>(inflated) != need) return false;
   const uint32_t* above = nullptr;
   for (int32_t y = 0; y < height; ++y) {

@@ -43,6 +43,12 @@ bool decodeInto(const uint8_t* data, size_t size, int32_t width, int32_t height,
 // decoder checks it.
 std::string dataFault(const uint8_t* data, size_t size);
 
+// Inflates the zlib stream `in` into `out`, `outSize` bytes at the most:
+// the bytes written, or -1 when the stream is damaged or runs past them.
+// The general decoder's own inflater, lent by BitmapData.cpp, the one file
+// that compiles that decoder.
+int inflateRows(uint8_t* out, size_t outSize, const uint8_t* in, size_t inSize);
+
 // The file of a width x height picture, 8-bit RGBA. Each row takes the
 // filter whose bytes, read as signed, add up smallest in size (the first
 // on a tie), the choice the usual writers make; the rows are deflated by
