@@ -25,6 +25,7 @@
 #include "night/Family.h"
 #include "persistence/SaveFolder.h"
 #include "records/AttackResult.h"
+#include "support/GameLanguage.h"
 #include "support/GamePack.h"
 
 namespace night {
@@ -330,6 +331,12 @@ class AttackNightTest : public ::testing::Test {
   }
   void TearDown() override { GameState::instance.reset(); }
 
+  // The nights read again through the German pack shipped beside the game.
+  static void readNightsInGerman() {
+    support::useGameTexts("de");
+    data::Nights::load();
+  }
+
   // Achievements and statistics are kept here, not in the user's folder.
   SaveFolder saveFolder;
 };
@@ -338,10 +345,7 @@ TEST_F(AttackNightTest, TheNightTellsHowTheAttackWentInBothLanguages) {
   for (const bool german : {false, true}) {
     SCOPED_TRACE(german ? "German" : "English");
     if (german) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      ASSERT_NO_THROW(loc::Importer::load("de"));
-      Lang::load();
-      data::Nights::load();
+      ASSERT_NO_THROW(readNightsInGerman());
     }
     std::vector<Outcome> cases = outcomes();
     // A bomber's day has no attack to tell of.
@@ -530,10 +534,7 @@ TEST_F(AttackNightTest, TheNightCountsTheMenTheShotsBroughtDown) {
   for (const bool german : {false, true}) {
     SCOPED_TRACE(german ? "German" : "English");
     if (german) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      ASSERT_NO_THROW(loc::Importer::load("de"));
-      Lang::load();
-      data::Nights::load();
+      ASSERT_NO_THROW(readNightsInGerman());
     }
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -592,10 +593,7 @@ TEST_F(AttackNightTest, TheRifleCaseOfDaySixteenHoldsWhateverWasFired) {
   for (const bool german : {false, true}) {
     SCOPED_TRACE(german ? "German" : "English");
     if (german) {
-      loc::Importer::setLocDir(CHECKPOINT_GAME_DIR "/loc/");
-      ASSERT_NO_THROW(loc::Importer::load("de"));
-      Lang::load();
-      data::Nights::load();
+      ASSERT_NO_THROW(readNightsInGerman());
     }
     for (const Night16& n : nights) {
       SCOPED_TRACE(n.what);

@@ -34,6 +34,7 @@
 #include "kit/Files.h"
 #include "media/PxTextField.h"
 #include "shell/DayGameFixture.h"
+#include "shell/MorningPaper.h"
 #include "shell/ScreenPeers.h"
 #include "shell/screen/end/EndScreen.h"
 #include "shell/screen/intro/Intro.h"
@@ -57,21 +58,13 @@ struct Way {
 
 void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 
-// A text as written, without the breaks its field put in to wrap it.
-std::string flat(const std::string& text) {
-  std::string out;
-  for (const char ch : text) out += ch == '\n' ? ' ' : ch;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 // The words of every text field shown on a document's open page.
 std::string pageText(const booth::Paper& paper) {
   std::string out;
   const kit::Sprite& look = paper.deskItem->openLook();
   for (int32_t i = 0; i < look.get_numChildren(); ++i) {
     const auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(look.getChildAt(i));
-    if (field && field->get_visible()) out += flat(field->get_text()) + "\n";
+    if (field && field->get_visible()) out += oneLine(field->get_text()) + "\n";
   }
   return out;
 }
@@ -265,7 +258,7 @@ TEST_P(ByHandRedCapTest, TheBulletinTheNightAndTheMorningSayWhatHeDoes) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->endId, w.act == Act::DART_THE_CAP ? "tranqed-target" : "killed-target");
     ASSERT_TRUE(p.until([&] { return end->intro->stater.isInState("idle"); }, 60 * 20));
-    const std::string first = flat(end->intro->textField->get_text());
+    const std::string first = oneLine(end->intro->textField->get_text());
     EXPECT_EQ(first, (w.act == Act::DART_THE_CAP ? kAsleep : kDown).in(german));
     for (const char* wrong : {"attacker", "Angreifer", "parcel unlit", "Paket unangezündet"})
       EXPECT_EQ(first.find(wrong), std::string::npos) << first;
@@ -280,7 +273,7 @@ TEST_P(ByHandRedCapTest, TheBulletinTheNightAndTheMorningSayWhatHeDoes) {
   // the next.
   std::string told;
   for (const auto& line : screen::NightScreenPeer::messageTextFields(*night))
-    told += flat(line->get_text()) + " ";
+    told += oneLine(line->get_text()) + " ";
   const auto says = [&](const Words& words) { return told.find(words.in(german)) != std::string::npos; };
   EXPECT_EQ(says(kInTown), pastTheWall) << told;
   EXPECT_EQ(says(kFledWest), !pastTheWall) << told;
@@ -295,23 +288,10 @@ TEST_P(ByHandRedCapTest, TheBulletinTheNightAndTheMorningSayWhatHeDoes) {
   auto news = std::dynamic_pointer_cast<screen::NewsScreen>(game->screens().gameScreen());
   ASSERT_NE(news, nullptr);
   p.until([] { return false; }, 60);
-  std::vector<std::string> printed;
-  std::string page;
-  for (int32_t i = 0; i < news->rerivIprite->get_numChildren(); ++i) {
-    const auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(news->rerivIprite->getChildAt(i));
-    if (!field || field->get_text().empty()) continue;
-    printed.push_back(flat(field->get_text()));
-    page += flat(field->get_text()) + " | ";
-  }
+  const MorningPaper paper(*news);
+  const std::string& page = paper.page;
+  const auto prints = [&paper](const std::string& newsId) { return paper.prints(newsId); };
   picture(picturePrefix + "morning");
-  const auto prints = [&](const std::string& newsId) {
-    for (const NewsArticle& a : News::getArticles(newsId)) {
-      for (const auto& words : {a.title, a.sub}) {
-        if (words && std::find(printed.begin(), printed.end(), flat(*words)) != printed.end()) return true;
-      }
-    }
-    return false;
-  };
   EXPECT_EQ(prints("RED_CAP_IN_TOWN"), pastTheWall) << page;
   EXPECT_EQ(prints("RED_CAP_FLED"), !pastTheWall) << page;
   EXPECT_EQ(prints("GATE_DARTS"), w.act == Act::DART_THE_LORRYS_MEN) << page;
@@ -376,7 +356,7 @@ TEST_P(ByHandRedCapAgainTest, OnDay24TheBulletinTellsHisReturnAndTheNightWhereHe
   ASSERT_TRUE(p.until([&] { return screen::NightScreenPeer::stater(*night)->isInState("on"); }, 60 * 60));
   std::string told;
   for (const auto& line : screen::NightScreenPeer::messageTextFields(*night))
-    told += flat(line->get_text()) + " ";
+    told += oneLine(line->get_text()) + " ";
   EXPECT_NE(told.find(stayed.in(german)), std::string::npos) << told;
   picture(picturePrefix + "night");
 }

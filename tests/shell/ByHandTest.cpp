@@ -39,6 +39,7 @@
 #include "rules/Env.h"
 #include "rules/engine/BoothEngine.h"
 #include "shell/DayGameFixture.h"
+#include "shell/MorningPaper.h"
 #include "shell/ScreenPeers.h"
 #include "shell/screen/day/DayScreen.h"
 #include "shell/screen/news/NewsScreen.h"
@@ -913,23 +914,10 @@ TEST_P(ByHandSorelTest, TheNightAndTheMorningTellWhatBecameOfHim) {
   auto news = std::dynamic_pointer_cast<screen::NewsScreen>(game->screens().gameScreen());
   ASSERT_NE(news, nullptr);
   p.until([] { return false; }, 60);
-  std::vector<std::string> printed;
-  std::string page;
-  for (int32_t i = 0; i < news->rerivIprite->get_numChildren(); ++i) {
-    const auto field = std::dynamic_pointer_cast<pxBitmapFont::PxTextField>(news->rerivIprite->getChildAt(i));
-    if (!field || field->get_text().empty()) continue;
-    printed.push_back(field->get_text());
-    page += field->get_text() + " | ";
-  }
+  const MorningPaper paper(*news);
+  const std::string& page = paper.page;
+  const auto prints = [&paper](const std::string& newsId) { return paper.prints(newsId); };
   picture(std::string("by-hand-sorel-morning-") + c.name);
-  const auto prints = [&](const std::string& newsId) {
-    for (const NewsArticle& a : News::getArticles(newsId)) {
-      for (const auto& words : {a.title, a.sub}) {
-        if (words && std::find(printed.begin(), printed.end(), *words) != printed.end()) return true;
-      }
-    }
-    return false;
-  };
   const char* story = c.powder ? "SOREL_FELL" : c.approve ? "SOREL_THROUGH" : "SOREL_TURNED_BACK";
   for (const char* id : {"SOREL_FELL", "SOREL_THROUGH", "SOREL_TURNED_BACK"})
     EXPECT_EQ(prints(id), std::string(id) == story) << id << ": " << page;
