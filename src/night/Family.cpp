@@ -191,11 +191,11 @@ void Family::addBudgetLines() {
   // What the family carried over is never optional: debt from an earlier
   // night cannot be switched off.
   budget.addLine(Lang::text.get("budget_savings"), savings.get(), MustPay::YES);
-  // Taken wide and held to the Int range: a day restored from a damaged
-  // snapshot may hold any count.
   // The wage is paid for every visit at the window in time without a
   // citation, the commandant's and the guard's too: the line counts visits,
-  // as a player counts them, not the entrants decided.
+  // as a player counts them, not the entrants decided. Taken wide and held
+  // to the Int range: a day restored from a damaged snapshot may hold any
+  // count.
   const int32_t paid = daySummary.numProcessedTravelersPaid;
   // Text ids: budget_salary budget_salary_one
   const std::string wages =

@@ -360,13 +360,10 @@ std::shared_ptr<kit::BitmapData> Importer::getBitmapData(const std::string& path
 }
 
 kit::PictureSize Importer::getPictureSize(const std::string& path) {
-  if (const std::vector<uint8_t>* bytes = packPicture(path)) {
-    try {
-      return kit::BitmapData::pngSize(*bytes, describePath(path));
-    } catch (const std::runtime_error& e) {
-      if (!standInFor(path, e)) throw;
-    }
-  }
+  // Every picture the pack holds passed this very check when the pack was
+  // read (readPack left out those that did not).
+  if (const std::vector<uint8_t>* bytes = packPicture(path))
+    return kit::BitmapData::pngSize(*bytes, describePath(path));
   return Art::getPictureSize(path, false);
 }
 
