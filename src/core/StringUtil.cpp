@@ -18,9 +18,10 @@ struct CaseMapState {
 };
 
 // Calls f with each piece of the text between occurrences of a separator
-// that is not empty, empty pieces included.
+// that is not empty, empty pieces included (StringUtil::forEachPiece does
+// the same at one character).
 template <class F>
-void forEachPiece(std::string_view text, std::string_view separator, F&& f) {
+void forEachPieceOf(std::string_view text, std::string_view separator, F&& f) {
   size_t start = 0;
   while (true) {
     const size_t found = text.find(separator, start);
@@ -121,7 +122,7 @@ std::vector<std::string> StringUtil::splitAndTrim(std::string_view text, std::st
   // the day tables split every list cell this way.
   const auto forEachTrimmed = [&](auto&& f) {
     if (delimiter.empty()) return f(trimView(text));
-    forEachPiece(text, delimiter, [&](std::string_view piece) { f(trimView(piece)); });
+    forEachPieceOf(text, delimiter, [&](std::string_view piece) { f(trimView(piece)); });
   };
   size_t count = 0;
   forEachTrimmed([&](std::string_view piece) { count += piece.empty() ? 0 : 1; });
@@ -453,7 +454,7 @@ std::vector<std::string> StringUtil::split(std::string_view text, std::string_vi
     pieces.emplace_back(text);
     return pieces;
   }
-  forEachPiece(text, separator, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  forEachPieceOf(text, separator, [&](std::string_view piece) { pieces.emplace_back(piece); });
   return pieces;
 }
 
@@ -465,8 +466,7 @@ size_t StringUtil::countLineFeeds(std::string_view text) {
 
 std::vector<std::string_view> StringUtil::splitViews(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
-  forEachPiece(text, std::string_view(&separator, 1),
-               [&](std::string_view piece) { pieces.push_back(piece); });
+  forEachPiece(text, separator, [&](std::string_view piece) { pieces.push_back(piece); });
   return pieces;
 }
 

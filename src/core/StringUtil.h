@@ -95,6 +95,21 @@ class StringUtil {
   // the text, which must outlive them. Empty pieces are kept ("a;;b;" gives
   // "a", "", "b", ""), and "" gives one empty piece.
   static std::vector<std::string_view> splitViews(std::string_view text, char separator);
+  // Calls `each` with every piece splitViews gives, in order, without
+  // making the list (the hot readers of ";" lists).
+  template <class Each>
+  static void forEachPiece(std::string_view text, char separator, Each&& each) {
+    size_t start = 0;
+    while (true) {
+      const size_t found = text.find(separator, start);
+      if (found == std::string_view::npos) {
+        each(text.substr(start));
+        return;
+      }
+      each(text.substr(start, found - start));
+      start = found + 1;
+    }
+  }
   // The line feeds in the text, found a line at a time (by memchr) rather
   // than by looking at every byte in turn: the fuzz build traces each
   // comparison, and the readers count lines of whole files.

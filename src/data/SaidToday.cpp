@@ -1,8 +1,8 @@
 #include "data/SaidToday.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "core/StringUtil.h"
 #include "facts/Fact.h"
 #include "facts/FactSet.h"
 #include "facts/FactValue.h"
@@ -26,14 +26,7 @@ void SaidToday::Lines::readFrom(const std::shared_ptr<const booth::FactValue>& v
   from_ = value;
   items_.clear();
   if (!value) return;
-  const std::string_view text = value->text();
-  size_t pos = 0;
-  while (true) {
-    const size_t end = std::min(text.find(';', pos), text.size());
-    items_.push_back(text.substr(pos, end - pos));
-    if (end == text.size()) return;
-    pos = end + 1;
-  }
+  StringUtil::forEachPiece(value->text(), ';', [this](std::string_view item) { items_.push_back(item); });
 }
 
 int32_t SaidToday::Weighing::weight(std::string_view line) const {

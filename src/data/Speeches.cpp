@@ -104,19 +104,6 @@ std::string_view shownLine(std::string_view piece, bool male, std::string& scrat
   return scratch;
 }
 
-// Calls `each` with every alternative of a line, the text between two ";"
-// (empty ones too), as StringUtil::splitViews gives them, without a list.
-template <typename Each>
-void forEachAlternative(std::string_view text, Each&& each) {
-  size_t pos = 0;
-  while (true) {
-    const size_t end = std::min(text.find(';', pos), text.size());
-    each(text.substr(pos, end - pos));
-    if (end == text.size()) return;
-    pos = end + 1;
-  }
-}
-
 // The alternatives of one line: a line holds a few, kept on the stack.
 class Pieces {
  public:
@@ -153,7 +140,7 @@ void resolveLine(Speech& out, bool male, Weigh* weigh) {
     // The alternatives, trimmed, the empty ones left out (read in place:
     // most lines of a visit are one of several).
     Pieces pieces;
-    forEachAlternative(text, [&pieces](std::string_view alternative) {
+    StringUtil::forEachPiece(text, ';', [&pieces](std::string_view alternative) {
       const std::string_view piece = StringUtil::trimView(alternative);
       if (!piece.empty()) pieces.push_back(piece);
     });
@@ -197,7 +184,7 @@ int32_t candidateWeight(const std::string& text, bool male, Weigh& weigh) {
   bool any = false;
   int32_t least = 0;
   std::string scratch;
-  forEachAlternative(text, [&](std::string_view alternative) {
+  StringUtil::forEachPiece(text, ';', [&](std::string_view alternative) {
     if (StringUtil::trimView(alternative).empty()) return;
     const int32_t weight = weigh(shownLine(alternative, male, scratch));
     least = any ? std::min(least, weight) : weight;
